@@ -1,0 +1,49 @@
+# Build helpers shared by every folder.
+
+# Product code compiles against the hidapi and libusb-0.1 headers only; each executable then links
+# either Debian's libraries (the programs) or the simulated devices (the test programs).
+add_library(halvoris_hidapi_headers INTERFACE)
+target_include_directories(halvoris_hidapi_headers INTERFACE ${HIDAPI_INCLUDE_DIRS})
+add_library(halvoris_libusb_headers INTERFACE)
+target_include_directories(halvoris_libusb_headers INTERFACE ${LIBUSB_INCLUDE_DIRS})
+
+# Adds every sub-folder of the current folder that has a CMakeLists.txt, in name order.
+function(halvoris_add_child_folders)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# halvoris_add_library(<target> [DIRS dir...] [LIBS lib...])
+# A static library of every .cpp/.h below the given folders (default: the current folder).
+function(halvoris_add_library target)
+  cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
+  if(NOT ARG_DIRS)
+    set(ARG_DIRS .)
+  endif()
+  set(sources)
+  foreach(dir IN LISTS ARG_DIRS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+      ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
+    list(APPEND sources ${found})
+  endforeach()
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+endfunction()
+
+# halvoris_add_test_suite(<name> SOURCES file... [LIBS lib...])
+# One Qt Test executable per area; every test class in it registers itself with HALVORIS_TEST_CLASS.
+function(halvoris_add_test_suite name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE halvoris_testsupport ${ARG_LIBS})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HALVORIS_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
+    TIMEOUT 600)
+endfunction()

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QImage>
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+
+class QWidget;
+
+namespace TestHelpers {
+
+// A fresh temporary folder made the working directory for the life of the object, so code
+// that writes beside itself (the database file, downloads) stays inside the test.
+class ScopedWorkDir
+{
+public:
+    ScopedWorkDir();
+    ~ScopedWorkDir();
+    ScopedWorkDir(const ScopedWorkDir &) = delete;
+    ScopedWorkDir &operator=(const ScopedWorkDir &) = delete;
+
+    bool isValid() const { return m_dir.isValid(); }
+    QString path() const { return m_dir.path(); }
+    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_previous;
+};
+
+// Processes events until the condition holds or the time-out passes; true when it held.
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
+
+// Renders a widget (shown offscreen) into an image at its current size.
+QImage render(QWidget *widget);
+
+// Writes a picture of the widget into the build folder's "looks" folder for a person to look at.
+QString saveLook(QWidget *widget, const QString &name);
+
+// Path of a fixture below tests/data.
+QString dataPath(const QString &relative);
+
+} // namespace TestHelpers
