@@ -28,10 +28,25 @@
 // the next one opened. A read copies at most the caller's length and drops the rest of that report, as
 // hidraw does.
 //
-// Unplugging wakes blocked readers: every read, write and later call on an old handle then fails with -1.
-// Plugging the same object in again starts afresh; handles from before stay dead.
+// hid_write returns the whole length written, report id byte included, and refuses reports shorter than
+// two bytes, as hidraw does.
+//
+// Unplugging wakes blocked readers: reads and writes on the device's handles then fail with -1, while
+// hid_close still releases them. Plugging the same object in again starts afresh; old handles stay dead.
 //
 // Thread-safe: any thread may write, read, queue or inspect at any time.
+//
+// Example, a device that acknowledges every command:
+//     class AckDongle : public SimHidDevice {
+//     public:
+//         AckDongle() : SimHidDevice(Identity(0x31B2, 0x0111, 2)) { }
+//     protected:
+//         void handleOutputReport(const QByteArray &report) override { queueInput(report.left(2) + "OK"); }
+//     };
+//     auto dongle = std::make_shared<AckDongle>();
+//     SimHidBus::instance().plug(dongle);   // ... the product opens, writes and reads ...
+//     QCOMPARE(dongle->writes().value(0), QByteArray::fromHex("4b01"));
+// Test programs link simhid after the product libraries: LIBS halvoris_devicecomm simhid.
 class SimHidDevice
 {
 public:

@@ -21,6 +21,23 @@
 // that has gone. Plugging the same object in again starts afresh; handles from before stay dead.
 //
 // Thread-safe: any thread may send, inspect or change faults at any time.
+//
+// Example, a device that answers every read request with three bytes:
+//     class Amp : public SimUsbDevice {
+//     public:
+//         Amp() : SimUsbDevice(0x2FC6, 0xF0F0) { }
+//     protected:
+//         int handleControlRequest(int type, int, int, int, char *bytes, int size, int) override
+//         {
+//             if (!(type & 0x80))
+//                 return size;
+//             const int n = qMin(size, 3);
+//             memcpy(bytes, "\x01\x02\x03", size_t(n));
+//             return n;
+//         }
+//     };
+//     SimUsbBus::instance().plug(std::make_shared<Amp>());  // then the product scans, opens and asks
+// Test programs link simusb after the product libraries: LIBS halvoris_devicecomm simusb.
 class SimUsbDevice
 {
 public:
