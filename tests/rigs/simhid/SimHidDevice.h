@@ -34,7 +34,7 @@
 // Unplugging wakes blocked readers: reads and writes on the device's handles then fail with -1, while
 // hid_close still releases them. Plugging the same object in again starts afresh; old handles stay dead.
 //
-// Thread-safe: any thread may write, read, queue or inspect at any time.
+// Thread-safe: any thread may write, read, queue or read the record at any time.
 //
 // Example, a device that acknowledges every command:
 //     class AckDongle : public SimHidDevice {

@@ -20,7 +20,7 @@
 // Unplugging makes every later call on an old handle fail with -ENODEV, as libusb-0.1 reports a device
 // that has gone. Plugging the same object in again starts afresh; handles from before stay dead.
 //
-// Thread-safe: any thread may send, inspect or change faults at any time.
+// Thread-safe: any thread may send, read the record or change faults at any time.
 //
 // Example, a device that answers every read request with three bytes:
 //     class Amp : public SimUsbDevice {
