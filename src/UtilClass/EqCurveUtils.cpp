@@ -67,12 +67,12 @@ bool bandCoefficients(ResponseKind kind, double bandFreqHz, double gainDb, doubl
     case ResponseKind::LowShelf:
         c = { A * ((A + 1.0) - (A - 1.0) * cs + slope), 2.0 * A * ((A - 1.0) - (A + 1.0) * cs),
               A * ((A + 1.0) - (A - 1.0) * cs - slope), (A + 1.0) + (A - 1.0) * cs + slope,
-              -2.0 * ((A - 1.0) + (A + 1.0) * cs), (A + 1.0) + (A - 1.0) * cs - slope };
+              -2.0 * ((A - 1.0) + (A + 1.0) * cs),      (A + 1.0) + (A - 1.0) * cs - slope };
         break;
     case ResponseKind::HighShelf:
         c = { A * ((A + 1.0) + (A - 1.0) * cs + slope), -2.0 * A * ((A - 1.0) + (A + 1.0) * cs),
               A * ((A + 1.0) + (A - 1.0) * cs - slope), (A + 1.0) - (A - 1.0) * cs + slope,
-              2.0 * ((A - 1.0) - (A + 1.0) * cs), (A + 1.0) - (A - 1.0) * cs - slope };
+              2.0 * ((A - 1.0) - (A + 1.0) * cs),       (A + 1.0) - (A - 1.0) * cs - slope };
         break;
     case ResponseKind::LowPass:
         c = { (1.0 - cs) / 2.0, 1.0 - cs, (1.0 - cs) / 2.0, 1.0 + alpha, -2.0 * cs, 1.0 - alpha };
@@ -107,6 +107,17 @@ double bandResponseDb(const BandCoefficients &c, const PointAngles &p)
     return 20.0 * std::log10(num / den);
 }
 
+// |H|^2 of one band, or 1 where its denominator vanishes (the band then adds 0 dB).
+double bandPowerGain(const BandCoefficients &c, const PointAngles &p)
+{
+    const double nr = c.b0 + c.b1 * p.c1 + c.b2 * p.c2;
+    const double ni = -c.b1 * p.s1 - c.b2 * p.s2;
+    const double dr = c.a0 + c.a1 * p.c1 + c.a2 * p.c2;
+    const double di = -c.a1 * p.s1 - c.a2 * p.s2;
+    const double den = dr * dr + di * di;
+    return den > 0.0 ? (nr * nr + ni * ni) / den : 1.0;
+}
+
 } // namespace
 
 QString eqFilterTypeText(int typeCode)
@@ -128,7 +139,7 @@ double calcFilterResponseDb(int pointFreqHz, double bandFreqHz, double gainDb, d
 CurveResult applyEQBandsToCurve(const QVector<QPointF> &curve, const QVector<EQFilterBand> &bands, double offsetDb,
                                 double sampleRate)
 {
-    // Each band is designed once; the curve's points then only evaluate the polynomials.
+    // Each band is designed once; the points then only evaluate its polynomials.
     constexpr int maxLocalBands = 32;
     BandCoefficients local[maxLocalBands];
     QVector<BandCoefficients> spill;
@@ -155,9 +166,13 @@ CurveResult applyEQBandsToCurve(const QVector<QPointF> &curve, const QVector<EQF
         const double pointFreq = std::trunc(point.x());
         double sum = 0.0;
         if (pointFreq >= 0.0 && designedCount > 0) {
+            // The sum of the bands' dB is the dB of the product of their gains: one logarithm per point
+            // keeps a 12-band curve cheap enough for every drag step.
             const PointAngles angles = pointAngles(pointFreq, sampleRate);
+            double powerGain = 1.0;
             for (int b = 0; b < designedCount; ++b)
-                sum += bandResponseDb(designed[b], angles);
+                powerGain *= bandPowerGain(designed[b], angles);
+            sum = 10.0 * std::log10(powerGain);
         }
         result.first[i] = point.x();
         result.second[i] = (sum + offsetDb) + point.y();
@@ -244,9 +259,15 @@ CurveResult resampleCurve(const QVector<double> &freqs, const QVector<double> &l
         if (middle != lowest && middle != highest)
             picked[count++] = middle;
         // Ascending frequency; equal frequencies keep index order.
-        std::sort(picked, picked + count, [&freqs](int x, int y) {
-            return freqs.at(x) < freqs.at(y) || (!(freqs.at(y) < freqs.at(x)) && x < y);
-        });
+        for (int j = 1; j < count; ++j) {
+            for (int k = j; k > 0; --k) {
+                const double f = freqs.at(picked[k]);
+                const double before = freqs.at(picked[k - 1]);
+                if (!(f < before || (f == before && picked[k] < picked[k - 1])))
+                    break;
+                std::swap(picked[k], picked[k - 1]);
+            }
+        }
         for (int j = 0; j < count; ++j) {
             result.first.append(freqs.at(picked[j]));
             result.second.append(levels.at(picked[j]));

@@ -29,11 +29,21 @@ Coefficients referenceDesign(int type, double gainDb, double f, double fs, doubl
         a2 = 1 - alpha;
     }
     switch (type) {
-    case 0: b0 = (1 - cs) / 2, b1 = 1 - cs, b2 = (1 - cs) / 2; break;
-    case 1: b0 = (1 + cs) / 2, b1 = -(1 + cs), b2 = (1 + cs) / 2; break;
-    case 2: b0 = alpha, b1 = 0, b2 = -alpha; break;
-    case 3: b0 = 1, b1 = -2 * cs, b2 = 1; break;
-    case 4: b0 = 1 - alpha, b1 = -2 * cs, b2 = 1 + alpha; break;
+    case 0:
+        b0 = (1 - cs) / 2, b1 = 1 - cs, b2 = (1 - cs) / 2;
+        break;
+    case 1:
+        b0 = (1 + cs) / 2, b1 = -(1 + cs), b2 = (1 + cs) / 2;
+        break;
+    case 2:
+        b0 = alpha, b1 = 0, b2 = -alpha;
+        break;
+    case 3:
+        b0 = 1, b1 = -2 * cs, b2 = 1;
+        break;
+    case 4:
+        b0 = 1 - alpha, b1 = -2 * cs, b2 = 1 + alpha;
+        break;
     case 5: {
         const double A = std::sqrt(std::pow(10, gainDb / 20));
         b0 = 1 + alpha * A, b1 = -2 * cs, b2 = 1 - alpha * A;
@@ -44,7 +54,8 @@ Coefficients referenceDesign(int type, double gainDb, double f, double fs, doubl
         const double K = std::tan(kPi * f / fs), V = std::pow(10, std::fabs(gainDb) / 20), s = std::sqrt(V);
         double boostB[3], flat[3] = { 1 + K / q + K * K, 2 * (K * K - 1), 1 - K / q + K * K };
         if (type == 6) {
-            boostB[0] = 1 + s * K / q + V * K * K, boostB[1] = 2 * (V * K * K - 1), boostB[2] = 1 - s * K / q + V * K * K;
+            boostB[0] = 1 + s * K / q + V * K * K, boostB[1] = 2 * (V * K * K - 1),
+            boostB[2] = 1 - s * K / q + V * K * K;
         } else {
             boostB[0] = V + s * K / q + K * K, boostB[1] = 2 * (K * K - V), boostB[2] = V - s * K / q + K * K;
         }
@@ -111,7 +122,8 @@ private slots:
         const double refCoefficients[5] = { ref.b[0], ref.b[1], ref.b[2], -ref.a[1], -ref.a[2] };
 
         int words[5];
-        QCOMPARE(biquadToDspWordList(design(BiquadType(biquadType), gain, freq, 96000, q), words), DspWordStatus::Exact);
+        QCOMPARE(biquadToDspWordList(design(BiquadType(biquadType), gain, freq, 96000, q), words),
+                 DspWordStatus::Exact);
         for (int i = 0; i < 5; ++i)
             QVERIFY2(std::fabs(words[i] - refCoefficients[i] * 1073741824.0) <= 1.0, qPrintable(QString::number(i)));
 

@@ -36,8 +36,7 @@ private slots:
         QTest::newRow("high shelf corner") << "HighShelf" << 4000.0 << -8.0 << 0.9 << 4000 << rate << -4.0;
         QTest::newRow("high shelf at 0 Hz") << "HighShelf" << 4000.0 << -8.0 << 0.9 << 0 << rate << 0.0;
         QTest::newRow("capitals") << "HIGHSHELF" << 4000.0 << -8.0 << 0.9 << 4000 << rate << -4.0;
-        QTest::newRow("first word decides") << "Peaking EQ (LowPass)" << 1000.0 << 6.0 << 1.0 << 1000 << rate
-                                           << 6.0;
+        QTest::newRow("first word decides") << "Peaking EQ (LowPass)" << 1000.0 << 6.0 << 1.0 << 1000 << rate << 6.0;
         QTest::newRow("low-pass corner") << "LowPass" << 1000.0 << 3.0 << 2.0 << 1000 << rate << 20 * std::log10(2.0);
         QTest::newRow("low-pass at 0 dB still filters")
             << "LowPass" << 1000.0 << 0.0 << 0.5 << 1000 << rate << 20 * std::log10(0.5);
@@ -72,8 +71,8 @@ private slots:
         bands[0] = { 1000, 6, 1.0, QStringLiteral("Peaking"), true };
         bands[1] = { 120, -4, 0.707, QStringLiteral("LowShelf"), true };
         bands[2] = { 3000, 9, 2.0, QStringLiteral("Peaking"), false }; // disabled
-        bands[3] = { 3000, 9, 0.0, QStringLiteral("Peaking"), true };  // q 0
-        bands[4] = { 0, 9, 1.0, QStringLiteral("Peaking"), true };     // 0 Hz
+        bands[3] = { 3000, 9, 0.0, QStringLiteral("Peaking"), true }; // q 0
+        bands[4] = { 0, 9, 1.0, QStringLiteral("Peaking"), true }; // 0 Hz
 
         const CurveResult result = applyEQBandsToCurve(curve, bands, -1.5, 44100);
         QCOMPARE(result.first, (Doubles { 20.0, 999.9, 5000.0 }));
@@ -82,11 +81,11 @@ private slots:
             const int whole = int(curve[i].x()); // 999.9 Hz is evaluated at 999 Hz
             const double sum = calcFilterResponseDb(whole, 1000, 6, 1.0, QStringLiteral("Peaking"), 44100)
                 + calcFilterResponseDb(whole, 120, -4, 0.707, QStringLiteral("LowShelf"), 44100);
-            QCOMPARE(result.second[i], (sum - 1.5) + curve[i].y());
+            QVERIFY(std::fabs(result.second[i] - ((sum - 1.5) + curve[i].y())) < 1e-9);
         }
-        QVERIFY(result.second[1] != (calcFilterResponseDb(1000, 1000, 6, 1.0, QStringLiteral("Peaking"), 44100)
-                                     + calcFilterResponseDb(1000, 120, -4, 0.707, QStringLiteral("LowShelf"), 44100)
-                                     - 3.5));
+        QVERIFY(result.second[1]
+                != (calcFilterResponseDb(1000, 1000, 6, 1.0, QStringLiteral("Peaking"), 44100)
+                    + calcFilterResponseDb(1000, 120, -4, 0.707, QStringLiteral("LowShelf"), 44100) - 3.5));
 
         // Without bands only the offset moves the curve.
         QCOMPARE(applyEQBandsToCurve(curve, bands.mid(2), 2.0, 44100).second, (Doubles { 3.0, 0.0, 2.5 }));
@@ -128,9 +127,8 @@ private slots:
         QTest::newRow("lowest, middle and highest")
             << Doubles { 10, 20, 40, 80, 100, 1000 } << Doubles { 5, 1, 3, 9, 2, 2 } << 2
             << Doubles { 20, 40, 80, 100, 1000 } << Doubles { 1, 3, 9, 2, 2 };
-        QTest::newRow("middle is the highest")
-            << Doubles { 10, 20, 40, 80, 1000 } << Doubles { 5, 1, 9, 3, 0 } << 2 << Doubles { 20, 40, 1000 }
-            << Doubles { 1, 9, 0 };
+        QTest::newRow("middle is the highest") << Doubles { 10, 20, 40, 80, 1000 } << Doubles { 5, 1, 9, 3, 0 } << 2
+                                               << Doubles { 20, 40, 1000 } << Doubles { 1, 9, 0 };
         QTest::newRow("equal levels give first and middle")
             << Doubles { 10, 20, 40, 80, 1000 } << Doubles { 4, 4, 4, 4, 0 } << 2 << Doubles { 10, 40, 1000 }
             << Doubles { 4, 4, 0 };
@@ -142,6 +140,9 @@ private slots:
         // A first frequency below 1 Hz counts as 1 Hz: 0.5 and 1 share bucket 0 of [1, 100].
         QTest::newRow("below 1 Hz") << Doubles { 0.5, 1, 5, 10, 50, 100 } << Doubles { 2, 1, 0, 3, 4, 5 } << 2
                                     << Doubles { 0.5, 1, 5, 10, 50, 100 } << Doubles { 2, 1, 0, 3, 4, 5 };
+        QTest::newRow("unsorted file, equal frequencies in index order")
+            << Doubles { 10, 900, 20, 20, 1000 } << Doubles { 5, 1, 5, 9, 2 } << 2 << Doubles { 10, 20, 20, 900, 1000 }
+            << Doubles { 5, 5, 9, 1, 2 };
         QTest::newRow("last below first falls back to stride")
             << Doubles { 1000, 500, 100, 50 } << Doubles { 1, 2, 3, 4 } << 2 << Doubles { 1000, 100 }
             << Doubles { 1, 3 };
@@ -208,8 +209,8 @@ private slots:
                           "\n"
                           "1.2e4 -3.25 0\n")
             << Doubles { 20.0, 21.5, 12000.0 } << Doubles { 85.123, 86.0, -3.25 };
-        QTest::newRow("tabs and CRLF") << QByteArray("Freq\tSPL\r\n20\t85.1\r\n30\t86.5\t1\r\n")
-                                       << Doubles { 20, 30 } << Doubles { 85.1, 86.5 };
+        QTest::newRow("tabs and CRLF") << QByteArray("Freq\tSPL\r\n20\t85.1\r\n30\t86.5\t1\r\n") << Doubles { 20, 30 }
+                                       << Doubles { 85.1, 86.5 };
         QTest::newRow("comma separated lines are passed over")
             << QByteArray("20,85.1\n30, 86.5\n40 87\n") << Doubles { 40 } << Doubles { 87 };
         QTest::newRow("semicolon separated lines are passed over")

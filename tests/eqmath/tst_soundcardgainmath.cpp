@@ -54,7 +54,8 @@ private slots:
         const double ideal = idealFixed(db, qFormat);
         const double got = dbToLinearFixed(db * 256, 8, qFormat);
         // Truncating steps lose a few parts in a million, and at most a unit of the output format.
-        QVERIFY2(std::fabs(got - ideal) <= ideal * 1e-5 + 1.0, qPrintable(QStringLiteral("%1 vs %2").arg(got).arg(ideal)));
+        QVERIFY2(std::fabs(got - ideal) <= ideal * 1e-5 + 1.0,
+                 qPrintable(QStringLiteral("%1 vs %2").arg(got).arg(ideal)));
     }
 
     void fractionalDbUsesItsFractionBits()
@@ -128,14 +129,13 @@ private slots:
         QTest::addColumn<int>("out1");
         QTest::addColumn<int>("out2");
         const int half = kQ25One / 2;
-        QTest::newRow("A passes unchanged") << 123456789 << 987654321 << QVector<int> { kQ25One, 0, 0, kQ25One }
-                                            << 123456789 << 987654321;
+        QTest::newRow("A passes unchanged")
+            << 123456789 << 987654321 << QVector<int> { kQ25One, 0, 0, kQ25One } << 123456789 << 987654321;
         QTest::newRow("halves summed") << 1000 << 3000 << QVector<int> { half, half, 0, half } << 2000 << 1500;
         QTest::newRow("full scale needs 64 bits")
             << 2147483647 << 2147483647 << QVector<int> { kQ25One, kQ25One / 4, 0, 0 } << int(2684354558LL & 0xFFFFFFFF)
             << 0;
-        QTest::newRow("negative levels shift arithmetically")
-            << -3 << 0 << QVector<int> { half, 0, 0, 0 } << -2 << 0;
+        QTest::newRow("negative levels shift arithmetically") << -3 << 0 << QVector<int> { half, 0, 0, 0 } << -2 << 0;
     }
 
     void mixChannels()
@@ -148,7 +148,8 @@ private slots:
         // The channel is 1; entry 0 of every table would give other results.
         const auto table = [](int g) { return QVector<int> { 5, g }; };
         int got1 = 0, got2 = 0;
-        QVERIFY(mixChannelGains(1, a, b, table(gains[0]), table(gains[1]), table(gains[2]), table(gains[3]), got1, got2));
+        QVERIFY(
+            mixChannelGains(1, a, b, table(gains[0]), table(gains[1]), table(gains[2]), table(gains[3]), got1, got2));
         QCOMPARE(got1, out1);
         QCOMPARE(got2, out2);
     }
@@ -195,7 +196,7 @@ private slots:
         QTest::newRow("0 dB") << (1 << 30) << 0;
         QTest::newRow("-20 dB") << (1 << 30) << -20;
         QTest::newRow("+6 dB") << (1 << 28) << 6;
-        QTest::newRow("+12 dB needs the full unsigned factor") << (1 << 28) << 12;
+        QTest::newRow("+12 dB, the largest gain") << (1 << 28) << 12;
     }
 
     void levelAfterGain()
@@ -203,7 +204,8 @@ private slots:
         QFETCH(int, level);
         QFETCH(int, gain);
         const double expected = 20 * std::log10(level * std::pow(10.0, gain / 20.0) / 2147483392.0) - 0.5;
-        QVERIFY2(std::fabs(gainProductToDb(level, gain) - expected) < 1e-3, qPrintable(QString::number(gainProductToDb(level, gain))));
+        QVERIFY2(std::fabs(gainProductToDb(level, gain) - expected) < 1e-3,
+                 qPrintable(QString::number(gainProductToDb(level, gain))));
     }
 
     void silenceStaysSilentWhateverTheGain()

@@ -10,8 +10,8 @@ namespace {
 constexpr double GLOB_Pi = 3.141592653589793;
 
 // EQ band type -> designer type.
-constexpr BiquadType GLOB_BandToBiquadType[] = { BiquadType::Peaking, BiquadType::LowPass, BiquadType::HighPass,
-                                                 BiquadType::LowShelf, BiquadType::HighShelf };
+constexpr BiquadType GLOB_BandToBiquadType[]
+    = { BiquadType::Peaking, BiquadType::LowPass, BiquadType::HighPass, BiquadType::LowShelf, BiquadType::HighShelf };
 
 std::optional<BiquadType> biquadTypeOfBand(int eqBandType)
 {
@@ -66,8 +66,8 @@ bool toQ230(double c, int &word)
 
 std::optional<BiquadDesign> designBiquad(BiquadType type, double gainDb, double freqHz, double sampleRate, double q)
 {
-    if (!std::isfinite(gainDb) || !std::isfinite(freqHz) || !std::isfinite(sampleRate) || !std::isfinite(q)
-        || q <= 0.0 || sampleRate <= 0.0)
+    if (!std::isfinite(gainDb) || !std::isfinite(freqHz) || !std::isfinite(sampleRate) || !std::isfinite(q) || q <= 0.0
+        || sampleRate <= 0.0)
         return std::nullopt;
 
     const double w0 = 2.0 * GLOB_Pi * freqHz / sampleRate;

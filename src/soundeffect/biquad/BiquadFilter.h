@@ -35,9 +35,9 @@ struct BiquadSection
 
 // How the five DSP words of a band came out.
 enum class DspWordStatus {
-    Exact,        // every coefficient fits Q2.30
-    Saturated,    // a coefficient lies outside -2.0 .. 2.0: its word is clamped and the band is not what was asked
-    Rejected,     // unknown band type, Q <= 0, a sample rate <= 0 or a non-finite input or coefficient: no words
+    Exact, // every coefficient fits Q2.30
+    Saturated, // a coefficient lies outside -2.0 .. 2.0: its word is clamped and the band is not what was asked
+    Rejected, // unknown band type, Q <= 0, a sample rate <= 0 or a non-finite input or coefficient: no words
 };
 
 // Designs one biquad; nothing for a type outside 0..7, Q <= 0, a sample rate <= 0, non-finite inputs or a
