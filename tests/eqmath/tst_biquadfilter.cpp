@@ -143,7 +143,7 @@ private slots:
         }
     }
 
-    void peakingMatchesCookbookFigures()
+    void peakingMatchesPublishedFigures()
     {
         const BiquadDesign d = design(BiquadType::Peaking, 6.0, 1000, 48000, 1.0);
         const double b[3] = { 1.043953, -1.895321, 0.867722 };
@@ -253,6 +253,7 @@ private slots:
         QTest::newRow("infinite gain") << 4 << 1000.0 << inf << 1.0 << 96000.0;
         QTest::newRow("NaN Q") << 1 << 1000.0 << 0.0 << nan << 96000.0;
         QTest::newRow("sample rate 0") << 0 << 1000.0 << 3.0 << 1.0 << 0.0;
+        QTest::newRow("angle overflows") << 0 << 1e308 << 3.0 << 1.0 << 1e-300;
     }
 
     void unusableBandsAreRejected()

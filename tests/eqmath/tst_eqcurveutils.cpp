@@ -91,6 +91,14 @@ private slots:
         QCOMPARE(applyEQBandsToCurve(curve, bands.mid(2), 2.0, 44100).second, (Doubles { 3.0, 0.0, 2.5 }));
     }
 
+    void manyBandsAddUp()
+    {
+        // More bands than the designer keeps on the stack.
+        const QVector<EQFilterBand> bands(40, { 1000, 0.25, 1.0, QStringLiteral("Peaking"), true });
+        const CurveResult result = applyEQBandsToCurve({ { 1000.0, 0.0 } }, bands, 0.0, 44100);
+        QVERIFY(std::fabs(result.second.at(0) - 10.0) < 1e-9);
+    }
+
     void eqFromBandArrays()
     {
         const QVector<QPointF> curve { { 30.0, 0.0 }, { 1000.0, 0.0 }, { 15000.0, 0.0 } };

@@ -35,13 +35,16 @@ struct BiquadSection
 
 // How the five DSP words of a band came out.
 enum class DspWordStatus {
-    Exact, // every coefficient fits Q2.30
-    Saturated, // a coefficient lies outside -2.0 .. 2.0: its word is clamped and the band is not what was asked
-    Rejected, // unknown band type, Q <= 0, a sample rate <= 0 or a non-finite input or coefficient: no words
+    // Every coefficient fits Q2.30.
+    Exact,
+    // A coefficient lies outside -2.0 .. 2.0: its word is clamped, so the device would not get the band asked for.
+    Saturated,
+    // Unknown band type, Q <= 0, a sample rate <= 0, or a non-finite input or coefficient: no words.
+    Rejected,
 };
 
 // Designs one biquad; nothing for a type outside 0..7, Q <= 0, a sample rate <= 0, non-finite inputs or a
-// design whose coefficients are not finite (such as a shelf at half the sample rate).
+// design whose coefficients are not finite.
 std::optional<BiquadDesign> designBiquad(BiquadType type, double gainDb, double freqHz, double sampleRate, double q);
 
 // Designs an EQ band (type 0 Peaking, 1 LowPass, 2 HighPass, 3 LowShelf, 4 HighShelf); nothing when the band
