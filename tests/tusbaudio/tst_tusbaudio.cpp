@@ -115,13 +115,16 @@ private:
         return file.fileName();
     }
 
+    static QByteArray fixtureCard()
+    {
+        QFile fixture(TestHelpers::dataPath(QStringLiteral("tusbaudio/card.ini")));
+        return fixture.open(QIODevice::ReadOnly) ? fixture.readAll() : QByteArray();
+    }
+
     // The fixture card with extra lines appended; lines before a section header belong to its last section, [Dfu].
     QString writeCard(const QByteArray &extra)
     {
-        QFile fixture(TestHelpers::dataPath(QStringLiteral("tusbaudio/card.ini")));
-        if (!fixture.open(QIODevice::ReadOnly))
-            return QString();
-        return writeFile(QStringLiteral("card.ini"), fixture.readAll() + '\n' + extra);
+        return writeFile(QStringLiteral("card.ini"), fixtureCard() + '\n' + extra);
     }
 
     TUsbAudioHandle openCard()
@@ -369,13 +372,18 @@ private slots:
         const TUsbAudioHandle handle = openCard();
         QVERIFY(handle != 0);
 
-        // A changed description is a different card: the old handle is gone, values come afresh.
-        qputenv(GLOB_SimVariable, QFile::encodeName(writeCard("[Extra]\nKey=1\n")));
+        // A changed description is a different card: the old handle is gone, values come afresh,
+        // even when the file keeps its size.
+        QByteArray changed = fixtureCard();
+        changed.replace("Current=48000", "Current=44100");
+        qputenv(GLOB_SimVariable, QFile::encodeName(writeFile(QStringLiteral("card.ini"), changed + '\n')));
         QCOMPARE(m_api.TUSBAUDIO_EnumerateDevices(), uint32_t(TUSBAUDIO_STATUS_SUCCESS));
         uint32_t rate = 0;
         QCOMPARE(m_api.TUSBAUDIO_GetCurrentSampleRate(handle, &rate), uint32_t(TUSBAUDIO_STATUS_INVALID_HANDLE));
         const TUsbAudioHandle second = openCard();
         QVERIFY(second != 0 && second != handle);
+        QCOMPARE(m_api.TUSBAUDIO_GetCurrentSampleRate(second, &rate), uint32_t(TUSBAUDIO_STATUS_SUCCESS));
+        QCOMPARE(rate, 44100u);
 
         // Unplugged: nothing to open, the ASIO instance is gone.
         qunsetenv(GLOB_SimVariable);

@@ -20,9 +20,8 @@ QStringList TUsbAudioApiDll::libraryCandidates()
     const QString configured = qEnvironmentVariable(LibraryPathVariable);
     if (!configured.isEmpty())
         candidates << configured;
-    // Only an absolute folder: a relative one would make the working directory decide what gets loaded.
     const QString programDir = QCoreApplication::applicationDirPath();
-    if (!programDir.isEmpty() && QDir::isAbsolutePath(programDir))
+    if (!programDir.isEmpty())
         candidates << QDir(programDir).filePath(QLatin1String(LibraryFileName));
     return candidates;
 }

@@ -36,9 +36,6 @@ public:
     bool isLoaded() const { return m_library.isLoaded(); }
     QString libraryPath() const { return m_library.isLoaded() ? m_library.fileName() : QString(); }
 
-    // Candidate library files in the order they are tried.
-    static QStringList libraryCandidates();
-
     uint32_t TUSBAUDIO_GetApiVersion() const;
     TUsbAudioStatus TUSBAUDIO_EnumerateDevices() const;
     uint32_t TUSBAUDIO_GetDeviceCount() const;
@@ -110,6 +107,8 @@ private:
         return callOr<TUsbAudioStatus>(TUSBAUDIO_STATUS_NOT_AVAILABLE, fn, args...);
     }
 
+    // Candidate library files in the order they are tried.
+    static QStringList libraryCandidates();
     void resolveFunctions();
 
     QLibrary m_library;

@@ -1,8 +1,11 @@
+// Debian's SimpleIni.h keeps its template bodies behind SI_IMPLEMENTATION.
+#define SI_IMPLEMENTATION
+#include <SimpleIni.h>
+
 #include "TUsbAudioSimulator.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QStringList>
 #include <QtGlobal>
 #include <algorithm>
@@ -13,28 +16,41 @@ constexpr uint32_t ApiMajor = 5;
 constexpr uint32_t ApiMinor = 16;
 const char *const ConfigVariable = "HALVORIS_TUSBAUDIO_SIM";
 
-uint32_t readNumber(const QSettings &ini, const QString &key, uint32_t fallback)
+QString readText(const CSimpleIniA &ini, const char *section, const char *key)
 {
-    bool ok = false;
-    const uint32_t value = ini.value(key).toString().trimmed().toUInt(&ok, 0);
-    return ok ? value : fallback;
+    return QString::fromUtf8(ini.GetValue(section, key, "")).trimmed();
 }
 
-// Comma-separated lists arrive from QSettings as string lists.
-QStringList readList(const QSettings &ini, const QString &key)
+bool tryReadNumber(const CSimpleIniA &ini, const char *section, const char *key, uint32_t *value)
+{
+    bool ok = false;
+    const uint32_t number = readText(ini, section, key).toUInt(&ok, 0);
+    if (ok)
+        *value = number;
+    return ok;
+}
+
+uint32_t readNumber(const CSimpleIniA &ini, const char *section, const char *key, uint32_t fallback)
+{
+    tryReadNumber(ini, section, key, &fallback);
+    return fallback;
+}
+
+// A comma-separated list, as in "96000, 44100, 48000".
+QStringList readList(const CSimpleIniA &ini, const char *section, const char *key)
 {
     QStringList items;
-    for (const QString &item : ini.value(key).toStringList()) {
+    for (const QString &item : readText(ini, section, key).split(QLatin1Char(','))) {
         if (!item.trimmed().isEmpty())
             items << item.trimmed();
     }
     return items;
 }
 
-QVector<uint32_t> readNumbers(const QSettings &ini, const QString &key, int limit)
+QVector<uint32_t> readNumbers(const CSimpleIniA &ini, const char *section, const char *key, int limit)
 {
     QVector<uint32_t> numbers;
-    for (const QString &item : readList(ini, key)) {
+    for (const QString &item : readList(ini, section, key)) {
         bool ok = false;
         const uint32_t value = item.toUInt(&ok, 0);
         if (ok && value != 0 && numbers.size() < limit)
@@ -66,49 +82,52 @@ TUsbAudioSimulator &TUsbAudioSimulator::instance()
     return simulator;
 }
 
-TUsbAudioSimulator::Card TUsbAudioSimulator::readCard(const QString &path)
+TUsbAudioSimulator::Card TUsbAudioSimulator::readCard(const QByteArray &content)
 {
-    QSettings ini(path, QSettings::IniFormat);
+    CSimpleIniA ini(true);
+    ini.LoadData(content.constData(), size_t(content.size()));
     Card card;
-    card.vendorId = readNumber(ini, QStringLiteral("Device/VendorId"), 0x152A);
-    card.productId = readNumber(ini, QStringLiteral("Device/ProductId"), 0x0001);
-    card.revisionId = readNumber(ini, QStringLiteral("Device/RevisionId"), 0x0100);
-    card.manufacturer = ini.value(QStringLiteral("Device/Manufacturer")).toString();
-    card.product = ini.value(QStringLiteral("Device/Product")).toString();
-    card.serialNumber = ini.value(QStringLiteral("Device/SerialNumber")).toString();
+    card.vendorId = readNumber(ini, "Device", "VendorId", 0x152A);
+    card.productId = readNumber(ini, "Device", "ProductId", 0x0001);
+    card.revisionId = readNumber(ini, "Device", "RevisionId", 0x0100);
+    card.manufacturer = readText(ini, "Device", "Manufacturer");
+    card.product = readText(ini, "Device", "Product");
+    card.serialNumber = readText(ini, "Device", "SerialNumber");
 
-    const QStringList version = ini.value(QStringLiteral("Driver/Version")).toString().split(QLatin1Char('.'));
+    const QStringList version = readText(ini, "Driver", "Version").split(QLatin1Char('.'));
     for (int i = 0; i < 3 && i < version.size() && !version[i].isEmpty(); ++i)
         card.driverVersion[i] = version[i].toUInt();
 
-    card.sampleRates = readNumbers(ini, QStringLiteral("SampleRates/Supported"), INT_MAX);
-    card.currentRate = readNumber(ini, QStringLiteral("SampleRates/Current"),
-                                  card.sampleRates.isEmpty() ? 0 : card.sampleRates.first());
+    card.sampleRates = readNumbers(ini, "SampleRates", "Supported", INT_MAX);
+    card.currentRate
+        = readNumber(ini, "SampleRates", "Current", card.sampleRates.isEmpty() ? 0 : card.sampleRates.first());
 
-    const char *const formatKeys[2] = { "StreamFormats/Output", "StreamFormats/Input" };
+    const char *const formatKeys[2] = { "Output", "Input" };
     for (int input = 0; input < 2; ++input) {
         // Each entry is "<bits>x<channels>", as in "24x8".
-        for (const QString &item : readList(ini, QLatin1String(formatKeys[input]))) {
+        for (const QString &item : readList(ini, "StreamFormats", formatKeys[input])) {
             const QStringList parts = item.split(QLatin1Char('x'));
             if (parts.size() == 2 && parts[0].toUInt() > 0 && parts[1].toUInt() > 0)
                 card.formats[input].append({ parts[0].toUInt(), parts[1].toUInt() });
         }
     }
-    card.selectionMode = readNumber(ini, QStringLiteral("StreamFormats/SelectionMode"), 0);
+    card.selectionMode = readNumber(ini, "StreamFormats", "SelectionMode", 0);
 
-    card.asioDriverName = ini.value(QStringLiteral("ASIO/DriverName"), QStringLiteral("USB Audio ASIO")).toString();
-    card.bufferSizes = readNumbers(ini, QStringLiteral("ASIO/BufferSizes"), TUSBAUDIO_MAX_ASIO_BUFFER_SIZES);
-    card.preferredSize = readNumber(ini, QStringLiteral("ASIO/PreferredSize"),
-                                    card.bufferSizes.isEmpty() ? 0 : card.bufferSizes.first());
-    card.options = readNumber(ini, QStringLiteral("ASIO/Options"), 0);
-    card.inputLatency = readNumber(ini, QStringLiteral("ASIO/InputLatency"), 0);
-    card.outputLatency = readNumber(ini, QStringLiteral("ASIO/OutputLatency"), 0);
+    const QString driverName = readText(ini, "ASIO", "DriverName");
+    if (!driverName.isEmpty())
+        card.asioDriverName = driverName;
+    card.bufferSizes = readNumbers(ini, "ASIO", "BufferSizes", TUSBAUDIO_MAX_ASIO_BUFFER_SIZES);
+    card.preferredSize
+        = readNumber(ini, "ASIO", "PreferredSize", card.bufferSizes.isEmpty() ? 0 : card.bufferSizes.first());
+    card.options = readNumber(ini, "ASIO", "Options", 0);
+    card.inputLatency = readNumber(ini, "ASIO", "InputLatency", 0);
+    card.outputLatency = readNumber(ini, "ASIO", "OutputLatency", 0);
 
-    card.dfuBytesPerPoll = std::max<uint32_t>(1, readNumber(ini, QStringLiteral("Dfu/BytesPerPoll"), 4096));
-    bool failSet = false;
-    const uint32_t failAt = ini.value(QStringLiteral("Dfu/FailAtByte")).toString().toUInt(&failSet, 0);
-    card.dfuFailAtByte = failSet ? qint64(failAt) : -1;
-    card.dfuFailStatus = readNumber(ini, QStringLiteral("Dfu/FailStatus"), TUSBAUDIO_STATUS_DFU_DOWNLOAD_FAILED);
+    card.dfuBytesPerPoll = std::max<uint32_t>(1, readNumber(ini, "Dfu", "BytesPerPoll", 4096));
+    uint32_t failAt = 0;
+    if (tryReadNumber(ini, "Dfu", "FailAtByte", &failAt))
+        card.dfuFailAtByte = failAt;
+    card.dfuFailStatus = readNumber(ini, "Dfu", "FailStatus", card.dfuFailStatus);
     return card;
 }
 
@@ -146,7 +165,7 @@ TUsbAudioStatus TUsbAudioSimulator::enumerateDevices()
 
     // A changed description is a different card: earlier handles no longer reach it.
     removeCard();
-    m_card = readCard(path);
+    m_card = readCard(content);
     m_referenceRate = m_card.currentRate;
     m_configPath = path;
     m_configContent = content;

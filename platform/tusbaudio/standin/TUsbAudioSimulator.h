@@ -63,7 +63,7 @@ private:
         uint32_t currentRate = 0;
         QVector<StreamFormat> formats[2];
         uint32_t selectionMode = 0;
-        QString asioDriverName;
+        QString asioDriverName = QStringLiteral("USB Audio ASIO");
         QVector<uint32_t> bufferSizes;
         uint32_t preferredSize = 0;
         uint32_t options = 0;
@@ -76,7 +76,7 @@ private:
 
     TUsbAudioSimulator() = default;
 
-    static Card readCard(const QString &path);
+    static Card readCard(const QByteArray &content);
     void removeCard();
     bool isOpen(TUsbAudioHandle handle) const;
     bool isAsioInstance(uint32_t asioInstance) const;
