@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QtGlobal>
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -85,7 +86,8 @@ TUsbAudioSimulator &TUsbAudioSimulator::instance()
 TUsbAudioSimulator::Card TUsbAudioSimulator::readCard(const QByteArray &content)
 {
     CSimpleIniA ini(true);
-    ini.LoadData(content.constData(), size_t(content.size()));
+    if (ini.LoadData(content.constData(), size_t(content.size())) < 0)
+        qWarning("TUSBAUDIO stand-in: the simulated card's description cannot be parsed; using defaults");
     Card card;
     card.vendorId = readNumber(ini, "Device", "VendorId", 0x152A);
     card.productId = readNumber(ini, "Device", "ProductId", 0x0001);
