@@ -26,6 +26,15 @@ private slots:
     {
         QFETCH(QByteArray, content);
         TestHelpers::ScopedWorkDir dir;
+        // Closes the store and drops the sheet even when a check fails half-way.
+        struct Reset
+        {
+            ~Reset()
+            {
+                delete DatabaseManager::instance();
+                qApp->setStyleSheet(QString());
+            }
+        } reset;
         QVERIFY(DatabaseManager::instance()->initDatabase());
         QVERIFY(DatabaseManager::instance()->setCurrentQssPath(QStringLiteral(":/styles/old.qss")));
         qApp->setStyleSheet(QStringLiteral("QWidget { color: red; }"));
@@ -42,9 +51,6 @@ private slots:
         QCOMPARE(loadGlobalStyle(path), 0);
         QCOMPARE(qApp->styleSheet(), QString::fromUtf8(content));
         QCOMPARE(DatabaseManager::instance()->getCurrentQssPath(), path);
-
-        qApp->setStyleSheet(QString());
-        delete DatabaseManager::instance();
     }
 
     void dropShadowLiesEvenlyAndReplacesTheFirst()
