@@ -26,6 +26,15 @@ void SimDeviceNodes::addNode(const Node &node)
     m_nodes << node;
 }
 
+void SimDeviceNodes::removeNode(const QString &instanceId)
+{
+    QMutexLocker lock(&m_mutex);
+    m_nodes.erase(
+        std::remove_if(m_nodes.begin(), m_nodes.end(),
+                       [&](const Node &n) { return n.instanceId.compare(instanceId, Qt::CaseInsensitive) == 0; }),
+        m_nodes.end());
+}
+
 void SimDeviceNodes::setBluetoothAdapter(Adapter adapter)
 {
     QMutexLocker lock(&m_mutex);
@@ -223,7 +232,7 @@ unsigned long SimDeviceNodes::callPropertyChangeInstaller(const QString &instanc
     if (!node)
         return ErrorAccessDenied;
     if (!node->installerErrors.isEmpty()) {
-        const unsigned long error = node->installerErrors.dequeue();
+        const unsigned long error = node->installerErrors.takeFirst();
         if (error != 0)
             return error;
     }

@@ -3,8 +3,8 @@
 #include "DeviceNodeApi.h"
 
 #include <QHash>
+#include <QList>
 #include <QMutex>
-#include <QQueue>
 
 // A scriptable in-memory device tree. Nodes start and stop as the calls made on them say; results
 // can be scripted per node. Every call is recorded ("enable <id>", "list usb", ...).
@@ -26,7 +26,7 @@ public:
         unsigned enableResult = CrSuccess;
         unsigned disableResult = CrSuccess;
         unsigned long setParamsError = 0;
-        QQueue<unsigned long> installerErrors; // taken one per installer call, then success
+        QList<unsigned long> installerErrors; // taken one per installer call, then success
     };
 
     // Installs itself as the current implementation for its life.
@@ -34,6 +34,7 @@ public:
     ~SimDeviceNodes() override;
 
     void addNode(const Node &node);
+    void removeNode(const QString &instanceId);
     // The Bluetooth class as the system lists it: two started nodes, one disabled node, or none.
     void setBluetoothAdapter(Adapter adapter);
     void failListing(DeviceSetupClass setupClass, unsigned long error);

@@ -26,6 +26,18 @@ void SimRegistryAccess::addKey(const QString &keyPath)
     key(keyPath);
 }
 
+void SimRegistryAccess::removeKey(const QString &keyPath)
+{
+    QMutexLocker lock(&m_mutex);
+    const QString path = keyPath.toLower();
+    for (auto it = m_keys.begin(); it != m_keys.end();) {
+        if (it.key() == path || it.key().startsWith(path + QLatin1Char('\\')))
+            it = m_keys.erase(it);
+        else
+            ++it;
+    }
+}
+
 void SimRegistryAccess::setReadOnly(const QString &keyPath)
 {
     QMutexLocker lock(&m_mutex);

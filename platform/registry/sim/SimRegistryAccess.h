@@ -14,6 +14,8 @@ public:
     ~SimRegistryAccess() override;
 
     void addKey(const QString &keyPath);
+    // Removes the key and every key below it.
+    void removeKey(const QString &keyPath);
     // Keys whose writes fail.
     void setReadOnly(const QString &keyPath);
     int writeCount() const;
