@@ -36,8 +36,6 @@ struct Rig
 
 } // namespace
 
-Q_DECLARE_METATYPE(SimDeviceNodes::Adapter)
-
 class TestBluetoothController : public QObject
 {
     Q_OBJECT

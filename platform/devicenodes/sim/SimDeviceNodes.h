@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMetaType>
 #include <QMutex>
 
 // A scriptable in-memory device tree. Nodes start and stop as the calls made on them say; results
@@ -70,3 +71,5 @@ private:
     int m_enableCommandExit = 1;
     bool m_rootLocatable = true;
 };
+
+Q_DECLARE_METATYPE(SimDeviceNodes::Adapter)
