@@ -68,8 +68,8 @@ private slots:
         QFETCH(int, status);
         Rig rig;
         rig.services.addService(GLOB_service, serviceState);
-        rig.radio.radioFunctions = true;
-        rig.radio.radioReadable = true;
+        rig.radio.setRadioFunctions(true);
+        rig.radio.setRadioReadable(true);
         rig.nodes.setBluetoothAdapter(SimDeviceNodes::Adapter::Powered);
         auto c = rig.controller();
         QCOMPARE(c->getBluetoothStatus(), status);
@@ -112,8 +112,8 @@ private slots:
         Rig rig;
         rig.services.addService(GLOB_service, 4);
         rig.nodes.setBluetoothAdapter(adapter);
-        rig.radio.radioReadable = radioWithoutFunctions;
-        rig.radio.bluetoothEntity = entity;
+        rig.radio.setRadioReadable(radioWithoutFunctions);
+        rig.radio.setBluetoothEntity(entity);
         if (!registryKey.isEmpty())
             rig.registry.addKey(registryKey);
         auto c = rig.controller();

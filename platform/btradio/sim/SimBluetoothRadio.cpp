@@ -9,21 +9,3 @@ SimBluetoothRadio::~SimBluetoothRadio()
 {
     BluetoothRadioApi::install(nullptr);
 }
-
-bool SimBluetoothRadio::hasRadioFunctions()
-{
-    ++calls;
-    return radioFunctions;
-}
-
-bool SimBluetoothRadio::radioInfoReadable()
-{
-    ++calls;
-    return radioReadable;
-}
-
-bool SimBluetoothRadio::hasBluetoothEntity()
-{
-    ++calls;
-    return bluetoothEntity;
-}

@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-// A scriptable in-memory radio; counts the calls made on it.
+// A scriptable in-memory radio: nothing is present until the test says so.
 class SimBluetoothRadio : public BluetoothRadioApi
 {
 public:
@@ -12,12 +12,16 @@ public:
     SimBluetoothRadio();
     ~SimBluetoothRadio() override;
 
-    std::atomic_bool radioFunctions { false };
-    std::atomic_bool radioReadable { false };
-    std::atomic_bool bluetoothEntity { false };
-    std::atomic_int calls { 0 };
+    void setRadioFunctions(bool present) { m_radioFunctions = present; }
+    void setRadioReadable(bool readable) { m_radioReadable = readable; }
+    void setBluetoothEntity(bool present) { m_bluetoothEntity = present; }
 
-    bool hasRadioFunctions() override;
-    bool radioInfoReadable() override;
-    bool hasBluetoothEntity() override;
+    bool hasRadioFunctions() override { return m_radioFunctions; }
+    bool radioInfoReadable() override { return m_radioReadable; }
+    bool hasBluetoothEntity() override { return m_bluetoothEntity; }
+
+private:
+    std::atomic_bool m_radioFunctions { false };
+    std::atomic_bool m_radioReadable { false };
+    std::atomic_bool m_bluetoothEntity { false };
 };
