@@ -90,7 +90,7 @@ bool SorivexUsb::Probe()
 bool SorivexUsb::Open()
 {
     Close();
-    m_handle = m_transport.openPath(m_path);
+    m_handle = m_path.isEmpty() ? Rv5920Transport::InvalidHandle : m_transport.openPath(m_path);
     return m_handle > 0;
 }
 

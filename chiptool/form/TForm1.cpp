@@ -89,6 +89,7 @@ void TForm1::FormCreate()
     setWindowTitle(GLOB_WindowTitle);
 
     auto *central = new QWidget(this);
+    central->setAutoFillBackground(true);
     setCentralWidget(central);
     buildPanel();
     m_MainPageControl = new QTabWidget(central);
@@ -98,7 +99,6 @@ void TForm1::FormCreate()
     buildParameterPage();
     buildInformationPage();
     buildGenBinPage();
-    connect(m_MainPageControl, &QTabWidget::currentChanged, this, &TForm1::MainPageControlChange);
 
     ResetIspDefaults();
     m_MainPageControl->setCurrentWidget(m_registerPage);
@@ -116,6 +116,8 @@ void TForm1::FormCreate()
     }
     m_MainPageControl->setGeometry(16, 136, 570, 100 + m_large);
     m_MainPageControl->hide();
+    // Hiding tabs moves the current page; only the user's page changes count.
+    connect(m_MainPageControl, &QTabWidget::currentChanged, this, &TForm1::MainPageControlChange);
     const QSize size = formSize(dpi);
     resize(size);
 
