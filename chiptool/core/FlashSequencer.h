@@ -33,12 +33,10 @@ public:
     void setRange(bool all, int startKb, int sizeKb);
     bool rangeAll() const { return m_rangeAll; }
     uint32_t rangeStart() const { return m_rangeStart; }
-    uint32_t rangeSize() const { return m_rangeSize; }
 
     bool failed() const { return m_fail; }
     uint8_t savedStatus() const { return m_savedStatus; }
     void requestStop() { m_stopRequested = true; }
-    const std::vector<uint8_t> &readBack() const { return m_readBack; }
 
     // Range operations, called with the device open.
     bool BlankCheck(uint32_t start, uint32_t end);

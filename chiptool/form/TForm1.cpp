@@ -344,16 +344,6 @@ void TForm1::btnSimpleAutoClick()
     m_busyFlag = false;
 }
 
-void TForm1::GetFWVersion()
-{
-    m_usb.Open();
-    uint8_t major = 0;
-    uint8_t minor = 0;
-    m_chip.ReadVersion(major, minor);
-    m_usb.Close();
-    m_lblFWVer->setText(QStringLiteral("Current Firmware:V%1.%2").arg(major).arg(minor));
-}
-
 void TForm1::closeEvent(QCloseEvent *event)
 {
     if (m_usb.IsFound()) {

@@ -62,12 +62,9 @@ public:
 
     SorivexUsb &usb() { return m_usb; }
     FirmwareImage &image() { return m_image; }
-    FlashSequencer &sequencer() { return m_sequencer; }
     QTimer *timer() const { return m_timer; }
     bool busy() const { return m_busyFlag; }
     bool finished() const { return m_finishedFlag; }
-    int modelIndex() const { return m_modelIndex; }
-    const std::array<uint8_t, 4> &systemParams() const { return m_systemParams; }
     uint8_t i2cSlave() const { return m_i2cSlave; }
     int markerOffset() const { return m_markerOffset; }
 
@@ -78,7 +75,6 @@ public slots:
     void USBLoadFileBitBtnClick();
     void ReadProgramFile();
     void btnSimpleAutoClick();
-    void GetFWVersion();
 
     // ISP page
     void btnEnterISPClick();

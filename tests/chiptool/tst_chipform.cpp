@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -452,6 +453,104 @@ private slots:
         QCOMPARE(rig.find<QWidget>("grpNewSetting")->isEnabled(), accepted);
         QCOMPARE(rig.find<QPushButton>("btnSaveBitBin")->isEnabled(), accepted);
         QCOMPARE(rig.form.image().length(), 0x6000); // "Start" would now program this file
+    }
+
+    void informationShowsTheInputState_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<QString>("connect");
+        QTest::addColumn<bool>("formatEnabled");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("frequency");
+        QTest::newRow("disconnected") << 0x00 << 0x01 << "USB Disconnected" << false << ""
+                                      << "";
+        QTest::newRow("muted") << 0x05 << 0x01 << "USB connected" << false << ""
+                               << "";
+        QTest::newRow("pcm 96k") << 0x01 << 0xF3 << "USB connected" << true << "PCM"
+                                 << "   96KHz";
+        QTest::newRow("dsd 128") << 0x03 << 0x09 << "USB connected" << true << "DSD"
+                                 << " DSD 128";
+        QTest::newRow("unknown code") << 0x01 << 0x0C << "USB connected" << true << "PCM"
+                                      << "        ";
+    }
+
+    void informationShowsTheInputState()
+    {
+        QFETCH(int, status);
+        QFETCH(int, rate);
+        QFETCH(QString, connect);
+        QFETCH(bool, formatEnabled);
+        QFETCH(QString, format);
+        QFETCH(QString, frequency);
+        FormRig rig;
+        rig.sim.plug(Rv5920::GLOB_UsbDeviceClass, VendorChip);
+        QVERIFY(rig.detect());
+        rig.sim.setRegister(0, Rv5920::RegStatus, uint8_t(status));
+        rig.sim.setRegister(0, Rv5920::RegRateCode, uint8_t(rate));
+        rig.find<QPushButton>("btnUpdateStatus")->click();
+        QCOMPARE(rig.text("lblConnect"), connect);
+        QCOMPARE(rig.find<QLabel>("lblInputFormat")->isEnabled(), formatEnabled);
+        if (formatEnabled) {
+            QCOMPARE(rig.text("lblInputFormat"), format);
+            QCOMPARE(rig.text("lblInputFreq"), frequency);
+        }
+    }
+
+    void specialI2cTransfers()
+    {
+        FormRig rig;
+        rig.sim.plug(Rv5920::GLOB_UsbDeviceClass, VendorChip);
+        QVERIFY(rig.detect());
+        rig.sim.setI2cSlave(0x60);
+        auto *slave = rig.find<QLineEdit>("edtMI2CAddr1");
+        QTest::keyClick(slave, Qt::Key_Return);
+        QCOMPARE(rig.form.i2cSlave(), uint8_t(0x60));
+        rig.find<QScrollBar>("srblen1")->setValue(2);
+        QVERIFY(!rig.find<QLineEdit>("edtData2")->isEnabled());
+        rig.find<QLineEdit>("edtCmd0")->setText(QStringLiteral("10"));
+        rig.find<QLineEdit>("edtData0")->setText(QStringLiteral("ab"));
+        rig.find<QLineEdit>("edtData1")->setText(QStringLiteral("Cd"));
+        auto *write = rig.find<QPushButton>("btnWriteSpecI2C");
+        // The I2C Access page was never opened: no set-up, so the master's registers are not selected.
+        write->click();
+        QCOMPARE(rig.sim.reg(Rv5920::BankI2c, Rv5920::RegI2cSetup), uint8_t(0));
+        QCOMPARE(rig.sim.i2cStarts(), 0);
+
+        auto *pages = rig.find<QTabWidget>("MainPageControl");
+        pages->setCurrentWidget(rig.find<QWidget>("tsMI2C"));
+        write->click();
+        QCOMPARE(rig.sim.i2cRegisters()[0x10], uint8_t(0xAB));
+        QCOMPARE(rig.sim.i2cRegisters()[0x11], uint8_t(0xCD));
+
+        rig.sim.i2cRegisters()[0x10] = 0x5E;
+        rig.find<QPushButton>("btnReadSpecI2C")->click();
+        QCOMPARE(rig.find<QLineEdit>("edtData0")->text(), QStringLiteral("5E"));
+        QCOMPARE(rig.find<QLineEdit>("edtData1")->text(), QStringLiteral("CD"));
+        rig.sim.setI2cSlave(0x62);
+        rig.find<QPushButton>("btnReadSpecI2C")->click();
+        QCOMPARE(rig.find<QLineEdit>("edtData0")->text(), QStringLiteral("--"));
+    }
+
+    void autoRunPreconditions()
+    {
+        FormRig rig;
+        rig.form.btnUSBISPAutoClick();
+        QCOMPARE(rig.dialogs.messages, QStringList { "Dialog: USB device is NOT available !!    " });
+        rig.sim.plug(Rv5920::GLOB_UsbDeviceClass, VendorChip);
+        QVERIFY(rig.detect());
+        rig.form.btnUSBISPAutoClick();
+        QCOMPARE(rig.dialogs.messages.last(), QStringLiteral("Dialog: Program File Not Ready !!    "));
+
+        rig.writeFile(QStringLiteral("fw.bin"), firmware(0x180));
+        rig.form.image().setFileName(rig.dir.filePath(QStringLiteral("fw.bin")));
+        rig.form.image().setReady(true);
+        rig.form.btnUSBISPAutoClick();
+        QCOMPARE(rig.dialogs.messages.size(), 2);
+        QCOMPARE(rig.text("lblUSBProcessInfo"), QStringLiteral("Verifying Success"));
+        QCOMPARE(rig.text("lblChecksum"), FirmwareImage::checksumText(rig.form.image().checksum()));
+        QCOMPARE(rig.sim.flash().left(0x180), firmware(0x180));
+        QCOMPARE(rig.find<QPushButton>("btnUSBISPAuto")->text(), QStringLiteral("Auto"));
     }
 
     void lookUnderXvfb()
