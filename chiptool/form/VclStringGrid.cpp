@@ -31,6 +31,13 @@ VclStringGrid::VclStringGrid(int columns, int rows, QWidget *parent)
             emit selectCell(c, r);
         }
     });
+    // Enter that ends typing in a cell is the same key-down as Enter on the cell itself.
+    connect(itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
+                if (hint == QAbstractItemDelegate::SubmitModelCache) {
+                    emit keyDown(Qt::Key_Return);
+                }
+            });
     installEventFilter(this);
 }
 

@@ -8,6 +8,7 @@
 #include "VclStringGrid.h"
 #include "VclTypes.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFile>
@@ -319,6 +320,17 @@ private slots:
         QCOMPARE(grid->cells(3, 2), QStringLiteral("5A"));
         QTest::keyClick(grid, Qt::Key_Delete);
         QCOMPARE(rig.sim.reg(0, 0x12), uint8_t(0x59));
+
+        // Typing into the cell and ending with Enter writes at once.
+        grid->editItem(grid->item(2, 3));
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        if (editor == nullptr) {
+            editor = grid->findChild<QLineEdit *>();
+        }
+        QVERIFY(editor);
+        editor->setText(QStringLiteral("77"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QVERIFY(TestHelpers::waitUntil([&rig] { return rig.sim.reg(0, 0x12) == 0x77; }, 2000));
 
         grid->setCells(3, 2, QStringLiteral("zz"));
         rig.sim.clearRequests();

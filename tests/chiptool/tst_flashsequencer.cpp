@@ -151,8 +151,8 @@ private slots:
         });
         QCOMPARE(int(longOnes), programRequests);
         if (aai) {
-            // Write-disable after every page, besides the write-enables' own.
-            QVERIFY(rig.programRequests(Rv5920::OpWriteDisable).size() >= programRequests);
+            // Write-disable after every page.
+            QCOMPARE(rig.programRequests(Rv5920::OpWriteDisable).size(), programRequests);
         } else {
             // The data request follows each header request.
             const auto &all = rig.sim.requests();
