@@ -33,8 +33,10 @@ public:
         m_thread.start();
     }
 
+    // A child left by a failed test would otherwise outlive the run.
     ~WorkerRig() override
     {
+        stop();
         m_thread.quit();
         m_thread.wait();
         delete m_worker;
@@ -144,6 +146,28 @@ private slots:
         // Whatever the stop emitted was queued here before it returned.
         QCoreApplication::processEvents();
         QCOMPARE(rig.events, QStringList({ QStringLiteral("started"), QStringLiteral("finished 3") }));
+    }
+
+    // A start while a child still runs makes the new child current; the old one's end must not undo that.
+    void olderChildEndingLeavesTheNewOneStoppable()
+    {
+        QTemporaryDir dir;
+        WorkerRig rig;
+        rig.start(GLOB_Shell,
+                  { QStringLiteral("-c"), QStringLiteral("while [ ! -e go ]; do sleep 0.01; done; exit 1") },
+                  dir.path());
+        QVERIFY(rig.waitForEvent(QStringLiteral("started")));
+        rig.start(
+            GLOB_Shell,
+            { QStringLiteral("-c"), QStringLiteral("trap 'exit 5' TERM; echo ready; while :; do sleep 0.02; done") },
+            dir.path());
+        QVERIFY(waitUntil([&] { return rig.output.join(QString()) == QLatin1String("ready\n"); }));
+        QFile go(dir.filePath(QStringLiteral("go")));
+        QVERIFY(go.open(QIODevice::WriteOnly));
+        go.close();
+        QVERIFY(rig.waitForEvent(QStringLiteral("finished 1")));
+        rig.stop();
+        QVERIFY(rig.waitForEvent(QStringLiteral("finished 5")));
     }
 
     void stopTerminatesOrKills_data()
