@@ -101,8 +101,11 @@ private slots:
         QFETCH(int, productId);
         QFETCH(int, interfaceNumber);
         UsbHidCommBase hid;
+        QCOMPARE(hid.openHidDevice(0x31B2, 0x0111, 2), 0);
         QCOMPARE(hid.openHidDevice(0x31B2, quint16(productId), quint16(interfaceNumber)), -2);
         QVERIFY(!hid.isOpen());
+        QCOMPARE(m_dongle->openHandleCount(), 0);
+        QVERIFY(hid.serialNumber().isEmpty());
         QCOMPARE(hid.productId(), productId);
         QCOMPARE(hid.interfaceNumber(), interfaceNumber);
     }

@@ -422,11 +422,40 @@ private slots:
         QCOMPARE(m_hid->setVolumeValue(41), 0);
     }
 
-    void gainWriteStopsWhenItsFirstReportFails()
+    void pairedCommandsStopAtTheirFirstFailure_data()
     {
-        m_dongle->failNextWrites(1);
-        QCOMPARE(m_hid->setMicGain(-6), -1);
-        QCOMPARE(m_dongle->writeCount(), 0);
+        QTest::addColumn<DspCall>("call");
+        QTest::addColumn<int>("goodReplies"); // -1: the first write fails instead
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<int>("written");
+        const DspCall micGain = [](Wendmoor2Hid &h) { return h.setMicGain(-6); };
+        const DspCall dacGain = [](Wendmoor2Hid &h) { return h.setDACGain(-6); };
+        const DspCall setBalance = [](Wendmoor2Hid &h) { return h.setChannelBalance(1, 2); };
+        // Returns 1000 when a failed read wrote its out-parameters.
+        const DspCall getBalance = [](Wendmoor2Hid &h) {
+            quint8 left = 77, right = 77;
+            const int result = h.getChannelBalance(left, right);
+            return left == 77 && right == 77 ? result : 1000;
+        };
+        QTest::newRow("mic gain") << micGain << -1 << -1 << 0;
+        QTest::newRow("dac gain") << dacGain << -1 << -1 << 0;
+        QTest::newRow("set balance") << setBalance << -1 << -1 << 0;
+        QTest::newRow("get balance, first channel silent") << getBalance << 0 << -7 << 1;
+        QTest::newRow("get balance, second channel silent") << getBalance << 1 << -7 << 2;
+    }
+
+    void pairedCommandsStopAtTheirFirstFailure()
+    {
+        QFETCH(DspCall, call);
+        QFETCH(int, goodReplies);
+        QFETCH(int, expected);
+        QFETCH(int, written);
+        if (goodReplies < 0)
+            m_dongle->failNextWrites(1);
+        else
+            m_dongle->setFault(SimHidDongle::Fault::Silent, SimHidDevice::Always, goodReplies);
+        QCOMPARE(call(*m_hid), expected);
+        QCOMPARE(m_dongle->writeCount(), written);
     }
 
     void vidPidRecordAndRestart()
