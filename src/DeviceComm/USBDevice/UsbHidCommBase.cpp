@@ -47,6 +47,11 @@ UsbHidCommBase::~UsbHidCommBase()
 int UsbHidCommBase::openHidDevice(quint16 vendorId, quint16 productId, quint16 interfaceNumber)
 {
     releaseHandle();
+    // A failed open must not keep the previous device's identity.
+    m_manufacturer.clear();
+    m_product.clear();
+    m_serialNumber.clear();
+    m_releaseNumber = 0;
     m_vendorId = vendorId;
     m_productId = productId;
     m_interfaceNumber = interfaceNumber;
