@@ -3,7 +3,7 @@
 #include <QString>
 
 // Puts one of the fixture themes (tests/data/widgets/<name>.qss) on the application for the life of
-// the object, the way the program's theme switch does.
+// the object, the way the program's theme switch does; an empty name means no theme.
 class ThemeScope
 {
 public:
