@@ -1,0 +1,120 @@
+#pragma once
+
+#include "FavoriteEQData.h"
+#include "UpgradeDeviceInfo.h"
+#include "UserInfo.h"
+
+#include <QByteArray>
+#include <QCache>
+#include <QMutex>
+#include <QObject>
+#include <QPixmap>
+#include <QPointF>
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QVector>
+
+class QSqlQuery;
+
+// The local store "app_data.db" in the working directory. GUI thread only; operations never throw and
+// report a failed statement with one warning, returning false, an empty value or a default record.
+class DatabaseManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    static DatabaseManager *instance();
+    ~DatabaseManager() override;
+
+    bool initDatabase();
+
+    // How long a statement waits for a lock held by another process; set before initDatabase.
+    void setBusyTimeout(int milliseconds) { m_busyTimeoutMs = milliseconds; }
+
+    QByteArray pixmapToByteArray(const QPixmap &pixmap);
+    QPixmap byteArrayToPixmap(const QByteArray &bytes) const;
+
+    // Settings rows
+    QString getCurrentLanguage();
+    bool setCurrentLanguage(const QString &code);
+    int getCurrentTheme();
+    bool setCurrentTheme(int theme);
+    QString getCurrentQssPath();
+    bool setCurrentQssPath(const QString &path);
+    int getCloseActionPreference();
+    bool setCloseActionPreference(int action);
+    QString getIgnoredVersion();
+    bool setIgnoredVersion(const QString &version);
+    QDateTime getLastPromptTime();
+    bool setLastPromptTime(const QDateTime &time);
+    bool shouldShowUpdatePrompt(const QString &version, int intervalDays);
+
+    // Users and the current user
+    UserInfo getUserInfoByPhone(const QString &phone);
+    UserInfo getUserInfoById(const QString &userId);
+    QString getUserIdByPhone(const QString &phone);
+    bool insertUserInfo(const UserInfo &user);
+    bool updateUserInfo(const QString &userId, const UserInfo &user);
+    bool saveUserInfo(const UserInfo &user);
+    bool deleteUserInfo(const QString &userId);
+    UserInfo getCurrentUser();
+    bool setCurrentUser(const QString &userId);
+    bool isUserTokenValid(const QString &userId);
+
+    // Favourite EQs
+    FavoriteEQData getFavoriteEQData(const QString &name, const QString &userId);
+    QList<FavoriteEQData> getFavoriteEQDataByDeviceName(const QString &deviceName);
+    QList<FavoriteEQData> getUserFavoriteEQData(const QString &deviceName, const QString &userId);
+    FavoriteEQData getFavoriteEQDataByEqData(const QString &eqData);
+    bool insertOrUpdateFavoriteEQData(const FavoriteEQData &data);
+    bool deleteFavoriteEQData(const QString &deviceName, const QString &name, const QString &userId);
+
+    // Device frequency responses
+    QVector<QPointF> getFrequencyResponse(const QString &deviceName);
+    QVector<QPointF> getFrequencyResponseByCurveId(int curveId);
+    QVector<int> getFrequencyResponseCurveIdList();
+    QStringList getFrequencyResponseDeviceList();
+    bool insertOrUpdateFrequencyResponse(const QString &deviceName, const QVector<QPointF> &points, int curveId);
+    bool deleteFrequencyResponseByCurveId(int curveId);
+
+    // Upgrade records
+    QList<UpgradeDeviceInfo> getAllUpgradeDevices();
+    UpgradeDeviceInfo getUpgradeDeviceById(int id);
+    UpgradeDeviceInfo getUpgradeDeviceByUniqueId(const QString &uniqueId);
+    bool insertOrUpdateUpgradeDevice(const UpgradeDeviceInfo &info);
+    bool clearUpgradeDevices();
+
+    // Reads passwords of rows that older versions stored; new rows never hold one.
+    static QString decodePassword(const QString &stored);
+
+private:
+    DatabaseManager();
+
+    bool openDatabase();
+    void migrateUserIdColumnsToText();
+    void migrateUserInfoNullConstraints();
+    void migrateEqDataAddEdid();
+    void migrateUpgradeDevicesTable();
+    void migrateFrequencyResponseAddCurveId();
+    void addMissingColumn(const QString &table, const QString &column, const char *checkFailed, const char *infoFailed,
+                          const char *migrating, const QString &statement, const char *success, const char *failure);
+    bool createLanguageSettingsTable();
+    bool createThemeSettingsTable();
+    bool createQssSettingsTable();
+    bool createUpgradeDevicesTable();
+    bool createFavoriteEqTable();
+    bool createFrequencyResponseTable();
+    bool createCloseActionSettingsTable();
+    bool createSettingsTable(const QString &create, const QString &defaultRow, const char *failure);
+    void createUpgradeDeviceIndexes(QSqlQuery &query, const char *failure);
+
+    QString readSettingText(const QString &statement, const char *failure, bool logFailure = true);
+    bool writeSetting(const QString &statement, const QString &name, const QVariant &value, const char *failure);
+
+    QVector<QPointF> readCurve(QSqlQuery &query) const;
+
+    QMutex m_mutex;
+    QCache<qint64, QByteArray> m_imageCache;
+    QSqlDatabase m_database;
+    int m_busyTimeoutMs = -1;
+};

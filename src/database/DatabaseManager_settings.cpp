@@ -1,0 +1,148 @@
+#include "DatabaseManager.h"
+
+#include "SqlHelpers.h"
+
+#include <QDebug>
+#include <QSqlQuery>
+
+using SqlHelpers::logFailure;
+
+namespace {
+
+int normalisedTheme(int theme)
+{
+    return (theme >= 0 && theme <= 2) ? theme : 1;
+}
+
+} // namespace
+
+QString DatabaseManager::readSettingText(const QString &statement, const char *failure, bool logFailures)
+{
+    QSqlQuery query;
+    query.prepare(statement);
+    if (query.exec() && query.next())
+        return query.value(0).toString();
+    // A missing row takes the failure path, with whatever error the query holds.
+    if (logFailures)
+        logFailure(failure, query.lastError());
+    return QString();
+}
+
+bool DatabaseManager::writeSetting(const QString &statement, const QString &name, const QVariant &value,
+                                   const char *failure)
+{
+    QSqlQuery query;
+    query.prepare(statement);
+    query.bindValue(name, value);
+    if (!query.exec()) {
+        logFailure(failure, query.lastError());
+        return false;
+    }
+    return true;
+}
+
+QString DatabaseManager::getCurrentLanguage()
+{
+    return readSettingText(QStringLiteral("SELECT language FROM language_settings WHERE id = 1"),
+                           "Failed to get current language:");
+}
+
+bool DatabaseManager::setCurrentLanguage(const QString &code)
+{
+    // An empty code stays empty text, not NULL.
+    return writeSetting(QStringLiteral("UPDATE language_settings SET language = :lang WHERE id = 1"),
+                        QStringLiteral(":lang"), code.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(code),
+                        "Failed to set current language:");
+}
+
+int DatabaseManager::getCurrentTheme()
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("SELECT theme FROM theme_settings WHERE id = 1"));
+    if (query.exec() && query.next())
+        return normalisedTheme(query.value(0).toInt());
+    logFailure("Failed to get current theme:", query.lastError());
+    return 0;
+}
+
+bool DatabaseManager::setCurrentTheme(int theme)
+{
+    return writeSetting(QStringLiteral("UPDATE theme_settings SET theme = :theme WHERE id = 1"),
+                        QStringLiteral(":theme"), normalisedTheme(theme), "Failed to set current theme:");
+}
+
+QString DatabaseManager::getCurrentQssPath()
+{
+    return readSettingText(QStringLiteral("SELECT qss_path FROM qss_settings WHERE id = 1"),
+                           "Failed to get current qss path:");
+}
+
+bool DatabaseManager::setCurrentQssPath(const QString &path)
+{
+    return writeSetting(QStringLiteral("UPDATE qss_settings SET qss_path = :qss_path WHERE id = 1"),
+                        QStringLiteral(":qss_path"), SqlHelpers::textOrNull(path), "Failed to set current qss path:");
+}
+
+int DatabaseManager::getCloseActionPreference()
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("SELECT action FROM close_action_settings WHERE id = 1"));
+    if (query.exec() && query.next())
+        return query.value(0).toInt();
+    logFailure("Failed to get current action:", query.lastError());
+    return 1;
+}
+
+bool DatabaseManager::setCloseActionPreference(int action)
+{
+    return writeSetting(QStringLiteral("UPDATE close_action_settings SET action = :action WHERE id = 1"),
+                        QStringLiteral(":action"), action, "Failed to set current way:");
+}
+
+QString DatabaseManager::getIgnoredVersion()
+{
+    return readSettingText(QStringLiteral("SELECT ignored_version FROM update_settings WHERE id = 1"), "", false);
+}
+
+bool DatabaseManager::setIgnoredVersion(const QString &version)
+{
+    return writeSetting(QStringLiteral("UPDATE update_settings SET ignored_version = :version WHERE id = 1"),
+                        QStringLiteral(":version"), SqlHelpers::textOrNull(version), "设置忽略版本失败:");
+}
+
+QDateTime DatabaseManager::getLastPromptTime()
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("SELECT last_prompt_time FROM update_settings WHERE id = 1"));
+    if (!query.exec()) {
+        logFailure("查询失败:", query.lastError());
+        return QDateTime();
+    }
+    if (!query.next()) {
+        qWarning() << "无记录数据";
+        return QDateTime();
+    }
+    const QVariant value = query.value(0);
+    if (value.isNull())
+        return QDateTime();
+    const QDateTime time = value.toDateTime();
+    if (!time.isValid())
+        qWarning().noquote() << "时间格式转换失败:" << value.toString();
+    return time;
+}
+
+bool DatabaseManager::setLastPromptTime(const QDateTime &time)
+{
+    return writeSetting(QStringLiteral("UPDATE update_settings SET last_prompt_time = :time WHERE id = 1"),
+                        QStringLiteral(":time"), time, "更新最后提示时间失败:");
+}
+
+bool DatabaseManager::shouldShowUpdatePrompt(const QString &version, int intervalDays)
+{
+    if (version == getIgnoredVersion())
+        return false;
+    const QDateTime last = getLastPromptTime();
+    if (!last.isValid())
+        return true;
+    return last.daysTo(QDateTime::currentDateTime()) >= intervalDays;
+}

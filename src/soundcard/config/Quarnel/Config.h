@@ -1,0 +1,165 @@
+#pragma once
+
+#include <QString>
+#include <array>
+
+class QSettings;
+
+// One complete sound-card configuration. Plain values only: the console keeps several copies
+// (workspace, scheme slots A and B, what the device reports) and copies them freely.
+namespace Quarnel {
+
+struct SettingsConfig
+{
+    int currUseTheme = 1;
+    int currUseLanguage = 0;
+    double currUseInterfaceRatio = 1.0;
+    bool autoRun = false;
+    bool autoSaveWorkspace = false;
+    int autoSaveIntervalTime = 15000;
+    QString workspaceStorageDir;
+    QString upgradeFileFirmwarePath;
+    QString configSchemeName;
+    int currMixerIndex = 0;
+};
+
+struct ScreenConfig
+{
+    int screenTheme = -1;
+    int lcdBrightness = 10;
+    int rgbBrightness = 10;
+    int rgbColor = 1;
+    int rgbFlashingMode = 1;
+    int autoSleepTime = 0;
+    int autoBackMainDisplay = -1;
+};
+
+struct ButtonConfig
+{
+    int buttonAFunction = -1;
+    int buttonBFunction = -1;
+};
+
+struct InputChannel
+{
+    int gainValue = 0;
+    bool enable48v = false;
+    bool instEnable = false;
+    bool autoGainEnable = false;
+    bool prEnable = false;
+    bool soloEnable = false;
+    bool muteEnable = false;
+};
+
+struct InputPair
+{
+    QString leftName;
+    QString rightName;
+    QString pairName;
+    bool linkStereoEnable = false;
+    InputChannel left;
+    InputChannel right;
+    InputChannel stereo;
+};
+
+struct InputConfig
+{
+    std::array<InputPair, 2> pairs;
+    QString otgName = QStringLiteral("OTG IN");
+    int otgGainValue = 0;
+    bool otgMuteEnable = false;
+};
+
+struct MixerItem
+{
+    QString leftName;
+    QString rightName;
+    QString pairName;
+    bool linkStereoEnable = false;
+    int gainLeft = 0;
+    int gainRight = 0;
+    int gainStereoLeft = 0;
+    int gainStereoRight = 0;
+    int volumeLeft = 0;
+    int volumeRight = 0;
+    int volumeStereo = 0;
+    bool prLeft = false;
+    bool prRight = false;
+    bool prStereo = false;
+    bool soloLeft = false;
+    bool soloRight = false;
+    bool soloStereo = false;
+    bool muteLeft = false;
+    bool muteRight = false;
+    bool muteStereo = false;
+};
+
+struct MixerConfig
+{
+    // IN 1+2, IN 3+4, Playback 1+2, 3+4, 5+6, 7+8, OTG
+    std::array<MixerItem, 7> items;
+};
+
+struct MonitorConfig
+{
+    QString name = QStringLiteral("Monitoring");
+    int selChannel = 6;
+    int gainValue = 50;
+    bool in1MonitorEnable = false;
+    bool in2MonitorEnable = false;
+    bool in12MonitorEnable = false;
+    bool in3MonitorEnable = false;
+    bool in4MonitorEnable = false;
+    bool in34MonitorEnable = false;
+};
+
+struct OutputConfig
+{
+    QString name;
+    bool linkStereoEnable = false;
+    int selChannel = 0;
+    int volumeLeft = 0;
+    int volumeRight = 0;
+    int volumeStereo = 0;
+    bool gainEnable = false;
+    bool spdifEnable = false;
+    bool muteLeft = false;
+    bool muteRight = false;
+    bool muteStereo = false;
+};
+
+struct LoopbackConfig
+{
+    QString name;
+    bool linkStereoEnable = false;
+    int selChannel = 0;
+    int volumeLeft = 0;
+    int volumeRight = 0;
+    int volumeStereo = 0;
+    bool muteLeft = false;
+    bool muteRight = false;
+    bool muteStereo = false;
+};
+
+struct Config
+{
+    SettingsConfig settings;
+    ScreenConfig screen;
+    ButtonConfig button;
+    InputConfig input;
+    std::array<MixerConfig, 4> mixers; // A, B, C, D
+    MonitorConfig monitor;
+    std::array<OutputConfig, 5> outputs; // Playback 1+2, 3+4, 5+6, 7+8, OTG output
+    std::array<LoopbackConfig, 3> loopbacks; // Loopback 1+2, 3+4, 5+6
+
+    // Transfer this configuration relative to the group the caller has opened ("ConfigA" or
+    // "ConfigB"); every group opened here is closed again. Missing keys keep the current values.
+    void read(QSettings &settings);
+    void write(QSettings &settings) const;
+};
+
+// True when both configurations sound the same: inputs, OTG input, monitor, outputs and
+// loopbacks agree. Settings, screen, keys, mixers and every name are deliberately ignored.
+bool sameConfig(const Config &lhs, const Config &rhs);
+
+} // namespace Quarnel

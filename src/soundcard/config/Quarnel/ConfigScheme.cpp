@@ -1,0 +1,125 @@
+#include "Quarnel/ConfigScheme.h"
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace Quarnel {
+
+namespace {
+
+void openIni(QSettings &settings)
+{
+    settings.setIniCodec("UTF-8");
+    // Already Qt's default; the scheme file must never be left half written.
+    settings.setAtomicSyncRequired(true);
+}
+
+ConfigScheme refuse(const QString &path, const char *reason, bool *ok)
+{
+    qWarning().noquote() << "ConfigScheme::load refused" << path << ":" << reason;
+    if (ok)
+        *ok = false;
+    return ConfigScheme();
+}
+
+} // namespace
+
+QString configSlotToText(ConfigSlot slot)
+{
+    return slot == ConfigSlot::B ? QStringLiteral("B") : QStringLiteral("A");
+}
+
+ConfigSlot configSlotFromText(const QString &text)
+{
+    return text.trimmed().compare(QLatin1String("B"), Qt::CaseInsensitive) == 0 ? ConfigSlot::B : ConfigSlot::A;
+}
+
+bool isUsableSchemeName(const QString &name)
+{
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || forbidden.contains(c))
+            return false;
+    }
+    return true;
+}
+
+ConfigScheme ConfigScheme::load(const QString &path, bool *ok)
+{
+    if (!QFileInfo(path).isFile())
+        return refuse(path, "no such file", ok);
+
+    QSettings settings(path, QSettings::IniFormat);
+    openIni(settings);
+    const QStringList groups = settings.childGroups();
+    for (const char *group : { "Scheme", "ConfigA", "ConfigB" }) {
+        if (!groups.contains(QLatin1String(group)))
+            return refuse(path, "not a configuration scheme", ok);
+    }
+
+    ConfigScheme scheme;
+    scheme.read(settings);
+    // The name later becomes a file name in the scheme folder; a file from outside must not
+    // be able to point that anywhere else.
+    if (!isUsableSchemeName(scheme.schemeName))
+        return refuse(path, "scheme name is not usable as a file name", ok);
+
+    const bool clean = settings.status() == QSettings::NoError;
+    if (!clean)
+        qWarning().noquote() << "ConfigScheme::load" << path << "read with status" << settings.status();
+    if (ok)
+        *ok = clean;
+    return scheme;
+}
+
+bool ConfigScheme::save(const QString &path) const
+{
+    QSettings settings(path, QSettings::IniFormat);
+    openIni(settings);
+    write(settings);
+    settings.sync();
+    const bool saved = settings.status() == QSettings::NoError;
+    if (!saved)
+        qWarning().noquote() << "ConfigScheme::save failed" << path << "status" << settings.status();
+    return saved;
+}
+
+void ConfigScheme::read(QSettings &settings)
+{
+    settings.beginGroup(QStringLiteral("Scheme"));
+    schemeName = settings.value(QStringLiteral("scheme_name"), schemeName).toString();
+    configAName = settings.value(QStringLiteral("config_a_name"), configAName).toString();
+    configBName = settings.value(QStringLiteral("config_b_name"), configBName).toString();
+    activeConfig = configSlotFromText(
+        settings.value(QStringLiteral("active_config"), configSlotToText(activeConfig)).toString());
+    settings.endGroup();
+
+    settings.beginGroup(QStringLiteral("ConfigA"));
+    configA.read(settings);
+    settings.endGroup();
+    settings.beginGroup(QStringLiteral("ConfigB"));
+    configB.read(settings);
+    settings.endGroup();
+}
+
+void ConfigScheme::write(QSettings &settings) const
+{
+    settings.beginGroup(QStringLiteral("Scheme"));
+    settings.setValue(QStringLiteral("scheme_name"), schemeName);
+    settings.setValue(QStringLiteral("config_a_name"), configAName);
+    settings.setValue(QStringLiteral("config_b_name"), configBName);
+    settings.setValue(QStringLiteral("active_config"), configSlotToText(activeConfig));
+    settings.endGroup();
+
+    settings.beginGroup(QStringLiteral("ConfigA"));
+    configA.write(settings);
+    settings.endGroup();
+    settings.beginGroup(QStringLiteral("ConfigB"));
+    configB.write(settings);
+    settings.endGroup();
+}
+
+} // namespace Quarnel

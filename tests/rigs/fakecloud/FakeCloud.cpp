@@ -1,0 +1,186 @@
+#include "FakeCloud.h"
+
+#include "FakeCloudConnection.h"
+
+#include <QHostAddress>
+#include <QMutexLocker>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <limits>
+
+FakeCloud::FakeCloud()
+{
+    m_thread.setObjectName(QStringLiteral("FakeCloud"));
+}
+
+FakeCloud::~FakeCloud()
+{
+    stop();
+}
+
+bool FakeCloud::start(quint16 port)
+{
+    stop();
+    m_server = new QTcpServer;
+    m_server->moveToThread(&m_thread);
+    QObject::connect(&m_thread, &QThread::finished, m_server, &QObject::deleteLater);
+    m_thread.start();
+
+    bool listening = false;
+    QMetaObject::invokeMethod(
+        m_server,
+        [this, port, &listening] {
+            QObject::connect(m_server, &QTcpServer::newConnection, m_server, [this] {
+                while (QTcpSocket *socket = m_server->nextPendingConnection())
+                    new FakeCloudConnection(socket, this, m_server);
+            });
+            listening = m_server->listen(QHostAddress::LocalHost, port);
+            if (!listening)
+                qWarning("FakeCloud: cannot listen on port %u: %s", port, qPrintable(m_server->errorString()));
+        },
+        Qt::BlockingQueuedConnection);
+    if (!listening) {
+        stop();
+        return false;
+    }
+    QMutexLocker lock(&m_mutex);
+    m_port = m_server->serverPort();
+    return true;
+}
+
+void FakeCloud::stop()
+{
+    if (!m_thread.isRunning())
+        return;
+    // Connections are the server's children and go with it, in the server thread.
+    QMetaObject::invokeMethod(
+        m_server, [this] { m_server->close(); }, Qt::BlockingQueuedConnection);
+    m_thread.quit();
+    m_thread.wait();
+    m_server = nullptr;
+    QMutexLocker lock(&m_mutex);
+    m_port = 0;
+}
+
+quint16 FakeCloud::port() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_port;
+}
+
+QUrl FakeCloud::url(const QString &path) const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path));
+}
+
+void FakeCloud::on(const QByteArray &method, const QString &pattern, Handler handler)
+{
+    QMutexLocker lock(&m_mutex);
+    for (Route &route : m_routes) {
+        if (route.method == method && route.pattern == pattern) {
+            route.handler = std::move(handler);
+            return;
+        }
+    }
+    m_routes.append(Route { method, pattern, std::move(handler) });
+}
+
+void FakeCloud::serveFile(const QString &pattern, const QByteArray &bytes, FakeCloudResponse::Framing framing)
+{
+    on("GET", pattern, [bytes, framing](const FakeCloudRequest &) { return FakeCloudResponse::file(bytes, framing); });
+}
+
+void FakeCloud::setFault(const QString &pattern, const Fault &fault)
+{
+    QMutexLocker lock(&m_mutex);
+    for (FaultEntry &entry : m_faults) {
+        if (entry.pattern == pattern) {
+            entry.fault = fault;
+            return;
+        }
+    }
+    m_faults.append(FaultEntry { pattern, fault });
+}
+
+void FakeCloud::clearFaults()
+{
+    QMutexLocker lock(&m_mutex);
+    m_faults.clear();
+}
+
+QList<FakeCloudRequest> FakeCloud::requests() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_requests;
+}
+
+QList<FakeCloudRequest> FakeCloud::requests(const QString &path) const
+{
+    QList<FakeCloudRequest> matching;
+    QMutexLocker lock(&m_mutex);
+    for (const FakeCloudRequest &request : m_requests) {
+        if (request.path == path)
+            matching.append(request);
+    }
+    return matching;
+}
+
+void FakeCloud::clearRequests()
+{
+    QMutexLocker lock(&m_mutex);
+    m_requests.clear();
+}
+
+// How well a pattern matches: -1 not at all, an exact match above every prefix match.
+int FakeCloud::matchLength(const QString &pattern, const QString &path)
+{
+    if (pattern == path)
+        return std::numeric_limits<int>::max();
+    if (pattern.endsWith(QLatin1Char('*')) && path.startsWith(pattern.chopped(1)))
+        return pattern.size() - 1;
+    return -1;
+}
+
+FakeCloud::Plan FakeCloud::answer(const FakeCloudRequest &request)
+{
+    Plan plan;
+    Handler handler;
+    Fault fault;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_requests.append(request);
+        int best = -1;
+        for (const FaultEntry &entry : qAsConst(m_faults)) {
+            const int length = matchLength(entry.pattern, request.path);
+            if (length > best) {
+                best = length;
+                fault = entry.fault;
+            }
+        }
+        best = -1;
+        for (const Route &route : qAsConst(m_routes)) {
+            const int length = route.method == request.method ? matchLength(route.pattern, request.path) : -1;
+            if (length > best) {
+                best = length;
+                handler = route.handler;
+            }
+        }
+    }
+    plan.delayMs = fault.delayMs;
+    plan.bodyGapMs = fault.bodyGapMs;
+    plan.closeConnection = fault.closeConnection;
+    if (plan.closeConnection)
+        return plan;
+    if (fault.status != 0)
+        plan.response = FakeCloudResponse::failure(fault.status);
+    else if (handler)
+        plan.response = handler(request);
+    else
+        plan.response = FakeCloudResponse::failure(404);
+    if (fault.malformedBody) {
+        const QByteArray &body = plan.response.body;
+        plan.response.body = body.size() > 1 ? body.left(body.size() / 2) : QByteArray("{");
+    }
+    return plan;
+}

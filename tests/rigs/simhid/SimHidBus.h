@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class SimHidDevice;
+
+// The simulated HID bus behind this rig's hidapi functions: which devices are plugged in, in plug order,
+// and under which path. Tests plug and pull devices from any thread and call reset() between cases.
+class SimHidBus
+{
+public:
+    struct Entry
+    {
+        std::string path;
+        std::shared_ptr<SimHidDevice> device;
+    };
+
+    static SimHidBus &instance();
+
+    // Plugs the device in and returns its path (a new one on every plug, as the kernel gives).
+    // A device that is already plugged in keeps its path.
+    QString plug(const std::shared_ptr<SimHidDevice> &device);
+    // Pulls the device out: blocked readers wake with -1. Does nothing for a device not plugged in.
+    void unplug(const std::shared_ptr<SimHidDevice> &device);
+    // Pulls every device out and starts path numbering again.
+    void reset();
+
+    std::vector<Entry> entries() const;
+    std::shared_ptr<SimHidDevice> find(const std::string &path) const;
+
+private:
+    SimHidBus() = default;
+
+    mutable std::mutex m_mutex;
+    std::vector<Entry> m_entries;
+    int m_nextNumber = 0;
+};

@@ -1,0 +1,423 @@
+#include "ConfigFields.h"
+#include "Quarnel/ConfigScheme.h"
+#include "TestRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+using Quarnel::ConfigScheme;
+using Quarnel::ConfigSlot;
+
+namespace {
+
+using SchemeCheck = bool (*)(const ConfigScheme &);
+
+// The smallest file that holds the three groups; each test adds its own lines.
+const QByteArray g_minimalScheme = "[Scheme]\n"
+                                   "scheme_name=Live\n"
+                                   "[ConfigA]\n"
+                                   "Settings\\auto_run=true\n"
+                                   "[ConfigB]\n"
+                                   "Screen\\lcd_brightness=3\n";
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+ConfigScheme distinctScheme()
+{
+    ConfigScheme scheme;
+    ConfigFields::fillDistinct(scheme, 0);
+    scheme.schemeName = QStringLiteral("直播 预设");
+    // Switches the file keeps for one group only: set them everywhere to see the others dropped.
+    for (auto *config : { &scheme.configA, &scheme.configB }) {
+        for (auto &output : config->outputs)
+            output.gainEnable = output.spdifEnable = true;
+        config->input.pairs[1].left.instEnable = true;
+        config->input.pairs[1].stereo.instEnable = true;
+    }
+    return scheme;
+}
+
+// What a save and load of distinctScheme() can give back.
+ConfigScheme storableScheme()
+{
+    ConfigScheme scheme = distinctScheme();
+    for (auto *config : { &scheme.configA, &scheme.configB }) {
+        for (int o = 0; o < 5; ++o) {
+            config->outputs[o].gainEnable = o == 2;
+            config->outputs[o].spdifEnable = o == 3;
+        }
+        auto &in34 = config->input.pairs[1];
+        in34.left.instEnable = in34.right.instEnable = in34.stereo.instEnable = false;
+    }
+    return scheme;
+}
+
+void verifySame(const ConfigScheme &actual, const ConfigScheme &expected)
+{
+    const QStringList differing = ConfigFields::differences(actual, expected);
+    QVERIFY2(differing.isEmpty(), qPrintable(differing.join(QStringLiteral(", "))));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(ConfigSlot)
+Q_DECLARE_METATYPE(SchemeCheck)
+
+class TestConfigScheme : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QLoggingCategory::setFilterRules(QStringLiteral("halvoris.soundcard.config.debug=false"));
+    }
+
+    void defaults()
+    {
+        const ConfigScheme scheme;
+        QVERIFY(scheme.schemeName.isEmpty());
+        QCOMPARE(scheme.configAName, QStringLiteral("配置A"));
+        QCOMPARE(scheme.configBName, QStringLiteral("配置B"));
+        QCOMPARE(scheme.activeConfig, ConfigSlot::A);
+        QVERIFY(ConfigFields::differences(scheme.configA, Quarnel::Config()).isEmpty());
+    }
+
+    void slotTextForms_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<ConfigSlot>("slot");
+        QTest::newRow("B") << QStringLiteral("B") << ConfigSlot::B;
+        QTest::newRow("b") << QStringLiteral("b") << ConfigSlot::B;
+        QTest::newRow("spaced b") << QStringLiteral(" b ") << ConfigSlot::B;
+        QTest::newRow("tab and B") << QStringLiteral("\tB") << ConfigSlot::B;
+        QTest::newRow("A") << QStringLiteral("A") << ConfigSlot::A;
+        QTest::newRow("C") << QStringLiteral("C") << ConfigSlot::A;
+        QTest::newRow("BB") << QStringLiteral("BB") << ConfigSlot::A;
+        QTest::newRow("empty") << QString() << ConfigSlot::A;
+    }
+
+    void slotTextForms()
+    {
+        QFETCH(QString, text);
+        QFETCH(ConfigSlot, slot);
+        QCOMPARE(Quarnel::configSlotFromText(text), slot);
+    }
+
+    void slotAccessorsTreatUnknownSlotsAsA()
+    {
+        ConfigScheme scheme;
+        scheme.configBName = QStringLiteral("现场");
+        const auto unknown = static_cast<ConfigSlot>(7);
+        QCOMPARE(Quarnel::configSlotToText(ConfigSlot::B), QStringLiteral("B"));
+        QCOMPARE(Quarnel::configSlotToText(unknown), QStringLiteral("A"));
+        QCOMPARE(&scheme.config(unknown), &scheme.configA);
+        QCOMPARE(&scheme.config(ConfigSlot::B), &scheme.configB);
+        QCOMPARE(scheme.configName(unknown), QStringLiteral("配置A"));
+        QCOMPARE(scheme.configName(ConfigSlot::B), QStringLiteral("现场"));
+    }
+
+    void roundTripKeepsEveryStoredField()
+    {
+        const QString file = path("roundtrip.ini");
+        QVERIFY(distinctScheme().save(file));
+        bool ok = false;
+        const ConfigScheme loaded = ConfigScheme::load(file, &ok);
+        QVERIFY(ok);
+        verifySame(loaded, storableScheme());
+    }
+
+    void fileLayout_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("value"); // invalid: the key must not be written
+
+        const ConfigScheme s = distinctScheme();
+        const Quarnel::Config &a = s.configA;
+        const Quarnel::Config &b = s.configB;
+        const auto row = [](const char *key, const QVariant &value) { QTest::newRow(key) << QString(key) << value; };
+        row("Scheme/scheme_name", s.schemeName);
+        row("Scheme/config_b_name", s.configBName);
+        row("Scheme/active_config", QStringLiteral("B"));
+        row("ConfigA/Settings/curr_use_interface_ratio", a.settings.currUseInterfaceRatio);
+        row("ConfigA/Settings/workspace_storage_dir", a.settings.workspaceStorageDir);
+        row("ConfigB/Screen/auto_back_maindisplay", b.screen.autoBackMainDisplay);
+        row("ConfigA/Button/button_b_function", a.button.buttonBFunction);
+        row("ConfigA/Input/Input1/name", a.input.pairs[0].leftName);
+        row("ConfigA/Input/Input4/name", a.input.pairs[1].rightName);
+        row("ConfigB/Input/Input34/name", b.input.pairs[1].pairName);
+        row("ConfigB/Input/Input34/R_48v_enable", b.input.pairs[1].right.enable48v);
+        row("ConfigA/Input/Input12/S_inst_enable", a.input.pairs[0].stereo.instEnable);
+        row("ConfigA/Input/Input34/L_inst_enable", QVariant());
+        row("ConfigA/Input/INOTG/S_gain_value", a.input.otgGainValue);
+        row("ConfigB/Mixer/MixerB/Playback3/name", b.mixers[1].items[3].leftName);
+        row("ConfigB/Mixer/MixerC/OTGL/name", b.mixers[2].items[6].leftName);
+        row("ConfigB/Mixer/MixerC/OTGR/name", b.mixers[2].items[6].rightName);
+        row("ConfigB/Mixer/MixerC/OTGS/SR_gain_value", b.mixers[2].items[6].gainStereoRight);
+        row("ConfigA/Mixer/MixerD/Playback78/L_solo_enable", a.mixers[3].items[5].soloLeft);
+        row("ConfigA/Mixer/MixerA/Input34/S_set_volume", a.mixers[0].items[1].volumeStereo);
+        row("ConfigA/Monitor/IN34_mon_enable", a.monitor.in34MonitorEnable);
+        row("ConfigA/Output/Otg/S_mute_enable", a.outputs[4].muteStereo);
+        row("ConfigA/Output/Playback56/gain_enable", a.outputs[2].gainEnable);
+        row("ConfigA/Output/Playback78/spdif_enable", a.outputs[3].spdifEnable);
+        row("ConfigA/Output/Playback12/gain_enable", QVariant());
+        row("ConfigA/Output/Playback56/spdif_enable", QVariant());
+        row("ConfigA/Output/Otg/gain_enable", QVariant());
+        row("ConfigB/Loopback/Loopback56/sel_channel", b.loopbacks[2].selChannel);
+        row("ConfigB/Loopback/Loopback12/R_mute_enable", b.loopbacks[0].muteRight);
+    }
+
+    void fileLayout()
+    {
+        QFETCH(QString, key);
+        QFETCH(QVariant, value);
+        const QString file = path("layout.ini");
+        static const bool saved = distinctScheme().save(file);
+        QVERIFY(saved);
+        QSettings settings(file, QSettings::IniFormat);
+        settings.setIniCodec("UTF-8");
+        if (!value.isValid()) {
+            QVERIFY(!settings.contains(key));
+            return;
+        }
+        QVERIFY(settings.contains(key));
+        QCOMPARE(settings.value(key).toString(), value.toString());
+    }
+
+    void handWrittenValues_data()
+    {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<SchemeCheck>("check");
+
+        QTest::newRow("instrument key of IN 3+4 is read")
+            << QByteArray("Input\\Input34\\L_inst_enable=true\n")
+            << SchemeCheck([](const ConfigScheme &s) { return s.configA.input.pairs[1].left.instEnable; });
+        QTest::newRow("gain switch outside Playback56 is ignored")
+            << QByteArray("Output\\Playback12\\gain_enable=true\n")
+            << SchemeCheck([](const ConfigScheme &s) { return !s.configA.outputs[0].gainEnable; });
+        QTest::newRow("number that is none reads 0")
+            << QByteArray("Screen\\rgb_color=bright\n")
+            << SchemeCheck([](const ConfigScheme &s) { return s.configA.screen.rgbColor == 0; });
+        QTest::newRow("missing keys keep defaults")
+            << QByteArray("Monitor\\gain_value=70\n") << SchemeCheck([](const ConfigScheme &s) {
+                   return s.configA.monitor.gainValue == 70 && s.configA.monitor.selChannel == 6
+                       && s.configA.settings.autoRun && s.configB.screen.lcdBrightness == 3
+                       && s.configB.screen.rgbBrightness == 10 && s.configAName == QStringLiteral("配置A")
+                       && s.configBName == QStringLiteral("配置B");
+               });
+    }
+
+    void handWrittenValues()
+    {
+        QFETCH(QByteArray, lines);
+        QFETCH(SchemeCheck, check);
+        const QString file = path(QTest::currentDataTag());
+        QByteArray content = g_minimalScheme;
+        content.replace("[ConfigB]", lines + "[ConfigB]");
+        QVERIFY(writeFile(file, content));
+        bool ok = false;
+        const ConfigScheme scheme = ConfigScheme::load(file, &ok);
+        QVERIFY(ok);
+        QVERIFY(check(scheme));
+    }
+
+    void activeConfigFromFile_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<ConfigSlot>("slot");
+        QTest::newRow("B") << QByteArray("active_config=B\n") << ConfigSlot::B;
+        QTest::newRow("b") << QByteArray("active_config=b\n") << ConfigSlot::B;
+        QTest::newRow("quoted spaced b") << QByteArray("active_config=\" b \"\n") << ConfigSlot::B;
+        QTest::newRow("A") << QByteArray("active_config=A\n") << ConfigSlot::A;
+        QTest::newRow("C") << QByteArray("active_config=C\n") << ConfigSlot::A;
+        QTest::newRow("empty") << QByteArray("active_config=\n") << ConfigSlot::A;
+        QTest::newRow("missing") << QByteArray() << ConfigSlot::A;
+    }
+
+    void activeConfigFromFile()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(ConfigSlot, slot);
+        const QString file = path(QTest::currentDataTag());
+        QByteArray content = g_minimalScheme;
+        content.replace("[ConfigA]", line + "[ConfigA]");
+        QVERIFY(writeFile(file, content));
+        bool ok = false;
+        QCOMPARE(ConfigScheme::load(file, &ok).activeConfig, slot);
+        QVERIFY(ok);
+    }
+
+    void notASchemeLoadsDefaults_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("no ConfigB") << QByteArray("[Scheme]\nscheme_name=X\nactive_config=B\n"
+                                                  "[ConfigA]\nSettings\\auto_run=true\n");
+        QTest::newRow("lower-case scheme")
+            << QByteArray(g_minimalScheme).replace("[Scheme]", "[scheme]").append("[Other]\nactive_config=B\n");
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("binary") << QByteArray("\x00\x01\xff\xfe[\x00\n", 7);
+        QTest::newRow("missing file") << QByteArray("none");
+    }
+
+    void notASchemeLoadsDefaults()
+    {
+        QFETCH(QByteArray, content);
+        const QString file = path(QTest::currentDataTag());
+        if (content != "none")
+            QVERIFY(writeFile(file, content));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("ConfigScheme::load refused")));
+        bool ok = true;
+        const ConfigScheme scheme = ConfigScheme::load(file, &ok);
+        QVERIFY(!ok);
+        verifySame(scheme, ConfigScheme());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("ConfigScheme::load refused")));
+        verifySame(ConfigScheme::load(file, nullptr), ConfigScheme()); // ok may be null
+    }
+
+    void truncatedFileIsRefused_data()
+    {
+        QTest::addColumn<int>("keepPercent");
+        QTest::newRow("quarter") << 25;
+        QTest::newRow("half") << 50;
+        QTest::newRow("most") << 90;
+    }
+
+    void truncatedFileIsRefused()
+    {
+        QFETCH(int, keepPercent);
+        const QString full = path("full.ini");
+        QVERIFY(distinctScheme().save(full));
+        const QByteArray bytes = readFile(full);
+        const QString file = path(QTest::currentDataTag());
+        QVERIFY(writeFile(file, bytes.left(bytes.size() * keepPercent / 100)));
+        bool ok = true;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("ConfigScheme::load")));
+        const ConfigScheme scheme = ConfigScheme::load(file, &ok);
+        QVERIFY(!ok);
+        QVERIFY(scheme.schemeName.isEmpty());
+    }
+
+    void schemeNameThatLeavesTheFolderIsRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("plain") << QStringLiteral("Live") << true;
+        QTest::newRow("chinese with space") << QStringLiteral("预设 1") << true;
+        QTest::newRow("dots inside") << QStringLiteral("a..b") << true;
+        QTest::newRow("parent") << QStringLiteral("../x") << false;
+        QTest::newRow("dot dot") << QStringLiteral("..") << false;
+        QTest::newRow("slash") << QStringLiteral("a/b") << false;
+        QTest::newRow("backslash") << QStringLiteral("..\\..\\x") << false;
+        QTest::newRow("drive") << QStringLiteral("C:x") << false;
+        QTest::newRow("control character") << QStringLiteral("a\nb") << false;
+        QTest::newRow("pipe") << QStringLiteral("a|b") << false;
+    }
+
+    void schemeNameThatLeavesTheFolderIsRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, usable);
+        QCOMPARE(Quarnel::isUsableSchemeName(name), usable);
+
+        const QString file = path("named.ini");
+        QFile::remove(file);
+        ConfigScheme scheme;
+        scheme.schemeName = name;
+        QVERIFY(scheme.save(file));
+        if (!usable)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("refused.*scheme name")));
+        bool ok = !usable;
+        const ConfigScheme loaded = ConfigScheme::load(file, &ok);
+        QCOMPARE(ok, usable);
+        QCOMPARE(loaded.schemeName, usable ? name : QString());
+    }
+
+    void saveKeepsForeignKeysAndReplacesOwn()
+    {
+        const QString file = path("foreign.ini");
+        QVERIFY(writeFile(file, "[Scheme]\nscheme_name=Old\nnote=kept\n[Extra]\nk=v\n"));
+        ConfigScheme scheme;
+        scheme.schemeName = QStringLiteral("新");
+        QVERIFY(scheme.save(file));
+        QSettings settings(file, QSettings::IniFormat);
+        settings.setIniCodec("UTF-8");
+        QCOMPARE(settings.value(QStringLiteral("Scheme/scheme_name")).toString(), QStringLiteral("新"));
+        QCOMPARE(settings.value(QStringLiteral("Scheme/note")).toString(), QStringLiteral("kept"));
+        QCOMPARE(settings.value(QStringLiteral("Extra/k")).toString(), QStringLiteral("v"));
+    }
+
+    void saveReportsAnUnwritablePath()
+    {
+        const QString blocker = path("blocker");
+        QVERIFY(writeFile(blocker, "not a folder"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("ConfigScheme::save failed")));
+        QVERIFY(!distinctScheme().save(blocker + QStringLiteral("/x.ini")));
+        QCOMPARE(readFile(blocker), QByteArray("not a folder"));
+    }
+
+    // Another INI writer: Python's configparser, with its own spacing, order and boolean spelling.
+    void fileFromAnotherWriterLoadsTheSame()
+    {
+        const QString python = QStringLiteral("/usr/bin/python3");
+        if (!QFileInfo(python).isExecutable())
+            QSKIP("/usr/bin/python3 is not available to write the file");
+        const QString ours = path("ours.ini");
+        const QString theirs = path("theirs.ini");
+        QVERIFY(distinctScheme().save(ours));
+
+        static const char script[] = R"(
+import configparser, sys
+source = configparser.RawConfigParser(strict=True)
+source.optionxform = str
+source.read(sys.argv[1], encoding='utf-8')
+out = configparser.RawConfigParser()
+out.optionxform = str
+spelled = {'true': 'True', 'false': 'False'}
+for section in reversed(source.sections()):
+    out.add_section(section)
+    for key, value in reversed(list(source.items(section))):
+        out.set(section, key, spelled.get(value, value))
+with open(sys.argv[2], 'w', encoding='utf-8') as f:
+    out.write(f)
+)";
+        QProcess process;
+        process.start(python, { QStringLiteral("-c"), QString::fromUtf8(script), ours, theirs });
+        if (!process.waitForStarted(10000))
+            QSKIP("/usr/bin/python3 could not be started");
+        QVERIFY(process.waitForFinished(30000));
+        QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
+                 process.readAllStandardError().constData());
+        QVERIFY(readFile(theirs).contains(" = True"));
+
+        bool ok = false;
+        const ConfigScheme loaded = ConfigScheme::load(theirs, &ok);
+        QVERIFY(ok);
+        verifySame(loaded, storableScheme());
+    }
+};
+
+HALVORIS_TEST_CLASS(TestConfigScheme)
+#include "tst_configscheme.moc"
