@@ -101,6 +101,15 @@ void AlertboxDialog::setConfirmText(const QString &text)
     emit confirmTextChanged(text);
 }
 
+void AlertboxDialog::showEvent(QShowEvent *event)
+{
+    StyledPanelDialog::showEvent(event);
+    // Qt does not grow a window for a wrapped label's height; a long message would be cut off.
+    const int needed = heightForWidth(width());
+    if (needed > height())
+        resize(width(), needed);
+}
+
 void AlertboxDialog::setButtonTexts(const QString &cancel, const QString &confirm)
 {
     setCancelText(cancel);

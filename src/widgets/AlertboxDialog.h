@@ -37,6 +37,9 @@ signals:
     void cancelTextChanged(const QString &text);
     void confirmTextChanged(const QString &text);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     QString m_title;
     QString m_message;

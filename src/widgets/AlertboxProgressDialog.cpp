@@ -50,7 +50,8 @@ void AlertboxProgressDialog::setProgress(qint64 value, qint64 total)
     if (total <= 0)
         return;
     // The bar counts in int; counts beyond its range (downloads over 2 GiB) are scaled down together
-    // so the bar keeps the same proportion instead of wrapping.
+    // so the bar keeps the same proportion instead of wrapping. QProgressBar drops a value outside its
+    // range and would fall back to empty, so the bar stops at full while the label may pass 100%.
     qint64 barValue = value;
     qint64 barTotal = total;
     const qint64 limit = std::numeric_limits<int>::max();
@@ -60,7 +61,7 @@ void AlertboxProgressDialog::setProgress(qint64 value, qint64 total)
         barValue /= divisor;
     }
     m_progressBar->setMaximum(int(barTotal));
-    m_progressBar->setValue(int(qBound<qint64>(std::numeric_limits<int>::min(), barValue, limit)));
+    m_progressBar->setValue(int(qBound<qint64>(0, barValue, barTotal)));
     m_percentLabel->setText(QString::number(double(value) / double(total) * 100.0, 'f', 0) + QLatin1Char('%'));
 }
 
