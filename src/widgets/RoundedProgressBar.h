@@ -91,15 +91,15 @@ signals:
     void grooveGradientEnabledChanged(bool enabled);
     void grooveGradientColor0Changed(const QColor &c);
     void grooveGradientColor1Changed(const QColor &c);
-    void grooveDrawDirectionChanged(DrawDirection direction);
+    void grooveDrawDirectionChanged(RoundedProgressBar::DrawDirection direction);
     void chunkGradientEnabledChanged(bool enabled);
     void chunkGradientColor0Changed(const QColor &c);
     void chunkGradientColor1Changed(const QColor &c);
-    void chunkDrawDirectionChanged(DrawDirection direction);
+    void chunkDrawDirectionChanged(RoundedProgressBar::DrawDirection direction);
     void borderGradientEnabledChanged(bool enabled);
     void borderGradientColor0Changed(const QColor &c);
     void borderGradientColor1Changed(const QColor &c);
-    void borderDrawDirectionChanged(DrawDirection direction);
+    void borderDrawDirectionChanged(RoundedProgressBar::DrawDirection direction);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -79,8 +79,8 @@ signals:
     void iconHeightChanged(int height);
     void displayDurationChanged(int duration);
     void messageChanged(const QString &message);
-    void statusChanged(Status status);
-    void positionChanged(Position position);
+    void statusChanged(Toast::Status status);
+    void positionChanged(Toast::Position position);
     void loadingRotateStepChanged(int deg);
     void loadingRotateIntervalChanged(int ms);
 
