@@ -117,7 +117,7 @@ QPixmap ApplicationTitleBar::loadIcon(const QString &path, const QPushButton *bu
         return QPixmap();
     QPixmap pixmap;
     if (!pixmap.load(path)) {
-        qDebug() << "Failed to load icon:" << path;
+        qDebug().noquote() << "Failed to load icon:" << path;
         return QPixmap();
     }
     const QSize target(qRound(button->width() * m_devicePixelRatio), qRound(button->height() * m_devicePixelRatio));

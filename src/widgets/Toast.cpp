@@ -259,7 +259,7 @@ void Toast::refreshIcon()
     }
     QPixmap pixmap;
     if (!pixmap.load(path)) {
-        qWarning() << "Toast: failed to load icon:" << path;
+        qWarning().noquote() << "Toast: failed to load icon:" << path;
         m_iconLabel->hide();
         return;
     }
@@ -278,7 +278,7 @@ void Toast::refreshLoadingIcon()
         }
         QPixmap pixmap;
         if (!pixmap.load(m_loadingIconPath)) {
-            qWarning() << "Toast: failed to load loading icon:" << m_loadingIconPath;
+            qWarning().noquote() << "Toast: failed to load loading icon:" << m_loadingIconPath;
             m_iconLabel->hide();
             return;
         }

@@ -88,7 +88,7 @@ private slots:
     {
         ApplicationTitleBar bar;
         bar.setCloseIcon(GLOB_CloseIcon);
-        QTest::ignoreMessage(QtDebugMsg, "Failed to load icon: \":/no/such.png\"");
+        QTest::ignoreMessage(QtDebugMsg, "Failed to load icon: :/no/such.png");
         bar.setCloseIcon(QStringLiteral(":/no/such.png"));
         QVERIFY(button(bar, "pushbtn_titlebar_close")->icon().isNull());
     }

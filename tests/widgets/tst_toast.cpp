@@ -61,24 +61,29 @@ private slots:
     void iconsAndDurationAtPolish_data()
     {
         QTest::addColumn<QString>("theme");
+        QTest::addColumn<bool>("withParent");
         QTest::addColumn<QString>("parentIcon");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("expectedIcon");
         QTest::addColumn<int>("expectedDuration");
-        QTest::newRow("theme icon, caller's duration") << "light" << QString() << "saved" << GLOB_SuccessIcon << 1500;
+        QTest::newRow("theme icon, caller's duration")
+            << "light" << true << QString() << "saved" << GLOB_SuccessIcon << 1500;
         QTest::newRow("theme icon replaces the parent's")
-            << "light" << GLOB_FailIcon << "saved" << GLOB_SuccessIcon << 1500;
-        QTest::newRow("parent icon without a theme") << QString() << GLOB_FailIcon << "saved" << GLOB_FailIcon << 1500;
-        QTest::newRow("dark theme icon") << "dark" << QString() << "saved"
-                                         << ":/icons/halvoris_res_icon/checkmark_succ_black.png" << 1500;
+            << "light" << true << GLOB_FailIcon << "saved" << GLOB_SuccessIcon << 1500;
+        QTest::newRow("parent icon without a theme")
+            << QString() << true << GLOB_FailIcon << "saved" << GLOB_FailIcon << 1500;
+        QTest::newRow("dark theme icon without a parent")
+            << "dark" << false << QString() << "saved"
+            << ":/icons/halvoris_res_icon/checkmark_succ_black.png" << 1500;
         // Without a message the rule lands only at show time, after the caller's duration.
         QTest::newRow("empty message lets the theme decide")
-            << "light" << QString() << QString() << GLOB_SuccessIcon << 2000;
+            << "light" << true << QString() << QString() << GLOB_SuccessIcon << 2000;
     }
 
     void iconsAndDurationAtPolish()
     {
         QFETCH(QString, theme);
+        QFETCH(bool, withParent);
         QFETCH(QString, parentIcon);
         QFETCH(QString, message);
         QFETCH(QString, expectedIcon);
@@ -87,7 +92,7 @@ private slots:
         QWidget parent;
         if (!parentIcon.isEmpty())
             parent.setProperty("successIconPath", parentIcon);
-        Toast::showToast(message, 1500, Toast::Success, Toast::Center, &parent, true);
+        Toast::showToast(message, 1500, Toast::Success, Toast::Center, withParent ? &parent : nullptr, true);
         const QList<Toast *> toasts = visibleToasts();
         QCOMPARE(toasts.size(), 1);
         Toast *toast = toasts.first();
@@ -124,6 +129,19 @@ private slots:
         } else {
             QCOMPARE(visibleToasts().size(), 2);
         }
+    }
+
+    void memberShowStaysOutOfTheRegistry()
+    {
+        auto *own = new Toast;
+        own->setMessage(QStringLiteral("own"));
+        own->setDisplayDuration(60000);
+        own->showToast();
+        QVERIFY(own->isVisible());
+        QPointer<Toast> kept(own);
+        Toast::showToast(QStringLiteral("flushing"), 60000, Toast::Info, Toast::Center, nullptr, true);
+        QVERIFY(kept && kept->isVisible());
+        QCOMPARE(visibleToasts().size(), 2);
     }
 
     void deletesItselfAfterItsTime_data()
@@ -185,8 +203,8 @@ private slots:
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("warning");
-        QTest::newRow("status icon") << int(Toast::Error) << "Toast: failed to load icon: \":/no/such.png\"";
-        QTest::newRow("loading icon") << int(Toast::Loading) << "Toast: failed to load loading icon: \":/no/such.png\"";
+        QTest::newRow("status icon") << int(Toast::Error) << "Toast: failed to load icon: :/no/such.png";
+        QTest::newRow("loading icon") << int(Toast::Loading) << "Toast: failed to load loading icon: :/no/such.png";
     }
 
     void unreadableIconIsLoggedAndHidden()
