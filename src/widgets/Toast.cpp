@@ -95,21 +95,15 @@ void Toast::showToast(const QString &message, int duration, Status status, Posit
             other->hideToast();
     }
     shownToasts().insert(toast);
-    toast->place();
-    toast->show();
-    QPointer<Toast> shown(toast);
-    if (flushImmediately)
-        toast->flushPaint();
-    if (shown)
-        toast->m_hideTimer->start(toast->m_displayDuration);
+    toast->showToast(flushImmediately);
 }
 
 void Toast::showToast(bool flushImmediately)
 {
     place();
     show();
-    if (flushImmediately)
-        flushPaint();
+    if (flushImmediately && !flushPaint())
+        return;
     m_hideTimer->start(m_displayDuration);
 }
 
@@ -118,13 +112,16 @@ void Toast::showToast()
     showToast(false);
 }
 
-void Toast::flushPaint()
+bool Toast::flushPaint()
 {
-    // Callers often block right after showing a toast; put it on screen first.
+    // Callers often block right after showing a toast; put it on screen first. The events may
+    // destroy the toast's parent and with it the toast.
     QPointer<Toast> self(this);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    if (self)
-        QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+    if (!self)
+        return false;
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+    return true;
 }
 
 void Toast::hideToast()

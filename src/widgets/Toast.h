@@ -94,7 +94,7 @@ private:
     void refreshLoadingIcon();
     void stopRotation();
     void place();
-    void flushPaint();
+    bool flushPaint();
 
     QString m_successIconPath;
     QString m_errorIconPath;
