@@ -3,6 +3,7 @@
 #include "TestRegistry.h"
 #include "ThemeScope.h"
 
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -235,6 +236,19 @@ private slots:
         QCOMPARE(qAlpha(image.pixel(5, 5)) == 0, cornerCut);
         QCOMPARE(qAlpha(image.pixel(194, 34)) == 0, cornerCut);
         QVERIFY(qAlpha(image.pixel(5, 20)) > 0);
+    }
+
+    void applicationSheetReachesOnlyThroughProperties()
+    {
+        qApp->setStyleSheet(QStringLiteral("RoundedProgressBar { qproperty-grooveColor: #ff00ff; } "
+                                           "/* background-color: #00ff00; */"));
+        Bar bar;
+        bar.resize(200, 40);
+        bar.setTextVisible(false);
+        bar.ensurePolished();
+        const QRgb pixel = TestHelpers::render(&bar).pixel(100, 20);
+        qApp->setStyleSheet(QString());
+        QVERIFY2(near(pixel, qRgb(255, 0, 255)), qPrintable(QColor::fromRgba(pixel).name(QColor::HexArgb)));
     }
 
     void tinyBarDrawsOnlyTheBackground()
