@@ -69,8 +69,12 @@ QNetworkRequest requestFor(const QString &url)
 
 HttpMgr::HttpMgr()
     : QObject(nullptr)
-    , m_manager(new QNetworkAccessManager)
+    , m_manager(new QNetworkAccessManager(this))
 {
+    // Pages may receive the module signals through queued connections.
+    qRegisterMetaType<ReqId>("ReqId");
+    qRegisterMetaType<ECode>("ECode");
+    qRegisterMetaType<Modules>("Modules");
     connect(this, &HttpMgr::sig_http_finish, this, &HttpMgr::slot_http_finish);
 
     // Opens the way to the API host early: the first request then finds the connection set up
@@ -84,10 +88,7 @@ HttpMgr::HttpMgr()
     }
 }
 
-HttpMgr::~HttpMgr()
-{
-    delete m_manager;
-}
+HttpMgr::~HttpMgr() = default;
 
 QString HttpMgr::encodeUrlValue(const QString &value)
 {

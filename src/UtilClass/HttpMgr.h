@@ -12,6 +12,7 @@
 #include <QHttpMultiPart>
 #include <QJsonObject>
 #include <QMap>
+#include <QMetaType>
 #include <QNetworkRequest>
 #include <QObject>
 #include <QString>
@@ -43,6 +44,10 @@ enum Modules {
     MOD_UPDATE_CNT_DATA = 6,
     MOD_FORGETPWD_GET_VCODE = 7,
 };
+
+Q_DECLARE_METATYPE(ReqId)
+Q_DECLARE_METATYPE(ECode)
+Q_DECLARE_METATYPE(Modules)
 
 // The one client of the cloud service, living in the GUI thread. Every call is one HTTP exchange:
 // no queue, no retries, no cache. Asynchronous calls answer their callback exactly once (reply or
