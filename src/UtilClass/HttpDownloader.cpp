@@ -90,11 +90,14 @@ void HttpDownloader::onFinished()
     if (reply->error() == QNetworkReply::NoError)
         onReadyRead();
 
+    // The most telling reason first: a failed write aborts the reply, a refused certificate fails the handshake.
     QString failure;
-    if (reply->error() != QNetworkReply::NoError)
-        failure = m_sslErrorText.isEmpty() ? reply->errorString() : m_sslErrorText;
-    else if (m_file.error() != QFileDevice::NoError)
+    if (m_file.error() != QFileDevice::NoError)
         failure = m_file.errorString();
+    else if (!m_sslErrorText.isEmpty())
+        failure = m_sslErrorText;
+    else if (reply->error() != QNetworkReply::NoError)
+        failure = reply->errorString();
 
     if (failure.isEmpty()) {
         if (!m_file.commit()) // renames the temporary file over the target

@@ -141,8 +141,8 @@ void HttpMgr::watchRawReply(QNetworkReply *reply, int timeoutMs, const char *tim
         reply, timeoutMs, timeoutText,
         [callback, errorText](QNetworkReply *r) {
             const bool ok = r->error() == QNetworkReply::NoError;
-            if (!ok && errorText)
-                qWarning() << errorText << r->errorString();
+            if (!ok)
+                qWarning().noquote() << errorText << r->errorString();
             if (callback)
                 callback(ok ? r->readAll() : QByteArray(), ok);
         },
@@ -183,12 +183,14 @@ void HttpMgr::asyncHttpPostReqEQList(const QUrl &url, const QJsonObject &json, L
     watchReply(
         sendJson(request, json, false), timeoutMs, "EQList请求超时",
         [this, callback](QNetworkReply *r) {
-            if (!callback)
-                return;
             if (r->error() != QNetworkReply::NoError) {
-                callback(ApiResponse(), false);
+                qWarning().noquote() << "EQList Error:" << r->errorString();
+                if (callback)
+                    callback(ApiResponse(), false);
                 return;
             }
+            if (!callback)
+                return;
             const ApiResponse response = parseEQListResponse(r->readAll());
             callback(response, response.code == 0);
         },

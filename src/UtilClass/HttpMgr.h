@@ -123,7 +123,7 @@ private:
                     std::function<void(QNetworkReply *reply)> onReply, std::function<void()> onTimeout);
     // Waits in a nested event loop; true when the reply finished before the time-out.
     void watchRawReply(QNetworkReply *reply, int timeoutMs, const char *timeoutText, RawCallback callback,
-                       const char *errorText = nullptr);
+                       const char *errorText = "Request failed:");
     static bool waitForReply(QNetworkReply *reply, int timeoutMs);
     // Waits for the reply; its body, or empty (logged with errorPrefix) on a time-out or an error.
     static QByteArray finishSync(QNetworkReply *reply, int timeoutMs, const QString &errorPrefix);
