@@ -214,15 +214,16 @@ private slots:
     // The time-out answers; the reply that comes later is aborted, deleted and never reported.
     void lateReplyAfterTimeOut()
     {
-        QSemaphore release;
-        m_cloud.on("GET", QStringLiteral("/files/late.bin"), [&release](const FakeCloudRequest &) {
-            release.tryAcquire(1, 5000);
+        // Shared with the routes, which outlive this function.
+        const auto release = std::make_shared<QSemaphore>();
+        m_cloud.on("GET", QStringLiteral("/files/late.bin"), [release](const FakeCloudRequest &) {
+            release->tryAcquire(1, 5000);
             return FakeCloudResponse::file("late bytes");
         });
         RawOutcome file;
         ListOutcome list;
-        m_cloud.on("POST", QStringLiteral("/api/v1/late"), [&release](const FakeCloudRequest &) {
-            release.tryAcquire(1, 5000);
+        m_cloud.on("POST", QStringLiteral("/api/v1/late"), [release](const FakeCloudRequest &) {
+            release->tryAcquire(1, 5000);
             return FakeCloudResponse::ok();
         });
         client()->asyncHttpGetFile(m_cloud.url("/files/late.bin").toString(), file.callback(), 30);
@@ -235,7 +236,7 @@ private slots:
         QVERIFY(waitUntil(noOpenReplies));
 
         // Let the server answer both, then make sure it has by a request it handles after them.
-        release.release(2);
+        release->release(2);
         QVERIFY(!client()->syncHttpGetFile(api("after").toString(), 5000).isEmpty());
         QVERIFY(waitUntil(noOpenReplies));
         QCOMPARE(file.calls, 1);
@@ -245,7 +246,7 @@ private slots:
     void emptyCallbackIsAllowed()
     {
         client()->asyncHttpGetFile(api("probe").toString(), HttpMgr::RawCallback(), 5000);
-        client()->asyncHttpPostReqEQList(api("probe"), {}, HttpMgr::ListCallback(), QString(), 20);
+        client()->asyncHttpPostReqEQList(api("probe"), {}, HttpMgr::ListCallback(), QString(), 5000);
         QVERIFY(waitUntil([&] { return m_cloud.requests().size() == 2; }));
         QVERIFY(waitUntil(noOpenReplies));
     }
