@@ -119,13 +119,13 @@ FakeCloud &cloud()
     return s_cloud;
 }
 
-// Rounds of 1,000 answered requests and 200 time-outs; resident memory after each round.
+// Rounds (the argument) of 1,000 answered requests and 200 time-outs; resident memory after them.
 void BM_RequestsAndTimeouts(benchmark::State &state)
 {
     const QString fast = cloud().url(QStringLiteral("/files/curve.txt")).toString();
     const QString slow = cloud().url(QStringLiteral("/files/slow.txt")).toString();
     auto http = Singleton<HttpMgr>::getInstance();
-    const int rounds = 5;
+    const int rounds = int(state.range(0));
     QVector<double> rss;
     int failures = 0;
     for (auto _ : state) {
@@ -145,11 +145,11 @@ void BM_RequestsAndTimeouts(benchmark::State &state)
         }
     }
     state.counters["rss_after_round1_MB"] = rss.first();
-    state.counters["rss_after_round5_MB"] = rss.last();
-    state.counters["growth_rounds2to5_MB"] = rss.last() - rss.at(1);
+    state.counters["rss_after_last_round_MB"] = rss.last();
+    state.counters["growth_after_round2_MB"] = rss.last() - rss.at(1);
     state.counters["unexpected_outcomes"] = failures;
 }
-BENCHMARK(BM_RequestsAndTimeouts)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RequestsAndTimeouts)->Arg(5)->Arg(30)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A 200 MB download streamed to disk: peak resident memory against the memory before it.
 void BM_Download200MB(benchmark::State &state)
