@@ -1,8 +1,8 @@
 #include "DeviceStateMutex.h"
 
-QMutex &deviceStateMutex()
+std::mutex &deviceStateMutex()
 {
     // Function-local so that globals of other files may use it during their own construction.
-    static QMutex mutex;
+    static std::mutex mutex;
     return mutex;
 }

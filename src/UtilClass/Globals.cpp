@@ -41,7 +41,7 @@ CSimpleIniA GLOB_DriverIni;
 DeviceSnapshot currentDeviceSnapshot()
 {
     DeviceSnapshot snapshot;
-    QMutexLocker locker(&deviceStateMutex());
+    std::lock_guard<std::mutex> locker(deviceStateMutex());
     snapshot.family = GLOB_CurrDeviceFamily.m_value;
     snapshot.info = GLOB_CurrConnDeviceInfo.m_value;
     return snapshot;

@@ -3,10 +3,10 @@
 #include "DeviceStateMutex.h"
 
 #include <QMap>
-#include <QMutexLocker>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <mutex>
 
 // One family's open device objects by device id. Entries are created on first assignment and never
 // removed: a device that fails to open or goes away leaves a null entry. Lookups never insert.
@@ -19,19 +19,19 @@ public:
 
     Pointer value(const QString &deviceId) const
     {
-        QMutexLocker locker(&deviceStateMutex());
+        std::lock_guard<std::mutex> locker(deviceStateMutex());
         return m_map.value(deviceId);
     }
 
     bool contains(const QString &deviceId) const
     {
-        QMutexLocker locker(&deviceStateMutex());
+        std::lock_guard<std::mutex> locker(deviceStateMutex());
         return m_map.contains(deviceId);
     }
 
     void assign(const QString &deviceId, const Pointer &object)
     {
-        QMutexLocker locker(&deviceStateMutex());
+        std::lock_guard<std::mutex> locker(deviceStateMutex());
         m_map[deviceId] = object;
     }
 
@@ -39,14 +39,14 @@ public:
 
     int size() const
     {
-        QMutexLocker locker(&deviceStateMutex());
+        std::lock_guard<std::mutex> locker(deviceStateMutex());
         return m_map.size();
     }
     bool isEmpty() const { return size() == 0; }
 
     QStringList keys() const
     {
-        QMutexLocker locker(&deviceStateMutex());
+        std::lock_guard<std::mutex> locker(deviceStateMutex());
         return m_map.keys();
     }
 

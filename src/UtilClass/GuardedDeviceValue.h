@@ -2,7 +2,7 @@
 
 #include "DeviceStateMutex.h"
 
-#include <QMutexLocker>
+#include <mutex>
 #include <utility>
 
 struct DeviceSnapshot;
@@ -23,7 +23,7 @@ public:
     {
         T previous = value;
         {
-            QMutexLocker locker(&deviceStateMutex());
+            std::lock_guard<std::mutex> locker(deviceStateMutex());
             std::swap(m_value, previous);
         }
         // The old value (possibly the last reference to a record) goes away outside the lock.
@@ -33,7 +33,7 @@ public:
 
     T get() const
     {
-        QMutexLocker locker(&deviceStateMutex());
+        std::lock_guard<std::mutex> locker(deviceStateMutex());
         return m_value;
     }
     operator T() const { return get(); }

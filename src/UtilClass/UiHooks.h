@@ -7,6 +7,10 @@ class QWidget;
 
 // Process-wide UI helpers, assigned before main and never reassigned. GUI thread only.
 
+// Applies a UTF-8 style sheet file (resource or file path) to the application and stores its path in the
+// local store. Returns 0, or -1 when the file does not open; then nothing changes.
+extern const std::function<int(const QString &path)> loadGlobalStyle;
+
 // Gives the widget the program's soft black shadow, lying evenly on all sides; replaces an earlier effect.
 extern const std::function<void(QWidget *widget, int blurRadius, int alpha)> addDropShadow;
 

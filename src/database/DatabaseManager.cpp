@@ -114,12 +114,11 @@ bool DatabaseManager::openDatabase()
         logFailure("Failed to open database:", m_database.lastError());
         return false;
     }
-    // SQLite opens any file; a file that is not a database shows on the first read. Treat it as
-    // unopened, so that nothing is written into it.
+    // SQLite opens any file; a file that is not a database shows only on the first read. Stop here so
+    // that no migration or creation step touches it; later statements fail on it one by one.
     QSqlQuery probe;
     if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
         logFailure("Failed to open database:", probe.lastError());
-        m_database.close();
         return false;
     }
     return true;

@@ -210,8 +210,17 @@ bool DatabaseManager::insertOrUpdateUpgradeDevice(const UpgradeDeviceInfo &info)
         qWarning() << "Device unique ID cannot be empty";
         return false;
     }
-    const bool insert = getUpgradeDeviceByUniqueId(info.deviceUniqueId).deviceId == -1;
     QSqlQuery query;
+    // Looked up here rather than through getUpgradeDeviceByUniqueId, so that a failing store is reported
+    // once and never taken for "not stored yet".
+    query.prepare(QStringLiteral("SELECT device_id FROM upgrade_devices WHERE device_unique_id = :unique_id"));
+    query.bindValue(QStringLiteral(":unique_id"), info.deviceUniqueId);
+    if (!query.exec()) {
+        logFailure("Failed to insert/update upgrade device:", query.lastError());
+        return false;
+    }
+    const bool insert = !query.next();
+    query.finish();
     if (insert) {
         query.prepare(QStringLiteral(
             "INSERT INTO upgrade_devices (device_unique_id, device_name, device_type, usb_vid, usb_pid, "

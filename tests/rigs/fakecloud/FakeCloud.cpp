@@ -28,14 +28,16 @@ bool FakeCloud::start(quint16 port)
     m_thread.start();
 
     bool listening = false;
+    quint16 listeningPort = 0;
     QMetaObject::invokeMethod(
         m_server,
-        [this, port, &listening] {
+        [this, port, &listening, &listeningPort] {
             QObject::connect(m_server, &QTcpServer::newConnection, m_server, [this] {
                 while (QTcpSocket *socket = m_server->nextPendingConnection())
                     new FakeCloudConnection(socket, this, m_server);
             });
             listening = m_server->listen(QHostAddress::LocalHost, port);
+            listeningPort = m_server->serverPort();
             if (!listening)
                 qWarning("FakeCloud: cannot listen on port %u: %s", port, qPrintable(m_server->errorString()));
         },
@@ -45,7 +47,7 @@ bool FakeCloud::start(quint16 port)
         return false;
     }
     QMutexLocker lock(&m_mutex);
-    m_port = m_server->serverPort();
+    m_port = listeningPort;
     return true;
 }
 

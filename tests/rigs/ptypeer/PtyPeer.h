@@ -32,6 +32,7 @@ public:
 
     // How each reply is sent: after delayMs, then in pieces of chunkSize bytes (0: all at once) with
     // gapMs between them. With never set the responder still runs but its replies are dropped.
+    // The responder may change the timing for the reply it is about to return.
     struct ReplyTiming
     {
         int delayMs = 0;
@@ -51,8 +52,9 @@ public:
     PtyPeer &operator=(const PtyPeer &) = delete;
 
     // Creates the pair (raw mode) and starts the peer thread; false, with a warning, when that fails.
+    // After a hang-up, open() makes a new pair with a new path, as a replugged device would get.
     bool open();
-    // Stops the thread and closes both sides; also done by the destructor.
+    // Stops the thread and closes both sides; also done by the destructor. Not from the responder.
     void close();
 
     // Path of the slave side, such as /dev/pts/7; empty before open().

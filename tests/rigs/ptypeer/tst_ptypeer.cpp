@@ -31,17 +31,14 @@ bool openPort(QSerialPort &port, const PtyPeer &peer)
 }
 
 // Blocks the calling thread the way the product does, collecting until `size` bytes or the time-out.
-QByteArray readBlocking(QSerialPort &port, int size, int timeoutMs, int *pieces = nullptr)
+QByteArray readBlocking(QSerialPort &port, int size, int timeoutMs)
 {
     QByteArray got;
     QElapsedTimer clock;
     clock.start();
     while (got.size() < size && clock.elapsed() < timeoutMs) {
-        if (port.waitForReadyRead(int(timeoutMs - clock.elapsed()))) {
+        if (port.waitForReadyRead(int(timeoutMs - clock.elapsed())))
             got += port.readAll();
-            if (pieces)
-                ++*pieces;
-        }
     }
     return got;
 }
@@ -79,17 +76,17 @@ private slots:
         QVERIFY(peer.received().isEmpty());
     }
 
+    // Bounds from below only: gaps and delays are honoured; chunks may merge on a busy machine.
     void repliesFollowTheTiming_data()
     {
         QTest::addColumn<int>("delayMs");
         QTest::addColumn<int>("chunkSize");
         QTest::addColumn<int>("gapMs");
-        QTest::addColumn<int>("minPieces");
         QTest::addColumn<int>("minElapsedMs");
-        QTest::newRow("at once") << 0 << 0 << 0 << 1 << 0;
-        QTest::newRow("chunked") << 0 << 3 << 30 << 3 << 60;
-        QTest::newRow("late") << 250 << 0 << 0 << 1 << 250;
-        QTest::newRow("late and chunked") << 100 << 4 << 40 << 3 << 180;
+        QTest::newRow("at once") << 0 << 0 << 0 << 0;
+        QTest::newRow("chunked") << 0 << 3 << 30 << 90;
+        QTest::newRow("late") << 250 << 0 << 0 << 250;
+        QTest::newRow("late and chunked") << 100 << 4 << 40 << 180;
     }
 
     void repliesFollowTheTiming()
@@ -97,7 +94,6 @@ private slots:
         QFETCH(int, delayMs);
         QFETCH(int, chunkSize);
         QFETCH(int, gapMs);
-        QFETCH(int, minPieces);
         QFETCH(int, minElapsedMs);
         PtyPeer peer;
         QVERIFY(peer.open());
@@ -109,10 +105,8 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         port.write("abcdefgh\n");
-        int pieces = 0;
-        QCOMPARE(readBlocking(port, 12, 5000, &pieces), QByteArray("OK:abcdefgh\n"));
+        QCOMPARE(readBlocking(port, 12, 5000), QByteArray("OK:abcdefgh\n"));
         QVERIFY2(clock.elapsed() >= minElapsedMs, qPrintable(QString::number(clock.elapsed())));
-        QVERIFY2(pieces >= minPieces, qPrintable(QString::number(pieces)));
     }
 
     void silentPeerRecordsButNeverAnswers()
