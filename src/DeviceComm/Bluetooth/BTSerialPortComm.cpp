@@ -83,13 +83,13 @@ bool BTSerialPortComm::openPort(const QString &name, int matchMode, int baudRate
     if (m_serialPort->isOpen())
         closeBTSerialDevice();
 
+    if (matchMode == 1) {
+        qWarning() << "Use openPortByVidPid() for VID/PID mode";
+        return false;
+    }
     QSerialPortInfo found;
     bool matched = false;
     for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
-        if (matchMode == 1) {
-            qWarning() << "Use openPortByVidPid() for VID/PID mode";
-            return false;
-        }
         if ((matchMode == 0 && (info.portName() == name || info.systemLocation() == name))
             || (matchMode == 2 && info.description() == name)) {
             found = info;

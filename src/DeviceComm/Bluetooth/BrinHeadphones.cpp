@@ -84,7 +84,8 @@ int BrinHeadphones::getCustomizeButtonSettings(BrinButtonSettings *settings)
         const auto at = [&](int pos) { return HeadphoneFrame::signedAt(reply, pos); };
         const int total = at(3);
         const int count = at(8);
-        for (int k = 0; k < count; ++k) {
+        // Counts and positions come from the device: only bytes the reply holds are taken.
+        for (int k = 0; k < count && 10 + 2 * k < reply.size(); ++k) {
             const int entry = at(9 + 2 * k);
             if (isValidEntry(entry))
                 (*settings)[entry].value = at(10 + 2 * k);
@@ -92,7 +93,7 @@ int BrinHeadphones::getCustomizeButtonSettings(BrinButtonSettings *settings)
                 qWarning() << "BRIN button value for unknown entry" << entry << "ignored";
         }
         int pos = count > 0 ? GLOB_PayloadStart + 2 * count : GLOB_PayloadStart;
-        while (pos < total) {
+        while (pos < total && pos < reply.size()) {
             const int entry = at(pos);
             const int kind = at(pos + 1);
             // kind 1: entry kind ear gesture; kind 2: entry kind x x ear gesture
