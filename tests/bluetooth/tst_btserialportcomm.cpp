@@ -208,17 +208,32 @@ private slots:
         QCOMPARE(earphone.requests().size(), 1);
     }
 
-    void hangUpMidExchangeIsAPortError()
+    // Fires in the first round of events while the rest of the curve is awaited.
+    void interruptedExchange_data()
     {
+        QTest::addColumn<bool>("closeHere");
+        QTest::addColumn<int>("result");
+        QTest::newRow("earphone hangs up: port error") << false << 3;
+        QTest::newRow("port closed by a handler: not open") << true << 2;
+    }
+
+    void interruptedExchange()
+    {
+        QFETCH(bool, closeHere);
+        QFETCH(int, result);
         SimTavi earphone;
         TaviHeadphones tavi;
         QVERIFY(connectModel(tavi, earphone));
         earphone.cutNextReply(20);
-        // Fires in the first round of events while the rest of the curve is awaited.
-        QTimer::singleShot(0, &tavi, [&] { earphone.hangUp(); });
+        QTimer::singleShot(0, &tavi, [&] {
+            if (closeHere)
+                tavi.closeBTSerialDevice();
+            else
+                earphone.hangUp();
+        });
 
         QList<UserEQPoint> points;
-        QCOMPARE(tavi.getUserEQData(&points), 3);
+        QCOMPARE(tavi.getUserEQData(&points), result);
         QVERIFY(points.isEmpty());
     }
 

@@ -179,6 +179,10 @@ int BTSerialPortComm::syncTransfer(const QByteArray &request, QByteArray *reply,
     collectReply(reply, start, timeoutMs, clock);
     qDebug().noquote() << "syncTransfer << [ " << reply->mid(start).toHex(' ') << " ]";
 
+    if (!m_serialPort->isOpen()) {
+        qWarning() << "syncTransfer: port" << m_portName << "closed during the exchange";
+        return TransferNotOpen;
+    }
     if (reply->size() == start && clock.elapsed() >= timeoutMs) {
         qWarning() << "Serial port read timeout";
         return TransferNoReply;
@@ -208,6 +212,9 @@ void BTSerialPortComm::collectReply(QByteArray *reply, int start, qint64 deadlin
 {
     bool quietSlice = false;
     for (;;) {
+        // A handler run below may have closed the port (the device went away).
+        if (!m_serialPort->isOpen())
+            return;
         if (m_serialPort->bytesAvailable() > 0)
             reply->append(m_serialPort->readAll());
         // Nothing came at all (the reopen path): nothing to wait for.
