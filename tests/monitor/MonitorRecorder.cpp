@@ -3,8 +3,9 @@
 #include "Monitor/DeviceManager.h"
 #include "Monitor/DeviceMonitorThread.h"
 
-#include <QMutexLocker>
 #include <QThread>
+
+#include <mutex>
 
 // Without a context object the lambdas run in the emitting thread.
 void MonitorRecorder::attach(DeviceMonitorThread *monitor)
@@ -33,7 +34,7 @@ MonitorRecorder::~MonitorRecorder()
 
 void MonitorRecorder::record(Kind kind, const QString &id, const DeviceInfo &info)
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     m_events.append({ kind, id, info, QThread::currentThread() });
     if (kind == Online && !m_seenOnline.contains(id))
         m_seenOnline.append(id);
@@ -41,26 +42,26 @@ void MonitorRecorder::record(Kind kind, const QString &id, const DeviceInfo &inf
 
 QList<MonitorRecorder::Event> MonitorRecorder::events() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     return m_events;
 }
 
 int MonitorRecorder::count(Kind kind) const
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     return int(std::count_if(m_events.cbegin(), m_events.cend(), [kind](const Event &e) { return e.kind == kind; }));
 }
 
 int MonitorRecorder::count(Kind kind, const QString &id) const
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     return int(std::count_if(m_events.cbegin(), m_events.cend(),
                              [&](const Event &e) { return e.kind == kind && e.id == id; }));
 }
 
 MonitorRecorder::Event MonitorRecorder::last(Kind kind, const QString &id) const
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     for (auto it = m_events.crbegin(); it != m_events.crend(); ++it) {
         if (it->kind == kind && it->id == id)
             return *it;
@@ -70,6 +71,6 @@ MonitorRecorder::Event MonitorRecorder::last(Kind kind, const QString &id) const
 
 void MonitorRecorder::clear()
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     m_events.clear();
 }

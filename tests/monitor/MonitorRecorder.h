@@ -3,10 +3,11 @@
 #include "Monitor/DeviceInfo.h"
 
 #include <QList>
-#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+
+#include <mutex>
 
 class DeviceMonitorThread;
 class QThread;
@@ -40,7 +41,7 @@ public:
 private:
     void record(Kind kind, const QString &id, const DeviceInfo &info);
 
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     QList<Event> m_events;
     QStringList m_seenOnline;
     QList<QMetaObject::Connection> m_connections;

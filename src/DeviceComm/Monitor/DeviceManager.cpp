@@ -1,13 +1,14 @@
 #include "DeviceManager.h"
 
 #include <QDebug>
-#include <QMutexLocker>
+
+#include <mutex>
 
 DeviceManager *DeviceManager::instance()
 {
-    static QMutex creationMutex;
+    static std::mutex creationMutex;
     static DeviceManager *single = nullptr;
-    QMutexLocker locker(&creationMutex);
+    std::lock_guard<std::mutex> locker(creationMutex);
     if (!single)
         single = new DeviceManager;
     return single;
@@ -19,7 +20,7 @@ bool DeviceManager::addDevice(const DeviceInfo &device)
     if (stored->deviceId.isEmpty())
         stored->deviceId = stored->makeDeviceId();
     {
-        QMutexLocker locker(&m_mutex);
+        std::unique_lock<std::mutex> locker(m_mutex);
         if (m_devices.contains(stored->deviceId)) {
             locker.unlock();
             qWarning() << "Device already exists:" << stored->deviceId;
@@ -38,7 +39,7 @@ bool DeviceManager::addDevice(const DeviceInfo &device)
 bool DeviceManager::removeDevice(const QString &deviceId)
 {
     {
-        QMutexLocker locker(&m_mutex);
+        std::lock_guard<std::mutex> locker(m_mutex);
         if (m_devices.remove(deviceId) == 0)
             return false;
     }

@@ -4,9 +4,10 @@
 #include "DeviceStatus.h"
 
 #include <QMap>
-#include <QMutex>
 #include <QObject>
 #include <QSharedPointer>
+
+#include <mutex>
 
 // Process-wide registry of the present devices; the device monitor keeps it in step with its online signals.
 class DeviceManager : public QObject
@@ -32,6 +33,6 @@ signals:
 private:
     DeviceManager() = default;
 
-    QMutex m_mutex;
+    std::mutex m_mutex;
     QMap<QString, QSharedPointer<DeviceInfo>> m_devices;
 };

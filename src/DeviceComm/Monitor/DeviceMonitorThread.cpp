@@ -5,9 +5,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QDebug>
-#include <QMutexLocker>
 #include <QTimer>
-#include <QtConcurrent>
 
 #include <hidapi.h>
 
@@ -77,27 +75,32 @@ public:
     {
     }
 
-    void requestStop()
+    void stopAndWait()
     {
         m_stopRequested = true;
         wake();
+        wait();
+        // Also joined through our own mutex: run() takes it last, so its end is ordered before what follows.
+        std::lock_guard<std::mutex> locker(m_waitMutex);
     }
 
-    // Re-reads the stop, running and paused flags.
+    // Makes the loop re-read the stop, running and paused flags.
     void wake()
     {
-        {
-            std::lock_guard<std::mutex> locker(m_waitMutex);
-        }
+        std::lock_guard<std::mutex> locker(m_waitMutex);
         m_stateChanged.notify_all();
-        if (QAbstractEventDispatcher *dispatcher = eventDispatcher())
-            dispatcher->wakeUp();
+        // Published and withdrawn by run() under this mutex, so it is never used before or after its life.
+        if (m_dispatcher)
+            m_dispatcher->wakeUp();
     }
 
 protected:
     void run() override
     {
-        QAbstractEventDispatcher *dispatcher = eventDispatcher();
+        {
+            std::lock_guard<std::mutex> locker(m_waitMutex);
+            m_dispatcher = eventDispatcher();
+        }
         while (!m_stopRequested && m_monitor->m_isRunning) {
             if (m_monitor->m_isPaused) {
                 std::unique_lock<std::mutex> locker(m_waitMutex);
@@ -105,9 +108,11 @@ protected:
                     locker, [this] { return m_stopRequested || !m_monitor->m_isRunning || !m_monitor->m_isPaused; });
                 continue;
             }
-            dispatcher->processEvents(QEventLoop::WaitForMoreEvents);
+            m_dispatcher->processEvents(QEventLoop::WaitForMoreEvents);
         }
         qInfo() << "DeviceMonitorThread worker stopped";
+        std::lock_guard<std::mutex> locker(m_waitMutex);
+        m_dispatcher = nullptr;
     }
 
 private:
@@ -115,6 +120,7 @@ private:
     std::atomic_bool m_stopRequested { false };
     std::mutex m_waitMutex;
     std::condition_variable m_stateChanged;
+    QAbstractEventDispatcher *m_dispatcher = nullptr;
 };
 
 DeviceMonitorThread::DeviceMonitorThread(QObject *parent)
@@ -124,13 +130,15 @@ DeviceMonitorThread::DeviceMonitorThread(QObject *parent)
     qRegisterMetaType<DeviceInfo>("DeviceInfo");
     qRegisterMetaType<DeviceStatus>("DeviceStatus");
     qRegisterMetaType<QSharedPointer<DeviceInfo>>("QSharedPointer<DeviceInfo>");
+    m_scanTask.reset(QRunnable::create([this] { runScanTask(); }));
+    m_scanTask->setAutoDelete(false);
     initDeviceTables();
 }
 
 DeviceMonitorThread::~DeviceMonitorThread()
 {
     stopMonitoring();
-    // Direct callers of scanUsbDevices are theirs to wait for; pool tasks are ours.
+    waitForScanTasks();
     m_taskPool.waitForDone();
 }
 
@@ -164,13 +172,12 @@ void DeviceMonitorThread::stopMonitoring()
     if (m_usbScanTimer)
         m_usbScanTimer->stop();
     if (m_workerThread) {
-        m_workerThread->requestStop();
-        m_workerThread->wait();
+        m_workerThread->stopAndWait();
     }
     // Scans see the cleared flag at their next row; none may touch the maps after this.
-    m_taskPool.waitForDone();
+    waitForScanTasks();
     {
-        QMutexLocker locker(&m_deviceMutex);
+        std::lock_guard<std::mutex> locker(m_deviceMutex);
         m_usbDevices.clear();
     }
     qInfo() << "Device monitoring stopped";
@@ -194,8 +201,29 @@ void DeviceMonitorThread::startUsbScanTimer()
 
 void DeviceMonitorThread::onUsbScanTimeout()
 {
-    if (m_isRunning && !m_isPaused)
-        QtConcurrent::run(&m_taskPool, [this] { scanUsbDevices(); });
+    if (!m_isRunning || m_isPaused)
+        return;
+    {
+        std::lock_guard<std::mutex> locker(m_taskMutex);
+        ++m_scanTasksInFlight;
+    }
+    // One runnable for every tick; overlapping scans run it side by side.
+    m_taskPool.start(m_scanTask.get());
+}
+
+void DeviceMonitorThread::runScanTask()
+{
+    scanUsbDevices();
+    // Notified under the mutex: the waiter may destroy the monitor as soon as it sees zero.
+    std::lock_guard<std::mutex> locker(m_taskMutex);
+    --m_scanTasksInFlight;
+    m_scanTasksDone.notify_all();
+}
+
+void DeviceMonitorThread::waitForScanTasks()
+{
+    std::unique_lock<std::mutex> locker(m_taskMutex);
+    m_scanTasksDone.wait(locker, [this] { return m_scanTasksInFlight == 0; });
 }
 
 void DeviceMonitorThread::setMonitoringPaused(bool paused)
@@ -206,7 +234,7 @@ void DeviceMonitorThread::setMonitoringPaused(bool paused)
         return;
     }
     {
-        QMutexLocker locker(&m_deviceMutex);
+        std::unique_lock<std::mutex> locker(m_deviceMutex);
         m_isPaused = paused;
         if (paused) {
             if (m_usbScanTimer && m_usbScanTimer->isActive()) {
@@ -224,11 +252,11 @@ void DeviceMonitorThread::setMonitoringPaused(bool paused)
                 qInfo() << "Disconnecting device:" << id;
                 UsbDeviceInfo copy = m_usbDevices.value(id);
                 copy.isOnline = false;
-                copy.disconnectedAt = QDateTime::currentDateTime();
+                copy.disconnectedAt = QDateTime::currentDateTimeUtc();
                 locker.unlock();
                 // Not as a reboot device: pausing reports the device offline even inside its grace period.
                 updateUsbDeviceState(id, false, copy, false);
-                locker.relock();
+                locker.lock();
             }
             m_usbDevices.clear();
         } else {
@@ -242,9 +270,9 @@ void DeviceMonitorThread::setMonitoringPaused(bool paused)
 void DeviceMonitorThread::markDeviceRebooting(const QString &deviceId, int milliseconds)
 {
     {
-        QMutexLocker locker(&m_rebootMutex);
-        m_rebootDeadlines.insert(deviceId,
-                                 QDateTime::currentDateTime().addMSecs(qint64(milliseconds) + REBOOT_GRACE_PERIOD_MS));
+        std::lock_guard<std::mutex> locker(m_rebootMutex);
+        m_rebootDeadlines.insert(
+            deviceId, QDateTime::currentDateTimeUtc().addMSecs(qint64(milliseconds) + REBOOT_GRACE_PERIOD_MS));
     }
     qInfo() << "Device" << deviceId << "will reboot, grace period:" << milliseconds + REBOOT_GRACE_PERIOD_MS << "ms";
 }
@@ -252,7 +280,7 @@ void DeviceMonitorThread::markDeviceRebooting(const QString &deviceId, int milli
 void DeviceMonitorThread::setActiveDevice(const QString &deviceId)
 {
     {
-        QMutexLocker locker(&m_rebootMutex);
+        std::lock_guard<std::mutex> locker(m_rebootMutex);
         m_activeDeviceId = deviceId;
     }
     qInfo() << "Active device set to:" << deviceId;
@@ -260,7 +288,7 @@ void DeviceMonitorThread::setActiveDevice(const QString &deviceId)
 
 void DeviceMonitorThread::setRebootCapableDevice(quint16 vendorId, quint16 productId, bool add)
 {
-    QMutexLocker locker(&m_rebootMutex);
+    std::lock_guard<std::mutex> locker(m_rebootMutex);
     if (add)
         m_rebootDevices.insert(qMakePair(vendorId, productId));
     else
@@ -269,27 +297,27 @@ void DeviceMonitorThread::setRebootCapableDevice(quint16 vendorId, quint16 produ
 
 bool DeviceMonitorThread::isRebootDevice(quint16 vendorId, quint16 productId) const
 {
-    QMutexLocker locker(&m_rebootMutex);
+    std::lock_guard<std::mutex> locker(m_rebootMutex);
     return m_rebootDevices.contains(qMakePair(vendorId, productId));
 }
 
 QString DeviceMonitorThread::activeDeviceId() const
 {
-    QMutexLocker locker(&m_rebootMutex);
+    std::lock_guard<std::mutex> locker(m_rebootMutex);
     return m_activeDeviceId;
 }
 
 bool DeviceMonitorThread::isInGracePeriod(const QString &id) const
 {
-    QMutexLocker locker(&m_rebootMutex);
+    std::lock_guard<std::mutex> locker(m_rebootMutex);
     const auto it = m_rebootDeadlines.constFind(id);
-    return it != m_rebootDeadlines.cend() && QDateTime::currentDateTime() < *it;
+    return it != m_rebootDeadlines.cend() && QDateTime::currentDateTimeUtc() < *it;
 }
 
 void DeviceMonitorThread::addSupportedDevice(quint16 vendorId, quint16 productId, int interfaceNumber, int eqPointCount)
 {
     const SupportedUsbDevice row { vendorId, productId, interfaceNumber, eqPointCount };
-    QMutexLocker locker(&m_tableMutex);
+    std::lock_guard<std::mutex> locker(m_tableMutex);
     if (m_supportedDevices.contains(row))
         return;
     m_supportedDevices.append(row);
@@ -300,7 +328,7 @@ void DeviceMonitorThread::removeSupportedDevice(quint16 vendorId, quint16 produc
                                                 int eqPointCount)
 {
     const SupportedUsbDevice row { vendorId, productId, interfaceNumber, eqPointCount };
-    QMutexLocker locker(&m_tableMutex);
+    std::lock_guard<std::mutex> locker(m_tableMutex);
     const int index = m_supportedDevices.indexOf(row);
     if (index < 0)
         return;
@@ -310,7 +338,7 @@ void DeviceMonitorThread::removeSupportedDevice(quint16 vendorId, quint16 produc
 
 void DeviceMonitorThread::addBluetoothNamePrefix(const QString &text, int eqPointCount)
 {
-    QMutexLocker locker(&m_tableMutex);
+    std::lock_guard<std::mutex> locker(m_tableMutex);
     for (const auto &entry : qAsConst(m_bluetoothNamePrefixes)) {
         if (entry.first == text)
             return;
@@ -320,7 +348,7 @@ void DeviceMonitorThread::addBluetoothNamePrefix(const QString &text, int eqPoin
 
 int DeviceMonitorThread::bluetoothEqPointCount(const QString &name) const
 {
-    QMutexLocker locker(&m_tableMutex);
+    std::lock_guard<std::mutex> locker(m_tableMutex);
     for (const auto &entry : m_bluetoothNamePrefixes) {
         if (name.contains(entry.first, Qt::CaseSensitive))
             return entry.second;
@@ -333,7 +361,7 @@ void DeviceMonitorThread::scanUsbDevices()
     QVector<SupportedUsbDevice> rows;
     QVector<QString> ids;
     {
-        QMutexLocker locker(&m_tableMutex);
+        std::lock_guard<std::mutex> locker(m_tableMutex);
         rows = m_supportedDevices;
         ids = m_supportedIds;
     }
@@ -342,7 +370,7 @@ void DeviceMonitorThread::scanUsbDevices()
 
     // One enumeration per scan, matched against every row, instead of one per row.
     hid_device_info *devices = hid_enumerate(0, 0);
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
 
     for (int i = 0; i < rows.size(); ++i) {
         if (!m_isRunning || m_isPaused)
@@ -352,14 +380,14 @@ void DeviceMonitorThread::scanUsbDevices()
         const bool rebootDevice = isRebootDevice(row.vendorId, row.productId);
         bool wasOnline = false;
         {
-            QMutexLocker locker(&m_deviceMutex);
+            std::lock_guard<std::mutex> locker(m_deviceMutex);
             const auto it = m_usbDevices.constFind(id);
             wasOnline = it != m_usbDevices.cend() && it->isOnline;
         }
         const hid_device_info *entry = findInterface(devices, row);
 
         if (entry && wasOnline) {
-            QMutexLocker locker(&m_deviceMutex);
+            std::lock_guard<std::mutex> locker(m_deviceMutex);
             const auto it = m_usbDevices.find(id);
             if (it != m_usbDevices.end())
                 it->lastSeen = now;
@@ -381,7 +409,7 @@ void DeviceMonitorThread::scanUsbDevices()
             UsbDeviceInfo present;
             bool known = false;
             {
-                QMutexLocker locker(&m_deviceMutex);
+                std::lock_guard<std::mutex> locker(m_deviceMutex);
                 const auto it = m_usbDevices.constFind(id);
                 known = it != m_usbDevices.cend();
                 if (known)
@@ -393,7 +421,7 @@ void DeviceMonitorThread::scanUsbDevices()
         } else if (!entry && wasOnline) {
             UsbDeviceInfo copy;
             {
-                QMutexLocker locker(&m_deviceMutex);
+                std::lock_guard<std::mutex> locker(m_deviceMutex);
                 const auto it = m_usbDevices.constFind(id);
                 if (it == m_usbDevices.cend())
                     continue; // pausing or another scan took it
@@ -405,11 +433,11 @@ void DeviceMonitorThread::scanUsbDevices()
                 copy.isOnline = false;
             updateUsbDeviceState(id, false, copy, rebootDevice);
             if (activeReboot) {
-                const qint64 elapsedMs = copy.lastSeen.msecsTo(QDateTime::currentDateTime());
+                const qint64 elapsedMs = copy.lastSeen.msecsTo(QDateTime::currentDateTimeUtc());
                 qInfo() << "bInGracePeriod " << isInGracePeriod(id) << " elapsedMs " << elapsedMs;
             }
             // An entry still online is a device in its grace period, or one that a later scan found again.
-            QMutexLocker locker(&m_deviceMutex);
+            std::lock_guard<std::mutex> locker(m_deviceMutex);
             const auto it = m_usbDevices.find(id);
             if (it != m_usbDevices.end() && !it->isOnline)
                 m_usbDevices.erase(it);
@@ -423,7 +451,7 @@ void DeviceMonitorThread::updateUsbDeviceState(const QString &id, bool online, U
     const bool activeReboot = rebootDevice && id == activeDeviceId();
     bool wasOnline = false;
     {
-        QMutexLocker locker(&m_deviceMutex);
+        std::lock_guard<std::mutex> locker(m_deviceMutex);
         // A scan still in flight when pausing emptied the map must not bring a device back.
         if (online && m_isPaused)
             return;
@@ -449,7 +477,7 @@ void DeviceMonitorThread::updateUsbDeviceState(const QString &id, bool online, U
         qInfo() << "Signal emitted: usbDeviceOnline" << id;
         if (rebootDevice) {
             emit deviceReconnectedAfterReboot(id, info);
-            QMutexLocker locker(&m_rebootMutex);
+            std::lock_guard<std::mutex> locker(m_rebootMutex);
             m_rebootDeadlines.remove(id);
         }
         emit deviceStatusChanged(id, StatusOnline);
@@ -457,7 +485,7 @@ void DeviceMonitorThread::updateUsbDeviceState(const QString &id, bool online, U
     }
 
     if (activeReboot) {
-        const qint64 elapsedMs = record.lastSeen.msecsTo(QDateTime::currentDateTime());
+        const qint64 elapsedMs = record.lastSeen.msecsTo(QDateTime::currentDateTimeUtc());
         const bool inGracePeriod = isInGracePeriod(id);
         qInfo() << "bInGracePeriod" << inGracePeriod << "REBOOT_GRACE_PERIOD_MS" << REBOOT_GRACE_PERIOD_MS
                 << " elapsedMs" << elapsedMs;
@@ -466,7 +494,7 @@ void DeviceMonitorThread::updateUsbDeviceState(const QString &id, bool online, U
         bool stillOnline = false;
         {
             // Test and clear in one step so that overlapping scans report the loss once.
-            QMutexLocker locker(&m_deviceMutex);
+            std::lock_guard<std::mutex> locker(m_deviceMutex);
             const auto it = m_usbDevices.find(id);
             stillOnline = it != m_usbDevices.end() && it->isOnline;
             if (stillOnline)

@@ -7,8 +7,8 @@
 
 #include <QDateTime>
 #include <QMap>
-#include <QMutex>
 #include <QPair>
+#include <QRunnable>
 #include <QSet>
 #include <QString>
 #include <QThread>
@@ -16,7 +16,9 @@
 #include <QVector>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 class DeviceManager;
 class QTimer;
@@ -83,6 +85,8 @@ private:
     bool isRebootDevice(quint16 vendorId, quint16 productId) const;
     QString activeDeviceId() const;
     void startUsbScanTimer();
+    void runScanTask();
+    void waitForScanTasks();
 
     // Lifecycle
     std::unique_ptr<WorkerThread> m_workerThread;
@@ -91,21 +95,25 @@ private:
     QTimer *m_usbScanTimer = nullptr;
     DeviceManager *m_deviceManager = nullptr;
     int m_usbScanInterval = 350;
-    // Scans run here, not on the global pool, so that stopping can wait for the ones in flight.
+    // Scans run on a pool of our own and are counted, so that stopping can wait for the ones in flight.
     QThreadPool m_taskPool;
+    std::unique_ptr<QRunnable> m_scanTask;
+    std::mutex m_taskMutex;
+    std::condition_variable m_scanTasksDone;
+    int m_scanTasksInFlight = 0;
 
     // Under m_tableMutex; m_supportedIds holds the id of each row, formed once.
-    mutable QMutex m_tableMutex;
+    mutable std::mutex m_tableMutex;
     QVector<SupportedUsbDevice> m_supportedDevices;
     QVector<QString> m_supportedIds;
     QVector<QPair<QString, int>> m_bluetoothNamePrefixes;
 
     // Under m_deviceMutex
-    QMutex m_deviceMutex;
+    std::mutex m_deviceMutex;
     QMap<QString, UsbDeviceInfo> m_usbDevices;
 
     // Under m_rebootMutex
-    mutable QMutex m_rebootMutex;
+    mutable std::mutex m_rebootMutex;
     QString m_activeDeviceId;
     QMap<QString, QDateTime> m_rebootDeadlines;
     QSet<QPair<quint16, quint16>> m_rebootDevices;
