@@ -97,6 +97,7 @@ public:
 protected:
     void run() override
     {
+        const HidApiGuard hidApi;
         {
             std::lock_guard<std::mutex> locker(m_waitMutex);
             m_dispatcher = eventDispatcher();

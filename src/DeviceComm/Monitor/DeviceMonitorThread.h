@@ -3,6 +3,7 @@
 #include "DeviceInfo.h"
 #include "DeviceStatus.h"
 #include "SupportedUsbDevice.h"
+#include "USBDevice/HidApiGuard.h"
 #include "UsbDeviceInfo.h"
 
 #include <QDateTime>
@@ -87,6 +88,9 @@ private:
     void startUsbScanTimer();
     void runScanTask();
     void waitForScanTasks();
+
+    // hidapi stays initialised for the monitor's life; declared first so that it goes last.
+    HidApiGuard m_hidApi;
 
     // Lifecycle
     std::unique_ptr<WorkerThread> m_workerThread;
