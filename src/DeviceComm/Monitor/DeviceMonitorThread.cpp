@@ -97,11 +97,21 @@ public:
 protected:
     void run() override
     {
-        const HidApiGuard hidApi;
         {
             std::lock_guard<std::mutex> locker(m_waitMutex);
             m_dispatcher = eventDispatcher();
         }
+        processUntilStopped();
+        qInfo() << "DeviceMonitorThread worker stopped";
+        std::lock_guard<std::mutex> locker(m_waitMutex);
+        m_dispatcher = nullptr;
+    }
+
+private:
+    // hidapi is held only here, so that it is released before run() takes the mutex for the last time.
+    void processUntilStopped()
+    {
+        const HidApiGuard hidApi;
         while (!m_stopRequested && m_monitor->m_isRunning) {
             if (m_monitor->m_isPaused) {
                 std::unique_lock<std::mutex> locker(m_waitMutex);
@@ -111,12 +121,8 @@ protected:
             }
             m_dispatcher->processEvents(QEventLoop::WaitForMoreEvents);
         }
-        qInfo() << "DeviceMonitorThread worker stopped";
-        std::lock_guard<std::mutex> locker(m_waitMutex);
-        m_dispatcher = nullptr;
     }
 
-private:
     DeviceMonitorThread *m_monitor;
     std::atomic_bool m_stopRequested { false };
     std::mutex m_waitMutex;
