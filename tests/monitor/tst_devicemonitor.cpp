@@ -142,6 +142,26 @@ private slots:
         QCOMPARE(recorder.count(MonitorRecorder::Offline, GLOB_RebootId), 1);
     }
 
+    void scansReachReceiversInTheGuiThread()
+    {
+        MonitorRecorder recorder;
+        auto monitor = makeMonitor(recorder, 5);
+        plug(0x3302, 0xC222, 2);
+        // A receiver living in this thread gets the pool's signals queued, records and all.
+        QList<DeviceInfo> received;
+        QList<DeviceStatus> statuses;
+        QObject receiver; // goes first, taking any delivery still queued with it
+        connect(monitor.get(), &DeviceMonitorThread::usbDeviceOnline, &receiver,
+                [&](const DeviceInfo &info) { received.append(info); });
+        connect(monitor.get(), &DeviceMonitorThread::deviceStatusChanged, &receiver,
+                [&](const QString &, DeviceStatus status) { statuses.append(status); });
+        QVERIFY(waitUntil([&] { return received.size() == 1 && statuses.size() == 1; }));
+        QCOMPARE(received.first().deviceId, GLOB_PlainId);
+        QCOMPARE(received.first().usbInfo.modelName, QStringLiteral("GRELO"));
+        QCOMPARE(statuses.first(), StatusOnline);
+        QVERIFY(recorder.last(MonitorRecorder::Online, GLOB_PlainId).thread != QThread::currentThread());
+    }
+
     void pauseReportsOfflineAndResumeReportsOnline()
     {
         MonitorRecorder recorder;
