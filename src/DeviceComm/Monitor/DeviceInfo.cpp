@@ -24,8 +24,8 @@ DeviceInfo DeviceInfo::fromUsb(const QString &id, const UsbDeviceInfo &usb)
     return info;
 }
 
-QString DeviceInfo::shortNameOf(const QString &partName, const QString &displayName)
+QString DeviceInfo::shortNameOf(const QString &ownName, const QString &displayName)
 {
-    const QStringList pieces = partName.split(QLatin1Char('-'), Qt::KeepEmptyParts, Qt::CaseSensitive);
+    const QStringList pieces = ownName.split(QLatin1Char('-'), Qt::KeepEmptyParts, Qt::CaseSensitive);
     return pieces.size() >= 2 ? pieces.at(1).trimmed() : displayName;
 }

@@ -29,7 +29,7 @@ struct DeviceInfo
     // A USB presence record under the given id: name falls back to the id, short name from the device's own name.
     static DeviceInfo fromUsb(const QString &id, const UsbDeviceInfo &usb);
     // Second "-" separated piece of the device's own name, trimmed; else the record's display name.
-    static QString shortNameOf(const QString &partName, const QString &displayName);
+    static QString shortNameOf(const QString &ownName, const QString &displayName);
 };
 
 Q_DECLARE_METATYPE(DeviceInfo)
