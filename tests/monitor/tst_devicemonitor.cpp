@@ -7,6 +7,7 @@
 #include "SimHidBus.h"
 #include "SimHidDevice.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 #include <memory>
@@ -245,10 +246,15 @@ private slots:
                     SimHidBus::instance().plug(devices[i]);
                 }
             });
+            auto stopChurn = qScopeGuard([&] {
+                churn = false;
+                churner.join();
+            });
             QVERIFY(waitUntil([&] { return recorder.count(MonitorRecorder::Offline) > 0; }));
             monitor->stopMonitoring();
             const int eventsAtStop = recorder.events().size();
             monitor.reset();
+            stopChurn.dismiss();
             churn = false;
             churner.join();
             QCOMPARE(recorder.events().size(), eventsAtStop);
