@@ -1,12 +1,21 @@
+#include "LibusbRv5920Transport.h"
+#include "TForm1.h"
+#include "VclDialogs.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <exception>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("RV5920_ISP_Tool"));
-    window.resize(640, 480);
-    window.show();
-    return app.exec();
+    try {
+        LibusbRv5920Transport transport;
+        TForm1 form(transport, TForm1::Options {});
+        form.show();
+        return app.exec();
+    } catch (const std::exception &error) {
+        VclDialogs().messageBox(QStringLiteral("Error"), QString::fromLocal8Bit(error.what()), QMessageBox::Critical,
+                                QMessageBox::Ok);
+        return 1;
+    }
 }

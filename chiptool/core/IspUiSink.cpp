@@ -1,0 +1,3 @@
+#include "IspUiSink.h"
+
+IspUiSink::~IspUiSink() = default;

@@ -1,0 +1,3 @@
+#include "Rv5920Transport.h"
+
+Rv5920Transport::~Rv5920Transport() = default;

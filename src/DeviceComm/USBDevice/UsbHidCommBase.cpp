@@ -1,0 +1,159 @@
+#include "UsbHidCommBase.h"
+
+#include <QElapsedTimer>
+#include <QMutexLocker>
+#include <easylogging++.h>
+#include <hidapi.h>
+
+namespace {
+
+constexpr int STRING_CHARS = 255;
+constexpr int DRAIN_BUFFER = 256;
+
+QString readString(hid_device *handle, int (*getter)(hid_device *, wchar_t *, size_t), bool *ok)
+{
+    wchar_t buffer[STRING_CHARS] = {};
+    const bool read = getter(handle, buffer, STRING_CHARS) == 0;
+    if (ok)
+        *ok = read;
+    buffer[STRING_CHARS - 1] = 0;
+    return read ? QString::fromWCharArray(buffer) : QString();
+}
+
+QString errorText(hid_device *handle)
+{
+    const wchar_t *text = hid_error(handle);
+    return text ? QString::fromWCharArray(text) : QString();
+}
+
+// Reads without waiting until nothing is queued (or the device is gone).
+void drainInput(hid_device *handle, unsigned char *buffer, int capacity)
+{
+    while (hid_read_timeout(handle, buffer, size_t(capacity), 0) > 0) { }
+}
+
+} // namespace
+
+UsbHidCommBase::UsbHidCommBase(QObject *parent)
+    : QThread(parent)
+{
+}
+
+UsbHidCommBase::~UsbHidCommBase()
+{
+    UsbHidCommBase::closeHidDevice();
+}
+
+int UsbHidCommBase::openHidDevice(quint16 vendorId, quint16 productId, quint16 interfaceNumber)
+{
+    releaseHandle();
+    // A failed open must not keep the previous device's identity.
+    m_manufacturer.clear();
+    m_product.clear();
+    m_serialNumber.clear();
+    m_releaseNumber = 0;
+    m_vendorId = vendorId;
+    m_productId = productId;
+    m_interfaceNumber = interfaceNumber;
+
+    hid_device_info *devices = hid_enumerate(vendorId, productId);
+    for (const hid_device_info *info = devices; info && !m_handle; info = info->next) {
+        if (info->interface_number == interfaceNumber)
+            m_handle = hid_open_path(info->path);
+    }
+    hid_free_enumeration(devices);
+    if (!m_handle) {
+        LOG(ERROR) << "openHidDevice failed: "
+                   << QString::asprintf("%04x:%04x interface %d", vendorId, productId, interfaceNumber).toStdString();
+        return -2;
+    }
+
+    bool hasSerial = false;
+    m_manufacturer = readString(m_handle, hid_get_manufacturer_string, nullptr);
+    m_product = readString(m_handle, hid_get_product_string, nullptr);
+    m_serialNumber = readString(m_handle, hid_get_serial_number_string, &hasSerial);
+    if (const hid_device_info *info = hid_get_device_info(m_handle))
+        m_releaseNumber = info->release_number;
+    hid_set_nonblocking(m_handle, 1);
+
+    // Callers treat any non-zero result as a failed open, yet such a device works without its serial.
+    if (!hasSerial)
+        LOG(WARNING) << "openHidDevice: no serial number string: " << errorText(m_handle).toStdString();
+    return 0;
+}
+
+int UsbHidCommBase::interruptTransfer(const unsigned char *report, int reportLength, unsigned char *reply,
+                                      int replyCapacity, int *replyLength, int timeoutMs)
+{
+    QMutexLocker locker(&m_ioMutex);
+    if (!m_handle)
+        return -3;
+
+    const int cap = m_maxTimeoutMs;
+    if (cap > 0 && cap < timeoutMs)
+        timeoutMs = cap;
+
+    // A reply that came after an earlier exchange gave up must not pass for this one's.
+    if (m_expectReply)
+        drainInput(m_handle, reply, replyCapacity);
+
+    QElapsedTimer timer;
+    timer.start();
+    if (hid_write(m_handle, report, size_t(reportLength)) < 0) {
+        LOG(ERROR) << "hid_write failed:" << errorText(m_handle).toStdString();
+        return -1;
+    }
+    if (!m_expectReply)
+        return 0;
+
+    // The wait counts from before the write, so a slow write shortens it.
+    int received = 0;
+    for (;;) {
+        const int wait = timeoutMs - int(timer.elapsed());
+        received = hid_read_timeout(m_handle, reply, size_t(replyCapacity), qMax(0, wait));
+        if (received < 0) {
+            LOG(ERROR) << "hid_read_timeout failed:" << errorText(m_handle).toStdString();
+            return -1;
+        }
+        if (received > 0 || timer.elapsed() >= timeoutMs)
+            break;
+    }
+    if (received == 0)
+        return -7;
+
+    int result = 0;
+    if (m_replyCallback) {
+        result = m_replyCallback(reply, &received);
+        if (replyLength)
+            *replyLength = received;
+    }
+    if (received <= 0)
+        return -7;
+    return result < 0 ? result : 0;
+}
+
+int UsbHidCommBase::closeHidDevice()
+{
+    releaseHandle();
+    return 0;
+}
+
+bool UsbHidCommBase::isOpen() const
+{
+    QMutexLocker locker(&m_ioMutex);
+    return m_handle != nullptr;
+}
+
+void UsbHidCommBase::releaseHandle()
+{
+    QMutexLocker state(&m_stateMutex);
+    QMutexLocker io(&m_ioMutex);
+    if (!m_handle)
+        return;
+    unsigned char buffer[DRAIN_BUFFER];
+    hid_set_nonblocking(m_handle, 1);
+    drainInput(m_handle, buffer, DRAIN_BUFFER);
+    // Only frees the handle; an unplugged device's handle is released the same way.
+    hid_close(m_handle);
+    m_handle = nullptr;
+}

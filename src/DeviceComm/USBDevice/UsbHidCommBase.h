@@ -1,0 +1,73 @@
+#pragma once
+
+#include "HidApiGuard.h"
+
+#include <QMutex>
+#include <QString>
+#include <QThread>
+#include <atomic>
+
+struct hid_device_;
+
+// One HID interface of a device and one synchronous exchange at a time: write an output report, then,
+// when a reply is expected, wait for one input report and pass it to the subclass's reply check.
+// Derives from QThread for the device maps' sake but never runs as a thread; every call runs in the
+// caller's thread.
+//
+// Results: 0 success, -1 hidapi write or read error, -2 open failed, -3 not open, -7 no usable reply in
+// time, or the reply check's own negative code.
+class UsbHidCommBase : public QThread
+{
+    Q_OBJECT
+
+public:
+    // Checks a reply in place; may move bytes within the buffer and change the length. Returns 0 or a
+    // negative code.
+    using ReplyCallback = int (*)(unsigned char *reply, int *length);
+
+    explicit UsbHidCommBase(QObject *parent = nullptr);
+    ~UsbHidCommBase() override;
+
+    // Opens the interface by vendor id, product id and interface number, replacing any open one.
+    int openHidDevice(quint16 vendorId, quint16 productId, quint16 interfaceNumber);
+
+    // The reply length is stored only when data arrived and a reply check is installed.
+    int interruptTransfer(const unsigned char *report, int reportLength, unsigned char *reply, int replyCapacity,
+                          int *replyLength, int timeoutMs);
+
+    void setReplyCallback(ReplyCallback callback) { m_replyCallback = callback; }
+    void setExpectReply(bool expectReply) { m_expectReply = expectReply; }
+
+    // Empties the queued input and releases the handle; always 0.
+    virtual int closeHidDevice();
+
+    // Caps every exchange's time-out, so that tests need not wait the devices' long ones; 0 removes it.
+    void setMaxTimeout(int ms) { m_maxTimeoutMs = ms; }
+
+    bool isOpen() const;
+    int vendorId() const { return m_vendorId; }
+    int productId() const { return m_productId; }
+    int interfaceNumber() const { return m_interfaceNumber; }
+    int releaseNumber() const { return m_releaseNumber; }
+    QString manufacturer() const { return m_manufacturer; }
+    QString product() const { return m_product; }
+    QString serialNumber() const { return m_serialNumber; }
+
+private:
+    void releaseHandle();
+
+    HidApiGuard m_hidApi;
+    hid_device_ *m_handle = nullptr;
+    ReplyCallback m_replyCallback = nullptr;
+    int m_vendorId = 0;
+    int m_productId = 0;
+    int m_interfaceNumber = 0;
+    int m_releaseNumber = 0;
+    QString m_manufacturer;
+    QString m_product;
+    QString m_serialNumber;
+    bool m_expectReply = true;
+    std::atomic_int m_maxTimeoutMs { 0 };
+    QMutex m_stateMutex;
+    mutable QMutex m_ioMutex;
+};

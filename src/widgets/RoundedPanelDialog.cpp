@@ -1,0 +1,49 @@
+#include "RoundedPanelDialog.h"
+
+#include "RoundedPainting.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOption>
+
+RoundedPanelDialog::RoundedPanelDialog(QWidget *parent, Qt::WindowFlags flags, const PanelLook &look)
+    : QDialog(parent, flags)
+    , m_look(look)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_StyledBackground);
+}
+
+RoundedPanelDialog::~RoundedPanelDialog() = default;
+
+void RoundedPanelDialog::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QDialog::mousePressEvent(event);
+        return;
+    }
+    m_dragAnchor = event->globalPos() - frameGeometry().topLeft();
+    event->accept();
+}
+
+void RoundedPanelDialog::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!(event->buttons() & Qt::LeftButton)) {
+        QDialog::mouseMoveEvent(event);
+        return;
+    }
+    move(event->globalPos() - m_dragAnchor);
+    event->accept();
+}
+
+void RoundedPanelDialog::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QStyleOption option;
+    option.initFrom(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    RoundedPainting::paintPanel(painter, QRectF(rect()), m_look.background, m_look.border, m_look.borderWidth,
+                                m_look.borderRadius);
+}
