@@ -1,6 +1,8 @@
 #include "Bluetooth/BluetoothController.h"
 #include "LogCapture.h"
 #include "Monitor/BluetoothWatcher.h"
+#include "Monitor/DeviceManager.h"
+#include "Monitor/DeviceMonitorThread.h"
 #include "SimBluetoothDiscovery.h"
 #include "SimBluetoothRadio.h"
 #include "SimDeviceNodes.h"
@@ -16,6 +18,14 @@ namespace {
 
 using Adapter = SimDeviceNodes::Adapter;
 
+// The last discovery start is process-wide: every test's clock starts far beyond the previous one's.
+qint64 nextClockBase()
+{
+    static qint64 base = 0;
+    base += 1000000;
+    return base;
+}
+
 // The watcher over a scripted agent and computer; delayed steps are collected instead of timed, and the
 // clock moves only when the test moves it.
 struct Rig
@@ -27,17 +37,16 @@ struct Rig
     SimBluetoothDiscovery *agent = new SimBluetoothDiscovery;
     BluetoothWatcher watcher { agent };
     QSignalSpy adapterState { &watcher, &BluetoothWatcher::bluetoothAdapterStateChanged };
-    QSignalSpy found { &watcher, &BluetoothWatcher::makerDeviceDiscovered };
+    QSignalSpy online { &watcher, &BluetoothWatcher::bluetoothDeviceOnline };
+    QSignalSpy offline { &watcher, &BluetoothWatcher::bluetoothDeviceOffline };
+    QSignalSpy status { &watcher, &BluetoothWatcher::deviceStatusChanged };
     QList<QPair<int, std::function<void()>>> delayed;
     QList<int> restartPauses;
     qint64 now;
 
     Rig()
     {
-        // The last start is process-wide: every rig starts far beyond the previous one's clock.
-        static qint64 base = 0;
-        base += 1000000;
-        now = base;
+        now = nextClockBase();
         watcher.setClock([this] { return now; });
         watcher.setScheduler([this](int ms, QObject *, std::function<void()> task) { delayed << qMakePair(ms, task); });
         watcher.setServiceRestartSleeper([this](int ms) { restartPauses << ms; });
@@ -104,12 +113,100 @@ private slots:
         Rig rig;
         LogCapture log;
         rig.agent->feed(name, QStringLiteral("00:11:22:33:44:55"));
-        QVERIFY(rig.found.isEmpty()); // the connection is queued
+        QVERIFY(rig.online.isEmpty()); // the connection is queued
         QCoreApplication::processEvents();
-        QCOMPARE(rig.found.size(), passes ? 1 : 0);
-        if (passes)
-            QCOMPARE(rig.found.at(0), QVariantList({ name, QStringLiteral("00:11:22:33:44:55") }));
+        QCOMPARE(rig.online.size(), passes ? 1 : 0);
         QCOMPARE(log.has(QtDebugMsg, QStringLiteral("\tfilter device ") + name), !passes);
+        if (!passes)
+            return;
+        const QString id = QStringLiteral("BT_%1_00:11:22:33:44:55_0").arg(name);
+        const DeviceInfo info = rig.online.at(0).at(0).value<DeviceInfo>();
+        QCOMPARE(info.deviceId, id);
+        QCOMPARE(info.connectionType, int(DeviceInfo::ConnectionBluetooth));
+        QCOMPARE(info.deviceName, name);
+        QCOMPARE(info.bluetoothInfo.bluetoothAddress, QStringLiteral("00:11:22:33:44:55"));
+        QVERIFY(info.bluetoothInfo.isOnline);
+        QVERIFY(log.has(QtDebugMsg, QStringLiteral("pass deviceId ") + id));
+        QCOMPARE(rig.status.size(), 1);
+        QCOMPARE(rig.status.at(0).at(1).value<DeviceStatus>(), StatusOnline);
+    }
+
+    // One online report per device however often it is discovered; offline only from the adapter check.
+    void presencePerDevice()
+    {
+        Rig rig;
+        rig.watcher.setRunning(true);
+        for (int run = 0; run < 2; ++run) {
+            rig.agent->feed(QStringLiteral("HALVORIS-BRIN"), QStringLiteral("00:11:22:33:44:55"));
+            rig.agent->feed(QStringLiteral("HALVORIS-OLVA"), QStringLiteral("00:11:22:33:44:66"));
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(rig.online.size(), 2);
+        SimDeviceNodes::Node radio;
+        radio.setupClass = DeviceSetupClass::Bluetooth;
+        radio.instanceId = QStringLiteral("BTH\\RADIO\\1");
+        rig.nodes.addNode(radio);
+        rig.watcher.checkBluetoothState();
+        rig.watcher.checkBluetoothState();
+        QCOMPARE(rig.offline.size(), 2);
+        QVERIFY(!rig.offline.at(0).at(0).value<DeviceInfo>().bluetoothInfo.isOnline);
+        QCOMPARE(rig.status.size(), 4);
+        rig.agent->feed(QStringLiteral("HALVORIS-BRIN"), QStringLiteral("00:11:22:33:44:55"));
+        QCoreApplication::processEvents();
+        QCOMPARE(rig.online.size(), 3);
+        rig.watcher.setRunning(false);
+    }
+
+    // Through the monitor: its name table gives the EQ point count, its signals carry the reports.
+    void monitorPassesReportsOn_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("points");
+        QTest::newRow("TAVI") << "HALVORIS-TAVI i" << 10;
+        QTest::newRow("OLVA") << "HALVORIS-OLVA" << 12;
+        QTest::newRow("BRIN") << "HALVORIS-BRIN" << 0;
+        QTest::newRow("unknown model") << "HALVORIS-QX9" << 0;
+    }
+
+    void monitorPassesReportsOn()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, points);
+        DeviceMonitorThread monitor;
+        auto *agent = new SimBluetoothDiscovery;
+        monitor.bluetoothWatcher()->setDiscoveryAgent(agent);
+        QSignalSpy online(&monitor, &DeviceMonitorThread::bluetoothDeviceOnline);
+        agent->feed(name, QStringLiteral("00:11:22:33:44:55"));
+        QCoreApplication::processEvents();
+        QCOMPARE(online.size(), 1);
+        const DeviceInfo info = online.at(0).at(0).value<DeviceInfo>();
+        QCOMPARE(info.bluetoothInfo.eqPointCount, points);
+        QCOMPARE(info.deviceId, QStringLiteral("BT_%1_00:11:22:33:44:55_%2").arg(name).arg(points));
+        QVERIFY(DeviceManager::instance()->removeDevice(info.deviceId));
+    }
+
+    // Pausing the monitor pauses the watch.
+    void monitorPauseReachesTheWatch()
+    {
+        SimDeviceNodes nodes;
+        SimServiceControl services;
+        SimBluetoothRadio radio;
+        DeviceMonitorThread monitor;
+        auto *agent = new SimBluetoothDiscovery;
+        monitor.bluetoothWatcher()->setDiscoveryAgent(agent);
+        const qint64 now = nextClockBase();
+        monitor.bluetoothWatcher()->setClock([now] { return now; });
+        monitor.startMonitoring();
+        monitor.setMonitoringPaused(true);
+        agent->switchHostMode(QBluetoothLocalDevice::HostConnectable);
+        Rig::settle();
+        QCOMPARE(agent->starts(), 0);
+        monitor.setMonitoringPaused(false);
+        monitor.bluetoothWatcher()->startDiscovery();
+        QCOMPARE(agent->starts(), 1);
+        monitor.stopMonitoring();
+        Rig::settle();
+        QVERIFY(!agent->isActive());
     }
 
     void hostModeSwitchesDiscovery()
@@ -293,12 +390,13 @@ private slots:
             rig.nodes.addNode(node);
         }
         rig.services.addService(QStringLiteral("bthserv"), serviceState);
-        QSignalSpy lost(&rig.watcher, &BluetoothWatcher::bluetoothDevicesLost);
         rig.watcher.setRunning(true);
+        rig.agent->feed(QStringLiteral("HALVORIS-BRIN"), QStringLiteral("00:11:22:33:44:55"));
+        QCoreApplication::processEvents();
         rig.watcher.checkBluetoothState();
         QCOMPARE(rig.watcher.isBluetoothEnabled(), enabled);
         QCOMPARE(rig.watcher.isBluetoothAvailable(), available);
-        QCOMPARE(lost.size(), single == QLatin1String("enabled") ? 1 : 0);
+        QCOMPARE(rig.offline.size(), single == QLatin1String("enabled") ? 1 : 0);
         QCOMPARE(log.has(QtDebugMsg, QStringLiteral("BluetoothController::enableBluetoothAdapter()")),
                  !repairLog.isEmpty());
         if (!repairLog.isEmpty())

@@ -1,6 +1,8 @@
 #include "BluetoothWatcher.h"
 
 #include "Bluetooth/BluetoothController.h"
+#include "DeviceManager.h"
+#include "QtBluetoothDiscovery.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -14,20 +16,16 @@ std::atomic<qint64> BluetoothWatcher::s_lastDiscoveryStart { 0 };
 
 BluetoothWatcher::BluetoothWatcher(BluetoothDiscovery *agent, QObject *parent)
     : QObject(parent)
-    , m_discoveryAgent(agent)
     , m_now([] { return QDateTime::currentMSecsSinceEpoch(); })
     , m_schedule([](int ms, QObject *context, std::function<void()> task) {
         QTimer::singleShot(ms, context, std::move(task));
     })
 {
     qRegisterMetaType<QBluetoothDeviceInfo>();
-    m_discoveryAgent->setParent(this);
-    m_discoveryConnection = connect(m_discoveryAgent, &BluetoothDiscovery::deviceDiscovered, this,
-                                    &BluetoothWatcher::onBluetoothDeviceDiscovered, Qt::QueuedConnection);
-    connect(m_discoveryAgent, &BluetoothDiscovery::finished, this, &BluetoothWatcher::onDiscoveryFinished);
-    connect(m_discoveryAgent, &BluetoothDiscovery::error, this, &BluetoothWatcher::onDiscoveryError);
-    connect(m_discoveryAgent, &BluetoothDiscovery::hostModeStateChanged, this, &BluetoothWatcher::onHostModeChanged);
-
+    qRegisterMetaType<DeviceInfo>("DeviceInfo");
+    qRegisterMetaType<DeviceStatus>("DeviceStatus");
+    if (agent)
+        setDiscoveryAgent(agent);
     m_discoveryTimer.setSingleShot(true);
     connect(&m_discoveryTimer, &QTimer::timeout, this, &BluetoothWatcher::onBluetoothDiscoveryTimeout);
     connect(&m_bluetoothCheckTimer, &QTimer::timeout, this, &BluetoothWatcher::onBluetoothCheckTimeout);
@@ -48,15 +46,33 @@ void BluetoothWatcher::setTiming(const Timing &timing)
     m_bluetoothCheckTimer.setInterval(timing.checkIntervalMs);
 }
 
+void BluetoothWatcher::setDiscoveryAgent(BluetoothDiscovery *agent)
+{
+    delete m_discoveryAgent;
+    m_discoveryAgent = agent;
+    m_discoveryAgent->setParent(this);
+    // Queued, as the agent reports from inside its own processing.
+    connect(m_discoveryAgent, &BluetoothDiscovery::deviceDiscovered, this,
+            &BluetoothWatcher::onBluetoothDeviceDiscovered, Qt::QueuedConnection);
+    connect(m_discoveryAgent, &BluetoothDiscovery::finished, this, &BluetoothWatcher::onDiscoveryFinished);
+    connect(m_discoveryAgent, &BluetoothDiscovery::error, this, &BluetoothWatcher::onDiscoveryError);
+    connect(m_discoveryAgent, &BluetoothDiscovery::hostModeStateChanged, this, &BluetoothWatcher::onHostModeChanged);
+}
+
 void BluetoothWatcher::setRunning(bool running)
 {
     m_isRunning = running;
     if (running) {
+        if (!m_discoveryAgent)
+            setDiscoveryAgent(new QtBluetoothDiscovery);
         m_bluetoothCheckTimer.start();
-    } else {
-        m_bluetoothCheckTimer.stop();
-        stopDiscovery();
+        return;
     }
+    m_bluetoothCheckTimer.stop();
+    stopDiscoveryInMainThread();
+    waitForChecks();
+    std::lock_guard<std::mutex> lock(m_deviceMutex);
+    m_bluetoothDevices.clear();
 }
 
 void BluetoothWatcher::waitForChecks()
@@ -98,7 +114,7 @@ void BluetoothWatcher::checkBluetoothState()
     } else if (devices.size() == 1) {
         m_bluetoothEnabled = false;
         if (devices.first().enabled) {
-            emit bluetoothDevicesLost();
+            reportAllOffline();
         } else {
             qDebug().nospace() << "m_discoveryAgent->isActive() " << bool(m_isDiscovering);
             qDebug().nospace() << "BluetoothController::enableBluetoothAdapter() "
@@ -119,6 +135,19 @@ void BluetoothWatcher::checkBluetoothState()
         qDebug() << "Bluetooth state changed - Available:" << bool(m_bluetoothAvailable)
                  << "Enabled:" << bool(m_bluetoothEnabled);
         QMetaObject::invokeMethod(this, &BluetoothWatcher::applyBluetoothState, Qt::QueuedConnection);
+    }
+}
+
+void BluetoothWatcher::reportAllOffline()
+{
+    QList<BluetoothDeviceInfo> known;
+    {
+        std::lock_guard<std::mutex> lock(m_deviceMutex);
+        known = m_bluetoothDevices.values();
+    }
+    for (const BluetoothDeviceInfo &device : qAsConst(known)) {
+        updateBluetoothDeviceState(
+            makeBluetoothDeviceId(device.deviceName, device.bluetoothAddress, device.eqPointCount), false, device);
     }
 }
 
@@ -146,7 +175,7 @@ void BluetoothWatcher::onHostModeChanged(QBluetoothLocalDevice::HostMode mode)
 
 void BluetoothWatcher::startDiscovery()
 {
-    if (m_isDiscovering || m_startPending || !mayDiscover())
+    if (!m_discoveryAgent || m_isDiscovering || m_startPending || !mayDiscover())
         return;
     const qint64 now = m_now();
     if (now - s_lastDiscoveryStart < m_timing.startThrottleMs) {
@@ -182,12 +211,13 @@ void BluetoothWatcher::beginRun(qint64 now)
 
 void BluetoothWatcher::stopDiscovery()
 {
-    QMetaObject::invokeMethod(this, &BluetoothWatcher::stopDiscoveryInMainThread, Qt::QueuedConnection);
+    if (m_discoveryAgent)
+        QMetaObject::invokeMethod(this, &BluetoothWatcher::stopDiscoveryInMainThread, Qt::QueuedConnection);
 }
 
 void BluetoothWatcher::startDiscoveryInMainThread()
 {
-    if (m_discoveryAgent->isActive() || !mayDiscover())
+    if (!m_discoveryAgent || m_discoveryAgent->isActive() || !mayDiscover())
         return;
     qDebug() << "Starting Bluetooth discovery in main thread";
     m_discoveryAgent->start();
@@ -197,6 +227,8 @@ void BluetoothWatcher::startDiscoveryInMainThread()
 
 void BluetoothWatcher::stopDiscoveryInMainThread()
 {
+    if (!m_discoveryAgent)
+        return;
     if (m_discoveryAgent->isActive()) {
         qDebug() << "Stopping Bluetooth discovery in main thread";
         m_discoveryAgent->stop();
@@ -207,7 +239,7 @@ void BluetoothWatcher::stopDiscoveryInMainThread()
 
 void BluetoothWatcher::onBluetoothDiscoveryTimeout()
 {
-    if (!m_discoveryAgent->isActive())
+    if (!m_discoveryAgent || !m_discoveryAgent->isActive())
         return;
     qDebug() << "Bluetooth discovery timeout, stopping";
     m_discoveryAgent->stop();
@@ -244,5 +276,47 @@ void BluetoothWatcher::onBluetoothDeviceDiscovered(const QBluetoothDeviceInfo &i
         qDebug().noquote().nospace() << "\tfilter device " << name;
         return;
     }
-    emit makerDeviceDiscovered(name, info.address().toString());
+    BluetoothDeviceInfo record;
+    record.deviceName = name;
+    record.bluetoothAddress = info.address().toString();
+    record.eqPointCount = m_eqPointCount ? m_eqPointCount(name) : 0;
+    record.lastSeen = QDateTime::currentDateTime();
+    const QString id = makeBluetoothDeviceId(name, record.bluetoothAddress, record.eqPointCount);
+    qDebug().noquote().nospace() << "pass deviceId " << id;
+    updateBluetoothDeviceState(id, true, record);
+}
+
+void BluetoothWatcher::updateBluetoothDeviceState(const QString &id, bool online, BluetoothDeviceInfo record)
+{
+    bool wasOnline = false;
+    {
+        std::lock_guard<std::mutex> lock(m_deviceMutex);
+        const auto it = m_bluetoothDevices.find(id);
+        wasOnline = it != m_bluetoothDevices.end() && it->isOnline;
+        if (online) {
+            record.isOnline = true;
+            m_bluetoothDevices.insert(id, record);
+        } else if (it != m_bluetoothDevices.end()) {
+            record.isOnline = false;
+            it->isOnline = false;
+        }
+    }
+    if (online == wasOnline)
+        return;
+
+    DeviceInfo info;
+    info.deviceId = id;
+    info.connectionType = DeviceInfo::ConnectionBluetooth;
+    info.deviceName = record.deviceName.isEmpty() ? id : record.deviceName;
+    info.shortName = DeviceInfo::shortNameOf(record.deviceName, info.deviceName);
+    info.bluetoothInfo = record;
+    info.lastSeen = record.lastSeen;
+    if (online) {
+        DeviceManager::instance()->addDevice(info);
+        emit bluetoothDeviceOnline(info);
+    } else {
+        DeviceManager::instance()->removeDevice(id);
+        emit bluetoothDeviceOffline(info);
+    }
+    emit deviceStatusChanged(id, online ? StatusOnline : StatusOffline);
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "BluetoothDeviceInfo.h"
 #include "BluetoothDiscovery.h"
+#include "DeviceInfo.h"
+#include "DeviceStatus.h"
 
+#include <QMap>
 #include <QObject>
 #include <QTimer>
 #include <atomic>
@@ -9,8 +13,9 @@
 #include <functional>
 #include <mutex>
 
-// The adapter check on the thread pool and the discovery runs of the maker's Bluetooth devices.
-// Lives in the GUI thread; its owner tells it whether monitoring runs or is paused.
+// The adapter check on the thread pool, the discovery runs of the maker's Bluetooth devices and their
+// presence. Lives in the GUI thread; the device monitor owns it, tells it whether monitoring runs or is
+// paused, and passes its signals on.
 class BluetoothWatcher : public QObject
 {
     Q_OBJECT
@@ -31,8 +36,8 @@ public:
     using Clock = std::function<qint64()>; // ms since the epoch
     using Scheduler = std::function<void(int ms, QObject *context, std::function<void()> task)>;
 
-    // Takes ownership of the agent.
-    explicit BluetoothWatcher(BluetoothDiscovery *agent, QObject *parent = nullptr);
+    // Takes ownership of the agent; without one, Qt Bluetooth's agent is made when watching starts.
+    explicit BluetoothWatcher(BluetoothDiscovery *agent = nullptr, QObject *parent = nullptr);
     ~BluetoothWatcher() override;
 
     void setTiming(const Timing &timing);
@@ -41,6 +46,15 @@ public:
     // Pause of the Bluetooth service restart, handed to each adapter check.
     void setServiceRestartSleeper(std::function<void(int ms)> sleeper) { m_restartSleep = std::move(sleeper); }
 
+    // Replaces the agent (and deletes the previous one); only while not running.
+    void setDiscoveryAgent(BluetoothDiscovery *agent);
+    // EQ point count of a device name (the monitor's name table).
+    void setEqPointCount(std::function<int(const QString &name)> eqPointCount)
+    {
+        m_eqPointCount = std::move(eqPointCount);
+    }
+
+    // Stopping waits for checks in flight and forgets every device, silently.
     void setRunning(bool running);
     void setPaused(bool paused) { m_isPaused = paused; }
 
@@ -51,6 +65,7 @@ public:
     void checkBluetoothState();
     void startDiscovery();
     void stopDiscovery();
+    void updateBluetoothDeviceState(const QString &id, bool online, BluetoothDeviceInfo record);
 
 public slots:
     void onBluetoothCheckTimeout();
@@ -65,24 +80,24 @@ public slots:
 
 signals:
     void bluetoothAdapterStateChanged(bool available, bool enabled);
-    // A discovered device whose name carries the maker's prefix.
-    void makerDeviceDiscovered(const QString &name, const QString &address);
-    // The adapter check lists a single, enabled Bluetooth-class device: every known device is gone.
-    void bluetoothDevicesLost();
+    void bluetoothDeviceOnline(DeviceInfo insertDeviceInfo);
+    void bluetoothDeviceOffline(DeviceInfo removedDeviceInfo);
+    void deviceStatusChanged(QString deviceId, DeviceStatus status);
 
 private:
     bool mayDiscover() const { return !m_isPaused && m_bluetoothEnabled; }
     void beginRun(qint64 now);
     void waitForChecks();
+    void reportAllOffline();
 
-    BluetoothDiscovery *m_discoveryAgent;
-    QMetaObject::Connection m_discoveryConnection;
+    BluetoothDiscovery *m_discoveryAgent = nullptr;
     QTimer m_discoveryTimer;
     QTimer m_bluetoothCheckTimer;
     Timing m_timing;
     Clock m_now;
     Scheduler m_schedule;
     std::function<void(int ms)> m_restartSleep;
+    std::function<int(const QString &name)> m_eqPointCount;
 
     std::atomic_bool m_isRunning { false };
     std::atomic_bool m_isPaused { false };
@@ -90,6 +105,9 @@ private:
     std::atomic_bool m_bluetoothAvailable { false };
     std::atomic_bool m_bluetoothEnabled { false };
     bool m_startPending = false;
+
+    std::mutex m_deviceMutex;
+    QMap<QString, BluetoothDeviceInfo> m_bluetoothDevices;
 
     // Checks in flight on the pool, so that destruction waits for them.
     std::mutex m_checkMutex;
