@@ -106,17 +106,18 @@ int UsbHidCommBase::interruptTransfer(const unsigned char *report, int reportLen
     if (!m_expectReply)
         return 0;
 
-    // The wait counts from before the write, so a slow write shortens it.
-    int received = 0;
+    // The first read may wait the whole time-out, even after a slow write; a read that comes back empty is
+    // repeated only for what is left of the time-out counted from before the write.
+    int received = hid_read_timeout(m_handle, reply, size_t(replyCapacity), timeoutMs);
     for (;;) {
-        const int wait = timeoutMs - int(timer.elapsed());
-        received = hid_read_timeout(m_handle, reply, size_t(replyCapacity), qMax(0, wait));
         if (received < 0) {
             LOG(ERROR) << "hid_read_timeout failed:" << errorText(m_handle).toStdString();
             return -1;
         }
-        if (received > 0 || timer.elapsed() >= timeoutMs)
+        const int remaining = timeoutMs - int(timer.elapsed());
+        if (received > 0 || remaining <= 0)
             break;
+        received = hid_read_timeout(m_handle, reply, size_t(replyCapacity), remaining);
     }
     if (received == 0)
         return -7;
