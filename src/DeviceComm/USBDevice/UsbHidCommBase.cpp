@@ -56,29 +56,41 @@ int UsbHidCommBase::openHidDevice(quint16 vendorId, quint16 productId, quint16 i
     m_productId = productId;
     m_interfaceNumber = interfaceNumber;
 
+    // Opened into a local handle and published under both mutexes: a re-open after a device restart can
+    // happen while the status checker exchanges on this object from its thread.
+    hid_device *handle = nullptr;
     hid_device_info *devices = hid_enumerate(vendorId, productId);
-    for (const hid_device_info *info = devices; info && !m_handle; info = info->next) {
+    for (const hid_device_info *info = devices; info && !handle; info = info->next) {
         if (info->interface_number == interfaceNumber)
-            m_handle = hid_open_path(info->path);
+            handle = hid_open_path(info->path);
     }
     hid_free_enumeration(devices);
-    if (!m_handle) {
+    if (!handle) {
         LOG(ERROR) << "openHidDevice failed: "
                    << QString::asprintf("%04x:%04x interface %d", vendorId, productId, interfaceNumber).toStdString();
         return -2;
     }
 
     bool hasSerial = false;
-    m_manufacturer = readString(m_handle, hid_get_manufacturer_string, nullptr);
-    m_product = readString(m_handle, hid_get_product_string, nullptr);
-    m_serialNumber = readString(m_handle, hid_get_serial_number_string, &hasSerial);
-    if (const hid_device_info *info = hid_get_device_info(m_handle))
-        m_releaseNumber = info->release_number;
-    hid_set_nonblocking(m_handle, 1);
+    const QString manufacturer = readString(handle, hid_get_manufacturer_string, nullptr);
+    const QString product = readString(handle, hid_get_product_string, nullptr);
+    const QString serialNumber = readString(handle, hid_get_serial_number_string, &hasSerial);
+    const hid_device_info *info = hid_get_device_info(handle);
+    const int releaseNumber = info ? info->release_number : 0;
+    hid_set_nonblocking(handle, 1);
+    {
+        QMutexLocker state(&m_stateMutex);
+        QMutexLocker io(&m_ioMutex);
+        m_handle = handle;
+        m_manufacturer = manufacturer;
+        m_product = product;
+        m_serialNumber = serialNumber;
+        m_releaseNumber = releaseNumber;
+    }
 
     // Callers treat any non-zero result as a failed open, yet such a device works without its serial.
     if (!hasSerial)
-        LOG(WARNING) << "openHidDevice: no serial number string: " << errorText(m_handle).toStdString();
+        LOG(WARNING) << "openHidDevice: no serial number string: " << errorText(handle).toStdString();
     return 0;
 }
 
