@@ -1,5 +1,7 @@
 #include "DeviceMonitorThread.h"
 
+#include "BluetoothWatcher.h"
+
 #include "DeviceManager.h"
 #include "UsbDeviceNaming.h"
 
@@ -140,6 +142,17 @@ DeviceMonitorThread::DeviceMonitorThread(QObject *parent)
     m_scanTask.reset(QRunnable::create([this] { runScanTask(); }));
     m_scanTask->setAutoDelete(false);
     initDeviceTables();
+
+    m_bluetoothWatcher = new BluetoothWatcher(nullptr, this);
+    m_bluetoothWatcher->setEqPointCount([this](const QString &name) { return bluetoothEqPointCount(name); });
+    connect(m_bluetoothWatcher, &BluetoothWatcher::bluetoothAdapterStateChanged, this,
+            &DeviceMonitorThread::bluetoothAdapterStateChanged);
+    connect(m_bluetoothWatcher, &BluetoothWatcher::bluetoothDeviceOnline, this,
+            &DeviceMonitorThread::bluetoothDeviceOnline);
+    connect(m_bluetoothWatcher, &BluetoothWatcher::bluetoothDeviceOffline, this,
+            &DeviceMonitorThread::bluetoothDeviceOffline);
+    connect(m_bluetoothWatcher, &BluetoothWatcher::deviceStatusChanged, this,
+            &DeviceMonitorThread::deviceStatusChanged);
 }
 
 DeviceMonitorThread::~DeviceMonitorThread()
@@ -168,6 +181,7 @@ void DeviceMonitorThread::startMonitoring()
     m_workerThread = std::make_unique<WorkerThread>(this);
     m_workerThread->start(QThread::InheritPriority);
     startUsbScanTimer();
+    m_bluetoothWatcher->setRunning(true);
     qInfo() << "Device monitoring started";
 }
 
@@ -176,6 +190,8 @@ void DeviceMonitorThread::stopMonitoring()
     if (!m_isRunning.exchange(false))
         return;
     m_isPaused = false;
+    m_bluetoothWatcher->setPaused(false);
+    m_bluetoothWatcher->setRunning(false);
     if (m_usbScanTimer)
         m_usbScanTimer->stop();
     if (m_workerThread) {
@@ -243,6 +259,7 @@ void DeviceMonitorThread::setMonitoringPaused(bool paused)
     {
         std::unique_lock<std::mutex> locker(m_deviceMutex);
         m_isPaused = paused;
+        m_bluetoothWatcher->setPaused(paused);
         if (paused) {
             if (m_usbScanTimer && m_usbScanTimer->isActive()) {
                 m_usbScanTimer->stop();

@@ -21,6 +21,7 @@
 #include <memory>
 #include <mutex>
 
+class BluetoothWatcher;
 class DeviceManager;
 class QTimer;
 
@@ -60,6 +61,9 @@ public:
     // Default 350 ms; applies to the running scan timer as well.
     void setUsbScanInterval(int milliseconds);
 
+    // The Bluetooth adapter watch and discovery; its signals are passed on as the monitor's.
+    BluetoothWatcher *bluetoothWatcher() const { return m_bluetoothWatcher; }
+
 public slots:
     void onUsbScanTimeout();
 
@@ -98,6 +102,7 @@ private:
     std::atomic_bool m_isPaused { false };
     QTimer *m_usbScanTimer = nullptr;
     DeviceManager *m_deviceManager = nullptr;
+    BluetoothWatcher *m_bluetoothWatcher = nullptr;
     int m_usbScanInterval = 350;
     // Scans run on a pool of our own and are counted, so that stopping can wait for the ones in flight.
     QThreadPool m_taskPool;
