@@ -76,6 +76,9 @@ AudioHidCtrl::~AudioHidCtrl()
     }
     m_wake.notify_all();
     wait();
+    {
+        std::lock_guard<std::mutex> joined(m_wakeMutex);
+    }
     releaseCommandHandle();
 }
 
@@ -143,6 +146,14 @@ void AudioHidCtrl::pause(int ms)
 
 void AudioHidCtrl::run()
 {
+    // The reader's last step takes the wake mutex, which the destructor takes after joining, so that the
+    // join is visible to race checkers that do not see inside Qt.
+    struct LastStep
+    {
+        std::mutex &mutex;
+        ~LastStep() { std::lock_guard<std::mutex> lock(mutex); }
+    } lastStep { m_wakeMutex };
+
     hid_device *reader = HidInterface::open(quint16(m_vendorId), quint16(m_productId), m_readerInterfaceNumber);
     if (!reader) {
         qWarning("can't hid_open device[%02x/%02x]", m_vendorId, m_productId);
