@@ -5,6 +5,7 @@
 #include "BluetoothTestRig.h"
 #include "SimTavi.h"
 #include "SimZundOlva.h"
+#include "TestHelpers.h"
 #include "TestRegistry.h"
 
 #include <QSignalSpy>
@@ -235,6 +236,36 @@ private slots:
         QList<UserEQPoint> points;
         QCOMPARE(tavi.getUserEQData(&points), result);
         QVERIFY(points.isEmpty());
+    }
+
+    // A hung-up line reports a read error on every turn of the event loop; it is closed instead of
+    // keeping the thread busy, and later commands send nothing.
+    void hungUpLineIsClosed_data()
+    {
+        QTest::addColumn<bool>("midExchange");
+        QTest::newRow("while idle") << false;
+        QTest::newRow("during an exchange") << true;
+    }
+
+    void hungUpLineIsClosed()
+    {
+        QFETCH(bool, midExchange);
+        SimTavi earphone;
+        TaviHeadphones tavi;
+        QVERIFY(connectModel(tavi, earphone));
+        if (midExchange) {
+            earphone.cutNextReply(20);
+            QTimer::singleShot(0, &tavi, [&] { earphone.hangUp(); });
+            QList<UserEQPoint> points;
+            QCOMPARE(tavi.getUserEQData(&points), 3);
+        } else {
+            earphone.hangUp();
+        }
+
+        QVERIFY(TestHelpers::waitUntil([&] { return !tavi.isOpen(); }, 2000));
+        int color = -7;
+        QCOMPARE(tavi.getColor(&color), -1);
+        QCOMPARE(color, -7);
     }
 
     void closedPortAndUnsupportedMode()

@@ -25,6 +25,7 @@ BTSerialPortComm::BTSerialPortComm(QObject *parent)
     , m_serialPort(new QSerialPort(this))
     , m_portFinder(std::make_unique<BluetoothPortFinder>(BluetoothPortSource::system()))
 {
+    connect(m_serialPort, &QSerialPort::errorOccurred, this, &BTSerialPortComm::closeHungUpLine);
 }
 
 BTSerialPortComm::~BTSerialPortComm()
@@ -270,6 +271,17 @@ int BTSerialPortComm::runQuery(const QByteArray &frame, QByteArray *reply)
         return TransferNoReply;
     }
     return code;
+}
+
+// A line that has hung up (the earphone went out of reach) reports a read error on every turn of the
+// event loop and never delivers again, so it is closed, as a failed reopen would close it. A running
+// exchange reports the error itself and the next turn closes the line.
+void BTSerialPortComm::closeHungUpLine(QSerialPort::SerialPortError error)
+{
+    if (error != QSerialPort::ReadError || m_exchangeRunning || !m_serialPort->isOpen())
+        return;
+    qWarning() << "BTSerialPortComm: port" << m_portName << "hung up, closed";
+    m_serialPort->close();
 }
 
 int BTSerialPortComm::closeBTSerialDevice()

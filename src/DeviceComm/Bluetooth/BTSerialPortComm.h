@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QObject>
+#include <QSerialPort>
 #include <QSerialPortInfo>
 #include <QString>
 
@@ -11,7 +12,6 @@
 
 class BluetoothPortFinder;
 class BluetoothPortSource;
-class QSerialPort;
 
 // The serial (SPP) transport of the Bluetooth models: finds the port of a Bluetooth address, opens it,
 // probes the model and runs synchronous request/reply exchanges. GUI thread only; no locks.
@@ -87,6 +87,7 @@ private:
     bool waitForFirstBytes(int waitMs);
     void collectReply(QByteArray *reply, int start, qint64 deadline, const QElapsedTimer &clock);
     bool replyComplete(const QByteArray &reply, int start, bool quietSlice) const;
+    void closeHungUpLine(QSerialPort::SerialPortError error);
 
     QString m_portName;
     ProbeFrameBuilder m_probeFrameBuilder = nullptr;
