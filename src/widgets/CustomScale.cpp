@@ -46,6 +46,7 @@ CustomScale::CustomScale(QWidget *parent)
     , m_unitText(QStringLiteral("dB"))
     , m_labelFont(QApplication::font())
 {
+    qRegisterMetaType<CustomScale::Direction>();
     m_labelFont.setWeight(QFont::Bold);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     setMinimumWidth(20);

@@ -16,7 +16,8 @@ class CustomScale : public QWidget
     Q_PROPERTY(QColor majorTickColor READ majorTickColor WRITE setMajorTickColor NOTIFY majorTickColorChanged)
     Q_PROPERTY(QColor minorTickColor READ minorTickColor WRITE setMinorTickColor NOTIFY minorTickColorChanged)
     Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor NOTIFY backgroundColorChanged)
-    Q_PROPERTY(Direction direction READ direction WRITE setDirection NOTIFY directionChanged)
+    // Held as a number: the style sheets set the direction by its value ("qproperty-direction: 1").
+    Q_PROPERTY(int direction READ directionNumber WRITE setDirectionNumber NOTIFY directionChanged)
 
 public:
     enum Direction { Vertical = 0, Horizontal = 1 };
@@ -87,6 +88,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    int directionNumber() const { return int(m_direction); }
+    void setDirectionNumber(int direction) { setDirection(Direction(direction)); }
     bool isHorizontal() const { return m_direction != Vertical; }
     bool hasDrawableRange() const;
     void applyMargins(const QMargins &margins);

@@ -49,6 +49,8 @@ LevelMeter::LevelMeter(Qt::Orientation orientation, QWidget *parent)
     , m_peakColor(247, 117, 70)
 {
     qRegisterMetaType<QVector<double>>();
+    qRegisterMetaType<LevelMeter::ScalePosition>();
+    qRegisterMetaType<LevelMeter::BarStyle>();
     for (double value : qAsConst(m_tickValues))
         m_tickLabels.append(tickLabelText(value));
     setTextVisible(false);
