@@ -366,7 +366,9 @@ private slots:
             meter->setTickColor(light ? QColor(90, 90, 90) : QColor(204, 204, 204));
             meter->setLabelColor(meter->tickColor());
             meter->setBorderRadius(3);
-            meter->setLevel(0);
+            // Shown without the fall-back so the picture holds each level at once.
+            meter->setLevelSmoothEnabled(false);
+            meter->setLevel(i == 0 ? 3.0 : levels[i] + 2.0);
             meter->setLevel(levels[i]);
             row->addWidget(meter);
         }
