@@ -135,9 +135,7 @@ void LevelMeter::setLevel(double v)
     }
     // A broken reading must not light the whole bar.
     const double value = std::isnan(v) ? m_minimumLevel : v;
-    const double shownBefore = m_displayedLevel;
-    const double peakBefore = m_peakLevel;
-    const bool litBefore = isClipLit();
+    const Shown before = shown();
 
     const double clamped = clamp(value);
     m_level = clamped;
@@ -175,8 +173,7 @@ void LevelMeter::setLevel(double v)
     }
 
     emit levelChanged(m_level);
-    if (m_displayedLevel != shownBefore || m_peakLevel != peakBefore || isClipLit() != litBefore)
-        update();
+    updateIfMoved(before);
 }
 
 void LevelMeter::setScaleVisible(bool v)
@@ -520,9 +517,28 @@ void LevelMeter::settlePeak()
     m_peakRestingSince = ticker() ? ticker()->now() : 0;
 }
 
+LevelMeter::Shown LevelMeter::shown() const
+{
+    Shown result;
+    if (m_paintedLength <= 0)
+        return result;
+    result.bar = int(m_paintedLength * fraction(snappedLevel(m_displayedLevel)));
+    result.marker = int(m_paintedLength * fraction(m_displayedLevel));
+    result.peak = int(m_paintedLength * fraction(snappedLevel(m_peakLevel)));
+    result.peakVisible = m_peakHoldEnabled && m_peakLevel > m_minimumLevel;
+    result.clipLit = isClipLit();
+    return result;
+}
+
+void LevelMeter::updateIfMoved(const Shown &before)
+{
+    if (m_paintedLength < 0 || !(shown() == before))
+        update();
+}
+
 bool LevelMeter::advance(int intervalMs)
 {
-    bool changed = false;
+    const Shown before = shown();
     if (m_animations & LevelFall) {
         m_levelHoldCount = addHold(m_levelHoldCount, intervalMs);
         if (m_levelHoldCount >= m_levelHoldTime) {
@@ -533,7 +549,6 @@ bool LevelMeter::advance(int intervalMs)
             } else {
                 m_displayedLevel = lowered;
             }
-            changed = true;
         }
     }
     if (m_animations & PeakFall) {
@@ -549,13 +564,11 @@ bool LevelMeter::advance(int intervalMs)
             } else {
                 m_peakLevel = lowered;
             }
-            changed = true;
         }
     }
     if (m_animations & ClipFall) {
         m_clipHoldCount = addHold(m_clipHoldCount, intervalMs);
         if (m_clipHoldCount >= m_clipHoldTime) {
-            const bool wasLit = isClipLit();
             const double lowered = m_clipLevel - intervalMs * m_clipDecayRate / 1000.0;
             if (m_minimumLevel >= lowered) {
                 m_clipLevel = m_minimumLevel;
@@ -563,12 +576,9 @@ bool LevelMeter::advance(int intervalMs)
             } else {
                 m_clipLevel = lowered;
             }
-            // Only lit or dark shows, so the fall itself needs no repaint.
-            changed = changed || wasLit != isClipLit();
         }
     }
-    if (changed)
-        update();
+    updateIfMoved(before);
     return m_animations != 0;
 }
 
@@ -668,8 +678,10 @@ void LevelMeter::paintEvent(QPaintEvent *)
 
     const Layout lay = layout();
     const QRect &track = lay.track;
-    if (track.width() < 4 || track.height() < 4)
+    if (track.width() < 4 || track.height() < 4) {
+        m_paintedLength = 0;
         return;
+    }
 
     const LevelMeterStyle &sheet = sheetStyle();
     const int radius = m_borderRadius >= 1 ? m_borderRadius : sheet.radius();
@@ -705,6 +717,7 @@ void LevelMeter::paintEvent(QPaintEvent *)
     painter.drawPath(trackPath);
 
     const QRect inner = track.adjusted(borderWidth, borderWidth, -borderWidth, -borderWidth);
+    m_paintedLength = vertical ? inner.height() : inner.width();
     painter.setPen(Qt::NoPen);
     paintBar(painter, inner, trackPath, radius, vertical);
     paintPeak(painter, inner, vertical);

@@ -238,6 +238,21 @@ private:
     enum class Effect { Repaint, Geometry, Silent };
     enum Animation { LevelFall = 1, PeakFall = 2, ClipFall = 4 };
 
+    // What a paint shows of the moving values, in whole pixels along the bar.
+    struct Shown
+    {
+        int bar = 0;
+        int marker = 0;
+        int peak = 0;
+        bool peakVisible = false;
+        bool clipLit = false;
+        bool operator==(const Shown &o) const
+        {
+            return bar == o.bar && marker == o.marker && peak == o.peak && peakVisible == o.peakVisible
+                && clipLit == o.clipLit;
+        }
+    };
+
     struct Layout
     {
         bool vertical = true;
@@ -249,6 +264,9 @@ private:
     template<typename T, typename Arg>
     void assign(T &member, const T &value, void (LevelMeter::*signal)(Arg), Effect effect);
 
+    Shown shown() const;
+    // Repaints only when a pixel would change: dozens of meters fall back at once.
+    void updateIfMoved(const Shown &before);
     double clamp(double v) const;
     void clampLevels();
     // Ticker side: advance one interval; false once nothing falls or holds any more.
@@ -328,6 +346,8 @@ private:
     int m_animations = 0;
     QPointer<LevelMeterTicker> m_ticker;
 
+    // Length of the bar's inside at the last paint; -1 before the first one.
+    int m_paintedLength = -1;
     mutable QString m_sheetKey;
     mutable LevelMeterStyle m_sheetStyle;
     mutable bool m_sheetRead = false;

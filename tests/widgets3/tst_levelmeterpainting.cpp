@@ -54,6 +54,18 @@ int dimPixels(const QImage &image, bool vertical)
     return count;
 }
 
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+    int paints = 0;
+};
+
 QString keysOnly(const QString &keys)
 {
     // In a comment the meter still finds the keys, and Qt's own style-sheet painting stays out.
@@ -321,6 +333,48 @@ private slots:
         meter.setTickLabelsVisible(false);
         QCOMPARE(meter.sizeHint(), QSize(24 + 4 + 6 + 4, 175));
         QCOMPARE(meter.minimumSizeHint(), QSize(24, 107));
+    }
+
+    // Falling values repaint only when a pixel moves, and every visible move repaints.
+    void repaintsOnlyWhenPixelsMove()
+    {
+        LevelMeterTicker ticker(15);
+        ticker.setAutoTick(false);
+        LevelMeter meter;
+        meter.setTicker(&ticker);
+        makeBare(meter, LevelMeter::SmoothBar);
+        meter.setPeakHoldEnabled(true);
+        PaintCounter counter(&meter);
+        meter.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&meter));
+        QVERIFY(TestHelpers::waitUntil([&] { return counter.paints > 0; }));
+
+        const int before = counter.paints;
+        meter.setLevel(-31);
+        QVERIFY(TestHelpers::waitUntil([&] { return counter.paints > before; }));
+        QCoreApplication::processEvents();
+        const int settled = counter.paints;
+        meter.setLevel(-31.001);
+        meter.setLevel(-31);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(counter.paints, settled);
+
+        // The peak at -31 falls below a pixel per tick at first, then moves visibly.
+        meter.setLevelSmoothEnabled(false);
+        meter.setPeakHoldTime(0);
+        meter.setLevel(-55);
+        QVERIFY(TestHelpers::waitUntil([&] { return counter.paints > settled; }));
+        const int dropped = counter.paints;
+        const double peakBefore = meter.peakLevel();
+        int ticks = 0;
+        const int pixelBefore = int(196 * meter.fraction(peakBefore));
+        while (int(196 * meter.fraction(meter.peakLevel())) == pixelBefore && ticks < 100) {
+            ticker.tick();
+            ++ticks;
+        }
+        QVERIFY(ticks > 1);
+        QVERIFY(TestHelpers::waitUntil([&] { return counter.paints > dropped; }));
     }
 
     void tinyTrackPaintsNothing()
