@@ -133,6 +133,35 @@ private slots:
         QCOMPARE(scale.labelText(value), QString(text).replace(QLatin1String("dB"), QLatin1String(" x")));
     }
 
+    // End labels keep 5 pixels from the widget's edges instead of centring on their ticks.
+    void endLabelsStayInside()
+    {
+        CustomScale scale;
+        scale.setDirection(CustomScale::Horizontal);
+        scale.setRange(-60, 12);
+        scale.setLeftMargin(0);
+        scale.setRightMargin(0);
+        scale.setMajorTickLength(0);
+        scale.setMinorTickLength(0);
+        scale.setValueColor(Qt::black);
+        scale.setFixedSize(300, 43);
+        const QImage image = TestHelpers::render(&scale);
+        int first = -1;
+        int last = -1;
+        for (int x = 0; x < image.width(); ++x) {
+            for (int y = 0; y < image.height(); ++y) {
+                if (qRed(image.pixel(x, y)) < 128) {
+                    if (first < 0)
+                        first = x;
+                    last = x;
+                    break;
+                }
+            }
+        }
+        QVERIFY2(first >= 5 && first <= 7, qPrintable(QString::number(first)));
+        QVERIFY2(last <= 300 - 5 && last >= 300 - 8, qPrintable(QString::number(last)));
+    }
+
     void settersIgnoreBadValues()
     {
         CustomScale scale;

@@ -291,6 +291,28 @@ private slots:
         QVERIFY(!bright(at(-9, 1)));
     }
 
+    // The top label of a vertical meter is moved down to stay inside the 2-pixel margin.
+    void topLabelStaysInside()
+    {
+        LevelMeter meter;
+        meter.resize(60, 200);
+        meter.setClipIndicatorEnabled(false);
+        meter.setLevelMarkerVisible(false);
+        meter.setLabelColor(Qt::white);
+        meter.setTickValues({ 0 });
+        const QImage image = TestHelpers::render(&meter);
+        const int labelLeft = 60 - 2 - int(std::ceil(QFontMetricsF(meter.font()).horizontalAdvance("0")));
+        auto inkInRows = [&](int from, int to) {
+            for (int y = from; y <= to; ++y)
+                for (int x = labelLeft; x < 58; ++x)
+                    if (qAlpha(image.pixel(x, y)) > 60)
+                        return true;
+            return false;
+        };
+        QVERIFY(!inkInRows(0, 1));
+        QVERIFY(inkInRows(2, 2 + int(QFontMetricsF(meter.font()).height())));
+    }
+
     void sizeHints_data()
     {
         QTest::addColumn<int>("orientation");
