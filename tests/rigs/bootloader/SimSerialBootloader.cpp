@@ -183,6 +183,14 @@ QByteArray SimSerialBootloader::answerCommand(Step step, const QByteArray &bytes
             if (command.step == step && command.bytes != bytes)
                 m_problems << QStringLiteral("wrong command bytes %1").arg(QString::fromLatin1(bytes.toHex()));
         }
+        // A handshake opens a new session, as after the chip's reset.
+        if (step == Step::Handshake) {
+            m_started = false;
+            m_nextPacket = 0;
+            m_base = 0;
+            m_types.clear();
+            m_image.clear();
+        }
         if (step == Step::StartProgramming)
             m_started = true;
     }

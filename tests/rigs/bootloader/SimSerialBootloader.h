@@ -14,7 +14,8 @@
 
 // The earphones' serial bootloader behind a pseudo-terminal. It answers its commands with 'x', packets
 // with 0xA5 0x5A, and checks each packet's CRC, address, type and place in the sequence, refusing (and
-// noting) any that is wrong. Accepted packets are kept, so image() gives back the file that was sent.
+// noting) any that is wrong. Accepted packets are kept, so image() gives back the file that was sent;
+// each handshake starts a new session.
 // Faults on demand: refusal, silence or hang-up at any step.
 class SimSerialBootloader
 {
