@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <stdexcept>
 
 using Step = SimSerialBootloader::Step;
 using Fault = SimSerialBootloader::Fault;
@@ -283,15 +284,31 @@ private slots:
             QVERIFY(FirmwareUpdater::instance().isBootloaderPresent());
     }
 
-    void cancelStopsBeforeTheNextPacket()
+    void cancelEndsTheRunQuietly_data()
     {
+        QTest::addColumn<int>("cancelAt"); // data packet index; -1: during the HID switch
+        QTest::addColumn<int>("packetsSent");
+        QTest::newRow("before the commands") << -1 << 0;
+        QTest::newRow("during the data") << 2 << 3;
+        QTest::newRow("before the header") << 7 << 8;
+    }
+
+    void cancelEndsTheRunQuietly()
+    {
+        QFETCH(int, cancelAt);
+        QFETCH(int, packetsSent);
         SimSerialBootloader loader;
         QVERIFY(loader.open());
-        loader.setPresent(true);
         FirmwareUpdater &updater = FirmwareUpdater::instance();
         updater.setPortEnumerator(loader.ports());
-        loader.setPacketHook([&updater](int index) {
-            if (index == 2)
+        auto application = std::make_shared<SimBootloaderSwitch>(0x0111, 2, [&loader, &updater, cancelAt] {
+            loader.setPresent(true);
+            if (cancelAt < 0)
+                updater.cancelUpgrade();
+        });
+        SimHidBus::instance().plug(application);
+        loader.setPacketHook([&updater, cancelAt](int index) {
+            if (index == cancelAt)
                 updater.cancelUpgrade();
         });
 
@@ -300,8 +317,46 @@ private slots:
         QCOMPARE(outcome.errors, QStringList());
         QCOMPARE(outcome.finished, QList<bool>() << false);
         QCOMPARE(outcome.statuses.last(), qMakePair(QStringLiteral("升级已取消"), 1));
-        QCOMPARE(loader.count(Step::DataPacket), 3);
+        QCOMPARE(loader.count(Step::Handshake), cancelAt < 0 ? 0 : 1);
+        QCOMPARE(loader.count(Step::DataPacket), packetsSent);
         QCOMPARE(loader.count(Step::HeaderPacket), 0);
+        QVERIFY(updater.isBootloaderPresent());
+    }
+
+    void exceptionEndsTheRunAndFreesThePort_data()
+    {
+        QTest::addColumn<bool>("standard");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("standard exception") << true << "升级过程发生异常: boom";
+        QTest::newRow("other exception") << false << "升级过程发生未知异常";
+    }
+
+    // Thrown by a receiver while the run holds the port and its lock.
+    void exceptionEndsTheRunAndFreesThePort()
+    {
+        QFETCH(bool, standard);
+        QFETCH(QString, error);
+        SimSerialBootloader loader;
+        QVERIFY(loader.open());
+        loader.setPresent(true);
+        FirmwareUpdater &updater = FirmwareUpdater::instance();
+        updater.setPortEnumerator(loader.ports());
+        const QMetaObject::Connection thrower
+            = connect(&updater, &FirmwareUpdater::statusMessage, [standard](const QString &message, int) {
+                  if (message != QStringLiteral("握手成功"))
+                      return;
+                  if (standard)
+                      throw std::runtime_error("boom");
+                  throw 42;
+              });
+
+        const Outcome outcome = runUpgrade(writeImage(makeImage(2 * 1024, false)));
+        disconnect(thrower);
+        QVERIFY(outcome.ended);
+        QCOMPARE(outcome.errors, QStringList() << error);
+        QCOMPARE(outcome.finished, QList<bool>() << false);
+        QCOMPARE(loader.count(Step::ChipId), 0);
+        QVERIFY(!updater.isUpgrading());
         QVERIFY(updater.isBootloaderPresent());
     }
 
