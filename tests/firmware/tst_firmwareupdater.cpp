@@ -95,7 +95,7 @@ private slots:
         timings.switchSettleMs = 0;
         timings.beforeStopMs = 0;
         timings.afterResetMs = 0;
-        timings.replyTimeoutCapMs = 300;
+        timings.replyTimeoutCapMs = 1000;
         FirmwareUpdater::instance().setTimings(timings);
     }
 

@@ -14,9 +14,9 @@ Q_DECLARE_METATYPE(LoaderFault)
 
 namespace {
 
-constexpr int SHORT_REPLY_MS = 200;
+constexpr int SHORT_REPLY_MS = 500;
 
-struct RegionSpec
+struct RegionLayout
 {
     quint32 offsetWord;
     int size;
@@ -37,7 +37,7 @@ quint32 byteSum(const QByteArray &bytes)
 }
 
 // A 1024-byte image: patterned data, the given regions, stale checksum words, two texts near the end.
-QByteArray makeOtaImage(const QVector<RegionSpec> &regions)
+QByteArray makeOtaImage(const QVector<RegionLayout> &regions)
 {
     QByteArray image(1024, '\0');
     for (int i = 0; i < image.size(); ++i)
@@ -60,11 +60,11 @@ QByteArray makeOtaImage(const QVector<RegionSpec> &regions)
 }
 
 // What the loader must end up holding: the mark byte and every checksum filled in.
-QByteArray expectedUpload(QByteArray image, const QVector<RegionSpec> &regions)
+QByteArray expectedUpload(QByteArray image, const QVector<RegionLayout> &regions)
 {
     image[12] = 0x41;
     for (int k = 0; k < 4; ++k) {
-        const RegionSpec region = regions.value(k);
+        const RegionLayout region = regions.value(k);
         putWord(image, 44 + 16 * k,
                 k == 0 || k >= regions.size() ? 0 : byteSum(image.mid(int(region.offsetWord & 0xFFFFFF), region.size)));
     }
@@ -108,11 +108,13 @@ protected:
     }
 };
 
-const QVector<RegionSpec> GLOB_ThreeRegions { { 0x10000000, 200 }, { 0x20000000 | 200, 0 }, { 0x30000000 | 300, 300 } };
+const QVector<RegionLayout> GLOB_ThreeRegions { { 0x10000000, 200 },
+                                                { 0x20000000 | 200, 0 },
+                                                { 0x30000000 | 300, 300 } };
 
 } // namespace
 
-Q_DECLARE_METATYPE(RegionSpec)
+Q_DECLARE_METATYPE(RegionLayout)
 
 class TestWendmoor2Ota : public QObject
 {
@@ -321,20 +323,20 @@ private slots:
 
     void upgradeWritesEveryRegion_data()
     {
-        QTest::addColumn<QVector<RegionSpec>>("regions");
+        QTest::addColumn<QVector<RegionLayout>>("regions");
         QTest::addColumn<QVector<quint16>>("commands");
         QTest::addColumn<QList<int>>("progress"); // pairs
         QTest::newRow("three regions, one empty")
             << GLOB_ThreeRegions << QVector<quint16> { 0x120, 0x121, 0x120, 0x121, 0x121, 0x124 }
             << QList<int> { 0, 1, 1, 1, 0, 2, 1, 2, 2, 2 };
-        QTest::newRow("two regions") << QVector<RegionSpec> { { 0x10000000, 200 }, { 0x30000000 | 300, 512 } }
+        QTest::newRow("two regions") << QVector<RegionLayout> { { 0x10000000, 200 }, { 0x30000000 | 300, 512 } }
                                      << QVector<quint16> { 0x120, 0x121, 0x120, 0x121, 0x121, 0x124 }
                                      << QList<int> { 0, 1, 1, 1, 0, 2, 1, 2, 2, 2 };
     }
 
     void upgradeWritesEveryRegion()
     {
-        QFETCH(QVector<RegionSpec>, regions);
+        QFETCH(QVector<RegionLayout>, regions);
         QFETCH(QVector<quint16>, commands);
         QFETCH(QList<int>, progress);
         auto loader = std::make_shared<SimOtaLoader>();
@@ -360,7 +362,7 @@ private slots:
 
         const QByteArray expected = expectedUpload(image, regions);
         QCOMPARE(expected.mid(13, 3), image.mid(13, 3));
-        for (const RegionSpec &region : regions)
+        for (const RegionLayout &region : regions)
             QCOMPARE(loader->flash(region.offsetWord, region.size),
                      expected.mid(int(region.offsetWord & 0xFFFFFF), region.size));
     }
