@@ -326,12 +326,13 @@ private slots:
         QTest::addColumn<QVector<RegionLayout>>("regions");
         QTest::addColumn<QVector<quint16>>("commands");
         QTest::addColumn<QList<int>>("progress"); // pairs
+        QTest::addColumn<QList<int>>("blocks"); // bytes of each block write
         QTest::newRow("three regions, one empty")
             << GLOB_ThreeRegions << QVector<quint16> { 0x120, 0x121, 0x120, 0x121, 0x121, 0x124 }
-            << QList<int> { 0, 1, 1, 1, 0, 2, 1, 2, 2, 2 };
+            << QList<int> { 0, 1, 1, 1, 0, 2, 1, 2, 2, 2 } << QList<int> { 200, 256, 44 };
         QTest::newRow("two regions") << QVector<RegionLayout> { { 0x10000000, 200 }, { 0x30000000 | 300, 512 } }
                                      << QVector<quint16> { 0x120, 0x121, 0x120, 0x121, 0x121, 0x124 }
-                                     << QList<int> { 0, 1, 1, 1, 0, 2, 1, 2, 2, 2 };
+                                     << QList<int> { 0, 1, 1, 1, 0, 2, 1, 2, 2, 2 } << QList<int> { 200, 256, 256 };
     }
 
     void upgradeWritesEveryRegion()
@@ -339,6 +340,7 @@ private slots:
         QFETCH(QVector<RegionLayout>, regions);
         QFETCH(QVector<quint16>, commands);
         QFETCH(QList<int>, progress);
+        QFETCH(QList<int>, blocks);
         auto loader = std::make_shared<SimOtaLoader>();
         SimHidBus::instance().plug(loader);
         Wendmoor2Ota ota;
@@ -359,6 +361,12 @@ private slots:
         for (const QList<QVariant> &args : progressSpy)
             seen << args.at(0).toInt() << args.at(1).toInt();
         QCOMPARE(seen, progress);
+        QList<int> written;
+        for (const QByteArray &request : loader->writes()) {
+            if (request.mid(5, 2) == QByteArray::fromHex("2101"))
+                written << request.size() - 19;
+        }
+        QCOMPARE(written, blocks);
 
         const QByteArray expected = expectedUpload(image, regions);
         QCOMPARE(expected.mid(13, 3), image.mid(13, 3));
