@@ -140,9 +140,9 @@ private slots:
     void looks()
     {
         DeviceListWidget panel;
-        panel.resize(360, 420);
         panel.setItemDeviceCount(0, 1);
         panel.show();
+        panel.resize(360, 420);
         listOf(panel)->setCurrentRow(0);
         const QString sheet = QStringLiteral("DeviceListWidget { background: %1; } QLabel { color: %2; } "
                                              "DeviceListItem[selected=\"true\"] { background: %3; border-radius: "
