@@ -119,8 +119,16 @@ private slots:
         QVERIFY(label.toolTip().isEmpty());
     }
 
-    void withoutElisionTextStaysWholeAndToolTipsAreCleared()
+    void withoutElisionEveryRefreshClearsACallersToolTip_data()
     {
+        QTest::addColumn<QString>("trigger");
+        for (const char *trigger : { "setText", "resize", "font", "style" })
+            QTest::newRow(trigger) << QString::fromLatin1(trigger);
+    }
+
+    void withoutElisionEveryRefreshClearsACallersToolTip()
+    {
+        QFETCH(QString, trigger);
         ClickableLabel label;
         label.show();
         const QString text = QStringLiteral("A preset name far too long to fit eighty pixels");
@@ -130,8 +138,16 @@ private slots:
         QVERIFY(label.sizeHint().width() > 80);
 
         label.setToolTip(QStringLiteral("caller's tip"));
-        label.resize(90, 20);
+        if (trigger == QLatin1String("setText"))
+            label.setText(text);
+        else if (trigger == QLatin1String("resize"))
+            label.resize(90, 20);
+        else if (trigger == QLatin1String("font"))
+            label.setFont(QFont(label.font().family(), 20));
+        else
+            label.setStyleSheet(QStringLiteral("QLabel { color: red; }"));
         QVERIFY(label.toolTip().isEmpty());
+        QCOMPARE(label.text(), text);
     }
 
     void switchingElisionOffRestoresTheSizePolicy()
@@ -145,6 +161,20 @@ private slots:
         label.setElideEnabled(false);
         QCOMPARE(label.sizePolicy(), before);
         QCOMPARE(label.minimumWidth(), 33);
+    }
+
+    void looks()
+    {
+        ClickableLabel label;
+        label.setElideEnabled(true);
+        label.setText(QStringLiteral("配置方案 一个很长很长的名字"));
+        label.show();
+        label.resize(120, 28);
+        label.setStyleSheet(QStringLiteral("QLabel { background: white; color: #333; padding-left: 4px; }"));
+        TestHelpers::saveLook(&label, QStringLiteral("ClickableLabel_light"));
+        label.setStyleSheet(QStringLiteral("QLabel { background: #1c1c20; color: white; padding-left: 4px; }"));
+        TestHelpers::saveLook(&label, QStringLiteral("ClickableLabel_dark"));
+        QVERIFY(!label.toolTip().isEmpty());
     }
 
     void outsideTextIsNeverRichText()

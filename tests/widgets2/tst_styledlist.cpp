@@ -135,6 +135,19 @@ private slots:
         QCOMPARE(color.size(), 1);
     }
 
+    void looks()
+    {
+        StyledListWidget list;
+        fill(list, 4);
+        list.resize(200, 220);
+        list.setItemLineColor(QColor(0, 0, 0, 25));
+        list.setStyleSheet(QStringLiteral("QListWidget { background: white; color: #333; border: none; }"));
+        TestHelpers::saveLook(&list, QStringLiteral("StyledListWidget_light"));
+        list.setItemLineColor(QColor(255, 255, 255, 40));
+        list.setStyleSheet(QStringLiteral("QListWidget { background: #1c1c20; color: white; border: none; }"));
+        TestHelpers::saveLook(&list, QStringLiteral("StyledListWidget_dark"));
+    }
+
     void rowHoverMarksTheLabelAndPassesEventsOn()
     {
         QWidget row;
