@@ -163,13 +163,16 @@ private slots:
 
         QMenu *menu = dropDown(*selector);
         QPoint openedAt;
+        QSize openedSize;
         whenOpen(menu, [&] {
             openedAt = menu->pos();
+            openedSize = menu->size();
             auto *list = menu->findChild<StyledListWidget *>();
             list->itemWidget(list->item(1))->findChild<QRadioButton *>()->click();
         });
         MouseInput::press(caption(*selector), QPoint(5, 5), Qt::MouseButton(button));
         QCOMPARE(openedAt, caption(*selector)->mapToGlobal(QPoint(0, 34 + 8)));
+        QCOMPARE(openedSize, QSize(160, 112)); // the whole list shows
         QVERIFY(!menu->isVisible());
         QCOMPARE(selector->currentIndex(), 1);
         QCOMPARE(activated.size(), 1);
