@@ -455,6 +455,20 @@ private slots:
         QCOMPARE(m_ctrl->CloseHidDevice(), 0);
     }
 
+    // A card that comes back is opened on the closed object, whose reader then runs again.
+    void closedObjectReopensWithItsReader()
+    {
+        open();
+        startReader();
+        QCOMPARE(m_ctrl->CloseHidDevice(), 0);
+        open();
+        StatusCollector collector(*m_ctrl);
+        startReader();
+        m_card->sendStatus(hex("0506"));
+        QVERIFY(TestHelpers::waitUntil([&] { return collector.reports.size() == 1; }));
+        QCOMPARE(collector.reports.value(0), bytes("0506"));
+    }
+
     void destructorWaitsForTheReader()
     {
         open();

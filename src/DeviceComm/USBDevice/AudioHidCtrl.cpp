@@ -85,6 +85,14 @@ AudioHidCtrl::~AudioHidCtrl()
 int AudioHidCtrl::OpenHidDevice(quint16 vendorId, quint16 productId, quint16 interfaceNumber)
 {
     releaseCommandHandle();
+    // A closed object is opened again when its card comes back: the reader stopped by the close must
+    // have ended, and its flags be cleared, so that the next start runs the reader again.
+    if (m_stopFlag) {
+        wait();
+        std::lock_guard<std::mutex> joined(m_wakeMutex);
+        m_suspendFlag = 0;
+        m_stopFlag = 0;
+    }
     QMutexLocker io(&m_ioMutex);
     m_vendorId = vendorId;
     m_productId = productId;

@@ -93,7 +93,7 @@ public:
     static int checkFrame(quint8 *buffer, int length, int &frameLength);
 
 public slots:
-    // Ends the reader loop within one read; the stopped object is not started again.
+    // Ends the reader loop within one read; after OpenHidDevice the thread may be started again.
     void stop();
     // Pauses the reader, or resumes it when paused; reports that come while paused are dropped.
     void suspend();
