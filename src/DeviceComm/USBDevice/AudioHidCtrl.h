@@ -39,7 +39,6 @@ public:
     int CloseHidDevice();
 
     void setReaderInterfaceNumber(int interfaceNumber) { m_readerInterfaceNumber = interfaceNumber; }
-    int readerInterfaceNumber() const { return m_readerInterfaceNumber; }
 
     // What the device reported when it was opened.
     QString getManufacturerString() const { return m_manufacturer; }

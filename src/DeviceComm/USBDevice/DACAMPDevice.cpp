@@ -71,12 +71,6 @@ int DACAMPDevice::closeDacAmpDevice()
     return 0;
 }
 
-bool DACAMPDevice::isOpen() const
-{
-    QMutexLocker locker(&m_commandMutex);
-    return m_handle != nullptr;
-}
-
 int DACAMPDevice::sendCommand(quint8 command, quint8 first, quint8 second)
 {
     char block[BLOCK_SIZE] = { char(0xC1), char(0xA5), char(command), char(first), char(second), 0, 0 };

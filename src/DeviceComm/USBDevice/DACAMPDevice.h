@@ -25,7 +25,6 @@ public:
     // interfaceNumber is not used: the requests go to the device, no interface is claimed.
     int openDacAmpDevice(quint16 vendorId, quint16 productId, int interfaceNumber);
     int closeDacAmpDevice();
-    bool isOpen() const;
 
     int getFirmwareVer(quint8 &version);
     int getSampleRate(quint8 &sampleRate);
