@@ -1,3 +1,5 @@
+#include "BidirectionalDial.h"
+#include "DialGeometry.h"
 #include "GradientDial.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
@@ -183,7 +185,151 @@ private slots:
         // Value 50: the arc reaches 12 o'clock at radius 84; the empty sector at the bottom stays background.
         QVERIFY(image.pixelColor(119, 35) != QColor(0x22, 0x22, 0x22));
         QCOMPARE(image.pixelColor(119, 119 + 84), QColor(0x22, 0x22, 0x22));
-        TestHelpers::saveLook(&dial, QStringLiteral("GradientDial"));
+        for (const char *theme : { "light", "dark" }) {
+            QPalette pal = dial.palette();
+            pal.setColor(QPalette::Window,
+                         QByteArray(theme) == "dark" ? QColor(0x22, 0x22, 0x22) : QColor(0xF2, 0xF2, 0xF2));
+            dial.setPalette(pal);
+            TestHelpers::saveLook(&dial, QStringLiteral("GradientDial_%1").arg(QLatin1String(theme)));
+        }
+    }
+
+    void bidirectionalLabelsAndGeometry()
+    {
+        BidirectionalDial dial;
+        QStringList labels;
+        for (int i = 0; i < 5; ++i)
+            labels << dial.labelText(i / 4.0);
+        QCOMPARE(labels, QStringList({ "0", "25", "50", "75", "100" }));
+        QVERIFY(dial.labelExtent() > dial.tickLabelGap());
+        QSignalSpy show(&dial, &BidirectionalDial::showMajorTickLabelsChanged);
+        dial.setShowMajorTickLabels(false);
+        QCOMPARE(show.count(), 1);
+        QCOMPARE(dial.labelExtent(), 0.0);
+        QCOMPARE(dial.sizeHint(), QSize(52, 52));
+        dial.resize(208, 208);
+        QCOMPARE(dial.baseRadius(), 77.0);
+        dial.setMargin(90);
+        QCOMPARE(dial.baseRadius(), 10.0);
+        dial.setMargin(8);
+        dial.setShowMinorTickLabels(true);
+        dial.setMinorTickLength(0); // hidden minor labels still widen the extent
+        QVERIFY(dial.labelExtent() > 0);
+    }
+
+    void bidirectionalRangeMovesOriginThenValue()
+    {
+        BidirectionalDial dial;
+        dial.setOrigin(50);
+        dial.setValue(50);
+        QStringList order;
+        connect(&dial, &BidirectionalDial::originChanged, [&](int v) { order << QStringLiteral("origin %1").arg(v); });
+        connect(&dial, &BidirectionalDial::valueChanged, [&](int v) { order << QStringLiteral("value %1").arg(v); });
+        connect(&dial, &BidirectionalDial::rangeChanged,
+                [&](int lo, int hi) { order << QStringLiteral("range %1 %2").arg(lo).arg(hi); });
+        dial.setRange(0, 40);
+        QCOMPARE(order, QStringList({ "origin 20", "value 40", "range 0 40" }));
+        dial.setRange(-5, 0);
+        QCOMPARE(dial.origin(), -2); // truncated towards zero
+        order.clear();
+        dial.setRange(0, -5);
+        QVERIFY(order.isEmpty());
+        dial.setRange(0, 100);
+        dial.setOrigin(150);
+        QCOMPARE(dial.origin(), 100);
+    }
+
+    void bidirectionalAnnouncesEveryValue()
+    {
+        BidirectionalDial dial;
+        dial.resize(240, 240);
+        dial.show();
+        QSignalSpy spy(&dial, &BidirectionalDial::valueChanged);
+        dial.setValue(30);
+        dial.setValue(30);
+        QCOMPARE(spy.count(), 2);
+        dial.setValue(500);
+        QCOMPARE(spy.last().first().toInt(), 100);
+        spy.clear();
+        QTest::mousePress(&dial, Qt::LeftButton, Qt::NoModifier, QPoint(119, 20));
+        moveTo(&dial, QPoint(119, 20));
+        moveTo(&dial, QPoint(119, 20));
+        QCOMPARE(spy.count(), 3);
+        QCOMPARE(dial.value(), 50);
+        QTest::mouseRelease(&dial, Qt::LeftButton, Qt::NoModifier, QPoint(119, 20));
+        spy.clear();
+        QTest::keyClick(&dial, Qt::Key_End);
+        QTest::keyClick(&dial, Qt::Key_PageUp);
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(dial.value(), 100);
+    }
+
+    void bidirectionalArcRunsFromOrigin_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<double>("probeAngle");
+        QTest::addColumn<bool>("painted");
+        // Range 0..100 with origin 50 at 12 o'clock (270 degrees).
+        QTest::newRow("left arc covers 236") << 25 << 236.0 << true;
+        QTest::newRow("left arc stops before 180") << 25 << 185.0 << false;
+        QTest::newRow("right arc covers 304") << 75 << 304.0 << true;
+        QTest::newRow("no arc at the origin") << 50 << 290.0 << false;
+    }
+
+    void bidirectionalArcRunsFromOrigin()
+    {
+        QFETCH(int, value);
+        QFETCH(double, probeAngle);
+        QFETCH(bool, painted);
+        BidirectionalDial dial;
+        dial.resize(208, 208);
+        dial.setShowMajorTickLabels(false);
+        dial.setOuterRingWidth(0);
+        dial.setOrigin(50);
+        dial.setValue(value);
+        dial.show();
+        const QImage image = TestHelpers::render(&dial);
+        const QPoint probe = DialGeometry::pointAt(QPointF(103, 103), probeAngle, 67).toPoint();
+        QCOMPARE(image.pixelColor(probe) != QColor(0x22, 0x22, 0x22), painted);
+    }
+
+    void bidirectionalKnobShapesPaint_data()
+    {
+        QTest::addColumn<int>("shape");
+        QTest::newRow("circle") << int(BidirectionalDial::CircleShape);
+        QTest::newRow("triangle") << int(BidirectionalDial::TriangleShape);
+        QTest::newRow("diamond") << int(BidirectionalDial::DiamondShape);
+        QTest::newRow("square") << int(BidirectionalDial::SquareShape);
+    }
+
+    void bidirectionalKnobShapesPaint()
+    {
+        QFETCH(int, shape);
+        BidirectionalDial dial;
+        dial.resize(240, 240);
+        dial.setRange(0, 100);
+        dial.setOrigin(50);
+        dial.setValue(50);
+        dial.setKnobShape(BidirectionalDial::KnobShape(shape));
+        dial.setKnobColor(Qt::red);
+        dial.show();
+        const QImage image = TestHelpers::render(&dial);
+        // The knob sits at 12 o'clock on its orbit; its centre is covered by every shape.
+        const double orbit = dial.baseRadius() - 20 - 9 - 5 - 10 - 10;
+        QCOMPARE(image.pixelColor(119, qRound(119 - orbit)), QColor(Qt::red));
+        const QMetaEnum meta = QMetaEnum::fromType<BidirectionalDial::KnobShape>();
+        dial.setKnobColor(QColor(0x90, 0x90, 0x90));
+        for (const char *theme : { "light", "dark" }) {
+            const bool dark = QByteArray(theme) == "dark";
+            QPalette pal = dial.palette();
+            pal.setColor(QPalette::Window, dark ? QColor(0x22, 0x22, 0x22) : QColor(0xF2, 0xF2, 0xF2));
+            dial.setPalette(pal);
+            dial.setTickLabelColor(dark ? QColor(0xCC, 0xCC, 0xCC) : QColor(0x33, 0x33, 0x33));
+            dial.setValue(30);
+            TestHelpers::saveLook(&dial,
+                                  QStringLiteral("BidirectionalDial_%1_%2")
+                                      .arg(QLatin1String(meta.valueToKey(shape)), QLatin1String(theme)));
+        }
     }
 };
 
