@@ -146,6 +146,53 @@ private slots:
         QVERIFY(!edit.isRejected());
     }
 
+    void endOfEditingCheck_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("rejected");
+        QTest::addColumn<int>("finished");
+        QTest::newRow("q below min corrected") << "q"
+                                               << "0"
+                                               << "0.1" << 1 << 0;
+        QTest::newRow("q in range kept") << "q"
+                                         << "2"
+                                         << "2" << 0 << 0;
+        QTest::newRow("freq in range finishes") << "freq"
+                                                << "1000"
+                                                << "1000" << 0 << 1;
+        QTest::newRow("freq below min corrected") << "freq"
+                                                  << "19"
+                                                  << "20" << 1 << 1;
+        QTest::newRow("gain out of range stays rejected") << "gain"
+                                                          << "30"
+                                                          << "30" << 1 << 0;
+        QTest::newRow("empty passes") << "freq"
+                                      << ""
+                                      << "" << 0 << 1;
+    }
+
+    void endOfEditingCheck()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        QFETCH(QString, after);
+        QFETCH(int, rejected);
+        QFETCH(int, finished);
+        ValidatingLineEdit edit;
+        QObject owner;
+        edit.setValidator(makeValidator(kind, 1, &owner));
+        edit.setText(text);
+        QSignalSpy rejectedSpy(&edit, &QLineEdit::inputRejected);
+        QSignalSpy finishedSpy(&edit, &QLineEdit::editingFinished);
+        edit.validateInput();
+        QCOMPARE(edit.text(), after);
+        QCOMPARE(rejectedSpy.count(), rejected);
+        QCOMPARE(finishedSpy.count(), finished);
+        QCOMPARE(edit.isRejected(), rejected == 1 && after == text);
+    }
+
     void rejectedOnlyOnceUntilAPassingCheck()
     {
         ValidatingLineEdit edit;
