@@ -20,6 +20,7 @@ double normalised(double angle)
 // Into (-180, 180], then its magnitude.
 double distance(double angle)
 {
+    angle = std::fmod(angle, 360.0); // bounded work whatever angles a style sheet sets
     while (angle <= -180.0)
         angle += 360.0;
     while (angle > 180.0)
@@ -27,16 +28,14 @@ double distance(double angle)
     return std::abs(angle);
 }
 
-void drawRadialLines(QPainter &painter, const QPointF &centre, double r0, const DialGeometry::Ticks &ticks,
-                     double startAngle, double spanAngle, const QVector<double> &positions)
+void drawRadialLine(QPainter &painter, const QPointF &centre, double r0, int length, double angle)
 {
-    QPen pen(QBrush(ticks.color), ticks.width, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin);
-    painter.setPen(pen);
-    for (double t : positions) {
-        const double angle = startAngle + t * spanAngle;
-        painter.drawLine(DialGeometry::pointAt(centre, angle, r0),
-                         DialGeometry::pointAt(centre, angle, r0 + ticks.length));
-    }
+    painter.drawLine(DialGeometry::pointAt(centre, angle, r0), DialGeometry::pointAt(centre, angle, r0 + length));
+}
+
+void usePen(QPainter &painter, const DialGeometry::Ticks &ticks)
+{
+    painter.setPen(QPen(QBrush(ticks.color), ticks.width, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
 }
 } // namespace
 
@@ -108,17 +107,18 @@ void DialGeometry::drawTicks(QPainter &painter, const QPointF &centre, double st
 {
     if (major.count < 2)
         return;
+    // Drawn straight from the positions: painting allocates nothing per tick.
     if (major.length > 0) {
-        QVector<double> positions;
+        usePen(painter, major);
         for (int i = 0; i < major.count; ++i)
-            positions.append(static_cast<double>(i) / (major.count - 1));
-        drawRadialLines(painter, centre, r0, major, startAngle, spanAngle, positions);
+            drawRadialLine(painter, centre, r0, major.length,
+                           startAngle + static_cast<double>(i) / (major.count - 1) * spanAngle);
     }
     if (minor.count >= 1 && minor.length >= 1) {
-        QVector<double> positions;
+        usePen(painter, minor);
         for (int k = 0; k <= major.count - 2; ++k)
             for (int j = 1; j <= minor.count; ++j)
-                positions.append(minorPosition(k, j, major.count, minor.count));
-        drawRadialLines(painter, centre, r0, minor, startAngle, spanAngle, positions);
+                drawRadialLine(painter, centre, r0, minor.length,
+                               startAngle + minorPosition(k, j, major.count, minor.count) * spanAngle);
     }
 }
