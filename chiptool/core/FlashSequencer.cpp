@@ -422,5 +422,7 @@ bool FlashSequencer::OneButtonUpdate()
         m_sink.setProgressStyle(ResultPointSize, TColor::Blue);
     }
     m_imageBase = rangeBase;
+    // The ISP page's own steps report on the page again.
+    m_stepPlace = IspUiSink::Place::ProcessInfo;
     return !m_fail;
 }

@@ -212,6 +212,17 @@ private slots:
         QCOMPARE(rig.sink.last(IspUiSink::Place::StatusRegister), QStringLiteral("Status Register: 0x01"));
     }
 
+    void ispPageStepsReportOnThePageAfterAnUpdate()
+    {
+        SequenceRig rig(0x100);
+        QVERIFY(rig.sequencer.OneButtonUpdate());
+        rig.sink.texts.clear();
+        rig.sim.setDead(true); // every status read fails and counts as busy
+        rig.sequencer.Erase();
+        QCOMPARE(rig.sink.last(Info), QStringLiteral("Erase Flash Fail"));
+        QCOMPARE(rig.sink.last(Panel), QString());
+    }
+
     void sectorEraseCoversTheAssignedRange()
     {
         SequenceRig rig(0x100);
