@@ -489,6 +489,24 @@ private slots:
         QCOMPARE(rig.form.image().length(), 0x6000); // "Start" would now program this file
     }
 
+    void generatorFileThatCannotBeReadStopsTheUpdate()
+    {
+        FormRig rig;
+        rig.writeFile(QStringLiteral("HALVORIS_KYRAL_Lite.bin"), firmware(0x100));
+        rig.sim.plug(Rv5920::GLOB_AudioDriverClass, AudioLite);
+        QVERIFY(rig.detect());
+        QVERIFY(rig.start()->isEnabled());
+        // The chosen file is gone by the time it is read: the shared buffer is left all 0xFF.
+        rig.dialogs.openName = rig.dir.filePath(QStringLiteral("gone.bin"));
+        rig.find<QPushButton>("CurrentFileBitBtn")->click();
+        rig.sim.clearRequests();
+        rig.form.btnSimpleAutoClick();
+        QVERIFY(rig.dialogs.messages.isEmpty());
+        QCOMPARE(rig.ispEnters(), 0);
+        QCOMPARE(rig.text("lblUpdaeFileStatus"), QStringLiteral("No Updated File !"));
+        QVERIFY(!rig.start()->isEnabled());
+    }
+
     void informationShowsTheInputState_data()
     {
         QTest::addColumn<int>("status");
