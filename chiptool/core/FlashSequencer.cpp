@@ -9,6 +9,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 constexpr int WriteEndPolls = 1000;
@@ -46,6 +47,8 @@ void FlashSequencer::setRange(bool all, int startKb, int sizeKb)
     m_rangeAll = all;
     m_rangeStart = all ? 0 : uint32_t(qMax(0, startKb)) * 1024;
     m_rangeSize = all ? ReadBackEnd : uint32_t(qMax(0, sizeKb)) * 1024;
+    // The image lands at the range start, also for the single steps.
+    m_imageBase = m_rangeStart;
 }
 
 void FlashSequencer::step(const QString &text)
@@ -307,7 +310,6 @@ void FlashSequencer::AutoRun(const AutoOptions &options)
     m_fail = false;
     m_stopRequested = false;
     m_stepPlace = IspUiSink::Place::ProcessInfo;
-    m_imageBase = m_rangeAll ? 0 : m_rangeStart;
     const uint32_t start = m_imageBase;
     const uint32_t end = start + uint32_t(m_image.length());
     SorivexUsb &usb = m_chip.usb();
@@ -359,7 +361,8 @@ void FlashSequencer::AutoRun(const AutoOptions &options)
 bool FlashSequencer::OneButtonUpdate()
 {
     m_stepPlace = IspUiSink::Place::PanelProgress;
-    m_imageBase = 0;
+    // The update always works from flash address 0, whatever range the ISP page holds.
+    const uint32_t rangeBase = std::exchange(m_imageBase, 0);
     const uint32_t end = uint32_t(m_image.length());
     SorivexUsb &usb = m_chip.usb();
 
@@ -418,5 +421,8 @@ bool FlashSequencer::OneButtonUpdate()
         step(QStringLiteral("Firmware update success!"));
         m_sink.setProgressStyle(ResultPointSize, TColor::Blue);
     }
+    m_imageBase = rangeBase;
+    // The ISP page's own steps report on the page again.
+    m_stepPlace = IspUiSink::Place::ProcessInfo;
     return !m_fail;
 }

@@ -125,7 +125,12 @@ void TForm1::ReadModifyFile()
 {
     m_lblCurrentFilePath->setText(m_modifyFileName);
     // Shares the image buffer, so "Start" would now program this file.
-    m_image.readByName(m_modifyFileName);
+    FirmwareImage::ReadResult result {};
+    m_image.readByName(m_modifyFileName, &result);
+    if (result != FirmwareImage::ReadResult::Ok) {
+        // The buffer now holds no file: an update would erase the chip and program nothing.
+        m_image.setReady(false);
+    }
     std::copy_n(m_image.data(), m_image.length(), m_modifyBuffer.begin());
     m_modifyLength = m_image.length();
     m_btnCheck->setEnabled(true);

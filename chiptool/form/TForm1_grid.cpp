@@ -184,6 +184,11 @@ void TForm1::gridReadAll(GridPage &page)
         page.readButton->setText(page.readCaption);
         return;
     }
+    // The I2C read pumps messages: no other operation may start meanwhile, nor this one inside another.
+    if (m_busyFlag) {
+        return;
+    }
+    m_busyFlag = true;
     page.readTag = true;
     page.readButton->setText(QStringLiteral("Stop"));
     m_usb.Open();
@@ -198,6 +203,7 @@ void TForm1::gridReadAll(GridPage &page)
     m_usb.Close();
     page.readTag = false;
     page.readButton->setText(page.readCaption);
+    m_busyFlag = false;
 }
 
 void TForm1::gridSelect(GridPage &page, int column, int row)

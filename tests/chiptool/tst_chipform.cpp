@@ -296,6 +296,28 @@ private slots:
         QCOMPARE(rig.text("lblISPProcStatus"), QStringLiteral("Firmware update success!"));
     }
 
+    void i2cReadPumpsButStartsNoUpdate()
+    {
+        FormRig rig;
+        rig.writeFile(QStringLiteral("HALVORIS_KYRAL_Lite.bin"), firmware(0x100));
+        rig.sim.plug(Rv5920::GLOB_AudioDriverClass, AudioLite);
+        QVERIFY(rig.detect());
+        QVERIFY(rig.start()->isEnabled());
+        rig.find<QTabWidget>("MainPageControl")->setCurrentWidget(rig.find<QWidget>("tsMI2C"));
+        rig.sim.i2cRegisters()[0xFF] = 0x7E;
+        // Delivered while the I2C read pumps its messages.
+        QMetaObject::invokeMethod(&rig.form, "btnSimpleAutoClick", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&rig.form, "btnReadAllClick", Qt::QueuedConnection);
+        rig.sim.clearRequests();
+        rig.form.btnReadMI2CClick();
+        QVERIFY(rig.dialogs.messages.isEmpty());
+        QCOMPARE(rig.ispEnters(), 0);
+        QVERIFY(!rig.form.finished());
+        QVERIFY(!rig.form.busy());
+        QCOMPARE(rig.find<VclStringGrid>("MI2CStringGrid")->cells(16, 16), QStringLiteral("7E"));
+        QCOMPARE(rig.find<QPushButton>("btnReadReg")->text(), QStringLiteral("Read Bank"));
+    }
+
     void registerGridReadsAndWrites()
     {
         FormRig rig;
@@ -465,6 +487,24 @@ private slots:
         QCOMPARE(rig.find<QWidget>("grpNewSetting")->isEnabled(), accepted);
         QCOMPARE(rig.find<QPushButton>("btnSaveBitBin")->isEnabled(), accepted);
         QCOMPARE(rig.form.image().length(), 0x6000); // "Start" would now program this file
+    }
+
+    void generatorFileThatCannotBeReadStopsTheUpdate()
+    {
+        FormRig rig;
+        rig.writeFile(QStringLiteral("HALVORIS_KYRAL_Lite.bin"), firmware(0x100));
+        rig.sim.plug(Rv5920::GLOB_AudioDriverClass, AudioLite);
+        QVERIFY(rig.detect());
+        QVERIFY(rig.start()->isEnabled());
+        // The chosen file is gone by the time it is read: the shared buffer is left all 0xFF.
+        rig.dialogs.openName = rig.dir.filePath(QStringLiteral("gone.bin"));
+        rig.find<QPushButton>("CurrentFileBitBtn")->click();
+        rig.sim.clearRequests();
+        rig.form.btnSimpleAutoClick();
+        QVERIFY(rig.dialogs.messages.isEmpty());
+        QCOMPARE(rig.ispEnters(), 0);
+        QCOMPARE(rig.text("lblUpdaeFileStatus"), QStringLiteral("No Updated File !"));
+        QVERIFY(!rig.start()->isEnabled());
     }
 
     void informationShowsTheInputState_data()

@@ -212,6 +212,17 @@ private slots:
         QCOMPARE(rig.sink.last(IspUiSink::Place::StatusRegister), QStringLiteral("Status Register: 0x01"));
     }
 
+    void ispPageStepsReportOnThePageAfterAnUpdate()
+    {
+        SequenceRig rig(0x100);
+        QVERIFY(rig.sequencer.OneButtonUpdate());
+        rig.sink.texts.clear();
+        rig.sim.setDead(true); // every status read fails and counts as busy
+        rig.sequencer.Erase();
+        QCOMPARE(rig.sink.last(Info), QStringLiteral("Erase Flash Fail"));
+        QCOMPARE(rig.sink.last(Panel), QString());
+    }
+
     void sectorEraseCoversTheAssignedRange()
     {
         SequenceRig rig(0x100);
@@ -234,6 +245,24 @@ private slots:
         QCOMPARE(rig.sim.flash().mid(0x2000, 0x200),
                  QByteArray(reinterpret_cast<const char *>(rig.image.data()), 0x200));
         QVERIFY(!rig.sim.inIsp());
+    }
+
+    void singleStepsTakeTheImageFromTheAssignedRangeStart()
+    {
+        SequenceRig rig(0x200);
+        rig.sequencer.setRange(false, 8, 4);
+        rig.usb.Open();
+        QVERIFY(rig.sequencer.ProgramFlash(0x2000, 0x2200));
+        QCOMPARE(rig.sim.flash().mid(0x2000, 0x200),
+                 QByteArray(reinterpret_cast<const char *>(rig.image.data()), 0x200));
+        QVERIFY(rig.sequencer.VerifyFlash(0x2000, 0x2200));
+        rig.usb.Close();
+        // The one-button update still programs from address 0 and leaves the range as it was.
+        QVERIFY(rig.sequencer.OneButtonUpdate());
+        QVERIFY(rig.flashHoldsImage());
+        rig.sim.flash().replace(0x2000, 0x200, QByteArray(reinterpret_cast<const char *>(rig.image.data()), 0x200));
+        rig.usb.Open();
+        QVERIFY(rig.sequencer.VerifyFlash(0x2000, 0x2200));
     }
 
     void readBackDumpHas2048Lines()
