@@ -324,6 +324,34 @@ private slots:
         QVERIFY(rig.watcher.isDiscovering());
     }
 
+    void windDownEndsWithoutARunOnceStopped_data()
+    {
+        QTest::addColumn<bool>("pause");
+        QTest::newRow("paused") << true;
+        QTest::newRow("powered off") << false;
+    }
+
+    void windDownEndsWithoutARunOnceStopped()
+    {
+        QFETCH(bool, pause);
+        Rig rig;
+        rig.powerOn();
+        rig.agent->finish();
+        rig.agent->setActive(true);
+        rig.now += 3000;
+        rig.runDelayed();
+        QCOMPARE(rig.delays(), QList<int> { 500 });
+        if (pause) {
+            rig.watcher.setPaused(true);
+        } else {
+            rig.agent->switchHostMode(QBluetoothLocalDevice::HostPoweredOff);
+            Rig::settle();
+        }
+        rig.runDelayed();
+        QCOMPARE(rig.agent->starts(), 1);
+        QVERIFY(!rig.watcher.isDiscovering());
+    }
+
     void nothingRunsWhilePaused()
     {
         Rig rig;

@@ -193,7 +193,9 @@ void BluetoothWatcher::startDiscovery()
         m_startPending = true;
         m_schedule(m_timing.agentStopPauseMs, this, [this, now] {
             m_startPending = false;
-            beginRun(now);
+            // The GUI thread ran on during the wait: a pause or a switched-off adapter since then wins.
+            if (mayDiscover())
+                beginRun(now);
         });
         return;
     }
