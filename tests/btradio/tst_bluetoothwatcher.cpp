@@ -324,16 +324,22 @@ private slots:
         QVERIFY(rig.watcher.isDiscovering());
     }
 
-    void windDownEndsWithoutARunOnceStopped_data()
+    // What happens on the GUI thread while a start waits for the agent to wind down decides that start.
+    void windDownYieldsToWhatHappenedMeanwhile_data()
     {
-        QTest::addColumn<bool>("pause");
-        QTest::newRow("paused") << true;
-        QTest::newRow("powered off") << false;
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<int>("starts");
+        QTest::addColumn<bool>("discovering");
+        QTest::newRow("paused") << "pause" << 1 << false;
+        QTest::newRow("powered off") << "power off" << 1 << false;
+        QTest::newRow("run started by the adapter state") << "start" << 2 << true;
     }
 
-    void windDownEndsWithoutARunOnceStopped()
+    void windDownYieldsToWhatHappenedMeanwhile()
     {
-        QFETCH(bool, pause);
+        QFETCH(QString, meanwhile);
+        QFETCH(int, starts);
+        QFETCH(bool, discovering);
         Rig rig;
         rig.powerOn();
         rig.agent->finish();
@@ -341,15 +347,17 @@ private slots:
         rig.now += 3000;
         rig.runDelayed();
         QCOMPARE(rig.delays(), QList<int> { 500 });
-        if (pause) {
+        if (meanwhile == QLatin1String("pause")) {
             rig.watcher.setPaused(true);
-        } else {
+        } else if (meanwhile == QLatin1String("power off")) {
             rig.agent->switchHostMode(QBluetoothLocalDevice::HostPoweredOff);
             Rig::settle();
+        } else {
+            rig.watcher.startDiscoveryInMainThread();
         }
         rig.runDelayed();
-        QCOMPARE(rig.agent->starts(), 1);
-        QVERIFY(!rig.watcher.isDiscovering());
+        QCOMPARE(rig.agent->starts(), starts);
+        QCOMPARE(rig.watcher.isDiscovering(), discovering);
     }
 
     void nothingRunsWhilePaused()

@@ -193,8 +193,9 @@ void BluetoothWatcher::startDiscovery()
         m_startPending = true;
         m_schedule(m_timing.agentStopPauseMs, this, [this, now] {
             m_startPending = false;
-            // The GUI thread ran on during the wait: a pause or a switched-off adapter since then wins.
-            if (mayDiscover())
+            // The GUI thread ran on during the wait: a pause, a switched-off adapter or a run started
+            // since then wins.
+            if (mayDiscover() && !m_isDiscovering)
                 beginRun(now);
         });
         return;
