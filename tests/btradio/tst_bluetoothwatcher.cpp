@@ -324,6 +324,42 @@ private slots:
         QVERIFY(rig.watcher.isDiscovering());
     }
 
+    // What happens on the GUI thread while a start waits for the agent to wind down decides that start.
+    void windDownYieldsToWhatHappenedMeanwhile_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<int>("starts");
+        QTest::addColumn<bool>("discovering");
+        QTest::newRow("paused") << "pause" << 1 << false;
+        QTest::newRow("powered off") << "power off" << 1 << false;
+        QTest::newRow("run started by the adapter state") << "start" << 2 << true;
+    }
+
+    void windDownYieldsToWhatHappenedMeanwhile()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(int, starts);
+        QFETCH(bool, discovering);
+        Rig rig;
+        rig.powerOn();
+        rig.agent->finish();
+        rig.agent->setActive(true);
+        rig.now += 3000;
+        rig.runDelayed();
+        QCOMPARE(rig.delays(), QList<int> { 500 });
+        if (meanwhile == QLatin1String("pause")) {
+            rig.watcher.setPaused(true);
+        } else if (meanwhile == QLatin1String("power off")) {
+            rig.agent->switchHostMode(QBluetoothLocalDevice::HostPoweredOff);
+            Rig::settle();
+        } else {
+            rig.watcher.startDiscoveryInMainThread();
+        }
+        rig.runDelayed();
+        QCOMPARE(rig.agent->starts(), starts);
+        QCOMPARE(rig.watcher.isDiscovering(), discovering);
+    }
+
     void nothingRunsWhilePaused()
     {
         Rig rig;

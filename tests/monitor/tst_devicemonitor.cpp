@@ -226,6 +226,25 @@ private slots:
             QCOMPARE(event.thread, QThread::currentThread());
     }
 
+    void startFromAnotherThreadRunsTheScan()
+    {
+        MonitorRecorder recorder;
+        auto monitor = std::make_unique<DeviceMonitorThread>();
+        monitor->setUsbScanInterval(5);
+        recorder.attach(monitor.get());
+        plug(0x3302, 0xC222, 2);
+
+        std::atomic_bool started { false };
+        std::thread caller([&] {
+            monitor->startMonitoring();
+            started = true;
+        });
+        const bool returned = waitUntil([&] { return bool(started); });
+        caller.join();
+        QVERIFY(returned);
+        QVERIFY(waitUntil([&] { return recorder.count(MonitorRecorder::Online, GLOB_PlainId) == 1; }));
+    }
+
     void stopWithScansInFlightIsSilentAndKeepsRegistry()
     {
         std::vector<std::shared_ptr<SimHidDevice>> devices;

@@ -72,6 +72,102 @@ private slots:
         QCOMPARE(recorder.count(MonitorRecorder::Offline), 0);
     }
 
+    void everySupportedProductIsScanned_data()
+    {
+        QTest::addColumn<int>("vendor");
+        QTest::addColumn<int>("product");
+        QTest::addColumn<QList<int>>("interfaces");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<bool>("reboots");
+        // Model word on the first interface, for the product string "Dongle".
+        QTest::addColumn<QString>("model");
+
+        const QList<int> upper { 2, 3 };
+        struct Row
+        {
+            int vendor;
+            int product;
+            QList<int> interfaces;
+            int points;
+            bool reboots;
+            const char *model;
+        };
+        const Row rows[] = {
+            { 0x31B2, 0x0111, upper, 5, true, "TNML S" },
+            { 0x31B2, 0x0119, upper, 5, true, "YEKO BRASOL" },
+            { 0x31B2, 0x1112, upper, 5, true, "GERVA" },
+            { 0x31B2, 0x1113, upper, 5, true, "MIREH" },
+            { 0x31B2, 0x0113, upper, 5, true, "YEKO BRASOL" },
+            { 0x31B2, 0x0101, upper, 5, true, "TELRUNE-Steadfast Edition" },
+            { 0x31B2, 0x1119, upper, 5, true, "TELRUNE" },
+            { 0x31B2, 0x1124, upper, 5, true, "" },
+            { 0x31B2, 0x1121, upper, 5, true, "NUVO" },
+            { 0x31B2, 0x1123, upper, 5, true, "" },
+            { 0x3302, 0x43D4, upper, 8, false, "WENDMOOR II" },
+            { 0x3302, 0xF3D4, upper, 8, false, "WENDMOOR II" },
+            { 0x3302, 0x129D, upper, 8, false, "TNML M" },
+            { 0x3302, 0xC20C, upper, 8, false, "AZE II" },
+            { 0x3302, 0xC222, upper, 8, false, "GRELO" },
+            { 0x3302, 0xC23C, upper, 8, false, "GERVA DSP+" },
+            { 0x3302, 0xC226, upper, 8, false, "GERVA FOR GAMING" },
+            { 0x3302, 0xC22A, upper, 8, false, "OLVA DSP" },
+            { 0x3302, 0xC235, upper, 8, false, "OLVA ZY DSP" },
+            { 0x3302, 0x4307, { 0, 1 }, 10, false, "KYRAL PRO ZY" },
+            { 0x3302, 0x4367, { 0, 1 }, 10, false, "KYRAL PRO" },
+            { 0x3302, 0x4381, { 0, 1 }, 10, false, "KYRAL II" },
+            { 0x2FC6, 0xF070, { 0, 2 }, 0, false, "KYRAL" },
+            { 0x2FC6, 0xF072, { 0, 2 }, 0, false, "VEXA" },
+            { 0x2FC6, 0xF0F0, { 0, 2 }, 0, false, "VEXA ZY" },
+            { 0x0666, 0x0888, { 0 }, 0, false, "Dongle" },
+            { 0x152A, 0x8979, { 4 }, 0, false, "QUARNEL" },
+        };
+        int total = 0;
+        for (const Row &row : rows) {
+            QTest::addRow("%04X_%04X", row.vendor, row.product)
+                << row.vendor << row.product << row.interfaces << row.points << row.reboots
+                << QString::fromUtf8(row.model);
+            total += row.interfaces.size();
+        }
+        QCOMPARE(total, 52);
+    }
+
+    // Every listed interface of a product is found under its own id, and no other interface is.
+    void everySupportedProductIsScanned()
+    {
+        QFETCH(int, vendor);
+        QFETCH(int, product);
+        QFETCH(QList<int>, interfaces);
+        QFETCH(int, points);
+        QFETCH(bool, reboots);
+        QFETCH(QString, model);
+
+        MonitorRecorder recorder;
+        auto monitor = makeMonitor(recorder);
+        QStringList expected;
+        for (int interface : interfaces) {
+            plug(quint16(vendor), quint16(product), interface, QStringLiteral("Dongle"));
+            expected << QStringLiteral("USB_%1_%2_%3_%4")
+                            .arg(vendor, 4, 16, QLatin1Char('0'))
+                            .arg(product, 4, 16, QLatin1Char('0'))
+                            .arg(interface)
+                            .arg(points)
+                            .toUpper();
+        }
+        plug(quint16(vendor), quint16(product), 6, QStringLiteral("Dongle"));
+
+        monitor->scanUsbDevices();
+        QStringList online;
+        for (const MonitorRecorder::Event &event : recorder.events()) {
+            if (event.kind == MonitorRecorder::Online)
+                online << event.id;
+        }
+        QCOMPARE(online, expected);
+        QCOMPARE(recorder.count(MonitorRecorder::Reconnected), reboots ? interfaces.size() : 0);
+        const DeviceInfo first = recorder.last(MonitorRecorder::Online, expected.first()).info;
+        QCOMPARE(first.usbInfo.modelName, model);
+        QCOMPARE(first.usbInfo.eqPointCount, points);
+    }
+
     void identicalUnitsShareOneId()
     {
         MonitorRecorder recorder;

@@ -193,7 +193,10 @@ void BluetoothWatcher::startDiscovery()
         m_startPending = true;
         m_schedule(m_timing.agentStopPauseMs, this, [this, now] {
             m_startPending = false;
-            beginRun(now);
+            // The GUI thread ran on during the wait: a pause, a switched-off adapter or a run started
+            // since then wins.
+            if (mayDiscover() && !m_isDiscovering)
+                beginRun(now);
         });
         return;
     }

@@ -176,6 +176,12 @@ void DeviceMonitorThread::initDeviceTables()
 
 void DeviceMonitorThread::startMonitoring()
 {
+    if (QThread::currentThread() != thread()) {
+        // The timers and the Bluetooth objects belong to the monitor's thread.
+        QMetaObject::invokeMethod(
+            this, [this] { startMonitoring(); }, Qt::BlockingQueuedConnection);
+        return;
+    }
     if (m_isRunning.exchange(true))
         return;
     m_workerThread = std::make_unique<WorkerThread>(this);
