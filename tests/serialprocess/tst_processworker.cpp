@@ -120,6 +120,24 @@ private slots:
         QCOMPARE(rig.events, QStringList({ QStringLiteral("started"), QStringLiteral("finished 0") }));
     }
 
+    // The child's output is UTF-8; a character split between two writes must arrive whole.
+    void characterSplitBetweenPiecesArrivesWhole()
+    {
+        QTemporaryDir dir;
+        WorkerRig rig;
+        // \344\270\255 is the UTF-8 form of U+4E2D.
+        rig.start(GLOB_Shell,
+                  { QStringLiteral("-c"),
+                    QStringLiteral("printf 'a\\344\\270'; while [ ! -e go ]; do sleep 0.01; done; printf '\\255\\n'") },
+                  dir.path());
+        QVERIFY(waitUntil([&] { return !rig.output.isEmpty(); }));
+        QFile go(dir.filePath(QStringLiteral("go")));
+        QVERIFY(go.open(QIODevice::WriteOnly));
+        go.close();
+        QVERIFY(rig.waitForEvent(QStringLiteral("finished 0")));
+        QCOMPARE(rig.output.join(QString()), QStringLiteral("a\u4E2D\n"));
+    }
+
     // Arguments reach the program one by one, untouched by any shell; the child runs in the given folder.
     void runsInTheFolderWithArgumentsAsGiven()
     {
