@@ -47,7 +47,9 @@ void ProcessWorker::startProcess(const QString &program, const QStringList &argu
         },
         Qt::DirectConnection);
     // A character may be split between two reads; the decoder keeps its first bytes for the next piece.
-    auto decoder = std::make_shared<QTextDecoder>(QTextCodec::codecForName("UTF-8"));
+    // IgnoreHeader passes a byte-order mark on as text, as a plain conversion of each piece would.
+    const std::shared_ptr<QTextDecoder> decoder(
+        QTextCodec::codecForName("UTF-8")->makeDecoder(QTextCodec::IgnoreHeader));
     connect(
         process, &QProcess::readyReadStandardOutput, this,
         [this, process, decoder] {
