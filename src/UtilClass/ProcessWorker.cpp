@@ -1,6 +1,10 @@
 #include "ProcessWorker.h"
 
+#include <QTextCodec>
+#include <QTextDecoder>
 #include <QtDebug>
+
+#include <memory>
 
 ProcessWorker::ProcessWorker(QObject *parent)
     : QObject(parent)
@@ -42,9 +46,17 @@ void ProcessWorker::startProcess(const QString &program, const QStringList &argu
             emit processError(error);
         },
         Qt::DirectConnection);
+    // A character may be split between two reads; the decoder keeps its first bytes for the next piece.
+    // IgnoreHeader passes a byte-order mark on as text, as a plain conversion of each piece would.
+    const std::shared_ptr<QTextDecoder> decoder(
+        QTextCodec::codecForName("UTF-8")->makeDecoder(QTextCodec::IgnoreHeader));
     connect(
         process, &QProcess::readyReadStandardOutput, this,
-        [this, process] { emit outputReceived(QString::fromUtf8(process->readAllStandardOutput())); },
+        [this, process, decoder] {
+            const QString text = decoder->toUnicode(process->readAllStandardOutput());
+            if (!text.isEmpty())
+                emit outputReceived(text);
+        },
         Qt::DirectConnection);
 
     process->setWorkingDirectory(workpath);

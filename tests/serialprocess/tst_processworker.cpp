@@ -120,6 +120,39 @@ private slots:
         QCOMPARE(rig.events, QStringList({ QStringLiteral("started"), QStringLiteral("finished 0") }));
     }
 
+    // The child's output is UTF-8 text, decoded across the pieces it arrives in.
+    void outputDecodesAcrossPieces_data()
+    {
+        QTest::addColumn<QString>("first"); // printf formats, octal escapes for the bytes
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("expected");
+        // \344\270\255 is the UTF-8 form of U+4E2D.
+        QTest::newRow("character split between pieces")
+            << QStringLiteral("a\\344\\270") << QStringLiteral("\\255\\n") << QStringLiteral("a\u4E2D\n");
+        QTest::newRow("byte-order mark kept as text")
+            << QStringLiteral("\\357\\273\\277a") << QStringLiteral("b") << QStringLiteral("\uFEFFab");
+    }
+
+    void outputDecodesAcrossPieces()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        WorkerRig rig;
+        rig.start(
+            GLOB_Shell,
+            { QStringLiteral("-c"),
+              QStringLiteral("printf '%1'; while [ ! -e go ]; do sleep 0.01; done; printf '%2'").arg(first, second) },
+            dir.path());
+        QVERIFY(waitUntil([&] { return !rig.output.isEmpty(); }));
+        QFile go(dir.filePath(QStringLiteral("go")));
+        QVERIFY(go.open(QIODevice::WriteOnly));
+        go.close();
+        QVERIFY(rig.waitForEvent(QStringLiteral("finished 0")));
+        QCOMPARE(rig.output.join(QString()), expected);
+    }
+
     // Arguments reach the program one by one, untouched by any shell; the child runs in the given folder.
     void runsInTheFolderWithArgumentsAsGiven()
     {

@@ -4,6 +4,8 @@
 #include "TestRegistry.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -470,6 +472,21 @@ private slots:
         QCOMPARE(m_api.TUSBAUDIO_EndDfuProc(), uint32_t(TUSBAUDIO_STATUS_SUCCESS));
         QCOMPARE(m_api.TUSBAUDIO_StartDfuDownload(0, 0, 0), uint32_t(TUSBAUDIO_STATUS_NO_DEVICE));
         QCOMPARE(m_api.TUSBAUDIO_UnloadFirmwareImage(), uint32_t(TUSBAUDIO_STATUS_SUCCESS));
+    }
+
+    // The program reads custom.ini from its driver folder, as the driver installs it; the stand-in puts its own there.
+    void standInIsFoundThroughCustomIniBesideTheProgram()
+    {
+        const QString programDir = QFileInfo(QString::fromUtf8(TUSBAUDIO_STANDIN_LIBRARY)).absolutePath();
+        const QString path = TUsbAudioCustomIni::defaultPath(programDir);
+        TUsbAudioCustomIni ini;
+        QVERIFY2(ini.load(path) >= 0, qPrintable(path));
+        QSettings settings(path, QSettings::IniFormat);
+        const QString guid = settings.value(QStringLiteral("DriverInterface/InterfaceGUID")).toString();
+        QVERIFY(!guid.isEmpty());
+        QCOMPARE(ini.interfaceGuid(), guid);
+        qputenv(TUsbAudioApiDll::LibraryPathVariable, TUSBAUDIO_STANDIN_LIBRARY);
+        QCOMPARE(m_api.LoadByGUID(guid, true, 5, 16), uint32_t(TUSBAUDIO_STATUS_SUCCESS));
     }
 
     void customIniNamesTheInterface_data()
