@@ -18,6 +18,8 @@ TextIconDisplayPushButton::TextIconDisplayPushButton(const QString &title, const
     m_flagLabel->setTextFormat(Qt::PlainText);
     m_flagLabel->setAlignment(Qt::AlignVCenter);
     m_caption->setAlignment(Qt::AlignVCenter);
+    // The caption takes the room that is left and scrolls, rather than pushing the arrow out.
+    m_caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_caption->setText(text);
     m_arrowLabel->setObjectName(QStringLiteral("tidp_label_expand_arrow_icon"));
     m_arrowLabel->setContentsMargins(0, 0, 0, 0);
