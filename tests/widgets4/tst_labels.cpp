@@ -105,8 +105,9 @@ private slots:
         label.setTooltipWidth(0);
         QCOMPARE(label.maxLines(), 3);
         label.setText(QStringLiteral("<b>Bass</b> & more"));
-        QCOMPARE(label.toolTip(), QStringLiteral("<div style='width:200px;white-space:pre-wrap;'>&lt;b&gt;Bass&lt;/b&gt; "
-                                                 "&amp; more</div>"));
+        QCOMPARE(label.toolTip(),
+                 QStringLiteral("<div style='width:200px;white-space:pre-wrap;'>&lt;b&gt;Bass&lt;/b&gt; "
+                                "&amp; more</div>"));
         QCOMPARE(label.textFormat(), Qt::PlainText);
     }
 
