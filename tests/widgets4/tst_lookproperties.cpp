@@ -94,6 +94,27 @@ private slots:
         }
         QVERIFY(checked > 0);
     }
+
+    void styleSheetsNameDirectionsByEnumerator_data()
+    {
+        QTest::addColumn<Factory>("make");
+        QTest::newRow("RoundedWidget") << Factory([] { return std::make_unique<RoundedWidget>(); });
+        QTest::newRow("SelectableRoundedWidget")
+            << Factory([] { return std::make_unique<SelectableRoundedWidget>(false, Qt::black, 1.0); });
+        QTest::newRow("GradientButton") << Factory(
+            [] { return std::make_unique<GradientButton>(QStringLiteral("a"), QString()); });
+        QTest::newRow("LinearGradientButton") << Factory([] { return std::make_unique<LinearGradientButton>(); });
+    }
+
+    void styleSheetsNameDirectionsByEnumerator()
+    {
+        QFETCH(Factory, make);
+        std::unique_ptr<QWidget> widget = make();
+        widget->setObjectName(QStringLiteral("styled"));
+        widget->setStyleSheet(QStringLiteral("#styled { qproperty-drawDirection: TopToBottom; }"));
+        widget->ensurePolished();
+        QCOMPARE(widget->property("drawDirection").toInt(), 2);
+    }
 };
 
 HALVORIS_TEST_CLASS(TestLookProperties)
