@@ -6,7 +6,7 @@ build="${HALVORIS_BUILD_DIR:-$root/build-release}"
 
 bash "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHALVORIS_BUILD_TESTS=OFF
-cmake --build "$build" --target HalvorisSoftware
+cmake --build "$build"
 
 # The program keeps its database and downloads in its working directory.
 mkdir -p "$build/run"

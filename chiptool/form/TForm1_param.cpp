@@ -16,6 +16,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 constexpr uint8_t ParamCommand = 0x10;
@@ -165,9 +168,9 @@ void TForm1::buildParameterPage()
 
 void TForm1::lbledSysVIDPIDKeyDown(bool pid)
 {
-    const QByteArray text = (pid ? m_lbledSysPID : m_lbledSysVID)->text().toLatin1().left(4);
+    const QByteArray text = (pid ? m_lbledSysPID : m_lbledSysVID)->text().toLatin1();
     uint8_t data[4] = {};
-    std::copy(text.begin(), text.end(), data);
+    std::memcpy(data, text.constData(), size_t(std::min<int>(text.size(), int(sizeof data))));
     m_chip.ParamMailbox(ParamCommand, pid ? SubPid : SubVid, 0, 4, data);
 }
 

@@ -219,9 +219,11 @@ CurveResult resampleCurve(const QVector<double> &freqs, const QVector<double> &l
     // files whose frequencies are not sorted.
     QVector<int> bucketOf(m);
     QVector<int> start(n + 1, 0);
-    const double scale = n / (hi - lo);
+    const double span = hi - lo;
     for (int i = 0; i < m; ++i) {
-        const double bucket = std::trunc((std::log10(std::max(freqs.at(i), 1.0)) - lo) * scale);
+        // Divide before scaling: a precomputed n / span puts points on a bucket edge (8 Hz of 1..16 Hz in
+        // four buckets) into the bucket below.
+        const double bucket = std::trunc((std::log10(std::max(freqs.at(i), 1.0)) - lo) / span * n);
         // The comparisons also send a NaN frequency to bucket 0.
         const int b = bucket >= 0.0 ? int(std::min(bucket, double(n - 1))) : 0;
         bucketOf[i] = b;

@@ -33,6 +33,7 @@ QFont GLOB_AppFont;
 QFont GLOB_AppFontLarge;
 QColor GLOB_AccentGradientStart(209, 221, 233, 255);
 QColor GLOB_AccentGradientEnd(235, 219, 196, 255);
+double GLOB_DevicePixelRatio = 0.0;
 QStringList GLOB_SupportedEarModels = defaultSupportedEarModels();
 const QString GLOB_AppUniqueName = QStringLiteral("AppUniqueName_Halvoris");
 

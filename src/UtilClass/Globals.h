@@ -59,6 +59,8 @@ extern QFont GLOB_AppFont;
 extern QFont GLOB_AppFontLarge;
 extern QColor GLOB_AccentGradientStart;
 extern QColor GLOB_AccentGradientEnd;
+// The main window's device pixel ratio, stored while it is built; 0 before.
+extern double GLOB_DevicePixelRatio;
 extern QStringList GLOB_SupportedEarModels;
 extern const QString GLOB_AppUniqueName;
 

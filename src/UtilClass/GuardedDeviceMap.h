@@ -10,8 +10,8 @@
 
 // One family's open device objects by device id. Entries are created on first assignment and never
 // removed: a device that fails to open or goes away leaves a null entry. Lookups never insert.
-// Whoever copies a pointer out on another thread relies on the GUI thread never deleting a device
-// object at once: its entry is nulled and the object is deleted later on the GUI thread.
+// The status checker copies pointers out on its own thread and holds DeviceChecker::pollMutex() while
+// it uses them, so the GUI thread nulls an entry while holding that mutex and only then deletes the object.
 template<typename T> class GuardedDeviceMap
 {
 public:

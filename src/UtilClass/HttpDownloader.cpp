@@ -124,4 +124,9 @@ void HttpDownloader::cancelDownload()
         m_reply->deleteLater();
         m_reply = nullptr;
     }
+    // A reply that did not finish on abort left its temporary file open: drop it, the target stays.
+    if (m_file.isOpen()) {
+        m_file.cancelWriting();
+        m_file.commit();
+    }
 }

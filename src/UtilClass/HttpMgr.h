@@ -121,9 +121,10 @@ private:
     // the reply has been aborted. Both run in the GUI thread.
     void watchReply(QNetworkReply *reply, int timeoutMs, const char *timeoutText,
                     std::function<void(QNetworkReply *reply)> onReply, std::function<void()> onTimeout);
-    // Waits in a nested event loop; true when the reply finished before the time-out.
+    // watchReply for a raw callback: (body, true) on success, (empty, false) on an error or the time-out.
     void watchRawReply(QNetworkReply *reply, int timeoutMs, const char *timeoutText, RawCallback callback,
                        const char *errorText = "Request failed:");
+    // Waits in a nested event loop; true when the reply finished before the time-out.
     static bool waitForReply(QNetworkReply *reply, int timeoutMs);
     // Waits for the reply; its body, or empty (logged with errorPrefix) on a time-out or an error.
     static QByteArray finishSync(QNetworkReply *reply, int timeoutMs, const QString &errorPrefix);

@@ -18,6 +18,17 @@ QDateTime readTime(const QSqlQuery &query, const QString &column)
     return value.isNull() ? QDateTime() : value.toDateTime();
 }
 
+// The two time stamps are SQLite's CURRENT_TIMESTAMP, which is UTC without a zone mark; read as
+// local time they would be off by the zone's offset.
+QDateTime readStamp(const QSqlQuery &query, const QString &column)
+{
+    QDateTime time = readTime(query, column);
+    if (!time.isValid() || time.timeSpec() != Qt::LocalTime)
+        return time;
+    time.setTimeSpec(Qt::UTC);
+    return time.toLocalTime();
+}
+
 UpgradeDeviceInfo readUpgradeDevice(const QSqlQuery &query)
 {
     UpgradeDeviceInfo info;
@@ -34,8 +45,8 @@ UpgradeDeviceInfo readUpgradeDevice(const QSqlQuery &query)
     info.firmwareVersion = query.value(QStringLiteral("firmware_version")).toString();
     info.upgradeStatus = query.value(QStringLiteral("upgrade_status")).toString();
     info.upgradeLog = query.value(QStringLiteral("upgrade_log")).toString();
-    info.createdAt = readTime(query, QStringLiteral("created_at"));
-    info.updatedAt = readTime(query, QStringLiteral("updated_at"));
+    info.createdAt = readStamp(query, QStringLiteral("created_at"));
+    info.updatedAt = readStamp(query, QStringLiteral("updated_at"));
     return info;
 }
 

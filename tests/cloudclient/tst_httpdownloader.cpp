@@ -191,6 +191,23 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { "fast.bin" });
     }
 
+    // A replaced download whose reply does not finish on abort (a data: URL answers through queued
+    // events) still gives up its file: the next download opens its own and completes.
+    void newDownloadAfterAnAbortThatDoesNotFinish()
+    {
+        m_cloud.serveFile(QStringLiteral("/firmware/fast.bin"), "fast");
+        QTemporaryDir dir;
+        HttpDownloader downloader;
+        Watch watch(downloader);
+        downloader.download(QUrl(QStringLiteral("data:,first")), dir.filePath("first.bin"));
+        downloader.download(m_cloud.url("/firmware/fast.bin"), dir.filePath("fast.bin"));
+        QVERIFY(watch.waitForEnd());
+        QCOMPARE(watch.errors.count(), 0);
+        QCOMPARE(watch.finished.count(), 1);
+        QCOMPARE(readFile(dir.filePath("fast.bin")), QByteArray("fast"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "fast.bin" });
+    }
+
     // A certificate that does not verify stops the download: nothing is written.
     void selfSignedServerIsRefused()
     {

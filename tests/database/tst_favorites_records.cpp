@@ -2,8 +2,34 @@
 #include "TestRegistry.h"
 
 #include <QTest>
+#include <time.h>
 
 namespace {
+
+// Runs a test in another local time zone (POSIX form, no zone database needed).
+class ScopedTimeZone
+{
+public:
+    explicit ScopedTimeZone(const QByteArray &zone)
+        : m_wasSet(qEnvironmentVariableIsSet("TZ"))
+        , m_previous(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~ScopedTimeZone()
+    {
+        if (m_wasSet)
+            qputenv("TZ", m_previous);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool m_wasSet;
+    QByteArray m_previous;
+};
 
 FavoriteEQData favorite(const QString &name, const QString &userId, const QString &device)
 {
@@ -249,7 +275,7 @@ private slots:
         QCOMPARE(stored.firmwareVersion, QStringLiteral("2.0"));
         QCOMPARE(stored.upgradeStatus, QStringLiteral("done"));
         QCOMPARE(stored.lastUpgradeTime, info.lastUpgradeTime);
-        QCOMPARE(stored.createdAt, QDateTime(QDate(2020, 1, 1), QTime(0, 0)));
+        QCOMPARE(stored.createdAt, QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC));
         QVERIFY(stored.updatedAt > stored.createdAt);
 
         UpgradeDeviceInfo second;
@@ -270,6 +296,34 @@ private slots:
         third.deviceUniqueId = "USB_3302_4307";
         QVERIFY(db->insertOrUpdateUpgradeDevice(third));
         QCOMPARE(db->getUpgradeDeviceByUniqueId("USB_3302_4307").deviceId, 3);
+    }
+
+    void upgradeTimeStampsAreUtc_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::newRow("UTC") << QByteArray("UTC0");
+        QTest::newRow("east of UTC") << QByteArray("CST-8");
+        QTest::newRow("west of UTC") << QByteArray("EST5");
+    }
+
+    void upgradeTimeStampsAreUtc()
+    {
+        QFETCH(QByteArray, zone);
+        ScopedTimeZone inZone(zone);
+        StoreFixture store;
+        QVERIFY(store.start());
+        UpgradeDeviceInfo info;
+        info.deviceUniqueId = "u";
+        info.lastUpgradeTime = QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9));
+        QVERIFY(store.db()->insertOrUpdateUpgradeDevice(info));
+        // What CURRENT_TIMESTAMP writes: UTC, without a zone mark.
+        QVERIFY(store.exec("UPDATE upgrade_devices SET created_at = '2020-01-01 00:00:00', updated_at = '2020-01-02 "
+                           "12:30:00'"));
+        const UpgradeDeviceInfo stored = store.db()->getUpgradeDeviceByUniqueId("u");
+        QCOMPARE(stored.createdAt, QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC));
+        QCOMPARE(stored.updatedAt, QDateTime(QDate(2020, 1, 2), QTime(12, 30), Qt::UTC));
+        // A time the program wrote itself comes back as it was given.
+        QCOMPARE(stored.lastUpgradeTime, info.lastUpgradeTime);
     }
 
     void recordsMadeInTheSameSecondListNewestFirst()

@@ -196,7 +196,7 @@ private slots:
         const UpgradeDeviceInfo a = store.db()->getUpgradeDeviceByUniqueId("a");
         QCOMPARE(a.firmwareVersion, QStringLiteral("1.0"));
         QCOMPARE(a.upgradeStatus, QStringLiteral("done"));
-        QCOMPARE(a.createdAt, QDateTime(QDate(2024, 1, 1), QTime(10, 0)));
+        QCOMPARE(a.createdAt, QDateTime(QDate(2024, 1, 1), QTime(10, 0), Qt::UTC));
         QVERIFY(a.upgradeLog.isNull());
         QCOMPARE(store.db()->getUpgradeDeviceByUniqueId("b").usbVid, QStringLiteral("31B2"));
         QCOMPARE(indexes(store), kIndexes);

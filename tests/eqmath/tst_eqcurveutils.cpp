@@ -151,6 +151,9 @@ private slots:
         QTest::newRow("unsorted file, equal frequencies in index order")
             << Doubles { 10, 900, 20, 20, 1000 } << Doubles { 5, 1, 5, 9, 2 } << 2 << Doubles { 10, 20, 20, 900, 1000 }
             << Doubles { 5, 5, 9, 1, 2 };
+        // 8 Hz lies exactly on the edge of the last of four buckets over [1, 16]: 8, 12 and 16 share it.
+        QTest::newRow("point on a bucket edge") << Doubles { 1, 2, 3, 5, 8, 12, 16 } << Doubles(7, 0.0) << 4
+                                                << Doubles { 1, 2, 3, 5, 8, 12 } << Doubles(6, 0.0);
         QTest::newRow("last below first falls back to stride")
             << Doubles { 1000, 500, 100, 50 } << Doubles { 1, 2, 3, 4 } << 2 << Doubles { 1000, 100 }
             << Doubles { 1, 3 };

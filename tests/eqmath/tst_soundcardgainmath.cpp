@@ -58,6 +58,32 @@ private slots:
                  qPrintable(QStringLiteral("%1 vs %2").arg(got).arg(ideal)));
     }
 
+    // Words worked out step by step from the truncating integer recipe; a floating-point power of ten
+    // rounded to the format lands within the tolerance above but not on these.
+    void dbToLinearIsTheIntegerRecipe_data()
+    {
+        QTest::addColumn<int>("db");
+        QTest::addColumn<int>("fractionBits");
+        QTest::addColumn<int>("qFormat");
+        QTest::addColumn<quint32>("word");
+        QTest::newRow("-70 dB Q25") << -70 * 256 << 8 << 25 << 10610u;
+        QTest::newRow("-21 dB Q25") << -21 * 256 << 8 << 25 << 2990542u;
+        QTest::newRow("-6 dB Q25") << -6 * 256 << 8 << 25 << 16817054u;
+        QTest::newRow("-3.5 dB Q25") << -896 << 8 << 25 << 22425902u;
+        QTest::newRow("+6 dB Q25") << 6 * 256 << 8 << 25 << 66949886u;
+        QTest::newRow("-20 dB Q29") << -20 * 256 << 8 << 29 << 53687090u;
+        QTest::newRow("+12 dB Q29") << 12 * 256 << 8 << 29 << 2137321418u;
+    }
+
+    void dbToLinearIsTheIntegerRecipe()
+    {
+        QFETCH(int, db);
+        QFETCH(int, fractionBits);
+        QFETCH(int, qFormat);
+        QFETCH(quint32, word);
+        QCOMPARE(dbToLinearFixed(db, fractionBits, qFormat), word);
+    }
+
     void fractionalDbUsesItsFractionBits()
     {
         // -3.5 dB with 8 fraction bits, and the same value with 4.

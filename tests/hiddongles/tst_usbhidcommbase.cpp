@@ -241,20 +241,27 @@ private slots:
     void timeOutCountsFromBeforeTheWrite_data()
     {
         QTest::addColumn<int>("writeDelayMs");
+        QTest::addColumn<int>("emptyReadAtMs"); // -1: none
         QTest::addColumn<int>("expected");
-        // The reply comes 300 ms after the write; the time-out is 500 ms.
-        QTest::newRow("quick write") << 0 << 0;
-        QTest::newRow("slow write") << 300 << -7;
+        // The reply comes 300 ms after the write; the time-out is 500 ms. Times count from the exchange's start.
+        QTest::newRow("quick write") << 0 << -1 << 0;
+        QTest::newRow("slow write") << 300 << -1 << 0;
+        QTest::newRow("quick write, early empty read") << 0 << 50 << 0;
+        QTest::newRow("slow write, early empty read") << 300 << 350 << -7;
     }
 
     void timeOutCountsFromBeforeTheWrite()
     {
         QFETCH(int, writeDelayMs);
+        QFETCH(int, emptyReadAtMs);
         QFETCH(int, expected);
         UsbHidCommBase hid;
         QCOMPARE(hid.openHidDevice(0x31B2, 0x0111, 2), 0);
         m_dongle->setWriteDelay(writeDelayMs);
-        m_dongle->setInputDelay(300);
+        m_dongle->setFault(SimHidDongle::Fault::Silent);
+        m_dongle->queueInput(READ_MIC, writeDelayMs + 300);
+        if (emptyReadAtMs >= 0)
+            m_dongle->queueInput(QByteArray(), emptyReadAtMs);
         QCOMPARE(exchange(hid, nullptr, 500), expected);
     }
 

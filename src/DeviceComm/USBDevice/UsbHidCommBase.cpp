@@ -1,5 +1,7 @@
 #include "UsbHidCommBase.h"
 
+#include "HidInterface.h"
+
 #include <QElapsedTimer>
 #include <QMutexLocker>
 #include <easylogging++.h>
@@ -7,30 +9,7 @@
 
 namespace {
 
-constexpr int STRING_CHARS = 255;
 constexpr int DRAIN_BUFFER = 256;
-
-QString readString(hid_device *handle, int (*getter)(hid_device *, wchar_t *, size_t), bool *ok)
-{
-    wchar_t buffer[STRING_CHARS] = {};
-    const bool read = getter(handle, buffer, STRING_CHARS) == 0;
-    if (ok)
-        *ok = read;
-    buffer[STRING_CHARS - 1] = 0;
-    return read ? QString::fromWCharArray(buffer) : QString();
-}
-
-QString errorText(hid_device *handle)
-{
-    const wchar_t *text = hid_error(handle);
-    return text ? QString::fromWCharArray(text) : QString();
-}
-
-// Reads without waiting until nothing is queued (or the device is gone).
-void drainInput(hid_device *handle, unsigned char *buffer, int capacity)
-{
-    while (hid_read_timeout(handle, buffer, size_t(capacity), 0) > 0) { }
-}
 
 } // namespace
 
@@ -56,29 +35,35 @@ int UsbHidCommBase::openHidDevice(quint16 vendorId, quint16 productId, quint16 i
     m_productId = productId;
     m_interfaceNumber = interfaceNumber;
 
-    hid_device_info *devices = hid_enumerate(vendorId, productId);
-    for (const hid_device_info *info = devices; info && !m_handle; info = info->next) {
-        if (info->interface_number == interfaceNumber)
-            m_handle = hid_open_path(info->path);
-    }
-    hid_free_enumeration(devices);
-    if (!m_handle) {
+    // Opened into a local handle and published under both mutexes: a re-open after a device restart can
+    // happen while the status checker exchanges on this object from its thread.
+    hid_device *handle = HidInterface::open(vendorId, productId, interfaceNumber);
+    if (!handle) {
         LOG(ERROR) << "openHidDevice failed: "
                    << QString::asprintf("%04x:%04x interface %d", vendorId, productId, interfaceNumber).toStdString();
         return -2;
     }
 
     bool hasSerial = false;
-    m_manufacturer = readString(m_handle, hid_get_manufacturer_string, nullptr);
-    m_product = readString(m_handle, hid_get_product_string, nullptr);
-    m_serialNumber = readString(m_handle, hid_get_serial_number_string, &hasSerial);
-    if (const hid_device_info *info = hid_get_device_info(m_handle))
-        m_releaseNumber = info->release_number;
-    hid_set_nonblocking(m_handle, 1);
+    const QString manufacturer = HidInterface::readString(handle, hid_get_manufacturer_string, nullptr);
+    const QString product = HidInterface::readString(handle, hid_get_product_string, nullptr);
+    const QString serialNumber = HidInterface::readString(handle, hid_get_serial_number_string, &hasSerial);
+    const hid_device_info *info = hid_get_device_info(handle);
+    const int releaseNumber = info ? info->release_number : 0;
+    hid_set_nonblocking(handle, 1);
+    {
+        QMutexLocker state(&m_stateMutex);
+        QMutexLocker io(&m_ioMutex);
+        m_handle = handle;
+        m_manufacturer = manufacturer;
+        m_product = product;
+        m_serialNumber = serialNumber;
+        m_releaseNumber = releaseNumber;
+    }
 
     // Callers treat any non-zero result as a failed open, yet such a device works without its serial.
     if (!hasSerial)
-        LOG(WARNING) << "openHidDevice: no serial number string: " << errorText(m_handle).toStdString();
+        LOG(WARNING) << "openHidDevice: no serial number string: " << HidInterface::errorText(handle).toStdString();
     return 0;
 }
 
@@ -95,28 +80,29 @@ int UsbHidCommBase::interruptTransfer(const unsigned char *report, int reportLen
 
     // A reply that came after an earlier exchange gave up must not pass for this one's.
     if (m_expectReply)
-        drainInput(m_handle, reply, replyCapacity);
+        HidInterface::drainInput(m_handle, reply, replyCapacity);
 
     QElapsedTimer timer;
     timer.start();
     if (hid_write(m_handle, report, size_t(reportLength)) < 0) {
-        LOG(ERROR) << "hid_write failed:" << errorText(m_handle).toStdString();
+        LOG(ERROR) << "hid_write failed:" << HidInterface::errorText(m_handle).toStdString();
         return -1;
     }
     if (!m_expectReply)
         return 0;
 
-    // The wait counts from before the write, so a slow write shortens it.
-    int received = 0;
+    // The first read may wait the whole time-out, even after a slow write; a read that comes back empty is
+    // repeated only for what is left of the time-out counted from before the write.
+    int received = hid_read_timeout(m_handle, reply, size_t(replyCapacity), timeoutMs);
     for (;;) {
-        const int wait = timeoutMs - int(timer.elapsed());
-        received = hid_read_timeout(m_handle, reply, size_t(replyCapacity), qMax(0, wait));
         if (received < 0) {
-            LOG(ERROR) << "hid_read_timeout failed:" << errorText(m_handle).toStdString();
+            LOG(ERROR) << "hid_read_timeout failed:" << HidInterface::errorText(m_handle).toStdString();
             return -1;
         }
-        if (received > 0 || timer.elapsed() >= timeoutMs)
+        const int remaining = timeoutMs - int(timer.elapsed());
+        if (received > 0 || remaining <= 0)
             break;
+        received = hid_read_timeout(m_handle, reply, size_t(replyCapacity), remaining);
     }
     if (received == 0)
         return -7;
@@ -152,7 +138,7 @@ void UsbHidCommBase::releaseHandle()
         return;
     unsigned char buffer[DRAIN_BUFFER];
     hid_set_nonblocking(m_handle, 1);
-    drainInput(m_handle, buffer, DRAIN_BUFFER);
+    HidInterface::drainInput(m_handle, buffer, DRAIN_BUFFER);
     // Only frees the handle; an unplugged device's handle is released the same way.
     hid_close(m_handle);
     m_handle = nullptr;

@@ -36,4 +36,19 @@
         <translation>写入操作超时</translation>
     </message>
 </context>
+<context>
+    <name>BTSerialPortComm</name>
+    <message>
+        <source>Port not found</source>
+        <translation>端口未找到</translation>
+    </message>
+    <message>
+        <source>Port is not open</source>
+        <translation>端口未打开</translation>
+    </message>
+    <message>
+        <source>Write operation timed out</source>
+        <translation>写入操作超时</translation>
+    </message>
+</context>
 </TS>

@@ -1,0 +1,294 @@
+#include "BTSerialPortComm.h"
+
+#include "BluetoothPortFinder.h"
+
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QSerialPort>
+#include <QTimer>
+
+namespace {
+
+constexpr int GLOB_FirstByteWaitMs = 100;
+constexpr int GLOB_FirstByteWaits = 3;
+constexpr int GLOB_CollectSliceMs = 10;
+// Without a header that announces the length, a reply of this size is taken as complete.
+constexpr int GLOB_UnframedReplySize = 9;
+
+} // namespace
+
+BTSerialPortComm::BTSerialPortComm(QObject *parent)
+    : QObject(parent)
+    , m_serialPort(new QSerialPort(this))
+    , m_portFinder(std::make_unique<BluetoothPortFinder>(BluetoothPortSource::system()))
+{
+    connect(m_serialPort, &QSerialPort::errorOccurred, this, &BTSerialPortComm::closeHungUpLine);
+}
+
+BTSerialPortComm::~BTSerialPortComm()
+{
+    if (m_serialPort->isOpen())
+        m_serialPort->close();
+}
+
+void BTSerialPortComm::setPortSource(std::shared_ptr<const BluetoothPortSource> source)
+{
+    m_portFinder->setSource(std::move(source));
+}
+
+bool BTSerialPortComm::isOpen() const
+{
+    return m_serialPort->isOpen();
+}
+
+int BTSerialPortComm::openBTSerialDevice(const QBluetoothAddress &address)
+{
+    const QString wanted = address.isNull() ? QString() : address.toString();
+    const QString chosen = BluetoothPortFinder::choosePort(m_portFinder->listPorts(), wanted);
+    if (chosen.isEmpty()) {
+        qWarning() << "当前未找到蓝牙端口";
+        return 0;
+    }
+    if (!m_portFinder->isBluetoothPort(chosen)) {
+        qWarning() << "openBTSerialDevice: port" << chosen << "is not a Bluetooth port";
+        return 0;
+    }
+    const bool opened
+        = openPort(chosen, 0, QSerialPort::Baud9600, QSerialPort::Data8, QSerialPort::NoParity, QSerialPort::OneStop);
+    qInfo() << "connect serial " << chosen << opened;
+    if (!opened)
+        return 0;
+    if (!m_probeFrameBuilder) {
+        qWarning() << "openBTSerialDevice: no probe frame for" << chosen;
+        closeBTSerialDevice();
+        return 0;
+    }
+
+    const QByteArray probe = m_probeFrameBuilder();
+    qInfo().noquote() << "senddata : " << probe.toHex(' ');
+    QByteArray reply;
+    const int code = syncTransfer(probe, &reply, GLOB_ProbeTimeoutMs);
+    qInfo().noquote() << " syncTransfer " << code << reply.toHex(' ');
+    if (code == TransferDone && !reply.isEmpty())
+        return 1;
+    closeBTSerialDevice();
+    return (code == TransferDone || code == TransferNoReply) ? 0 : code;
+}
+
+bool BTSerialPortComm::openPort(const QString &name, int matchMode, int baudRate, int dataBits, int parity,
+                                int stopBits)
+{
+    if (m_serialPort->isOpen())
+        closeBTSerialDevice();
+
+    if (matchMode == 1) {
+        qWarning() << "Use openPortByVidPid() for VID/PID mode";
+        return false;
+    }
+    QSerialPortInfo found;
+    bool matched = false;
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
+        if ((matchMode == 0 && (info.portName() == name || info.systemLocation() == name))
+            || (matchMode == 2 && info.description() == name)) {
+            found = info;
+            matched = true;
+            break;
+        }
+    }
+    if (matched) {
+        m_serialPort->setPort(found);
+    } else if (matchMode == 0 && QFileInfo(name).isAbsolute() && QFileInfo::exists(name)) {
+        // Bound RFCOMM ports and pseudo-terminals are not in the system's list; they open by path.
+        m_serialPort->setPortName(name);
+    } else {
+        emit errorOccurred(tr("Port not found"));
+        return false;
+    }
+    m_portInfo = found;
+
+    m_portName = name;
+    m_serialPort->setBaudRate(baudRate, QSerialPort::AllDirections);
+    m_serialPort->setDataBits(QSerialPort::DataBits(dataBits));
+    m_serialPort->setParity(QSerialPort::Parity(parity));
+    m_serialPort->setStopBits(QSerialPort::StopBits(stopBits));
+    m_serialPort->setFlowControl(QSerialPort::NoFlowControl);
+    if (!m_serialPort->open(QIODevice::ReadWrite)) {
+        qWarning() << "openPort: opening" << name << "failed:" << m_serialPort->errorString();
+        emit errorOccurred(m_serialPort->errorString());
+        return false;
+    }
+    emit portOpened(true);
+    return true;
+}
+
+int BTSerialPortComm::asyncTransfer(const QByteArray &frame, int timeoutMs)
+{
+    if (!m_serialPort->isOpen()) {
+        qWarning() << "asyncTransfer: port is not open";
+        emit errorOccurred(tr("Port is not open"));
+        return -1;
+    }
+    // A late reply to an earlier request, buffered here or still in the driver, must not answer this one.
+    if (m_serialPort->bytesAvailable() > 0)
+        m_serialPort->readAll();
+    m_serialPort->clear(QSerialPort::Input);
+
+    qDebug().noquote() << "asyncTransfer >> [ " << frame.toHex(' ') << " ]";
+    const qint64 written = m_serialPort->write(frame);
+    if (written == -1) {
+        qWarning() << "asyncTransfer: write failed:" << m_serialPort->errorString();
+        emit errorOccurred(m_serialPort->errorString());
+    } else if (!m_serialPort->waitForBytesWritten(timeoutMs)) {
+        qWarning() << "asyncTransfer: write not finished within" << timeoutMs << "ms";
+        emit errorOccurred(tr("Write operation timed out"));
+    }
+    m_serialPort->flush();
+    return int(written);
+}
+
+int BTSerialPortComm::syncTransfer(const QByteArray &request, QByteArray *reply, int timeoutMs)
+{
+    // The collection below runs the thread's events; a handler there must not start a second
+    // exchange whose bytes would mix with this one's.
+    if (m_exchangeRunning) {
+        qWarning() << "syncTransfer: an exchange is already running on" << m_portName << ", request refused";
+        return TransferNotOpen;
+    }
+    m_exchangeRunning = true;
+    const auto release = qScopeGuard([this] { m_exchangeRunning = false; });
+
+    if (asyncTransfer(request, GLOB_WriteTimeoutMs) == -1)
+        return TransferWriteFailed;
+    if (!m_serialPort->isOpen())
+        return TransferNotOpen;
+
+    QElapsedTimer clock;
+    clock.start();
+    if (!waitForFirstBytes(GLOB_FirstByteWaitMs)) {
+        qWarning() << "Failed after several retries, check the device connection.";
+        m_serialPort->close();
+        if (!m_serialPort->open(QIODevice::ReadWrite)) {
+            qWarning() << "syncTransfer: reopening" << m_portName << "failed:" << m_serialPort->errorString();
+            return TransferNotOpen;
+        }
+    }
+
+    const int start = reply->size();
+    collectReply(reply, start, timeoutMs, clock);
+    qDebug().noquote() << "syncTransfer << [ " << reply->mid(start).toHex(' ') << " ]";
+
+    if (!m_serialPort->isOpen()) {
+        qWarning() << "syncTransfer: port" << m_portName << "closed during the exchange";
+        return TransferNotOpen;
+    }
+    if (reply->size() == start && clock.elapsed() >= timeoutMs) {
+        qWarning() << "Serial port read timeout";
+        return TransferNoReply;
+    }
+    if (m_serialPort->error() != QSerialPort::NoError) {
+        qWarning() << "Serial port errorcode : " << m_serialPort->error()
+                   << " errormsg : " << m_serialPort->errorString();
+        m_serialPort->clearError();
+        return TransferPortError;
+    }
+    return TransferDone;
+}
+
+// False after three waits without a byte.
+bool BTSerialPortComm::waitForFirstBytes(int waitMs)
+{
+    for (int failed = 0; failed < GLOB_FirstByteWaits; ++failed) {
+        if (m_serialPort->bytesAvailable() > 0 || m_serialPort->waitForReadyRead(waitMs))
+            return true;
+        qWarning() << "Waiting for response timeout, retrying...";
+        m_serialPort->clearError();
+    }
+    return false;
+}
+
+void BTSerialPortComm::collectReply(QByteArray *reply, int start, qint64 deadline, const QElapsedTimer &clock)
+{
+    bool quietSlice = false;
+    for (;;) {
+        // A handler run below may have closed the port (the device went away).
+        if (!m_serialPort->isOpen())
+            return;
+        if (m_serialPort->bytesAvailable() > 0)
+            reply->append(m_serialPort->readAll());
+        // Nothing came at all (the reopen path): nothing to wait for.
+        if (reply->size() == start && !quietSlice && m_serialPort->bytesAvailable() == 0)
+            quietSlice = true;
+        if (m_serialPort->error() != QSerialPort::NoError || replyComplete(*reply, start, quietSlice)
+            || clock.elapsed() >= deadline)
+            return;
+
+        // Let the thread's events run (the port's own reads among them) until bytes or an error come.
+        QEventLoop slice;
+        QTimer::singleShot(int(qMin<qint64>(GLOB_CollectSliceMs, deadline - clock.elapsed())), &slice,
+                           &QEventLoop::quit);
+        const auto arrived = connect(m_serialPort, &QSerialPort::readyRead, &slice, &QEventLoop::quit);
+        const auto failed = connect(m_serialPort, &QSerialPort::errorOccurred, &slice, &QEventLoop::quit);
+        slice.exec();
+        disconnect(arrived);
+        disconnect(failed);
+        quietSlice = m_serialPort->bytesAvailable() == 0;
+    }
+}
+
+// The length the reply's header announces when the model's frame family is recognised; otherwise
+// nine bytes, or a slice of event processing that brought nothing more.
+bool BTSerialPortComm::replyComplete(const QByteArray &reply, int start, bool quietSlice) const
+{
+    const QByteArray own = reply.mid(start);
+    if (own.isEmpty())
+        return quietSlice;
+    const int announced = m_replyLengthReader ? m_replyLengthReader(own) : -1;
+    if (announced > 0)
+        return own.size() >= announced;
+    if (announced == 0)
+        return false;
+    return own.size() >= GLOB_UnframedReplySize || quietSlice;
+}
+
+int BTSerialPortComm::sendCommand(const QByteArray &frame)
+{
+    if (!isOpen())
+        return -1;
+    QByteArray reply;
+    return syncTransfer(frame, &reply, GLOB_CommandTimeoutMs);
+}
+
+int BTSerialPortComm::runQuery(const QByteArray &frame, QByteArray *reply)
+{
+    if (!isOpen())
+        return -1;
+    const int code = syncTransfer(frame, reply, GLOB_CommandTimeoutMs);
+    if (code == TransferDone && reply->isEmpty()) {
+        qWarning().noquote() << "command" << frame.toHex(' ') << "got no reply";
+        return TransferNoReply;
+    }
+    return code;
+}
+
+// A line that has hung up (the earphone went out of reach) reports a read error on every turn of the
+// event loop and never delivers again, so it is closed, as a failed reopen would close it. A running
+// exchange reports the error itself and the next turn closes the line.
+void BTSerialPortComm::closeHungUpLine(QSerialPort::SerialPortError error)
+{
+    if (error != QSerialPort::ReadError || m_exchangeRunning || !m_serialPort->isOpen())
+        return;
+    qWarning() << "BTSerialPortComm: port" << m_portName << "hung up, closed";
+    m_serialPort->close();
+}
+
+int BTSerialPortComm::closeBTSerialDevice()
+{
+    if (m_serialPort && m_serialPort->isOpen()) {
+        m_serialPort->close();
+        emit portOpened(false);
+    }
+    return 0;
+}

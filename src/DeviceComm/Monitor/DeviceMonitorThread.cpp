@@ -1,0 +1,535 @@
+#include "DeviceMonitorThread.h"
+
+#include "BluetoothWatcher.h"
+
+#include "DeviceManager.h"
+#include "UsbDeviceNaming.h"
+
+#include <QAbstractEventDispatcher>
+#include <QDebug>
+#include <QTimer>
+
+#include <hidapi.h>
+
+#include <condition_variable>
+#include <mutex>
+
+std::atomic_bool DeviceMonitorThread::s_rebootReconnectReported { false };
+
+namespace {
+
+struct SupportedProduct
+{
+    quint16 vendorId;
+    quint16 productId;
+    int interfaces[2];
+    int interfaceCount;
+    int eqPointCount;
+    bool reboots; // restarts after a save to flash or a firmware update
+};
+
+const SupportedProduct GLOB_SupportedProducts[] = {
+    { 0x31B2, 0x0111, { 2, 3 }, 2, 5, true },   { 0x31B2, 0x0119, { 2, 3 }, 2, 5, true },
+    { 0x31B2, 0x1112, { 2, 3 }, 2, 5, true },   { 0x31B2, 0x1113, { 2, 3 }, 2, 5, true },
+    { 0x31B2, 0x0113, { 2, 3 }, 2, 5, true },   { 0x31B2, 0x0101, { 2, 3 }, 2, 5, true },
+    { 0x31B2, 0x1119, { 2, 3 }, 2, 5, true },   { 0x31B2, 0x1124, { 2, 3 }, 2, 5, true },
+    { 0x31B2, 0x1121, { 2, 3 }, 2, 5, true },   { 0x31B2, 0x1123, { 2, 3 }, 2, 5, true },
+    { 0x3302, 0x43D4, { 2, 3 }, 2, 8, false },  { 0x3302, 0xF3D4, { 2, 3 }, 2, 8, false },
+    { 0x3302, 0x129D, { 2, 3 }, 2, 8, false },  { 0x3302, 0xC20C, { 2, 3 }, 2, 8, false },
+    { 0x3302, 0xC222, { 2, 3 }, 2, 8, false },  { 0x3302, 0xC23C, { 2, 3 }, 2, 8, false },
+    { 0x3302, 0xC226, { 2, 3 }, 2, 8, false },  { 0x3302, 0xC22A, { 2, 3 }, 2, 8, false },
+    { 0x3302, 0xC235, { 2, 3 }, 2, 8, false },  { 0x3302, 0x4307, { 0, 1 }, 2, 10, false },
+    { 0x3302, 0x4367, { 0, 1 }, 2, 10, false }, { 0x3302, 0x4381, { 0, 1 }, 2, 10, false },
+    { 0x2FC6, 0xF070, { 0, 2 }, 2, 0, false },  { 0x2FC6, 0xF072, { 0, 2 }, 2, 0, false },
+    { 0x2FC6, 0xF0F0, { 0, 2 }, 2, 0, false },  { 0x0666, 0x0888, { 0 }, 1, 0, false },
+    { 0x152A, 0x8979, { 4 }, 1, 0, false },
+};
+
+const QPair<const char *, int> GLOB_BluetoothNames[] = {
+    { "HALVORIS-TAVI", 10 }, { "HALVORIS-TAVI i", 10 }, { "HALVORIS-TAVI ZY", 10 },
+    { "HALVORIS-ZUND", 8 },  { "HALVORIS-OLVA", 12 },   { "HALVORIS-BRIN", 0 },
+};
+
+QString fromWide(const wchar_t *text)
+{
+    return text ? QString::fromWCharArray(text) : QString();
+}
+
+const hid_device_info *findInterface(const hid_device_info *devices, const SupportedUsbDevice &row)
+{
+    for (const hid_device_info *entry = devices; entry; entry = entry->next) {
+        if (entry->vendor_id == row.vendorId && entry->product_id == row.productId
+            && entry->interface_number == row.interfaceNumber)
+            return entry;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// Keeps the monitor's own thread alive while monitoring runs. It blocks in its event dispatcher (or, while
+// paused, on a condition) instead of polling, and ends cooperatively when asked.
+class DeviceMonitorThread::WorkerThread : public QThread
+{
+public:
+    explicit WorkerThread(DeviceMonitorThread *monitor)
+        : m_monitor(monitor)
+    {
+    }
+
+    void stopAndWait()
+    {
+        m_stopRequested = true;
+        wake();
+        wait();
+        // Also joined through our own mutex: run() takes it last, so its end is ordered before what follows.
+        std::lock_guard<std::mutex> locker(m_waitMutex);
+    }
+
+    // Makes the loop re-read the stop, running and paused flags.
+    void wake()
+    {
+        std::lock_guard<std::mutex> locker(m_waitMutex);
+        m_stateChanged.notify_all();
+        // Published and withdrawn by run() under this mutex, so it is never used before or after its life.
+        if (m_dispatcher)
+            m_dispatcher->wakeUp();
+    }
+
+protected:
+    void run() override
+    {
+        {
+            std::lock_guard<std::mutex> locker(m_waitMutex);
+            m_dispatcher = eventDispatcher();
+        }
+        processUntilStopped();
+        qInfo() << "DeviceMonitorThread worker stopped";
+        std::lock_guard<std::mutex> locker(m_waitMutex);
+        m_dispatcher = nullptr;
+    }
+
+private:
+    // hidapi is held only here, so that it is released before run() takes the mutex for the last time.
+    void processUntilStopped()
+    {
+        const HidApiGuard hidApi;
+        while (!m_stopRequested && m_monitor->m_isRunning) {
+            if (m_monitor->m_isPaused) {
+                std::unique_lock<std::mutex> locker(m_waitMutex);
+                m_stateChanged.wait(
+                    locker, [this] { return m_stopRequested || !m_monitor->m_isRunning || !m_monitor->m_isPaused; });
+                continue;
+            }
+            m_dispatcher->processEvents(QEventLoop::WaitForMoreEvents);
+        }
+    }
+
+    DeviceMonitorThread *m_monitor;
+    std::atomic_bool m_stopRequested { false };
+    std::mutex m_waitMutex;
+    std::condition_variable m_stateChanged;
+    QAbstractEventDispatcher *m_dispatcher = nullptr;
+};
+
+DeviceMonitorThread::DeviceMonitorThread(QObject *parent)
+    : QThread(parent)
+    , m_deviceManager(DeviceManager::instance())
+{
+    qRegisterMetaType<DeviceInfo>("DeviceInfo");
+    qRegisterMetaType<DeviceStatus>("DeviceStatus");
+    qRegisterMetaType<QSharedPointer<DeviceInfo>>("QSharedPointer<DeviceInfo>");
+    m_scanTask.reset(QRunnable::create([this] { runScanTask(); }));
+    m_scanTask->setAutoDelete(false);
+    initDeviceTables();
+
+    m_bluetoothWatcher = new BluetoothWatcher(nullptr, this);
+    m_bluetoothWatcher->setEqPointCount([this](const QString &name) { return bluetoothEqPointCount(name); });
+    connect(m_bluetoothWatcher, &BluetoothWatcher::bluetoothAdapterStateChanged, this,
+            &DeviceMonitorThread::bluetoothAdapterStateChanged);
+    connect(m_bluetoothWatcher, &BluetoothWatcher::bluetoothDeviceOnline, this,
+            &DeviceMonitorThread::bluetoothDeviceOnline);
+    connect(m_bluetoothWatcher, &BluetoothWatcher::bluetoothDeviceOffline, this,
+            &DeviceMonitorThread::bluetoothDeviceOffline);
+    connect(m_bluetoothWatcher, &BluetoothWatcher::deviceStatusChanged, this,
+            &DeviceMonitorThread::deviceStatusChanged);
+}
+
+DeviceMonitorThread::~DeviceMonitorThread()
+{
+    stopMonitoring();
+    waitForScanTasks();
+    m_taskPool.waitForDone();
+}
+
+void DeviceMonitorThread::initDeviceTables()
+{
+    for (const SupportedProduct &product : GLOB_SupportedProducts) {
+        for (int i = 0; i < product.interfaceCount; ++i)
+            addSupportedDevice(product.vendorId, product.productId, product.interfaces[i], product.eqPointCount);
+        if (product.reboots)
+            setRebootCapableDevice(product.vendorId, product.productId, true);
+    }
+    for (const auto &name : GLOB_BluetoothNames)
+        addBluetoothNamePrefix(QLatin1String(name.first), name.second);
+}
+
+void DeviceMonitorThread::startMonitoring()
+{
+    if (m_isRunning.exchange(true))
+        return;
+    m_workerThread = std::make_unique<WorkerThread>(this);
+    m_workerThread->start(QThread::InheritPriority);
+    startUsbScanTimer();
+    m_bluetoothWatcher->setRunning(true);
+    qInfo() << "Device monitoring started";
+}
+
+void DeviceMonitorThread::stopMonitoring()
+{
+    if (!m_isRunning.exchange(false))
+        return;
+    m_isPaused = false;
+    m_bluetoothWatcher->setPaused(false);
+    m_bluetoothWatcher->setRunning(false);
+    if (m_usbScanTimer)
+        m_usbScanTimer->stop();
+    if (m_workerThread) {
+        m_workerThread->stopAndWait();
+    }
+    // Scans see the cleared flag at their next row; none may touch the maps after this.
+    waitForScanTasks();
+    {
+        std::lock_guard<std::mutex> locker(m_deviceMutex);
+        m_usbDevices.clear();
+    }
+    qInfo() << "Device monitoring stopped";
+}
+
+void DeviceMonitorThread::setUsbScanInterval(int milliseconds)
+{
+    m_usbScanInterval = milliseconds;
+    if (m_usbScanTimer)
+        m_usbScanTimer->setInterval(milliseconds);
+}
+
+void DeviceMonitorThread::startUsbScanTimer()
+{
+    if (!m_usbScanTimer) {
+        m_usbScanTimer = new QTimer(this);
+        connect(m_usbScanTimer, &QTimer::timeout, this, &DeviceMonitorThread::onUsbScanTimeout);
+    }
+    m_usbScanTimer->start(m_usbScanInterval);
+}
+
+void DeviceMonitorThread::onUsbScanTimeout()
+{
+    if (!m_isRunning || m_isPaused)
+        return;
+    {
+        std::lock_guard<std::mutex> locker(m_taskMutex);
+        ++m_scanTasksInFlight;
+    }
+    // One runnable for every tick; overlapping scans run it side by side.
+    m_taskPool.start(m_scanTask.get());
+}
+
+void DeviceMonitorThread::runScanTask()
+{
+    scanUsbDevices();
+    // Notified under the mutex: the waiter may destroy the monitor as soon as it sees zero.
+    std::lock_guard<std::mutex> locker(m_taskMutex);
+    --m_scanTasksInFlight;
+    m_scanTasksDone.notify_all();
+}
+
+void DeviceMonitorThread::waitForScanTasks()
+{
+    std::unique_lock<std::mutex> locker(m_taskMutex);
+    m_scanTasksDone.wait(locker, [this] { return m_scanTasksInFlight == 0; });
+}
+
+void DeviceMonitorThread::setMonitoringPaused(bool paused)
+{
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(
+            this, [this, paused] { setMonitoringPaused(paused); }, Qt::QueuedConnection);
+        return;
+    }
+    {
+        std::unique_lock<std::mutex> locker(m_deviceMutex);
+        m_isPaused = paused;
+        m_bluetoothWatcher->setPaused(paused);
+        if (paused) {
+            if (m_usbScanTimer && m_usbScanTimer->isActive()) {
+                m_usbScanTimer->stop();
+                m_usbScanTimer->deleteLater();
+                m_usbScanTimer = nullptr;
+            }
+            qInfo() << "Pausing monitoring, online devices count:" << m_usbDevices.size();
+            QStringList onlineIds;
+            for (auto it = m_usbDevices.cbegin(); it != m_usbDevices.cend(); ++it) {
+                if (it->isOnline)
+                    onlineIds.append(it.key());
+            }
+            for (const QString &id : qAsConst(onlineIds)) {
+                qInfo() << "Disconnecting device:" << id;
+                UsbDeviceInfo copy = m_usbDevices.value(id);
+                copy.isOnline = false;
+                copy.disconnectedAt = QDateTime::currentDateTimeUtc();
+                locker.unlock();
+                // Not as a reboot device: pausing reports the device offline even inside its grace period.
+                updateUsbDeviceState(id, false, copy, false);
+                locker.lock();
+            }
+            m_usbDevices.clear();
+        } else {
+            startUsbScanTimer();
+        }
+    }
+    if (m_workerThread)
+        m_workerThread->wake();
+}
+
+void DeviceMonitorThread::markDeviceRebooting(const QString &deviceId, int milliseconds)
+{
+    {
+        std::lock_guard<std::mutex> locker(m_rebootMutex);
+        m_rebootDeadlines.insert(
+            deviceId, QDateTime::currentDateTimeUtc().addMSecs(qint64(milliseconds) + REBOOT_GRACE_PERIOD_MS));
+    }
+    qInfo() << "Device" << deviceId << "will reboot, grace period:" << milliseconds + REBOOT_GRACE_PERIOD_MS << "ms";
+}
+
+void DeviceMonitorThread::setActiveDevice(const QString &deviceId)
+{
+    {
+        std::lock_guard<std::mutex> locker(m_rebootMutex);
+        m_activeDeviceId = deviceId;
+    }
+    qInfo() << "Active device set to:" << deviceId;
+}
+
+void DeviceMonitorThread::setRebootCapableDevice(quint16 vendorId, quint16 productId, bool add)
+{
+    std::lock_guard<std::mutex> locker(m_rebootMutex);
+    if (add)
+        m_rebootDevices.insert(qMakePair(vendorId, productId));
+    else
+        m_rebootDevices.remove(qMakePair(vendorId, productId));
+}
+
+bool DeviceMonitorThread::isRebootDevice(quint16 vendorId, quint16 productId) const
+{
+    std::lock_guard<std::mutex> locker(m_rebootMutex);
+    return m_rebootDevices.contains(qMakePair(vendorId, productId));
+}
+
+QString DeviceMonitorThread::activeDeviceId() const
+{
+    std::lock_guard<std::mutex> locker(m_rebootMutex);
+    return m_activeDeviceId;
+}
+
+bool DeviceMonitorThread::isInGracePeriod(const QString &id) const
+{
+    std::lock_guard<std::mutex> locker(m_rebootMutex);
+    const auto it = m_rebootDeadlines.constFind(id);
+    return it != m_rebootDeadlines.cend() && QDateTime::currentDateTimeUtc() < *it;
+}
+
+void DeviceMonitorThread::addSupportedDevice(quint16 vendorId, quint16 productId, int interfaceNumber, int eqPointCount)
+{
+    const SupportedUsbDevice row { vendorId, productId, interfaceNumber, eqPointCount };
+    std::lock_guard<std::mutex> locker(m_tableMutex);
+    if (m_supportedDevices.contains(row))
+        return;
+    m_supportedDevices.append(row);
+    m_supportedIds.append(makeUsbDeviceId(vendorId, productId, interfaceNumber, eqPointCount));
+}
+
+void DeviceMonitorThread::removeSupportedDevice(quint16 vendorId, quint16 productId, int interfaceNumber,
+                                                int eqPointCount)
+{
+    const SupportedUsbDevice row { vendorId, productId, interfaceNumber, eqPointCount };
+    std::lock_guard<std::mutex> locker(m_tableMutex);
+    const int index = m_supportedDevices.indexOf(row);
+    if (index < 0)
+        return;
+    m_supportedDevices.remove(index);
+    m_supportedIds.remove(index);
+}
+
+void DeviceMonitorThread::addBluetoothNamePrefix(const QString &text, int eqPointCount)
+{
+    std::lock_guard<std::mutex> locker(m_tableMutex);
+    for (const auto &entry : qAsConst(m_bluetoothNamePrefixes)) {
+        if (entry.first == text)
+            return;
+    }
+    m_bluetoothNamePrefixes.append(qMakePair(text, eqPointCount));
+}
+
+int DeviceMonitorThread::bluetoothEqPointCount(const QString &name) const
+{
+    std::lock_guard<std::mutex> locker(m_tableMutex);
+    for (const auto &entry : m_bluetoothNamePrefixes) {
+        if (name.contains(entry.first, Qt::CaseSensitive))
+            return entry.second;
+    }
+    return 0;
+}
+
+void DeviceMonitorThread::scanUsbDevices()
+{
+    QVector<SupportedUsbDevice> rows;
+    QVector<QString> ids;
+    {
+        std::lock_guard<std::mutex> locker(m_tableMutex);
+        rows = m_supportedDevices;
+        ids = m_supportedIds;
+    }
+    if (!m_isRunning || m_isPaused)
+        return;
+
+    // One enumeration per scan, matched against every row, instead of one per row.
+    hid_device_info *devices = hid_enumerate(0, 0);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+
+    for (int i = 0; i < rows.size(); ++i) {
+        if (!m_isRunning || m_isPaused)
+            break;
+        const SupportedUsbDevice &row = rows.at(i);
+        const QString &id = ids.at(i);
+        const bool rebootDevice = isRebootDevice(row.vendorId, row.productId);
+        bool wasOnline = false;
+        {
+            std::lock_guard<std::mutex> locker(m_deviceMutex);
+            const auto it = m_usbDevices.constFind(id);
+            wasOnline = it != m_usbDevices.cend() && it->isOnline;
+        }
+        const hid_device_info *entry = findInterface(devices, row);
+
+        if (entry && wasOnline) {
+            std::lock_guard<std::mutex> locker(m_deviceMutex);
+            const auto it = m_usbDevices.find(id);
+            if (it != m_usbDevices.end())
+                it->lastSeen = now;
+        } else if (entry) {
+            UsbDeviceInfo record(row.vendorId, row.productId, entry->interface_number, row.eqPointCount);
+            record.lastSeen = now;
+            const QString product = fromWide(entry->product_string);
+            if (!product.isEmpty()) {
+                UsbDeviceNaming::apply(record, product);
+                record.reportedName = record.deviceName;
+            }
+            record.manufacturer = fromWide(entry->manufacturer_string);
+            record.serialNumber = fromWide(entry->serial_number);
+            updateUsbDeviceState(id, true, record, rebootDevice);
+        }
+
+        const bool activeReboot = rebootDevice && (entry || wasOnline) && id == activeDeviceId();
+        if (activeReboot && entry) {
+            UsbDeviceInfo present;
+            bool known = false;
+            {
+                std::lock_guard<std::mutex> locker(m_deviceMutex);
+                const auto it = m_usbDevices.constFind(id);
+                known = it != m_usbDevices.cend();
+                if (known)
+                    present = *it;
+            }
+            bool expected = false;
+            if (known && s_rebootReconnectReported.compare_exchange_strong(expected, true))
+                emit deviceReconnectedAfterReboot(id, DeviceInfo::fromUsb(id, present));
+        } else if (!entry && wasOnline) {
+            UsbDeviceInfo copy;
+            {
+                std::lock_guard<std::mutex> locker(m_deviceMutex);
+                const auto it = m_usbDevices.constFind(id);
+                if (it == m_usbDevices.cend())
+                    continue; // pausing or another scan took it
+                copy = *it;
+            }
+            if (activeReboot)
+                s_rebootReconnectReported = false;
+            else
+                copy.isOnline = false;
+            updateUsbDeviceState(id, false, copy, rebootDevice);
+            if (activeReboot) {
+                const qint64 elapsedMs = copy.lastSeen.msecsTo(QDateTime::currentDateTimeUtc());
+                qInfo() << "bInGracePeriod " << isInGracePeriod(id) << " elapsedMs " << elapsedMs;
+            }
+            // An entry still online is a device in its grace period, or one that a later scan found again.
+            std::lock_guard<std::mutex> locker(m_deviceMutex);
+            const auto it = m_usbDevices.find(id);
+            if (it != m_usbDevices.end() && !it->isOnline)
+                m_usbDevices.erase(it);
+        }
+    }
+    hid_free_enumeration(devices);
+}
+
+void DeviceMonitorThread::updateUsbDeviceState(const QString &id, bool online, UsbDeviceInfo record, bool rebootDevice)
+{
+    const bool activeReboot = rebootDevice && id == activeDeviceId();
+    bool wasOnline = false;
+    {
+        std::lock_guard<std::mutex> locker(m_deviceMutex);
+        // A scan still in flight when pausing emptied the map must not bring a device back.
+        if (online && m_isPaused)
+            return;
+        const auto it = m_usbDevices.find(id);
+        wasOnline = it != m_usbDevices.end() && it->isOnline;
+        if (online) {
+            record.isOnline = true;
+            if (rebootDevice && it != m_usbDevices.end())
+                record.reservedValue = it->reservedValue;
+            m_usbDevices.insert(id, record);
+        } else if (it != m_usbDevices.end() && !activeReboot) {
+            it->isOnline = false;
+            it->disconnectedAt = record.disconnectedAt;
+        }
+    }
+    if (online == wasOnline)
+        return;
+
+    DeviceInfo info = DeviceInfo::fromUsb(id, record);
+    if (online) {
+        m_deviceManager->addDevice(info);
+        emit usbDeviceOnline(info);
+        qInfo() << "Signal emitted: usbDeviceOnline" << id;
+        if (rebootDevice) {
+            emit deviceReconnectedAfterReboot(id, info);
+            std::lock_guard<std::mutex> locker(m_rebootMutex);
+            m_rebootDeadlines.remove(id);
+        }
+        emit deviceStatusChanged(id, StatusOnline);
+        return;
+    }
+
+    if (activeReboot) {
+        const qint64 elapsedMs = record.lastSeen.msecsTo(QDateTime::currentDateTimeUtc());
+        const bool inGracePeriod = isInGracePeriod(id);
+        qInfo() << "bInGracePeriod" << inGracePeriod << "REBOOT_GRACE_PERIOD_MS" << REBOOT_GRACE_PERIOD_MS
+                << " elapsedMs" << elapsedMs;
+        if (inGracePeriod)
+            return;
+        bool stillOnline = false;
+        {
+            // Test and clear in one step so that overlapping scans report the loss once.
+            std::lock_guard<std::mutex> locker(m_deviceMutex);
+            const auto it = m_usbDevices.find(id);
+            stillOnline = it != m_usbDevices.end() && it->isOnline;
+            if (stillOnline)
+                it->isOnline = false;
+        }
+        if (!stillOnline)
+            return;
+        info.usbInfo.isOnline = false;
+    }
+    m_deviceManager->removeDevice(id);
+    emit usbDeviceOffline(info);
+    emit deviceStatusChanged(id, StatusOffline);
+    qInfo() << "Signal emitted: usbDeviceOffline" << id;
+}

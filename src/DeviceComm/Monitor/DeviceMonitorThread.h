@@ -1,0 +1,131 @@
+#pragma once
+
+#include "DeviceInfo.h"
+#include "DeviceStatus.h"
+#include "SupportedUsbDevice.h"
+#include "USBDevice/HidApiGuard.h"
+#include "UsbDeviceInfo.h"
+
+#include <QDateTime>
+#include <QMap>
+#include <QPair>
+#include <QRunnable>
+#include <QSet>
+#include <QString>
+#include <QThread>
+#include <QThreadPool>
+#include <QVector>
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+class BluetoothWatcher;
+class DeviceManager;
+class QTimer;
+
+// Watches for the supported devices for the life of the main window: a USB scan on a private pool every
+// m_usbScanInterval, presence maps, reboot grace, pause and resume. The object lives in the GUI thread;
+// its own thread is never started.
+class DeviceMonitorThread : public QThread
+{
+    Q_OBJECT
+
+public:
+    static constexpr int REBOOT_GRACE_PERIOD_MS = 1000;
+
+    explicit DeviceMonitorThread(QObject *parent = nullptr);
+    ~DeviceMonitorThread() override;
+
+    void startMonitoring();
+    // Stops the scan and the worker, waits for scans in flight and forgets every device, silently.
+    void stopMonitoring();
+    // Pausing reports every present USB device offline; resuming lets the next scan report them again.
+    // Runs in the monitor's thread; a call from another thread is queued.
+    void setMonitoringPaused(bool paused);
+
+    void markDeviceRebooting(const QString &deviceId, int milliseconds);
+    void setActiveDevice(const QString &deviceId);
+    void setRebootCapableDevice(quint16 vendorId, quint16 productId, bool add);
+
+    void addSupportedDevice(quint16 vendorId, quint16 productId, int interfaceNumber, int eqPointCount);
+    void removeSupportedDevice(quint16 vendorId, quint16 productId, int interfaceNumber, int eqPointCount);
+    void addBluetoothNamePrefix(const QString &text, int eqPointCount);
+    // EQ point count of the first name-table text found in the name; 0 when none is.
+    int bluetoothEqPointCount(const QString &name) const;
+
+    // One USB scan; the timer runs it on the pool, and it may be called directly from any thread.
+    void scanUsbDevices();
+
+    // Default 350 ms; applies to the running scan timer as well.
+    void setUsbScanInterval(int milliseconds);
+
+    // The Bluetooth adapter watch and discovery; its signals are passed on as the monitor's.
+    BluetoothWatcher *bluetoothWatcher() const { return m_bluetoothWatcher; }
+
+public slots:
+    void onUsbScanTimeout();
+
+signals:
+    void usbDeviceOnline(DeviceInfo insertDeviceInfo);
+    void usbDeviceOffline(DeviceInfo removedDeviceInfo);
+    void usbDeviceConnected(QString deviceId, QString deviceName);
+    void usbDeviceDisconnected(QString deviceId);
+    void deviceReconnectedAfterReboot(QString deviceId, DeviceInfo deviceInfo);
+    void bluetoothDeviceOnline(DeviceInfo insertDeviceInfo);
+    void bluetoothDeviceOffline(DeviceInfo removedDeviceInfo);
+    void bluetoothDeviceConnected(QString deviceId, QString deviceName);
+    void bluetoothDeviceDisconnected(QString deviceId);
+    void bluetoothAdapterStateChanged(bool available, bool enabled);
+    void deviceStatusChanged(QString deviceId, DeviceStatus status);
+    void monitorError(QString error);
+
+private:
+    class WorkerThread;
+
+    void initDeviceTables();
+    void updateUsbDeviceState(const QString &id, bool online, UsbDeviceInfo record, bool rebootDevice);
+    bool isInGracePeriod(const QString &id) const;
+    bool isRebootDevice(quint16 vendorId, quint16 productId) const;
+    QString activeDeviceId() const;
+    void startUsbScanTimer();
+    void runScanTask();
+    void waitForScanTasks();
+
+    // hidapi stays initialised for the monitor's life; declared first so that it goes last.
+    HidApiGuard m_hidApi;
+
+    // Lifecycle
+    std::unique_ptr<WorkerThread> m_workerThread;
+    std::atomic_bool m_isRunning { false };
+    std::atomic_bool m_isPaused { false };
+    QTimer *m_usbScanTimer = nullptr;
+    DeviceManager *m_deviceManager = nullptr;
+    BluetoothWatcher *m_bluetoothWatcher = nullptr;
+    int m_usbScanInterval = 350;
+    // Scans run on a pool of our own and are counted, so that stopping can wait for the ones in flight.
+    QThreadPool m_taskPool;
+    std::unique_ptr<QRunnable> m_scanTask;
+    std::mutex m_taskMutex;
+    std::condition_variable m_scanTasksDone;
+    int m_scanTasksInFlight = 0;
+
+    // Under m_tableMutex; m_supportedIds holds the id of each row, formed once.
+    mutable std::mutex m_tableMutex;
+    QVector<SupportedUsbDevice> m_supportedDevices;
+    QVector<QString> m_supportedIds;
+    QVector<QPair<QString, int>> m_bluetoothNamePrefixes;
+
+    // Under m_deviceMutex
+    std::mutex m_deviceMutex;
+    QMap<QString, UsbDeviceInfo> m_usbDevices;
+
+    // Under m_rebootMutex
+    mutable std::mutex m_rebootMutex;
+    QString m_activeDeviceId;
+    QMap<QString, QDateTime> m_rebootDeadlines;
+    QSet<QPair<quint16, quint16>> m_rebootDevices;
+
+    static std::atomic_bool s_rebootReconnectReported;
+};

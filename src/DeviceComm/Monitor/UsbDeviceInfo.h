@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QtGlobal>
+
+// One HID interface of a supported USB product, as the USB scan found it.
+struct UsbDeviceInfo
+{
+    UsbDeviceInfo() = default;
+    UsbDeviceInfo(quint16 vendor, quint16 product, int interface, int eqPoints);
+
+    QString deviceId;
+    QString deviceName;
+    quint16 vendorId = 0;
+    quint16 productId = 0;
+    int interfaceNumber = -1;
+    int eqPointCount = 5;
+    QDateTime lastSeen;
+    bool isOnline = false;
+    QString manufacturer;
+    QString reportedName;
+    QString serialNumber;
+    QString modelName;
+    QDateTime disconnectedAt;
+    int reservedValue = 0;
+};
+
+// "USB_VVVV_PPPP_<interface>_<points>", hexadecimal in capitals; the key of the family device maps.
+QString makeUsbDeviceId(quint16 vendorId, quint16 productId, int interfaceNumber, int eqPointCount);

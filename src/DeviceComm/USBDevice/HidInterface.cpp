@@ -1,0 +1,42 @@
+#include "HidInterface.h"
+
+#include <hidapi.h>
+
+namespace {
+
+constexpr int STRING_CHARS = 255;
+
+} // namespace
+
+hid_device *HidInterface::open(quint16 vendorId, quint16 productId, int interfaceNumber)
+{
+    hid_device *handle = nullptr;
+    hid_device_info *devices = hid_enumerate(vendorId, productId);
+    for (const hid_device_info *info = devices; info && !handle; info = info->next) {
+        if (info->interface_number == interfaceNumber)
+            handle = hid_open_path(info->path);
+    }
+    hid_free_enumeration(devices);
+    return handle;
+}
+
+QString HidInterface::readString(hid_device *handle, int (*getter)(hid_device *, wchar_t *, size_t), bool *ok)
+{
+    wchar_t buffer[STRING_CHARS] = {};
+    const bool read = getter(handle, buffer, STRING_CHARS) == 0;
+    if (ok)
+        *ok = read;
+    buffer[STRING_CHARS - 1] = 0;
+    return read ? QString::fromWCharArray(buffer) : QString();
+}
+
+QString HidInterface::errorText(hid_device *handle)
+{
+    const wchar_t *text = hid_error(handle);
+    return text ? QString::fromWCharArray(text) : QString();
+}
+
+void HidInterface::drainInput(hid_device *handle, unsigned char *buffer, int capacity)
+{
+    while (hid_read_timeout(handle, buffer, size_t(capacity), 0) > 0) { }
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+
+class SerialPortEnumerator;
+class USBSerialPort;
+
+// Writes a firmware image into a register-protocol earphone through its serial bootloader: switches the
+// running device into the bootloader over HID when needed, walks the bootloader's command sequence, sends
+// the body in CRC-protected packets and the 16-byte header last, then stops and resets the chip.
+// One instance per process; startUpgrade runs in a worker thread, isBootloaderPresent in any other.
+class FirmwareUpdater : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The device's waits. Tests shorten them; the defaults are the device's.
+    struct Timings
+    {
+        int switchSettleMs = 4000; // the device re-enumerating as the bootloader
+        int beforeStopMs = 500;
+        int afterResetMs = 1000;
+        int replyTimeoutCapMs = 0; // caps every reply wait; 0: none
+    };
+
+    static constexpr quint16 BOOTLOADER_VID = 0x8888;
+    static constexpr quint16 BOOTLOADER_PID = 0xCDC0;
+    static constexpr quint16 DEVICE_VID = 0x31B2;
+    static constexpr int HEADER_SIZE = 16;
+    static constexpr quint32 HIGH_BASE = 0x8000;
+    static constexpr int UPGRADE_MODE = 1;
+
+    static FirmwareUpdater &instance();
+
+    // Packet layouts; `file` is the whole image.
+    static QByteArray buildDataPacket(int mode, int index, quint32 addressBase, const QByteArray &file);
+    static QByteArray buildHeaderPacket(quint32 addressBase, const QByteArray &file);
+    static int dataPacketCount(int fileSize);
+    static quint32 addressBase(const QByteArray &file);
+    // The application's command that sends the device into its bootloader.
+    static QByteArray switchCommand();
+
+    bool isBootloaderPresent();
+    bool isUpgrading() const { return m_upgrading; }
+
+    // Not while a run is in progress.
+    void setTimings(const Timings &timings) { m_timings = timings; }
+    Timings timings() const { return m_timings; }
+    // Where the bootloader's port is looked up; the system's by default. Not while a run is in progress.
+    void setPortEnumerator(std::shared_ptr<const SerialPortEnumerator> enumerator);
+
+signals:
+    void progressUpdated(qlonglong percent, qlonglong totalStep);
+    void statusMessage(QString message, int state);
+    void upgradeFinished(bool success);
+    void errorOccurred(QString error);
+
+public slots:
+    void startUpgrade(QString firmwarePath);
+    void cancelUpgrade();
+
+private:
+    struct Run;
+
+    FirmwareUpdater();
+
+    void runSteps(Run &run, const QString &firmwarePath);
+    bool openBootloaderPort(USBSerialPort &port) const;
+    // A switch that fails is found out when the port does not open.
+    void switchToBootloader();
+    // Writes the bytes and reads one reply; false (after failing the run) on a write failure or a reply
+    // without the acceptance byte. With accept 0, any non-empty reply passes.
+    bool exchange(Run &run, const QByteArray &bytes, int waitMs, int minBytes, char accept, const QString &writeFailure,
+                  const QString &refusal);
+    void fail(Run &run, const QString &text);
+    void endCancelled(Run &run);
+    void finishRun(Run &run);
+    int replyWait(int ms) const;
+
+    std::atomic_bool m_upgrading { false };
+    std::atomic_bool m_cancel { false };
+    QMutex m_portLock;
+    Timings m_timings;
+    std::shared_ptr<const SerialPortEnumerator> m_enumerator;
+};

@@ -1,0 +1,149 @@
+#include "CircleProgressBar.h"
+
+#include <QConicalGradient>
+#include <QPainter>
+
+CircleProgressBar::CircleProgressBar(QWidget *parent)
+    : QWidget(parent)
+{
+    qRegisterMetaType<QList<QColor>>();
+    m_gradientStops = { { 0.0, QColor(209, 221, 233) }, { 1.0, QColor(235, 219, 196) } };
+}
+
+CircleProgressBar::~CircleProgressBar() = default;
+
+template<typename T> void CircleProgressBar::assign(T &member, const T &value)
+{
+    if (member == value)
+        return;
+    member = value;
+    update();
+}
+
+void CircleProgressBar::clampValue()
+{
+    m_value = qMax(m_minimum, qMin(m_value, m_maximum));
+}
+
+void CircleProgressBar::setValue(qlonglong value)
+{
+    if (value == m_value)
+        return;
+    m_value = qMax(m_minimum, qMin(value, m_maximum));
+    emit valueChanged(m_value);
+    update();
+}
+
+void CircleProgressBar::setMinimum(qlonglong min)
+{
+    setRange(min, m_maximum);
+}
+
+void CircleProgressBar::setMaximum(qlonglong max)
+{
+    setRange(m_minimum, max);
+}
+
+void CircleProgressBar::setRange(qlonglong min, qlonglong max)
+{
+    if (min == m_minimum && max == m_maximum)
+        return;
+    m_minimum = min;
+    m_maximum = max;
+    clampValue();
+    update();
+}
+
+void CircleProgressBar::setBackgroundColor(const QColor &color)
+{
+    assign(m_backgroundColor, color);
+}
+void CircleProgressBar::setProgressColor(const QColor &color)
+{
+    assign(m_progressColor, color);
+}
+void CircleProgressBar::setTextColor(const QColor &color)
+{
+    assign(m_textColor, color);
+}
+void CircleProgressBar::setLineWidth(int width)
+{
+    assign(m_lineWidth, width);
+}
+void CircleProgressBar::setTextFormat(const QString &format)
+{
+    assign(m_textFormat, format);
+}
+void CircleProgressBar::setUseGradient(bool use)
+{
+    assign(m_useGradient, use);
+}
+void CircleProgressBar::setGradientStops(const QGradientStops &stops)
+{
+    assign(m_gradientStops, stops);
+}
+
+void CircleProgressBar::setGradientColors(const QList<QColor> &colors)
+{
+    QGradientStops stops;
+    if (colors.size() == 1) {
+        // One colour spans the whole ring; the even spread would divide by zero.
+        stops = { { 0.0, colors.first() }, { 1.0, colors.first() } };
+    } else {
+        for (int i = 0; i < colors.size(); ++i)
+            stops.append({ i * (1.0 / (colors.size() - 1)), colors.at(i) });
+    }
+    assign(m_gradientStops, stops);
+}
+
+QString CircleProgressBar::text() const
+{
+    const qlonglong range = m_maximum - m_minimum;
+    // An empty range shows 0 instead of dividing by zero.
+    const qlonglong percent = range > 0 ? (m_value - m_minimum) * 100 / range : 0;
+    QString result = m_textFormat;
+    result.replace(QLatin1String("%p"), QString::number(percent));
+    result.replace(QLatin1String("%v"), QString::number(m_value));
+    result.replace(QLatin1String("%m"), QString::number(range));
+    return result;
+}
+
+int CircleProgressBar::spanDegrees() const
+{
+    if (m_maximum <= m_minimum)
+        return 0;
+    const double fraction = static_cast<double>(m_value - m_minimum) / static_cast<double>(m_maximum - m_minimum);
+    return static_cast<int>(fraction * 360);
+}
+
+void CircleProgressBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double side = qMin(width(), height());
+    const QRectF square(0, 0, side, side);
+    const QRectF circle = square.adjusted(m_lineWidth, m_lineWidth, -m_lineWidth, -m_lineWidth);
+
+    painter.setPen(QPen(QBrush(m_backgroundColor), m_lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(circle);
+
+    QPen arcPen(m_progressColor, m_lineWidth);
+    arcPen.setCapStyle(Qt::RoundCap);
+    if (m_useGradient && !m_gradientStops.isEmpty()) {
+        QConicalGradient gradient(circle.center(), 90);
+        gradient.setStops(m_gradientStops);
+        arcPen.setBrush(gradient);
+    }
+    const int span = spanDegrees();
+    if (span > 0) {
+        painter.setPen(arcPen);
+        painter.drawArc(circle, 90 * 16, span * 16);
+    }
+
+    painter.setPen(m_textColor);
+    QFont font = painter.font();
+    font.setPixelSize(qMax(12, static_cast<int>(0.3 * circle.height())));
+    painter.setFont(font);
+    painter.drawText(square, Qt::AlignCenter, text());
+}

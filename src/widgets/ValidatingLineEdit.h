@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QPointer>
+
+// Numeric field of an EQ band row: checks its text against one of the EQ validators at the end of
+// editing, reports rejected input once and pulls an out-of-range value back into range.
+class ValidatingLineEdit : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    explicit ValidatingLineEdit(QWidget *parent = nullptr);
+
+    // Hides QLineEdit::setValidator: the base filters keystrokes, this field also checks at the end.
+    void setValidator(const QValidator *validator);
+    bool isRejected() const { return m_invalid; }
+
+public slots:
+    void validateInput();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool isFrequency() const;
+    void queueValidation();
+
+    QPointer<const QValidator> m_validator;
+    bool m_invalid = false;
+};

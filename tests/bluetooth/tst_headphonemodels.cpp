@@ -1,0 +1,503 @@
+#include "Bluetooth/BrinHeadphones.h"
+#include "Bluetooth/HeadphoneEqCodec.h"
+#include "Bluetooth/OlvaHeadphones.h"
+#include "Bluetooth/TaviHeadphones.h"
+#include "Bluetooth/ZundHeadphones.h"
+#include "BluetoothTestRig.h"
+#include "SimBrin.h"
+#include "SimTavi.h"
+#include "SimZundOlva.h"
+#include "TestRegistry.h"
+
+#include <QTest>
+
+#include <memory>
+
+using BluetoothTestRig::connectModel;
+
+namespace {
+
+UserEQPoint point(quint8 type, quint16 fc, double gain, double q)
+{
+    UserEQPoint p;
+    p.eqType = type;
+    p.eqFc = fc;
+    p.eqGain = gain;
+    p.eqQ = q;
+    return p;
+}
+
+bool samePoint(const UserEQPoint &a, const UserEQPoint &b)
+{
+    return a.eqType == b.eqType && a.eqFc == b.eqFc && qFuzzyCompare(a.eqGain + 100, b.eqGain + 100)
+        && qFuzzyCompare(a.eqQ, b.eqQ);
+}
+
+// One ZUND or OLVA model on its simulated earphone.
+struct ZundOlvaPair
+{
+    explicit ZundOlvaPair(SimZundOlva::Model model)
+        : earphone(model)
+    {
+        if (model == SimZundOlva::Zund)
+            headphones = std::make_unique<ZundHeadphones>();
+        else
+            headphones = std::make_unique<OlvaHeadphones>();
+    }
+
+    SimZundOlva earphone;
+    std::unique_ptr<ZundOlvaHeadphones> headphones;
+};
+
+} // namespace
+
+class TestHeadphoneModels : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void encodesPoints_data()
+    {
+        QTest::addColumn<int>("encoding");
+        QTest::addColumn<UserEQPoint>("point");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("TAVI peaking, -12 dB is 0")
+            << int(HeadphoneEqCodec::Tavi) << point(0, 20000, -12, 0.7) << QByteArray::fromHex("0100004e200046");
+        QTest::newRow("ZUND low shelf") << int(HeadphoneEqCodec::ZundOlva) << point(3, 1000, 6.5, 1.41)
+                                        << QByteArray::fromHex("00028a03e8008d");
+        QTest::newRow("ZUND negative gain, high-pass")
+            << int(HeadphoneEqCodec::ZundOlva) << point(2, 100, -0.5, 1) << QByteArray::fromHex("04ffce00640064");
+        QTest::newRow("ZUND fraction dropped, not rounded")
+            << int(HeadphoneEqCodec::ZundOlva) << point(4, 100, 0.57, 1) << QByteArray::fromHex("02003800640064");
+        QTest::newRow("TAVI 0.57 dB, low-pass")
+            << int(HeadphoneEqCodec::Tavi) << point(1, 100, 0.57, 1) << QByteArray::fromHex("0304e900640064");
+    }
+
+    void encodesPoints()
+    {
+        QFETCH(int, encoding);
+        QFETCH(UserEQPoint, point);
+        QFETCH(QByteArray, bytes);
+        QByteArray out;
+        QVERIFY(HeadphoneEqCodec::appendPoint(HeadphoneEqCodec::Encoding(encoding), point, &out));
+        QCOMPARE(out.toHex(), bytes.toHex());
+    }
+
+    void decodesPoints_data()
+    {
+        QTest::addColumn<int>("encoding");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<UserEQPoint>("point");
+        QTest::newRow("TAVI low shelf") << int(HeadphoneEqCodec::Tavi) << QByteArray::fromHex("0004b003e80046")
+                                        << point(3, 1000, 0, 0.7);
+        QTest::newRow("unknown device code is peaking")
+            << int(HeadphoneEqCodec::Tavi) << QByteArray::fromHex("05000000640064") << point(0, 100, -12, 1);
+        QTest::newRow("ZUND negative gain")
+            << int(HeadphoneEqCodec::ZundOlva) << QByteArray::fromHex("02ffce4e20008d") << point(4, 20000, -0.5, 1.41);
+    }
+
+    void decodesPoints()
+    {
+        QFETCH(int, encoding);
+        QFETCH(QByteArray, bytes);
+        QFETCH(UserEQPoint, point);
+        QVERIFY(samePoint(HeadphoneEqCodec::readPoint(HeadphoneEqCodec::Encoding(encoding), bytes, 0), point));
+    }
+
+    void taviReadsItsSettings()
+    {
+        SimTavi earphone;
+        SimTavi::State state = earphone.state();
+        state.buttons = QByteArray::fromHex("233110000000");
+        earphone.setState(state);
+        TaviHeadphones tavi;
+        QVERIFY(connectModel(tavi, earphone));
+
+        EarbudVersionBattery info;
+        QCOMPARE(tavi.getVersionBattery(&info), 0);
+        QCOMPARE(info.mainEarbud, 1);
+        QCOMPARE(info.leftEarVersion, QStringLiteral("V1.2.10"));
+        QCOMPARE(info.rightEarVersion, QStringLiteral("V1.2.9"));
+        QCOMPARE(info.leftEarbudbBattery, 80);
+        QCOMPARE(info.rightEarbudbBattery, 75);
+
+        ButtonAssignments buttons;
+        QCOMPARE(tavi.getCustomizeButtonSettings(&buttons), 0);
+        QCOMPARE(buttons[0].controlEar, 2);
+        QCOMPARE(buttons[0].gesture, 3);
+        QCOMPARE(buttons[1].controlEar, 3);
+        QCOMPARE(buttons[1].gesture, 1);
+
+        int a = -1, b = -1, c = -1;
+        QCOMPARE(tavi.getPresetEQ(&a), 0);
+        QCOMPARE(a, 2);
+        QCOMPARE(tavi.getUseMode(&a), 0);
+        QCOMPARE(a, 1);
+        QCOMPARE(tavi.getColor(&a), 0);
+        QCOMPARE(a, 3);
+        QCOMPARE(tavi.getLREarNoiseControl(&a, &b), 0);
+        QCOMPARE(QVector<int>({ a, b }), QVector<int>({ 1, 2 }));
+        QCOMPARE(tavi.getVolume(&a, &b), 0);
+        QCOMPARE(QVector<int>({ a, b }), QVector<int>({ 9, 1 }));
+        QCOMPARE(tavi.getAncOrTransparencyMode(&a), 0);
+        QCOMPARE(a, 2);
+        QCOMPARE(tavi.getPleasantEarEnable(&a, &b, &c), 0);
+        QCOMPARE(QVector<int>({ a, b, c }), QVector<int>({ 1, 1, 0 }));
+    }
+
+    void taviWritesReachTheEarphone()
+    {
+        SimTavi earphone;
+        TaviHeadphones tavi;
+        QVERIFY(connectModel(tavi, earphone));
+
+        ButtonAssignments buttons;
+        buttons[0] = { 2, 3 };
+        buttons[5] = { 1, 2 };
+        QCOMPARE(tavi.setCustomizeButtonSettings(buttons), 0);
+        QCOMPARE(earphone.requests().last(), QByteArray::fromHex("110000840006000000230000000012"));
+        QCOMPARE(tavi.setVolume(12, 0), 0);
+        QCOMPARE(tavi.setLREarNoiseControl(3, 4), 0);
+        QCOMPARE(tavi.setAncOrTransparencyMode(5), 0);
+        const SimTavi::State state = earphone.state();
+        QCOMPARE(state.buttons.toHex(), QByteArray("230000000012"));
+        QCOMPARE(int(state.volume), 12);
+        QCOMPARE(int(state.saveVolume), 0);
+        QCOMPARE(int(state.leftNoiseMode), 3);
+        QCOMPARE(int(state.rightNoiseMode), 4);
+        QCOMPARE(int(state.ancMode), 5);
+    }
+
+    // The whole 79-byte curve reply arrives in pieces and is read in one exchange.
+    void taviCurveRoundTrip()
+    {
+        SimTavi earphone;
+        TaviHeadphones tavi;
+        QVERIFY(connectModel(tavi, earphone));
+        earphone.setReplyTiming(PtyPeer::ReplyTiming::chunked(9, 15));
+
+        const UserEQPoint top = point(4, 16000, -3.5, 0.71);
+        QCOMPARE(tavi.setUserEQSinglePointData(top, 9), 0);
+        QCOMPARE(earphone.requests().last(), QByteArray::fromHex("110000550008000000090203523e800047"));
+        QCOMPARE(tavi.setUserEQSinglePointData(top, 10), -2);
+        QCOMPARE(earphone.requests().size(), 1);
+
+        QList<UserEQPoint> points;
+        QCOMPARE(tavi.getUserEQData(&points), 0);
+        QCOMPARE(points.size(), 10);
+        QVERIFY(samePoint(points.at(9), top));
+        QVERIFY(samePoint(points.at(0), point(0, 31, 0, 1)));
+        // Readers append.
+        QCOMPARE(tavi.getUserEQData(&points), 0);
+        QCOMPARE(points.size(), 20);
+
+        // A whole curve goes without a count; a type without a device code is refused.
+        QCOMPARE(tavi.setUserEQData({ top, top }), 0);
+        QCOMPARE(earphone.state().eq.size(), 14);
+        QCOMPARE(tavi.setUserEQData({ top, point(7, 100, 0, 1) }), -2);
+        QCOMPARE(earphone.requests().size(), 4);
+    }
+
+    void taviCurveLengths_data()
+    {
+        QTest::addColumn<QByteArray>("lengthBytes");
+        QTest::addColumn<int>("payloadSize");
+        QTest::addColumn<int>("points");
+        QTest::newRow("70 bytes") << QByteArray::fromHex("0046") << 70 << 10;
+        QTest::newRow("69 bytes") << QByteArray::fromHex("0045") << 69 << 9;
+        QTest::newRow("0x88 reads as negative") << QByteArray::fromHex("0088") << 136 << 0;
+    }
+
+    void taviCurveLengths()
+    {
+        QFETCH(QByteArray, lengthBytes);
+        QFETCH(int, payloadSize);
+        QFETCH(int, points);
+        SimTavi earphone;
+        TaviHeadphones tavi;
+        QVERIFY(connectModel(tavi, earphone));
+        earphone.queueRawReply(QByteArray::fromHex("11000054") + lengthBytes + QByteArray(3 + payloadSize, '\1'));
+        QList<UserEQPoint> read;
+        QCOMPARE(tavi.getUserEQData(&read), 0);
+        QCOMPARE(read.size(), points);
+    }
+
+    // A header without payload: getters that need more than nine bytes keep their outputs; getColor
+    // reads the missing byte as 0.
+    void taviHeaderOnlyReplies()
+    {
+        SimTavi earphone;
+        TaviHeadphones tavi;
+        QVERIFY(connectModel(tavi, earphone));
+        const QByteArray empty = QByteArray::fromHex("110000900000000000");
+        earphone.queueRawReply(empty);
+        earphone.queueRawReply(empty);
+        int preset = -7;
+        QCOMPARE(tavi.getPresetEQ(&preset), 0);
+        QCOMPARE(preset, -7);
+        int color = -7;
+        QCOMPARE(tavi.getColor(&color), 0);
+        QCOMPARE(color, 0);
+    }
+
+    void zundOlvaSharedCommands_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::newRow("ZUND") << int(SimZundOlva::Zund);
+        QTest::newRow("OLVA") << int(SimZundOlva::Olva);
+    }
+
+    void zundOlvaSharedCommands()
+    {
+        QFETCH(int, model);
+        ZundOlvaPair pair { SimZundOlva::Model(model) };
+        ZundOlvaHeadphones &headphones = *pair.headphones;
+        QVERIFY(connectModel(headphones, pair.earphone));
+
+        QString version;
+        QCOMPARE(headphones.getVersion(&version), 0);
+        QCOMPARE(version, QStringLiteral("V1.0.5"));
+        double dac = 0;
+        QCOMPARE(headphones.getDAC(&dac), 0);
+        QCOMPARE(dac, 6.7);
+        QCOMPARE(headphones.setDAC(-3.5), 0);
+        QCOMPARE(pair.earphone.requests().last(), QByteArray::fromHex("ffa1042f020305aa"));
+        QCOMPARE(headphones.getDAC(&dac), 0);
+        QCOMPARE(dac, -3.5);
+
+        int value = -1;
+        QCOMPARE(headphones.setCodingMode(0x102), 0); // low byte only
+        QCOMPARE(headphones.getCodingMode(&value), 0);
+        QCOMPARE(value, 2);
+        QCOMPARE(headphones.setLanguageVoice(1), 0);
+        QCOMPARE(headphones.getLanguageVoice(&value), 0);
+        QCOMPARE(value, 1);
+        QCOMPARE(headphones.getColor(&value), 0);
+        QCOMPARE(value, 2);
+
+        // Index 12 goes to either model; 13 is refused unsent.
+        const UserEQPoint p = point(3, 1000, 6.5, 1.41);
+        QCOMPARE(headphones.setUserEQSinglePointData(p, 12), 0);
+        QCOMPARE(pair.earphone.requests().last(), QByteArray::fromHex("ffa1092c0c00028a03e8008daa"));
+        const int sent = pair.earphone.requests().size();
+        QCOMPARE(headphones.setUserEQSinglePointData(p, 13), -2);
+        QCOMPARE(pair.earphone.requests().size(), sent);
+
+        const QList<UserEQPoint> curve = { p, point(0, 8000, -0.5, 0.7), point(4, 12000, 3, 2) };
+        QCOMPARE(headphones.setUserEQData(curve), 0);
+        QCOMPARE(pair.earphone.requests().last().left(5), QByteArray::fromHex("ffa1172b03"));
+        QList<UserEQPoint> read;
+        QCOMPARE(headphones.getUserEQData(&read), 0);
+        QCOMPARE(read.size(), 3);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(samePoint(read.at(i), curve.at(i)), qPrintable(QString::number(i)));
+    }
+
+    void zundOlvaCurveCounts_data()
+    {
+        QTest::addColumn<QByteArray>("payload");
+        QTest::addColumn<int>("points");
+        QTest::newRow("0x88 is negative") << (QByteArray::fromHex("88") + QByteArray(56, '\1')) << 0;
+        QTest::newRow("count beyond the points held")
+            << (QByteArray::fromHex("08") + QByteArray::fromHex("0100000064006401000000c8006400")) << 2;
+    }
+
+    void zundOlvaCurveCounts()
+    {
+        QFETCH(QByteArray, payload);
+        QFETCH(int, points);
+        ZundOlvaPair pair { SimZundOlva::Olva };
+        QVERIFY(connectModel(*pair.headphones, pair.earphone));
+        pair.earphone.queueRawReply(SimZundOlva::frame(0x0B, payload));
+        QList<UserEQPoint> read;
+        QCOMPARE(pair.headphones->getUserEQData(&read), 0);
+        QCOMPARE(read.size(), points);
+    }
+
+    void zundOwnCommands()
+    {
+        SimZundOlva earphone(SimZundOlva::Zund);
+        ZundHeadphones zund;
+        QVERIFY(connectModel(zund, earphone));
+
+        std::array<quint8, 5> battery {};
+        QCOMPARE(zund.getBattery(&battery), 0);
+        QCOMPARE(battery, (std::array<quint8, 5> { 1, 0x50, 1, 0x5A, 0x3C }));
+
+        ButtonAssignments buttons;
+        QCOMPARE(zund.getCustomizeButtonSettings(&buttons), 0);
+        QCOMPARE(buttons[1].controlEar, 2);
+        QCOMPARE(buttons[1].gesture, 1);
+        buttons[5] = { 3, 3 };
+        QCOMPARE(zund.setCustomizeButtonSettings(buttons), 0);
+        QCOMPARE(earphone.state().buttons.toHex(), QByteArray("010102010301020103020303"));
+
+        int mode = -1;
+        QCOMPARE(zund.setGameMode(1), 0);
+        QCOMPARE(zund.getGameMode(&mode), 0);
+        QCOMPARE(mode, 1);
+    }
+
+    void olvaOwnCommands()
+    {
+        SimZundOlva earphone(SimZundOlva::Olva);
+        OlvaHeadphones olva;
+        QVERIFY(connectModel(olva, earphone));
+
+        std::array<quint8, 2> battery {};
+        QCOMPARE(olva.getBattery(&battery), 0);
+        QCOMPARE(battery, (std::array<quint8, 2> { 1, 0x46 }));
+
+        int mode = -1;
+        QCOMPARE(olva.setDenoiseTranspareency(2), 0);
+        QCOMPARE(olva.getDenoiseTranspareency(&mode), 0);
+        QCOMPARE(mode, 2);
+
+        bool on = false;
+        QCOMPARE(olva.getDualDeviceMode(&on), 0);
+        QVERIFY(on);
+        QCOMPARE(olva.setDualDeviceMode(false), 0);
+        QCOMPARE(earphone.requests().last(), QByteArray::fromHex("ffa10230ffaa"));
+        QCOMPARE(olva.getDualDeviceMode(&on), 0);
+        QVERIFY(!on);
+        SimZundOlva::State state = earphone.state();
+        state.dualDevice = 2; // only 1 is on
+        earphone.setState(state);
+        on = true;
+        QCOMPARE(olva.getDualDeviceMode(&on), 0);
+        QVERIFY(!on);
+    }
+
+    void brinReadsItsSettings()
+    {
+        SimBrin earphone;
+        BrinHeadphones brin;
+        QVERIFY(connectModel(brin, earphone));
+
+        QString text;
+        QCOMPARE(brin.getVersion(&text), 0);
+        QCOMPARE(text, QStringLiteral("1.3.7"));
+        QCOMPARE(brin.getDeviceName(&text), 0);
+        QCOMPARE(text, QStringLiteral("HALVORIS-BRIN"));
+
+        std::array<int, 3> battery {};
+        QCOMPARE(brin.getBattery(&battery), 0);
+        QCOMPARE(battery, (std::array<int, 3> { 1, 90, 85 }));
+
+        int count = -1;
+        QVector<int> ids { 9 };
+        QCOMPARE(brin.getAvailableEQPresets(&count, &ids), 0);
+        QCOMPARE(count, 4);
+        QCOMPARE(ids, QVector<int>({ 9, 1, 2, 3, 5 }));
+        QCOMPARE(brin.getEQDataCount(&count), 0);
+        QCOMPARE(count, 4);
+
+        // Payload length 37: five points.
+        QList<UserEQPoint> points;
+        QCOMPARE(brin.getUserEQData(&points), 0);
+        QCOMPARE(points.size(), 5);
+        QVERIFY(samePoint(points.at(4), point(4, 10000, 10, 74)));
+
+        BrinButtonSettings settings {};
+        QCOMPARE(brin.getCustomizeButtonSettings(&settings), 0);
+        const QList<SimBrin::Button> expected = earphone.state().buttons;
+        for (int i = 0; i < 7; ++i) {
+            QCOMPARE(settings[i].kind, int(expected.at(i).kind));
+            QCOMPARE(settings[i].controlEar, int(expected.at(i).controlEar));
+            QCOMPARE(settings[i].gesture, int(expected.at(i).gesture));
+        }
+    }
+
+    void brinWritesReachTheHeadphone()
+    {
+        SimBrin earphone;
+        BrinHeadphones brin;
+        QVERIFY(connectModel(brin, earphone));
+
+        QCOMPARE(brin.setDeviceName(QStringLiteral("Café")), 0);
+        QCOMPARE(earphone.requests().last(), QByteArray::fromHex("ff040004001d0212436166e9"));
+        QCOMPARE(earphone.state().name, QByteArray("Caf\xe9"));
+
+        BrinButtonSettings settings {};
+        for (int i = 0; i < 7; ++i)
+            settings[i] = { 1, 20 + i, 3, i % 4 };
+        QCOMPARE(brin.setCustomizeButtonSettings(settings), 0);
+        const QByteArray request = earphone.requests().last();
+        QCOMPARE(request.size(), 8 + 33);
+        QCOMPARE(request.mid(8, 3).toHex(), QByteArray("070014"));
+        const QList<SimBrin::Button> buttons = earphone.state().buttons;
+        QCOMPARE(int(buttons.at(6).value), 26);
+        QCOMPARE(int(buttons.at(5).controlEar), 3);
+        QCOMPARE(int(buttons.at(5).gesture), 1);
+    }
+
+    void brinRefusesNamesThatDoNotFit_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("result");
+        QTest::newRow("255 characters") << QString(255, QLatin1Char('a')) << 0;
+        QTest::newRow("256 characters") << QString(256, QLatin1Char('a')) << -2;
+        QTest::newRow("outside Latin-1") << QStringLiteral("耳机") << -2;
+    }
+
+    void brinRefusesNamesThatDoNotFit()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, result);
+        SimBrin earphone;
+        BrinHeadphones brin;
+        QVERIFY(connectModel(brin, earphone));
+        QCOMPARE(brin.setDeviceName(name), result);
+        QCOMPARE(earphone.requests().size(), result == 0 ? 1 : 0);
+    }
+
+    // Entry numbers, counts and kinds come from the device; none may reach outside the seven entries
+    // or stop the walk.
+    void brinHostileButtonRecords()
+    {
+        SimBrin earphone;
+        BrinHeadphones brin;
+        QVERIFY(connectModel(brin, earphone));
+        // count 2: (0x7F, 5) (3, 9); records from byte 12: entry 9 of unknown kind 7, entry 1 of kind 2,
+        // entry -6 of kind 1; total 22 ends the walk.
+        earphone.queueRawReply(
+            SimBrin::frame(0x02, 0x13, QByteArray::fromHex("027f05030907010200000301fa01") + QByteArray(8, '\0')));
+        // A count far beyond the reply.
+        earphone.queueRawReply(SimBrin::frame(0x02, 0x13, QByteArray::fromHex("7f0004")));
+
+        const BrinButtonSetting untouched { -1, -1, -1, -1 };
+        BrinButtonSettings settings;
+        settings.fill(untouched);
+        QCOMPARE(brin.getCustomizeButtonSettings(&settings), 0);
+        QCOMPARE(settings[3].value, 9);
+        QCOMPARE(settings[1].kind, 2);
+        QCOMPARE(settings[1].controlEar, 3);
+        QCOMPARE(settings[1].gesture, 1);
+        for (int i : { 0, 2, 4, 5, 6 })
+            QCOMPARE(settings[i].kind, -1);
+
+        settings.fill(untouched);
+        QCOMPARE(brin.getCustomizeButtonSettings(&settings), 0);
+        QCOMPARE(settings[0].value, 4);
+        for (int i = 1; i < 7; ++i)
+            QCOMPARE(settings[i].value, -1);
+    }
+
+    void brinNoPresets()
+    {
+        SimBrin earphone;
+        SimBrin::State state = earphone.state();
+        state.presetIds.clear();
+        earphone.setState(state);
+        BrinHeadphones brin;
+        QVERIFY(connectModel(brin, earphone));
+        int count = -1;
+        QVector<int> ids { 7 };
+        QCOMPARE(brin.getAvailableEQPresets(&count, &ids), 0);
+        QCOMPARE(count, 0);
+        QCOMPARE(ids, QVector<int> { 7 });
+    }
+};
+
+HALVORIS_TEST_CLASS(TestHeadphoneModels)
+#include "tst_headphonemodels.moc"

@@ -1,0 +1,456 @@
+#include "Crc32.h"
+#include "FirmwareUpdater.h"
+#include "SimBootloaderSwitch.h"
+#include "SimHidBus.h"
+#include "SimSerialBootloader.h"
+#include "TestRegistry.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <stdexcept>
+
+using Step = SimSerialBootloader::Step;
+using Fault = SimSerialBootloader::Fault;
+
+Q_DECLARE_METATYPE(Step)
+Q_DECLARE_METATYPE(Fault)
+
+namespace {
+
+constexpr int RUN_LIMIT_MS = 30000;
+
+// An image of `size` bytes with a recognisable pattern; byte 15 chooses the address base.
+QByteArray makeImage(int size, bool highBase)
+{
+    QByteArray image(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        image[i] = char((i * 7 + i / 251) & 0xFF);
+    if (size >= 16)
+        image[15] = highBase ? '1' : '0';
+    return image;
+}
+
+// What one run reported, recorded as the signals came.
+struct Outcome
+{
+    QList<QPair<QString, int>> statuses;
+    QStringList errors;
+    QList<bool> finished;
+    QList<QPair<qlonglong, qlonglong>> progress;
+    bool ended = false;
+};
+
+// Runs startUpgrade on a thread of its own, as the program does, and waits for it.
+Outcome runUpgrade(const QString &path)
+{
+    FirmwareUpdater &updater = FirmwareUpdater::instance();
+    QSignalSpy statuses(&updater, &FirmwareUpdater::statusMessage);
+    QSignalSpy errors(&updater, &FirmwareUpdater::errorOccurred);
+    QSignalSpy finished(&updater, &FirmwareUpdater::upgradeFinished);
+    QSignalSpy progress(&updater, &FirmwareUpdater::progressUpdated);
+    std::unique_ptr<QThread> worker(QThread::create([&updater, path] { updater.startUpgrade(path); }));
+    worker->start();
+    Outcome outcome;
+    outcome.ended = worker->wait(RUN_LIMIT_MS);
+    for (const QList<QVariant> &args : statuses)
+        outcome.statuses << qMakePair(args.at(0).toString(), args.at(1).toInt());
+    for (const QList<QVariant> &args : errors)
+        outcome.errors << args.at(0).toString();
+    for (const QList<QVariant> &args : finished)
+        outcome.finished << args.at(0).toBool();
+    for (const QList<QVariant> &args : progress)
+        outcome.progress << qMakePair(args.at(0).toLongLong(), args.at(1).toLongLong());
+    return outcome;
+}
+
+} // namespace
+
+class TestFirmwareUpdater : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString writeImage(const QByteArray &image)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("image%1.bin").arg(++m_files));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size())
+            return QString();
+        return path;
+    }
+
+    QTemporaryDir m_dir;
+    int m_files = 0;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        FirmwareUpdater::Timings timings;
+        timings.switchSettleMs = 0;
+        timings.beforeStopMs = 0;
+        timings.afterResetMs = 0;
+        timings.replyTimeoutCapMs = 1000;
+        FirmwareUpdater::instance().setTimings(timings);
+    }
+
+    void cleanup()
+    {
+        SimHidBus::instance().reset();
+        FirmwareUpdater::instance().setPortEnumerator(nullptr);
+        QVERIFY(!FirmwareUpdater::instance().isUpgrading());
+    }
+
+    void crcMatchesKnownValues()
+    {
+        QCOMPARE(Crc32::standard(QByteArray("123456789")), 0xCBF43926u);
+        QCOMPARE(Crc32::bootloader(QByteArray("123456789")), 0x2DFD2D88u);
+        QCOMPARE(Crc32::bootloader(QByteArray()), 0u);
+    }
+
+    void headerPacketLayout()
+    {
+        const QByteArray head = QByteArray::fromHex("000102030405060708090a0b0c0d0e0f");
+        // Length 16 with type 7 reads 0xE010; the CRC starts at 0 and is not inverted.
+        QCOMPARE(FirmwareUpdater::buildHeaderPacket(0x8000, head + "body"),
+                 QByteArray::fromHex("6910e0008000") + head + QByteArray::fromHex("451eb56f"));
+    }
+
+    void packetTypeFollowsModeGroups_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("type");
+        QTest::newRow("mode 1, packet 0") << 1 << 0 << 1;
+        QTest::newRow("mode 1, packet 1") << 1 << 1 << 7;
+        QTest::newRow("mode 1, packet 31") << 1 << 31 << 7;
+        QTest::newRow("mode 1, packet 32") << 1 << 32 << 1;
+        QTest::newRow("mode 1, packet 64") << 1 << 64 << 1;
+        QTest::newRow("mode 0, packet 4") << 0 << 4 << 0;
+        QTest::newRow("mode 0, packet 5") << 0 << 5 << 7;
+        QTest::newRow("mode 2, packet 32") << 2 << 32 << 7;
+        QTest::newRow("mode 2, packet 64") << 2 << 64 << 2;
+    }
+
+    void packetTypeFollowsModeGroups()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, index);
+        QFETCH(int, type);
+        const QByteArray image = makeImage(70 * 1024, false);
+        const QByteArray packet = FirmwareUpdater::buildDataPacket(mode, index, 0, image);
+        QCOMPARE(quint8(packet.at(2)) >> 5, type);
+        QCOMPARE(quint8(packet.at(1)) | (quint8(packet.at(2)) & 0x1F) << 8, index == 0 ? 1008 : 1024);
+    }
+
+    void dataPacketsCoverTheBody_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("highBase");
+        QTest::addColumn<int>("packets");
+        QTest::addColumn<int>("lastLength");
+        QTest::newRow("header only") << 16 << false << 0 << 0;
+        QTest::newRow("one byte of body") << 17 << false << 1 << 1;
+        QTest::newRow("one page") << 1024 << false << 1 << 1008;
+        QTest::newRow("two pages") << 2048 << true << 2 << 1024;
+        QTest::newRow("pages and one byte") << 2049 << false << 3 << 1;
+        QTest::newRow("pages and sixteen bytes") << 2048 + 16 << true << 3 << 16;
+    }
+
+    void dataPacketsCoverTheBody()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, highBase);
+        QFETCH(int, packets);
+        QFETCH(int, lastLength);
+        const QByteArray image = makeImage(size, highBase);
+        const quint32 base = FirmwareUpdater::addressBase(image);
+        QCOMPARE(base, highBase ? 0x8000u : 0u);
+        QCOMPARE(FirmwareUpdater::dataPacketCount(size), packets);
+
+        QByteArray body;
+        for (int k = 0; k < packets; ++k) {
+            const QByteArray packet = FirmwareUpdater::buildDataPacket(1, k, base, image);
+            const int length = quint8(packet.at(1)) | (quint8(packet.at(2)) & 0x1F) << 8;
+            const quint32 address = quint8(packet.at(3)) | quint8(packet.at(4)) << 8 | quint8(packet.at(5)) << 16;
+            QCOMPARE(packet.at(0), char(0x69));
+            QCOMPARE(packet.size(), 10 + length);
+            QCOMPARE(address, base + quint32(k == 0 ? 16 : k * 1024));
+            QCOMPARE(Crc32::bootloader(packet.constData(), 6 + length),
+                     quint32(quint8(packet.at(6 + length))) | quint32(quint8(packet.at(7 + length))) << 8
+                         | quint32(quint8(packet.at(8 + length))) << 16 | quint32(quint8(packet.at(9 + length))) << 24);
+            if (k == packets - 1)
+                QCOMPARE(length, lastLength);
+            body += packet.mid(6, length);
+        }
+        QCOMPARE(body, image.mid(16));
+    }
+
+    void upgradeWritesTheImage_data()
+    {
+        QTest::addColumn<bool>("highBase");
+        QTest::newRow("base 0") << false;
+        QTest::newRow("base 0x8000") << true;
+    }
+
+    // 33 pages and 5 bytes: packet 32 starts a new group and the last carries the 5 bytes.
+    void upgradeWritesTheImage()
+    {
+        QFETCH(bool, highBase);
+        SimSerialBootloader loader;
+        QVERIFY(loader.open());
+        loader.setPresent(true);
+        FirmwareUpdater &updater = FirmwareUpdater::instance();
+        updater.setPortEnumerator(loader.ports());
+        // The bootloader is there already: the application's HID interface must be left alone.
+        auto application = std::make_shared<SimBootloaderSwitch>(0x0111, 2, nullptr);
+        SimHidBus::instance().plug(application);
+        std::atomic_int presentDuringRun { -1 };
+        loader.setPacketHook([&](int index) {
+            if (index == 1)
+                presentDuringRun = updater.isBootloaderPresent() ? 1 : 0;
+        });
+
+        const QByteArray image = makeImage(33 * 1024 + 5, highBase);
+        const Outcome outcome = runUpgrade(writeImage(image));
+        QVERIFY(outcome.ended);
+        QCOMPARE(outcome.errors, QStringList());
+        QCOMPARE(outcome.finished, QList<bool>() << true);
+        QCOMPARE(loader.problems(), QStringList());
+        QCOMPARE(loader.image(), image);
+        QCOMPARE(loader.addressBase(), highBase ? 0x8000u : 0u);
+
+        std::vector<Step> expected { Step::Handshake, Step::ChipId, Step::SetParameters, Step::SwitchClock,
+                                     Step::StartProgramming };
+        expected.insert(expected.end(), 34, Step::DataPacket);
+        expected.insert(expected.end(), { Step::HeaderPacket, Step::Stop, Step::Reset });
+        QVERIFY(loader.steps() == expected);
+        const std::vector<int> types = loader.packetTypes();
+        for (int k = 0; k < int(types.size()); ++k)
+            QCOMPARE(types[size_t(k)], k == 0 || k == 32 ? 1 : 7);
+
+        QCOMPARE(outcome.progress.first(), qMakePair(qlonglong(0), qlonglong(34)));
+        QCOMPARE(outcome.progress.last(), qMakePair(qlonglong(34), qlonglong(34)));
+        QCOMPARE(outcome.statuses.last(), qMakePair(QStringLiteral("固件升级成功！"), 1));
+        QCOMPARE(application->writeCount(), 0);
+        QCOMPARE(int(presentDuringRun), 0);
+        QVERIFY(updater.isBootloaderPresent());
+    }
+
+    void refusalEndsTheRun_data()
+    {
+        QTest::addColumn<Step>("step");
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<int>("stepsSeen");
+        QTest::newRow("handshake refused") << Step::Handshake << Fault::Refuse << "握手失败" << 1;
+        QTest::newRow("handshake unanswered") << Step::Handshake << Fault::Silent << "握手失败" << 1;
+        QTest::newRow("device gone at handshake") << Step::Handshake << Fault::HangUp << "握手失败" << 1;
+        QTest::newRow("chip id unanswered") << Step::ChipId << Fault::Silent << "读取芯片信息失败" << 2;
+        QTest::newRow("parameters refused") << Step::SetParameters << Fault::Refuse << "设置参数失败" << 3;
+        QTest::newRow("clock refused") << Step::SwitchClock << Fault::Refuse << "切换时钟失败" << 4;
+        QTest::newRow("programming refused") << Step::StartProgramming << Fault::Refuse << "启动烧录失败" << 5;
+        QTest::newRow("packet 1 refused") << Step::DataPacket << Fault::Refuse << "第 1 包数据未收到确认" << 7;
+        QTest::newRow("device gone at packet 1") << Step::DataPacket << Fault::HangUp << "第 1 包数据未收到确认" << 7;
+        QTest::newRow("header refused") << Step::HeaderPacket << Fault::Refuse << "固件头数据未收到确认" << 9;
+        QTest::newRow("stop refused") << Step::Stop << Fault::Refuse << "停止命令失败" << 10;
+        QTest::newRow("reset unanswered") << Step::Reset << Fault::Silent << "复位命令失败" << 11;
+    }
+
+    void refusalEndsTheRun()
+    {
+        QFETCH(Step, step);
+        QFETCH(Fault, fault);
+        QFETCH(QString, error);
+        QFETCH(int, stepsSeen);
+        SimSerialBootloader loader;
+        QVERIFY(loader.open());
+        loader.setPresent(true);
+        loader.setFault(step, fault, step == Step::DataPacket ? 1 : -1);
+        FirmwareUpdater::instance().setPortEnumerator(loader.ports());
+
+        const Outcome outcome = runUpgrade(writeImage(makeImage(3 * 1024, false)));
+        QVERIFY(outcome.ended);
+        QCOMPARE(outcome.errors, QStringList() << error);
+        QCOMPARE(outcome.finished, QList<bool>() << false);
+        QCOMPARE(int(loader.steps().size()), stepsSeen);
+        // The lock is free again and the port was given back.
+        if (fault != Fault::HangUp)
+            QVERIFY(FirmwareUpdater::instance().isBootloaderPresent());
+    }
+
+    void cancelEndsTheRunQuietly_data()
+    {
+        QTest::addColumn<int>("cancelAt"); // data packet index; -1: during the HID switch
+        QTest::addColumn<int>("packetsSent");
+        QTest::newRow("before the commands") << -1 << 0;
+        QTest::newRow("during the data") << 2 << 3;
+        QTest::newRow("before the header") << 7 << 8;
+    }
+
+    void cancelEndsTheRunQuietly()
+    {
+        QFETCH(int, cancelAt);
+        QFETCH(int, packetsSent);
+        SimSerialBootloader loader;
+        QVERIFY(loader.open());
+        FirmwareUpdater &updater = FirmwareUpdater::instance();
+        updater.setPortEnumerator(loader.ports());
+        auto application = std::make_shared<SimBootloaderSwitch>(0x0111, 2, [&loader, &updater, cancelAt] {
+            loader.setPresent(true);
+            if (cancelAt < 0)
+                updater.cancelUpgrade();
+        });
+        SimHidBus::instance().plug(application);
+        loader.setPacketHook([&updater, cancelAt](int index) {
+            if (index == cancelAt)
+                updater.cancelUpgrade();
+        });
+
+        const Outcome outcome = runUpgrade(writeImage(makeImage(8 * 1024, false)));
+        QVERIFY(outcome.ended);
+        QCOMPARE(outcome.errors, QStringList());
+        QCOMPARE(outcome.finished, QList<bool>() << false);
+        QCOMPARE(outcome.statuses.last(), qMakePair(QStringLiteral("升级已取消"), 1));
+        QCOMPARE(loader.count(Step::Handshake), cancelAt < 0 ? 0 : 1);
+        QCOMPARE(loader.count(Step::DataPacket), packetsSent);
+        QCOMPARE(loader.count(Step::HeaderPacket), 0);
+        QVERIFY(updater.isBootloaderPresent());
+    }
+
+    void exceptionEndsTheRunAndFreesThePort_data()
+    {
+        QTest::addColumn<bool>("standard");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("standard exception") << true << "升级过程发生异常: boom";
+        QTest::newRow("other exception") << false << "升级过程发生未知异常";
+    }
+
+    // Thrown by a receiver while the run holds the port and its lock.
+    void exceptionEndsTheRunAndFreesThePort()
+    {
+        QFETCH(bool, standard);
+        QFETCH(QString, error);
+        SimSerialBootloader loader;
+        QVERIFY(loader.open());
+        loader.setPresent(true);
+        FirmwareUpdater &updater = FirmwareUpdater::instance();
+        updater.setPortEnumerator(loader.ports());
+        const QMetaObject::Connection thrower
+            = connect(&updater, &FirmwareUpdater::statusMessage, [standard](const QString &message, int) {
+                  if (message != QStringLiteral("握手成功"))
+                      return;
+                  if (standard)
+                      throw std::runtime_error("boom");
+                  throw 42;
+              });
+
+        const Outcome outcome = runUpgrade(writeImage(makeImage(2 * 1024, false)));
+        disconnect(thrower);
+        QVERIFY(outcome.ended);
+        QCOMPARE(outcome.errors, QStringList() << error);
+        QCOMPARE(outcome.finished, QList<bool>() << false);
+        QCOMPARE(loader.count(Step::ChipId), 0);
+        QVERIFY(!updater.isUpgrading());
+        QVERIFY(updater.isBootloaderPresent());
+    }
+
+    void secondRunIsRefusedWhileOneRuns()
+    {
+        SimSerialBootloader loader;
+        QVERIFY(loader.open());
+        loader.setPresent(true);
+        FirmwareUpdater &updater = FirmwareUpdater::instance();
+        updater.setPortEnumerator(loader.ports());
+        const QString path = writeImage(makeImage(2 * 1024, false));
+        loader.setPacketHook([&updater, path](int index) {
+            if (index == 0)
+                updater.startUpgrade(path);
+        });
+
+        const Outcome outcome = runUpgrade(path);
+        QVERIFY(outcome.ended);
+        QCOMPARE(outcome.errors, QStringList() << QStringLiteral("设备正在升级中，请等待完成"));
+        QCOMPARE(outcome.finished, QList<bool>() << false << true);
+        QCOMPARE(loader.problems(), QStringList());
+        QCOMPARE(loader.count(Step::Handshake), 1);
+    }
+
+    void hidSwitchTriesProductsAndInterfacesInOrder_data()
+    {
+        QTest::addColumn<QList<int>>("plugged"); // product id and interface, pairwise
+        QTest::addColumn<int>("switched"); // index of the device that gets the command
+        QTest::newRow("interface 2") << (QList<int>() << 0x1123 << 2) << 0;
+        QTest::newRow("interface 3 when 2 is missing") << (QList<int>() << 0x0113 << 3) << 0;
+        QTest::newRow("earlier product id first") << (QList<int>() << 0x1113 << 2 << 0x0119 << 3) << 1;
+        QTest::newRow("interface 2 before 3") << (QList<int>() << 0x0111 << 3 << 0x0111 << 2) << 1;
+    }
+
+    void hidSwitchTriesProductsAndInterfacesInOrder()
+    {
+        QFETCH(QList<int>, plugged);
+        QFETCH(int, switched);
+        SimSerialBootloader loader;
+        QVERIFY(loader.open());
+        FirmwareUpdater::instance().setPortEnumerator(loader.ports());
+        std::vector<std::shared_ptr<SimBootloaderSwitch>> devices;
+        for (int i = 0; i < plugged.size(); i += 2) {
+            devices.push_back(std::make_shared<SimBootloaderSwitch>(quint16(plugged[i]), plugged[i + 1],
+                                                                    [&loader] { loader.setPresent(true); }));
+            SimHidBus::instance().plug(devices.back());
+        }
+
+        const Outcome outcome = runUpgrade(writeImage(makeImage(1500, false)));
+        QVERIFY(outcome.ended);
+        QCOMPARE(outcome.errors, QStringList());
+        QCOMPARE(outcome.finished, QList<bool>() << true);
+        QVERIFY(outcome.statuses.contains(qMakePair(QStringLiteral("正在切换到升级状态，请勿断开设备"), 3)));
+        for (int i = 0; i < int(devices.size()); ++i)
+            QCOMPARE(devices[size_t(i)]->writes(),
+                     i == switched ? QList<QByteArray>() << "KENTERBOOT" : QList<QByteArray>());
+    }
+
+    void runEndsBeforeTheDevice_data()
+    {
+        QTest::addColumn<int>("size"); // -1: no file
+        QTest::addColumn<bool>("bootloaderPresent");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("missing file") << -1 << true << "无法打开固件文件";
+        QTest::newRow("shorter than its header") << 15 << true << "固件文件无效";
+        QTest::newRow("empty file") << 0 << true << "固件文件无效";
+        QTest::newRow("no device at all") << 2000 << false << "打开串口失败";
+    }
+
+    void runEndsBeforeTheDevice()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, bootloaderPresent);
+        QFETCH(QString, error);
+        SimSerialBootloader loader;
+        QVERIFY(loader.open());
+        loader.setPresent(bootloaderPresent);
+        FirmwareUpdater::instance().setPortEnumerator(loader.ports());
+        // Present only when the bootloader is not, as on a real device.
+        auto application = std::make_shared<SimBootloaderSwitch>(0x0111, 2, nullptr);
+        if (!bootloaderPresent)
+            SimHidBus::instance().plug(application);
+
+        const QString path
+            = size < 0 ? m_dir.filePath(QStringLiteral("absent.bin")) : writeImage(makeImage(size, false));
+        const Outcome outcome = runUpgrade(path);
+        QVERIFY(outcome.ended);
+        QCOMPARE(outcome.errors, QStringList() << error);
+        QCOMPARE(outcome.finished, QList<bool>() << false);
+        QVERIFY(loader.steps().empty());
+        if (size < 16)
+            QCOMPARE(application->writeCount(), 0);
+    }
+};
+
+HALVORIS_TEST_CLASS(TestFirmwareUpdater)
+#include "tst_firmwareupdater.moc"

@@ -1,0 +1,272 @@
+#include "TestHelpers.h"
+#include "TestRegistry.h"
+
+#include "Monitor/DeviceManager.h"
+#include "Monitor/DeviceMonitorThread.h"
+#include "MonitorRecorder.h"
+#include "SimHidBus.h"
+#include "SimHidDevice.h"
+
+#include <QScopeGuard>
+#include <QTest>
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+using TestHelpers::waitUntil;
+
+namespace {
+
+// Products of the reboot set (0x31B2) and outside it (0x3302).
+const QString GLOB_RebootId = QStringLiteral("USB_31B2_1112_2_5");
+const QString GLOB_OtherRebootId = QStringLiteral("USB_31B2_1119_2_5");
+const QString GLOB_PlainId = QStringLiteral("USB_3302_C222_2_8");
+
+std::shared_ptr<SimHidDevice> plug(quint16 vendor, quint16 product, int interface)
+{
+    SimHidDevice::Identity identity(vendor, product, interface);
+    identity.product = QStringLiteral("Dongle");
+    auto device = std::make_shared<SimHidDevice>(identity);
+    SimHidBus::instance().plug(device);
+    return device;
+}
+
+std::unique_ptr<DeviceMonitorThread> makeMonitor(MonitorRecorder &recorder, int scanIntervalMs)
+{
+    auto monitor = std::make_unique<DeviceMonitorThread>();
+    monitor->setUsbScanInterval(scanIntervalMs);
+    recorder.attach(monitor.get());
+    monitor->startMonitoring();
+    return monitor;
+}
+
+constexpr int GLOB_ManualScans = 24 * 3600 * 1000;
+
+} // namespace
+
+class TestDeviceMonitor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { SimHidBus::instance().reset(); }
+    void cleanup() { SimHidBus::instance().reset(); }
+
+    void rebootDeviceIsFollowedByReconnectReport()
+    {
+        MonitorRecorder recorder;
+        auto monitor = makeMonitor(recorder, GLOB_ManualScans);
+        plug(0x31B2, 0x1112, 2);
+        monitor->scanUsbDevices();
+        const QList<MonitorRecorder::Event> events = recorder.events();
+        QCOMPARE(events.size(), 3);
+        QCOMPARE(events.at(0).kind, MonitorRecorder::Online);
+        QCOMPARE(events.at(1).kind, MonitorRecorder::Reconnected);
+        QCOMPARE(events.at(1).id, GLOB_RebootId);
+        QCOMPARE(events.at(2).kind, MonitorRecorder::StatusOnline);
+    }
+
+    void activeRebootDeviceBackInTimeIsOneReconnect()
+    {
+        MonitorRecorder recorder;
+        auto monitor = makeMonitor(recorder, GLOB_ManualScans);
+        const auto dongle = plug(0x31B2, 0x1112, 2);
+        monitor->scanUsbDevices();
+        monitor->setActiveDevice(GLOB_RebootId);
+        monitor->scanUsbDevices();
+        recorder.clear();
+
+        monitor->markDeviceRebooting(GLOB_RebootId, 15000);
+        SimHidBus::instance().unplug(dongle);
+        monitor->scanUsbDevices();
+        monitor->scanUsbDevices();
+        SimHidBus::instance().plug(dongle);
+        monitor->scanUsbDevices();
+        monitor->scanUsbDevices();
+
+        QCOMPARE(recorder.count(MonitorRecorder::Reconnected, GLOB_RebootId), 1);
+        QCOMPARE(recorder.events().size(), 1);
+        const DeviceInfo info = recorder.last(MonitorRecorder::Reconnected, GLOB_RebootId).info;
+        QCOMPARE(info.connectionType, int(DeviceInfo::ConnectionUsb));
+        QCOMPARE(info.usbInfo.deviceId, GLOB_RebootId);
+    }
+
+    void rebootDeviceOutsideGraceGoesOffline()
+    {
+        MonitorRecorder recorder;
+        auto monitor = makeMonitor(recorder, GLOB_ManualScans);
+        const auto active = plug(0x31B2, 0x1112, 2);
+        const auto other = plug(0x31B2, 0x1119, 2);
+        monitor->scanUsbDevices();
+        monitor->setActiveDevice(GLOB_RebootId);
+        monitor->markDeviceRebooting(GLOB_RebootId, 0);
+        monitor->markDeviceRebooting(GLOB_OtherRebootId, 15000);
+        recorder.clear();
+
+        // Not the active device: offline at once, deadline or not.
+        SimHidBus::instance().unplug(other);
+        SimHidBus::instance().unplug(active);
+        monitor->scanUsbDevices();
+        QCOMPARE(recorder.count(MonitorRecorder::Offline, GLOB_OtherRebootId), 1);
+        QCOMPARE(recorder.count(MonitorRecorder::StatusOffline, GLOB_OtherRebootId), 1);
+        QCOMPARE(recorder.count(MonitorRecorder::Offline, GLOB_RebootId), 0);
+
+        // The active one stays until its deadline has passed, then goes offline once.
+        QVERIFY(waitUntil(
+            [&] {
+                monitor->scanUsbDevices();
+                return recorder.count(MonitorRecorder::Offline, GLOB_RebootId) > 0;
+            },
+            5000));
+        monitor->scanUsbDevices();
+        QCOMPARE(recorder.count(MonitorRecorder::Offline, GLOB_RebootId), 1);
+        QCOMPARE(recorder.count(MonitorRecorder::StatusOffline, GLOB_RebootId), 1);
+        QVERIFY(!recorder.last(MonitorRecorder::Offline, GLOB_RebootId).info.usbInfo.isOnline);
+
+        // Coming back later is a fresh arrival.
+        SimHidBus::instance().plug(active);
+        monitor->scanUsbDevices();
+        QCOMPARE(recorder.count(MonitorRecorder::Online, GLOB_RebootId), 1);
+    }
+
+    void activeRebootDeviceWithoutDeadlineGoesOfflineAtOnce()
+    {
+        MonitorRecorder recorder;
+        auto monitor = makeMonitor(recorder, GLOB_ManualScans);
+        const auto dongle = plug(0x31B2, 0x1112, 2);
+        monitor->scanUsbDevices();
+        monitor->setActiveDevice(GLOB_RebootId);
+        recorder.clear();
+        SimHidBus::instance().unplug(dongle);
+        monitor->scanUsbDevices();
+        QCOMPARE(recorder.count(MonitorRecorder::Offline, GLOB_RebootId), 1);
+    }
+
+    void scansReachReceiversInTheGuiThread()
+    {
+        MonitorRecorder recorder;
+        auto monitor = makeMonitor(recorder, 5);
+        plug(0x3302, 0xC222, 2);
+        // A receiver living in this thread gets the pool's signals queued, records and all.
+        QList<DeviceInfo> received;
+        QList<DeviceStatus> statuses;
+        QObject receiver; // goes first, taking any delivery still queued with it
+        connect(monitor.get(), &DeviceMonitorThread::usbDeviceOnline, &receiver,
+                [&](const DeviceInfo &info) { received.append(info); });
+        connect(monitor.get(), &DeviceMonitorThread::deviceStatusChanged, &receiver,
+                [&](const QString &, DeviceStatus status) { statuses.append(status); });
+        QVERIFY(waitUntil([&] { return received.size() == 1 && statuses.size() == 1; }));
+        QCOMPARE(received.first().deviceId, GLOB_PlainId);
+        QCOMPARE(received.first().usbInfo.modelName, QStringLiteral("GRELO"));
+        QCOMPARE(statuses.first(), StatusOnline);
+        QVERIFY(recorder.last(MonitorRecorder::Online, GLOB_PlainId).thread != QThread::currentThread());
+    }
+
+    void pauseReportsOfflineAndResumeReportsOnline()
+    {
+        MonitorRecorder recorder;
+        auto monitor = makeMonitor(recorder, 5);
+        plug(0x3302, 0xC222, 2);
+        const auto reboot = plug(0x31B2, 0x1112, 2);
+        QVERIFY(waitUntil([&] { return recorder.count(MonitorRecorder::Online) == 2; }));
+        // Even a device in its grace period is reported offline by pausing.
+        monitor->setActiveDevice(GLOB_RebootId);
+        monitor->markDeviceRebooting(GLOB_RebootId, 15000);
+        recorder.clear();
+
+        monitor->setMonitoringPaused(true);
+        QCOMPARE(recorder.count(MonitorRecorder::Offline), 2);
+        QCOMPARE(recorder.count(MonitorRecorder::StatusOffline), 2);
+        const DeviceInfo plain = recorder.last(MonitorRecorder::Offline, GLOB_PlainId).info;
+        QVERIFY(plain.usbInfo.disconnectedAt.isValid());
+        QVERIFY(!plain.usbInfo.isOnline);
+        // Both left the registry: adding them again is accepted.
+        for (const QString &id : { GLOB_PlainId, GLOB_RebootId }) {
+            DeviceInfo probe;
+            probe.deviceId = id;
+            QVERIFY2(DeviceManager::instance()->addDevice(probe), qPrintable(id));
+            DeviceManager::instance()->removeDevice(id);
+        }
+
+        // A second pause finds nothing to report.
+        monitor->setMonitoringPaused(true);
+        QCOMPARE(recorder.events().size(), 4);
+
+        SimHidBus::instance().unplug(reboot);
+        monitor->setMonitoringPaused(false);
+        QVERIFY(waitUntil([&] { return recorder.count(MonitorRecorder::Online, GLOB_PlainId) == 1; }));
+        QCOMPARE(recorder.count(MonitorRecorder::Online, GLOB_RebootId), 0);
+    }
+
+    void scanWhilePausedReportsNothing()
+    {
+        MonitorRecorder recorder;
+        auto monitor = makeMonitor(recorder, GLOB_ManualScans);
+        plug(0x3302, 0xC222, 2);
+        monitor->setMonitoringPaused(true);
+        monitor->scanUsbDevices();
+        QCOMPARE(recorder.events().size(), 0);
+    }
+
+    void pauseFromAnotherThreadIsQueued()
+    {
+        MonitorRecorder recorder;
+        auto monitor = makeMonitor(recorder, GLOB_ManualScans);
+        plug(0x3302, 0xC222, 2);
+        plug(0x3302, 0xC222, 3);
+        monitor->scanUsbDevices();
+        recorder.clear();
+
+        std::thread caller([&] { monitor->setMonitoringPaused(true); });
+        caller.join();
+        QCOMPARE(recorder.count(MonitorRecorder::Offline), 0);
+        QVERIFY(waitUntil([&] { return recorder.count(MonitorRecorder::Offline) == 2; }));
+        for (const MonitorRecorder::Event &event : recorder.events())
+            QCOMPARE(event.thread, QThread::currentThread());
+    }
+
+    void stopWithScansInFlightIsSilentAndKeepsRegistry()
+    {
+        std::vector<std::shared_ptr<SimHidDevice>> devices;
+        for (int interface = 2; interface <= 3; ++interface) {
+            for (quint16 product : { 0xC222, 0x43D4, 0xF3D4, 0x129D, 0xC20C, 0xC23C, 0xC226, 0xC22A, 0xC235 })
+                devices.push_back(plug(0x3302, product, interface));
+            devices.push_back(plug(0x31B2, 0x1112, interface));
+        }
+        for (int round = 0; round < 3; ++round) {
+            MonitorRecorder recorder;
+            auto monitor = makeMonitor(recorder, 1);
+            QVERIFY(waitUntil([&] { return recorder.count(MonitorRecorder::Online) == 20; }));
+            // Pulling and plugging (all but the first device) keeps transitions in flight at the stop.
+            std::atomic_bool churn { true };
+            std::thread churner([&] {
+                for (size_t i = 1; churn; i = i % (devices.size() - 1) + 1) {
+                    SimHidBus::instance().unplug(devices[i]);
+                    SimHidBus::instance().plug(devices[i]);
+                }
+            });
+            auto stopChurn = qScopeGuard([&] {
+                churn = false;
+                churner.join();
+            });
+            QVERIFY(waitUntil([&] { return recorder.count(MonitorRecorder::Offline) > 0; }));
+            monitor->stopMonitoring();
+            const int eventsAtStop = recorder.events().size();
+            monitor.reset();
+            stopChurn.dismiss();
+            churn = false;
+            churner.join();
+            QCOMPARE(recorder.events().size(), eventsAtStop);
+
+            // Stopping leaves the registry as it was: the steady device is still registered.
+            QTest::ignoreMessage(QtWarningMsg, "Device already exists: \"USB_3302_C222_2_8\"");
+            DeviceInfo probe;
+            probe.deviceId = GLOB_PlainId;
+            QVERIFY(!DeviceManager::instance()->addDevice(probe));
+        }
+    }
+};
+
+HALVORIS_TEST_CLASS(TestDeviceMonitor)
+#include "tst_devicemonitor.moc"

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "PtyPeer.h"
+#include "SimBootloaderPortList.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+// The earphones' serial bootloader behind a pseudo-terminal. It answers its commands with 'x', packets
+// with 0xA5 0x5A, and checks each packet's CRC, address, type and place in the sequence, refusing (and
+// noting) any that is wrong. Accepted packets are kept, so image() gives back the file that was sent;
+// each handshake starts a new session.
+// Faults on demand: refusal, silence or hang-up at any step.
+class SimSerialBootloader
+{
+public:
+    enum class Step {
+        Handshake,
+        ChipId,
+        SetParameters,
+        SwitchClock,
+        StartProgramming,
+        DataPacket,
+        HeaderPacket,
+        Stop,
+        Reset
+    };
+    enum class Fault { None, Refuse, Silent, HangUp };
+
+    SimSerialBootloader();
+
+    // Creates the pseudo-terminal; the port is listed once setPresent(true) is called.
+    bool open();
+    void setPresent(bool present);
+    std::shared_ptr<const SerialPortEnumerator> ports() const { return m_ports; }
+
+    // For DataPacket, packetIndex chooses the packet (-1: every one).
+    void setFault(Step step, Fault fault, int packetIndex = -1);
+    // Runs on the peer thread for every data packet, before it is answered.
+    void setPacketHook(std::function<void(int index)> hook);
+
+    std::vector<Step> steps() const;
+    int count(Step step) const;
+    // Everything that broke the bootloader's rules; empty for a well-behaved host.
+    QStringList problems() const;
+    // Header and body as received, laid out by file offset.
+    QByteArray image() const;
+    quint32 addressBase() const;
+    // Type bits of every data packet, in order.
+    std::vector<int> packetTypes() const;
+
+private:
+    QByteArray respond(QByteArray &pending);
+    // Returns the reply, or sets hangUp/silent through the fault.
+    QByteArray answerCommand(Step step, const QByteArray &bytes);
+    QByteArray answerPacket(const QByteArray &packet);
+    Fault faultFor(Step step, int packetIndex) const;
+    void store(quint32 address, const QByteArray &data);
+
+    mutable std::mutex m_mutex;
+    std::map<Step, Fault> m_faults;
+    int m_faultPacket = -1;
+    std::function<void(int)> m_packetHook;
+    std::vector<Step> m_steps;
+    QStringList m_problems;
+    QByteArray m_image;
+    bool m_started = false;
+    int m_nextPacket = 0;
+    quint32 m_base = 0;
+    std::vector<int> m_types;
+    std::shared_ptr<SimBootloaderPortList> m_ports;
+    PtyPeer m_peer; // last: its thread stops before the rest goes
+};

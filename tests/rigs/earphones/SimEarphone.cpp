@@ -1,0 +1,72 @@
+#include "SimEarphone.h"
+
+SimEarphone::~SimEarphone()
+{
+    stop();
+}
+
+bool SimEarphone::open()
+{
+    if (!m_peer.open())
+        return false;
+    m_peer.setResponder([this](QByteArray &pending) { return respond(pending); });
+    return true;
+}
+
+void SimEarphone::stop()
+{
+    m_peer.close();
+}
+
+void SimEarphone::queueRawReply(const QByteArray &bytes)
+{
+    const auto guard = lock();
+    m_rawReplies.push_back(bytes);
+}
+
+void SimEarphone::cutNextReply(int bytes)
+{
+    const auto guard = lock();
+    m_cutNextReplyAt = bytes;
+}
+
+QList<QByteArray> SimEarphone::requests() const
+{
+    const auto guard = lock();
+    return m_requests;
+}
+
+void SimEarphone::clearRequests()
+{
+    const auto guard = lock();
+    m_requests.clear();
+}
+
+QByteArray SimEarphone::respond(QByteArray &pending)
+{
+    const auto guard = lock();
+    QByteArray replies;
+    for (;;) {
+        const int length = requestLength(pending);
+        if (length < 0) {
+            pending.remove(0, 1);
+            continue;
+        }
+        if (length == 0 || pending.size() < length)
+            break;
+        const QByteArray request = pending.left(length);
+        pending.remove(0, length);
+        m_requests << request;
+        QByteArray reply = answer(request);
+        if (!m_rawReplies.empty()) {
+            reply = m_rawReplies.front();
+            m_rawReplies.pop_front();
+        }
+        if (m_cutNextReplyAt >= 0) {
+            reply.truncate(m_cutNextReplyAt);
+            m_cutNextReplyAt = -1;
+        }
+        replies += reply;
+    }
+    return replies;
+}

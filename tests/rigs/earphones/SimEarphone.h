@@ -1,0 +1,63 @@
+#pragma once
+
+#include "PtyPeer.h"
+
+#include <QList>
+
+#include <deque>
+#include <mutex>
+
+// A simulated Bluetooth earphone behind a pseudo-terminal: it splits what it receives into request
+// frames, keeps its settings and answers every frame as its model does. Tests can make it answer late,
+// in pieces or never (setReplyTiming), answer a request with bytes of their own, cut a reply short, or
+// hang up.
+//
+// A model class keeps its state under lock() and calls stop() first in its destructor, so the peer
+// thread ends before the state goes.
+class SimEarphone
+{
+public:
+    virtual ~SimEarphone();
+    SimEarphone(const SimEarphone &) = delete;
+    SimEarphone &operator=(const SimEarphone &) = delete;
+
+    bool open();
+    void stop();
+    // Opened by the product as its serial port.
+    QString portPath() const { return m_peer.slavePath(); }
+
+    void setReplyTiming(const PtyPeer::ReplyTiming &timing) { m_peer.setReplyTiming(timing); }
+    // The next request is answered with these bytes instead of the model's reply (once each, in order).
+    void queueRawReply(const QByteArray &bytes);
+    // The next reply is cut after its first `bytes` bytes; the rest never comes.
+    void cutNextReply(int bytes);
+    // Closes the line as an earphone that goes out of reach.
+    void hangUp() { m_peer.hangUp(); }
+
+    // Every complete request frame received, in order.
+    QList<QByteArray> requests() const;
+    void clearRequests();
+
+protected:
+    SimEarphone() = default;
+
+    // Length of the request frame that starts the bytes: 0 while incomplete, -1 when the first byte
+    // cannot start a frame (it is dropped).
+    virtual int requestLength(const QByteArray &pending) const = 0;
+    // The reply to one complete request; empty for none. Called with the lock held.
+    virtual QByteArray answer(const QByteArray &request) = 0;
+
+    // A request byte, 0 where the request ends.
+    static quint8 byteAt(const QByteArray &bytes, int pos) { return pos < bytes.size() ? quint8(bytes.at(pos)) : 0; }
+
+    std::unique_lock<std::mutex> lock() const { return std::unique_lock<std::mutex>(m_mutex); }
+
+private:
+    QByteArray respond(QByteArray &pending);
+
+    mutable std::mutex m_mutex;
+    std::deque<QByteArray> m_rawReplies;
+    QList<QByteArray> m_requests;
+    int m_cutNextReplyAt = -1;
+    PtyPeer m_peer;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "SimEarphone.h"
+
+// A ZUND or OLVA earphone: FF A1 length+1 command payload AA, replies alike. The two share most
+// commands; each answers only its own.
+class SimZundOlva : public SimEarphone
+{
+public:
+    enum Model { Zund, Olva };
+
+    struct State
+    {
+        QByteArray version = "105"; // characters
+        QByteArray battery; // ZUND: five bytes, OLVA: two
+        quint8 color = 2;
+        quint8 denoiseMode = 1; // OLVA
+        QByteArray buttons = QByteArray::fromHex("010102010301020103020000"); // ZUND: ear, gesture per action
+        quint8 gameMode = 0; // ZUND
+        quint8 codingMode = 1;
+        quint8 language = 0;
+        QByteArray eq; // count byte, then seven bytes a band
+        QByteArray dac = QByteArray::fromHex("010607"); // 6.7
+        quint8 dualDevice = 1; // OLVA: 1 on, 0xFF off
+    };
+
+    explicit SimZundOlva(Model model);
+    ~SimZundOlva() override;
+
+    Model model() const { return m_model; }
+    State state() const;
+    void setState(const State &state);
+
+    static QByteArray frame(quint8 command, const QByteArray &payload);
+
+protected:
+    int requestLength(const QByteArray &pending) const override;
+    QByteArray answer(const QByteArray &request) override;
+
+private:
+    bool hasCommand(quint8 command) const;
+
+    const Model m_model;
+    State m_state;
+};

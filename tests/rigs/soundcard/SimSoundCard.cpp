@@ -1,0 +1,109 @@
+#include "SimSoundCard.h"
+
+#include "SimHidBus.h"
+
+namespace {
+
+SimHidDevice::Identity cardIdentity(int interfaceNumber)
+{
+    SimHidDevice::Identity identity(SimSoundCardControl::VENDOR_ID, SimSoundCardControl::PRODUCT_ID, interfaceNumber);
+    identity.releaseNumber = 0x0105;
+    identity.manufacturer = QStringLiteral("Quarnel");
+    identity.product = QStringLiteral("QUARNEL USB Audio");
+    identity.serialNumber = QStringLiteral("QN2026000123");
+    return identity;
+}
+
+} // namespace
+
+SimSoundCardControl::SimSoundCardControl(int interfaceNumber)
+    : SimHidDevice(cardIdentity(interfaceNumber))
+{
+}
+
+QByteArray SimSoundCardControl::frame(quint8 tag, const QByteArray &data, quint16 status)
+{
+    QByteArray bytes;
+    bytes.append(char(0x02));
+    bytes.append(char(data.size() + 3));
+    bytes.append(char(status >> 8));
+    bytes.append(char(status & 0xFF));
+    bytes.append(char(tag));
+    bytes.append(data);
+    bytes.append(char(0x03));
+    return bytes;
+}
+
+void SimSoundCardControl::setData(quint8 command, const QByteArray &data)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_data[command] = data;
+}
+
+void SimSoundCardControl::setStatus(quint16 status)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_status = status;
+}
+
+void SimSoundCardControl::setReportIdPrefix(bool prefix)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_reportIdPrefix = prefix;
+}
+
+void SimSoundCardControl::setRawAnswer(const QByteArray &answer, int count)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_rawAnswer = answer;
+    m_rawCount = count;
+}
+
+QList<QByteArray> SimSoundCardControl::commands() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_commands;
+}
+
+void SimSoundCardControl::handleOutputReport(const QByteArray &report)
+{
+    if (report.size() != 9 || report.left(3) != QByteArray::fromHex("000205")
+        || report.right(2) != QByteArray::fromHex("0003"))
+        return;
+    const quint8 command = quint8(report[3]);
+    QByteArray answer;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_commands.append(report.mid(3, 4));
+        if (m_rawCount != 0) {
+            if (m_rawCount > 0)
+                --m_rawCount;
+            answer = m_rawAnswer;
+        } else {
+            answer = frame(command, m_data.value(command), m_status);
+            if (m_reportIdPrefix)
+                answer.prepend(char(0x00));
+        }
+    }
+    if (!answer.isEmpty())
+        queueInput(answer);
+}
+
+SimSoundCard::SimSoundCard()
+    : m_control(std::make_shared<SimSoundCardControl>(4))
+    , m_status(std::make_shared<SimHidDevice>(cardIdentity(5)))
+{
+    SimHidBus::instance().plug(m_control);
+    SimHidBus::instance().plug(m_status);
+}
+
+void SimSoundCard::sendStatus(const QByteArray &data, int delayMs)
+{
+    m_status->queueInput(SimSoundCardControl::frame(0x51, data), delayMs);
+}
+
+void SimSoundCard::unplug()
+{
+    SimHidBus::instance().unplug(m_control);
+    SimHidBus::instance().unplug(m_status);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "SimHidDevice.h"
+
+#include <QMap>
+#include <memory>
+#include <mutex>
+
+// The sound card's command interface (vendor id 0x152A, product id 0x8979, interface 4). It takes the
+// 9-byte command report 00 02 05 <command> <a1> <a2> <a3> 00 03 and answers 02 <LEN> <status pair>
+// <command> <data> 03 (no report id unless asked for). The answer's data is what setData() gave for the
+// command, else none; the status pair is 00 00 unless setStatus() says otherwise. Malformed reports get
+// no answer.
+class SimSoundCardControl : public SimHidDevice
+{
+public:
+    static constexpr quint16 VENDOR_ID = 0x152A;
+    static constexpr quint16 PRODUCT_ID = 0x8979;
+
+    explicit SimSoundCardControl(int interfaceNumber = 4);
+
+    // A frame as the card sends it: 02 LEN status-high status-low tag data 03.
+    static QByteArray frame(quint8 tag, const QByteArray &data = QByteArray(), quint16 status = 0);
+
+    void setData(quint8 command, const QByteArray &data);
+    void setStatus(quint16 status);
+    void setReportIdPrefix(bool prefix);
+    // The next answers (or Always) are these bytes as they stand, whatever the command; empty: no answer.
+    void setRawAnswer(const QByteArray &answer, int count = 1);
+    // The commands received, decoded: command byte and the three arguments.
+    QList<QByteArray> commands() const;
+
+protected:
+    void handleOutputReport(const QByteArray &report) override;
+
+private:
+    mutable std::mutex m_mutex;
+    QMap<quint8, QByteArray> m_data;
+    quint16 m_status = 0;
+    bool m_reportIdPrefix = false;
+    QByteArray m_rawAnswer;
+    int m_rawCount = 0;
+    QList<QByteArray> m_commands;
+};
+
+// The whole card: the command interface and the status interface (interface 5), which streams the level
+// meters as 'Q' frames. Plugs both in on construction; the bus is left to the test to reset.
+class SimSoundCard
+{
+public:
+    SimSoundCard();
+
+    SimSoundCardControl &control() { return *m_control; }
+    SimHidDevice &status() { return *m_status; }
+
+    // Queues one status frame 02 LEN 00 00 'Q' data 03 on the status interface.
+    void sendStatus(const QByteArray &data, int delayMs = 0);
+    void unplug();
+
+private:
+    std::shared_ptr<SimSoundCardControl> m_control;
+    std::shared_ptr<SimHidDevice> m_status;
+};

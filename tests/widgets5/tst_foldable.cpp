@@ -1,0 +1,73 @@
+#include "ClickableLabel.h"
+#include "FoldableWidget.h"
+#include "TestHelpers.h"
+#include "TestRegistry.h"
+
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+QLabel *entry(const QString &text, int height)
+{
+    auto *label = new QLabel(text);
+    label->setFixedHeight(height);
+    return label;
+}
+} // namespace
+
+class TestFoldable : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void foldsAndUnfoldsFromAnyHeaderPart_data()
+    {
+        QTest::addColumn<QString>("clickOn");
+        QTest::newRow("title button") << "btn_foldable_title";
+        QTest::newRow("header text") << "ClickableLabel_toggleName";
+    }
+
+    void foldsAndUnfoldsFromAnyHeaderPart()
+    {
+        QFETCH(QString, clickOn);
+        FoldableWidget section(QStringLiteral("左耳"), QStringLiteral("噪声控制"));
+        section.addContentWidget(entry(QStringLiteral("first"), 40));
+        section.resize(360, 200);
+        section.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&section));
+        section.foldAnimation()->setDuration(20);
+        auto *title = section.findChild<QPushButton *>(QStringLiteral("btn_foldable_title"));
+        QVERIFY(!title->isChecked());
+        QVERIFY(section.contentWidget()->isVisible());
+        QWidget *target = section.findChild<QWidget *>(clickOn);
+        QVERIFY(target);
+
+        QTest::mouseClick(target, Qt::LeftButton);
+        QVERIFY(title->isChecked());
+        QVERIFY(!section.contentWidget()->isVisible()); // hidden at once
+
+        section.addContentWidget(entry(QStringLiteral("second"), 40)); // counted in the next unfolding
+        const int expected = section.contentWidget()->sizeHint().height();
+        QTest::mouseClick(target, Qt::LeftButton);
+        QVERIFY(!title->isChecked());
+        QVERIFY(section.contentWidget()->isVisible());
+        QCOMPARE(section.foldAnimation()->direction(), QAbstractAnimation::Forward);
+        QCOMPARE(section.foldAnimation()->startValue().toInt(), 0);
+        QVERIFY(TestHelpers::waitUntil([&] { return section.foldAnimation()->state() == QAbstractAnimation::Stopped; },
+                                       2000));
+        QCOMPARE(section.contentWidget()->maximumHeight(), expected);
+        QVERIFY(expected >= 2 * 40);
+        for (const char *theme : { "light", "dark" }) {
+            const bool dark = QByteArray(theme) == "dark";
+            section.setStyleSheet(dark ? "background: #202020; color: #ddd; border: none;"
+                                       : "background: #f4f4f4; color: #222; border: none;");
+            TestHelpers::saveLook(&section, QStringLiteral("FoldableWidget_%1").arg(QLatin1String(theme)));
+        }
+    }
+};
+
+HALVORIS_TEST_CLASS(TestFoldable)
+#include "tst_foldable.moc"
