@@ -1,0 +1,242 @@
+#include "CarouselWidget.h"
+
+#include <QDebug>
+#include <QDesktopServices>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int GLOB_FadeMs = 200;
+constexpr int GLOB_ResizeSettleMs = 50;
+constexpr int GLOB_FirstImageDelayMs = 100;
+} // namespace
+
+CarouselWidget::CarouselWidget(QWidget *parent)
+    : RoundedWidget(parent)
+    , m_switchTimer(new QTimer(this))
+    , m_resizeTimer(new QTimer(this))
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto *content = new QHBoxLayout();
+    content->setContentsMargins(64, 20, 48, 20);
+    content->setSpacing(20);
+
+    auto *textColumn = new QWidget(this);
+    textColumn->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto *texts = new QVBoxLayout(textColumn);
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(10);
+    m_mainTitle = new QLabel(textColumn);
+    m_mainTitle->setObjectName(QStringLiteral("m_label_main_title"));
+    m_mainTitle->setTextFormat(Qt::PlainText);
+    m_subTitle = new QLabel(textColumn);
+    m_subTitle->setObjectName(QStringLiteral("m_label_sub_title"));
+    m_subTitle->setTextFormat(Qt::PlainText);
+    auto *details = new QPushButton(tr("查看详情"), textColumn);
+    details->setObjectName(QStringLiteral("btn_see_product_link"));
+    details->setFixedSize(200, 60);
+    connect(details, &QPushButton::clicked, this, &CarouselWidget::openLink);
+    texts->addStretch(1);
+    texts->addWidget(m_mainTitle);
+    texts->addWidget(m_subTitle);
+    texts->addStretch(1);
+    texts->addWidget(details, 0, Qt::AlignLeft);
+
+    m_pictureArea = new QScrollArea(this);
+    m_pictureArea->setWidgetResizable(false);
+    m_pictureArea->setFrameShape(QFrame::NoFrame);
+    m_pictureArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pictureArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pictureArea->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: none; }"));
+    m_pictureContent = new QWidget();
+    m_pictureContent->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_pictureContent->setStyleSheet(QStringLiteral("QWidget { background: transparent; border: none; }"));
+    m_picture = new QLabel(m_pictureContent);
+    m_picture->setAlignment(Qt::AlignCenter);
+    m_picture->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    m_picture->setScaledContents(true);
+    m_picture->setStyleSheet(QStringLiteral("QLabel { background: transparent; border: none; }"));
+    m_pictureArea->setWidget(m_pictureContent);
+
+    content->addWidget(textColumn, 1);
+    content->addWidget(m_pictureArea, 1);
+
+    auto *indicatorBar = new QWidget(this);
+    indicatorBar->setFixedHeight(30);
+    m_indicatorLayout = new QHBoxLayout(indicatorBar);
+    m_indicatorLayout->setAlignment(Qt::AlignCenter);
+    m_indicatorLayout->setContentsMargins(0, 5, 0, 5);
+    m_indicatorLayout->setSpacing(10);
+
+    outer->addLayout(content, 1);
+    outer->addWidget(indicatorBar, 0, Qt::AlignCenter);
+
+    m_fadeEffect = new QGraphicsOpacityEffect(this);
+    m_fadeEffect->setOpacity(1.0);
+    m_picture->setGraphicsEffect(m_fadeEffect);
+    m_fadeAnimation = new QPropertyAnimation(m_fadeEffect, "opacity", this);
+    m_fadeAnimation->setDuration(GLOB_FadeMs);
+    m_fadeAnimation->setStartValue(0.0);
+    m_fadeAnimation->setEndValue(1.0);
+
+    connect(m_switchTimer, &QTimer::timeout, this, &CarouselWidget::switchAd);
+    m_resizeTimer->setSingleShot(true);
+    connect(m_resizeTimer, &QTimer::timeout, this, &CarouselWidget::updateImage);
+    QTimer::singleShot(GLOB_FirstImageDelayMs, this, &CarouselWidget::delayedImageUpdate);
+}
+
+CarouselWidget::~CarouselWidget()
+{
+    m_switchTimer->stop();
+    m_fadeAnimation->stop();
+}
+
+void CarouselWidget::setAdItems(const AdItem &item)
+{
+    addAdItem(item);
+}
+
+void CarouselWidget::addAdItem(const AdItem &item)
+{
+    m_items.append(item);
+    rebuildIndicators();
+}
+
+void CarouselWidget::startAutoPlay(int intervalMs)
+{
+    if (m_items.isEmpty())
+        return;
+    if (!m_switchTimer->isActive())
+        m_switchTimer->start(intervalMs);
+    showAd(0);
+}
+
+void CarouselWidget::stopAutoPlay()
+{
+    if (m_switchTimer->isActive())
+        m_switchTimer->stop();
+}
+
+bool CarouselWidget::isPlaying() const
+{
+    return m_switchTimer->isActive();
+}
+
+void CarouselWidget::switchAd()
+{
+    if (m_items.isEmpty() || m_currentIndex < 0 || m_currentIndex >= count())
+        return;
+    showAd((m_currentIndex + 1) % count());
+}
+
+void CarouselWidget::handleIndicatorClicked()
+{
+    auto *button = qobject_cast<QPushButton *>(sender());
+    if (!button)
+        return;
+    showAd(button->property("index").toInt());
+}
+
+void CarouselWidget::openLink()
+{
+    if (m_items.isEmpty())
+        return;
+    const QUrl url(m_items.value(m_currentIndex).link, QUrl::TolerantMode);
+    // The links come from a product list; never hand other schemes (files, programs) to the desktop.
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        qWarning().noquote() << "CarouselWidget: not opening a link that is not http or https:" << url.toString();
+        return;
+    }
+    QDesktopServices::openUrl(url);
+}
+
+void CarouselWidget::delayedImageUpdate()
+{
+    if (!m_items.isEmpty())
+        updateImage();
+}
+
+void CarouselWidget::showAd(int index)
+{
+    if (index < 0 || index >= count())
+        return;
+    m_currentIndex = index;
+    const AdItem &item = m_items[index];
+    m_mainTitle->setText(item.title);
+    m_subTitle->setText(item.subtitle);
+    updateImage();
+    m_fadeAnimation->stop();
+    m_fadeAnimation->start();
+    updateIndicators();
+}
+
+void CarouselWidget::updateImage()
+{
+    if (m_items.isEmpty())
+        return;
+    const QPixmap pixmap(m_items.value(m_currentIndex).imagePath);
+    if (pixmap.isNull())
+        return;
+    const QSize area = m_pictureArea->size();
+    const QSize scaled = pixmap.size().scaled(area, Qt::KeepAspectRatio);
+    m_pictureContent->setFixedSize(area);
+    m_picture->setFixedSize(scaled);
+    m_picture->setPixmap(pixmap.scaled(scaled, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    m_picture->move((area.width() - scaled.width()) / 2, (area.height() - scaled.height()) / 2);
+}
+
+void CarouselWidget::updateIndicators()
+{
+    for (int i = 0; i < m_indicatorLayout->count(); ++i) {
+        auto *button = qobject_cast<QPushButton *>(m_indicatorLayout->itemAt(i)->widget());
+        if (!button)
+            continue;
+        const bool current = i == m_currentIndex;
+        button->setChecked(current);
+        button->setFixedSize(current ? QSize(24, 10) : QSize(10, 10));
+    }
+}
+
+void CarouselWidget::rebuildIndicators()
+{
+    if (m_indicatorLayout->count() == count())
+        return;
+    while (QLayoutItem *entry = m_indicatorLayout->takeAt(0)) {
+        delete entry->widget();
+        delete entry;
+    }
+    for (int i = 0; i < count(); ++i) {
+        auto *button = new QPushButton();
+        button->setObjectName(QStringLiteral("btn_indicator_%1").arg(i));
+        button->setFixedSize(10, 10);
+        button->setCheckable(true);
+        button->setProperty("index", i);
+        connect(button, &QPushButton::clicked, this, &CarouselWidget::handleIndicatorClicked);
+        m_indicatorLayout->addWidget(button);
+    }
+    updateIndicators();
+}
+
+void CarouselWidget::resizeEvent(QResizeEvent *event)
+{
+    RoundedWidget::resizeEvent(event);
+    m_resizeTimer->start(GLOB_ResizeSettleMs);
+}
+
+void CarouselWidget::showEvent(QShowEvent *event)
+{
+    RoundedWidget::showEvent(event);
+    if (!m_items.isEmpty())
+        updateImage();
+}

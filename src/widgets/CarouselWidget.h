@@ -1,0 +1,64 @@
+#pragma once
+
+#include "AdItem.h"
+#include "RoundedWidget.h"
+
+#include <QList>
+
+class QGraphicsOpacityEffect;
+class QHBoxLayout;
+class QLabel;
+class QPropertyAnimation;
+class QScrollArea;
+class QTimer;
+
+// The promotion carousel: one product at a time with its name, description, picture and a details
+// button, a row of indicator buttons, a fade-in picture and a timer that advances to the next product.
+class CarouselWidget : public RoundedWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CarouselWidget(QWidget *parent = nullptr);
+    ~CarouselWidget() override;
+
+    // Both append one product and rebuild the indicators.
+    void setAdItems(const AdItem &item);
+    void addAdItem(const AdItem &item);
+    void startAutoPlay(int intervalMs);
+    void stopAutoPlay();
+
+    int count() const { return int(m_items.size()); }
+    int currentIndex() const { return m_currentIndex; }
+    bool isPlaying() const;
+
+public slots:
+    void switchAd();
+    void handleIndicatorClicked();
+    // Opens the shown product's page in the browser; only http and https links are opened.
+    void openLink();
+    void delayedImageUpdate();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void showAd(int index);
+    void updateImage();
+    void updateIndicators();
+    void rebuildIndicators();
+
+    QList<AdItem> m_items;
+    int m_currentIndex = 0;
+    QLabel *m_mainTitle = nullptr;
+    QLabel *m_subTitle = nullptr;
+    QScrollArea *m_pictureArea = nullptr;
+    QWidget *m_pictureContent = nullptr;
+    QLabel *m_picture = nullptr;
+    QHBoxLayout *m_indicatorLayout = nullptr;
+    QGraphicsOpacityEffect *m_fadeEffect = nullptr;
+    QPropertyAnimation *m_fadeAnimation = nullptr;
+    QTimer *m_switchTimer = nullptr;
+    QTimer *m_resizeTimer = nullptr;
+};

@@ -1,0 +1,69 @@
+#include "MarqueeLabel.h"
+
+#include <QPainter>
+
+namespace {
+constexpr int GLOB_StepPixels = 2;
+}
+
+MarqueeLabel::MarqueeLabel(QWidget *parent)
+    : QLabel(parent)
+{
+    // Names of devices and presets come from outside: never guess rich text.
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(&m_timer, &QTimer::timeout, this, &MarqueeLabel::updateOffset);
+    m_timer.start(1000 / m_frameRate);
+}
+
+MarqueeLabel::~MarqueeLabel() = default;
+
+void MarqueeLabel::setText(const QString &text)
+{
+    QLabel::setText(text);
+    measure();
+    update();
+}
+
+void MarqueeLabel::setScrollInterval(int milliseconds)
+{
+    m_timer.start(milliseconds);
+}
+
+void MarqueeLabel::measure()
+{
+    m_textWidth = fontMetrics().horizontalAdvance(text());
+    m_scrolling = width() < m_textWidth;
+    m_offset = 0;
+}
+
+void MarqueeLabel::updateOffset()
+{
+    if (!m_scrolling)
+        return;
+    m_offset -= GLOB_StepPixels;
+    update();
+}
+
+void MarqueeLabel::paintEvent(QPaintEvent *event)
+{
+    if (!m_scrolling) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.setClipRect(rect());
+    // Once the text has left through the left edge it enters again from the right.
+    if (m_offset <= -m_textWidth)
+        m_offset = width();
+    painter.setFont(font());
+    painter.setPen(palette().color(foregroundRole()));
+    const int baseline = fontMetrics().ascent() / 2 + height() / 2;
+    painter.drawText(m_offset, baseline, text());
+}
+
+void MarqueeLabel::resizeEvent(QResizeEvent *event)
+{
+    measure();
+    QLabel::resizeEvent(event);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QLabel>
+#include <QTimer>
+
+// A one-line label that scrolls its text from right to left, endlessly, when it is wider than the label.
+class MarqueeLabel : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit MarqueeLabel(QWidget *parent = nullptr);
+    ~MarqueeLabel() override;
+
+    // Hides QLabel::setText: callers hold the label by this type.
+    void setText(const QString &text);
+    bool isScrolling() const { return m_scrolling; }
+    // The tick interval; 1000 / 30 ms unless a caller (or a test) wants another pace.
+    void setScrollInterval(int milliseconds);
+
+public slots:
+    void updateOffset();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void measure();
+
+    QTimer m_timer;
+    int m_offset = 0;
+    int m_textWidth = 0;
+    bool m_scrolling = false;
+    int m_frameRate = 30;
+};

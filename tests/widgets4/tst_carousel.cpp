@@ -1,0 +1,196 @@
+#include "CarouselWidget.h"
+#include "Looks.h"
+#include "TestHelpers.h"
+#include "TestRegistry.h"
+
+#include <QDesktopServices>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Stands where the browser would be, for the schemes a test registers it for.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+
+QString writePicture(const QTemporaryDir &dir, const QString &name, const QSize &size, const QColor &color)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(color);
+    const QString path = dir.filePath(name);
+    image.save(path);
+    return path;
+}
+
+QLabel *pictureLabel(CarouselWidget &carousel)
+{
+    for (QLabel *label : carousel.findChildren<QLabel *>()) {
+        if (label->graphicsEffect())
+            return label;
+    }
+    return nullptr;
+}
+
+QLabel *mainTitle(CarouselWidget &carousel)
+{
+    return carousel.findChild<QLabel *>(QStringLiteral("m_label_main_title"));
+}
+
+void fill(CarouselWidget &carousel, int count, const QString &imagePath = QString())
+{
+    for (int i = 0; i < count; ++i)
+        carousel.addAdItem({ QStringLiteral("Product %1").arg(i), QStringLiteral("Line one\nLine two"), imagePath,
+                             QStringLiteral("https://example.com/%1").arg(i) });
+}
+
+constexpr int GLOB_NeverFires = 1000000;
+
+} // namespace
+
+class TestCarousel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void switchWrapsAround()
+    {
+        CarouselWidget carousel;
+        fill(carousel, 3);
+        QVERIFY(mainTitle(carousel)->text().isEmpty());
+        carousel.startAutoPlay(GLOB_NeverFires);
+        QVERIFY(carousel.isPlaying());
+        QCOMPARE(mainTitle(carousel)->text(), QStringLiteral("Product 0"));
+        carousel.switchAd();
+        carousel.switchAd();
+        QCOMPARE(carousel.currentIndex(), 2);
+        carousel.switchAd();
+        QCOMPARE(carousel.currentIndex(), 0);
+        carousel.stopAutoPlay();
+        QVERIFY(!carousel.isPlaying());
+        QCOMPARE(mainTitle(carousel)->text(), QStringLiteral("Product 0"));
+    }
+
+    void autoPlayNeedsItems()
+    {
+        CarouselWidget carousel;
+        carousel.startAutoPlay(10);
+        fill(carousel, 2);
+        QVERIFY(!carousel.isPlaying());
+    }
+
+    void timerAdvances()
+    {
+        CarouselWidget carousel;
+        fill(carousel, 2);
+        carousel.startAutoPlay(5);
+        QVERIFY(TestHelpers::waitUntil([&] { return carousel.currentIndex() == 1; }, 3000));
+    }
+
+    void indicatorsFollowTheItems()
+    {
+        CarouselWidget carousel;
+        fill(carousel, 3);
+        carousel.setAdItems({ QStringLiteral("Product 3"), QString(), QString(), QString() });
+        QCOMPARE(carousel.count(), 4);
+        for (int i = 0; i < 4; ++i) {
+            auto *button = carousel.findChild<QPushButton *>(QStringLiteral("btn_indicator_%1").arg(i));
+            QVERIFY(button);
+            QCOMPARE(button->isChecked(), i == 0);
+            QCOMPARE(button->size(), i == 0 ? QSize(24, 10) : QSize(10, 10));
+        }
+        QTest::mouseClick(carousel.findChild<QPushButton *>(QStringLiteral("btn_indicator_3")), Qt::LeftButton);
+        QCOMPARE(carousel.currentIndex(), 3);
+        QCOMPARE(mainTitle(carousel)->text(), QStringLiteral("Product 3"));
+        QVERIFY(carousel.findChild<QPushButton *>(QStringLiteral("btn_indicator_3"))->isChecked());
+        QVERIFY(!carousel.findChild<QPushButton *>(QStringLiteral("btn_indicator_0"))->isChecked());
+    }
+
+    void pictureFadesInAndSurvivesABadPath()
+    {
+        QTemporaryDir dir;
+        CarouselWidget carousel;
+        carousel.resize(800, 300);
+        carousel.show();
+        carousel.addAdItem(
+            { QStringLiteral("A"), QString(), writePicture(dir, "a.png", QSize(40, 20), Qt::red), QString() });
+        carousel.addAdItem({ QStringLiteral("B"), QString(), dir.filePath(QStringLiteral("missing.png")), QString() });
+        carousel.startAutoPlay(GLOB_NeverFires);
+        QLabel *picture = pictureLabel(carousel);
+        auto *effect = qobject_cast<QGraphicsOpacityEffect *>(picture->graphicsEffect());
+        QVERIFY(effect->opacity() < 0.5);
+        QVERIFY(TestHelpers::waitUntil([&] { return qFuzzyCompare(effect->opacity(), 1.0); }, 3000));
+        const qint64 shown = picture->pixmap(Qt::ReturnByValue).cacheKey();
+
+        carousel.switchAd();
+        QCOMPARE(mainTitle(carousel)->text(), QStringLiteral("B"));
+        QCOMPARE(picture->pixmap(Qt::ReturnByValue).cacheKey(), shown);
+    }
+
+    void resizeRescalesThePicture()
+    {
+        QTemporaryDir dir;
+        CarouselWidget carousel;
+        carousel.resize(800, 300);
+        carousel.show();
+        carousel.addAdItem(
+            { QStringLiteral("A"), QString(), writePicture(dir, "a.png", QSize(40, 20), Qt::red), QString() });
+        carousel.startAutoPlay(GLOB_NeverFires);
+        QLabel *picture = pictureLabel(carousel);
+        const QSize before = picture->size();
+        carousel.resize(1200, 400);
+        QVERIFY(TestHelpers::waitUntil([&] { return picture->size() != before; }, 3000));
+        auto *area = carousel.findChild<QScrollArea *>();
+        QVERIFY(area->rect().contains(QRect(picture->pos(), picture->size())));
+        // Centred in the picture area.
+        QVERIFY(qAbs(picture->x() * 2 + picture->width() - area->width()) <= 1);
+        QVERIFY(qAbs(picture->y() * 2 + picture->height() - area->height()) <= 1);
+        Looks::saveLightAndDark(&carousel, QStringLiteral("CarouselWidget"));
+    }
+
+    void detailsOpensOnlyWebLinks_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("https") << QStringLiteral("https://example.com/p") << true;
+        QTest::newRow("http") << QStringLiteral("http://example.com/p") << true;
+        QTest::newRow("file") << QStringLiteral("file:///etc/passwd") << false;
+        QTest::newRow("other program") << QStringLiteral("mailto:someone@example.com") << false;
+    }
+
+    void detailsOpensOnlyWebLinks()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, opened);
+        UrlCatcher catcher;
+        const QStringList schemes = { "http", "https", "file", "mailto" };
+        for (const QString &scheme : schemes)
+            QDesktopServices::setUrlHandler(scheme, &catcher, "open");
+        CarouselWidget carousel;
+        carousel.openLink(); // no items: nothing
+        carousel.addAdItem({ QStringLiteral("A"), QString(), QString(), link });
+        if (!opened)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not http or https")));
+        QTest::mouseClick(carousel.findChild<QPushButton *>(QStringLiteral("btn_see_product_link")), Qt::LeftButton);
+        for (const QString &scheme : schemes)
+            QDesktopServices::unsetUrlHandler(scheme);
+        QCOMPARE(catcher.opened.size(), opened ? 1 : 0);
+        if (opened)
+            QCOMPARE(catcher.opened.first(), QUrl(link));
+    }
+};
+
+HALVORIS_TEST_CLASS(TestCarousel)
+#include "tst_carousel.moc"
