@@ -121,13 +121,7 @@ int AudioHidCtrl::CloseHidDevice()
 void AudioHidCtrl::releaseCommandHandle()
 {
     QMutexLocker io(&m_ioMutex);
-    if (!m_handle)
-        return;
-    unsigned char buffer[DRAIN_BUFFER];
-    hid_set_nonblocking(m_handle, 1);
-    HidInterface::drainInput(m_handle, buffer, DRAIN_BUFFER);
-    hid_close(m_handle);
-    m_handle = nullptr;
+    HidInterface::close(m_handle);
 }
 
 void AudioHidCtrl::stop()

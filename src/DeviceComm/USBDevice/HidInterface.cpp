@@ -5,6 +5,7 @@
 namespace {
 
 constexpr int STRING_CHARS = 255;
+constexpr int DRAIN_BUFFER = 256;
 
 } // namespace
 
@@ -39,4 +40,15 @@ QString HidInterface::errorText(hid_device *handle)
 void HidInterface::drainInput(hid_device *handle, unsigned char *buffer, int capacity)
 {
     while (hid_read_timeout(handle, buffer, size_t(capacity), 0) > 0) { }
+}
+
+void HidInterface::close(hid_device *&handle)
+{
+    if (!handle)
+        return;
+    unsigned char buffer[DRAIN_BUFFER];
+    hid_set_nonblocking(handle, 1);
+    drainInput(handle, buffer, DRAIN_BUFFER);
+    hid_close(handle);
+    handle = nullptr;
 }

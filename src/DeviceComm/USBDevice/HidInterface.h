@@ -15,4 +15,6 @@ public:
     static QString errorText(hid_device_ *handle);
     // Reads without waiting until nothing is queued (or the device is gone).
     static void drainInput(hid_device_ *handle, unsigned char *buffer, int capacity);
+    // Empties the queued input and closes the handle (also when the device is already unplugged); nulls it.
+    static void close(hid_device_ *&handle);
 };

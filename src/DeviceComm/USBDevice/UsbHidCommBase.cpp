@@ -7,12 +7,6 @@
 #include <easylogging++.h>
 #include <hidapi.h>
 
-namespace {
-
-constexpr int DRAIN_BUFFER = 256;
-
-} // namespace
-
 UsbHidCommBase::UsbHidCommBase(QObject *parent)
     : QThread(parent)
 {
@@ -134,12 +128,5 @@ void UsbHidCommBase::releaseHandle()
 {
     QMutexLocker state(&m_stateMutex);
     QMutexLocker io(&m_ioMutex);
-    if (!m_handle)
-        return;
-    unsigned char buffer[DRAIN_BUFFER];
-    hid_set_nonblocking(m_handle, 1);
-    HidInterface::drainInput(m_handle, buffer, DRAIN_BUFFER);
-    // Only frees the handle; an unplugged device's handle is released the same way.
-    hid_close(m_handle);
-    m_handle = nullptr;
+    HidInterface::close(m_handle);
 }
