@@ -251,7 +251,8 @@ void RoundedProgressBar::paintEvent(QPaintEvent *)
 
     double fraction = 0.0;
     if (maximum() > minimum()) {
-        fraction = double(value() - minimum()) / double(maximum() - minimum());
+        // In double: the int differences overflow for ranges wider than half the int range.
+        fraction = (double(value()) - minimum()) / (double(maximum()) - minimum());
         if (invertedAppearance())
             fraction = 1.0 - fraction;
         fraction = qBound(0.0, fraction, 1.0);

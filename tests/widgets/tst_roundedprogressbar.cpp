@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <limits>
+
 using Bar = RoundedProgressBar;
 
 namespace {
@@ -150,6 +152,8 @@ private slots:
         QTest::newRow("inverted grows from the left") << 0 << 100 << 25 << true << false << 75;
         QTest::newRow("vertical grows from the bottom") << 0 << 100 << 30 << false << true << 30;
         QTest::newRow("offset range") << 100 << 300 << 150 << false << false << 25;
+        QTest::newRow("whole int range") << std::numeric_limits<int>::min() << std::numeric_limits<int>::max() << 0
+                                         << false << false << 50;
     }
 
     void chunkGeometry()
