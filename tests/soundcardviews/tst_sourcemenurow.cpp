@@ -90,6 +90,7 @@ private slots:
         QSignalSpy triggered(&menu, &QMenu::triggered);
         menu.popup(QPoint(100, 100));
         QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        TestHelpers::saveLook(&menu, QStringLiteral("SourceMenuRows"));
 
         QEvent enter(QEvent::Enter);
         QCoreApplication::sendEvent(b->defaultWidget(), &enter);
