@@ -2,6 +2,56 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja" sourcelanguage="zh_CN">
 <context>
+    <name>AlertboxDialog</name>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>AutoGainCheckDialog</name>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>点击&quot;开始&quot;进行自动增益匹配</source>
+        <translation>&quot;開始&quot;をクリックして自動ゲインマッチングを実行します</translation>
+    </message>
+    <message>
+        <source>检测%1电平中…</source>
+        <translation>%1のレベルを検出中…</translation>
+    </message>
+    <message>
+        <source>请对麦克风演奏</source>
+        <translation>マイクに向かって演奏してください</translation>
+    </message>
+    <message>
+        <source>自动增益设置完成</source>
+        <translation>自動ゲインの設定が完了しました</translation>
+    </message>
+    <message>
+        <source>自动增益检测失败,请检查设备连接并重试</source>
+        <translation>自動ゲインの検出に失敗しました。デバイスの接続を確認して再試行してください</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>重试</source>
+        <translation>再試行</translation>
+    </message>
+</context>
+<context>
     <name>BTSerialPortComm</name>
     <message>
         <source>Port not found</source>
@@ -14,6 +64,432 @@
     <message>
         <source>Write operation timed out</source>
         <translation>書き込み操作がタイムアウトしました</translation>
+    </message>
+</context>
+<context>
+    <name>CarouselWidget</name>
+    <message>
+        <source>查看详情</source>
+        <translation>詳細を見る</translation>
+    </message>
+</context>
+<context>
+    <name>CustomToolButton</name>
+    <message>
+        <source>选择选项</source>
+        <translation>オプションを選択</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceListItem</name>
+    <message>
+        <source>%1 个设备</source>
+        <translation>%1 台のデバイス</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceListWidget</name>
+    <message>
+        <source>蓝牙耳机</source>
+        <translation>Bluetoothヘッドホン</translation>
+    </message>
+    <message>
+        <source>有线耳机</source>
+        <translation>有線ヘッドホン</translation>
+    </message>
+    <message>
+        <source>解码耳放</source>
+        <translation>DAC/アンプ</translation>
+    </message>
+    <message>
+        <source>声卡</source>
+        <translation>サウンドカード</translation>
+    </message>
+    <message>
+        <source>我的设备</source>
+        <translation>マイデバイス</translation>
+    </message>
+</context>
+<context>
+    <name>FileDropArea</name>
+    <message>
+        <source>点击此处选择文件</source>
+        <translation>ここをクリックしてファイルを選択</translation>
+    </message>
+    <message>
+        <source>仅支持 REW 导出的 txt 频响文件，格式:Freq(Hz) SPL(dB) Phase(degrees)</source>
+        <translation>REW でエクスポートした txt 周波数特性ファイルのみ対応しています。形式:Freq(Hz) SPL(dB) Phase(degrees)</translation>
+    </message>
+    <message>
+        <source>频响曲线数据文件(*.txt);;所有文件 (*)</source>
+        <translation>周波数特性データファイル(*.txt);;すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>选择文件</source>
+        <translation>ファイルを選択</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareUpdater</name>
+    <message>
+        <source>设备握手...</source>
+        <translation>デバイスとハンドシェイク中...</translation>
+    </message>
+    <message>
+        <source>发送握手命令失败</source>
+        <translation>ハンドシェイクコマンドの送信に失敗しました</translation>
+    </message>
+    <message>
+        <source>握手成功</source>
+        <translation>ハンドシェイクに成功しました</translation>
+    </message>
+    <message>
+        <source>握手失败</source>
+        <translation>ハンドシェイクに失敗しました</translation>
+    </message>
+    <message>
+        <source>读取芯片信息...</source>
+        <translation>チップ情報を読み取り中...</translation>
+    </message>
+    <message>
+        <source>发送读ID命令失败</source>
+        <translation>ID読み取りコマンドの送信に失敗しました</translation>
+    </message>
+    <message>
+        <source>芯片信息读取成功</source>
+        <translation>チップ情報の読み取りに成功しました</translation>
+    </message>
+    <message>
+        <source>读取芯片信息失败</source>
+        <translation>チップ情報の読み取りに失敗しました</translation>
+    </message>
+    <message>
+        <source>发送设置参数命令失败</source>
+        <translation>パラメータ設定コマンドの送信に失敗しました</translation>
+    </message>
+    <message>
+        <source>参数设置成功</source>
+        <translation>パラメータの設定に成功しました</translation>
+    </message>
+    <message>
+        <source>设置参数失败</source>
+        <translation>パラメータの設定に失敗しました</translation>
+    </message>
+    <message>
+        <source>发送切换时钟命令失败</source>
+        <translation>クロック切り替えコマンドの送信に失敗しました</translation>
+    </message>
+    <message>
+        <source>时钟切换成功</source>
+        <translation>クロックの切り替えに成功しました</translation>
+    </message>
+    <message>
+        <source>切换时钟失败</source>
+        <translation>クロックの切り替えに失敗しました</translation>
+    </message>
+    <message>
+        <source>发送启动烧录命令失败</source>
+        <translation>書き込み開始コマンドの送信に失敗しました</translation>
+    </message>
+    <message>
+        <source>正在准备数据传输...</source>
+        <translation>データ転送を準備中...</translation>
+    </message>
+    <message>
+        <source>启动烧录失败</source>
+        <translation>書き込みの開始に失敗しました</translation>
+    </message>
+    <message>
+        <source>发送停止命令失败</source>
+        <translation>停止コマンドの送信に失敗しました</translation>
+    </message>
+    <message>
+        <source>停止命令失败</source>
+        <translation>停止コマンドが失敗しました</translation>
+    </message>
+    <message>
+        <source>发送复位命令失败</source>
+        <translation>リセットコマンドの送信に失敗しました</translation>
+    </message>
+    <message>
+        <source>复位命令失败</source>
+        <translation>リセットコマンドが失敗しました</translation>
+    </message>
+    <message>
+        <source>设备正在升级中，请等待完成</source>
+        <translation>デバイスをアップグレード中です。完了までお待ちください</translation>
+    </message>
+    <message>
+        <source>升级过程发生异常: %1</source>
+        <translation>アップグレード中に例外が発生しました: %1</translation>
+    </message>
+    <message>
+        <source>升级过程发生未知异常</source>
+        <translation>アップグレード中に不明な例外が発生しました</translation>
+    </message>
+    <message>
+        <source>无法打开固件文件</source>
+        <translation>ファームウェアファイルを開けません</translation>
+    </message>
+    <message>
+        <source>读取固件文件失败</source>
+        <translation>ファームウェアファイルの読み込みに失敗しました</translation>
+    </message>
+    <message>
+        <source>固件文件无效</source>
+        <translation>ファームウェアファイルが無効です</translation>
+    </message>
+    <message>
+        <source>查找设备...</source>
+        <translation>デバイスを検索中...</translation>
+    </message>
+    <message>
+        <source>切换串口...</source>
+        <translation>シリアルポートを切り替え中...</translation>
+    </message>
+    <message>
+        <source>打开串口失败</source>
+        <translation>シリアルポートを開けませんでした</translation>
+    </message>
+    <message>
+        <source>正在进行固件升级，请勿断开连接</source>
+        <translation>ファームウェアをアップグレード中です。接続を切断しないでください</translation>
+    </message>
+    <message>
+        <source>重新打开串口失败</source>
+        <translation>シリアルポートを再度開けませんでした</translation>
+    </message>
+    <message>
+        <source>发送第 %1 包数据失败</source>
+        <translation>データパケット %1 の送信に失敗しました</translation>
+    </message>
+    <message>
+        <source>第 %1 包数据未收到确认</source>
+        <translation>データパケット %1 の確認応答を受信できませんでした</translation>
+    </message>
+    <message>
+        <source>发送固件头数据失败</source>
+        <translation>ファームウェアヘッダーの送信に失敗しました</translation>
+    </message>
+    <message>
+        <source>固件头数据未收到确认</source>
+        <translation>ファームウェアヘッダーの確認応答を受信できませんでした</translation>
+    </message>
+    <message>
+        <source>复位芯片成功</source>
+        <translation>チップのリセットに成功しました</translation>
+    </message>
+    <message>
+        <source>固件升级成功！</source>
+        <translation>ファームウェアのアップグレードに成功しました！</translation>
+    </message>
+    <message>
+        <source>正在切换到升级状态，请勿断开设备</source>
+        <translation>アップグレードモードに切り替え中です。デバイスを切断しないでください</translation>
+    </message>
+    <message>
+        <source>升级已取消</source>
+        <translation>アップグレードがキャンセルされました</translation>
+    </message>
+</context>
+<context>
+    <name>HttpDownloader</name>
+    <message>
+        <source>无法打开文件进行写入: %1</source>
+        <translation>書き込み用にファイルを開けません: %1</translation>
+    </message>
+</context>
+<context>
+    <name>HttpMgr</name>
+    <message>
+        <source>JSON解析错误</source>
+        <translation>JSON解析エラー</translation>
+    </message>
+    <message>
+        <source>无效的JSON格式</source>
+        <translation>無効なJSON形式</translation>
+    </message>
+    <message>
+        <source>JSON格式错误</source>
+        <translation>JSON形式エラー</translation>
+    </message>
+    <message>
+        <source>JSON解析失败</source>
+        <translation>JSONの解析に失敗しました</translation>
+    </message>
+</context>
+<context>
+    <name>QuickQueryCardWidget</name>
+    <message>
+        <source>快捷使用指南</source>
+        <translation>クイックスタートガイド</translation>
+    </message>
+    <message>
+        <source>保修政策</source>
+        <translation>保証ポリシー</translation>
+    </message>
+    <message>
+        <source>快捷查询</source>
+        <translation>クイック検索</translation>
+    </message>
+</context>
+<context>
+    <name>SideBar</name>
+    <message>
+        <source>首页</source>
+        <translation>ホーム</translation>
+    </message>
+    <message>
+        <source>设备</source>
+        <translation>デバイス</translation>
+    </message>
+    <message>
+        <source>音效</source>
+        <translation>EQ</translation>
+    </message>
+    <message>
+        <source>游戏音效</source>
+        <translation>ゲームEQ</translation>
+    </message>
+    <message>
+        <source>战术感知</source>
+        <translation>戦術感知</translation>
+    </message>
+    <message>
+        <source>虚拟声道</source>
+        <translation>バーチャルチャンネル</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>固件</source>
+        <translation>ファームウェア</translation>
+    </message>
+    <message>
+        <source>SoundCard</source>
+        <translation>SoundCard</translation>
+    </message>
+    <message>
+        <source>Input</source>
+        <translation>Input</translation>
+    </message>
+    <message>
+        <source>Mixer</source>
+        <translation>Mixer</translation>
+    </message>
+    <message>
+        <source>Audio Out</source>
+        <translation>Audio Out</translation>
+    </message>
+    <message>
+        <source>个人</source>
+        <translation>個人</translation>
+    </message>
+</context>
+<context>
+    <name>SoundEffectCardWidget</name>
+    <message>
+        <source>当前音效</source>
+        <translation>現在のEQ</translation>
+    </message>
+    <message>
+        <source>当前使用 : </source>
+        <translation>現在使用中 : </translation>
+    </message>
+    <message>
+        <source>默认音效</source>
+        <translation>デフォルトEQ</translation>
+    </message>
+</context>
+<context>
+    <name>SwitchButtonWidget</name>
+    <message>
+        <source>已连接</source>
+        <translation>接続済み</translation>
+    </message>
+    <message>
+        <source>未连接</source>
+        <translation>未接続</translation>
+    </message>
+</context>
+<context>
+    <name>USBSerialPort</name>
+    <message>
+        <source>No port found with VID: 0x%1, PID: 0x%2</source>
+        <translation>VID: 0x%1, PID: 0x%2 のポートが見つかりません</translation>
+    </message>
+    <message>
+        <source>Port is not open</source>
+        <translation>ポートが開いていません</translation>
+    </message>
+    <message>
+        <source>Write operation timed out</source>
+        <translation>書き込み操作がタイムアウトしました</translation>
+    </message>
+    <message>
+        <source>Device not found</source>
+        <translation>デバイスが見つかりません</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>アクセス権限がありません</translation>
+    </message>
+    <message>
+        <source>Device is already open</source>
+        <translation>デバイスは既に開いています</translation>
+    </message>
+    <message>
+        <source>Device was disconnected</source>
+        <translation>デバイスが切断されました</translation>
+    </message>
+    <message>
+        <source>Device is not open</source>
+        <translation>デバイスが開いていません</translation>
+    </message>
+</context>
+<context>
+    <name>Wendmoor2Ota</name>
+    <message>
+        <source>读取固件升级文件.</source>
+        <translation>ファームウェアアップグレードファイルを読み込み中.</translation>
+    </message>
+    <message>
+        <source>无法打开文件 ：%1</source>
+        <translation>ファイルを開けません：%1</translation>
+    </message>
+    <message>
+        <source>读取文件失败</source>
+        <translation>ファイルの読み込みに失敗しました</translation>
+    </message>
+    <message>
+        <source>解析固件升级文件.</source>
+        <translation>ファームウェアアップグレードファイルを解析中.</translation>
+    </message>
+    <message>
+        <source>解析bin文件失败</source>
+        <translation>binファイルの解析に失敗しました</translation>
+    </message>
+    <message>
+        <source>正在进行固件升级，请勿断开连接</source>
+        <translation>ファームウェアをアップグレード中です。接続を切断しないでください</translation>
+    </message>
+    <message>
+        <source>设置flash写入区域失败</source>
+        <translation>flash書き込み領域の設定に失敗しました</translation>
+    </message>
+    <message>
+        <source>写入flash数据失败</source>
+        <translation>flashデータの書き込みに失敗しました</translation>
+    </message>
+    <message>
+        <source>重启设备失败</source>
+        <translation>デバイスの再起動に失敗しました</translation>
+    </message>
+    <message>
+        <source>固件升级成功！</source>
+        <translation>ファームウェアのアップグレードに成功しました！</translation>
     </message>
 </context>
 </TS>

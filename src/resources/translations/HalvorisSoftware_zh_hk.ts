@@ -2,6 +2,56 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_HK" sourcelanguage="zh_CN">
 <context>
+    <name>AlertboxDialog</name>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+</context>
+<context>
+    <name>AutoGainCheckDialog</name>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>点击&quot;开始&quot;进行自动增益匹配</source>
+        <translation>點擊&quot;開始&quot;進行自動增益匹配</translation>
+    </message>
+    <message>
+        <source>检测%1电平中…</source>
+        <translation>檢測%1電平中…</translation>
+    </message>
+    <message>
+        <source>请对麦克风演奏</source>
+        <translation>請對麥克風演奏</translation>
+    </message>
+    <message>
+        <source>自动增益设置完成</source>
+        <translation>自動增益設定完成</translation>
+    </message>
+    <message>
+        <source>自动增益检测失败,请检查设备连接并重试</source>
+        <translation>自動增益檢測失敗,請檢查裝置連接並重試</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>重试</source>
+        <translation>重試</translation>
+    </message>
+</context>
+<context>
     <name>BTSerialPortComm</name>
     <message>
         <source>Port not found</source>
@@ -14,6 +64,432 @@
     <message>
         <source>Write operation timed out</source>
         <translation>寫入操作逾時</translation>
+    </message>
+</context>
+<context>
+    <name>CarouselWidget</name>
+    <message>
+        <source>查看详情</source>
+        <translation>查看詳情</translation>
+    </message>
+</context>
+<context>
+    <name>CustomToolButton</name>
+    <message>
+        <source>选择选项</source>
+        <translation>選擇選項</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceListItem</name>
+    <message>
+        <source>%1 个设备</source>
+        <translation>%1 個裝置</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceListWidget</name>
+    <message>
+        <source>蓝牙耳机</source>
+        <translation>藍牙耳機</translation>
+    </message>
+    <message>
+        <source>有线耳机</source>
+        <translation>有線耳機</translation>
+    </message>
+    <message>
+        <source>解码耳放</source>
+        <translation>解碼耳放</translation>
+    </message>
+    <message>
+        <source>声卡</source>
+        <translation>聲卡</translation>
+    </message>
+    <message>
+        <source>我的设备</source>
+        <translation>我的裝置</translation>
+    </message>
+</context>
+<context>
+    <name>FileDropArea</name>
+    <message>
+        <source>点击此处选择文件</source>
+        <translation>點擊此處選擇檔案</translation>
+    </message>
+    <message>
+        <source>仅支持 REW 导出的 txt 频响文件，格式:Freq(Hz) SPL(dB) Phase(degrees)</source>
+        <translation>僅支援 REW 匯出的 txt 頻響檔案，格式:Freq(Hz) SPL(dB) Phase(degrees)</translation>
+    </message>
+    <message>
+        <source>频响曲线数据文件(*.txt);;所有文件 (*)</source>
+        <translation>頻響曲線數據檔案(*.txt);;所有檔案 (*)</translation>
+    </message>
+    <message>
+        <source>选择文件</source>
+        <translation>選擇檔案</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareUpdater</name>
+    <message>
+        <source>设备握手...</source>
+        <translation>裝置握手...</translation>
+    </message>
+    <message>
+        <source>发送握手命令失败</source>
+        <translation>發送握手命令失敗</translation>
+    </message>
+    <message>
+        <source>握手成功</source>
+        <translation>握手成功</translation>
+    </message>
+    <message>
+        <source>握手失败</source>
+        <translation>握手失敗</translation>
+    </message>
+    <message>
+        <source>读取芯片信息...</source>
+        <translation>讀取晶片資訊...</translation>
+    </message>
+    <message>
+        <source>发送读ID命令失败</source>
+        <translation>發送讀ID命令失敗</translation>
+    </message>
+    <message>
+        <source>芯片信息读取成功</source>
+        <translation>晶片資訊讀取成功</translation>
+    </message>
+    <message>
+        <source>读取芯片信息失败</source>
+        <translation>讀取晶片資訊失敗</translation>
+    </message>
+    <message>
+        <source>发送设置参数命令失败</source>
+        <translation>發送設定參數命令失敗</translation>
+    </message>
+    <message>
+        <source>参数设置成功</source>
+        <translation>參數設定成功</translation>
+    </message>
+    <message>
+        <source>设置参数失败</source>
+        <translation>設定參數失敗</translation>
+    </message>
+    <message>
+        <source>发送切换时钟命令失败</source>
+        <translation>發送切換時鐘命令失敗</translation>
+    </message>
+    <message>
+        <source>时钟切换成功</source>
+        <translation>時鐘切換成功</translation>
+    </message>
+    <message>
+        <source>切换时钟失败</source>
+        <translation>切換時鐘失敗</translation>
+    </message>
+    <message>
+        <source>发送启动烧录命令失败</source>
+        <translation>發送啟動燒錄命令失敗</translation>
+    </message>
+    <message>
+        <source>正在准备数据传输...</source>
+        <translation>正在準備數據傳輸...</translation>
+    </message>
+    <message>
+        <source>启动烧录失败</source>
+        <translation>啟動燒錄失敗</translation>
+    </message>
+    <message>
+        <source>发送停止命令失败</source>
+        <translation>發送停止命令失敗</translation>
+    </message>
+    <message>
+        <source>停止命令失败</source>
+        <translation>停止命令失敗</translation>
+    </message>
+    <message>
+        <source>发送复位命令失败</source>
+        <translation>發送復位命令失敗</translation>
+    </message>
+    <message>
+        <source>复位命令失败</source>
+        <translation>復位命令失敗</translation>
+    </message>
+    <message>
+        <source>设备正在升级中，请等待完成</source>
+        <translation>裝置正在升級中，請等待完成</translation>
+    </message>
+    <message>
+        <source>升级过程发生异常: %1</source>
+        <translation>升級過程發生異常: %1</translation>
+    </message>
+    <message>
+        <source>升级过程发生未知异常</source>
+        <translation>升級過程發生未知異常</translation>
+    </message>
+    <message>
+        <source>无法打开固件文件</source>
+        <translation>無法開啟固件檔案</translation>
+    </message>
+    <message>
+        <source>读取固件文件失败</source>
+        <translation>讀取固件檔案失敗</translation>
+    </message>
+    <message>
+        <source>固件文件无效</source>
+        <translation>固件檔案無效</translation>
+    </message>
+    <message>
+        <source>查找设备...</source>
+        <translation>尋找裝置...</translation>
+    </message>
+    <message>
+        <source>切换串口...</source>
+        <translation>切換串口...</translation>
+    </message>
+    <message>
+        <source>打开串口失败</source>
+        <translation>開啟串口失敗</translation>
+    </message>
+    <message>
+        <source>正在进行固件升级，请勿断开连接</source>
+        <translation>正在進行固件升級，請勿中斷連接</translation>
+    </message>
+    <message>
+        <source>重新打开串口失败</source>
+        <translation>重新開啟串口失敗</translation>
+    </message>
+    <message>
+        <source>发送第 %1 包数据失败</source>
+        <translation>發送第 %1 包數據失敗</translation>
+    </message>
+    <message>
+        <source>第 %1 包数据未收到确认</source>
+        <translation>第 %1 包數據未收到確認</translation>
+    </message>
+    <message>
+        <source>发送固件头数据失败</source>
+        <translation>發送固件頭數據失敗</translation>
+    </message>
+    <message>
+        <source>固件头数据未收到确认</source>
+        <translation>固件頭數據未收到確認</translation>
+    </message>
+    <message>
+        <source>复位芯片成功</source>
+        <translation>復位晶片成功</translation>
+    </message>
+    <message>
+        <source>固件升级成功！</source>
+        <translation>固件升級成功！</translation>
+    </message>
+    <message>
+        <source>正在切换到升级状态，请勿断开设备</source>
+        <translation>正在切換到升級狀態，請勿斷開裝置</translation>
+    </message>
+    <message>
+        <source>升级已取消</source>
+        <translation>升級已取消</translation>
+    </message>
+</context>
+<context>
+    <name>HttpDownloader</name>
+    <message>
+        <source>无法打开文件进行写入: %1</source>
+        <translation>無法開啟檔案進行寫入: %1</translation>
+    </message>
+</context>
+<context>
+    <name>HttpMgr</name>
+    <message>
+        <source>JSON解析错误</source>
+        <translation>JSON解析錯誤</translation>
+    </message>
+    <message>
+        <source>无效的JSON格式</source>
+        <translation>無效的JSON格式</translation>
+    </message>
+    <message>
+        <source>JSON格式错误</source>
+        <translation>JSON格式錯誤</translation>
+    </message>
+    <message>
+        <source>JSON解析失败</source>
+        <translation>JSON解析失敗</translation>
+    </message>
+</context>
+<context>
+    <name>QuickQueryCardWidget</name>
+    <message>
+        <source>快捷使用指南</source>
+        <translation>快捷使用指南</translation>
+    </message>
+    <message>
+        <source>保修政策</source>
+        <translation>保養政策</translation>
+    </message>
+    <message>
+        <source>快捷查询</source>
+        <translation>快捷查詢</translation>
+    </message>
+</context>
+<context>
+    <name>SideBar</name>
+    <message>
+        <source>首页</source>
+        <translation>首頁</translation>
+    </message>
+    <message>
+        <source>设备</source>
+        <translation>裝置</translation>
+    </message>
+    <message>
+        <source>音效</source>
+        <translation>音效</translation>
+    </message>
+    <message>
+        <source>游戏音效</source>
+        <translation>遊戲音效</translation>
+    </message>
+    <message>
+        <source>战术感知</source>
+        <translation>戰術感知</translation>
+    </message>
+    <message>
+        <source>虚拟声道</source>
+        <translation>虛擬聲道</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>固件</source>
+        <translation>固件</translation>
+    </message>
+    <message>
+        <source>SoundCard</source>
+        <translation>SoundCard</translation>
+    </message>
+    <message>
+        <source>Input</source>
+        <translation>Input</translation>
+    </message>
+    <message>
+        <source>Mixer</source>
+        <translation>Mixer</translation>
+    </message>
+    <message>
+        <source>Audio Out</source>
+        <translation>Audio Out</translation>
+    </message>
+    <message>
+        <source>个人</source>
+        <translation>個人</translation>
+    </message>
+</context>
+<context>
+    <name>SoundEffectCardWidget</name>
+    <message>
+        <source>当前音效</source>
+        <translation>當前音效</translation>
+    </message>
+    <message>
+        <source>当前使用 : </source>
+        <translation>當前使用 : </translation>
+    </message>
+    <message>
+        <source>默认音效</source>
+        <translation>預設音效</translation>
+    </message>
+</context>
+<context>
+    <name>SwitchButtonWidget</name>
+    <message>
+        <source>已连接</source>
+        <translation>已連接</translation>
+    </message>
+    <message>
+        <source>未连接</source>
+        <translation>未連接</translation>
+    </message>
+</context>
+<context>
+    <name>USBSerialPort</name>
+    <message>
+        <source>No port found with VID: 0x%1, PID: 0x%2</source>
+        <translation>未找到 VID: 0x%1, PID: 0x%2 的端口</translation>
+    </message>
+    <message>
+        <source>Port is not open</source>
+        <translation>端口未開啟</translation>
+    </message>
+    <message>
+        <source>Write operation timed out</source>
+        <translation>寫入操作逾時</translation>
+    </message>
+    <message>
+        <source>Device not found</source>
+        <translation>未找到裝置</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>權限不足</translation>
+    </message>
+    <message>
+        <source>Device is already open</source>
+        <translation>裝置已開啟</translation>
+    </message>
+    <message>
+        <source>Device was disconnected</source>
+        <translation>裝置已斷開連接</translation>
+    </message>
+    <message>
+        <source>Device is not open</source>
+        <translation>裝置未開啟</translation>
+    </message>
+</context>
+<context>
+    <name>Wendmoor2Ota</name>
+    <message>
+        <source>读取固件升级文件.</source>
+        <translation>讀取固件升級檔案.</translation>
+    </message>
+    <message>
+        <source>无法打开文件 ：%1</source>
+        <translation>無法開啟檔案 ：%1</translation>
+    </message>
+    <message>
+        <source>读取文件失败</source>
+        <translation>讀取檔案失敗</translation>
+    </message>
+    <message>
+        <source>解析固件升级文件.</source>
+        <translation>解析固件升級檔案.</translation>
+    </message>
+    <message>
+        <source>解析bin文件失败</source>
+        <translation>解析bin檔案失敗</translation>
+    </message>
+    <message>
+        <source>正在进行固件升级，请勿断开连接</source>
+        <translation>正在進行固件升級，請勿中斷連接</translation>
+    </message>
+    <message>
+        <source>设置flash写入区域失败</source>
+        <translation>設定flash寫入區域失敗</translation>
+    </message>
+    <message>
+        <source>写入flash数据失败</source>
+        <translation>寫入flash數據失敗</translation>
+    </message>
+    <message>
+        <source>重启设备失败</source>
+        <translation>重啟裝置失敗</translation>
+    </message>
+    <message>
+        <source>固件升级成功！</source>
+        <translation>固件升級成功！</translation>
     </message>
 </context>
 </TS>
