@@ -89,16 +89,14 @@ QStringList MultiLineLabel::wrapIntoLines(int width, int boxHeight) const
             current = candidate;
             continue;
         }
-        if (current.isEmpty()) {
-            // One word wider than the label (names without spaces): break it by characters rather
-            // than leave an empty line.
-            while (lines.size() < m_maxLines - 1 && metrics.horizontalAdvance(word) > width) {
-                const int length = fittingPrefixLength(metrics, word, width);
-                lines << word.left(length);
-                word.remove(0, length);
-            }
-        } else {
+        if (!current.isEmpty())
             lines << current;
+        // A word wider than the label (names without spaces), first or not: break it by characters
+        // rather than leave an empty line or a line that overflows the box.
+        while (lines.size() < m_maxLines - 1 && metrics.horizontalAdvance(word) > width) {
+            const int length = fittingPrefixLength(metrics, word, width);
+            lines << word.left(length);
+            word.remove(0, length);
         }
         current = word;
         if (lines.size() >= m_maxLines - 1)

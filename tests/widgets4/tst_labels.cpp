@@ -69,6 +69,8 @@ private slots:
         QTest::newRow("long sentence, two lines") << GLOB_LongSentence << 2 << false;
         QTest::newRow("long name, one line") << GLOB_LongChineseName << 1 << false;
         QTest::newRow("long name, three lines") << GLOB_LongChineseName.repeated(3) << 3 << false;
+        QTest::newRow("long name after a short word, three lines")
+            << QStringLiteral("EQ ") + GLOB_LongChineseName.repeated(3) << 3 << false;
     }
 
     void multiLineFitsOrCuts()
