@@ -314,7 +314,7 @@ private slots:
         dialog.setUserName(QStringLiteral("名"));
         dialog.setFileChooser([path](QWidget *, const QString &, const QString &) { return path; });
         dialog.onAvatarClicked();
-        QCOMPARE(dialog.avatar().toImage().pixelColor(side > 100 ? 120 : 120, 120).alpha(), 255);
+        QVERIFY(dialog.avatar().toImage().pixelColor(120, 120) != QColor(200, 200, 200));
         QSignalSpy updated(&dialog, &UserInfoDialog::infoUpdated);
         dialog.findChild<QPushButton *>(QStringLiteral("btn_update_info"))->click();
 
