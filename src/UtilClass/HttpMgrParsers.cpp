@@ -177,22 +177,7 @@ MemberInfoResponse HttpMgr::parseMemberInfoResponse(const QByteArray &body) cons
     QJsonObject root;
     if (!parseRoot(body, response, root, "JSON解析错误:", tr("JSON解析失败"), -2, tr("无效的JSON格式")))
         return response;
-    const QJsonObject d = JsonRead::object(root, QStringLiteral("data"));
-    MemberInfo &m = response.data;
-    using JsonRead::text;
-    m.id = text(d, QStringLiteral("id"));
-    m.avatar = text(d, QStringLiteral("avatar"));
-    m.phone = text(d, QStringLiteral("phone"));
-    m.mail = text(d, QStringLiteral("mail"));
-    m.status = text(d, QStringLiteral("status"));
-    m.createTime = text(d, QStringLiteral("createTime"));
-    m.updateTime = text(d, QStringLiteral("updateTime"));
-    m.name = text(d, QStringLiteral("name"));
-    m.password = text(d, QStringLiteral("password"));
-    m.openid = text(d, QStringLiteral("openid"));
-    m.language = text(d, QStringLiteral("language"));
-    m.type = text(d, QStringLiteral("type"));
-    m.isOff = text(d, QStringLiteral("isOff"));
+    response.data = parseMemberInfo(JsonRead::object(root, QStringLiteral("data")));
     return response;
 }
 

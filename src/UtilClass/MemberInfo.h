@@ -1,8 +1,9 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 
-// The user's cloud profile.
+// The user's cloud profile, also the author record of a preset.
 struct MemberInfo
 {
     QString id;
@@ -19,3 +20,6 @@ struct MemberInfo
     QString type;
     QString isOff;
 };
+
+// Reads the thirteen keys as JSON strings; a key of another type (a numeric "id") reads as empty.
+MemberInfo parseMemberInfo(const QJsonObject &object);
