@@ -157,8 +157,9 @@ void CustomPlot::setScatterBorderColor(const QColor &color)
 
 void CustomPlot::setScatterBorderWidth(float width)
 {
-    // Compared exactly, unlike the alpha values.
-    if (m_scatterBorderWidth == double(width))
+    // Compared as the float the property carries, so writing back what was read (or a style sheet
+    // applied again) is no change.
+    if (float(m_scatterBorderWidth) == width)
         return;
     m_scatterBorderWidth = double(width);
     emit scatterBorderWidthChanged(m_scatterBorderWidth);
