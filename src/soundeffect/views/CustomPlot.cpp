@@ -288,27 +288,27 @@ void CustomPlot::applyAxisStyle()
 
 void CustomPlot::applyCurvePens()
 {
-    if (QCPGraph *source = graph(2)) {
+    if (QCPGraph *source = graphAt(2)) {
         QPen pen = stylePen(m_sourceCurveColor, kCurvePenWidth, Qt::CustomDashLine);
         pen.setDashPattern({ 4, 3 });
         source->setPen(pen);
     }
-    if (QCPGraph *target = graph(3))
+    if (QCPGraph *target = graphAt(3))
         target->setPen(stylePen(m_descCurveColor, kCurvePenWidth));
-    if (QCPGraph *green = graph(4)) {
+    if (QCPGraph *green = graphAt(4)) {
         QLinearGradient gradient(0, 0, width(), 0);
         gradient.setColorAt(0, Qt::green);
         gradient.setColorAt(1, Qt::green);
         green->setPen(stylePen(QBrush(gradient), kCurvePenWidth));
     }
-    if (QCPGraph *response = graph(0))
+    if (QCPGraph *response = graphAt(0))
         response->setPen(horizontalGradientPen(0, width(), m_gradientColor0, m_gradientColor1));
     replotWithHint();
 }
 
 void CustomPlot::updateResponseGradient()
 {
-    QCPGraph *response = graph(0);
+    QCPGraph *response = graphAt(0);
     QCPAxisRect *rect = axisRect();
     if (!response || !rect)
         return;
@@ -321,7 +321,7 @@ void CustomPlot::updateResponseGradient()
 
 void CustomPlot::applyScatterStyle()
 {
-    QCPGraph *points = graph(1);
+    QCPGraph *points = graphAt(1);
     if (!points)
         return;
     QLinearGradient gradient(1, 0, 0, 1);
@@ -384,7 +384,7 @@ void CustomPlot::updateHoverMarker(int index)
 
 int CustomPlot::hitTestScatterPoint(const QPointF &pos) const
 {
-    if (graphCount() < 2 || !graph(1) || m_scatterPoints.isEmpty())
+    if (graphCount() < 2 || !graphAt(1) || m_scatterPoints.isEmpty())
         return -1;
     double best = std::max(m_scatterDiameter, m_scatterSelectedDiameter) / 2.0 + 4.0;
     int result = -1;

@@ -186,6 +186,8 @@ private:
     void applyHoverMarkerStyle();
     void updateHoverMarker(int index);
     void replotWithHint();
+    // QCustomPlot::graph logs out-of-range indexes; a missing graph is normal here.
+    QCPGraph *graphAt(int index) const { return index < graphCount() ? graph(index) : nullptr; }
     bool isPointIndex(int index) const { return index >= 0 && index < m_scatterPoints.size(); }
 
     bool m_usePaintEvent = true;
