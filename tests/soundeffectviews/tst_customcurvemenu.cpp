@@ -3,6 +3,7 @@
 #include "TestHelpers.h"
 #include "TestRegistry.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -230,6 +231,15 @@ private slots:
         QVERIFY(menu.curveTexts(0).isEmpty());
         QCOMPARE(menu.listWidget(0)->count(), 2);
         QVERIFY(!menu.listWidget(0)->item(1)->isHidden());
+        QListWidget *list = menu.listWidget(0);
+        QCOMPARE(list->itemWidget(list->item(1))
+                     ->findChild<QLabel *>(QStringLiteral("label_no_curve_content_tips_text"))
+                     ->text(),
+                 QStringLiteral("暂无数据"));
+        QCOMPARE(list->itemWidget(list->item(0))
+                     ->findChild<ClickableLabel *>(QStringLiteral("CustomCurveMenu_uploadLabel"))
+                     ->text(),
+                 QStringLiteral("上传曲线"));
         QCOMPARE(menu.curveTexts(1).size(), 3);
         menu.addCurve(0, QStringLiteral("new"));
         QVERIFY(menu.listWidget(0)->item(1)->isHidden());

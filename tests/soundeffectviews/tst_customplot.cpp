@@ -218,7 +218,17 @@ private slots:
 
     void defaultsAndProcessWideColours()
     {
+        // Styling a plot before its builder adds graphs logs nothing.
+        static QStringList messages;
+        messages.clear();
+        const QtMessageHandler previous
+            = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) { messages << m; });
         CustomPlot plot;
+        plot.setSourceCurveColor(QColor(9, 9, 9));
+        plot.setScatterDiameter(22);
+        qInstallMessageHandler(previous);
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
+
         QCOMPARE(plot.objectName(), QStringLiteral("CustomPlotQss"));
         QCOMPARE(plot.gradientColor0(), QColor(209, 221, 233, 255));
         QCOMPARE(plot.scatterHoverBorderColor(), QColor(255, 255, 255, 180));
@@ -227,10 +237,9 @@ private slots:
         QVERIFY(plot.scatterTextFont().bold());
         QCOMPARE(plot.scatterBorderWidth(), 1.6f);
 
-        const QColor saved = GLOB_PlotSourceCurveColor;
         plot.setSourceCurveColor(QColor(10, 20, 30, 40));
         QCOMPARE(GLOB_PlotSourceCurveColor, QColor(10, 20, 30, 40));
-        GLOB_PlotSourceCurveColor = saved;
+        plot.setSourceCurveColor(QColor(0, 0, 0, 63));
     }
 
     void alphaIsComparedFuzzily_data()
