@@ -415,8 +415,8 @@ void BidirectionalDial::paintLabels(QPainter &painter, double R)
 void BidirectionalDial::paintProgress(QPainter &painter, double R)
 {
     const double L = R - m_tickGap - m_progressWidth / 2.0;
-    const double W = m_startAngle + DialGeometry::fraction(m_value, m_minimum, m_maximum) * m_spanAngle;
-    const double O = m_startAngle + DialGeometry::fraction(m_origin, m_minimum, m_maximum) * m_spanAngle;
+    const double W = m_startAngle + DialGeometry::fraction(m_value, m_minimum, m_maximum, m_spanAngle) * m_spanAngle;
+    const double O = m_startAngle + DialGeometry::fraction(m_origin, m_minimum, m_maximum, m_spanAngle) * m_spanAngle;
     const bool below = m_value < m_origin;
     const double sweep = below ? O - W : W - O;
     if (m_value == m_origin || sweep <= 0)
@@ -485,7 +485,8 @@ void BidirectionalDial::paintEvent(QPaintEvent *)
                               Qt::RoundCap);
     if (m_knobRadius > 0) {
         const double orbit = qMax(0.0, inner - m_trackWidth - m_trackKnobGap - m_knobRadius);
-        const double W = m_startAngle + DialGeometry::fraction(m_value, m_minimum, m_maximum) * m_spanAngle;
+        const double W
+            = m_startAngle + DialGeometry::fraction(m_value, m_minimum, m_maximum, m_spanAngle) * m_spanAngle;
         paintKnob(painter, DialGeometry::pointAt(m_centre, W, orbit));
     }
 }

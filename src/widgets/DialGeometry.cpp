@@ -50,9 +50,9 @@ QPointF DialGeometry::pointAt(const QPointF &centre, double angle, double radius
     return QPointF(centre.x() + std::cos(p) * radius, centre.y() - std::sin(p) * radius);
 }
 
-double DialGeometry::fraction(int n, int minimum, int maximum)
+double DialGeometry::fraction(int n, int minimum, int maximum, double spanAngle)
 {
-    if (maximum <= minimum)
+    if (maximum <= minimum || spanAngle <= 0.0)
         return 0.0;
     return (static_cast<double>(n) - minimum) / (static_cast<double>(maximum) - minimum);
 }

@@ -17,8 +17,8 @@ public:
 
     static QPointF pointAt(const QPointF &centre, double angle, double radius);
 
-    // Share of n in minimum..maximum; an empty range gives 0.
-    static double fraction(int n, int minimum, int maximum);
+    // Share of n in minimum..maximum along the sweep; an empty range or a sweep of 0 or less gives 0.
+    static double fraction(int n, int minimum, int maximum, double spanAngle);
 
     // The integer value under the pointer. Outside the sweep the nearer end wins (the end on a tie);
     // a sweep of 0 or less maps everything to the minimum.

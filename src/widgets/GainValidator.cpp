@@ -28,7 +28,8 @@ QValidator::State GainValidator::validate(QString &text, int &) const
     if (text.endsWith(QLatin1Char('.')))
         return Intermediate;
     bool ok = false;
-    const double value = QLocale().toDouble(text, &ok);
+    // The pattern takes only a point as decimal mark, whatever the system's locale uses.
+    const double value = QLocale::c().toDouble(text, &ok);
     if (!ok || value < m_min || value > m_max)
         return Invalid;
     return decimalsTyped == m_decimals ? Acceptable : Intermediate;
@@ -37,7 +38,7 @@ QValidator::State GainValidator::validate(QString &text, int &) const
 void GainValidator::fixup(QString &text) const
 {
     bool ok = false;
-    double value = QLocale().toDouble(text, &ok);
+    double value = QLocale::c().toDouble(text, &ok);
     value = ok ? qBound(m_min, value, m_max) : 0.0;
     text = QString::number(value, 'f', m_decimals);
 }

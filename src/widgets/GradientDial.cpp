@@ -276,7 +276,7 @@ void GradientDial::paintEvent(QPaintEvent *)
         DialGeometry::drawArc(painter, c, R - m_outerRingWidth * 0.5, m_startAngle, m_spanAngle,
                               QBrush(m_outerRingColor), m_outerRingWidth, Qt::RoundCap);
 
-    const double f = DialGeometry::fraction(m_value, m_minimum, m_maximum);
+    const double f = DialGeometry::fraction(m_value, m_minimum, m_maximum, m_spanAngle);
     const double sweep = f * m_spanAngle;
     if (sweep > 0 && m_progressWidth > 0) {
         // The gradient's angle is the start angle unnegated: its own convention is counter-clockwise.

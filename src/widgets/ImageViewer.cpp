@@ -116,7 +116,8 @@ void ImageViewer::showPicture(QNetworkReply *reply, ImageType type, int roundSiz
         QImageReader reader(&buffer);
         const QSize size = reader.size();
         // Check the announced pixel size before decoding so a small file cannot claim huge memory.
-        if (size.isValid() && size.width() <= MaxPictureSide && size.height() <= MaxPictureSide)
+        if (size.isValid() && size.width() <= MaxPictureSide && size.height() <= MaxPictureSide
+            && qint64(size.width()) * size.height() <= MaxPicturePixels)
             image = reader.read();
     }
     if (image.isNull()) {

@@ -20,6 +20,8 @@ public:
 
     static constexpr qint64 MaxBodyBytes = 10 * 1024 * 1024;
     static constexpr int MaxPictureSide = 8192;
+    // 64 MB as 32-bit pixels; shaping makes a few copies of that.
+    static constexpr qint64 MaxPicturePixels = 4096 * 4096;
 
     // Builds the layout and starts the download at once.
     ImageViewer(const QString &url, ImageType type, int roundSize, QWidget *parent = nullptr);

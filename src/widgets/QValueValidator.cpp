@@ -30,7 +30,8 @@ QValidator::State QValueValidator::validate(QString &text, int &) const
     if (text.endsWith(QLatin1Char('.')))
         return Intermediate;
     bool ok = false;
-    const double value = QLocale().toDouble(text, &ok);
+    // The pattern takes only a point as decimal mark, whatever the system's locale uses.
+    const double value = QLocale::c().toDouble(text, &ok);
     if (!ok)
         return Invalid;
     const bool hasPoint = decimalsTyped >= 0;
@@ -46,7 +47,7 @@ QValidator::State QValueValidator::validate(QString &text, int &) const
 void QValueValidator::fixup(QString &text) const
 {
     bool ok = false;
-    double value = QLocale().toDouble(text, &ok);
+    double value = QLocale::c().toDouble(text, &ok);
     if (!ok || value < m_min)
         value = m_min;
     else if (value > m_max)

@@ -72,16 +72,26 @@ private slots:
         QCOMPARE(dial.value(), 0);
     }
 
+    void gradientDialEmptySpanGivesMinimum_data()
+    {
+        QTest::addColumn<double>("span");
+        QTest::newRow("zero") << 0.0;
+        QTest::newRow("negative") << -90.0;
+    }
+
     void gradientDialEmptySpanGivesMinimum()
     {
+        QFETCH(double, span);
         GradientDial dial;
         dial.resize(240, 240);
         dial.setValue(40);
-        dial.setSpanAngle(0.0);
+        dial.setSpanAngle(span);
         dial.show();
+        // Without a sweep the value sits at the start: the knob at 135 degrees on its orbit of 56.
+        const QImage image = TestHelpers::render(&dial); // paints without arcs
+        QCOMPARE(image.pixelColor(79, 159), QColor(0x90, 0x90, 0x90));
         QTest::mousePress(&dial, Qt::LeftButton, Qt::NoModifier, QPoint(119, 20));
         QCOMPARE(dial.value(), 0);
-        QVERIFY(!TestHelpers::render(&dial).isNull()); // paints without arcs
     }
 
     void gradientDialKeysAndWheel_data()

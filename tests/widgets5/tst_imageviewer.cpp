@@ -23,6 +23,18 @@ QByteArray pngBytes(const QSize &size, const QColor &color)
     return bytes;
 }
 
+// One bit per pixel: a picture of many pixels stays cheap to make here.
+QByteArray monoPngBytes(const QSize &size)
+{
+    QImage image(size, QImage::Format_Mono);
+    image.fill(0);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
 bool settled(const ImageViewer &viewer)
 {
     const QLabel *label = viewer.imageLabel();
@@ -57,6 +69,9 @@ private slots:
         m_cloud.serveFile(QStringLiteral("/big.png"), QByteArray(ImageViewer::MaxBodyBytes + 1024, 'x'));
         // Small on the wire, but wider than a picture may be.
         m_cloud.serveFile(QStringLiteral("/wide.png"), pngBytes(QSize(ImageViewer::MaxPictureSide + 1, 1), Qt::red));
+        // Each side within the limit, but too many pixels to decode (about 1 GB once shaped).
+        m_cloud.serveFile(QStringLiteral("/large.png"),
+                          monoPngBytes(QSize(ImageViewer::MaxPictureSide, ImageViewer::MaxPictureSide)));
         QVERIFY(m_localPicture.open());
         m_localPicture.write(pngBytes(QSize(10, 10), Qt::red));
         m_localPicture.close();
@@ -136,6 +151,7 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::newRow("html with status 200") << "/page.html";
         QTest::newRow("pixel size over the cap") << "/wide.png";
+        QTest::newRow("pixel count over the cap") << "/large.png";
     }
 
     void undecodableBodies()

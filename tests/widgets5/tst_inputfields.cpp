@@ -127,6 +127,45 @@ private slots:
         QCOMPARE(text, fixed);
     }
 
+    // The fields only take a point as decimal mark, so a system locale with a comma must not change the reading.
+    void decimalPointReadsTheSameInEveryLocale_data()
+    {
+        QTest::addColumn<QLocale::Language>("language");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QValidator::State>("state");
+        QTest::addColumn<QString>("fixed");
+        const auto V = QValidator::Invalid, A = QValidator::Acceptable;
+        QTest::newRow("de gain in range") << QLocale::German << "gain"
+                                          << "-3.5" << A << "-3.5";
+        QTest::newRow("de gain above max") << QLocale::German << "gain"
+                                           << "30.5" << V << "12.0";
+        QTest::newRow("fr q in range") << QLocale::French << "q"
+                                       << "0.5" << A << "0.5";
+        QTest::newRow("fr q above max") << QLocale::French << "q"
+                                        << "12.5" << V << "10.0";
+    }
+
+    void decimalPointReadsTheSameInEveryLocale()
+    {
+        QFETCH(QLocale::Language, language);
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        QFETCH(QValidator::State, state);
+        QFETCH(QString, fixed);
+        const QLocale previous;
+        QLocale::setDefault(QLocale(language));
+        QObject owner;
+        QValidator *validator = makeValidator(kind, 1, &owner);
+        int pos = 0;
+        QString checked = text;
+        const QValidator::State actual = validator->validate(checked, pos);
+        validator->fixup(text);
+        QLocale::setDefault(previous);
+        QCOMPARE(actual, state);
+        QCOMPARE(text, fixed);
+    }
+
     void frequencyBelowMinimumIsRejectedThenFixed()
     {
         ValidatingLineEdit edit;
