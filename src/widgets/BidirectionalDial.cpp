@@ -3,118 +3,41 @@
 #include "DialGeometry.h"
 
 #include <QConicalGradient>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPolygonF>
-#include <QWheelEvent>
 #include <cmath>
 
 BidirectionalDial::BidirectionalDial(QWidget *parent)
-    : QWidget(parent)
+    : DialBase(parent)
 {
-    setFocusPolicy(Qt::StrongFocus);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMinimumSize(128, 128);
     setContentsMargins(0, 0, 0, 0);
-    QPalette pal = palette();
-    pal.setBrush(QPalette::All, QPalette::Window, QBrush(QColor(0x22, 0x22, 0x22)));
-    setPalette(pal);
-    setAutoFillBackground(true);
-    m_centre = rect().center();
 }
 
 BidirectionalDial::~BidirectionalDial() = default;
 
-template<typename T, typename Signal>
-void BidirectionalDial::assign(T &member, const T &value, Signal signal, bool geometry)
-{
-    if (member == value)
-        return;
-    member = value;
-    (this->*signal)(value);
-    if (geometry)
-        updateGeometry();
-    update();
-}
-
-void BidirectionalDial::setMinimum(int minimum)
-{
-    setRange(minimum, m_maximum);
-}
-
-void BidirectionalDial::setMaximum(int maximum)
-{
-    setRange(m_minimum, maximum);
-}
-
 void BidirectionalDial::setRange(int minimum, int maximum)
 {
-    if (minimum > maximum)
-        std::swap(minimum, maximum);
-    if (minimum == m_minimum && maximum == m_maximum)
+    if (!storeRange(minimum, maximum))
         return;
-    m_minimum = minimum;
-    m_maximum = maximum;
-    if (m_origin < m_minimum || m_origin > m_maximum) {
-        m_origin = (m_minimum + m_maximum) / 2;
+    if (m_origin < this->minimum() || m_origin > this->maximum()) {
+        m_origin = (this->minimum() + this->maximum()) / 2;
         emit originChanged(m_origin);
     }
-    if (m_value < m_minimum || m_value > m_maximum) {
-        m_value = bounded(m_value);
-        emit valueChanged(m_value);
-    }
+    boundValue();
     update();
-    emit rangeChanged(m_minimum, m_maximum);
+    emit rangeChanged(this->minimum(), this->maximum());
 }
 
 void BidirectionalDial::setValue(int value)
 {
     // Announced on every call: the mixer pages resend the gain even when it did not move.
-    m_value = bounded(value);
-    emit valueChanged(m_value);
-    update();
+    announceValue(bounded(value));
 }
 
 void BidirectionalDial::setOrigin(int value)
 {
     assign(m_origin, bounded(value), &BidirectionalDial::originChanged);
-}
-
-void BidirectionalDial::setSingleStep(int value)
-{
-    const int step = qMax(1, value);
-    if (step == m_singleStep)
-        return;
-    m_singleStep = step;
-    emit singleStepChanged(step);
-}
-
-void BidirectionalDial::setPageStep(int value)
-{
-    const int step = qMax(1, value);
-    if (step == m_pageStep)
-        return;
-    m_pageStep = step;
-    emit pageStepChanged(step);
-}
-
-void BidirectionalDial::setStartAngle(double angle)
-{
-    if (qFuzzyCompare(m_startAngle, angle))
-        return;
-    m_startAngle = angle;
-    emit startAngleChanged(angle);
-    update();
-}
-
-void BidirectionalDial::setSpanAngle(double angle)
-{
-    if (qFuzzyCompare(m_spanAngle, angle))
-        return;
-    m_spanAngle = angle;
-    emit spanAngleChanged(angle);
-    update();
 }
 
 void BidirectionalDial::setMajorTickCount(int value)
@@ -125,11 +48,6 @@ void BidirectionalDial::setMajorTickCount(int value)
 void BidirectionalDial::setMinorTickCount(int value)
 {
     assign(m_minorTickCount, qMax(0, value), &BidirectionalDial::minorTickCountChanged);
-}
-
-void BidirectionalDial::setMargin(int value)
-{
-    assign(m_margin, value, &BidirectionalDial::marginChanged);
 }
 
 void BidirectionalDial::setLeftGradientStartColor(const QColor &color)
@@ -209,7 +127,7 @@ void BidirectionalDial::setMajorTickColor(const QColor &color)
 
 void BidirectionalDial::setShowMajorTickLabels(bool show)
 {
-    assign(m_showMajorTickLabels, show, &BidirectionalDial::showMajorTickLabelsChanged, true);
+    assign(m_showMajorTickLabels, show, &BidirectionalDial::showMajorTickLabelsChanged, Refresh::Relayout);
 }
 
 void BidirectionalDial::setMinorTickLength(int value)
@@ -229,7 +147,7 @@ void BidirectionalDial::setMinorTickColor(const QColor &color)
 
 void BidirectionalDial::setShowMinorTickLabels(bool show)
 {
-    assign(m_showMinorTickLabels, show, &BidirectionalDial::showMinorTickLabelsChanged, true);
+    assign(m_showMinorTickLabels, show, &BidirectionalDial::showMinorTickLabelsChanged, Refresh::Relayout);
 }
 
 void BidirectionalDial::setTickOffset(int value)
@@ -249,27 +167,27 @@ void BidirectionalDial::setTickLabelColor(const QColor &color)
 
 void BidirectionalDial::setTickLabelFont(const QFont &font)
 {
-    assign(m_tickLabelFont, font, &BidirectionalDial::tickLabelFontChanged, true);
+    assign(m_tickLabelFont, font, &BidirectionalDial::tickLabelFontChanged, Refresh::Relayout);
 }
 
 void BidirectionalDial::setTickLabelGap(int value)
 {
-    assign(m_tickLabelGap, value, &BidirectionalDial::tickLabelGapChanged, true);
+    assign(m_tickLabelGap, value, &BidirectionalDial::tickLabelGapChanged, Refresh::Relayout);
 }
 
 void BidirectionalDial::setProgressTrackGap(int value)
 {
-    assign(m_progressTrackGap, value, &BidirectionalDial::progressTrackGapChanged, true);
+    assign(m_progressTrackGap, value, &BidirectionalDial::progressTrackGapChanged, Refresh::Relayout);
 }
 
 void BidirectionalDial::setTrackKnobGap(int value)
 {
-    assign(m_trackKnobGap, value, &BidirectionalDial::trackKnobGapChanged, true);
+    assign(m_trackKnobGap, value, &BidirectionalDial::trackKnobGapChanged, Refresh::Relayout);
 }
 
 QString BidirectionalDial::labelText(double t) const
 {
-    return QString::number(DialGeometry::roundHalfUp(m_minimum + (static_cast<double>(m_maximum) - m_minimum) * t));
+    return QString::number(DialGeometry::roundHalfUp(minimum() + (static_cast<double>(maximum()) - minimum()) * t));
 }
 
 double BidirectionalDial::labelExtent() const
@@ -299,7 +217,7 @@ double BidirectionalDial::labelExtent() const
 QSize BidirectionalDial::sizeHint() const
 {
     const int side = 2
-        * (m_margin + static_cast<int>(std::ceil(labelExtent())) + qMax(m_majorTickLength, m_minorTickLength)
+        * (margin() + static_cast<int>(std::ceil(labelExtent())) + qMax(m_majorTickLength, m_minorTickLength)
            + m_tickOffset);
     return QSize(side, side);
 }
@@ -308,83 +226,8 @@ double BidirectionalDial::baseRadius() const
 {
     const QPointF c = rect().center();
     const double R
-        = qMin(c.x(), c.y()) - m_margin - (m_tickOffset + qMax(m_majorTickLength, m_minorTickLength)) - labelExtent();
+        = qMin(c.x(), c.y()) - margin() - (m_tickOffset + qMax(m_majorTickLength, m_minorTickLength)) - labelExtent();
     return R < 10 ? 10 : R;
-}
-
-void BidirectionalDial::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton) {
-        QWidget::mousePressEvent(event);
-        return;
-    }
-    m_dragging = true;
-    setValue(DialGeometry::valueAt(event->pos(), m_centre, m_startAngle, m_spanAngle, m_minimum, m_maximum));
-    event->accept();
-}
-
-void BidirectionalDial::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!m_dragging) {
-        QWidget::mouseMoveEvent(event);
-        return;
-    }
-    setValue(DialGeometry::valueAt(event->pos(), m_centre, m_startAngle, m_spanAngle, m_minimum, m_maximum));
-    event->accept();
-}
-
-void BidirectionalDial::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton || !m_dragging) {
-        QWidget::mouseReleaseEvent(event);
-        return;
-    }
-    m_dragging = false;
-    event->accept();
-}
-
-void BidirectionalDial::wheelEvent(QWheelEvent *event)
-{
-    const int delta = event->angleDelta().y();
-    if (delta != 0)
-        setValue(m_value + (delta > 0 ? m_singleStep : -m_singleStep));
-    event->accept();
-}
-
-void BidirectionalDial::keyPressEvent(QKeyEvent *event)
-{
-    switch (event->key()) {
-    case Qt::Key_Home:
-        setValue(m_minimum);
-        break;
-    case Qt::Key_End:
-        setValue(m_maximum);
-        break;
-    case Qt::Key_Left:
-    case Qt::Key_Down:
-        setValue(m_value - m_singleStep);
-        break;
-    case Qt::Key_Up:
-    case Qt::Key_Right:
-        setValue(m_value + m_singleStep);
-        break;
-    case Qt::Key_PageUp:
-        setValue(m_value + m_pageStep);
-        break;
-    case Qt::Key_PageDown:
-        setValue(m_value - m_pageStep);
-        break;
-    default:
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    event->accept();
-}
-
-void BidirectionalDial::resizeEvent(QResizeEvent *event)
-{
-    m_centre = rect().center();
-    QWidget::resizeEvent(event);
 }
 
 void BidirectionalDial::paintLabels(QPainter &painter, double R)
@@ -399,7 +242,7 @@ void BidirectionalDial::paintLabels(QPainter &painter, double R)
     auto drawLabel = [&](double t, int length) {
         const QString text = labelText(t);
         const double w = metrics.horizontalAdvance(text);
-        const QPointF p = DialGeometry::pointAt(m_centre, m_startAngle + t * m_spanAngle,
+        const QPointF p = DialGeometry::pointAt(centre(), startAngle() + t * spanAngle(),
                                                 R + m_tickOffset + length + m_tickLabelGap + h / 2);
         painter.drawText(QRectF(p.x() - w / 2, p.y() - h / 2, w, h), Qt::AlignCenter, text);
     };
@@ -415,22 +258,22 @@ void BidirectionalDial::paintLabels(QPainter &painter, double R)
 void BidirectionalDial::paintProgress(QPainter &painter, double R)
 {
     const double L = R - m_tickGap - m_progressWidth / 2.0;
-    const double W = m_startAngle + DialGeometry::fraction(m_value, m_minimum, m_maximum, m_spanAngle) * m_spanAngle;
-    const double O = m_startAngle + DialGeometry::fraction(m_origin, m_minimum, m_maximum, m_spanAngle) * m_spanAngle;
-    const bool below = m_value < m_origin;
+    const double W = angleOf(value());
+    const double O = angleOf(m_origin);
+    const bool below = value() < m_origin;
     const double sweep = below ? O - W : W - O;
-    if (m_value == m_origin || sweep <= 0)
+    if (value() == m_origin || sweep <= 0)
         return;
     // In the gradient's counter-clockwise convention the negated angle points where the arc begins.
-    QConicalGradient gradient(m_centre, below ? -W : -O);
+    QConicalGradient gradient(centre(), below ? -W : -O);
     gradient.setColorAt(0.0, below ? m_leftGradientStartColor : m_rightGradientStartColor);
     gradient.setColorAt(sweep / 360, below ? m_leftGradientEndColor : m_rightGradientEndColor);
     gradient.setColorAt(1.0, below ? m_leftGradientEndColor : m_rightGradientEndColor);
-    DialGeometry::drawArc(painter, m_centre, L, below ? W : O, sweep, QBrush(gradient), m_progressWidth, Qt::FlatCap);
+    DialGeometry::drawArc(painter, centre(), L, below ? W : O, sweep, QBrush(gradient), m_progressWidth, Qt::FlatCap);
     painter.setPen(Qt::NoPen);
     painter.setBrush(below ? m_leftGradientEndColor : m_rightGradientStartColor);
     const double capRadius = m_progressWidth / 2.0;
-    painter.drawEllipse(DialGeometry::pointAt(m_centre, W, L), capRadius, capRadius);
+    painter.drawEllipse(DialGeometry::pointAt(centre(), W, L), capRadius, capRadius);
 }
 
 void BidirectionalDial::paintKnob(QPainter &painter, const QPointF &k)
@@ -438,7 +281,7 @@ void BidirectionalDial::paintKnob(QPainter &painter, const QPointF &k)
     painter.setPen(Qt::NoPen);
     painter.setBrush(m_knobColor);
     const double r = m_knobRadius;
-    const QPointF toCentre = m_centre - k;
+    const QPointF toCentre = centre() - k;
     const double length = std::hypot(toCentre.x(), toCentre.y());
     const QPointF u = length < 1e-6 ? QPointF(0, -1) : toCentre / length;
     const QPointF v(-u.y(), u.x());
@@ -467,26 +310,25 @@ void BidirectionalDial::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    m_centre = rect().center();
+    recentre();
     const double R = baseRadius();
 
     paintLabels(painter, R);
-    DialGeometry::drawTicks(painter, m_centre, m_startAngle, m_spanAngle, R + m_tickOffset,
+    DialGeometry::drawTicks(painter, centre(), startAngle(), spanAngle(), R + m_tickOffset,
                             { m_majorTickCount, m_majorTickLength, m_majorTickWidth, m_majorTickColor },
                             { m_minorTickCount, m_minorTickLength, m_minorTickWidth, m_minorTickColor });
     if (m_outerRingWidth > 0)
-        DialGeometry::drawArc(painter, m_centre, R - m_outerRingWidth / 2.0, m_startAngle, m_spanAngle,
+        DialGeometry::drawArc(painter, centre(), R - m_outerRingWidth / 2.0, startAngle(), spanAngle(),
                               QBrush(m_outerRingColor), m_outerRingWidth, Qt::RoundCap);
     paintProgress(painter, R);
 
     const double inner = R - m_tickGap - m_progressWidth - m_progressTrackGap;
     if (m_trackWidth > 0)
-        DialGeometry::drawArc(painter, m_centre, inner - m_trackWidth / 2.0, 0, 360, QBrush(m_trackColor), m_trackWidth,
+        DialGeometry::drawArc(painter, centre(), inner - m_trackWidth / 2.0, 0, 360, QBrush(m_trackColor), m_trackWidth,
                               Qt::RoundCap);
     if (m_knobRadius > 0) {
         const double orbit = qMax(0.0, inner - m_trackWidth - m_trackKnobGap - m_knobRadius);
-        const double W
-            = m_startAngle + DialGeometry::fraction(m_value, m_minimum, m_maximum, m_spanAngle) * m_spanAngle;
-        paintKnob(painter, DialGeometry::pointAt(m_centre, W, orbit));
+        const double W = angleOf(value());
+        paintKnob(painter, DialGeometry::pointAt(centre(), W, orbit));
     }
 }

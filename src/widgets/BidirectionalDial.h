@@ -1,24 +1,16 @@
 #pragma once
 
+#include "DialBase.h"
+
 #include <QColor>
 #include <QFont>
-#include <QPointF>
-#include <QWidget>
 
 // Rotary control for an integer value around a neutral origin: the progress arc runs from the origin
 // to the value on either side, each side with its own gradient, beside ticks with optional labels.
-class BidirectionalDial : public QWidget
+class BidirectionalDial : public DialBase
 {
     Q_OBJECT
-    Q_PROPERTY(int minimum READ minimum WRITE setMinimum NOTIFY rangeChanged)
-    Q_PROPERTY(int maximum READ maximum WRITE setMaximum NOTIFY rangeChanged)
-    Q_PROPERTY(int value READ value WRITE setValue NOTIFY valueChanged)
     Q_PROPERTY(int origin READ origin WRITE setOrigin NOTIFY originChanged)
-    Q_PROPERTY(int singleStep READ singleStep WRITE setSingleStep NOTIFY singleStepChanged)
-    Q_PROPERTY(int pageStep READ pageStep WRITE setPageStep NOTIFY pageStepChanged)
-    Q_PROPERTY(double startAngle READ startAngle WRITE setStartAngle NOTIFY startAngleChanged)
-    Q_PROPERTY(double spanAngle READ spanAngle WRITE setSpanAngle NOTIFY spanAngleChanged)
-    Q_PROPERTY(int margin READ margin WRITE setMargin NOTIFY marginChanged)
     Q_PROPERTY(QColor leftGradientStartColor READ leftGradientStartColor WRITE setLeftGradientStartColor NOTIFY
                    leftGradientStartColorChanged)
     Q_PROPERTY(QColor leftGradientEndColor READ leftGradientEndColor WRITE setLeftGradientEndColor NOTIFY
@@ -62,15 +54,7 @@ public:
     explicit BidirectionalDial(QWidget *parent = nullptr);
     ~BidirectionalDial() override;
 
-    int minimum() const { return m_minimum; }
-    int maximum() const { return m_maximum; }
-    int value() const { return m_value; }
     int origin() const { return m_origin; }
-    int singleStep() const { return m_singleStep; }
-    int pageStep() const { return m_pageStep; }
-    double startAngle() const { return m_startAngle; }
-    double spanAngle() const { return m_spanAngle; }
-    int margin() const { return m_margin; }
     QColor leftGradientStartColor() const { return m_leftGradientStartColor; }
     QColor leftGradientEndColor() const { return m_leftGradientEndColor; }
     QColor rightGradientStartColor() const { return m_rightGradientStartColor; }
@@ -111,17 +95,13 @@ public:
     // Label text at a position 0..1 along the sweep.
     QString labelText(double t) const;
 
+    // Re-centres an origin left outside the range and announces the range after the corrections.
+    void setRange(int minimum, int maximum) override;
+    // Announces every call, also without a change.
+    void setValue(int value) override;
+
 public slots:
-    void setMinimum(int minimum);
-    void setRange(int minimum, int maximum);
-    void setMaximum(int maximum);
-    void setValue(int value);
     void setOrigin(int value);
-    void setSingleStep(int value);
-    void setPageStep(int value);
-    void setStartAngle(double angle);
-    void setSpanAngle(double angle);
-    void setMargin(int value);
     void setLeftGradientStartColor(const QColor &color);
     void setLeftGradientEndColor(const QColor &color);
     void setRightGradientStartColor(const QColor &color);
@@ -153,14 +133,7 @@ public slots:
     void setTrackKnobGap(int value);
 
 signals:
-    void valueChanged(int value);
-    void rangeChanged(int minimum, int maximum);
     void originChanged(int value);
-    void singleStepChanged(int value);
-    void pageStepChanged(int value);
-    void startAngleChanged(double angle);
-    void spanAngleChanged(double angle);
-    void marginChanged(int value);
     void leftGradientStartColorChanged(const QColor &color);
     void leftGradientEndColorChanged(const QColor &color);
     void rightGradientStartColorChanged(const QColor &color);
@@ -192,31 +165,14 @@ signals:
     void trackKnobGapChanged(int value);
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void wheelEvent(QWheelEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // Stores, emits and repaints only on a real change; geometry setters also update the layout.
-    template<typename T, typename Signal> void assign(T &member, const T &value, Signal signal, bool geometry = false);
-    int bounded(int value) const { return qMax(m_minimum, qMin(value, m_maximum)); }
     void paintLabels(QPainter &painter, double R);
     void paintProgress(QPainter &painter, double R);
     void paintKnob(QPainter &painter, const QPointF &knob);
 
-    int m_minimum = 0;
-    int m_maximum = 100;
-    int m_value = 0;
     int m_origin = 0;
-    int m_singleStep = 1;
-    int m_pageStep = 10;
-    double m_startAngle = 135.0;
-    double m_spanAngle = 270.0;
-    int m_margin = 8;
     QColor m_leftGradientStartColor { 0xFF, 0xB0, 0x60 };
     QColor m_leftGradientEndColor { 0xFF, 0xB0, 0x60 };
     QColor m_rightGradientStartColor { 0xA0, 0xD8, 0xFF };
@@ -246,6 +202,4 @@ private:
     int m_tickLabelGap = 4;
     int m_progressTrackGap = 9;
     int m_trackKnobGap = 10;
-    QPointF m_centre;
-    bool m_dragging = false;
 };

@@ -1,22 +1,14 @@
 #pragma once
 
+#include "DialBase.h"
+
 #include <QColor>
-#include <QPointF>
-#include <QWidget>
 
 // Rotary control for an integer value: outer ring, a three-colour progress arc, a track circle, a
 // knob and ticks. Press, drag, wheel and keys set the value.
-class GradientDial : public QWidget
+class GradientDial : public DialBase
 {
     Q_OBJECT
-    Q_PROPERTY(int minimum READ minimum WRITE setMinimum NOTIFY rangeChanged)
-    Q_PROPERTY(int maximum READ maximum WRITE setMaximum NOTIFY rangeChanged)
-    Q_PROPERTY(int value READ value WRITE setValue NOTIFY valueChanged)
-    Q_PROPERTY(int singleStep READ singleStep WRITE setSingleStep NOTIFY singleStepChanged)
-    Q_PROPERTY(int pageStep READ pageStep WRITE setPageStep NOTIFY pageStepChanged)
-    Q_PROPERTY(double startAngle READ startAngle WRITE setStartAngle NOTIFY startAngleChanged)
-    Q_PROPERTY(double spanAngle READ spanAngle WRITE setSpanAngle NOTIFY spanAngleChanged)
-    Q_PROPERTY(int margin READ margin WRITE setMargin NOTIFY marginChanged)
     Q_PROPERTY(
         QColor gradientStartColor READ gradientStartColor WRITE setGradientStartColor NOTIFY gradientStartColorChanged)
     Q_PROPERTY(QColor gradientMidColor READ gradientMidColor WRITE setGradientMidColor NOTIFY gradientMidColorChanged)
@@ -43,14 +35,6 @@ public:
     explicit GradientDial(QWidget *parent = nullptr);
     ~GradientDial() override;
 
-    int minimum() const { return m_minimum; }
-    int maximum() const { return m_maximum; }
-    int value() const { return m_value; }
-    int singleStep() const { return m_singleStep; }
-    int pageStep() const { return m_pageStep; }
-    double startAngle() const { return m_startAngle; }
-    double spanAngle() const { return m_spanAngle; }
-    int margin() const { return m_margin; }
     QColor gradientStartColor() const { return m_gradientStartColor; }
     QColor gradientMidColor() const { return m_gradientMidColor; }
     QColor gradientEndColor() const { return m_gradientEndColor; }
@@ -76,15 +60,6 @@ public:
     QSize minimumSizeHint() const override { return QSize(120, 120); }
 
 public slots:
-    void setMinimum(int minimum);
-    void setMaximum(int maximum);
-    void setRange(int minimum, int maximum);
-    void setValue(int value);
-    void setSingleStep(int step);
-    void setPageStep(int step);
-    void setStartAngle(double angle);
-    void setSpanAngle(double angle);
-    void setMargin(int margin);
     void setGradientStartColor(const QColor &color);
     void setGradientMidColor(const QColor &color);
     void setGradientEndColor(const QColor &color);
@@ -107,13 +82,6 @@ public slots:
     void setTickGap(int gap);
 
 signals:
-    void valueChanged(int value);
-    void rangeChanged(int minimum, int maximum);
-    void singleStepChanged(int step);
-    void pageStepChanged(int step);
-    void startAngleChanged(double angle);
-    void spanAngleChanged(double angle);
-    void marginChanged(int margin);
     void gradientStartColorChanged(const QColor &color);
     void gradientMidColorChanged(const QColor &color);
     void gradientEndColorChanged(const QColor &color);
@@ -136,27 +104,9 @@ signals:
     void tickGapChanged(int gap);
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void wheelEvent(QWheelEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // Stores, emits and repaints only on a real change.
-    template<typename T, typename Signal> void assign(T &member, const T &value, Signal signal, bool repaint = true);
-    void applyPointer(const QPoint &pos);
-
-    int m_minimum = 0;
-    int m_maximum = 100;
-    int m_value = 0;
-    int m_singleStep = 1;
-    int m_pageStep = 10;
-    double m_startAngle = 135.0;
-    double m_spanAngle = 270.0;
-    int m_margin = 8;
     QColor m_gradientStartColor { 0xA0, 0xD8, 0xFF };
     QColor m_gradientMidColor { 0xF0, 0xF0, 0xF0 };
     QColor m_gradientEndColor { 0xFF, 0xB0, 0x60 };
@@ -177,6 +127,4 @@ private:
     QColor m_minorTickColor { 0x55, 0x55, 0x55 };
     int m_tickOffset = 3;
     int m_tickGap = 3;
-    QPointF m_centre;
-    bool m_dragging = false;
 };
