@@ -8,7 +8,7 @@
 #include <cmath>
 
 BidirectionalDial::BidirectionalDial(QWidget *parent)
-    : DialBase(parent)
+    : DialBase({ 20, 20, 4, 0 }, parent)
 {
     setMinimumSize(128, 128);
     setContentsMargins(0, 0, 0, 0);
@@ -40,16 +40,6 @@ void BidirectionalDial::setOrigin(int value)
     assign(m_origin, bounded(value), &BidirectionalDial::originChanged);
 }
 
-void BidirectionalDial::setMajorTickCount(int value)
-{
-    assign(m_majorTickCount, qMax(2, value), &BidirectionalDial::majorTickCountChanged);
-}
-
-void BidirectionalDial::setMinorTickCount(int value)
-{
-    assign(m_minorTickCount, qMax(0, value), &BidirectionalDial::minorTickCountChanged);
-}
-
 void BidirectionalDial::setLeftGradientStartColor(const QColor &color)
 {
     assign(m_leftGradientStartColor, color, &BidirectionalDial::leftGradientStartColorChanged);
@@ -70,59 +60,9 @@ void BidirectionalDial::setRightGradientEndColor(const QColor &color)
     assign(m_rightGradientEndColor, color, &BidirectionalDial::rightGradientEndColorChanged);
 }
 
-void BidirectionalDial::setOuterRingColor(const QColor &color)
-{
-    assign(m_outerRingColor, color, &BidirectionalDial::outerRingColorChanged);
-}
-
-void BidirectionalDial::setOuterRingWidth(int value)
-{
-    assign(m_outerRingWidth, value, &BidirectionalDial::outerRingWidthChanged);
-}
-
-void BidirectionalDial::setProgressWidth(int value)
-{
-    assign(m_progressWidth, value, &BidirectionalDial::progressWidthChanged);
-}
-
-void BidirectionalDial::setTrackColor(const QColor &color)
-{
-    assign(m_trackColor, color, &BidirectionalDial::trackColorChanged);
-}
-
-void BidirectionalDial::setTrackWidth(int value)
-{
-    assign(m_trackWidth, value, &BidirectionalDial::trackWidthChanged);
-}
-
-void BidirectionalDial::setKnobColor(const QColor &color)
-{
-    assign(m_knobColor, color, &BidirectionalDial::knobColorChanged);
-}
-
-void BidirectionalDial::setKnobRadius(int value)
-{
-    assign(m_knobRadius, value, &BidirectionalDial::knobRadiusChanged);
-}
-
 void BidirectionalDial::setKnobShape(KnobShape shape)
 {
     assign(m_knobShape, shape, &BidirectionalDial::knobShapeChanged);
-}
-
-void BidirectionalDial::setMajorTickLength(int value)
-{
-    assign(m_majorTickLength, value, &BidirectionalDial::majorTickLengthChanged);
-}
-
-void BidirectionalDial::setMajorTickWidth(int value)
-{
-    assign(m_majorTickWidth, value, &BidirectionalDial::majorTickWidthChanged);
-}
-
-void BidirectionalDial::setMajorTickColor(const QColor &color)
-{
-    assign(m_majorTickColor, color, &BidirectionalDial::majorTickColorChanged);
 }
 
 void BidirectionalDial::setShowMajorTickLabels(bool show)
@@ -130,34 +70,9 @@ void BidirectionalDial::setShowMajorTickLabels(bool show)
     assign(m_showMajorTickLabels, show, &BidirectionalDial::showMajorTickLabelsChanged, Refresh::Relayout);
 }
 
-void BidirectionalDial::setMinorTickLength(int value)
-{
-    assign(m_minorTickLength, value, &BidirectionalDial::minorTickLengthChanged);
-}
-
-void BidirectionalDial::setMinorTickWidth(int value)
-{
-    assign(m_minorTickWidth, value, &BidirectionalDial::minorTickWidthChanged);
-}
-
-void BidirectionalDial::setMinorTickColor(const QColor &color)
-{
-    assign(m_minorTickColor, color, &BidirectionalDial::minorTickColorChanged);
-}
-
 void BidirectionalDial::setShowMinorTickLabels(bool show)
 {
     assign(m_showMinorTickLabels, show, &BidirectionalDial::showMinorTickLabelsChanged, Refresh::Relayout);
-}
-
-void BidirectionalDial::setTickOffset(int value)
-{
-    assign(m_tickOffset, value, &BidirectionalDial::tickOffsetChanged);
-}
-
-void BidirectionalDial::setTickGap(int value)
-{
-    assign(m_tickGap, value, &BidirectionalDial::tickGapChanged);
 }
 
 void BidirectionalDial::setTickLabelColor(const QColor &color)
@@ -197,17 +112,17 @@ double BidirectionalDial::labelExtent() const
     const QFontMetricsF metrics(m_tickLabelFont);
     const double h = metrics.height();
     double widest = 0.0;
-    const int m = m_majorTickCount;
+    const int m = majorTickCount();
     if (m >= 2) {
         if (m_showMajorTickLabels)
             for (int i = 0; i < m; ++i)
                 widest = qMax(widest, metrics.horizontalAdvance(labelText(static_cast<double>(i) / (m - 1))));
-        if (m_showMinorTickLabels && m_minorTickCount > 0)
+        if (m_showMinorTickLabels && minorTickCount() > 0)
             for (int k = 0; k <= m - 2; ++k)
-                for (int j = 1; j <= m_minorTickCount; ++j)
+                for (int j = 1; j <= minorTickCount(); ++j)
                     widest = qMax(
                         widest,
-                        metrics.horizontalAdvance(labelText(DialGeometry::minorPosition(k, j, m, m_minorTickCount))));
+                        metrics.horizontalAdvance(labelText(DialGeometry::minorPosition(k, j, m, minorTickCount()))));
     }
     if (widest < 1)
         return 0.0;
@@ -217,22 +132,19 @@ double BidirectionalDial::labelExtent() const
 QSize BidirectionalDial::sizeHint() const
 {
     const int side = 2
-        * (margin() + static_cast<int>(std::ceil(labelExtent())) + qMax(m_majorTickLength, m_minorTickLength)
-           + m_tickOffset);
+        * (margin() + static_cast<int>(std::ceil(labelExtent())) + qMax(majorTickLength(), minorTickLength())
+           + tickOffset());
     return QSize(side, side);
 }
 
 double BidirectionalDial::baseRadius() const
 {
-    const QPointF c = rect().center();
-    const double R
-        = qMin(c.x(), c.y()) - margin() - (m_tickOffset + qMax(m_majorTickLength, m_minorTickLength)) - labelExtent();
-    return R < 10 ? 10 : R;
+    return ringRadius(labelExtent());
 }
 
 void BidirectionalDial::paintLabels(QPainter &painter, double R)
 {
-    const int m = m_majorTickCount;
+    const int m = majorTickCount();
     if ((!m_showMajorTickLabels && !m_showMinorTickLabels) || m < 2)
         return;
     painter.setFont(m_tickLabelFont);
@@ -243,21 +155,21 @@ void BidirectionalDial::paintLabels(QPainter &painter, double R)
         const QString text = labelText(t);
         const double w = metrics.horizontalAdvance(text);
         const QPointF p = DialGeometry::pointAt(centre(), startAngle() + t * spanAngle(),
-                                                R + m_tickOffset + length + m_tickLabelGap + h / 2);
+                                                R + tickOffset() + length + m_tickLabelGap + h / 2);
         painter.drawText(QRectF(p.x() - w / 2, p.y() - h / 2, w, h), Qt::AlignCenter, text);
     };
-    if (m_showMajorTickLabels && m_majorTickLength > 0)
+    if (m_showMajorTickLabels && majorTickLength() > 0)
         for (int i = 0; i < m; ++i)
-            drawLabel(static_cast<double>(i) / (m - 1), m_majorTickLength);
-    if (m_minorTickCount > 0 && m_showMinorTickLabels && m_minorTickLength > 0)
+            drawLabel(static_cast<double>(i) / (m - 1), majorTickLength());
+    if (minorTickCount() > 0 && m_showMinorTickLabels && minorTickLength() > 0)
         for (int k = 0; k <= m - 2; ++k)
-            for (int j = 1; j <= m_minorTickCount; ++j)
-                drawLabel(DialGeometry::minorPosition(k, j, m, m_minorTickCount), m_minorTickLength);
+            for (int j = 1; j <= minorTickCount(); ++j)
+                drawLabel(DialGeometry::minorPosition(k, j, m, minorTickCount()), minorTickLength());
 }
 
 void BidirectionalDial::paintProgress(QPainter &painter, double R)
 {
-    const double L = R - m_tickGap - m_progressWidth / 2.0;
+    const double L = R - tickGap() - progressWidth() / 2.0;
     const double W = angleOf(value());
     const double O = angleOf(m_origin);
     const bool below = value() < m_origin;
@@ -269,18 +181,18 @@ void BidirectionalDial::paintProgress(QPainter &painter, double R)
     gradient.setColorAt(0.0, below ? m_leftGradientStartColor : m_rightGradientStartColor);
     gradient.setColorAt(sweep / 360, below ? m_leftGradientEndColor : m_rightGradientEndColor);
     gradient.setColorAt(1.0, below ? m_leftGradientEndColor : m_rightGradientEndColor);
-    DialGeometry::drawArc(painter, centre(), L, below ? W : O, sweep, QBrush(gradient), m_progressWidth, Qt::FlatCap);
+    DialGeometry::drawArc(painter, centre(), L, below ? W : O, sweep, QBrush(gradient), progressWidth(), Qt::FlatCap);
     painter.setPen(Qt::NoPen);
     painter.setBrush(below ? m_leftGradientEndColor : m_rightGradientStartColor);
-    const double capRadius = m_progressWidth / 2.0;
+    const double capRadius = progressWidth() / 2.0;
     painter.drawEllipse(DialGeometry::pointAt(centre(), W, L), capRadius, capRadius);
 }
 
 void BidirectionalDial::paintKnob(QPainter &painter, const QPointF &k)
 {
     painter.setPen(Qt::NoPen);
-    painter.setBrush(m_knobColor);
-    const double r = m_knobRadius;
+    painter.setBrush(knobColor());
+    const double r = knobRadius();
     const QPointF toCentre = centre() - k;
     const double length = std::hypot(toCentre.x(), toCentre.y());
     const QPointF u = length < 1e-6 ? QPointF(0, -1) : toCentre / length;
@@ -314,20 +226,15 @@ void BidirectionalDial::paintEvent(QPaintEvent *)
     const double R = baseRadius();
 
     paintLabels(painter, R);
-    DialGeometry::drawTicks(painter, centre(), startAngle(), spanAngle(), R + m_tickOffset,
-                            { m_majorTickCount, m_majorTickLength, m_majorTickWidth, m_majorTickColor },
-                            { m_minorTickCount, m_minorTickLength, m_minorTickWidth, m_minorTickColor });
-    if (m_outerRingWidth > 0)
-        DialGeometry::drawArc(painter, centre(), R - m_outerRingWidth / 2.0, startAngle(), spanAngle(),
-                              QBrush(m_outerRingColor), m_outerRingWidth, Qt::RoundCap);
+    paintScale(painter, R);
     paintProgress(painter, R);
 
-    const double inner = R - m_tickGap - m_progressWidth - m_progressTrackGap;
-    if (m_trackWidth > 0)
-        DialGeometry::drawArc(painter, centre(), inner - m_trackWidth / 2.0, 0, 360, QBrush(m_trackColor), m_trackWidth,
+    const double inner = R - tickGap() - progressWidth() - m_progressTrackGap;
+    if (trackWidth() > 0)
+        DialGeometry::drawArc(painter, centre(), inner - trackWidth() / 2.0, 0, 360, QBrush(trackColor()), trackWidth(),
                               Qt::RoundCap);
-    if (m_knobRadius > 0) {
-        const double orbit = qMax(0.0, inner - m_trackWidth - m_trackKnobGap - m_knobRadius);
+    if (knobRadius() > 0) {
+        const double orbit = qMax(0.0, inner - trackWidth() - m_trackKnobGap - knobRadius());
         const double W = angleOf(value());
         paintKnob(painter, DialGeometry::pointAt(centre(), W, orbit));
     }

@@ -4,10 +4,15 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QWheelEvent>
 
-DialBase::DialBase(QWidget *parent)
+DialBase::DialBase(const Proportions &proportions, QWidget *parent)
     : QWidget(parent)
+    , m_outerRingWidth(proportions.outerRingWidth)
+    , m_progressWidth(proportions.progressWidth)
+    , m_tickOffset(proportions.tickOffset)
+    , m_tickGap(proportions.tickGap)
 {
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -102,9 +107,112 @@ void DialBase::setMargin(int margin)
     assign(m_margin, margin, &DialBase::marginChanged);
 }
 
+void DialBase::setOuterRingColor(const QColor &color)
+{
+    assign(m_outerRingColor, color, &DialBase::outerRingColorChanged);
+}
+
+void DialBase::setOuterRingWidth(int width)
+{
+    assign(m_outerRingWidth, width, &DialBase::outerRingWidthChanged);
+}
+
+void DialBase::setProgressWidth(int width)
+{
+    assign(m_progressWidth, width, &DialBase::progressWidthChanged);
+}
+
+void DialBase::setTrackColor(const QColor &color)
+{
+    assign(m_trackColor, color, &DialBase::trackColorChanged);
+}
+
+void DialBase::setTrackWidth(int width)
+{
+    assign(m_trackWidth, width, &DialBase::trackWidthChanged);
+}
+
+void DialBase::setKnobColor(const QColor &color)
+{
+    assign(m_knobColor, color, &DialBase::knobColorChanged);
+}
+
+void DialBase::setKnobRadius(int radius)
+{
+    assign(m_knobRadius, radius, &DialBase::knobRadiusChanged);
+}
+
+void DialBase::setMajorTickCount(int count)
+{
+    assign(m_majorTickCount, qMax(2, count), &DialBase::majorTickCountChanged);
+}
+
+void DialBase::setMajorTickLength(int length)
+{
+    assign(m_majorTickLength, length, &DialBase::majorTickLengthChanged);
+}
+
+void DialBase::setMajorTickWidth(int width)
+{
+    assign(m_majorTickWidth, width, &DialBase::majorTickWidthChanged);
+}
+
+void DialBase::setMajorTickColor(const QColor &color)
+{
+    assign(m_majorTickColor, color, &DialBase::majorTickColorChanged);
+}
+
+void DialBase::setMinorTickCount(int count)
+{
+    assign(m_minorTickCount, qMax(0, count), &DialBase::minorTickCountChanged);
+}
+
+void DialBase::setMinorTickLength(int length)
+{
+    assign(m_minorTickLength, length, &DialBase::minorTickLengthChanged);
+}
+
+void DialBase::setMinorTickWidth(int width)
+{
+    assign(m_minorTickWidth, width, &DialBase::minorTickWidthChanged);
+}
+
+void DialBase::setMinorTickColor(const QColor &color)
+{
+    assign(m_minorTickColor, color, &DialBase::minorTickColorChanged);
+}
+
+void DialBase::setTickOffset(int offset)
+{
+    assign(m_tickOffset, offset, &DialBase::tickOffsetChanged);
+}
+
+void DialBase::setTickGap(int gap)
+{
+    assign(m_tickGap, gap, &DialBase::tickGapChanged);
+}
+
 double DialBase::angleOf(int number) const
 {
     return m_startAngle + DialGeometry::fraction(number, m_minimum, m_maximum, m_spanAngle) * m_spanAngle;
+}
+
+double DialBase::ringRadius(double beyondTicks) const
+{
+    const QPointF c = rect().center();
+    const double R
+        = qMin(c.x(), c.y()) - m_margin - (m_tickOffset + qMax(m_majorTickLength, m_minorTickLength)) - beyondTicks;
+    return R < 10 ? 10 : R;
+}
+
+void DialBase::paintScale(QPainter &painter, double R) const
+{
+    DialGeometry::drawTicks(painter, m_centre, m_startAngle, m_spanAngle, R + m_tickOffset,
+                            { m_majorTickCount, m_majorTickLength, m_majorTickWidth, m_majorTickColor },
+                            { m_minorTickCount, m_minorTickLength, m_minorTickWidth, m_minorTickColor });
+    if (m_outerRingWidth > 0)
+        DialGeometry::drawArc(painter, m_centre, R - m_outerRingWidth / 2.0, m_startAngle, m_spanAngle,
+                              QBrush(m_outerRingColor), m_outerRingWidth, Qt::RoundCap);
 }
 
 void DialBase::applyPointer(const QPoint &pos)

@@ -341,6 +341,26 @@ private slots:
                                       .arg(QLatin1String(meta.valueToKey(shape)), QLatin1String(theme)));
         }
     }
+
+    void dialsKeepTheirOwnRingDefaults_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QList<int>>("expected"); // outerRingWidth, progressWidth, tickOffset, tickGap, trackWidth
+        QTest::newRow("gradient") << QStringLiteral("gradient") << QList<int>({ 22, 14, 3, 3, 5 });
+        QTest::newRow("two-sided") << QStringLiteral("two-sided") << QList<int>({ 20, 20, 4, 0, 5 });
+    }
+
+    void dialsKeepTheirOwnRingDefaults()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QList<int>, expected);
+        GradientDial gradient;
+        BidirectionalDial twoSided;
+        const DialBase &dial = kind == QLatin1String("gradient") ? static_cast<const DialBase &>(gradient) : twoSided;
+        QCOMPARE(QList<int>({ dial.outerRingWidth(), dial.progressWidth(), dial.tickOffset(), dial.tickGap(),
+                              dial.trackWidth() }),
+                 expected);
+    }
 };
 
 HALVORIS_TEST_CLASS(TestDials)
