@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
+#include <signal.h>
 
 // The program runs as a real second process. Its local socket lives in its temporary folder, which
 // it shares with this test through TMPDIR, so parallel runs never meet.
@@ -22,7 +23,8 @@ private:
     QByteArray m_oldTmp;
     QList<QProcess *> m_children;
 
-    QProcess *startProgram(const QStringList &arguments)
+    QProcess *startProgram(const QStringList &arguments,
+                           QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel)
     {
         auto *process = new QProcess(this);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -30,7 +32,7 @@ private:
         env.insert(QStringLiteral("TMPDIR"), m_dir->path());
         process->setProcessEnvironment(env);
         process->setWorkingDirectory(m_dir->path());
-        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->setProcessChannelMode(channels);
         process->start(QStringLiteral(HALVORIS_PROGRAM), arguments);
         m_children.append(process);
         return process;
@@ -110,6 +112,31 @@ private slots:
     {
         QProcess *first = startProgram({});
         QVERIFY(becameInstance(first));
+    }
+
+    void fatalSignalIsLoggedBeforeTheEnd_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("segmentation fault") << int(SIGSEGV) << QStringLiteral("异常类型: 访问违规");
+        QTest::newRow("bus error") << int(SIGBUS) << QStringLiteral("异常类型: 访问违规");
+        QTest::newRow("illegal instruction") << int(SIGILL) << QStringLiteral("异常类型: 其他系统异常");
+    }
+
+    void fatalSignalIsLoggedBeforeTheEnd()
+    {
+        QFETCH(int, signalNumber);
+        QFETCH(QString, kind);
+        QProcess *process = startProgram({}, QProcess::MergedChannels);
+        QVERIFY(becameInstance(process));
+        QCOMPARE(::kill(pid_t(process->processId()), signalNumber), 0);
+        QVERIFY(process->waitForFinished(30000));
+        QCOMPARE(process->exitStatus(), QProcess::CrashExit);
+        const QString log = QString::fromUtf8(process->readAll());
+        QVERIFY2(log.contains(QStringLiteral("======== 程序崩溃 ========")), qPrintable(log));
+        QVERIFY(log.contains(QStringLiteral("异常代码: 0x%1").arg(signalNumber, 0, 16)));
+        QVERIFY(log.contains(kind));
+        QVERIFY(log.contains(QStringLiteral("崩溃地址: 0x")));
     }
 };
 
