@@ -183,7 +183,7 @@ bool AppStartup::installTranslator(QTranslator &translator, const QString &code)
     return true;
 }
 
-void AppStartup::applyTheme()
+void AppStartup::applyTheme(const QString &sheetDir)
 {
     QElapsedTimer clock;
     clock.start();
@@ -192,8 +192,8 @@ void AppStartup::applyTheme()
     if (theme == 2)
         theme = isSystemDarkTheme() ? 1 : 0;
     qDebug() << "currTheme:" << theme;
-    const QString sheet = theme != 0 ? QStringLiteral(":/styles/stylesheet-normal-black.qss")
-                                     : QStringLiteral(":/styles/stylesheet-normal-white.qss");
+    const QString sheet = sheetDir
+        + (theme != 0 ? QStringLiteral("stylesheet-normal-black.qss") : QStringLiteral("stylesheet-normal-white.qss"));
     const QString previous = db->getCurrentQssPath();
     loadGlobalStyle(sheet);
     if (db->getCurrentQssPath() != previous)

@@ -53,8 +53,8 @@ public:
     // Loads the catalogue of the code; installs it only when it loaded.
     static bool installTranslator(QTranslator &translator, const QString &code);
 
-    // Applies the stored theme's sheet, then the sheet that was active at the last run on top of it.
-    static void applyTheme();
+    // Applies the stored theme's sheet from sheetDir, then the sheet that was active at the last run on top of it.
+    static void applyTheme(const QString &sheetDir = QStringLiteral(":/styles/"));
 
     // Logs fatal signals (kind and faulting address) before the process ends.
     static void installCrashLogger();

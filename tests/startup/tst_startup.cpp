@@ -1,4 +1,5 @@
 #include "AppStartup.h"
+#include "DatabaseManager.h"
 #include "Globals.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
@@ -148,6 +149,73 @@ private slots:
         QCOMPARE(GLOB_AppFontLarge.pixelSize(), sizes.large);
         QCOMPARE(QApplication::font(), GLOB_AppFont);
         QApplication::setFont(before);
+    }
+
+    // Stored path: "" none, "white"/"black" the theme sheets, "product" a product sheet, "missing" a lost file.
+    void themeSheetThenLastSheet_data()
+    {
+        QTest::addColumn<int>("theme");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("storedAfter");
+        QTest::newRow("light, nothing stored") << 0 << ""
+                                               << "white"
+                                               << "white";
+        QTest::newRow("dark, nothing stored") << 1 << ""
+                                              << "black"
+                                              << "black";
+        QTest::newRow("unknown theme is dark") << 5 << ""
+                                               << "black"
+                                               << "black";
+        QTest::newRow("theme sheet stored") << 0 << "white"
+                                            << "white"
+                                            << "white";
+        QTest::newRow("other theme's sheet stored") << 1 << "white"
+                                                    << "white"
+                                                    << "white";
+        QTest::newRow("product sheet stored") << 0 << "product"
+                                              << "product"
+                                              << "product";
+        QTest::newRow("stored sheet lost") << 1 << "missing"
+                                           << "black"
+                                           << "black";
+    }
+
+    void themeSheetThenLastSheet()
+    {
+        QFETCH(int, theme);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QFETCH(QString, storedAfter);
+        TestHelpers::ScopedWorkDir dir;
+        struct Reset
+        {
+            ~Reset()
+            {
+                delete DatabaseManager::instance();
+                qApp->setStyleSheet(QString());
+            }
+        } reset;
+        const QMap<QString, QString> files { { QStringLiteral("white"), QStringLiteral("stylesheet-normal-white.qss") },
+                                             { QStringLiteral("black"), QStringLiteral("stylesheet-normal-black.qss") },
+                                             { QStringLiteral("product"), QStringLiteral("product.qss") },
+                                             { QStringLiteral("missing"), QStringLiteral("missing.qss") } };
+        for (auto it = files.cbegin(); it != files.cend(); ++it) {
+            if (it.key() == QLatin1String("missing"))
+                continue;
+            QFile file(dir.filePath(it.value()));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QStringLiteral("QLabel { qproperty-text: \"%1\"; }").arg(it.key()).toUtf8());
+        }
+        DatabaseManager *db = DatabaseManager::instance();
+        QVERIFY(db->initDatabase());
+        db->setCurrentTheme(theme);
+        if (!stored.isEmpty())
+            QVERIFY(db->setCurrentQssPath(dir.filePath(files.value(stored))));
+
+        AppStartup::applyTheme(dir.path() + QLatin1Char('/'));
+        QCOMPARE(qApp->styleSheet(), QStringLiteral("QLabel { qproperty-text: \"%1\"; }").arg(shown));
+        QCOMPARE(db->getCurrentQssPath(), dir.filePath(files.value(storedAfter)));
     }
 };
 
