@@ -14,8 +14,6 @@
 #include <QStyleFactory>
 #include <QTextCodec>
 #include <QTranslator>
-#include <csignal>
-#include <cstdlib>
 #include <exception>
 #include <signal.h>
 
