@@ -1,12 +1,6 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "AppStartup.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("HalvorisSoftware"));
-    window.resize(1200, 800);
-    window.show();
-    return app.exec();
+    return AppStartup::run(argc, argv);
 }

@@ -31,11 +31,13 @@ GuardedDeviceMap<AudioHidCtrl> GLOB_map_soundcard_libusb;
 int GLOB_CurrLanguage = -1;
 QFont GLOB_AppFont;
 QFont GLOB_AppFontLarge;
+QFont GLOB_BoldFont;
 QColor GLOB_AccentGradientStart(209, 221, 233, 255);
 QColor GLOB_AccentGradientEnd(235, 219, 196, 255);
 double GLOB_DevicePixelRatio = 0.0;
 QStringList GLOB_SupportedEarModels = defaultSupportedEarModels();
 const QString GLOB_AppUniqueName = QStringLiteral("AppUniqueName_Halvoris");
+QLocalServer *GLOB_SingleInstanceServer = nullptr;
 
 CSimpleIniA GLOB_DriverIni;
 

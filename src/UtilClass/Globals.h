@@ -20,6 +20,7 @@ class Wendmoor2Hid;
 class DACAMPDevice;
 class AudioHidCtrl;
 struct UsbDeviceInfo;
+class QLocalServer;
 
 // Account and login
 extern bool GLOB_IsLogged;
@@ -57,12 +58,15 @@ extern GuardedDeviceMap<AudioHidCtrl> GLOB_map_soundcard_libusb;
 extern int GLOB_CurrLanguage;
 extern QFont GLOB_AppFont;
 extern QFont GLOB_AppFontLarge;
+extern QFont GLOB_BoldFont;
 extern QColor GLOB_AccentGradientStart;
 extern QColor GLOB_AccentGradientEnd;
 // The main window's device pixel ratio, stored while it is built; 0 before.
 extern double GLOB_DevicePixelRatio;
 extern QStringList GLOB_SupportedEarModels;
 extern const QString GLOB_AppUniqueName;
+// The single-instance server made at start-up; lives for the whole process unless a relaunch closes it.
+extern QLocalServer *GLOB_SingleInstanceServer;
 
 // The USB audio driver's "custom.ini"
 extern CSimpleIniA GLOB_DriverIni;

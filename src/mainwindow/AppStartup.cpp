@@ -1,0 +1,283 @@
+#include "AppStartup.h"
+
+#include "CFramelessWindow.h"
+#include "DatabaseManager.h"
+#include "EqCurveUtils.h"
+#include "Globals.h"
+#include "UiHooks.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStyleFactory>
+#include <QTextCodec>
+#include <QTranslator>
+#include <exception>
+#include <signal.h>
+
+namespace {
+
+const QString kSeparator = QStringLiteral("\n------------------------------------------");
+
+// Registers one font; returns its first family, or an empty text after logging the failure.
+QString registerFont(const QString &fontDir, const QString &fileName)
+{
+    const int id = QFontDatabase::addApplicationFont(fontDir + fileName);
+    if (id == -1) {
+        qCritical().noquote() << QStringLiteral("Failed to load %1 font!").arg(fileName);
+        return QString();
+    }
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    if (families.isEmpty()) {
+        qCritical().noquote() << QStringLiteral("No font families found in %1!").arg(fileName);
+        return QString();
+    }
+    return families.first();
+}
+
+const char *crashKindText(int signalNumber, int code)
+{
+    if (signalNumber == SIGSEGV || signalNumber == SIGBUS)
+        return "异常类型: 访问违规 (空指针/内存越界)";
+    if (signalNumber == SIGFPE && code == FPE_INTDIV)
+        return "异常类型: 除零错误";
+    return "异常类型: 其他系统异常";
+}
+
+void crashExceptionFilter(int signalNumber, siginfo_t *info, void *)
+{
+    qCritical("======== 程序崩溃 ========");
+    qCritical("异常代码: 0x%x", unsigned(signalNumber));
+    qCritical("%s", crashKindText(signalNumber, info ? info->si_code : 0));
+    qCritical("崩溃地址: 0x%llx",
+              static_cast<unsigned long long>(reinterpret_cast<quintptr>(info ? info->si_addr : nullptr)));
+    qCritical("=========================");
+    // End the process the way the signal would have, without running anything else.
+    ::signal(signalNumber, SIG_DFL);
+    ::raise(signalNumber);
+}
+
+} // namespace
+
+const QStringList &AppStartup::languageCodes()
+{
+    static const QStringList codes { QStringLiteral("zh"), QStringLiteral("en"), QStringLiteral("jp"),
+                                     QStringLiteral("zh_hk") };
+    return codes;
+}
+
+int AppStartup::detectSystemLanguage(const QLocale &locale)
+{
+    int index = -1;
+    switch (locale.language()) {
+    case QLocale::Chinese:
+        qDebug() << "系统语言是中文";
+        switch (locale.country()) {
+        case QLocale::China:
+            qDebug() << "简体中文";
+            index = 0;
+            break;
+        case QLocale::Taiwan:
+        case QLocale::HongKong:
+        case QLocale::Macau:
+            qDebug() << "繁体中文";
+            index = 3;
+            break;
+        default:
+            break;
+        }
+        break;
+    case QLocale::English:
+        qDebug() << "系统语言是英文";
+        index = 1;
+        break;
+    case QLocale::Japanese:
+        qDebug() << "系统语言是日语";
+        index = 2;
+        break;
+    default:
+        qDebug() << "系统语言是其他语言:" << locale.name();
+        break;
+    }
+    qDebug() << "系统语言名称:" << locale.nativeLanguageName();
+    return index;
+}
+
+AppStartup::Language AppStartup::chooseLanguage(const QString &storedCode, const QLocale &system)
+{
+    const QStringList &codes = languageCodes();
+    int index = storedCode.isEmpty() ? detectSystemLanguage(system) : codes.indexOf(storedCode);
+    if (index < 0)
+        index = 0;
+    return { index, codes.at(index) };
+}
+
+AppStartup::FontSizes AppStartup::fontSizes(int metricsHeight)
+{
+    const int normal = metricsHeight >= 12 ? 12 : metricsHeight;
+    const int large = metricsHeight >= 20 ? metricsHeight : 20;
+    return { normal, normal + 1, large };
+}
+
+int AppStartup::loadFonts(const QString &fontDir)
+{
+    if (registerFont(fontDir, QStringLiteral("NotoSansSC-Medium.ttf")).isEmpty())
+        return -1;
+    const QString family = registerFont(fontDir, QStringLiteral("NotoSansSC-Regular.ttf"));
+    if (family.isEmpty())
+        return -1;
+
+    const FontSizes sizes = fontSizes(QApplication::fontMetrics().height());
+    GLOB_AppFont = QFont(family);
+    GLOB_AppFont.setWeight(53);
+    GLOB_AppFont.setPixelSize(sizes.normal);
+    GLOB_BoldFont = QFont(family);
+    GLOB_BoldFont.setWeight(75);
+    GLOB_BoldFont.setPixelSize(sizes.bold);
+    GLOB_AppFontLarge = QFont(family);
+    GLOB_AppFontLarge.setPixelSize(sizes.large);
+    QApplication::setFont(GLOB_AppFont);
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    return 0;
+}
+
+bool AppStartup::raiseRunningInstance(const QString &name, int timeoutMs)
+{
+    QLocalSocket socket;
+    socket.connectToServer(name, QIODevice::ReadWrite);
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
+    socket.write("raise", 5);
+    socket.flush();
+    socket.waitForBytesWritten(timeoutMs);
+    socket.disconnectFromServer();
+    return true;
+}
+
+QLocalServer *AppStartup::listenSingleInstance(const QString &name)
+{
+    QLocalServer::removeServer(name);
+    auto *server = new QLocalServer;
+    if (!server->listen(name))
+        qFatal("无法创建本地服务: %s", server->errorString().toLocal8Bit().constData());
+    return server;
+}
+
+void AppStartup::onSingleInstanceConnection(QLocalServer *server, const std::function<void()> &showPanel)
+{
+    QLocalSocket *connection = server->nextPendingConnection();
+    if (connection)
+        connection->deleteLater();
+    showPanel();
+}
+
+bool AppStartup::installTranslator(QTranslator &translator, const QString &code)
+{
+    if (!translator.load(QStringLiteral(":/translations/HalvorisSoftware_") + code + QStringLiteral(".qm")))
+        return false;
+    QCoreApplication::installTranslator(&translator);
+    return true;
+}
+
+void AppStartup::applyTheme(const QString &sheetDir)
+{
+    QElapsedTimer clock;
+    clock.start();
+    DatabaseManager *db = DatabaseManager::instance();
+    int theme = db->getCurrentTheme();
+    if (theme == 2)
+        theme = isSystemDarkTheme() ? 1 : 0;
+    qDebug() << "currTheme:" << theme;
+    const QString sheet = sheetDir
+        + (theme != 0 ? QStringLiteral("stylesheet-normal-black.qss") : QStringLiteral("stylesheet-normal-white.qss"));
+    const QString previous = db->getCurrentQssPath();
+    loadGlobalStyle(sheet);
+    if (db->getCurrentQssPath() != previous)
+        loadGlobalStyle(previous);
+    qDebug().noquote() << QStringLiteral("loadGlobalStyle(%1) use time").arg(sheet) << clock.elapsed();
+}
+
+void AppStartup::installCrashLogger()
+{
+    // An own stack, so that a stack overflow can still be logged.
+    static char alternateStack[64 * 1024];
+    stack_t stack {};
+    stack.ss_sp = alternateStack;
+    stack.ss_size = sizeof(alternateStack);
+    sigaltstack(&stack, nullptr);
+
+    struct sigaction action
+    {
+    };
+    action.sa_sigaction = crashExceptionFilter;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    for (int signalNumber : { SIGSEGV, SIGBUS, SIGFPE, SIGILL })
+        sigaction(signalNumber, &action, nullptr);
+}
+
+int AppStartup::run(int argc, char *argv[])
+{
+    installCrashLogger();
+    QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    qputenv("QT_SCALE_FACTOR_ROUNDING_POLICY", "PassThrough");
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+
+    QApplication app(argc, argv);
+    try {
+        if (!QCoreApplication::arguments().contains(QStringLiteral("--restart"))
+            && raiseRunningInstance(GLOB_AppUniqueName))
+            return 0;
+
+        GLOB_SingleInstanceServer = listenSingleInstance(GLOB_AppUniqueName);
+
+        if (loadFonts() != 0)
+            return -1;
+
+        if (DatabaseManager::instance()->initDatabase())
+            qDebug() << "succ to initialize database";
+        else
+            qWarning() << "Failed to initialize database";
+        qDebug().noquote() << kSeparator;
+
+        const Language language = chooseLanguage(DatabaseManager::instance()->getCurrentLanguage());
+        GLOB_CurrLanguage = language.index;
+        QTranslator translator;
+        installTranslator(translator, language.code);
+
+        QElapsedTimer showClock;
+        showClock.start();
+        CFramelessWindow window; // Stands in for the main window until it exists.
+        window.setWindowTitle(QStringLiteral("HALVORIS"));
+        QObject::connect(GLOB_SingleInstanceServer, &QLocalServer::newConnection, &window, [&window] {
+            AppStartup::onSingleInstanceConnection(GLOB_SingleInstanceServer, [&window] {
+                window.showNormal();
+                window.raise();
+                window.activateWindow();
+            });
+        });
+        window.resize(1200, 800);
+        window.show();
+        qDebug().noquote() << kSeparator;
+        qDebug() << "MainWindow show use time" << showClock.elapsed();
+
+        applyTheme();
+
+        qDebug() << "currentLang:" << language.code;
+        qDebug() << "Length:" << language.code.length();
+        qDebug() << "Content:" << language.code.toUtf8().toHex();
+        qDebug() << "Available styles:" << QStyleFactory::keys();
+        qDebug().noquote() << "------------------------------------------\n";
+
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        return app.exec();
+    } catch (const std::exception &error) {
+        qCritical() << "捕获到C++异常:" << error.what();
+    } catch (...) {
+        qCritical() << "捕获到未知异常";
+    }
+    return 1;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QLocalServer;
+class QTranslator;
+
+// The program's start-up steps, run once in the GUI thread by main.
+class AppStartup
+{
+public:
+    struct FontSizes
+    {
+        int normal;
+        int bold;
+        int large;
+    };
+
+    struct Language
+    {
+        int index;
+        QString code;
+    };
+
+    // "zh", "en", "jp", "zh_hk": the interface languages, by index.
+    static const QStringList &languageCodes();
+
+    // Index of the locale's language in languageCodes(), or -1.
+    static int detectSystemLanguage(const QLocale &locale = QLocale::system());
+
+    // The stored code when it is known, else the system's language, else Simplified Chinese.
+    static Language chooseLanguage(const QString &storedCode, const QLocale &system = QLocale::system());
+
+    // Pixel sizes of the three process-wide fonts for the default font metrics' height.
+    static FontSizes fontSizes(int metricsHeight);
+
+    // Registers the two built-in fonts found in fontDir and makes the process-wide fonts.
+    // Returns 0, or -1 when a font cannot be registered or has no family.
+    static int loadFonts(const QString &fontDir = QStringLiteral(":/fonts/"));
+
+    // Asks a running instance to show itself. True when one answered.
+    static bool raiseRunningInstance(const QString &name, int timeoutMs = 300);
+
+    // Becomes the instance: listens on name. A failure ends the process.
+    static QLocalServer *listenSingleInstance(const QString &name);
+
+    // Every connection to the server shows the window; what the peer sends is never read.
+    static void onSingleInstanceConnection(QLocalServer *server, const std::function<void()> &showPanel);
+
+    // Loads the catalogue of the code; installs it only when it loaded.
+    static bool installTranslator(QTranslator &translator, const QString &code);
+
+    // Applies the stored theme's sheet from sheetDir, then the sheet that was active at the last run on top of it.
+    static void applyTheme(const QString &sheetDir = QStringLiteral(":/styles/"));
+
+    // Logs fatal signals (kind and faulting address) before the process ends.
+    static void installCrashLogger();
+
+    // The whole start-up and the event loop; returns main's exit code.
+    static int run(int argc, char *argv[]);
+};

@@ -1,0 +1,223 @@
+#include "AppStartup.h"
+#include "DatabaseManager.h"
+#include "Globals.h"
+#include "TestHelpers.h"
+#include "TestRegistry.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFontDatabase>
+#include <QTest>
+#include <QTranslator>
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void languageFollowsStoreThenSystem_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("system");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("stored en") << "en"
+                                   << "ja_JP" << 1 << "en";
+        QTest::newRow("stored zh_hk") << "zh_hk"
+                                      << "en_US" << 3 << "zh_hk";
+        QTest::newRow("stored unknown") << "fr"
+                                        << "ja_JP" << 0 << "zh";
+        QTest::newRow("empty, Japanese") << ""
+                                         << "ja_JP" << 2 << "jp";
+        QTest::newRow("empty, English") << ""
+                                        << "en_GB" << 1 << "en";
+        QTest::newRow("empty, mainland Chinese") << ""
+                                                 << "zh_CN" << 0 << "zh";
+        QTest::newRow("empty, Chinese in Singapore") << ""
+                                                     << "zh_SG" << 0 << "zh";
+        QTest::newRow("empty, Taiwan") << ""
+                                       << "zh_TW" << 3 << "zh_hk";
+        QTest::newRow("empty, Hong Kong") << ""
+                                          << "zh_HK" << 3 << "zh_hk";
+        QTest::newRow("empty, Macau") << ""
+                                      << "zh_MO" << 3 << "zh_hk";
+        QTest::newRow("empty, German") << ""
+                                       << "de_DE" << 0 << "zh";
+    }
+
+    void languageFollowsStoreThenSystem()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, system);
+        QFETCH(int, index);
+        QFETCH(QString, code);
+        const AppStartup::Language language = AppStartup::chooseLanguage(stored, QLocale(system));
+        QCOMPARE(language.index, index);
+        QCOMPARE(language.code, code);
+    }
+
+    void systemLanguageWithoutEntryIsMinusOne()
+    {
+        QCOMPARE(AppStartup::detectSystemLanguage(QLocale(QStringLiteral("zh_SG"))), -1);
+        QCOMPARE(AppStartup::detectSystemLanguage(QLocale(QStringLiteral("fr_FR"))), -1);
+    }
+
+    void everyLanguageCatalogueInstalls()
+    {
+        for (const QString &code : AppStartup::languageCodes()) {
+            QTranslator translator;
+            QVERIFY2(AppStartup::installTranslator(translator, code), qPrintable(code));
+            QCoreApplication::removeTranslator(&translator);
+        }
+        QTranslator missing;
+        QVERIFY(!AppStartup::installTranslator(missing, QStringLiteral("fr")));
+    }
+
+    void fontSizesFollowMetrics_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("normal");
+        QTest::addColumn<int>("bold");
+        QTest::addColumn<int>("large");
+        QTest::newRow("10") << 10 << 10 << 11 << 20;
+        QTest::newRow("12") << 12 << 12 << 13 << 20;
+        QTest::newRow("20") << 20 << 12 << 13 << 20;
+        QTest::newRow("24") << 24 << 12 << 13 << 24;
+    }
+
+    void fontSizesFollowMetrics()
+    {
+        QFETCH(int, height);
+        QFETCH(int, normal);
+        QFETCH(int, bold);
+        QFETCH(int, large);
+        const AppStartup::FontSizes sizes = AppStartup::fontSizes(height);
+        QCOMPARE(sizes.normal, normal);
+        QCOMPARE(sizes.bold, bold);
+        QCOMPARE(sizes.large, large);
+    }
+
+    void fontsLoadOrFail_data()
+    {
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QStringList>("notFonts");
+        QTest::addColumn<int>("result");
+        const QString medium = QStringLiteral("NotoSansSC-Medium.ttf");
+        const QString regular = QStringLiteral("NotoSansSC-Regular.ttf");
+        QTest::newRow("none") << QStringList() << QStringList() << -1;
+        QTest::newRow("regular missing") << QStringList { medium } << QStringList() << -1;
+        QTest::newRow("medium missing") << QStringList { regular } << QStringList() << -1;
+        QTest::newRow("regular not a font") << QStringList { medium } << QStringList { regular } << -1;
+        QTest::newRow("both") << QStringList { medium, regular } << QStringList() << 0;
+    }
+
+    void fontsLoadOrFail()
+    {
+        QFETCH(QStringList, present);
+        QFETCH(QStringList, notFonts);
+        QFETCH(int, result);
+        TestHelpers::ScopedWorkDir dir;
+        for (const QString &name : present)
+            QVERIFY(QFile::copy(QStringLiteral(":/fonts/") + name, dir.filePath(name)));
+        for (const QString &name : notFonts) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not a font");
+        }
+
+        const QFont before = QApplication::font();
+        const QFont normalBefore = GLOB_AppFont;
+        const int height = QApplication::fontMetrics().height();
+        QCOMPARE(AppStartup::loadFonts(dir.path() + QLatin1Char('/')), result);
+        if (result != 0) {
+            QCOMPARE(QApplication::font(), before);
+            QCOMPARE(GLOB_AppFont, normalBefore);
+            return;
+        }
+
+        const AppStartup::FontSizes sizes = AppStartup::fontSizes(height);
+        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/NotoSansSC-Regular.ttf"));
+        const QString family = QFontDatabase::applicationFontFamilies(id).value(0);
+        QVERIFY(!family.isEmpty());
+        QCOMPARE(GLOB_AppFont.family(), family);
+        QCOMPARE(GLOB_AppFont.weight(), 53);
+        QCOMPARE(GLOB_AppFont.pixelSize(), sizes.normal);
+        QCOMPARE(GLOB_BoldFont.family(), family);
+        QCOMPARE(GLOB_BoldFont.weight(), 75);
+        QCOMPARE(GLOB_BoldFont.pixelSize(), sizes.bold);
+        QCOMPARE(GLOB_AppFontLarge.family(), family);
+        QCOMPARE(GLOB_AppFontLarge.pixelSize(), sizes.large);
+        QCOMPARE(QApplication::font(), GLOB_AppFont);
+        QApplication::setFont(before);
+    }
+
+    // Stored path: "" none, "white"/"black" the theme sheets, "product" a product sheet, "missing" a lost file.
+    void themeSheetThenLastSheet_data()
+    {
+        QTest::addColumn<int>("theme");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("storedAfter");
+        QTest::newRow("light, nothing stored") << 0 << ""
+                                               << "white"
+                                               << "white";
+        QTest::newRow("dark, nothing stored") << 1 << ""
+                                              << "black"
+                                              << "black";
+        QTest::newRow("unknown theme is dark") << 5 << ""
+                                               << "black"
+                                               << "black";
+        QTest::newRow("theme sheet stored") << 0 << "white"
+                                            << "white"
+                                            << "white";
+        QTest::newRow("other theme's sheet stored") << 1 << "white"
+                                                    << "white"
+                                                    << "white";
+        QTest::newRow("product sheet stored") << 0 << "product"
+                                              << "product"
+                                              << "product";
+        QTest::newRow("stored sheet lost") << 1 << "missing"
+                                           << "black"
+                                           << "black";
+    }
+
+    void themeSheetThenLastSheet()
+    {
+        QFETCH(int, theme);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QFETCH(QString, storedAfter);
+        TestHelpers::ScopedWorkDir dir;
+        struct Reset
+        {
+            ~Reset()
+            {
+                delete DatabaseManager::instance();
+                qApp->setStyleSheet(QString());
+            }
+        } reset;
+        const QMap<QString, QString> files { { QStringLiteral("white"), QStringLiteral("stylesheet-normal-white.qss") },
+                                             { QStringLiteral("black"), QStringLiteral("stylesheet-normal-black.qss") },
+                                             { QStringLiteral("product"), QStringLiteral("product.qss") },
+                                             { QStringLiteral("missing"), QStringLiteral("missing.qss") } };
+        for (auto it = files.cbegin(); it != files.cend(); ++it) {
+            if (it.key() == QLatin1String("missing"))
+                continue;
+            QFile file(dir.filePath(it.value()));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QStringLiteral("QLabel { qproperty-text: \"%1\"; }").arg(it.key()).toUtf8());
+        }
+        DatabaseManager *db = DatabaseManager::instance();
+        QVERIFY(db->initDatabase());
+        db->setCurrentTheme(theme);
+        if (!stored.isEmpty())
+            QVERIFY(db->setCurrentQssPath(dir.filePath(files.value(stored))));
+
+        AppStartup::applyTheme(dir.path() + QLatin1Char('/'));
+        QCOMPARE(qApp->styleSheet(), QStringLiteral("QLabel { qproperty-text: \"%1\"; }").arg(shown));
+        QCOMPARE(db->getCurrentQssPath(), dir.filePath(files.value(storedAfter)));
+    }
+};
+
+HALVORIS_TEST_CLASS(TestStartup)
+#include "tst_startup.moc"
