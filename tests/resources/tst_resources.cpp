@@ -49,6 +49,8 @@ private slots:
         row("en", "SideBar", "游戏音效", "Game EQ");
         row("en", "HttpDownloader", "无法打开文件进行写入: %1", "Failed to open file for writing: %1");
         row("en", "BTSerialPortComm", "Port not found", "Port not found");
+        row("en", "SchemeNameDialog", "预设名称不能包含 \\ / : * ? \" < > | 字符",
+            "The preset name cannot contain the characters \\ / : * ? \" < > |");
         row("jp", "BTSerialPortComm", "Port not found", "ポートが見つかりません");
         row("jp", "SwitchButtonWidget", "未连接", "未接続");
         row("zh_hk", "BTSerialPortComm", "Write operation timed out", "寫入操作逾時");

@@ -74,6 +74,17 @@
     </message>
 </context>
 <context>
+    <name>CustomCurveMenu</name>
+    <message>
+        <source>上传曲线</source>
+        <translation>Upload curve</translation>
+    </message>
+    <message>
+        <source>暂无数据</source>
+        <translation>No data available</translation>
+    </message>
+</context>
+<context>
     <name>CustomToolButton</name>
     <message>
         <source>选择选项</source>
@@ -334,6 +345,85 @@
     </message>
 </context>
 <context>
+    <name>SchemeNameDialog</name>
+    <message>
+        <source>新建预设</source>
+        <translation>New preset</translation>
+    </message>
+    <message>
+        <source>请输入预设名称</source>
+        <translation>Please enter the preset name</translation>
+    </message>
+    <message>
+        <source>请输入配置A名称</source>
+        <translation>Please enter the name of configuration A</translation>
+    </message>
+    <message>
+        <source>请输入配置B名称</source>
+        <translation>Please enter the name of configuration B</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>配置A</source>
+        <translation>Configuration A</translation>
+    </message>
+    <message>
+        <source>配置B</source>
+        <translation>Configuration B</translation>
+    </message>
+    <message>
+        <source>预设名称不能超过%1字</source>
+        <translation>The preset name cannot exceed %1 characters</translation>
+    </message>
+    <message>
+        <source>配置A名称不能超过%1字</source>
+        <translation>The name of configuration A cannot exceed %1 characters</translation>
+    </message>
+    <message>
+        <source>配置B名称不能超过%1字</source>
+        <translation>The name of configuration B cannot exceed %1 characters</translation>
+    </message>
+    <message>
+        <source>预设名称:</source>
+        <translation>Preset name:</translation>
+    </message>
+    <message>
+        <source>配置A名称(最多%1字)</source>
+        <translation>Configuration A name (up to %1 characters)</translation>
+    </message>
+    <message>
+        <source>配置B名称(最多%1字)</source>
+        <translation>Configuration B name (up to %1 characters)</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>预设名称不能为空</source>
+        <translation>The preset name cannot be empty</translation>
+    </message>
+    <message>
+        <source>预设名称不能包含 \ / : * ? &quot; &lt; &gt; | 字符</source>
+        <translation>The preset name cannot contain the characters \ / : * ? &quot; &lt; &gt; |</translation>
+    </message>
+    <message>
+        <source>配置A名称不能为空</source>
+        <translation>The name of configuration A cannot be empty</translation>
+    </message>
+    <message>
+        <source>配置B名称不能为空</source>
+        <translation>The name of configuration B cannot be empty</translation>
+    </message>
+</context>
+<context>
     <name>SideBar</name>
     <message>
         <source>首页</source>
@@ -404,6 +494,57 @@
     </message>
 </context>
 <context>
+    <name>SubmitDialog</name>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>请输入音效名称</source>
+        <translation>Please enter the EQ name</translation>
+    </message>
+    <message>
+        <source>投稿音效配置</source>
+        <translation>Submit EQ configuration</translation>
+    </message>
+    <message>
+        <source>音效名称(最多%1字)</source>
+        <translation>EQ name (up to %1 characters)</translation>
+    </message>
+    <message>
+        <source>音效描述 (最多%1字)</source>
+        <translation>EQ description (up to %1 characters)</translation>
+    </message>
+    <message>
+        <source>请输入音效的详细描述(最多%1字)</source>
+        <translation>Please enter a detailed description of the EQ (up to %1 characters)</translation>
+    </message>
+    <message>
+        <source>音效名称不能超过%1字</source>
+        <translation>The EQ name cannot exceed %1 characters</translation>
+    </message>
+    <message>
+        <source>描述不能超过%1字</source>
+        <translation>The description cannot exceed %1 characters</translation>
+    </message>
+    <message>
+        <source>音效名称不能为空</source>
+        <translation>The EQ name cannot be empty</translation>
+    </message>
+    <message>
+        <source>音效描述不能为空</source>
+        <translation>The EQ description cannot be empty</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+</context>
+<context>
     <name>SwitchButtonWidget</name>
     <message>
         <source>已连接</source>
@@ -447,6 +588,88 @@
     <message>
         <source>Device is not open</source>
         <translation>Device is not open</translation>
+    </message>
+</context>
+<context>
+    <name>UploadFileDialog</name>
+    <message>
+        <source>上传曲线</source>
+        <translation>Upload curve</translation>
+    </message>
+    <message>
+        <source>自定义参考曲线名称</source>
+        <translation>Custom reference curve name</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>名称不能超过%1字</source>
+        <translation>The name cannot exceed %1 characters</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>请先选择或拖入参考曲线文件</source>
+        <translation>Please select or drag in a reference curve file first</translation>
+    </message>
+</context>
+<context>
+    <name>UserInfoDialog</name>
+    <message>
+        <source>编辑信息</source>
+        <translation>Edit profile</translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation>Username</translation>
+    </message>
+    <message>
+        <source>修改信息</source>
+        <translation>Update profile</translation>
+    </message>
+    <message>
+        <source>退出登录</source>
+        <translation>Log out</translation>
+    </message>
+    <message>
+        <source>点击头像框选择文件上传头像</source>
+        <translation>Click the avatar frame to choose a picture to upload as your avatar</translation>
+    </message>
+    <message>
+        <source>请输入用户名(最多%1字)</source>
+        <translation>Please enter a username (up to %1 characters)</translation>
+    </message>
+    <message>
+        <source>选择头像</source>
+        <translation>Choose avatar</translation>
+    </message>
+    <message>
+        <source>用户名不能超过%1字</source>
+        <translation>The username cannot exceed %1 characters</translation>
+    </message>
+    <message>
+        <source>获取用户信息失败, 错误信息 : </source>
+        <translation>Failed to get the user information, error message : </translation>
+    </message>
+    <message>
+        <source>信息更新中...</source>
+        <translation>Updating information...</translation>
+    </message>
+    <message>
+        <source>上传图片失败, result msg : </source>
+        <translation>Failed to upload the image, result msg : </translation>
+    </message>
+    <message>
+        <source>修改信息失败, 错误信息 : </source>
+        <translation>Failed to update the profile, error message : </translation>
     </message>
 </context>
 <context>

@@ -74,6 +74,17 @@
     </message>
 </context>
 <context>
+    <name>CustomCurveMenu</name>
+    <message>
+        <source>上传曲线</source>
+        <translation>カーブをアップロード</translation>
+    </message>
+    <message>
+        <source>暂无数据</source>
+        <translation>データがありません</translation>
+    </message>
+</context>
+<context>
     <name>CustomToolButton</name>
     <message>
         <source>选择选项</source>
@@ -334,6 +345,85 @@
     </message>
 </context>
 <context>
+    <name>SchemeNameDialog</name>
+    <message>
+        <source>新建预设</source>
+        <translation>新規プリセット</translation>
+    </message>
+    <message>
+        <source>请输入预设名称</source>
+        <translation>プリセット名を入力してください</translation>
+    </message>
+    <message>
+        <source>请输入配置A名称</source>
+        <translation>設定Aの名前を入力してください</translation>
+    </message>
+    <message>
+        <source>请输入配置B名称</source>
+        <translation>設定Bの名前を入力してください</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>配置A</source>
+        <translation>設定A</translation>
+    </message>
+    <message>
+        <source>配置B</source>
+        <translation>設定B</translation>
+    </message>
+    <message>
+        <source>预设名称不能超过%1字</source>
+        <translation>プリセット名は%1文字以内で入力してください</translation>
+    </message>
+    <message>
+        <source>配置A名称不能超过%1字</source>
+        <translation>設定Aの名前は%1文字以内で入力してください</translation>
+    </message>
+    <message>
+        <source>配置B名称不能超过%1字</source>
+        <translation>設定Bの名前は%1文字以内で入力してください</translation>
+    </message>
+    <message>
+        <source>预设名称:</source>
+        <translation>プリセット名:</translation>
+    </message>
+    <message>
+        <source>配置A名称(最多%1字)</source>
+        <translation>設定Aの名前(最大%1文字)</translation>
+    </message>
+    <message>
+        <source>配置B名称(最多%1字)</source>
+        <translation>設定Bの名前(最大%1文字)</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>お知らせ</translation>
+    </message>
+    <message>
+        <source>预设名称不能为空</source>
+        <translation>プリセット名を入力してください</translation>
+    </message>
+    <message>
+        <source>预设名称不能包含 \ / : * ? &quot; &lt; &gt; | 字符</source>
+        <translation>プリセット名に \ / : * ? &quot; &lt; &gt; | の文字は使用できません</translation>
+    </message>
+    <message>
+        <source>配置A名称不能为空</source>
+        <translation>設定Aの名前を入力してください</translation>
+    </message>
+    <message>
+        <source>配置B名称不能为空</source>
+        <translation>設定Bの名前を入力してください</translation>
+    </message>
+</context>
+<context>
     <name>SideBar</name>
     <message>
         <source>首页</source>
@@ -404,6 +494,57 @@
     </message>
 </context>
 <context>
+    <name>SubmitDialog</name>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>请输入音效名称</source>
+        <translation>EQ名を入力してください</translation>
+    </message>
+    <message>
+        <source>投稿音效配置</source>
+        <translation>EQ設定を投稿</translation>
+    </message>
+    <message>
+        <source>音效名称(最多%1字)</source>
+        <translation>EQ名(最大%1文字)</translation>
+    </message>
+    <message>
+        <source>音效描述 (最多%1字)</source>
+        <translation>EQの説明 (最大%1文字)</translation>
+    </message>
+    <message>
+        <source>请输入音效的详细描述(最多%1字)</source>
+        <translation>EQの詳しい説明を入力してください(最大%1文字)</translation>
+    </message>
+    <message>
+        <source>音效名称不能超过%1字</source>
+        <translation>EQ名は%1文字以内で入力してください</translation>
+    </message>
+    <message>
+        <source>描述不能超过%1字</source>
+        <translation>説明は%1文字以内で入力してください</translation>
+    </message>
+    <message>
+        <source>音效名称不能为空</source>
+        <translation>EQ名を入力してください</translation>
+    </message>
+    <message>
+        <source>音效描述不能为空</source>
+        <translation>EQの説明を入力してください</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>お知らせ</translation>
+    </message>
+</context>
+<context>
     <name>SwitchButtonWidget</name>
     <message>
         <source>已连接</source>
@@ -447,6 +588,88 @@
     <message>
         <source>Device is not open</source>
         <translation>デバイスが開いていません</translation>
+    </message>
+</context>
+<context>
+    <name>UploadFileDialog</name>
+    <message>
+        <source>上传曲线</source>
+        <translation>カーブをアップロード</translation>
+    </message>
+    <message>
+        <source>自定义参考曲线名称</source>
+        <translation>カスタム参照カーブ名</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>名称不能超过%1字</source>
+        <translation>名前は%1文字以内で入力してください</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>お知らせ</translation>
+    </message>
+    <message>
+        <source>请先选择或拖入参考曲线文件</source>
+        <translation>先に参照カーブファイルを選択するか、ドラッグしてください</translation>
+    </message>
+</context>
+<context>
+    <name>UserInfoDialog</name>
+    <message>
+        <source>编辑信息</source>
+        <translation>プロフィールを編集</translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation>ユーザー名</translation>
+    </message>
+    <message>
+        <source>修改信息</source>
+        <translation>プロフィールを更新</translation>
+    </message>
+    <message>
+        <source>退出登录</source>
+        <translation>ログアウト</translation>
+    </message>
+    <message>
+        <source>点击头像框选择文件上传头像</source>
+        <translation>アバター枠をクリックしてファイルを選択し、アバターをアップロードします</translation>
+    </message>
+    <message>
+        <source>请输入用户名(最多%1字)</source>
+        <translation>ユーザー名を入力してください(最大%1文字)</translation>
+    </message>
+    <message>
+        <source>选择头像</source>
+        <translation>アバターを選択</translation>
+    </message>
+    <message>
+        <source>用户名不能超过%1字</source>
+        <translation>ユーザー名は%1文字以内で入力してください</translation>
+    </message>
+    <message>
+        <source>获取用户信息失败, 错误信息 : </source>
+        <translation>ユーザー情報の取得に失敗しました, エラーメッセージ : </translation>
+    </message>
+    <message>
+        <source>信息更新中...</source>
+        <translation>情報を更新中...</translation>
+    </message>
+    <message>
+        <source>上传图片失败, result msg : </source>
+        <translation>画像のアップロードに失敗しました, result msg : </translation>
+    </message>
+    <message>
+        <source>修改信息失败, 错误信息 : </source>
+        <translation>プロフィールの更新に失敗しました, エラーメッセージ : </translation>
     </message>
 </context>
 <context>

@@ -74,6 +74,17 @@
     </message>
 </context>
 <context>
+    <name>CustomCurveMenu</name>
+    <message>
+        <source>上传曲线</source>
+        <translation>上傳曲線</translation>
+    </message>
+    <message>
+        <source>暂无数据</source>
+        <translation>暫無數據</translation>
+    </message>
+</context>
+<context>
     <name>CustomToolButton</name>
     <message>
         <source>选择选项</source>
@@ -334,6 +345,85 @@
     </message>
 </context>
 <context>
+    <name>SchemeNameDialog</name>
+    <message>
+        <source>新建预设</source>
+        <translation>新建預設</translation>
+    </message>
+    <message>
+        <source>请输入预设名称</source>
+        <translation>請輸入預設名稱</translation>
+    </message>
+    <message>
+        <source>请输入配置A名称</source>
+        <translation>請輸入配置A名稱</translation>
+    </message>
+    <message>
+        <source>请输入配置B名称</source>
+        <translation>請輸入配置B名稱</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>配置A</source>
+        <translation>配置A</translation>
+    </message>
+    <message>
+        <source>配置B</source>
+        <translation>配置B</translation>
+    </message>
+    <message>
+        <source>预设名称不能超过%1字</source>
+        <translation>預設名稱不能超過%1字</translation>
+    </message>
+    <message>
+        <source>配置A名称不能超过%1字</source>
+        <translation>配置A名稱不能超過%1字</translation>
+    </message>
+    <message>
+        <source>配置B名称不能超过%1字</source>
+        <translation>配置B名稱不能超過%1字</translation>
+    </message>
+    <message>
+        <source>预设名称:</source>
+        <translation>預設名稱:</translation>
+    </message>
+    <message>
+        <source>配置A名称(最多%1字)</source>
+        <translation>配置A名稱(最多%1字)</translation>
+    </message>
+    <message>
+        <source>配置B名称(最多%1字)</source>
+        <translation>配置B名稱(最多%1字)</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>预设名称不能为空</source>
+        <translation>預設名稱不能為空</translation>
+    </message>
+    <message>
+        <source>预设名称不能包含 \ / : * ? &quot; &lt; &gt; | 字符</source>
+        <translation>預設名稱不能包含 \ / : * ? &quot; &lt; &gt; | 字元</translation>
+    </message>
+    <message>
+        <source>配置A名称不能为空</source>
+        <translation>配置A名稱不能為空</translation>
+    </message>
+    <message>
+        <source>配置B名称不能为空</source>
+        <translation>配置B名稱不能為空</translation>
+    </message>
+</context>
+<context>
     <name>SideBar</name>
     <message>
         <source>首页</source>
@@ -404,6 +494,57 @@
     </message>
 </context>
 <context>
+    <name>SubmitDialog</name>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>请输入音效名称</source>
+        <translation>請輸入音效名稱</translation>
+    </message>
+    <message>
+        <source>投稿音效配置</source>
+        <translation>投稿音效配置</translation>
+    </message>
+    <message>
+        <source>音效名称(最多%1字)</source>
+        <translation>音效名稱(最多%1字)</translation>
+    </message>
+    <message>
+        <source>音效描述 (最多%1字)</source>
+        <translation>音效描述 (最多%1字)</translation>
+    </message>
+    <message>
+        <source>请输入音效的详细描述(最多%1字)</source>
+        <translation>請輸入音效的詳細描述(最多%1字)</translation>
+    </message>
+    <message>
+        <source>音效名称不能超过%1字</source>
+        <translation>音效名稱不能超過%1字</translation>
+    </message>
+    <message>
+        <source>描述不能超过%1字</source>
+        <translation>描述不能超過%1字</translation>
+    </message>
+    <message>
+        <source>音效名称不能为空</source>
+        <translation>音效名稱不能為空</translation>
+    </message>
+    <message>
+        <source>音效描述不能为空</source>
+        <translation>音效描述不能為空</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+</context>
+<context>
     <name>SwitchButtonWidget</name>
     <message>
         <source>已连接</source>
@@ -447,6 +588,88 @@
     <message>
         <source>Device is not open</source>
         <translation>裝置未開啟</translation>
+    </message>
+</context>
+<context>
+    <name>UploadFileDialog</name>
+    <message>
+        <source>上传曲线</source>
+        <translation>上傳曲線</translation>
+    </message>
+    <message>
+        <source>自定义参考曲线名称</source>
+        <translation>自訂參考曲線名稱</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>名称不能超过%1字</source>
+        <translation>名稱不能超過%1字</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>请先选择或拖入参考曲线文件</source>
+        <translation>請先選擇或拖入參考曲線檔案</translation>
+    </message>
+</context>
+<context>
+    <name>UserInfoDialog</name>
+    <message>
+        <source>编辑信息</source>
+        <translation>編輯資訊</translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation>用戶名</translation>
+    </message>
+    <message>
+        <source>修改信息</source>
+        <translation>修改資訊</translation>
+    </message>
+    <message>
+        <source>退出登录</source>
+        <translation>登出</translation>
+    </message>
+    <message>
+        <source>点击头像框选择文件上传头像</source>
+        <translation>點擊頭像框選擇檔案上傳頭像</translation>
+    </message>
+    <message>
+        <source>请输入用户名(最多%1字)</source>
+        <translation>請輸入用戶名(最多%1字)</translation>
+    </message>
+    <message>
+        <source>选择头像</source>
+        <translation>選擇頭像</translation>
+    </message>
+    <message>
+        <source>用户名不能超过%1字</source>
+        <translation>用戶名不能超過%1字</translation>
+    </message>
+    <message>
+        <source>获取用户信息失败, 错误信息 : </source>
+        <translation>獲取用戶資訊失敗, 錯誤資訊 : </translation>
+    </message>
+    <message>
+        <source>信息更新中...</source>
+        <translation>資訊更新中...</translation>
+    </message>
+    <message>
+        <source>上传图片失败, result msg : </source>
+        <translation>上傳圖片失敗, result msg : </translation>
+    </message>
+    <message>
+        <source>修改信息失败, 错误信息 : </source>
+        <translation>修改資訊失敗, 錯誤資訊 : </translation>
     </message>
 </context>
 <context>
