@@ -117,7 +117,7 @@ void TForm1::FormCreate()
     m_MainPageControl->setGeometry(16, 136, 570, 100 + m_large);
     m_MainPageControl->hide();
     // Hiding tabs moves the current page; only the user's page changes count.
-    connect(m_MainPageControl, &QTabWidget::currentChanged, this, &TForm1::MainPageControlChange);
+    connectWhenIdle(m_MainPageControl, &QTabWidget::currentChanged, &TForm1::MainPageControlChange);
     const QSize size = formSize(dpi);
     resize(size);
 
@@ -170,7 +170,7 @@ void TForm1::buildPanel()
     m_lbledtVID = new QLineEdit(QStringLiteral("2fc6"), m_panel);
     m_lbledtPID = new QLineEdit(QStringLiteral("f800"), m_panel);
     m_USBLoadFileBitBtn = new QPushButton(QStringLiteral("File"), m_panel);
-    connect(m_USBLoadFileBitBtn, &QPushButton::clicked, this, &TForm1::USBLoadFileBitBtnClick);
+    connectWhenIdle(m_USBLoadFileBitBtn, &QPushButton::clicked, &TForm1::USBLoadFileBitBtnClick);
     m_cbxReadISPFile = new QComboBox(m_panel);
     m_cbxReadISPFile->setObjectName(QStringLiteral("cbxReadISPFile"));
     m_cbxReadISPFile->setEditable(true);

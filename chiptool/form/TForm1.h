@@ -177,6 +177,26 @@ private:
 
     // Runs one flash operation with the busy guard, so pumped messages cannot start another.
     bool runGuarded(const std::function<void()> &work);
+    // Connects a short handler that does nothing while a long operation pumps messages: it would
+    // open and close the device under the run, or swap its image. The slot takes the signal's
+    // arguments, or the bound ones when given.
+    template<class Sender, class Signal, class... Args, class... Bound>
+    void connectWhenIdle(Sender *sender, Signal signal, void (TForm1::*slot)(Args...), Bound... bound)
+    {
+        if constexpr (sizeof...(Bound) == 0) {
+            connect(sender, signal, this, [this, slot](Args... args) {
+                if (!m_busyFlag) {
+                    (this->*slot)(args...);
+                }
+            });
+        } else {
+            connect(sender, signal, this, [this, slot, bound...] {
+                if (!m_busyFlag) {
+                    (this->*slot)(bound...);
+                }
+            });
+        }
+    }
     void singleStep(const QString &start, const QString &success,
                     const std::function<bool(uint32_t start, uint32_t end)> &work, uint32_t end);
 

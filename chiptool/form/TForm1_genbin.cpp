@@ -65,10 +65,10 @@ void TForm1::buildGenBinPage()
     m_btnCheck->setEnabled(false);
     m_btnSaveBitBin->setEnabled(false);
     m_btnSaveBin->setEnabled(false);
-    connect(m_CurrentFileBitBtn, &QPushButton::clicked, this, &TForm1::CurrentFileBitBtnClick);
-    connect(m_btnCheck, &QPushButton::clicked, this, &TForm1::btnCheckClick);
-    connect(m_btnSaveBitBin, &QPushButton::clicked, this, &TForm1::btnSaveBitBinClick);
-    connect(m_btnSaveBin, &QPushButton::clicked, this, &TForm1::btnSaveBinClick);
+    connectWhenIdle(m_CurrentFileBitBtn, &QPushButton::clicked, &TForm1::CurrentFileBitBtnClick);
+    connectWhenIdle(m_btnCheck, &QPushButton::clicked, &TForm1::btnCheckClick);
+    connectWhenIdle(m_btnSaveBitBin, &QPushButton::clicked, &TForm1::btnSaveBitBinClick);
+    connectWhenIdle(m_btnSaveBin, &QPushButton::clicked, &TForm1::btnSaveBinClick);
     layout->addWidget(m_CurrentFileBitBtn, 1, 0);
     layout->addWidget(m_lblCurrentFilePath, 1, 1);
     layout->addWidget(m_btnCheck, 1, 2);

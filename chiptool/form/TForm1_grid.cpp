@@ -63,10 +63,10 @@ void TForm1::buildRegisterPages()
     buildGridPage(m_regPage, QStringLiteral("Register"), QStringLiteral("Reg"));
     m_registerPage = m_regPage.grid->parentWidget();
     connect(m_regPage.readButton, &QPushButton::clicked, this, &TForm1::btnReadAllClick);
-    connect(m_regPage.grid, &VclStringGrid::selectCell, this, &TForm1::RegStringGridSelectCell);
-    connect(m_regPage.grid, &VclStringGrid::keyDown, this, &TForm1::RegStringGridKeyDown);
+    connectWhenIdle(m_regPage.grid, &VclStringGrid::selectCell, &TForm1::RegStringGridSelectCell);
+    connectWhenIdle(m_regPage.grid, &VclStringGrid::keyDown, &TForm1::RegStringGridKeyDown);
     for (QCheckBox *box : m_regPage.bits) {
-        connect(box, &QCheckBox::clicked, this, &TForm1::chkBit0MouseUp);
+        connectWhenIdle(box, &QCheckBox::clicked, &TForm1::chkBit0MouseUp);
     }
 
     m_miicPage.readCaption = QStringLiteral("Read");
@@ -81,12 +81,12 @@ void TForm1::buildRegisterPages()
     m_edtMI2CAddr = new QLineEdit(QStringLiteral("20"), m_i2cPage);
     m_edtMI2CAddr->setObjectName(QStringLiteral("edtMI2CAddr"));
     static_cast<QGridLayout *>(m_i2cPage->layout())->addWidget(m_edtMI2CAddr, 2, 0);
-    connect(m_edtMI2CAddr, &QLineEdit::returnPressed, this, &TForm1::edtMI2CAddrKeyDown);
+    connectWhenIdle(m_edtMI2CAddr, &QLineEdit::returnPressed, &TForm1::edtMI2CAddrKeyDown);
     connect(m_miicPage.readButton, &QPushButton::clicked, this, &TForm1::btnReadMI2CClick);
-    connect(m_miicPage.grid, &VclStringGrid::selectCell, this, &TForm1::StringGridMIICSelectCell);
-    connect(m_miicPage.grid, &VclStringGrid::keyDown, this, &TForm1::StringGridMIICKeyDown);
+    connectWhenIdle(m_miicPage.grid, &VclStringGrid::selectCell, &TForm1::StringGridMIICSelectCell);
+    connectWhenIdle(m_miicPage.grid, &VclStringGrid::keyDown, &TForm1::StringGridMIICKeyDown);
     for (QCheckBox *box : m_miicPage.bits) {
-        connect(box, &QCheckBox::clicked, this, &TForm1::chkMI2CBitMouseUp);
+        connectWhenIdle(box, &QCheckBox::clicked, &TForm1::chkMI2CBitMouseUp);
     }
 }
 

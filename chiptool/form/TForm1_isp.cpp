@@ -54,7 +54,7 @@ void TForm1::buildIspPage()
     };
     int n = 0;
     for (const auto &step : steps) {
-        connect(step.first, &QPushButton::clicked, this, step.second);
+        connectWhenIdle(step.first, &QPushButton::clicked, step.second);
         tests->addWidget(step.first, n / 5, n % 5);
         ++n;
     }
@@ -62,7 +62,7 @@ void TForm1::buildIspPage()
     m_lblUSBStatus = label(m_grpFunctionTest, "lblUSBStatus", QString());
     m_lbledtUSBWriteStatus = new QLineEdit(QStringLiteral("00"), m_grpFunctionTest);
     m_lbledtUSBWriteStatus->setObjectName(QStringLiteral("lbledtUSBWriteStatus"));
-    connect(m_lbledtUSBWriteStatus, &QLineEdit::returnPressed, this, &TForm1::lbledtUSBWriteStatusKeyDown);
+    connectWhenIdle(m_lbledtUSBWriteStatus, &QLineEdit::returnPressed, &TForm1::lbledtUSBWriteStatusKeyDown);
     tests->addWidget(m_lblUSBChipID, 2, 0, 1, 2);
     tests->addWidget(m_lblUSBStatus, 2, 2);
     tests->addWidget(new QLabel(QStringLiteral("Write Status : 0x"), m_grpFunctionTest), 2, 3);
@@ -132,7 +132,7 @@ void TForm1::buildIspPage()
     layout->addWidget(m_lblUSBISPStatusReg, 3, 2);
     layout->addWidget(m_lblChecksum, 4, 0);
     auto *save = button(m_ispPage, "btnSaveBinIsp", QStringLiteral(" Save"));
-    connect(save, &QPushButton::clicked, this, &TForm1::btnSaveBinClick);
+    connectWhenIdle(save, &QPushButton::clicked, &TForm1::btnSaveBinClick);
     layout->addWidget(save, 4, 2);
     m_MainPageControl->addTab(m_ispPage, QStringLiteral("ISP"));
 }

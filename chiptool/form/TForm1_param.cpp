@@ -110,10 +110,10 @@ void TForm1::buildParameterPage()
     m_lbledSysStr[0] = edit("lbledSysStr1", QStringLiteral("String 1:"), QStringLiteral("Sorivex-inc"), 2);
     m_lbledSysStr[1] = edit("lbledSysStr2", QStringLiteral("String 2:"), QStringLiteral("Sorivex-inc UAC2 22"), 3);
     m_lbledSysStr[2] = edit("lbledSysStr3", QStringLiteral("String 3:"), QStringLiteral("SXUA170203"), 4);
-    connect(m_lbledSysVID, &QLineEdit::returnPressed, this, [this] { lbledSysVIDPIDKeyDown(false); });
-    connect(m_lbledSysPID, &QLineEdit::returnPressed, this, [this] { lbledSysVIDPIDKeyDown(true); });
+    connectWhenIdle(m_lbledSysVID, &QLineEdit::returnPressed, &TForm1::lbledSysVIDPIDKeyDown, false);
+    connectWhenIdle(m_lbledSysPID, &QLineEdit::returnPressed, &TForm1::lbledSysVIDPIDKeyDown, true);
     for (int i = 0; i < 3; ++i) {
-        connect(m_lbledSysStr[size_t(i)], &QLineEdit::returnPressed, this, [this, i] { lbledSysStrKeyDown(i); });
+        connectWhenIdle(m_lbledSysStr[size_t(i)], &QLineEdit::returnPressed, &TForm1::lbledSysStrKeyDown, i);
     }
     layout->addWidget(identity, 0, 0, 2, 1);
 
@@ -158,8 +158,8 @@ void TForm1::buildParameterPage()
     set->setObjectName(QStringLiteral("btnSetPara"));
     auto *readBack = new QPushButton(QStringLiteral("Read back"), general);
     readBack->setObjectName(QStringLiteral("btnReadPara"));
-    connect(set, &QPushButton::clicked, this, &TForm1::btnSetParaClick);
-    connect(readBack, &QPushButton::clicked, this, &TForm1::btnReadParaClick);
+    connectWhenIdle(set, &QPushButton::clicked, &TForm1::btnSetParaClick);
+    connectWhenIdle(readBack, &QPushButton::clicked, &TForm1::btnReadParaClick);
     grid->addWidget(set, at / 3 + 1, 1);
     grid->addWidget(readBack, at / 3 + 1, 2);
     layout->addWidget(general, 0, 1, 2, 1);
@@ -226,7 +226,7 @@ void TForm1::buildInformationPage()
     m_lblInputFreq = label("lblInputFreq");
     auto *update = new QPushButton(QStringLiteral("Update"), m_infoPage);
     update->setObjectName(QStringLiteral("btnUpdateStatus"));
-    connect(update, &QPushButton::clicked, this, &TForm1::btnUpdateStatusClick);
+    connectWhenIdle(update, &QPushButton::clicked, &TForm1::btnUpdateStatusClick);
     layout->addWidget(m_lblConnect, 0, 0);
     layout->addWidget(m_lblMute, 0, 1);
     layout->addWidget(m_lblInputFormat, 0, 2);
@@ -235,7 +235,7 @@ void TForm1::buildInformationPage()
     const char *keys[] = { "HID Prev", "HID Vol -", "HID Play", "HID Vol +", "HID Next" };
     for (int i = 0; i < 5; ++i) {
         auto *key = new QPushButton(QLatin1String(keys[i]), m_infoPage);
-        connect(key, &QPushButton::clicked, this, [this, i] { btnHIDClick(i); });
+        connectWhenIdle(key, &QPushButton::clicked, &TForm1::btnHIDClick, i);
         layout->addWidget(key, 1, i);
     }
 
@@ -243,7 +243,7 @@ void TForm1::buildInformationPage()
     auto *grid = new QGridLayout(special);
     m_edtMI2CAddr1 = new QLineEdit(QStringLiteral("60"), special);
     m_edtMI2CAddr1->setObjectName(QStringLiteral("edtMI2CAddr1"));
-    connect(m_edtMI2CAddr1, &QLineEdit::returnPressed, this, &TForm1::edtMI2CAddr1KeyDown);
+    connectWhenIdle(m_edtMI2CAddr1, &QLineEdit::returnPressed, &TForm1::edtMI2CAddr1KeyDown);
     grid->addWidget(m_edtMI2CAddr1, 0, 0);
     const auto lengthBar = [special, grid](const char *name, const QString &caption, int row, QLabel **shown) {
         auto *bar = new QScrollBar(Qt::Horizontal, special);
@@ -271,8 +271,8 @@ void TForm1::buildInformationPage()
     write->setObjectName(QStringLiteral("btnWriteSpecI2C"));
     auto *read = new QPushButton(QStringLiteral("Read"), special);
     read->setObjectName(QStringLiteral("btnReadSpecI2C"));
-    connect(write, &QPushButton::clicked, this, &TForm1::btnWriteSpecI2CClick);
-    connect(read, &QPushButton::clicked, this, &TForm1::btnReadSpecI2CClick);
+    connectWhenIdle(write, &QPushButton::clicked, &TForm1::btnWriteSpecI2CClick);
+    connectWhenIdle(read, &QPushButton::clicked, &TForm1::btnReadSpecI2CClick);
     grid->addWidget(write, 4, 3);
     grid->addWidget(read, 4, 4);
     layout->addWidget(special, 2, 0, 1, 5);

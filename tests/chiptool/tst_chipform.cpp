@@ -8,6 +8,7 @@
 #include "VclStringGrid.h"
 #include "VclTypes.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -316,6 +317,56 @@ private slots:
         QVERIFY(!rig.form.busy());
         QCOMPARE(rig.find<VclStringGrid>("MI2CStringGrid")->cells(16, 16), QStringLiteral("7E"));
         QCOMPARE(rig.find<QPushButton>("btnReadReg")->text(), QStringLiteral("Read Bank"));
+    }
+
+    // A short handler fired while the update pumps its messages must leave the run alone: no
+    // request of its own, no closed handle, no swapped image.
+    void shortHandlersWaitForTheRun_data()
+    {
+        QTest::addColumn<QString>("control");
+        for (const char *control : { "btnUSBChipID", "btnEnterISP", "lbledtUSBWriteStatus", "RegStringGrid",
+                                     "MI2CStringGrid", "RegBit7", "tsMI2C", "lbledSysStr1", "btnSetPara",
+                                     "btnUpdateStatus", "btnWriteSpecI2C", "CurrentFileBitBtn", "btnSaveBinIsp" }) {
+            QTest::newRow(control) << QString::fromLatin1(control);
+        }
+    }
+
+    void shortHandlersWaitForTheRun()
+    {
+        QFETCH(QString, control);
+        QVector<int> requests;
+        for (const QString &poked : { QString(), control }) {
+            FormRig rig;
+            const QByteArray image = firmware(0x300);
+            rig.writeFile(QStringLiteral("HALVORIS_KYRAL_Lite.bin"), image);
+            rig.writeFile(QStringLiteral("other.bin"), QByteArray(0x400, '\x5A'));
+            rig.dialogs.openName = rig.dir.filePath(QStringLiteral("other.bin"));
+            rig.sim.plug(Rv5920::GLOB_AudioDriverClass, AudioLite);
+            QVERIFY(rig.detect());
+            QObject *target = rig.form.findChild<QObject *>(poked);
+            QVERIFY(poked.isEmpty() || target);
+            // The zero timer fires inside the run's first message pump.
+            QTimer::singleShot(0, &rig.form, [&rig, target] {
+                if (auto *grid = qobject_cast<VclStringGrid *>(target)) {
+                    grid->setCurrentCell(2, 3);
+                    QTest::keyClick(grid, Qt::Key_Insert);
+                } else if (auto *edit = qobject_cast<QLineEdit *>(target)) {
+                    QTest::keyClick(edit, Qt::Key_Return);
+                } else if (auto *button = qobject_cast<QAbstractButton *>(target)) {
+                    button->click();
+                } else if (target) {
+                    rig.find<QTabWidget>("MainPageControl")->setCurrentWidget(qobject_cast<QWidget *>(target));
+                }
+            });
+            rig.sim.clearRequests();
+            rig.form.btnSimpleAutoClick();
+            QCOMPARE(rig.text("lblISPProcStatus"), QStringLiteral("Firmware update success!"));
+            QCOMPARE(rig.dialogs.messages.size(), 1);
+            QVERIFY(rig.sim.flash().left(image.size()) == image);
+            QCOMPARE(rig.sim.openHandles(), 0);
+            requests << rig.sim.requests().size();
+        }
+        QCOMPARE(requests.last(), requests.first());
     }
 
     void registerGridReadsAndWrites()
