@@ -23,8 +23,7 @@ QList<ConditionState> ConditionStateTable()
     };
 }
 
-ConditionState findConditionState(const QList<ConditionState> &table, bool condition1, bool condition2,
-                                  bool condition3)
+ConditionState findConditionState(const QList<ConditionState> &table, bool condition1, bool condition2, bool condition3)
 {
     for (const ConditionState &row : table) {
         if (row.condition1 == condition1 && row.condition2 == condition2 && row.condition3 == condition3)
