@@ -1,10 +1,11 @@
 #include "ApplicationTitleBar.h"
 
+#include "StyleSheetBackground.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyleOption>
 #include <QtDebug>
 
 namespace {
@@ -204,9 +205,7 @@ void ApplicationTitleBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QStyleOption option;
-    option.initFrom(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    StyleSheetBackground::paint(painter, this);
     painter.setPen(QPen(QColor(0, 0, 0, 26), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     painter.drawLine(QLineF(0, height() - 1, width(), height() - 1));
 }

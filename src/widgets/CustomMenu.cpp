@@ -1,6 +1,7 @@
 #include "CustomMenu.h"
 
 #include "CustomDelegate.h"
+#include "StyleSheetBackground.h"
 #include "StyledListWidget.h"
 
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QRadioButton>
-#include <QStyleOption>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -217,9 +217,7 @@ void CustomMenu::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QStyleOption option;
-    option.initFrom(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    StyleSheetBackground::paint(painter, this);
 
     QPainterPath path;
     path.addRoundedRect(QRectF(rect().adjusted(1, 1, -1, -1)), 16, 16, Qt::AbsoluteSize);

@@ -1,9 +1,10 @@
 #include "CustomScale.h"
 
+#include "StyleSheetBackground.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QStyleOption>
 
 #include <cmath>
 
@@ -251,9 +252,7 @@ void CustomScale::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    QStyleOption option;
-    option.initFrom(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    StyleSheetBackground::paint(painter, this);
     painter.fillRect(rect(), m_backgroundColor);
     // An empty or inverted range has no place for any value.
     if (!hasDrawableRange())

@@ -1,12 +1,13 @@
 #include "FileDropArea.h"
 
+#include "StyleSheetBackground.h"
+
 #include <QDragEnterEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
 #include <QPainter>
-#include <QStyleOption>
 #include <QVBoxLayout>
 
 FileDropArea::FileDropArea(QWidget *parent)
@@ -228,9 +229,7 @@ void FileDropArea::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QStyleOption option;
-    option.initFrom(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    StyleSheetBackground::paint(painter, this);
     painter.save();
     const double half = m_borderWidth / 2;
     painter.setPen(QPen(QBrush(m_dragActive ? m_activeBorderColor : m_borderColor), m_borderWidth, Qt::SolidLine,

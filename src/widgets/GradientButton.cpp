@@ -2,9 +2,9 @@
 
 #include "CornerGradientTable.h"
 #include "PropertyAssign.h"
+#include "StyleSheetBackground.h"
 
 #include <QPainter>
-#include <QStyleOption>
 
 GradientButton::GradientButton(bool iconMode, QWidget *parent)
     : QPushButton(parent)
@@ -71,9 +71,7 @@ void GradientButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    QStyleOption option;
-    option.initFrom(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    StyleSheetBackground::paint(painter, this);
 
     const QRectF r = QRectF(rect().adjusted(1, 1, -1, -1));
     m_gradient = CornerGradientTable::make(r, m_drawDirection, m_gradientColor0, m_gradientColor1);

@@ -1,10 +1,11 @@
 #include "GradientWidget.h"
 
+#include "StyleSheetBackground.h"
+
 #include <QDebug>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QStyleOption>
 
 namespace {
 constexpr double GLOB_PanelRadius = 30.0;
@@ -55,9 +56,7 @@ void GradientWidget::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    QStyleOption option;
-    option.initFrom(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    StyleSheetBackground::paint(painter, this);
 
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), GLOB_PanelRadius, GLOB_PanelRadius, Qt::AbsoluteSize);

@@ -1,13 +1,13 @@
 #include "LevelMeter.h"
 
 #include "LevelMeterTicker.h"
+#include "StyleSheetBackground.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QStyleOption>
 #include <QThread>
 
 #include <cmath>
@@ -672,9 +672,7 @@ void LevelMeter::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    QStyleOption option;
-    option.initFrom(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    StyleSheetBackground::paint(painter, this);
 
     const Layout lay = layout();
     const QRect &track = lay.track;

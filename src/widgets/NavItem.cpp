@@ -1,9 +1,9 @@
 #include "NavItem.h"
 
 #include "GradientLine.h"
+#include "StyleSheetBackground.h"
 
 #include <QPainter>
-#include <QStyleOption>
 
 namespace {
 // Over the icon box. The themes use RightTopToLeftBottom; the others get the natural line of their name.
@@ -141,9 +141,7 @@ void NavItem::paintEvent(QPaintEvent *event)
     QPushButton::paintEvent(event);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QStyleOption option;
-    option.initFrom(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    StyleSheetBackground::paint(painter, this);
 
     const int s = iconBox();
     const int y = (height() - s) / 2;

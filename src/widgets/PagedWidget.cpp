@@ -1,9 +1,10 @@
 #include "PagedWidget.h"
 
+#include "StyleSheetBackground.h"
+
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyleOption>
 
 PagedWidget::PagedWidget(QWidget *parent)
     : QWidget(parent)
@@ -104,9 +105,7 @@ void PagedWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QStyleOption option;
-    option.initFrom(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    StyleSheetBackground::paint(painter, this);
 }
 
 void PagedWidget::switchToPage(int page)

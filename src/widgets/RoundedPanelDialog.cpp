@@ -1,10 +1,10 @@
 #include "RoundedPanelDialog.h"
 
 #include "RoundedPainting.h"
+#include "StyleSheetBackground.h"
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOption>
 
 RoundedPanelDialog::RoundedPanelDialog(QWidget *parent, Qt::WindowFlags flags, const PanelLook &look)
     : QDialog(parent, flags)
@@ -41,9 +41,7 @@ void RoundedPanelDialog::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QStyleOption option;
-    option.initFrom(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    StyleSheetBackground::paint(painter, this);
     RoundedPainting::paintPanel(painter, QRectF(rect()), m_look.background, m_look.border, m_look.borderWidth,
                                 m_look.borderRadius);
 }

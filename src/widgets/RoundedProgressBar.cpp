@@ -2,12 +2,12 @@
 
 #include "GradientLine.h"
 #include "RoundedPainting.h"
+#include "StyleSheetBackground.h"
 #include "StyleSheetReader.h"
 
 #include <QEvent>
 #include <QMetaEnum>
 #include <QPainter>
-#include <QStyleOption>
 
 namespace {
 
@@ -230,9 +230,7 @@ void RoundedProgressBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QStyleOption option;
-    option.initFrom(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    StyleSheetBackground::paint(painter, this);
 
     const QRect bar = contentsRect().adjusted(2, 2, -2, -2);
     if (bar.width() < 4 || bar.height() < 4)

@@ -2,11 +2,11 @@
 
 #include "CornerGradientTable.h"
 #include "PropertyAssign.h"
+#include "StyleSheetBackground.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QStyleOption>
 #include <QTimer>
 
 namespace {
@@ -306,9 +306,7 @@ void RoundedWidget::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    QStyleOption option;
-    option.initFrom(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    StyleSheetBackground::paint(painter, this);
 
     const double w = effectiveBorderWidth();
     const QRectF r = QRectF(rect()).adjusted(w / 2, w / 2, -w / 2, -w / 2);

@@ -2,6 +2,7 @@
 
 #include "GradientLine.h"
 #include "PropertyAssign.h"
+#include "StyleSheetBackground.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -9,7 +10,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QStyleOption>
 #include <algorithm>
 #include <exception>
 
@@ -243,9 +243,7 @@ void SelectableRoundedWidget::paintEvent(QPaintEvent *)
     QPainterPath path;
     path.addRoundedRect(QRectF(r), GLOB_CardRadius, GLOB_CardRadius, Qt::AbsoluteSize);
 
-    QStyleOption option;
-    option.initFrom(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    StyleSheetBackground::paint(painter, this);
 
     QPen pen(Qt::SolidPattern, 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     if (m_selected) {

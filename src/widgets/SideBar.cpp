@@ -2,11 +2,11 @@
 
 #include "ClickableLabel.h"
 #include "NavItem.h"
+#include "StyleSheetBackground.h"
 
 #include <QFrame>
 #include <QPainter>
 #include <QPropertyAnimation>
-#include <QStyleOption>
 #include <QVBoxLayout>
 
 namespace {
@@ -258,9 +258,7 @@ void SideBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QStyleOption option;
-    option.initFrom(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    StyleSheetBackground::paint(painter, this);
     painter.setPen(Qt::NoPen);
     painter.fillRect(rect(), m_sidebarBackgroundColor);
     if (m_borderWidth > 0 && m_borderColor.isValid())

@@ -2,6 +2,7 @@
 
 #include "Globals.h"
 #include "PropertyAssign.h"
+#include "StyleSheetBackground.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QLinearGradient>
@@ -9,7 +10,6 @@
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QRadialGradient>
-#include <QStyleOption>
 
 namespace {
 constexpr double GLOB_OffOffset = 2.0;
@@ -97,9 +97,7 @@ void SwitchButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
 
-    QStyleOption option;
-    option.initFrom(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    StyleSheetBackground::paint(painter, this);
 
     painter.setPen(Qt::NoPen);
     if (m_checked) {

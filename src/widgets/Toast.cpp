@@ -1,5 +1,7 @@
 #include "Toast.h"
 
+#include "StyleSheetBackground.h"
+
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -7,7 +9,6 @@
 #include <QPointer>
 #include <QScreen>
 #include <QSet>
-#include <QStyleOption>
 #include <QTimer>
 #include <QVariant>
 #include <QtDebug>
@@ -326,9 +327,7 @@ void Toast::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QStyleOption option;
-    option.initFrom(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    StyleSheetBackground::paint(painter, this);
 }
 
 void Toast::showEvent(QShowEvent *event)

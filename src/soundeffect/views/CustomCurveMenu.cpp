@@ -1,6 +1,7 @@
 #include "CustomCurveMenu.h"
 
 #include "ClickableLabel.h"
+#include "StyleSheetBackground.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -17,7 +18,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QStyleOption>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -536,9 +536,7 @@ void CustomCurveMenu::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QStyleOption option;
-    option.initFrom(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    StyleSheetBackground::paint(painter, this);
 
     QPainterPath path;
     path.addRoundedRect(QRectF(rect().adjusted(1, 1, -1, -1)), kCornerRadius, kCornerRadius, Qt::AbsoluteSize);
