@@ -29,6 +29,28 @@ const QColor ringColor(QStringLiteral("#050505"));
 const QColor trackColor(QStringLiteral("#CCCCCC"));
 const QColor tickColor(QStringLiteral("#555555"));
 
+// The ring, track, knob and ticks both dial kinds share, in the console's colours.
+void styleRingTrackAndTicks(DialBase *dial, int outerRingWidth, int trackWidth, int progressWidth, int knobRadius,
+                            int majorTickCount, int majorTickLength, int majorTickWidth, int minorTickCount,
+                            int minorTickLength, int minorTickWidth)
+{
+    dial->setOuterRingColor(ringColor);
+    dial->setOuterRingWidth(outerRingWidth);
+    dial->setTrackColor(trackColor);
+    dial->setTrackWidth(trackWidth);
+    dial->setProgressWidth(progressWidth);
+    dial->setKnobColor(trackColor);
+    dial->setKnobRadius(knobRadius);
+    dial->setMajorTickCount(majorTickCount);
+    dial->setMajorTickLength(majorTickLength);
+    dial->setMajorTickWidth(majorTickWidth);
+    dial->setMajorTickColor(tickColor);
+    dial->setMinorTickCount(minorTickCount);
+    dial->setMinorTickLength(minorTickLength);
+    dial->setMinorTickWidth(minorTickWidth);
+    dial->setMinorTickColor(tickColor);
+}
+
 } // namespace
 
 void SoundCardControlStyle::setButtonSelectedState(QWidget *button, bool selected)
@@ -66,21 +88,8 @@ BidirectionalDial *SoundCardControlStyle::createBidirectionalDial(
     dial->setRightGradientStartColor(arcColor);
     dial->setRightGradientEndColor(arcColor);
     dial->setKnobShape(BidirectionalDial::KnobShape(knobShape));
-    dial->setOuterRingColor(ringColor);
-    dial->setOuterRingWidth(outerRingWidth);
-    dial->setTrackColor(trackColor);
-    dial->setTrackWidth(trackWidth);
-    dial->setProgressWidth(progressWidth);
-    dial->setKnobColor(trackColor);
-    dial->setKnobRadius(knobRadius);
-    dial->setMajorTickCount(majorTickCount);
-    dial->setMajorTickLength(majorTickLength);
-    dial->setMajorTickWidth(majorTickWidth);
-    dial->setMajorTickColor(tickColor);
-    dial->setMinorTickCount(minorTickCount);
-    dial->setMinorTickLength(minorTickLength);
-    dial->setMinorTickWidth(minorTickWidth);
-    dial->setMinorTickColor(tickColor);
+    styleRingTrackAndTicks(dial, outerRingWidth, trackWidth, progressWidth, knobRadius, majorTickCount, majorTickLength,
+                           majorTickWidth, minorTickCount, minorTickLength, minorTickWidth);
     dial->setTickLabelGap(tickLabelGap);
     dial->setProgressTrackGap(progressTrackGap);
     dial->setTrackKnobGap(trackKnobGap);
@@ -100,21 +109,8 @@ GradientDial *SoundCardControlStyle::createGradientDial(const QString &objectNam
     dial->setGradientStartColor(arcColor);
     dial->setGradientMidColor(QColor(QStringLiteral("#F0F0F0")));
     dial->setGradientEndColor(QColor(QStringLiteral("#FFB060")));
-    dial->setOuterRingColor(ringColor);
-    dial->setOuterRingWidth(outerRingWidth);
-    dial->setTrackColor(trackColor);
-    dial->setTrackWidth(trackWidth);
-    dial->setProgressWidth(progressWidth);
-    dial->setKnobColor(trackColor);
-    dial->setKnobRadius(knobRadius);
-    dial->setMajorTickCount(majorTickCount);
-    dial->setMajorTickLength(majorTickLength);
-    dial->setMajorTickWidth(majorTickWidth);
-    dial->setMajorTickColor(tickColor);
-    dial->setMinorTickCount(minorTickCount);
-    dial->setMinorTickLength(minorTickLength);
-    dial->setMinorTickWidth(minorTickWidth);
-    dial->setMinorTickColor(tickColor);
+    styleRingTrackAndTicks(dial, outerRingWidth, trackWidth, progressWidth, knobRadius, majorTickCount, majorTickLength,
+                           majorTickWidth, minorTickCount, minorTickLength, minorTickWidth);
     dial->setTickOffset(tickOffset);
     dial->setTickGap(tickGap);
     return dial;
