@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Toast.h"
+
+#include <QPixmap>
+#include <QString>
+
+class AlertboxProgressDialog;
+class CloudPort;
+class DeviceMonitorThread;
+class DevicePagesPort;
+class FirmwarePort;
+class ProcessWorker;
+class SideBar;
+class SoundCardPort;
+class SoundEffectPort;
+class QWidget;
+
+// What a feature area may ask of the window's shell: navigation, the family side bars,
+// notices, theme and pictures, the device monitor, the external-tool run, and the ports
+// through which areas reach each other.
+class AppShell
+{
+public:
+    virtual ~AppShell() = default;
+
+    // Navigates by code (0..11) with the same refusals as a click on the navigator.
+    virtual void navigateTo(int code) = 0;
+    // The side bar of a device family (key 0..3) and placing it as the window's shown bar.
+    virtual SideBar *familySideBar(int key) const = 0;
+    virtual void showFamilySideBar(int key) = 0;
+    // Sets the name and avatar of the user item of every side bar; a null avatar restores the default.
+    virtual void setUserItem(const QString &name, const QPixmap &avatar) = 0;
+
+    // A centred toast without parent, shown at once. Tests record them through the shell.
+    virtual void toast(const QString &text, int durationMs, Toast::Status status) = 0;
+    // A modal question; true when the user confirmed. Tests answer through the shell.
+    virtual bool confirm(const QString &title, const QString &text) = 0;
+    // A modal notice with one button.
+    virtual void alert(const QString &title, const QString &text) = 0;
+    // The shared progress dialog (upgrade, download, auto EQ).
+    virtual AlertboxProgressDialog *progressDialog() = 0;
+
+    // Applies a style sheet 10 ms later behind the theme-switch toasts.
+    virtual void applyStyleSheetDeferred(const QString &sheet) = 0;
+    // The effective theme: 0 light, 1 dark.
+    virtual int effectiveTheme() const = 0;
+    // The picture of a product model in the effective theme; a null pixmap when unknown.
+    virtual QPixmap productPicture(const QString &model) const = 0;
+
+    virtual DeviceMonitorThread *deviceMonitor() const = 0;
+    // Runs an external tool from the GUI thread with monitoring paused and hot-plug notices off;
+    // both come back when the worker's process ends.
+    virtual void runExternalTool(ProcessWorker *worker, const QString &program, const QString &workDir) = 0;
+    // The settings page's interface language index (0 zh, 1 en, 2 jp, 3 zh_hk).
+    virtual int languageIndex() const = 0;
+    // Milliseconds on the construction clock.
+    virtual qint64 elapsedMs() const = 0;
+
+    virtual DevicePagesPort &devicePages() = 0;
+    virtual SoundEffectPort &soundEffect() = 0;
+    virtual SoundCardPort &soundCard() = 0;
+    virtual CloudPort &cloud() = 0;
+    virtual FirmwarePort &firmware() = 0;
+};

@@ -1,0 +1,39 @@
+#include "FakeAppShell.h"
+
+SideBar *FakeAppShell::familySideBar(int key) const
+{
+    return key >= 0 && key < sideBars.size() ? sideBars.at(key) : nullptr;
+}
+
+void FakeAppShell::setUserItem(const QString &name, const QPixmap &avatar)
+{
+    userName = name;
+    userAvatar = avatar;
+}
+
+void FakeAppShell::toast(const QString &text, int durationMs, Toast::Status status)
+{
+    toasts.append({text, durationMs, status});
+}
+
+bool FakeAppShell::confirm(const QString &title, const QString &text)
+{
+    questions.append(title + QLatin1Char('|') + text);
+    return confirmAnswers.isEmpty() ? defaultConfirm : confirmAnswers.dequeue();
+}
+
+void FakeAppShell::alert(const QString &title, const QString &text)
+{
+    questions.append(title + QLatin1Char('|') + text);
+}
+
+QPixmap FakeAppShell::productPicture(const QString &model) const
+{
+    return pictures.value(model);
+}
+
+void FakeAppShell::runExternalTool(ProcessWorker *worker, const QString &program, const QString &workDir)
+{
+    Q_UNUSED(worker)
+    toolRuns.append(program + QLatin1Char('|') + workDir);
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "AppShell.h"
+#include "CloudPort.h"
+#include "DevicePagesPort.h"
+#include "FirmwarePort.h"
+#include "SoundCardPort.h"
+#include "SoundEffectPort.h"
+
+#include <QMap>
+#include <QQueue>
+#include <QStringList>
+#include <QVector>
+
+// Records what an area asks of the shell and answers its questions from a script. Ports
+// default to the null ports; a test sets its own fakes where the area calls a neighbour.
+class FakeAppShell : public AppShell
+{
+public:
+    struct ToastRecord
+    {
+        QString text;
+        int durationMs;
+        Toast::Status status;
+    };
+
+    void navigateTo(int code) override { navigations.append(code); }
+    SideBar *familySideBar(int key) const override;
+    void showFamilySideBar(int key) override { shownSideBars.append(key); }
+    void setUserItem(const QString &name, const QPixmap &avatar) override;
+
+    void toast(const QString &text, int durationMs, Toast::Status status) override;
+    bool confirm(const QString &title, const QString &text) override;
+    void alert(const QString &title, const QString &text) override;
+    AlertboxProgressDialog *progressDialog() override { return progress; }
+
+    void applyStyleSheetDeferred(const QString &sheet) override { appliedSheets.append(sheet); }
+    int effectiveTheme() const override { return theme; }
+    QPixmap productPicture(const QString &model) const override;
+
+    DeviceMonitorThread *deviceMonitor() const override { return monitor; }
+    void runExternalTool(ProcessWorker *worker, const QString &program, const QString &workDir) override;
+    int languageIndex() const override { return language; }
+    qint64 elapsedMs() const override { return 0; }
+
+    DevicePagesPort &devicePages() override { return devicePagesPort ? *devicePagesPort : m_nullDevicePages; }
+    SoundEffectPort &soundEffect() override { return soundEffectPort ? *soundEffectPort : m_nullSoundEffect; }
+    SoundCardPort &soundCard() override { return soundCardPort ? *soundCardPort : m_nullSoundCard; }
+    CloudPort &cloud() override { return cloudPort ? *cloudPort : m_nullCloud; }
+    FirmwarePort &firmware() override { return firmwarePort ? *firmwarePort : m_nullFirmware; }
+
+    // The last toast's text, or empty.
+    QString lastToast() const { return toasts.isEmpty() ? QString() : toasts.last().text; }
+
+    // Recorded calls.
+    QVector<int> navigations;
+    QVector<int> shownSideBars;
+    QVector<ToastRecord> toasts;
+    QStringList questions; // "title|text" of every confirm and alert
+    QStringList appliedSheets;
+    QStringList toolRuns;  // "program|workDir"
+    QString userName;
+    QPixmap userAvatar;
+
+    // Script.
+    QQueue<bool> confirmAnswers; // empty: confirm answers defaultConfirm
+    bool defaultConfirm = true;
+    int theme = 0;
+    int language = 0;
+    QMap<QString, QPixmap> pictures;
+    QVector<SideBar *> sideBars;
+    DeviceMonitorThread *monitor = nullptr;
+    AlertboxProgressDialog *progress = nullptr;
+
+    DevicePagesPort *devicePagesPort = nullptr;
+    SoundEffectPort *soundEffectPort = nullptr;
+    SoundCardPort *soundCardPort = nullptr;
+    CloudPort *cloudPort = nullptr;
+    FirmwarePort *firmwarePort = nullptr;
+
+private:
+    DevicePagesPort m_nullDevicePages;
+    SoundEffectPort m_nullSoundEffect;
+    SoundCardPort m_nullSoundCard;
+    CloudPort m_nullCloud;
+    FirmwarePort m_nullFirmware;
+};
