@@ -3,6 +3,7 @@
 #include "NullPortLog.h"
 
 #include <QString>
+#include <QStringList>
 
 class CustomToolButton;
 class SideBar;
@@ -16,6 +17,8 @@ public:
 
     // Key of the current USB product ("USB_VVVV_PPPP_..."), empty when none.
     virtual QString getCurrDeviceName() const { null("getCurrDeviceName"); return QString(); }
+    // Device ids of the connected products, in the product list's order.
+    virtual QStringList connectedProductIds() const { null("connectedProductIds"); return {}; }
     // Page shown for navigation code 1: 1 the USB device page, 2 the Bluetooth earphone page.
     virtual int devicePageForCurrentProduct() { null("devicePageForCurrentProduct"); return 1; }
     // EQ band count of the current earphone or dongle.
