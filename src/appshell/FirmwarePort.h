@@ -18,6 +18,11 @@ public:
     }
     // True when the earphones' serial bootloader answers (false while an upgrade runs).
     virtual bool isBootloaderPresent() { null("isBootloaderPresent"); return false; }
+    // The sound-card page's firmware button: hands the file to the USB audio driver's download.
+    virtual void startSoundCardFirmwareDownload(const QString &firmwarePath)
+    {
+        Q_UNUSED(firmwarePath) null("startSoundCardFirmwareDownload");
+    }
     // Stops the bootloader probe timer (shutdown).
     virtual void stopBootloaderProbe() { null("stopBootloaderProbe"); }
 

@@ -2,6 +2,8 @@
 
 #include "NullPortLog.h"
 
+#include <QString>
+
 // Operations of the sound-card console that other areas call. The defaults stand in until
 // the console is built: they do nothing and log once.
 class SoundCardPort
@@ -17,6 +19,9 @@ public:
     virtual void loadConfigSchemesFromDir() { null("loadConfigSchemesFromDir"); }
     // Turns the workspace auto-save on.
     virtual void enableAutoSaveAfterDeviceConnected() { null("enableAutoSaveAfterDeviceConnected"); }
+    // The sound card's firmware download: the device page's bar value (0..100) and its suggestion text.
+    virtual void showFirmwareDownloadProgress(int value) { Q_UNUSED(value) null("showFirmwareDownloadProgress"); }
+    virtual void showFirmwareDownloadText(const QString &text) { Q_UNUSED(text) null("showFirmwareDownloadText"); }
     // Drops the connection from the card's status reports to the console (card removed).
     virtual void dropStatusConnection() { null("dropStatusConnection"); }
 

@@ -1,3 +1,5 @@
+#include "FakeAppShell.h"
+#include "FirmwarePages.h"
 #include "LogCapture.h"
 #include "SoundCardDfu.h"
 #include "TUsbAudioApiDll.h"
@@ -107,6 +109,28 @@ private slots:
         dfu.startSoundCardFirmwareDownload(image);
         QVERIFY(dfu.isPolling());
         QVERIFY(waitUntil([&] { return !dfu.isPolling(); }));
+    }
+
+    void reachesTheSoundCardPageThroughItsPort()
+    {
+        struct SoundCardPage : SoundCardPort
+        {
+            void showFirmwareDownloadProgress(int value) override { bars << value; }
+            void showFirmwareDownloadText(const QString &text) override { texts << text; }
+            QList<int> bars;
+            QStringList texts;
+        } soundCard;
+        FakeAppShell shell;
+        shell.soundCardPort = &soundCard;
+        FirmwarePages area(shell);
+        FirmwareTimings timings;
+        timings.dfuPollMs = 1;
+        area.setTimings(timings);
+        const QString image = useCard("BytesPerPoll=65536");
+        QVERIFY(!image.isEmpty());
+        static_cast<FirmwarePort &>(area).startSoundCardFirmwareDownload(image);
+        QVERIFY(waitUntil([&] { return soundCard.bars.value(soundCard.bars.size() - 1) == 100; }));
+        QCOMPARE(soundCard.texts.last(), QStringLiteral("Firmware download succeeded."));
     }
 
     void refusalsOnlyReachTheLog_data()
