@@ -1,8 +1,8 @@
 #include "AppStartup.h"
 
-#include "CFramelessWindow.h"
 #include "DatabaseManager.h"
 #include "EqCurveUtils.h"
+#include "MainWindow.h"
 #include "Globals.h"
 #include "UiHooks.h"
 
@@ -250,16 +250,10 @@ int AppStartup::run(int argc, char *argv[])
 
         QElapsedTimer showClock;
         showClock.start();
-        CFramelessWindow window; // Stands in for the main window until it exists.
-        window.setWindowTitle(QStringLiteral("HALVORIS"));
+        MainWindow window;
         QObject::connect(GLOB_SingleInstanceServer, &QLocalServer::newConnection, &window, [&window] {
-            AppStartup::onSingleInstanceConnection(GLOB_SingleInstanceServer, [&window] {
-                window.showNormal();
-                window.raise();
-                window.activateWindow();
-            });
+            AppStartup::onSingleInstanceConnection(GLOB_SingleInstanceServer, [&window] { window.showPanel(); });
         });
-        window.resize(1200, 800);
         window.show();
         qDebug().noquote() << kSeparator;
         qDebug() << "MainWindow show use time" << showClock.elapsed();
