@@ -57,6 +57,17 @@ public:
     // Milliseconds on the construction clock.
     virtual qint64 elapsedMs() const = 0;
 
+    // Hides every popup menu of the pages (a device went away).
+    virtual void hideCustomMenu() {}
+    // Rescales the pictures of the visible pages to their labels (the shown product, page or theme changed).
+    virtual void reSizePixmap() {}
+    // The current sound effect or DAC filter changed: every caption and card shows its name and icon (an empty
+    // icon path when it has none).
+    virtual void updateCurrentEffectDisplay(const QString &name, const QString &iconPath)
+    {
+        Q_UNUSED(name) Q_UNUSED(iconPath)
+    }
+
     virtual DevicePagesPort &devicePages() = 0;
     virtual SoundEffectPort &soundEffect() = 0;
     virtual SoundCardPort &soundCard() = 0;

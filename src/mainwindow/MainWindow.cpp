@@ -25,6 +25,7 @@
 #include <QMetaType>
 #include <QSettings>
 #include <QStackedWidget>
+#include <QSystemTrayIcon>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -68,6 +69,7 @@ MainWindow::MainWindow(QWidget *parent)
 MainWindow::MainWindow(Options options, QWidget *parent)
     : CFramelessWindow(parent)
     , m_notices(options.notices ? options.notices : std::make_shared<ShellNotices>())
+    , m_trayAvailable(options.trayAvailable < 0 ? QSystemTrayIcon::isSystemTrayAvailable() : options.trayAvailable != 0)
 {
     (options.areas ? options.areas : AreaSetup(registerFeatureAreas))(m_areas, *this, this);
     for (const auto &area : m_areas.areas())
@@ -161,6 +163,7 @@ void MainWindow::createMainUI()
     m_stackedwidget_pages = new QStackedWidget;
     m_stackedwidget_pages->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
+    createTrayIcon();
     buildPages();
 
     m_navigation = std::make_unique<ShellNavigation>(*this, this, m_map_sidebar_icons);
@@ -171,7 +174,10 @@ void MainWindow::createMainUI()
     vlayout->addLayout(m_hlayout_mainui_content);
     vlayout->setSpacing(0);
 
-    connect(m_navigation.get(), &ShellNavigation::codeChosen, this, &MainWindow::switchCurrDisplayWidget);
+    connect(m_navigation.get(), &ShellNavigation::codeChosen, this, [this](int code) {
+        switchCurrDisplayWidget(code);
+        reSizePixmap();
+    });
     m_navigation->connectHandlers();
 }
 
@@ -223,44 +229,6 @@ void MainWindow::createDeviceMonitor()
     m_device_monitor = new DeviceMonitorThread(this);
 }
 
-void MainWindow::changeEvent(QEvent *event)
-{
-    CFramelessWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange) {
-        m_app_titlebar->setMaximized(isMaximized());
-        m_timer_window_state->start();
-    }
-}
-
-void MainWindow::trackWindowGeometry()
-{
-    if (!isVisible() || isMinimized())
-        return;
-    m_window_maximized = isMaximized();
-    if (!m_window_maximized)
-        m_window_geometry = saveGeometry();
-}
-
-void MainWindow::showPanel()
-{
-    showNormal();
-    raise();
-    activateWindow();
-}
-
-void MainWindow::cleanupBeforeExit()
-{
-    if (m_cleanedUp)
-        return;
-    m_cleanedUp = true;
-    for (const auto &area : m_areas.areas())
-        area->shutdown();
-    if (m_device_monitor) {
-        m_device_monitor->disconnect(this);
-        m_device_monitor->stopMonitoring();
-    }
-}
-
 void MainWindow::switchCurrDisplayWidget(int code)
 {
     const int devicePage = code == 1 ? devicePages().devicePageForCurrentProduct() : 1;
@@ -271,6 +239,18 @@ void MainWindow::switchCurrDisplayWidget(int code)
     if (FeatureArea *owner = m_pageOwners.value(page))
         owner->pageShown(code);
     emit displayWidgetSwitched(code);
+}
+
+void MainWindow::reSizePixmap()
+{
+    for (const auto &area : m_areas.areas())
+        area->refreshPictures();
+}
+
+void MainWindow::updateCurrentEffectDisplay(const QString &name, const QString &iconPath)
+{
+    for (const auto &area : m_areas.areas())
+        area->updateCurrentEffectDisplay(name, iconPath);
 }
 
 void MainWindow::navigateTo(int code)

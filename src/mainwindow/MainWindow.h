@@ -16,6 +16,7 @@
 class ApplicationTitleBar;
 class QHBoxLayout;
 class QStackedWidget;
+class QSystemTrayIcon;
 class QTimer;
 class ShellNotices;
 
@@ -35,6 +36,8 @@ public:
         AreaSetup areas;
         // Where toasts and dialogs go; real ones by default.
         std::shared_ptr<ShellNotices> notices;
+        // Whether the desktop shows tray icons: -1 asks the system.
+        int trayAvailable = -1;
     };
 
     static constexpr int PageCount = 13;
@@ -75,11 +78,25 @@ public:
     QStackedWidget *pageStack() const { return m_stackedwidget_pages; }
     ShellNavigation *navigation() const { return m_navigation.get(); }
     QHBoxLayout *contentLayout() const { return m_hlayout_mainui_content; }
-    // Stops the areas, the monitor and the shared work before the window goes; a second call does nothing.
+    // Blanks the tray icon, stops the carousel, disconnects, stops and drops the device monitor and shuts the
+    // areas down; a second call only blanks the icon and processes events again.
     void cleanupBeforeExit();
+    // Keeps every visible popup menu of the areas at its anchor.
+    void updatePopupMenuPositions();
+    // Hides every popup menu of the areas.
+    void hideCustomMenu() override;
+    // Rescales the pictures of the visible pages.
+    void reSizePixmap() override;
+    // Writes the current sound effect or filter into every caption.
+    void updateCurrentEffectDisplay(const QString &name, const QString &iconPath) override;
+    QSystemTrayIcon *trayIcon() const { return m_system_tray_icon; }
+    bool windowMaximizedRecorded() const { return m_window_maximized; }
+    QByteArray windowGeometryRecorded() const { return m_window_geometry; }
 
 public slots:
     void showPanel();
+    void hideToTray();
+    void showInCenterWindow();
 
 signals:
     // The page of a navigation code became current.
@@ -87,6 +104,11 @@ signals:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void initData();
@@ -96,6 +118,8 @@ private:
     void wireTitleBar();
     void createDeviceMonitor();
     void trackWindowGeometry();
+    void createTrayIcon();
+    QVector<FeatureArea::PopupMenu> popupMenus() const;
 
     AreaRegistry m_areas;
     std::shared_ptr<ShellNotices> m_notices;
@@ -119,5 +143,9 @@ private:
     DeviceMonitorThread *m_device_monitor = nullptr;
     AlertboxProgressDialog *m_progress_dialog = nullptr;
     AlertboxProgressDialog *m_progress_dialog_app_update = nullptr;
-    bool m_cleanedUp = false;
+    QSystemTrayIcon *m_system_tray_icon = nullptr;
+    bool m_trayAvailable = false;
+    bool m_is_first_show = true;
+    bool m_is_quit_requested = false;
+    bool m_areasShutDown = false;
 };

@@ -33,11 +33,12 @@ void ScriptedArea::onUserItemClicked(QWidget *)
         onUserItem();
 }
 
-ShellFixture::ShellFixture(const std::function<void(ScriptedArea &)> &script)
+ShellFixture::ShellFixture(const std::function<void(ScriptedArea &)> &script, int trayAvailable)
     : notices(std::make_shared<RecordingNotices>())
 {
     MainWindow::Options options;
     options.notices = notices;
+    options.trayAvailable = trayAvailable;
     options.areas = [this, script](AreaRegistry &registry, AppShell &, QWidget *) {
         area = registry.add(std::make_unique<ScriptedArea>());
         if (script)

@@ -28,6 +28,12 @@ class ScriptedArea : public FeatureArea, public DevicePagesPort, public CloudPor
 {
 public:
     QVector<PageBuilder> pageBuilders() override { return builders; }
+    QVector<PopupMenu> popupMenus() override { return popups; }
+    void refreshPictures() override { ++pictureRefreshes; }
+    void updateCurrentEffectDisplay(const QString &name, const QString &iconPath) override
+    {
+        effects.append(name + QLatin1Char('|') + iconPath);
+    }
     void start() override;
     void pageShown(int code) override { shownCodes.append(code); }
     void shutdown() override { ++shutdowns; }
@@ -37,6 +43,9 @@ public:
     QVector<PageBuilder> builders;
     std::function<void()> onStart;
     std::function<void()> onUserItem;
+    QVector<PopupMenu> popups;
+    QStringList effects;
+    int pictureRefreshes = 0;
     QVector<int> shownCodes;
     int devicePage = 1;
     int userItemClicks = 0;
@@ -46,7 +55,7 @@ public:
 // The whole window with one scripted area and recorded notices; each test builds its own.
 struct ShellFixture
 {
-    ShellFixture(const std::function<void(ScriptedArea &)> &script = {});
+    ShellFixture(const std::function<void(ScriptedArea &)> &script = {}, int trayAvailable = 1);
 
     std::shared_ptr<RecordingNotices> notices;
     ScriptedArea *area = nullptr;
