@@ -1,5 +1,8 @@
 #include "EqCurveUtils.h"
 
+#include "BiquadPower.h"
+#include "EqResponse.h"
+
 #include <QDebug>
 #include <QPalette>
 #include <QSettings>
@@ -14,6 +17,8 @@
 namespace {
 
 constexpr double GLOB_Pi = 3.141592653589793;
+// 10 log10(x) = 10 / ln(10) * ln(x); the natural logarithm is the faster one.
+constexpr double GLOB_DbPerNeper = 4.3429448190325182765;
 
 const char *const GLOB_FilterTypeTexts[] = { "Peaking", "LowPass", "HighPass", "LowShelf", "HighShelf" };
 
@@ -107,17 +112,6 @@ double bandResponseDb(const BandCoefficients &c, const PointAngles &p)
     return 20.0 * std::log10(num / den);
 }
 
-// |H|^2 of one band, or 1 where its denominator vanishes (the band then adds 0 dB).
-double bandPowerGain(const BandCoefficients &c, const PointAngles &p)
-{
-    const double nr = c.b0 + c.b1 * p.c1 + c.b2 * p.c2;
-    const double ni = -c.b1 * p.s1 - c.b2 * p.s2;
-    const double dr = c.a0 + c.a1 * p.c1 + c.a2 * p.c2;
-    const double di = -c.a1 * p.s1 - c.a2 * p.s2;
-    const double den = dr * dr + di * di;
-    return den > 0.0 ? (nr * nr + ni * ni) / den : 1.0;
-}
-
 } // namespace
 
 QString eqFilterTypeText(int typeCode)
@@ -139,41 +133,40 @@ double calcFilterResponseDb(int pointFreqHz, double bandFreqHz, double gainDb, d
 CurveResult applyEQBandsToCurve(const QVector<QPointF> &curve, const QVector<EQFilterBand> &bands, double offsetDb,
                                 double sampleRate)
 {
-    // Each band is designed once; the points then only evaluate its polynomials.
+    // Each band is designed once; the points then only evaluate its power polynomials.
     constexpr int maxLocalBands = 32;
-    BandCoefficients local[maxLocalBands];
-    QVector<BandCoefficients> spill;
-    BandCoefficients *designed = local;
+    BiquadPowerTerms local[maxLocalBands];
+    QVector<BiquadPowerTerms> spill;
+    BiquadPowerTerms *designed = local;
     if (bands.size() > maxLocalBands) {
         spill.resize(bands.size());
         designed = spill.data();
     }
     int designedCount = 0;
     for (const EQFilterBand &band : bands) {
+        BandCoefficients c;
         if (!band.enabled || !(band.freq > 0.0) || !(band.q > 0.0))
             continue;
-        if (bandCoefficients(responseKind(band.filterType), band.freq, band.gain, band.q, sampleRate,
-                             designed[designedCount]))
-            ++designedCount;
+        if (bandCoefficients(responseKind(band.filterType), band.freq, band.gain, band.q, sampleRate, c))
+            designed[designedCount++] = BiquadPowerTerms::of(c.b0, c.b1, c.b2, c.a0, c.a1, c.a2);
     }
 
     CurveResult result;
     result.first.resize(curve.size());
     result.second.resize(curve.size());
+    // Bands are evaluated at whole hertz; the redraw passes the same curve every drag step, so the points'
+    // variables come from the cache.
+    QVector<double> pointFreqs(curve.size());
+    for (int i = 0; i < curve.size(); ++i)
+        pointFreqs[i] = std::trunc(curve.at(i).x());
+    const QVector<BiquadPowerPoint> &points
+        = designedCount > 0 ? biquadPowerPoints(pointFreqs, sampleRate) : QVector<BiquadPowerPoint>();
     for (int i = 0; i < curve.size(); ++i) {
         const QPointF &point = curve.at(i);
-        // Bands are evaluated at whole hertz.
-        const double pointFreq = std::trunc(point.x());
         double sum = 0.0;
-        if (pointFreq >= 0.0 && designedCount > 0) {
-            // The sum of the bands' dB is the dB of the product of their gains: one logarithm per point
-            // keeps a 12-band curve cheap enough for every drag step.
-            const PointAngles angles = pointAngles(pointFreq, sampleRate);
-            double powerGain = 1.0;
-            for (int b = 0; b < designedCount; ++b)
-                powerGain *= bandPowerGain(designed[b], angles);
-            sum = 10.0 * std::log10(powerGain);
-        }
+        // The sum of the bands' dB is the dB of the product of their gains: one logarithm per point.
+        if (pointFreqs.at(i) >= 0.0 && designedCount > 0)
+            sum = GLOB_DbPerNeper * std::log(cascadePowerGain(designed, designedCount, points.at(i)));
         result.first[i] = point.x();
         result.second[i] = (sum + offsetDb) + point.y();
     }
