@@ -17,8 +17,6 @@
 namespace {
 
 constexpr double GLOB_Pi = 3.141592653589793;
-// 10 log10(x) = 10 / ln(10) * ln(x); the natural logarithm is the faster one.
-constexpr double GLOB_DbPerNeper = 4.3429448190325182765;
 
 const char *const GLOB_FilterTypeTexts[] = { "Peaking", "LowPass", "HighPass", "LowShelf", "HighShelf" };
 
@@ -159,14 +157,12 @@ CurveResult applyEQBandsToCurve(const QVector<QPointF> &curve, const QVector<EQF
     QVector<double> pointFreqs(curve.size());
     for (int i = 0; i < curve.size(); ++i)
         pointFreqs[i] = std::trunc(curve.at(i).x());
-    const QVector<BiquadPowerPoint> &points
-        = designedCount > 0 ? biquadPowerPoints(pointFreqs, sampleRate) : QVector<BiquadPowerPoint>();
+    if (designedCount > 0) {
+        cascadeDbAtPoints(designed, designedCount, biquadPowerGrid(pointFreqs, sampleRate), result.second.data());
+    }
     for (int i = 0; i < curve.size(); ++i) {
         const QPointF &point = curve.at(i);
-        double sum = 0.0;
-        // The sum of the bands' dB is the dB of the product of their gains: one logarithm per point.
-        if (pointFreqs.at(i) >= 0.0 && designedCount > 0)
-            sum = GLOB_DbPerNeper * std::log(cascadePowerGain(designed, designedCount, points.at(i)));
+        const double sum = pointFreqs.at(i) >= 0.0 && designedCount > 0 ? result.second.at(i) : 0.0;
         result.first[i] = point.x();
         result.second[i] = (sum + offsetDb) + point.y();
     }

@@ -98,8 +98,8 @@ private slots:
         QVector<EQFilterBand> bands;
         const char *const types[] = { "LowShelf", "Peaking", "LowPass", "HighPass", "HighShelf", "Peaking" };
         for (int i = 0; i < 12; ++i)
-            bands.append({ 25.0 * std::pow(1.8, i), (i % 5) - 2.5, 0.5 + 0.3 * i, QString::fromLatin1(types[i % 6]),
-                           true });
+            bands.append(
+                { 25.0 * std::pow(1.8, i), (i % 5) - 2.5, 0.5 + 0.3 * i, QString::fromLatin1(types[i % 6]), true });
         QVector<QPointF> curve;
         for (int i = 0; i < 1000; ++i)
             curve.append({ 20.0 * std::pow(1000.0, i / 999.0), 0.0 });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cmath>
+#include <QVector>
 
 // |H(e^jw)|^2 of a biquad as polynomials in phi = sin^2(w/2) (low side) or psi = cos^2(w/2) (high side):
 // |b0 + b1 z^-1 + b2 z^-2|^2 = (b0 + b1 + b2)^2 - 4 (b0 b1 + b1 b2 + 4 b0 b2) phi + 16 b0 b2 phi^2, and the
@@ -35,42 +35,16 @@ private:
     }
 };
 
-// Where a point lies for the polynomials: the variable of the nearer end of the band.
-struct BiquadPowerPoint
+// The points of a frequency grid as the polynomials take them: each point's variable, phi where it is at most
+// 0.5 (low side) and psi otherwise (high side). The low-side points come first, then the high side, each run
+// padded with zeros to whole groups of Lanes so the evaluation runs without branches.
+struct BiquadPowerGrid
 {
-    double u; // phi or psi, at most 0.5
-    bool high;
+    static constexpr int Lanes = 4;
 
-    static BiquadPowerPoint at(double w)
-    {
-        const double s = std::sin(0.5 * w);
-        const double phi = s * s;
-        if (phi <= 0.5)
-            return { phi, false };
-        const double c = std::cos(0.5 * w);
-        return { c * c, true };
-    }
+    QVector<double> u;
+    int lowCount = 0; // padded length of the low run; the high run fills the rest
+    QVector<int> pointOf; // grid index of each entry, -1 for padding
+
+    static BiquadPowerGrid of(const QVector<double> &freqs, double sampleRate);
 };
-
-// Product of the sections' |H|^2 at a point; 1 where a denominator vanishes, so such a point shows 0 dB
-// instead of an infinity.
-inline double cascadePowerGain(const BiquadPowerTerms *terms, int count, const BiquadPowerPoint &point)
-{
-    const double u = point.u;
-    double num = 1.0;
-    double den = 1.0;
-    if (point.high) {
-        for (int k = 0; k < count; ++k) {
-            const BiquadPowerTerms &t = terms[k];
-            num *= t.high[0] + u * (t.high[1] + u * t.high[2]);
-            den *= t.highDen[0] + u * (t.highDen[1] + u * t.highDen[2]);
-        }
-    } else {
-        for (int k = 0; k < count; ++k) {
-            const BiquadPowerTerms &t = terms[k];
-            num *= t.low[0] + u * (t.low[1] + u * t.low[2]);
-            den *= t.lowDen[0] + u * (t.lowDen[1] + u * t.lowDen[2]);
-        }
-    }
-    return den > 0.0 ? num / den : 1.0;
-}

@@ -20,7 +20,7 @@ constexpr double GLOB_DbPerNeper = 4.3429448190325182765;
 class PointGridCache
 {
 public:
-    const QVector<BiquadPowerPoint> &points(const QVector<double> &freqs, double sampleRate)
+    const BiquadPowerGrid &grid(const QVector<double> &freqs, double sampleRate)
     {
         for (Entry &entry : m_entries) {
             if (entry.sampleRate == sampleRate && entry.grid.size() == freqs.size()
@@ -28,17 +28,15 @@ public:
                     || std::equal(freqs.cbegin(), freqs.cend(), entry.grid.cbegin()))) {
                 entry.grid = freqs;
                 entry.lastUse = ++m_clock;
-                return entry.points;
+                return entry.power;
             }
         }
         Entry &entry = m_entries[0].lastUse <= m_entries[1].lastUse ? m_entries[0] : m_entries[1];
         entry.grid = freqs;
         entry.sampleRate = sampleRate;
         entry.lastUse = ++m_clock;
-        entry.points.resize(freqs.size());
-        for (int i = 0; i < freqs.size(); ++i)
-            entry.points[i] = BiquadPowerPoint::at(2.0 * GLOB_Pi * freqs.at(i) / sampleRate);
-        return entry.points;
+        entry.power = BiquadPowerGrid::of(freqs, sampleRate);
+        return entry.power;
     }
 
 private:
@@ -46,7 +44,7 @@ private:
     {
         QVector<double> grid;
         double sampleRate = 0.0;
-        QVector<BiquadPowerPoint> points;
+        BiquadPowerGrid power;
         quint64 lastUse = 0;
     };
     Entry m_entries[2];
@@ -61,11 +59,55 @@ PointGridCache &pointCache()
 
 constexpr BiquadSection GLOB_FlatSection { 1.0, 0.0, 0.0, 1.0, 0.0, 0.0 };
 
+// Multiplies each accumulator by the section's polynomial at its point, a group of lanes at a time.
+void multiplyPolynomial(const double c[3], const double *__restrict u, double *__restrict acc, int count)
+{
+    constexpr int lanes = BiquadPowerGrid::Lanes;
+    const double c0 = c[0], c1 = c[1], c2 = c[2];
+    for (int j = 0; j < count; j += lanes) {
+        for (int l = 0; l < lanes; ++l) {
+            const double x = u[j + l];
+            acc[j + l] *= c0 + x * (c1 + x * c2);
+        }
+    }
+}
+
 } // namespace
 
-const QVector<BiquadPowerPoint> &biquadPowerPoints(const QVector<double> &freqs, double sampleRate)
+BiquadPowerGrid BiquadPowerGrid::of(const QVector<double> &freqs, double sampleRate)
 {
-    return pointCache().points(freqs, sampleRate);
+    QVector<double> low, high;
+    QVector<int> lowIndex, highIndex;
+    for (int i = 0; i < freqs.size(); ++i) {
+        const double half = GLOB_Pi * freqs.at(i) / sampleRate;
+        const double s = std::sin(half);
+        if (s * s <= 0.5) {
+            low << s * s;
+            lowIndex << i;
+        } else {
+            const double c = std::cos(half);
+            high << c * c;
+            highIndex << i;
+        }
+    }
+    const auto pad = [](QVector<double> &u, QVector<int> &index) {
+        while (u.size() % Lanes != 0) {
+            u << 0.0;
+            index << -1;
+        }
+    };
+    pad(low, lowIndex);
+    pad(high, highIndex);
+    BiquadPowerGrid grid;
+    grid.lowCount = low.size();
+    grid.u = low + high;
+    grid.pointOf = lowIndex + highIndex;
+    return grid;
+}
+
+const BiquadPowerGrid &biquadPowerGrid(const QVector<double> &freqs, double sampleRate)
+{
+    return pointCache().grid(freqs, sampleRate);
 }
 
 QVector<double> generateLogFrequencies(double start, double end, int count)
@@ -138,11 +180,33 @@ QVector<double> cascadeMagnitudeDb(const QVector<BiquadSection> &sections, int s
         terms[k] = BiquadPowerTerms::of(s.b0, s.b1, s.b2, s.a0, s.a1, s.a2);
     }
 
-    const QVector<BiquadPowerPoint> &points = biquadPowerPoints(freqs, sampleRate);
-    double *out = result.data();
-    for (int i = 0; i < freqs.size(); ++i)
-        out[i] = GLOB_DbPerNeper * std::log(cascadePowerGain(terms, sections.size(), points.at(i)));
+    cascadeDbAtPoints(terms, sections.size(), biquadPowerGrid(freqs, sampleRate), result.data());
     return result;
+}
+
+void cascadeDbAtPoints(const BiquadPowerTerms *terms, int count, const BiquadPowerGrid &grid, double *out)
+{
+    // Band by band over all points: the points are independent, so the products do not wait on each other.
+    static QVector<double> numerators, denominators;
+    const int n = grid.u.size();
+    numerators.fill(1.0, n);
+    denominators.fill(1.0, n);
+    double *num = numerators.data();
+    double *den = denominators.data();
+    const double *u = grid.u.constData();
+    const int highCount = n - grid.lowCount;
+    for (int k = 0; k < count; ++k) {
+        const BiquadPowerTerms &t = terms[k];
+        multiplyPolynomial(t.low, u, num, grid.lowCount);
+        multiplyPolynomial(t.lowDen, u, den, grid.lowCount);
+        multiplyPolynomial(t.high, u + grid.lowCount, num + grid.lowCount, highCount);
+        multiplyPolynomial(t.highDen, u + grid.lowCount, den + grid.lowCount, highCount);
+    }
+    for (int j = 0; j < n; ++j) {
+        const int i = grid.pointOf.at(j);
+        if (i >= 0)
+            out[i] = den[j] > 0.0 ? GLOB_DbPerNeper * std::log(num[j] / den[j]) : 0.0;
+    }
 }
 
 double interpolateCurveAt(const QVector<double> &xs, const QVector<double> &ys, double freq)

@@ -27,7 +27,11 @@ QVector<double> cascadeMagnitudeDb(const QVector<BiquadSection> &sections, int s
 
 // The polynomial variables of each frequency at a sample rate; the last two grids are remembered, so a
 // redraw over the same grid computes no trigonometry. GUI thread only; valid until the next call.
-const QVector<BiquadPowerPoint> &biquadPowerPoints(const QVector<double> &freqs, double sampleRate);
+const BiquadPowerGrid &biquadPowerGrid(const QVector<double> &freqs, double sampleRate);
+
+// dB of the cascade at each point of the grid into out (one entry per grid frequency); 0 dB where a
+// denominator vanishes. GUI thread only.
+void cascadeDbAtPoints(const BiquadPowerTerms *terms, int count, const BiquadPowerGrid &grid, double *out);
 
 // The curve (xs, ys) at freq, linear in log frequency between points; the end values outside; 0 for no
 // points.
