@@ -2,6 +2,7 @@
 
 #include "NullPortLog.h"
 
+#include <QPixmap>
 #include <QString>
 
 // Operations of the firmware area that other areas call. The defaults stand in until the
@@ -20,6 +21,14 @@ public:
     virtual bool isBootloaderPresent() { null("isBootloaderPresent"); return false; }
     // Stops the bootloader probe timer (shutdown).
     virtual void stopBootloaderProbe() { null("stopBootloaderProbe"); }
+
+    // The firmware page's product picture and name of the product now shown.
+    virtual void showDeviceProduct(const QPixmap &picture, const QString &name)
+    {
+        Q_UNUSED(picture) Q_UNUSED(name) null("showDeviceProduct");
+    }
+    // The firmware page's current-version label.
+    virtual void showDeviceVersion(const QString &version) { Q_UNUSED(version) null("showDeviceVersion"); }
 
 protected:
     static void null(const char *op) { logNullPortCall("FirmwarePort", op); }
