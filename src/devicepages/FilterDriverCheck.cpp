@@ -2,7 +2,9 @@
 
 #include "DetailLog.h"
 #include "DeviceOperator.h"
-#include "DriverRegistry.h"
+#include "RegeditLastKey.h"
+#include "RegistryAccess.h"
+#include "UsbDriverCheck.h"
 #include "Globals.h"
 #include "ToolRunner.h"
 
@@ -86,7 +88,8 @@ bool FilterDriverCheck::install(int vendorId, int productId)
 bool FilterDriverCheck::checkAudioDeviceDriver(int vendorId, int productId)
 {
     const QString hardwareId = registryHardwareId(vendorId, productId);
-    const bool present = isUsbDeviceUsingDriver(hardwareId, QStringLiteral("libusb0"), QStringLiteral("UpperFilters"));
+    const bool present = isUsbDeviceUsingDriver(RegistryAccess::current(), hardwareId, QStringLiteral("libusb0"),
+                                                QStringLiteral("UpperFilters"));
     qDebug().noquote() << "Device [" + hardwareId + "] uses libusb0 : " << present;
     if (present) {
         GLOB_is_filter_driver_on_install_state = false;
