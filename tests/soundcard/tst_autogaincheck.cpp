@@ -5,6 +5,7 @@
 #include "SoundCardInputPage.h"
 #include "TestRegistry.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -95,6 +96,10 @@ private slots:
         QVERIFY(m_rig->commands().isEmpty()); // opening sends nothing
         emit m_check->dialog()->startClicked();
         QCOMPARE(m_rig->commands(), QList<QByteArray>({ ConsoleRig::cmd(0xA8, 3, 1) }));
+        bool named = false;
+        for (QLabel *label : m_check->dialog()->findChildren<QLabel *>())
+            named = named || label->text().contains(QStringLiteral("IN 3+4"));
+        QVERIFY(named);
         answer(2);
         m_check->pollAutoGainStatus();
         QCOMPARE(m_rig->commands().last(), ConsoleRig::cmd(0xAF, 3));

@@ -5,6 +5,7 @@
 #include "DevicePagesPort.h"
 #include "Globals.h"
 #include "SoundCardInputPage.h"
+#include "SoundCardMixerPage.h"
 #include "USBDevice/AudioHidCtrl.h"
 
 #include <QCoreApplication>
@@ -29,6 +30,7 @@ QVector<FeatureArea::PageBuilder> SoundCardConsole::pageBuilders()
 {
     return {
         { 10, QStringLiteral("createSoundCardInputPage"), [this] { return createSoundCardInputPage(); } },
+        { 11, QStringLiteral("createSoundCardMixerPage"), [this] { return createSoundCardMixerPage(); } },
     };
 }
 
@@ -49,4 +51,10 @@ QWidget *SoundCardConsole::createSoundCardInputPage()
         initState();
     m_inputPage = std::make_unique<SoundCardInputPage>(*this);
     return m_inputPage->createSoundCardInputPage();
+}
+
+QWidget *SoundCardConsole::createSoundCardMixerPage()
+{
+    m_mixerPage = std::make_unique<SoundCardMixerPage>(*this);
+    return m_mixerPage->createSoundCardMixerPage();
 }

@@ -11,6 +11,7 @@ class AppShell;
 class AudioHidCtrl;
 class AutoGainCheck;
 class SoundCardInputPage;
+class SoundCardMixerPage;
 class QWidget;
 
 // The sound-card console: the card's four pages (stack 9 to 12), the state they share and the
@@ -36,12 +37,15 @@ public:
     SoundCardState &state() { return m_state; }
     AutoGainCheck *autoGainCheck() const { return m_autoGainCheck.get(); }
     SoundCardInputPage *inputPage() const { return m_inputPage.get(); }
+    SoundCardMixerPage *mixerPage() const { return m_mixerPage.get(); }
 
     QWidget *createSoundCardInputPage();
+    QWidget *createSoundCardMixerPage();
 
 private:
     AppShell &m_shell;
     SoundCardState m_state;
     std::unique_ptr<AutoGainCheck> m_autoGainCheck;
     std::unique_ptr<SoundCardInputPage> m_inputPage;
+    std::unique_ptr<SoundCardMixerPage> m_mixerPage;
 };

@@ -20,9 +20,6 @@
 
 namespace {
 
-const char *const PrIconGray = ":/icons/halvoris_res_icon/SoundCard/ic_soundcard_pr_gray.png";
-const char *const PrIconWhite = ":/icons/halvoris_res_icon/SoundCard/ic_soundcard_pr_white.png";
-
 // Status keys of the card's status data.
 constexpr int Key48V = 4;
 constexpr int KeyInst = 8;
@@ -102,13 +99,7 @@ SoundCardInputPage::SoundCardInputPage(SoundCardConsole &console)
             &state.m_map_input_link_status });
 }
 
-SoundCardInputPage::~SoundCardInputPage()
-{
-    for (const QPointer<QWidget> &face : qAsConst(m_swappedFaces)) {
-        if (face && !face->parent())
-            delete face.data();
-    }
-}
+SoundCardInputPage::~SoundCardInputPage() = default;
 
 SoundCardInputPage::SwitchSpec SoundCardInputPage::switchSpec(Switch kind)
 {
@@ -149,7 +140,8 @@ QWidget *SoundCardInputPage::createSoundCardInputPage()
 
     for (int pair = 0; pair < PairCount; ++pair) {
         buildPair(pair);
-        m_swappedFaces << m_map_widget_input_itemLR.value(pair) << m_map_rwidget_input_subS.value(pair);
+        m_faces.keep(m_map_widget_input_itemLR.value(pair));
+        m_faces.keep(m_map_rwidget_input_subS.value(pair));
         // The OTG pair is always linked.
         m_hlayout_input_content->addWidget(pair == OtgPair ? static_cast<QWidget *>(m_map_rwidget_input_subS[pair])
                                                            : m_map_widget_input_itemLR[pair]);
@@ -280,7 +272,7 @@ void SoundCardInputPage::buildPair(int pair)
         }
     }
     for (QPushButton *button : { m_map_pbtn_input_prL[pair], m_map_pbtn_input_prR[pair], m_map_pbtn_input_prS[pair] }) {
-        button->setIcon(QIcon(QString::fromLatin1(PrIconGray)));
+        StripFaces::setPrIcon(button, 0);
         button->setIconSize(QSize(26, 26));
         button->setLayoutDirection(Qt::LeftToRight);
     }
@@ -494,41 +486,26 @@ void SoundCardInputPage::linkInputPair(int pair, int face)
         return;
     state.m_map_input_link_status[pair] = 1;
 
-    QMap<int, int> &status = state.m_map_A9_device_status;
-    const auto statusFlag = [&status](int key) { return [&status, key] { return status.value(key); }; };
-    const auto mapFlag = [pair](QMap<int, int> &map) { return [&map, pair] { return map.value(pair); }; };
-    mergeIntoStereo(m_map_pbtn_input_48VL[pair], m_map_pbtn_input_48VR[pair], m_map_pbtn_input_48VS[pair],
-                    state.m_map_input_48v_statusS, statusFlag(Key48V + 2 * pair), statusFlag(Key48V + 2 * pair + 1),
-                    pair);
-    mergeIntoStereo(m_map_pbtn_input_instL[pair], m_map_pbtn_input_instR[pair], m_map_pbtn_input_instS[pair],
-                    state.m_map_input_inst_statusS, statusFlag(KeyInst + 2 * pair), statusFlag(KeyInst + 2 * pair + 1),
-                    pair);
-    mergeIntoStereo(m_map_pbtn_input_soloL[pair], m_map_pbtn_input_soloR[pair], m_map_pbtn_input_soloS[pair],
-                    state.m_map_input_solo_statusS, mapFlag(state.m_map_input_solo_statusL),
-                    mapFlag(state.m_map_input_solo_statusR), pair);
-    mergeIntoStereo(m_map_pbtn_input_muteL[pair], m_map_pbtn_input_muteR[pair], m_map_pbtn_input_muteS[pair],
-                    state.m_map_input_mute_statusS, mapFlag(state.m_map_input_mute_statusL),
-                    mapFlag(state.m_map_input_mute_statusR), pair);
-    mergeIntoStereo(m_map_pbtn_input_prL[pair], m_map_pbtn_input_prR[pair], m_map_pbtn_input_prS[pair],
-                    state.m_map_input_pr_statusS, statusFlag(KeyPr + 2 * pair), statusFlag(KeyPr + 2 * pair + 1), pair);
+    const QMap<int, int> &status = state.m_map_A9_device_status;
+    StripFaces::mergeSwitchIntoStereo(m_map_pbtn_input_48VL[pair], m_map_pbtn_input_48VR[pair],
+                                      m_map_pbtn_input_48VS[pair], status.value(Key48V + 2 * pair),
+                                      status.value(Key48V + 2 * pair + 1), state.m_map_input_48v_statusS, pair);
+    StripFaces::mergeSwitchIntoStereo(m_map_pbtn_input_instL[pair], m_map_pbtn_input_instR[pair],
+                                      m_map_pbtn_input_instS[pair], status.value(KeyInst + 2 * pair),
+                                      status.value(KeyInst + 2 * pair + 1), state.m_map_input_inst_statusS, pair);
+    StripFaces::mergeSwitchIntoStereo(m_map_pbtn_input_soloL[pair], m_map_pbtn_input_soloR[pair],
+                                      m_map_pbtn_input_soloS[pair], state.m_map_input_solo_statusL.value(pair),
+                                      state.m_map_input_solo_statusR.value(pair), state.m_map_input_solo_statusS, pair);
+    StripFaces::mergeSwitchIntoStereo(m_map_pbtn_input_muteL[pair], m_map_pbtn_input_muteR[pair],
+                                      m_map_pbtn_input_muteS[pair], state.m_map_input_mute_statusL.value(pair),
+                                      state.m_map_input_mute_statusR.value(pair), state.m_map_input_mute_statusS, pair);
+    StripFaces::mergeSwitchIntoStereo(m_map_pbtn_input_prL[pair], m_map_pbtn_input_prR[pair],
+                                      m_map_pbtn_input_prS[pair], status.value(KeyPr + 2 * pair),
+                                      status.value(KeyPr + 2 * pair + 1), state.m_map_input_pr_statusS, pair);
     qDebug() << (face == L ? "m_map_cklabel_input_linkL" : "m_map_cklabel_input_linkR") << "m_map_input_pr_statusS["
              << pair << "]" << state.m_map_input_pr_statusS.value(pair);
-    setPrIcon(m_map_pbtn_input_prS[pair], state.m_map_input_pr_statusS.value(pair));
+    StripFaces::setPrIcon(m_map_pbtn_input_prS[pair], state.m_map_input_pr_statusS.value(pair));
     replaceWidgetAt(m_hlayout_input_content, pair, m_map_rwidget_input_subS[pair], false);
-}
-
-void SoundCardInputPage::mergeIntoStereo(QPushButton *left, QPushButton *right, QPushButton *stereo,
-                                         QMap<int, int> &stereoFlags, const std::function<int()> &leftFlag,
-                                         const std::function<int()> &rightFlag, int pair)
-{
-    if (!(leftFlag() == 1 && rightFlag() == 1)) {
-        // Each click runs the side's own operation, which switches it off.
-        if (leftFlag() == 1)
-            left->click();
-        if (rightFlag() == 1)
-            right->click();
-    }
-    SoundCardControlStyle::syncButtonSelectedState(stereo, leftFlag() == 1 && rightFlag() == 1, stereoFlags, pair);
 }
 
 void SoundCardInputPage::unlinkInputPair(int pair)
@@ -551,8 +528,8 @@ void SoundCardInputPage::unlinkInputPair(int pair)
         const int key = KeyPr + 2 * pair + face;
         qDebug() << "m_map_cklabel_input_linkS m_map_A9_device_status[" << key << "]"
                  << state.m_map_A9_device_status.value(key);
-        setPrIcon((face == L ? m_map_pbtn_input_prL : m_map_pbtn_input_prR)[pair],
-                  state.m_map_A9_device_status.value(key));
+        StripFaces::setPrIcon((face == L ? m_map_pbtn_input_prL : m_map_pbtn_input_prR)[pair],
+                              state.m_map_A9_device_status.value(key));
     }
     replaceWidgetAt(m_hlayout_input_content, pair, m_map_widget_input_itemLR[pair], false);
 }
@@ -575,7 +552,7 @@ void SoundCardInputPage::toggleInputSide(Switch kind, int pair, int face)
     QPushButton *button = (*spec.buttons[face])[pair];
     SoundCardControlStyle::syncButtonSelectedState(button, value == 1, state.m_map_A9_device_status, key);
     if (kind == PhaseReverse)
-        setPrIcon(button, state.m_map_A9_device_status.value(key));
+        StripFaces::setPrIcon(button, state.m_map_A9_device_status.value(key));
 }
 
 void SoundCardInputPage::toggleInputStereo(Switch kind, int pair)
@@ -603,7 +580,7 @@ void SoundCardInputPage::toggleInputStereo(Switch kind, int pair)
                                                    pair);
     if (kind == PhaseReverse) {
         qDebug() << "m_map_input_pr_statusS[" << pair << "]" << spec.stereoFlags->value(pair);
-        setPrIcon((*spec.buttons[S])[pair], spec.stereoFlags->value(pair));
+        StripFaces::setPrIcon((*spec.buttons[S])[pair], spec.stereoFlags->value(pair));
     }
 }
 
@@ -631,9 +608,4 @@ void SoundCardInputPage::onInputMuteClicked(int pair, int face)
 {
     qDebug().noquote() << QStringLiteral("Input MuteButton[%1] clicked").arg(pair);
     m_muteSolo->click(m_console.currentCard(), pair, face, MuteSoloRules::Action::Mute);
-}
-
-void SoundCardInputPage::setPrIcon(QPushButton *button, int flag)
-{
-    button->setIcon(QIcon(QString::fromLatin1(flag == 1 ? PrIconWhite : PrIconGray)));
 }

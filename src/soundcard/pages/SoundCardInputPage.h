@@ -1,10 +1,9 @@
 #pragma once
 
 #include "MuteSoloButtons.h"
+#include "StripFaces.h"
 
-#include <QList>
 #include <QMap>
-#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -81,13 +80,8 @@ private:
     void connectPair(int pair);
     void toggleInputSide(Switch kind, int pair, int face);
     void toggleInputStereo(Switch kind, int pair);
-    // Link: each switch's disagreeing sides are clicked off, the S face shows whether both were on.
-    void mergeIntoStereo(QPushButton *left, QPushButton *right, QPushButton *stereo, QMap<int, int> &stereoFlags,
-                         const std::function<int()> &leftFlag, const std::function<int()> &rightFlag, int pair);
-    void setPrIcon(QPushButton *button, int flag);
 
     SoundCardConsole &m_console;
     std::unique_ptr<MuteSoloButtons> m_muteSolo;
-    // Faces that leave the layout have no parent; these let the page delete them at the end.
-    QList<QPointer<QWidget>> m_swappedFaces;
+    StripFaces m_faces;
 };
