@@ -54,6 +54,8 @@ public:
     virtual void runExternalTool(ProcessWorker *worker, const QString &program, const QString &workDir) = 0;
     // The settings page's interface language index (0 zh, 1 en, 2 jp, 3 zh_hk).
     virtual int languageIndex() const = 0;
+    // The main window, parent of an area's own dialogs; null until the window exists.
+    virtual QWidget *dialogParent() const { return nullptr; }
     // Milliseconds on the construction clock.
     virtual qint64 elapsedMs() const = 0;
 

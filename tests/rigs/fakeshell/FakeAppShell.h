@@ -41,6 +41,7 @@ public:
     DeviceMonitorThread *deviceMonitor() const override { return monitor; }
     void runExternalTool(ProcessWorker *worker, const QString &program, const QString &workDir) override;
     int languageIndex() const override { return language; }
+    QWidget *dialogParent() const override { return window; }
     qint64 elapsedMs() const override { return 0; }
 
     DevicePagesPort &devicePages() override { return devicePagesPort ? *devicePagesPort : m_nullDevicePages; }
@@ -70,6 +71,7 @@ public:
     QMap<QString, QPixmap> pictures;
     QVector<SideBar *> sideBars;
     DeviceMonitorThread *monitor = nullptr;
+    QWidget *window = nullptr;
     AlertboxProgressDialog *progress = nullptr;
 
     DevicePagesPort *devicePagesPort = nullptr;
