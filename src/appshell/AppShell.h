@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NullPortLog.h"
 #include "Toast.h"
 
 #include <QPixmap>
@@ -31,6 +32,11 @@ public:
     virtual void showFamilySideBar(int key) = 0;
     // Sets the name and avatar of the user item of every side bar; a null avatar restores the default.
     virtual void setUserItem(const QString &name, const QPixmap &avatar) = 0;
+    // Selects the navigation's last page item (oldSelectItem) again after the user item's dialog:
+    // on every side bar for -1 (the first side bar), on that family bar for 0..3.
+    virtual void selectOldItem(int sideBar) { Q_UNUSED(sideBar) logNullPortCall("AppShell", "selectOldItem"); }
+    // The navigation's last page item (oldSelectItem), for the logs.
+    virtual int oldSelectItem() const { return 0; }
 
     // A centred toast without parent, shown at once. Tests record them through the shell.
     virtual void toast(const QString &text, int durationMs, Toast::Status status) = 0;

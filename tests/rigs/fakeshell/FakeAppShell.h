@@ -28,6 +28,8 @@ public:
     SideBar *familySideBar(int key) const override;
     void showFamilySideBar(int key) override { shownSideBars.append(key); }
     void setUserItem(const QString &name, const QPixmap &avatar) override;
+    void selectOldItem(int sideBar) override { oldItemSelections.append(sideBar); }
+    int oldSelectItem() const override { return oldItem; }
 
     void toast(const QString &text, int durationMs, Toast::Status status) override;
     bool confirm(const QString &title, const QString &text) override;
@@ -62,12 +64,14 @@ public:
     QStringList toolRuns;  // "program|workDir"
     QString userName;
     QPixmap userAvatar;
+    QVector<int> oldItemSelections; // side bar of every selectOldItem
 
     // Script.
     QQueue<bool> confirmAnswers; // empty: confirm answers defaultConfirm
     bool defaultConfirm = true;
     int theme = 0;
     int language = 0;
+    int oldItem = 0;
     QMap<QString, QPixmap> pictures;
     QVector<SideBar *> sideBars;
     DeviceMonitorThread *monitor = nullptr;
