@@ -58,6 +58,13 @@ public:
     // Runs an external tool from the GUI thread with monitoring paused and hot-plug notices off;
     // both come back when the worker's process ends.
     virtual void runExternalTool(ProcessWorker *worker, const QString &program, const QString &workDir) = 0;
+    // (Re)starts the probe for a device waiting in the serial bootloader (mode 0) at the interval,
+    // and stops it. The defaults stand in until the shell's probe is built.
+    virtual void startCheckingUpgradeDevice(int mode, int intervalMs)
+    {
+        Q_UNUSED(mode) Q_UNUSED(intervalMs) logNullPortCall("AppShell", "startCheckingUpgradeDevice");
+    }
+    virtual void stopCheckingUpgradeDevice() { logNullPortCall("AppShell", "stopCheckingUpgradeDevice"); }
     // The settings page's interface language index (0 zh, 1 en, 2 jp, 3 zh_hk).
     virtual int languageIndex() const = 0;
     // The main window, parent of an area's own dialogs; null until the window exists.

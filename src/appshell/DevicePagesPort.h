@@ -3,6 +3,7 @@
 #include "NullPortLog.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 class CustomToolButton;
@@ -21,6 +22,12 @@ public:
     {
         null("getCurrDeviceName");
         return QString();
+    }
+    // Device ids of the connected products, in the product list's order.
+    virtual QStringList connectedProductIds() const
+    {
+        null("connectedProductIds");
+        return {};
     }
     // Page shown for navigation code 1: 1 the USB device page, 2 the Bluetooth earphone page.
     virtual int devicePageForCurrentProduct()
