@@ -98,6 +98,26 @@ void FirmwarePages::startSoundCardFirmwareDownload(const QString &firmwarePath)
     m_dfu->startSoundCardFirmwareDownload(firmwarePath);
 }
 
+void FirmwarePages::setUpgradeStateText(const QString &text)
+{
+    if (m_page)
+        m_page->stateLabel()->setText(text);
+}
+
+void FirmwarePages::showDeviceProduct(const QPixmap &picture, const QString &name)
+{
+    if (!m_page)
+        return;
+    m_page->showDevicePicture(picture);
+    m_page->deviceNameLabel()->setText(name);
+}
+
+void FirmwarePages::showDeviceVersion(const QString &version)
+{
+    if (m_page)
+        m_page->currentVersionLabel()->setText(version);
+}
+
 QString FirmwarePages::newVersionText(const QString &version, const QString &notes) const
 {
     if (notes.isEmpty())

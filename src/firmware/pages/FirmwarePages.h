@@ -37,6 +37,9 @@ public:
     void checkDeviceFirmwareVersion(const QString &deviceName) override;
     bool isBootloaderPresent() override;
     void startSoundCardFirmwareDownload(const QString &firmwarePath) override;
+    void setUpgradeStateText(const QString &text) override;
+    void showDeviceProduct(const QPixmap &picture, const QString &name) override;
+    void showDeviceVersion(const QString &version) override;
 
     QWidget *createFirmwareUpgradePage();
     // Names the device that waits in the serial bootloader or in the dongles' loader.
