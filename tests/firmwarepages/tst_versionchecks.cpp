@@ -2,7 +2,7 @@
 #include "FirmwareAreaFixture.h"
 #include "FirmwareUpgradePage.h"
 #include "Globals.h"
-#include "Looks.h"
+#include "ThemeSheets.h"
 #include "RoundedProgressBar.h"
 #include "SimDacAmp.h"
 #include "SimDspDongle.h"
@@ -220,7 +220,7 @@ private slots:
     {
         FirmwareAreaFixture f;
         QVERIFY(f.isValid());
-        f.page->resize(1200, 860);
+        f.page->resize(1200, 1000);
         f.page->deviceNameLabel()->setText("HALVORIS-DRAVOM");
         f.page->currentVersionLabel()->setText("1.2.9");
         f.page->newestVersionLabel()->setText("1.2.10");
@@ -228,7 +228,7 @@ private slots:
         f.page->progressBar()->setValue(40);
         f.page->progressBar()->show();
         f.page->showState("正在进行固件升级，请勿断开连接", FirmwareUpgradePage::InProgress);
-        Looks::saveLightAndDark(f.page, "firmware_page");
+        ThemeSheets::saveUnderBothThemes(f.page, "firmware_page");
     }
 };
 
