@@ -57,10 +57,17 @@ public:
     // Milliseconds on the construction clock.
     virtual qint64 elapsedMs() const = 0;
 
+    // Selects an item of a family side bar (key 0..3) as a click would, with the same refusals.
+    virtual void selectSideBarItem(int key, int index) { Q_UNUSED(key) Q_UNUSED(index) }
+    // The current product's picture in the effective theme, as the last picture refresh found it; null when
+    // no product is listed or the model has no picture.
+    virtual QPixmap currentProductPicture() const { return QPixmap(); }
     // Hides every popup menu of the pages (a device went away).
     virtual void hideCustomMenu() {}
     // Rescales the pictures of the visible pages to their labels (the shown product, page or theme changed).
     virtual void reSizePixmap() {}
+    // The product list changed: the home page's device counts follow it.
+    virtual void refreshDeviceTypeCounts() {}
     // The current sound effect or DAC filter changed: every caption and card shows its name and icon (an empty
     // icon path when it has none).
     virtual void updateCurrentEffectDisplay(const QString &name, const QString &iconPath)

@@ -3,9 +3,11 @@
 #include "NullPortLog.h"
 
 #include <QString>
+#include <QVector>
 
 class CustomToolButton;
 class SideBar;
+class QWidget;
 
 // Operations of the device pages area that other areas call. The defaults stand in until
 // the area is built: they do nothing and log once.
@@ -20,12 +22,26 @@ public:
     virtual int devicePageForCurrentProduct() { null("devicePageForCurrentProduct"); return 1; }
     // EQ band count of the current earphone or dongle.
     virtual int getCurrEarDeviceEQPointCount() const { null("getCurrEarDeviceEQPointCount"); return 0; }
+    // The home page chose a DAC filter that the device took: the DAC page checks its filter button silently
+    // and shows it; returns the button's text (empty when the page does not exist).
+    virtual QString markDacFilter(int index) { Q_UNUSED(index) null("markDacFilter"); return QString(); }
+    // Stores the current product's picture path in its product list entry.
+    virtual void setCurrentProductPicture(const QString &path) { Q_UNUSED(path) null("setCurrentProductPicture"); }
     // True when the current product is a register-protocol WENDMOOR2 or DRAVOM dongle.
     virtual bool isWendmoor2ORDravom() const { null("isWendmoor2ORDravom"); return false; }
     // The family side-bar key (0..3) of the current product.
     virtual int getCurrFamilySideBar() const { null("getCurrFamilySideBar"); return 0; }
     // The product selector (one of the four that act on the same current product) for a page.
     virtual CustomToolButton *productSelector(int which) { Q_UNUSED(which) null("productSelector"); return nullptr; }
+
+    // The product button and the link switch of a page's product selector (0 home, 1 DAC/amplifier,
+    // 2 Bluetooth earphone, 3 sound card); the page that places them takes them over.
+    virtual QWidget *productButton(int which) { Q_UNUSED(which) null("productButton"); return nullptr; }
+    virtual QWidget *linkSwitch(int which) { Q_UNUSED(which) null("linkSwitch"); return nullptr; }
+    // Device counts of the home page's device list, rows 0 (Bluetooth) to 3 (sound cards).
+    virtual QVector<int> deviceTypeCounts() const { null("deviceTypeCounts"); return QVector<int>(4, 0); }
+    // Unchecks the device page's preset radios (and the EQ filter type of three DSP dongles).
+    virtual void cancelAllCheckedStatus() { null("cancelAllCheckedStatus"); }
 
 protected:
     static void null(const char *op) { logNullPortCall("DevicePagesPort", op); }

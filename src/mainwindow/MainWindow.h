@@ -3,6 +3,7 @@
 #include "AppShell.h"
 #include "AreaRegistry.h"
 #include "CFramelessWindow.h"
+#include "ProductPictures.h"
 #include "ShellNavigation.h"
 #include "ShellTables.h"
 
@@ -14,6 +15,7 @@
 #include <memory>
 
 class ApplicationTitleBar;
+class HomePage;
 class QHBoxLayout;
 class QStackedWidget;
 class QSystemTrayIcon;
@@ -73,7 +75,8 @@ public:
     // Shows the page of a navigation code and lets its owner refresh it.
     void switchCurrDisplayWidget(int code);
     // The product picture paths by model and theme.
-    const ShellTables::ProductPictureMap &productPictureMap() const { return m_map_product_picture; }
+    const ShellTables::ProductPictureMap &productPictureMap() const { return m_pictures.map(); }
+    HomePage *homePage() const { return m_home; }
     const QStringList &dsp10DeviceIds() const { return m_list_dsp10_device_ids; }
     QStackedWidget *pageStack() const { return m_stackedwidget_pages; }
     ShellNavigation *navigation() const { return m_navigation.get(); }
@@ -89,6 +92,9 @@ public:
     void reSizePixmap() override;
     // Writes the current sound effect or filter into every caption.
     void updateCurrentEffectDisplay(const QString &name, const QString &iconPath) override;
+    void refreshDeviceTypeCounts() override;
+    void selectSideBarItem(int key, int index) override;
+    QPixmap currentProductPicture() const override { return m_currentProductPicture; }
     QSystemTrayIcon *trayIcon() const { return m_system_tray_icon; }
     bool windowMaximizedRecorded() const { return m_window_maximized; }
     QByteArray windowGeometryRecorded() const { return m_window_geometry; }
@@ -133,7 +139,9 @@ private:
     QMap<int, FeatureArea *> m_pageOwners;
     std::unique_ptr<ShellNavigation> m_navigation;
 
-    ShellTables::ProductPictureMap m_map_product_picture;
+    ProductPictures m_pictures;
+    QPixmap m_currentProductPicture;
+    HomePage *m_home = nullptr;
     ShellNavigation::IconMap m_map_sidebar_icons;
     QStringList m_list_dsp10_device_ids;
 

@@ -1,4 +1,6 @@
+#include "CarouselWidget.h"
 #include "DatabaseManager.h"
+#include "HomePage.h"
 #include "Globals.h"
 #include "NavItem.h"
 #include "ShellTestKit.h"
@@ -65,7 +67,8 @@ private slots:
         QCOMPARE(window.minimumSize(), QSize(1707, 960));
         QStackedWidget *stack = window.pageStack();
         QCOMPARE(stack->count(), MainWindow::PageCount);
-        for (int index = 0; index < stack->count(); ++index)
+        QCOMPARE(stack->widget(0), window.homePage()->carousel()->parentWidget());
+        for (int index = 1; index < stack->count(); ++index)
             QCOMPARE(stack->widget(index)->objectName(), MainWindow::pageBuilderNames().at(index));
         QCOMPARE(stack->currentIndex(), 0);
 
