@@ -149,7 +149,8 @@ QWidget *HomePage::createProductCard(QWidget *root)
     m_label_homepage_product_pix->setAlignment(Qt::AlignCenter);
     m_label_homepage_product_pix->setSizePolicy(policy(QSizePolicy::Expanding, QSizePolicy::Expanding));
     connect(m_label_homepage_product_pix, &ClickableLabel::clicked, this, &HomePage::openDeviceItem);
-    vlayout->addWidget(m_label_homepage_product_pix);
+    // Most of the card's height goes to the picture, which is scaled to its label.
+    vlayout->addWidget(m_label_homepage_product_pix, 6);
     vlayout->addStretch(1);
     cardGrid->addWidget(column, 0, 0);
     return card;

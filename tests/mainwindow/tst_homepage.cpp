@@ -149,6 +149,50 @@ private slots:
         home->filterMenu()->hide();
     }
 
+    void everyPictureIsThere()
+    {
+        ShellFixture shell;
+        const ShellTables::ProductPictureMap &map = shell.window->productPictureMap();
+        for (auto row = map.cbegin(); row != map.cend(); ++row) {
+            for (const QString &path : row.value())
+                QVERIFY2(!QPixmap(path).isNull(), qPrintable(path));
+        }
+        for (const AdItem &entry : HomePage::carouselEntries())
+            QVERIFY2(!QPixmap(entry.imagePath).isNull(), qPrintable(entry.imagePath));
+    }
+
+    void productPictureFollowsTheCurrentModel()
+    {
+        ShellFixture shell([](ScriptedArea &area) { area.counts = { 0, 1, 0, 0 }; });
+        MainWindow &window = *shell.window;
+        window.resize(1707, 960);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ClickableLabel *picture = window.homePage()->productPicture();
+
+        setDevice(1, 0x3302, 0xC222, QStringLiteral("UNKNOWN MODEL"));
+        window.reSizePixmap();
+        QVERIFY(picture->pixmap(Qt::ReturnByValue).isNull()); // a model without a picture changes nothing
+        QVERIFY(shell.area->picturePath.isEmpty());
+
+        setDevice(1, 0x3302, 0xC222, QStringLiteral("KYRAL"));
+        window.reSizePixmap();
+        QCOMPARE(shell.area->picturePath, QStringLiteral(":/icons/halvoris_product_picture/kyral/kyral_theme_white.png"));
+        const QPixmap shown = picture->pixmap(Qt::ReturnByValue);
+        QVERIFY(!shown.isNull());
+        // Covering 0.9 of the label, aspect kept.
+        QVERIFY(shown.width() >= qRound(picture->width() * 0.9) || shown.height() >= qRound(picture->height() * 0.9));
+
+        // Unchanged label and picture: nothing is scaled again.
+        window.reSizePixmap();
+        QCOMPARE(picture->pixmap(Qt::ReturnByValue).cacheKey(), shown.cacheKey());
+
+        window.setStyleSheet(QStringLiteral("QWidget { background: #f4f4f4; color: #222222; }"));
+        TestHelpers::saveLook(&window, QStringLiteral("shell_home_light"));
+        window.setStyleSheet(QStringLiteral("QWidget { background: #1e1e1e; color: #eeeeee; }"));
+        TestHelpers::saveLook(&window, QStringLiteral("shell_home_dark"));
+    }
+
 private:
     TestHelpers::ScopedWorkDir m_dir;
 };
