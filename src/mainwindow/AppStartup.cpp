@@ -4,10 +4,12 @@
 #include "EqCurveUtils.h"
 #include "MainWindow.h"
 #include "Globals.h"
+#include "ProductLook.h"
 #include "UiHooks.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -201,8 +203,13 @@ void AppStartup::applyTheme(const QString &sheetDir)
         + (theme != 0 ? QStringLiteral("stylesheet-normal-black.qss") : QStringLiteral("stylesheet-normal-white.qss"));
     const QString previous = db->getCurrentQssPath();
     loadGlobalStyle(sheet);
-    if (db->getCurrentQssPath() != previous)
-        loadGlobalStyle(previous);
+    // Only a product's sheet comes back, and in the current theme: the other theme's normal sheet would
+    // undo the theme when the system theme changed since the last run.
+    if (ProductLook::isProductSheet(previous)) {
+        const QString product = sheetDir + QFileInfo(ProductLook::sheetInTheme(previous, theme)).fileName();
+        if (product != sheet)
+            loadGlobalStyle(product);
+    }
     qDebug().noquote() << QStringLiteral("loadGlobalStyle(%1) use time").arg(sheet) << clock.elapsed();
 }
 
