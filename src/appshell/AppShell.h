@@ -77,6 +77,9 @@ public:
     // The current product's picture in the effective theme, as the last picture refresh found it; null when
     // no product is listed or the model has no picture.
     virtual QPixmap currentProductPicture() const { return QPixmap(); }
+    // The device pages chose the product picture the home page shows (null: none) and the tray's tool tip.
+    virtual void showHomeProductPicture(const QPixmap &picture) { Q_UNUSED(picture) }
+    virtual void setTrayToolTip(const QString &text) { Q_UNUSED(text) }
     // Hides every popup menu of the pages (a device went away).
     virtual void hideCustomMenu() {}
     // Rescales the pictures of the visible pages to their labels (the shown product, page or theme changed).

@@ -299,6 +299,11 @@ void HomePage::refreshPictures()
     }
 }
 
+void HomePage::showProductPicture(const QPixmap &picture)
+{
+    m_productShown.show(m_label_homepage_product_pix, picture, 0.9, LabelPicture::Cover);
+}
+
 void HomePage::updateCurrentEffectDisplay(const QString &name, const QString &iconPath)
 {
     m_caption->setText(int(GLOB_CurrDeviceFamily) == 2 ? tr("当前滤波器") : tr("当前音效"));

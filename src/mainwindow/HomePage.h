@@ -38,6 +38,8 @@ public:
     QVector<PopupMenu> popupMenus() override;
     void shutdown() override;
 
+    // Shows the product picture at once, or clears it for a null one.
+    void showProductPicture(const QPixmap &picture);
     // Rows 0 to 3 of the my-devices panel.
     void setDeviceTypeCounts(const QVector<int> &counts);
 

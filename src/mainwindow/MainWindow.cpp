@@ -251,7 +251,8 @@ void MainWindow::switchCurrDisplayWidget(int code)
 
 void MainWindow::reSizePixmap()
 {
-    m_currentProductPicture = QPixmap();
+    // The current model's picture in the current theme; a product the table does not know keeps the picture
+    // the device pages chose for it.
     const QVector<int> counts = devicePages().deviceTypeCounts();
     const bool listed = std::any_of(counts.cbegin(), counts.cend(), [](int count) { return count > 0; });
     const QSharedPointer<UsbDeviceInfo> device = GLOB_CurrConnDeviceInfo;
@@ -264,6 +265,17 @@ void MainWindow::reSizePixmap()
     }
     for (const auto &area : m_areas.areas())
         area->refreshPictures();
+}
+
+void MainWindow::showHomeProductPicture(const QPixmap &picture)
+{
+    m_currentProductPicture = picture;
+    m_home->showProductPicture(picture);
+}
+
+void MainWindow::setTrayToolTip(const QString &text)
+{
+    m_system_tray_icon->setToolTip(text);
 }
 
 void MainWindow::refreshDeviceTypeCounts()
@@ -280,6 +292,16 @@ void MainWindow::updateCurrentEffectDisplay(const QString &name, const QString &
 {
     for (const auto &area : m_areas.areas())
         area->updateCurrentEffectDisplay(name, iconPath);
+}
+
+void MainWindow::selectOldItem(int sideBar)
+{
+    m_navigation->selectOldItem(sideBar);
+}
+
+int MainWindow::oldSelectItem() const
+{
+    return m_navigation->oldSelectItem();
 }
 
 void MainWindow::navigateTo(int code)

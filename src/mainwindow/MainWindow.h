@@ -55,6 +55,9 @@ public:
     SideBar *familySideBar(int key) const override;
     void showFamilySideBar(int key) override;
     void setUserItem(const QString &name, const QPixmap &avatar) override;
+    void selectOldItem(int sideBar) override;
+    int oldSelectItem() const override;
+    QWidget *dialogParent() const override { return const_cast<MainWindow *>(this); }
     void toast(const QString &text, int durationMs, Toast::Status status) override;
     bool confirm(const QString &title, const QString &text) override;
     void alert(const QString &title, const QString &text) override;
@@ -95,6 +98,8 @@ public:
     void refreshDeviceTypeCounts() override;
     void selectSideBarItem(int key, int index) override;
     QPixmap currentProductPicture() const override { return m_currentProductPicture; }
+    void showHomeProductPicture(const QPixmap &picture) override;
+    void setTrayToolTip(const QString &text) override;
     QSystemTrayIcon *trayIcon() const { return m_system_tray_icon; }
     bool windowMaximizedRecorded() const { return m_window_maximized; }
     QByteArray windowGeometryRecorded() const { return m_window_geometry; }
