@@ -21,6 +21,13 @@ public:
     }
     // Restores the stored login and checks its token.
     virtual void queryCurrUserLogin() { null("queryCurrUserLogin"); }
+    // For an action that needs a user: true when one is logged in; otherwise asks (title, text) whether
+    // to log in, shows the login window without waiting when confirmed, and answers false.
+    virtual bool requireLogin(const QString &title, const QString &text)
+    {
+        Q_UNUSED(title) Q_UNUSED(text) null("requireLogin");
+        return false;
+    }
     // Requests the official earphone curves and those of the current device.
     virtual void queryEarCurves() { null("queryEarCurves"); }
     // Asks which earphones the device supports; the reply fills the earphone selector.

@@ -1,8 +1,8 @@
 #include "AppStartup.h"
 
-#include "CFramelessWindow.h"
 #include "DatabaseManager.h"
 #include "EqCurveUtils.h"
+#include "MainWindow.h"
 #include "Globals.h"
 #include "ProductLook.h"
 #include "UiHooks.h"
@@ -13,6 +13,7 @@
 #include <QFontDatabase>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QResource>
 #include <QStyleFactory>
 #include <QTextCodec>
 #include <QTranslator>
@@ -26,7 +27,13 @@ const QString kSeparator = QStringLiteral("\n-----------------------------------
 // Registers one font; returns its first family, or an empty text after logging the failure.
 QString registerFont(const QString &fontDir, const QString &fileName)
 {
-    const int id = QFontDatabase::addApplicationFont(fontDir + fileName);
+    const QString path = fontDir + fileName;
+    // A font compiled in without compression is registered in place; reading it as a file would copy it.
+    const QResource resource(path);
+    const int id = resource.isValid() && resource.data() && resource.compressionAlgorithm() == QResource::NoCompression
+        ? QFontDatabase::addApplicationFontFromData(
+            QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), int(resource.size())))
+        : QFontDatabase::addApplicationFont(path);
     if (id == -1) {
         qCritical().noquote() << QStringLiteral("Failed to load %1 font!").arg(fileName);
         return QString();
@@ -231,6 +238,9 @@ int AppStartup::run(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qputenv("QT_SCALE_FACTOR_ROUNDING_POLICY", "PassThrough");
+    // Nothing is drawn with OpenGL; without this the X11 platform loads the whole GL stack for the first window.
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
 
     QApplication app(argc, argv);
@@ -257,16 +267,11 @@ int AppStartup::run(int argc, char *argv[])
 
         QElapsedTimer showClock;
         showClock.start();
-        CFramelessWindow window; // Stands in for the main window until it exists.
+        MainWindow window;
         window.setWindowTitle(QStringLiteral("HALVORIS"));
         QObject::connect(GLOB_SingleInstanceServer, &QLocalServer::newConnection, &window, [&window] {
-            AppStartup::onSingleInstanceConnection(GLOB_SingleInstanceServer, [&window] {
-                window.showNormal();
-                window.raise();
-                window.activateWindow();
-            });
+            AppStartup::onSingleInstanceConnection(GLOB_SingleInstanceServer, [&window] { window.showPanel(); });
         });
-        window.resize(1200, 800);
         window.show();
         qDebug().noquote() << kSeparator;
         qDebug() << "MainWindow show use time" << showClock.elapsed();

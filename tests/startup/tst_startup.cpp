@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QResource>
 #include <QTest>
 #include <QTranslator>
 
@@ -95,6 +96,15 @@ private slots:
         QCOMPARE(sizes.normal, normal);
         QCOMPARE(sizes.bold, bold);
         QCOMPARE(sizes.large, large);
+    }
+
+    void builtInFontsRegisterInPlace()
+    {
+        // Stored uncompressed, so registering them needs no unpacked copy.
+        for (const char *name : { ":/fonts/NotoSansSC-Regular.ttf", ":/fonts/NotoSansSC-Medium.ttf" })
+            QCOMPARE(QResource(QString::fromLatin1(name)).compressionAlgorithm(), QResource::NoCompression);
+        QCOMPARE(AppStartup::loadFonts(), 0);
+        QVERIFY(!GLOB_AppFont.family().isEmpty());
     }
 
     void fontsLoadOrFail_data()
