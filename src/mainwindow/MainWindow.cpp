@@ -8,6 +8,7 @@
 #include "EqCurveUtils.h"
 #include "FeatureAreas.h"
 #include "Globals.h"
+#include "LayoutUtils.h"
 #include "ProcessWorker.h"
 #include "ShellNotices.h"
 #include "SideBar.h"

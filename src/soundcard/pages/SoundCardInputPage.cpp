@@ -10,6 +10,7 @@
 #include "SoundCardControlStyle.h"
 #include "StereoPairToggle.h"
 #include "USBDevice/AudioHidCtrl.h"
+#include "LayoutUtils.h"
 #include "UiHooks.h"
 
 #include <QDebug>

@@ -11,6 +11,7 @@
 #include "SoundCardGainMath.h"
 #include "StereoPairToggle.h"
 #include "USBDevice/AudioHidCtrl.h"
+#include "LayoutUtils.h"
 #include "UiHooks.h"
 
 #include <QButtonGroup>
