@@ -89,6 +89,8 @@ public:
     const ShellTables::ProductPictureMap &productPictureMap() const { return m_map_product_picture; }
     const QStringList &dsp10DeviceIds() const { return m_list_dsp10_device_ids; }
     QStackedWidget *pageStack() const { return m_stackedwidget_pages; }
+    // The area whose builder made the stack page; null for the shell's own pages and the placeholders.
+    FeatureArea *pageOwner(int stackIndex) const { return m_pageOwners.value(stackIndex); }
     ShellNavigation *navigation() const { return m_navigation.get(); }
     QHBoxLayout *contentLayout() const { return m_hlayout_mainui_content; }
     // Blanks the tray icon, stops the carousel, disconnects, stops and drops the device monitor and shuts the

@@ -1,8 +1,13 @@
+#include "CloudPort.h"
 #include "DatabaseManager.h"
+#include "DevicePagesPort.h"
+#include "FirmwarePort.h"
 #include "Globals.h"
 #include "MainWindow.h"
 #include "Monitor/UsbDeviceInfo.h"
 #include "SheetCoverage.h"
+#include "SoundCardPort.h"
+#include "SoundEffectPort.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
 #include "ThemeSheets.h"
@@ -20,29 +25,23 @@ const char *const GLOB_SheetNames[]
         "kyralpro-zy-white", "kyralpro-zy-black", "talvek-zy-white",      "talvek-zy-black",
         "olva-zy-dsp-white", "olva-zy-dsp-black", "normal-quarnel-white", "normal-quarnel-black" };
 
-// The style-sheet section each stack page's names belong to. A page is checked once its sections exist,
-// so the check stays green while the areas add theirs.
-QStringList sectionsOfPage(int stackIndex)
+// The style-sheet sections a stack page's names belong to, by the area that built it (each area
+// implements its own port). A page is checked once its sections exist, so the check stays green while
+// the areas add theirs.
+QStringList sectionsOfPage(const MainWindow &window, int stackIndex)
 {
-    switch (stackIndex) {
-    case 0:
-        return { "home" };
-    case 1:
-        return { "devicepages" };
-    case 2:
-        return { "bluetooth" };
-    case 7:
-        return { "settings" };
-    case 8:
-        return { "firmware" };
-    case 9:
-    case 10:
-    case 11:
-    case 12:
-        return { "soundcard" };
-    default:
+    FeatureArea *owner = window.pageOwner(stackIndex);
+    if (!owner)
+        return { stackIndex == 0 ? "home" : "settings" };
+    if (dynamic_cast<DevicePagesPort *>(owner))
+        return { "devicepages", "bluetooth" };
+    if (dynamic_cast<SoundEffectPort *>(owner))
         return { "soundeffect", "cloud" };
-    }
+    if (dynamic_cast<SoundCardPort *>(owner))
+        return { "soundcard" };
+    if (dynamic_cast<FirmwarePort *>(owner))
+        return { "firmware" };
+    return { "cloud" };
 }
 
 bool sectionExists(const QString &area)
@@ -91,7 +90,7 @@ private slots:
                 unchecked.append(stack->widget(page));
                 continue;
             }
-            for (const QString &area : sectionsOfPage(page)) {
+            for (const QString &area : sectionsOfPage(*m_window, page)) {
                 if (!sectionExists(area)) {
                     skipped << QString::number(page);
                     unchecked.append(stack->widget(page));
