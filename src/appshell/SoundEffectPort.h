@@ -36,6 +36,9 @@ public:
     }
     // Unchecks every item of the tactical-combination list.
     virtual void clearTCCheckedStatus() { null("clearTCCheckedStatus"); }
+    // Puts the neutral gradient back on the cards of every EQ list page, so that selected cards are
+    // painted again with the current accents (the map overload of clearOtherSelectableWidgetStatus).
+    virtual void resetAllCardGradients() { null("resetAllCardGradients"); }
     // The theme's pictures: the virtual-surround room icons and backgrounds and the game-platform icons
     // (theme 0 light, 1 dark).
     virtual void applyThemeIcons(int theme)
