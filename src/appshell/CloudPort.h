@@ -2,7 +2,9 @@
 
 #include "NullPortLog.h"
 
+#include <QPointF>
 #include <QString>
+#include <QVector>
 
 class QWidget;
 
@@ -14,7 +16,11 @@ public:
     virtual ~CloudPort() = default;
 
     // The side bars' user item was clicked: login window when logged out, profile otherwise.
-    virtual void onUserItemClicked(QWidget *anchor) { Q_UNUSED(anchor) null("onUserItemClicked"); }
+    virtual void onUserItemClicked(QWidget *anchor)
+    {
+        Q_UNUSED(anchor)
+        null("onUserItemClicked");
+    }
     // Restores the stored login and checks its token.
     virtual void queryCurrUserLogin() { null("queryCurrUserLogin"); }
     // Requests the official earphone curves and those of the current device.
@@ -22,15 +28,31 @@ public:
     // Asks which earphones the device supports; the reply fills the earphone selector.
     virtual void requestSupportedEarList(const QString &deviceName, int vendorId, const QString &productString)
     {
-        Q_UNUSED(deviceName) Q_UNUSED(vendorId) Q_UNUSED(productString) null("requestSupportedEarList");
+        Q_UNUSED(deviceName)
+        Q_UNUSED(vendorId)
+        Q_UNUSED(productString)
+        null("requestSupportedEarList");
     }
     // Sets up the built-in presets and requests the device's official presets.
     virtual void initOrQueryOfficialDefaultEQData(const QString &deviceName)
     {
-        Q_UNUSED(deviceName) null("initOrQueryOfficialDefaultEQData");
+        Q_UNUSED(deviceName)
+        null("initOrQueryOfficialDefaultEQData");
     }
     // Chooses the default reference curve for the current device.
-    virtual void selectDefaultSourceCurve(bool load) { Q_UNUSED(load) null("selectDefaultSourceCurve"); }
+    virtual void selectDefaultSourceCurve(bool load)
+    {
+        Q_UNUSED(load)
+        null("selectDefaultSourceCurve");
+    }
+
+    // The stored frequency-response curve of an earphone model (frequency, level); empty when none.
+    virtual QVector<QPointF> sourceCurve(const QString &modelName) const
+    {
+        Q_UNUSED(modelName)
+        null("sourceCurve");
+        return {};
+    }
 
 protected:
     static void null(const char *op) { logNullPortCall("CloudPort", op); }

@@ -5,7 +5,9 @@
 #include <QString>
 
 class CustomToolButton;
+class OlvaHeadphones;
 class SideBar;
+class TaviHeadphones;
 
 // Operations of the device pages area that other areas call. The defaults stand in until
 // the area is built: they do nothing and log once.
@@ -15,17 +17,64 @@ public:
     virtual ~DevicePagesPort() = default;
 
     // Key of the current USB product ("USB_VVVV_PPPP_..."), empty when none.
-    virtual QString getCurrDeviceName() const { null("getCurrDeviceName"); return QString(); }
+    virtual QString getCurrDeviceName() const
+    {
+        null("getCurrDeviceName");
+        return QString();
+    }
     // Page shown for navigation code 1: 1 the USB device page, 2 the Bluetooth earphone page.
-    virtual int devicePageForCurrentProduct() { null("devicePageForCurrentProduct"); return 1; }
+    virtual int devicePageForCurrentProduct()
+    {
+        null("devicePageForCurrentProduct");
+        return 1;
+    }
     // EQ band count of the current earphone or dongle.
-    virtual int getCurrEarDeviceEQPointCount() const { null("getCurrEarDeviceEQPointCount"); return 0; }
+    virtual int getCurrEarDeviceEQPointCount() const
+    {
+        null("getCurrEarDeviceEQPointCount");
+        return 0;
+    }
     // True when the current product is a register-protocol WENDMOOR2 or DRAVOM dongle.
-    virtual bool isWendmoor2ORDravom() const { null("isWendmoor2ORDravom"); return false; }
+    virtual bool isWendmoor2ORDravom() const
+    {
+        null("isWendmoor2ORDravom");
+        return false;
+    }
     // The family side-bar key (0..3) of the current product.
-    virtual int getCurrFamilySideBar() const { null("getCurrFamilySideBar"); return 0; }
+    virtual int getCurrFamilySideBar() const
+    {
+        null("getCurrFamilySideBar");
+        return 0;
+    }
     // The product selector (one of the four that act on the same current product) for a page.
-    virtual CustomToolButton *productSelector(int which) { Q_UNUSED(which) null("productSelector"); return nullptr; }
+    virtual CustomToolButton *productSelector(int which)
+    {
+        Q_UNUSED(which)
+        null("productSelector");
+        return nullptr;
+    }
+
+    // Model name of the connected earphone or dongle: the key of the stored frequency-response curves.
+    virtual QString getCurrEarDeviceName() const
+    {
+        null("getCurrEarDeviceName");
+        return QString();
+    }
+    // The TAVI and OLVA model objects under a device key; null when there is none.
+    virtual TaviHeadphones *taviDevice(const QString &deviceKey) const
+    {
+        Q_UNUSED(deviceKey)
+        null("taviDevice");
+        return nullptr;
+    }
+    virtual OlvaHeadphones *olvaDevice(const QString &deviceKey) const
+    {
+        Q_UNUSED(deviceKey)
+        null("olvaDevice");
+        return nullptr;
+    }
+    // Unchecks the device page's official-preset radios.
+    virtual void cancelAllCheckedStatus() { null("cancelAllCheckedStatus"); }
 
 protected:
     static void null(const char *op) { logNullPortCall("DevicePagesPort", op); }

@@ -23,19 +23,19 @@ public:
     virtual ~FeatureArea() = default;
 
     // The area's share of the window's data initialisation, before any page is built.
-    virtual void initState() {}
+    virtual void initState() { }
     // The pages this area puts into the stack.
     virtual QVector<PageBuilder> pageBuilders() { return {}; }
     // After every page exists and the device monitor is running.
-    virtual void start() {}
+    virtual void start() { }
     // The page of navigation code `code` has just been made current.
     virtual void pageShown(int code) { Q_UNUSED(code) }
     // Re-place the area's popup menus after the window moved or was resized.
-    virtual void placePopups() {}
+    virtual void placePopups() { }
     // The product pictures and the current-effect captions need refreshing.
-    virtual void refreshPictures() {}
+    virtual void refreshPictures() { }
     // A new product look (style-sheet product code) or theme (0 light, 1 dark) applies.
     virtual void applyLook(int theme) { Q_UNUSED(theme) }
     // The window is about to close for good: stop timers and threads, release devices.
-    virtual void shutdown() {}
+    virtual void shutdown() { }
 };

@@ -14,10 +14,15 @@ public:
     // Asks the cloud for the device's latest firmware and shows the result on the firmware page.
     virtual void checkDeviceFirmwareVersion(const QString &deviceName)
     {
-        Q_UNUSED(deviceName) null("checkDeviceFirmwareVersion");
+        Q_UNUSED(deviceName)
+        null("checkDeviceFirmwareVersion");
     }
     // True when the earphones' serial bootloader answers (false while an upgrade runs).
-    virtual bool isBootloaderPresent() { null("isBootloaderPresent"); return false; }
+    virtual bool isBootloaderPresent()
+    {
+        null("isBootloaderPresent");
+        return false;
+    }
     // Stops the bootloader probe timer (shutdown).
     virtual void stopBootloaderProbe() { null("stopBootloaderProbe"); }
 

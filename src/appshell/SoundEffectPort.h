@@ -3,6 +3,9 @@
 #include "NullPortLog.h"
 
 #include <QString>
+#include <QVector>
+
+struct SoundEffectItem;
 
 // Operations of the sound-effect area that other areas call. The defaults stand in until
 // the area is built: they do nothing and log once.
@@ -12,7 +15,11 @@ public:
     virtual ~SoundEffectPort() = default;
 
     // Recomputes and redraws the EQ curve from the bands being edited.
-    virtual void slotReplotEQ(int globGain = 0) { Q_UNUSED(globGain) null("slotReplotEQ"); }
+    virtual void slotReplotEQ(int globGain = 0)
+    {
+        Q_UNUSED(globGain)
+        null("slotReplotEQ");
+    }
     // Reads the current device's EQ into the editor and redraws.
     virtual void readDefultEqData() { null("readDefultEqData"); }
     // Restores the device's EQ, including the virtual-surround room, after a product change.
@@ -20,12 +27,59 @@ public:
     // Applies item itemIndex of library page pageIndex to the device.
     virtual void onSoundEffectItemSelected(int pageIndex, int itemIndex)
     {
-        Q_UNUSED(pageIndex) Q_UNUSED(itemIndex) null("onSoundEffectItemSelected");
+        Q_UNUSED(pageIndex)
+        Q_UNUSED(itemIndex)
+        null("onSoundEffectItemSelected");
     }
     // Unchecks every selectable card except the one given (nullptr: all).
-    virtual void clearOtherSelectableWidgetStatus(const void *keep) { Q_UNUSED(keep) null("clearOtherSelectableWidgetStatus"); }
+    virtual void clearOtherSelectableWidgetStatus(const void *keep)
+    {
+        Q_UNUSED(keep)
+        null("clearOtherSelectableWidgetStatus");
+    }
     // Unchecks every item of the tactical-combination list.
     virtual void clearTCCheckedStatus() { null("clearTCCheckedStatus"); }
+
+    // eqStr and iirStr of bands, with the connected device's family and band count.
+    virtual QString formatEqStr(const QVector<double> &gains, const QVector<double> &freqs,
+                                const QVector<double> &qs) const
+    {
+        Q_UNUSED(gains)
+        Q_UNUSED(freqs)
+        Q_UNUSED(qs)
+        null("formatEqStr");
+        return QString();
+    }
+    virtual QString formatIirStr(const QVector<int> &types) const
+    {
+        Q_UNUSED(types)
+        null("formatIirStr");
+        return QString();
+    }
+    // The same of the device EQ being edited.
+    virtual QString currentEqStr() const
+    {
+        null("currentEqStr");
+        return QString();
+    }
+    virtual QString currentIirStr() const
+    {
+        null("currentIirStr");
+        return QString();
+    }
+    // Whether the device EQ equals the preset's bands.
+    virtual bool isCurrentEqMatched(const SoundEffectItem &item) const
+    {
+        Q_UNUSED(item)
+        null("isCurrentEqMatched");
+        return false;
+    }
+    // Shows the band rows below n and hides the others.
+    virtual void showBandRows(int n)
+    {
+        Q_UNUSED(n)
+        null("showBandRows");
+    }
 
 protected:
     static void null(const char *op) { logNullPortCall("SoundEffectPort", op); }
