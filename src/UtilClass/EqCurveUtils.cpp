@@ -2,6 +2,7 @@
 
 #include "BiquadPower.h"
 #include "EqResponse.h"
+#include "RegistryAccess.h"
 
 #include <QDebug>
 #include <QPalette>
@@ -350,15 +351,11 @@ double decodeSignedDecimal3(const QByteArray &bytes)
 
 bool isSystemDarkTheme()
 {
-#ifdef Q_OS_WIN
-    const QSettings personalize(
+    // A missing value counts as light, as on a system without the setting.
+    const QVariant lightApps = RegistryAccess::current().value(
         QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize"),
-        QSettings::NativeFormat);
-    return isSystemDarkTheme(personalize);
-#else
-    // No such system setting here: the light theme.
-    return false;
-#endif
+        QStringLiteral("AppsUseLightTheme"));
+    return lightApps.isValid() && !lightApps.toBool();
 }
 
 bool isSystemDarkTheme(const QSettings &personalize)

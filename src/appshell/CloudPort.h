@@ -23,6 +23,13 @@ public:
     }
     // Restores the stored login and checks its token.
     virtual void queryCurrUserLogin() { null("queryCurrUserLogin"); }
+    // For an action that needs a user: true when one is logged in; otherwise asks (title, text) whether
+    // to log in, shows the login window without waiting when confirmed, and answers false.
+    virtual bool requireLogin(const QString &title, const QString &text)
+    {
+        Q_UNUSED(title) Q_UNUSED(text) null("requireLogin");
+        return false;
+    }
     // Requests the official earphone curves and those of the current device.
     virtual void queryEarCurves() { null("queryEarCurves"); }
     // Asks which earphones the device supports; the reply fills the earphone selector.
@@ -45,6 +52,14 @@ public:
         Q_UNUSED(load)
         null("selectDefaultSourceCurve");
     }
+    // The EQ-list selection mode; the theme buttons reset the remembered selection in mode 1.
+    virtual int eqListSelectionMode() const
+    {
+        null("eqListSelectionMode");
+        return 0;
+    }
+    // Sets the three remembered indices of the selected cloud EQ card to -1.
+    virtual void resetEqListSelection() { null("resetEqListSelection"); }
 
     // The stored frequency-response curve of an earphone model (frequency, level); empty when none.
     virtual QVector<QPointF> sourceCurve(const QString &modelName) const

@@ -3,10 +3,13 @@
 #include "NullPortLog.h"
 
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 class CustomToolButton;
 class OlvaHeadphones;
 class SideBar;
+class QWidget;
 class TaviHeadphones;
 
 // Operations of the device pages area that other areas call. The defaults stand in until
@@ -21,6 +24,12 @@ public:
     {
         null("getCurrDeviceName");
         return QString();
+    }
+    // Device ids of the connected products, in the product list's order.
+    virtual QStringList connectedProductIds() const
+    {
+        null("connectedProductIds");
+        return {};
     }
     // Page shown for navigation code 1: 1 the USB device page, 2 the Bluetooth earphone page.
     virtual int devicePageForCurrentProduct()
@@ -54,6 +63,12 @@ public:
         return nullptr;
     }
 
+    // The product button and the link switch of a page's product selector (0 home, 1 DAC/amplifier,
+    // 2 Bluetooth earphone, 3 sound card); the page that places them takes them over.
+    virtual QWidget *productButton(int which) { Q_UNUSED(which) null("productButton"); return nullptr; }
+    virtual QWidget *linkSwitch(int which) { Q_UNUSED(which) null("linkSwitch"); return nullptr; }
+    // Device counts of the home page's device list, rows 0 (Bluetooth) to 3 (sound cards).
+    virtual QVector<int> deviceTypeCounts() const { null("deviceTypeCounts"); return QVector<int>(4, 0); }
     // Model name of the connected earphone or dongle: the key of the stored frequency-response curves.
     virtual QString getCurrEarDeviceName() const
     {
@@ -73,7 +88,7 @@ public:
         null("olvaDevice");
         return nullptr;
     }
-    // Unchecks the device page's official-preset radios.
+    // Unchecks the device page's preset radios (and the EQ filter type of three DSP dongles).
     virtual void cancelAllCheckedStatus() { null("cancelAllCheckedStatus"); }
 
 protected:

@@ -39,6 +39,13 @@ public:
     }
     // Unchecks every item of the tactical-combination list.
     virtual void clearTCCheckedStatus() { null("clearTCCheckedStatus"); }
+    // The theme's pictures: the virtual-surround room icons and backgrounds and the game-platform icons
+    // (theme 0 light, 1 dark).
+    virtual void applyThemeIcons(int theme)
+    {
+        Q_UNUSED(theme)
+        null("applyThemeIcons");
+    }
 
     // eqStr and iirStr of bands, with the connected device's family and band count.
     virtual QString formatEqStr(const QVector<double> &gains, const QVector<double> &freqs,
