@@ -321,7 +321,7 @@ void SoundEffectPages::updateCurrentEffectDisplay(const QString &name, const QSt
 {
     if (m_column->m_label_curr_sename)
         m_column->m_label_curr_sename->setText(name);
-    emit currentEffectDisplayChanged(name, iconPath);
+    m_shell.updateCurrentEffectDisplay(name, iconPath);
 }
 
 void SoundEffectPages::finishCustomEdit()

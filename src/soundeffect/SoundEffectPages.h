@@ -62,8 +62,6 @@ signals:
     void signalReplotEQ();
     // The drawn EQ curve, for the plots of other pages.
     void eqCurveChanged(const QVector<double> &xs, const QVector<double> &ys);
-    // The effect now in use, for the captions of other pages.
-    void currentEffectDisplayChanged(const QString &name, const QString &iconPath);
 
 private:
     int bandCount() const;
@@ -71,6 +69,7 @@ private:
     EqDeviceWriter::Band band(int i) const;
     // Sends band i; -1 when no device is connected (nothing sent).
     int sendBand(int i, EqDeviceWriter::Part part, bool applyNow = true);
+    // The page's own caption, then the shell's captions of the other pages.
     void updateCurrentEffectDisplay(const QString &name, const QString &iconPath);
     // After an edit the device took: the user's own effect, no preset marked, the curve redrawn.
     void finishCustomEdit();

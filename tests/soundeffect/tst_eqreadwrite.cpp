@@ -277,7 +277,6 @@ private slots:
         auto dongle = rig.connectDspDongle();
         QVERIFY(dongle);
         rig.pages->eq().setBand(2, 0, 250, 4.5, 0.75);
-        QSignalSpy captions(rig.pages.get(), &SoundEffectPages::currentEffectDisplayChanged);
         rig.pages->bandPanel()->m_vec_combobox_filter_type.at(2)->setCurrentIndex(3);
 
         const QList<QByteArray> writes = dongle->writes();
@@ -296,8 +295,7 @@ private slots:
             expected[i] = band.at(i); // the words, checked above
         QCOMPARE(band, expected);
         QCOMPARE(writes.at(1), dspCommand(0x0A, 0x04, QByteArray::fromHex("0000ffff")));
-        QCOMPARE(captions.count(), 1);
-        QCOMPARE(captions.at(0).at(0).toString(), QStringLiteral("自定义音效"));
+        QCOMPARE(rig.shell.effectDisplays, QStringList { QStringLiteral("自定义音效|") });
         QCOMPARE(rig.devices.cancelCalls, 1);
     }
 

@@ -41,7 +41,6 @@ private slots:
         shell.devicePagesPort = &devices;
         SoundEffectPages pages(shell);
         pages.eq().setBand(0, 3, 1234.9, -3.25, 0.707);
-        QSignalSpy captions(&pages, &SoundEffectPages::currentEffectDisplayChanged);
         std::unique_ptr<QWidget> page(pages.createSoundEffectPage());
         PeqBandPanel *panel = pages.bandPanel();
         QCOMPARE(panel->rowCount(), 12);
@@ -53,7 +52,7 @@ private slots:
         QCOMPARE(combo->itemData(3, Qt::ToolTipRole).toString(), QStringLiteral("Low Shelf Filter"));
         QCOMPARE(panel->m_vec_combobox_filter_type.at(11)->objectName(), QStringLiteral("combobox_adjust_eq_11"));
         QVERIFY(page->findChild<DoubleSlider *>(QStringLiteral("slider_adjust_eq_gain_")));
-        QCOMPARE(captions.count(), 0);
+        QVERIFY(shell.effectDisplays.isEmpty());
         QCOMPARE(pages.eq().m_vec_dynamic_freq.at(0), 1234.9);
         QCOMPARE(pages.editorColumn()->m_customplot_eq->scatterPoints().size(), 12);
 
