@@ -2,7 +2,9 @@
 
 #include "NullPortLog.h"
 
+#include <QPointF>
 #include <QString>
+#include <QVector>
 
 class QWidget;
 
@@ -58,6 +60,14 @@ public:
     }
     // Sets the three remembered indices of the selected cloud EQ card to -1.
     virtual void resetEqListSelection() { null("resetEqListSelection"); }
+
+    // The stored frequency-response curve of an earphone model (frequency, level); empty when none.
+    virtual QVector<QPointF> sourceCurve(const QString &modelName) const
+    {
+        Q_UNUSED(modelName)
+        null("sourceCurve");
+        return {};
+    }
 
 protected:
     static void null(const char *op) { logNullPortCall("CloudPort", op); }

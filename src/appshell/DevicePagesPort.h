@@ -7,8 +7,10 @@
 #include <QVector>
 
 class CustomToolButton;
+class OlvaHeadphones;
 class SideBar;
 class QWidget;
+class TaviHeadphones;
 
 // Operations of the device pages area that other areas call. The defaults stand in until
 // the area is built: they do nothing and log once.
@@ -81,6 +83,25 @@ public:
     virtual QWidget *linkSwitch(int which) { Q_UNUSED(which) null("linkSwitch"); return nullptr; }
     // Device counts of the home page's device list, rows 0 (Bluetooth) to 3 (sound cards).
     virtual QVector<int> deviceTypeCounts() const { null("deviceTypeCounts"); return QVector<int>(4, 0); }
+    // Model name of the connected earphone or dongle: the key of the stored frequency-response curves.
+    virtual QString getCurrEarDeviceName() const
+    {
+        null("getCurrEarDeviceName");
+        return QString();
+    }
+    // The TAVI and OLVA model objects under a device key; null when there is none.
+    virtual TaviHeadphones *taviDevice(const QString &deviceKey) const
+    {
+        Q_UNUSED(deviceKey)
+        null("taviDevice");
+        return nullptr;
+    }
+    virtual OlvaHeadphones *olvaDevice(const QString &deviceKey) const
+    {
+        Q_UNUSED(deviceKey)
+        null("olvaDevice");
+        return nullptr;
+    }
     // Unchecks the device page's preset radios (and the EQ filter type of three DSP dongles).
     virtual void cancelAllCheckedStatus() { null("cancelAllCheckedStatus"); }
 

@@ -3,6 +3,9 @@
 #include "NullPortLog.h"
 
 #include <QString>
+#include <QVector>
+
+struct SoundEffectItem;
 
 // Operations of the sound-effect area that other areas call. The defaults stand in until
 // the area is built: they do nothing and log once.
@@ -45,6 +48,47 @@ public:
     {
         Q_UNUSED(theme)
         null("applyThemeIcons");
+    }
+
+    // eqStr and iirStr of bands, with the connected device's family and band count.
+    virtual QString formatEqStr(const QVector<double> &gains, const QVector<double> &freqs,
+                                const QVector<double> &qs) const
+    {
+        Q_UNUSED(gains)
+        Q_UNUSED(freqs)
+        Q_UNUSED(qs)
+        null("formatEqStr");
+        return QString();
+    }
+    virtual QString formatIirStr(const QVector<int> &types) const
+    {
+        Q_UNUSED(types)
+        null("formatIirStr");
+        return QString();
+    }
+    // The same of the device EQ being edited.
+    virtual QString currentEqStr() const
+    {
+        null("currentEqStr");
+        return QString();
+    }
+    virtual QString currentIirStr() const
+    {
+        null("currentIirStr");
+        return QString();
+    }
+    // Whether the device EQ equals the preset's bands.
+    virtual bool isCurrentEqMatched(const SoundEffectItem &item) const
+    {
+        Q_UNUSED(item)
+        null("isCurrentEqMatched");
+        return false;
+    }
+    // Shows the band rows below n and hides the others.
+    virtual void showBandRows(int n)
+    {
+        Q_UNUSED(n)
+        null("showBandRows");
     }
 
 protected:
