@@ -5,6 +5,7 @@
 #include <QString>
 
 class QWidget;
+struct DeviceInfo;
 
 // Operations of the cloud area that other areas call. The defaults stand in until the area
 // is built: they do nothing and log once.
@@ -31,6 +32,16 @@ public:
     }
     // Chooses the default reference curve for the current device.
     virtual void selectDefaultSourceCurve(bool load) { Q_UNUSED(load) null("selectDefaultSourceCurve"); }
+
+    // Asks the cloud which preset holds the device's EQ (its IIR and EQ texts) and shows it; the index of
+    // the EQ list tab that holds the preset.
+    virtual int queryEQDataAndMatchDisplay(const QString &connectDevice, const QString &iirStr, const QString &eqStr,
+                                           const DeviceInfo &device)
+    {
+        Q_UNUSED(connectDevice) Q_UNUSED(iirStr) Q_UNUSED(eqStr) Q_UNUSED(device)
+        null("queryEQDataAndMatchDisplay");
+        return 0;
+    }
 
 protected:
     static void null(const char *op) { logNullPortCall("CloudPort", op); }

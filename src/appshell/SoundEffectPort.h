@@ -27,6 +27,19 @@ public:
     // Unchecks every item of the tactical-combination list.
     virtual void clearTCCheckedStatus() { null("clearTCCheckedStatus"); }
 
+    // Text forms of the bands being edited: the filter types, and gains, frequencies and Qs.
+    virtual QString formatIirStr() const { null("formatIirStr"); return QString(); }
+    virtual QString formatEqStr() const { null("formatEqStr"); return QString(); }
+    // The pre-amplifier (DAC) gain being edited, in dB.
+    virtual double preampGain() const { null("preampGain"); return 0.0; }
+    // Shows the editor's first `count` band rows of twelve and hides the rest.
+    virtual void setEqBandRowCount(int count) { Q_UNUSED(count) null("setEqBandRowCount"); }
+    virtual void setEarModelSelectorVisible(bool visible) { Q_UNUSED(visible) null("setEarModelSelectorVisible"); }
+    // The official-presets tab button `gbtn_office_eq`.
+    virtual void setOfficialEqTabVisible(bool visible) { Q_UNUSED(visible) null("setOfficialEqTabVisible"); }
+    // The EQ list tab that holds the preset the cloud matched.
+    virtual void setCurrentEqListTab(int tab) { Q_UNUSED(tab) null("setCurrentEqListTab"); }
+
 protected:
     static void null(const char *op) { logNullPortCall("SoundEffectPort", op); }
 };

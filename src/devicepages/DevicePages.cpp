@@ -100,6 +100,7 @@ void DevicePages::connectMonitor()
     connect(monitor, &DeviceMonitorThread::usbDeviceOffline, this, &DevicePages::onUsbDeviceOffline);
     connect(monitor, &DeviceMonitorThread::bluetoothDeviceOnline, this, &DevicePages::onBluetoothDeviceOnline);
     connect(monitor, &DeviceMonitorThread::bluetoothDeviceOffline, this, &DevicePages::onBluetoothDeviceOffline);
+    connect(monitor, &DeviceMonitorThread::deviceReconnectedAfterReboot, this, &DevicePages::onDeviceRebootReconnected);
 }
 
 void DevicePages::shutdown()

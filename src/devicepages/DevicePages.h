@@ -6,12 +6,14 @@
 #include "ProductList.h"
 #include "SoundCardDriverSession.h"
 
+#include <QMap>
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
 #include <QQueue>
 #include <QSharedPointer>
 #include <functional>
+#include <memory>
 
 #include "Monitor/UsbDeviceInfo.h"
 
@@ -21,6 +23,12 @@
 Q_DECLARE_METATYPE(QSharedPointer<UsbDeviceInfo>)
 
 class AppShell;
+class BTSerialPortComm;
+class BluetoothPortSource;
+class BrinHeadphones;
+class OlvaHeadphones;
+class TaviHeadphones;
+class ZundHeadphones;
 class DeviceCheckerControl;
 class ProductSelector;
 class SideBar;
@@ -42,6 +50,8 @@ public:
         FilterDriverCheck::Installer filterInstaller; // empty: the device operator's
         int checkerIntervalMs = 1500;
         int dacOpenRetryPauseMs = 50;
+        // Where the earphones' serial ports are looked up; empty: the system's.
+        std::shared_ptr<const BluetoothPortSource> bluetoothPorts;
     };
 
     explicit DevicePages(AppShell &shell, QObject *parent = nullptr);
@@ -76,6 +86,10 @@ public:
     void onUsbDeviceOffline(const DeviceInfo &removedDeviceInfo);
     void onBluetoothDeviceOnline(const DeviceInfo &insertDeviceInfo);
     void onBluetoothDeviceOffline(const DeviceInfo &removedDeviceInfo);
+    void onDeviceRebootReconnected(const QString &deviceId, const DeviceInfo &deviceInfo);
+
+    // The linked earphone's model object under its device id, or null.
+    BTSerialPortComm *bluetoothModel(const QString &deviceId) const;
 
     void slotDeviceHotPlugged(const DeviceInfo &deviceInfo);
     void updateUsbDeviceInfo2ProductDisplayList(const DeviceInfo &deviceInfo, bool isConn);
@@ -95,6 +109,8 @@ signals:
     // The home page's product picture (null: cleared) and the tray's tool tip.
     void homeProductPictureChanged(const QPixmap &picture);
     void trayToolTipChanged(const QString &toolTip);
+    // A product's style sheet applies (name, mode).
+    void switchStylesheetRequested(const QString &name, int mode);
     // The list changed: the home page's device counts follow deviceTypeCounts().
     void deviceTypeCountsChanged();
 
@@ -146,6 +162,12 @@ private:
                             const QSharedPointer<UsbDeviceInfo> &record, int index);
     void closeSoundCardSession();
 
+    bool linkBluetoothProduct(const ProductDisplayInfo &entry, int index);
+    void unlinkBluetoothProduct(const ProductDisplayInfo &entry);
+    BTSerialPortComm *makeBluetoothModel(const QString &deviceId, const QString &name, int &family);
+    void releaseBluetoothModel(const QString &deviceId);
+    void reconnectAfterReboot(const QString &deviceId, const DeviceInfo &deviceInfo);
+
     AppShell &m_shell;
     Options m_options;
     FilterDriverCheck m_filterDriver;
@@ -159,6 +181,12 @@ private:
     bool m_sidebar_select_pending = false;
     bool m_sidebar_select_first = false;
     int m_sidebar_select_index = -1;
+
+    QMap<QString, QPointer<BTSerialPortComm>> m_btserial_comm;
+    QMap<QString, QPointer<TaviHeadphones>> m_bttavi_comm;
+    QMap<QString, QPointer<OlvaHeadphones>> m_btolva_comm;
+    QMap<QString, QPointer<ZundHeadphones>> m_btzund_comm;
+    QMap<QString, QPointer<BrinHeadphones>> m_btbrin_comm;
 
     int m_passDepth = 0;
     QQueue<std::function<void()>> m_queuedReports;
