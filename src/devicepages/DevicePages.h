@@ -59,6 +59,8 @@ public:
     ~DevicePages() override;
 
     // FeatureArea
+    QVector<PageBuilder> pageBuilders() override;
+    void pageShown(int code) override;
     void start() override;
     void shutdown() override;
 
@@ -67,6 +69,7 @@ public:
     int getCurrEarDeviceEQPointCount() const override;
     bool isWendmoor2ORDravom() const override;
     int getCurrFamilySideBar() const override;
+    int devicePageForCurrentProduct() override;
     QWidget *productButton(int which) override;
     QWidget *linkSwitch(int which) override;
     QVector<int> deviceTypeCounts() const override;
@@ -80,6 +83,10 @@ public:
     ProductSelector *selector(int which) const;
     DeviceCheckerControl &checker() const { return *m_checker; }
     QString currentDeviceId() const { return m_current_deviceid; }
+    // The Bluetooth earphone page (stack page 2) and its handlers, once built.
+    QWidget *createTWSDevicePage();
+    class TwsDevicePage *twsPage() const { return m_twsPage; }
+    class TwsPageControls *twsControls() const { return m_twsControls; }
 
     // Monitor reports; queued while a device pass runs and handled after it, in order.
     void onUsbDeviceOnline(const DeviceInfo &insertDeviceInfo);
@@ -167,6 +174,8 @@ private:
     BTSerialPortComm *makeBluetoothModel(const QString &deviceId, const QString &name, int &family);
     void releaseBluetoothModel(const QString &deviceId);
     void reconnectAfterReboot(const QString &deviceId, const DeviceInfo &deviceInfo);
+    TaviHeadphones *currentTavi() const;
+    void refreshEarphonePage();
 
     AppShell &m_shell;
     Options m_options;
@@ -187,6 +196,11 @@ private:
     QMap<QString, QPointer<OlvaHeadphones>> m_btolva_comm;
     QMap<QString, QPointer<ZundHeadphones>> m_btzund_comm;
     QMap<QString, QPointer<BrinHeadphones>> m_btbrin_comm;
+
+    class TwsDevicePage *m_twsPage = nullptr;
+    class TwsPageControls *m_twsControls = nullptr;
+    std::unique_ptr<class EarphoneRefresh> m_earphoneRefresh;
+    bool m_earphoneRefreshRunning = false;
 
     int m_passDepth = 0;
     QQueue<std::function<void()>> m_queuedReports;

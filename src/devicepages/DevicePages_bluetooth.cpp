@@ -81,6 +81,12 @@ void DevicePages::releaseBluetoothModel(const QString &deviceId)
     }
 }
 
+TaviHeadphones *DevicePages::currentTavi() const
+{
+    TaviHeadphones *tavi = m_bttavi_comm.value(getCurrDeviceName());
+    return tavi && tavi->isOpen() ? tavi : nullptr;
+}
+
 BTSerialPortComm *DevicePages::bluetoothModel(const QString &deviceId) const
 {
     return m_btserial_comm.value(deviceId);

@@ -263,7 +263,7 @@ private slots:
         if (family == DeviceFamily::Tavi)
             earphone = std::make_unique<SimTavi>();
         else
-            earphone = std::make_unique<SimZundOlva>(SimZundOlva::Model::Zund);
+            earphone = std::make_unique<SimZundOlva>(SimZundOlva::Zund);
         QVERIFY(earphone->open());
         const QString address = QStringLiteral("11:22:33:44:55:66");
         auto ports = std::make_shared<ScriptedPortSource>();
