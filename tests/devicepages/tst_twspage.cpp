@@ -4,8 +4,11 @@
 #include "DynamicButtonBar.h"
 #include "Globals.h"
 #include "Looks.h"
+#include "Monitor/BluetoothWatcher.h"
+#include "Monitor/DeviceMonitorThread.h"
 #include "RoundedWidget.h"
 #include "ScriptedPortSource.h"
+#include "SimBluetoothDiscovery.h"
 #include "SimBrin.h"
 #include "SimTavi.h"
 #include "SimZundOlva.h"
@@ -96,6 +99,41 @@ class TestTwsPage : public QObject
     Q_OBJECT
 
 private slots:
+    void aDiscoveredTaviIsLinkedAndItsPageFilled()
+    {
+        SimTavi tavi;
+        QVERIFY(tavi.open());
+        auto ports = std::make_shared<ScriptedPortSource>();
+        BluetoothPortInfo port;
+        port.portName = tavi.portPath();
+        port.address = GLOB_Address;
+        ports->addPort(port);
+        DevicePages::Options options = DevicePagesRig::defaultOptions();
+        options.bluetoothPorts = ports;
+        DevicePagesRig rig(options);
+        DeviceMonitorThread monitor;
+        auto *discovery = new SimBluetoothDiscovery;
+        monitor.bluetoothWatcher()->setDiscoveryAgent(discovery);
+        rig.shell.monitor = &monitor;
+        rig.pages->start();
+        std::unique_ptr<QWidget> page(rig.pages->createTWSDevicePage());
+
+        discovery->feed(QStringLiteral("HALVORIS-TAVI"), GLOB_Address);
+        QVERIFY(TestHelpers::waitUntil([&] { return rig.pages->productList().size() == 1; }));
+        QVERIFY(TestHelpers::waitUntil([&] { return GLOB_CurrDeviceFamily == DeviceFamily::Tavi; }));
+        QCOMPARE(rig.pages->devicePageForCurrentProduct(), 2);
+        rig.pages->pageShown(1);
+        auto *tws = static_cast<TwsDevicePage *>(page.get());
+        QCOMPARE(tws->volumeSlider->value(), 9);
+        QCOMPARE(tws->batteryRight->value(), 75);
+        tavi.clearRequests();
+        // Left was read as 1 (off and block ticked); ticking transparency too makes all three: 3.
+        tws->leftNoiseGroup->button(1)->click();
+        QVERIFY(TestHelpers::waitUntil([&] { return tavi.state().leftNoiseMode == 3; }));
+        QCOMPARE(int(tavi.state().rightNoiseMode), 2);
+        rig.pages->shutdown();
+    }
+
     void pageStartsEmptyAndSilent()
     {
         EarphoneFixture fixture(std::make_unique<SimTavi>(), QStringLiteral("HALVORIS-TAVI"));
