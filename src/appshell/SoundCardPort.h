@@ -17,7 +17,11 @@ public:
     virtual ~SoundCardPort() = default;
 
     // Reads configuration names, scheme, lighting, brightness and link states; 0 on success.
-    virtual int querySoundCardDeviceStatus() { null("querySoundCardDeviceStatus"); return -1; }
+    virtual int querySoundCardDeviceStatus()
+    {
+        null("querySoundCardDeviceStatus");
+        return -1;
+    }
     // Reads the card's scheme and mixer status into the workspace configuration.
     virtual void querySoundCardDeviceDefaultConfig() { null("querySoundCardDeviceDefaultConfig"); }
     // Reloads the schemes from their folder and matches the card's configurations A and B.
