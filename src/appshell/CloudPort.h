@@ -7,6 +7,7 @@
 #include <QVector>
 
 class QWidget;
+struct DeviceInfo;
 
 // Operations of the cloud area that other areas call. The defaults stand in until the area
 // is built: they do nothing and log once.
@@ -67,6 +68,16 @@ public:
         Q_UNUSED(modelName)
         null("sourceCurve");
         return {};
+    }
+
+    // Asks the cloud which preset holds the device's EQ (its IIR and EQ texts) and shows it; the index of
+    // the EQ list tab that holds the preset.
+    virtual int queryEQDataAndMatchDisplay(const QString &connectDevice, const QString &iirStr, const QString &eqStr,
+                                           const DeviceInfo &device)
+    {
+        Q_UNUSED(connectDevice) Q_UNUSED(iirStr) Q_UNUSED(eqStr) Q_UNUSED(device)
+        null("queryEQDataAndMatchDisplay");
+        return 0;
     }
 
 protected:

@@ -90,6 +90,29 @@ public:
         Q_UNUSED(n)
         null("showBandRows");
     }
+    // The pre-amplifier (DAC) gain being edited, in dB.
+    virtual double preampGain() const
+    {
+        null("preampGain");
+        return 0.0;
+    }
+    virtual void setEarModelSelectorVisible(bool visible)
+    {
+        Q_UNUSED(visible)
+        null("setEarModelSelectorVisible");
+    }
+    // The official-presets tab button `gbtn_office_eq`.
+    virtual void setOfficialEqTabVisible(bool visible)
+    {
+        Q_UNUSED(visible)
+        null("setOfficialEqTabVisible");
+    }
+    // The EQ list tab that holds the preset the cloud matched.
+    virtual void setCurrentEqListTab(int tab)
+    {
+        Q_UNUSED(tab)
+        null("setCurrentEqListTab");
+    }
 
 protected:
     static void null(const char *op) { logNullPortCall("SoundEffectPort", op); }
