@@ -6,6 +6,7 @@
 #include "Globals.h"
 #include "SoundCardInputPage.h"
 #include "SoundCardMixerPage.h"
+#include "SoundCardOutputPage.h"
 #include "USBDevice/AudioHidCtrl.h"
 
 #include <QCoreApplication>
@@ -31,6 +32,7 @@ QVector<FeatureArea::PageBuilder> SoundCardConsole::pageBuilders()
     return {
         { 10, QStringLiteral("createSoundCardInputPage"), [this] { return createSoundCardInputPage(); } },
         { 11, QStringLiteral("createSoundCardMixerPage"), [this] { return createSoundCardMixerPage(); } },
+        { 12, QStringLiteral("createSoundCardOutputPage"), [this] { return createSoundCardOutputPage(); } },
     };
 }
 
@@ -57,4 +59,16 @@ QWidget *SoundCardConsole::createSoundCardMixerPage()
 {
     m_mixerPage = std::make_unique<SoundCardMixerPage>(*this);
     return m_mixerPage->createSoundCardMixerPage();
+}
+
+QWidget *SoundCardConsole::createSoundCardOutputPage()
+{
+    m_outputPage = std::make_unique<SoundCardOutputPage>(*this);
+    return m_outputPage->createSoundCardOutputPage();
+}
+
+void SoundCardConsole::restartWorkspaceChangeTimer()
+{
+    if (m_workspace_change_timer)
+        m_workspace_change_timer->start();
 }

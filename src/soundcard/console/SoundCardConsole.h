@@ -12,6 +12,8 @@ class AudioHidCtrl;
 class AutoGainCheck;
 class SoundCardInputPage;
 class SoundCardMixerPage;
+class SoundCardOutputPage;
+class QTimer;
 class QWidget;
 
 // The sound-card console: the card's four pages (stack 9 to 12), the state they share and the
@@ -38,9 +40,15 @@ public:
     AutoGainCheck *autoGainCheck() const { return m_autoGainCheck.get(); }
     SoundCardInputPage *inputPage() const { return m_inputPage.get(); }
     SoundCardMixerPage *mixerPage() const { return m_mixerPage.get(); }
+    SoundCardOutputPage *outputPage() const { return m_outputPage.get(); }
 
     QWidget *createSoundCardInputPage();
     QWidget *createSoundCardMixerPage();
+    QWidget *createSoundCardOutputPage();
+
+    // A change that the pages' event watch cannot see (a choice in a popup menu) asks the workspace
+    // comparison to run; nothing while the workspace watch is not set up.
+    void restartWorkspaceChangeTimer();
 
 private:
     AppShell &m_shell;
@@ -48,4 +56,6 @@ private:
     std::unique_ptr<AutoGainCheck> m_autoGainCheck;
     std::unique_ptr<SoundCardInputPage> m_inputPage;
     std::unique_ptr<SoundCardMixerPage> m_mixerPage;
+    std::unique_ptr<SoundCardOutputPage> m_outputPage;
+    QTimer *m_workspace_change_timer = nullptr;
 };
