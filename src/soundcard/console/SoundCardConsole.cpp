@@ -12,9 +12,9 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-SoundCardConsole::SoundCardConsole(AppShell &shell, QObject *parent)
-    : QObject(parent)
-    , m_shell(shell)
+SoundCardConsole::SoundCardConsole(AppShell &shell, QWidget *window)
+    : m_shell(shell)
+    , m_window(window)
     , m_state(QCoreApplication::applicationDirPath())
 {
 }
@@ -24,7 +24,8 @@ SoundCardConsole::~SoundCardConsole() = default;
 void SoundCardConsole::initState()
 {
     m_state = SoundCardState(QCoreApplication::applicationDirPath());
-    m_autoGainCheck = std::make_unique<AutoGainCheck>([this] { return currentCard(); }, m_shell.dialogParent());
+    m_autoGainCheck = std::make_unique<AutoGainCheck>([this] { return currentCard(); },
+                                                      m_window ? m_window : m_shell.dialogParent());
 }
 
 QVector<FeatureArea::PageBuilder> SoundCardConsole::pageBuilders()

@@ -24,7 +24,8 @@ class SoundCardConsole : public QObject, public FeatureArea, public SoundCardPor
     Q_OBJECT
 
 public:
-    explicit SoundCardConsole(AppShell &shell, QObject *parent = nullptr);
+    // window parents the console's dialogs (none given: the shell's dialog parent at initState).
+    explicit SoundCardConsole(AppShell &shell, QWidget *window = nullptr);
     ~SoundCardConsole() override;
 
     // FeatureArea
@@ -52,6 +53,7 @@ public:
 
 private:
     AppShell &m_shell;
+    QWidget *m_window;
     SoundCardState m_state;
     std::unique_ptr<AutoGainCheck> m_autoGainCheck;
     std::unique_ptr<SoundCardInputPage> m_inputPage;

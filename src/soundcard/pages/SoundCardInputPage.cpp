@@ -10,7 +10,7 @@
 #include "SoundCardControlStyle.h"
 #include "StereoPairToggle.h"
 #include "USBDevice/AudioHidCtrl.h"
-#include "UiHooks.h"
+#include "LayoutUtils.h"
 
 #include <QDebug>
 #include <QHBoxLayout>

@@ -11,7 +11,7 @@
 #include "SourceMenu.h"
 #include "StereoPairToggle.h"
 #include "USBDevice/AudioHidCtrl.h"
-#include "UiHooks.h"
+#include "LayoutUtils.h"
 
 #include <QButtonGroup>
 #include <QDebug>
