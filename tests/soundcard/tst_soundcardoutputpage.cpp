@@ -2,12 +2,12 @@
 #include "ClickableLabel.h"
 #include "ConsoleRig.h"
 #include "DoubleClickSlider.h"
-#include "Looks.h"
 #include "OffsetMenu.h"
 #include "SoundCardConsole.h"
 #include "SoundCardOutputPage.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
+#include "ThemeSheets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -115,7 +115,7 @@ private slots:
             QCOMPARE(m_page->m_map_pbtn_output_spdif_onLR[i]->isVisibleTo(face), i == 3);
             QCOMPARE(m_page->m_map_pbtn_output_headset_gainLR[i]->isVisibleTo(face), i == 2);
         }
-        Looks::saveLightAndDark(m_widget.get(), QStringLiteral("soundcard_output_page"));
+        ThemeSheets::saveUnderBothThemes(m_widget.get(), QStringLiteral("soundcard_output_page"));
 
         // One exclusive group per menu, across its sub-menus.
         QRadioButton *mixerA = rowRadio(m_page->m_monitor_menu, "Mixer", "MixerA");
