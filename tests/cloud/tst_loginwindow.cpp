@@ -466,14 +466,16 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("cut");
         QTest::addColumn<bool>("close");
+        QTest::addColumn<int>("delayMs");
         QTest::addColumn<QString>("toast");
         const QString member = QStringLiteral("获取用户信息失败, 错误信息 : JSON解析失败");
-        QTest::newRow("login 500") << "v1/members/login" << 500 << false << false << "";
-        QTest::newRow("login cut body") << "v1/members/login" << 0 << true << false << "";
-        QTest::newRow("login closed") << "v1/members/login" << 0 << false << true << "";
-        QTest::newRow("member 500") << "v1/members/info" << 500 << false << false << member;
-        QTest::newRow("member cut body") << "v1/members/info" << 0 << true << false << member;
-        QTest::newRow("member closed") << "v1/members/info" << 0 << false << true << member;
+        QTest::newRow("login 500") << "v1/members/login" << 500 << false << false << 0 << "";
+        QTest::newRow("login cut body") << "v1/members/login" << 0 << true << false << 0 << "";
+        QTest::newRow("login closed") << "v1/members/login" << 0 << false << true << 0 << "";
+        QTest::newRow("member 500") << "v1/members/info" << 500 << false << false << 0 << member;
+        QTest::newRow("member cut body") << "v1/members/info" << 0 << true << false << 0 << member;
+        QTest::newRow("member closed") << "v1/members/info" << 0 << false << true << 0 << member;
+        QTest::newRow("member past its time-out") << "v1/members/info" << 0 << false << false << 10500 << member;
     }
 
     void faultsLeaveNoLogin()
@@ -482,8 +484,10 @@ private slots:
         QFETCH(int, status);
         QFETCH(bool, cut);
         QFETCH(bool, close);
+        QFETCH(int, delayMs);
         QFETCH(QString, toast);
         FakeCloud::Fault fault;
+        fault.delayMs = delayMs;
         fault.status = status;
         fault.malformedBody = cut;
         fault.closeConnection = close;
