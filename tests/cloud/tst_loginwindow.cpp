@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QMetaProperty>
 #include <QPushButton>
@@ -136,15 +137,34 @@ private slots:
             QCOMPARE(QString::fromLatin1(property.notifySignal().name()),
                      QLatin1String(name) + QLatin1String("Changed"));
         }
-        TestHelpers::saveLook(m_window.get(), QStringLiteral("RegisterAndLoginWindow-light"));
-        m_window->setBackgroundColor(QColor(76, 76, 76));
-        m_window->setBorderColor(QColor(76, 76, 76));
-        m_window->setTitleBarBackgroundColor(QColor(76, 76, 76));
-        m_window->setTitleColor(Qt::white);
-        m_window->setCloseButtonIconPath(QStringLiteral(":/icons/windows_title_icons/ic_close_white.png"));
-        const QImage dark = TestHelpers::render(m_window.get());
-        QCOMPARE(dark.pixelColor(m_window->width() / 2, 10), QColor(76, 76, 76));
-        TestHelpers::saveLook(m_window.get(), QStringLiteral("RegisterAndLoginWindow-dark"));
+    }
+
+    void looksFollowTheThemeSheets_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QColor>("titleBar");
+        QTest::addColumn<QColor>("background");
+        QTest::newRow("light") << "normal-white" << QColor(240, 244, 247) << QColor(Qt::white);
+        QTest::newRow("dark") << "normal-black" << QColor(76, 76, 76) << QColor(76, 76, 76);
+    }
+
+    void looksFollowTheThemeSheets()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(QColor, titleBar);
+        QFETCH(QColor, background);
+        QFile file(QStringLiteral(":/styles/stylesheet-%1.qss").arg(sheet));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        qApp->setStyleSheet(QString::fromUtf8(file.readAll()));
+        RegisterAndLoginWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.borderWidth(), 2.0);
+        const QImage look = TestHelpers::render(&window);
+        QCOMPARE(look.pixelColor(window.width() / 2, 10), titleBar);
+        QCOMPARE(look.pixelColor(window.width() / 2, window.height() - 10), background);
+        TestHelpers::saveLook(&window, QStringLiteral("RegisterAndLoginWindow-") + QTest::currentDataTag());
+        qApp->setStyleSheet(QString());
     }
 
     void tabsModesAndPanels()
