@@ -2,7 +2,11 @@
 
 #include "NullPortLog.h"
 
+#include <QMap>
 #include <QString>
+
+class QPixmap;
+struct SoundEffectItem;
 
 // Operations of the sound-effect area that other areas call. The defaults stand in until
 // the area is built: they do nothing and log once.
@@ -42,6 +46,27 @@ public:
     {
         Q_UNUSED(theme)
         null("applyThemeIcons");
+    }
+
+    // Files the items of one cloud list page (page key as the library numbers them) in the item map that the
+    // apply path reads, replacing what the key held.
+    virtual void setSoundEffectItems(int pageKey, const QMap<int, SoundEffectItem> &items)
+    {
+        Q_UNUSED(pageKey) Q_UNUSED(items) null("setSoundEffectItems");
+    }
+    // Deselects, without signals, the cards of one of the sound-effect area's list pages (2001..2003).
+    virtual void clearPageSelection(int pageKey) { Q_UNUSED(pageKey) null("clearPageSelection"); }
+    // The bar above the library lists: -1 none, 0 the sort bar, 1 the status-filter bar of the my list.
+    virtual void setLibraryBarShown(int bar) { Q_UNUSED(bar) null("setLibraryBarShown"); }
+    // The author picture beside the current preset's name (80 x 80).
+    virtual void setAuthorAvatar(const QPixmap &picture) { Q_UNUSED(picture) null("setAuthorAvatar"); }
+    // The editor's pre-amplifier gain in dB.
+    virtual double currentPreampGain() const { null("currentPreampGain"); return 0.0; }
+    // Whether the device's current EQ equals the item's bands.
+    virtual bool isCurrentEqMatched(const SoundEffectItem &item) const
+    {
+        Q_UNUSED(item) null("isCurrentEqMatched");
+        return false;
     }
 
 protected:
