@@ -47,6 +47,11 @@ public:
         Q_UNUSED(deviceName)
         null("initOrQueryOfficialDefaultEQData");
     }
+    // The view of a library list (0 official, 1 excellent, 3 my, 4 favourites, 6 search results) that the
+    // sound-effect page places in its group stack; null until the area builds it.
+    virtual QWidget *libraryListView(int group) { Q_UNUSED(group) null("libraryListView"); return nullptr; }
+    // A library group button (0 official, 1 excellent, 2 game, 3 my, 4 favourites) was pressed.
+    virtual void onLibraryGroupPressed(int group) { Q_UNUSED(group) null("onLibraryGroupPressed"); }
     // Chooses the default reference curve for the current device.
     virtual void selectDefaultSourceCurve(bool load)
     {

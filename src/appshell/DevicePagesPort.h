@@ -9,6 +9,7 @@
 class CustomToolButton;
 class OlvaHeadphones;
 class SideBar;
+struct SoundEffectItem;
 class QWidget;
 class TaviHeadphones;
 
@@ -104,6 +105,14 @@ public:
     }
     // Unchecks the device page's preset radios (and the EQ filter type of three DSP dongles).
     virtual void cancelAllCheckedStatus() { null("cancelAllCheckedStatus"); }
+    // The model name of the EQ list and curve queries (the earphone selector's text where the product
+    // names none); empty for families without EQ presets.
+    virtual QString getCurrEarDeviceName() const { null("getCurrEarDeviceName"); return QString(); }
+    // Lists the device's official presets (the items of page key 1000) as the device page's preset radios.
+    virtual void createDevicePresetSoundEffectDisplay(const QString &model, const QVector<SoundEffectItem> &items)
+    {
+        Q_UNUSED(model) Q_UNUSED(items) null("createDevicePresetSoundEffectDisplay");
+    }
 
 protected:
     static void null(const char *op) { logNullPortCall("DevicePagesPort", op); }

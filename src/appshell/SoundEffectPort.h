@@ -2,9 +2,11 @@
 
 #include "NullPortLog.h"
 
+#include <QMap>
 #include <QString>
 #include <QVector>
 
+class QPixmap;
 struct SoundEffectItem;
 
 // Operations of the sound-effect area that other areas call. The defaults stand in until
@@ -113,6 +115,18 @@ public:
         Q_UNUSED(tab)
         null("setCurrentEqListTab");
     }
+    // Files the items of one cloud list page (page key as the library numbers them) in the item map that the
+    // apply path reads, replacing what the key held.
+    virtual void setSoundEffectItems(int pageKey, const QMap<int, SoundEffectItem> &items)
+    {
+        Q_UNUSED(pageKey) Q_UNUSED(items) null("setSoundEffectItems");
+    }
+    // Deselects, without signals, the cards of one of the sound-effect area's list pages (2001..2003).
+    virtual void clearPageSelection(int pageKey) { Q_UNUSED(pageKey) null("clearPageSelection"); }
+    // The bar above the library lists: -1 none, 0 the sort bar, 1 the status-filter bar of the my list.
+    virtual void setLibraryBarShown(int bar) { Q_UNUSED(bar) null("setLibraryBarShown"); }
+    // The author picture beside the current preset's name (80 x 80).
+    virtual void setAuthorAvatar(const QPixmap &picture) { Q_UNUSED(picture) null("setAuthorAvatar"); }
 
 protected:
     static void null(const char *op) { logNullPortCall("SoundEffectPort", op); }
