@@ -13,6 +13,6 @@ mkdir -p "$build/run"
 cd "$build/run"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: starting HalvorisSoftware under Xvfb."
-  exec xvfb-run -a -s "-screen 0 1600x1000x24" "$build/src/HalvorisSoftware" "$@"
+  exec xvfb-run -a -s "-screen 0 1920x1080x24" "$build/src/HalvorisSoftware" "$@"
 fi
 exec "$build/src/HalvorisSoftware" "$@"

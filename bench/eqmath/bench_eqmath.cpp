@@ -1,5 +1,6 @@
 #include "BiquadFilter.h"
 #include "EqCurveUtils.h"
+#include "EqResponse.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,6 +41,27 @@ void BM_TwelveBandResponse(benchmark::State &state)
     }
 }
 BENCHMARK(BM_TwelveBandResponse)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The editor's redraw: twelve bands on the 1,000-point grid, the same bands as above.
+void BM_ComputeEqResponse(benchmark::State &state)
+{
+    const QVector<double> grid = generateLogFrequencies(20, 20000, int(state.range(0)));
+    QVector<int> types;
+    QVector<double> freqs, gains, qs;
+    for (const EQFilterBand &band : twelveBands()) {
+        types << (band.filterType == QLatin1String("LowShelf")        ? 3
+                      : band.filterType == QLatin1String("HighShelf") ? 4
+                                                                      : 0);
+        freqs << band.freq;
+        gains << band.gain;
+        qs << band.q;
+    }
+    for (auto _ : state) {
+        QVector<double> result = computeEqResponse(types, grid, freqs, gains, qs, 44100.0);
+        benchmark::DoNotOptimize(result.data());
+    }
+}
+BENCHMARK(BM_ComputeEqResponse)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_ResampleCurve(benchmark::State &state)
 {

@@ -1,5 +1,9 @@
 #include "EqCurveUtils.h"
 
+#include "BiquadPower.h"
+#include "EqResponse.h"
+#include "RegistryAccess.h"
+
 #include <QDebug>
 #include <QPalette>
 #include <QSettings>
@@ -107,17 +111,6 @@ double bandResponseDb(const BandCoefficients &c, const PointAngles &p)
     return 20.0 * std::log10(num / den);
 }
 
-// |H|^2 of one band, or 1 where its denominator vanishes (the band then adds 0 dB).
-double bandPowerGain(const BandCoefficients &c, const PointAngles &p)
-{
-    const double nr = c.b0 + c.b1 * p.c1 + c.b2 * p.c2;
-    const double ni = -c.b1 * p.s1 - c.b2 * p.s2;
-    const double dr = c.a0 + c.a1 * p.c1 + c.a2 * p.c2;
-    const double di = -c.a1 * p.s1 - c.a2 * p.s2;
-    const double den = dr * dr + di * di;
-    return den > 0.0 ? (nr * nr + ni * ni) / den : 1.0;
-}
-
 } // namespace
 
 QString eqFilterTypeText(int typeCode)
@@ -139,41 +132,38 @@ double calcFilterResponseDb(int pointFreqHz, double bandFreqHz, double gainDb, d
 CurveResult applyEQBandsToCurve(const QVector<QPointF> &curve, const QVector<EQFilterBand> &bands, double offsetDb,
                                 double sampleRate)
 {
-    // Each band is designed once; the points then only evaluate its polynomials.
+    // Each band is designed once; the points then only evaluate its power polynomials.
     constexpr int maxLocalBands = 32;
-    BandCoefficients local[maxLocalBands];
-    QVector<BandCoefficients> spill;
-    BandCoefficients *designed = local;
+    BiquadPowerTerms local[maxLocalBands];
+    QVector<BiquadPowerTerms> spill;
+    BiquadPowerTerms *designed = local;
     if (bands.size() > maxLocalBands) {
         spill.resize(bands.size());
         designed = spill.data();
     }
     int designedCount = 0;
     for (const EQFilterBand &band : bands) {
+        BandCoefficients c;
         if (!band.enabled || !(band.freq > 0.0) || !(band.q > 0.0))
             continue;
-        if (bandCoefficients(responseKind(band.filterType), band.freq, band.gain, band.q, sampleRate,
-                             designed[designedCount]))
-            ++designedCount;
+        if (bandCoefficients(responseKind(band.filterType), band.freq, band.gain, band.q, sampleRate, c))
+            designed[designedCount++] = BiquadPowerTerms::of(c.b0, c.b1, c.b2, c.a0, c.a1, c.a2);
     }
 
     CurveResult result;
     result.first.resize(curve.size());
     result.second.resize(curve.size());
+    // Bands are evaluated at whole hertz; the redraw passes the same curve every drag step, so the points'
+    // variables come from the cache.
+    QVector<double> pointFreqs(curve.size());
+    for (int i = 0; i < curve.size(); ++i)
+        pointFreqs[i] = std::trunc(curve.at(i).x());
+    if (designedCount > 0) {
+        cascadeDbAtPoints(designed, designedCount, biquadPowerGrid(pointFreqs, sampleRate), result.second.data());
+    }
     for (int i = 0; i < curve.size(); ++i) {
         const QPointF &point = curve.at(i);
-        // Bands are evaluated at whole hertz.
-        const double pointFreq = std::trunc(point.x());
-        double sum = 0.0;
-        if (pointFreq >= 0.0 && designedCount > 0) {
-            // The sum of the bands' dB is the dB of the product of their gains: one logarithm per point
-            // keeps a 12-band curve cheap enough for every drag step.
-            const PointAngles angles = pointAngles(pointFreq, sampleRate);
-            double powerGain = 1.0;
-            for (int b = 0; b < designedCount; ++b)
-                powerGain *= bandPowerGain(designed[b], angles);
-            sum = 10.0 * std::log10(powerGain);
-        }
+        const double sum = pointFreqs.at(i) >= 0.0 && designedCount > 0 ? result.second.at(i) : 0.0;
         result.first[i] = point.x();
         result.second[i] = (sum + offsetDb) + point.y();
     }
@@ -361,15 +351,11 @@ double decodeSignedDecimal3(const QByteArray &bytes)
 
 bool isSystemDarkTheme()
 {
-#ifdef Q_OS_WIN
-    const QSettings personalize(
+    // A missing value counts as light, as on a system without the setting.
+    const QVariant lightApps = RegistryAccess::current().value(
         QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize"),
-        QSettings::NativeFormat);
-    return isSystemDarkTheme(personalize);
-#else
-    // No such system setting here: the light theme.
-    return false;
-#endif
+        QStringLiteral("AppsUseLightTheme"));
+    return lightApps.isValid() && !lightApps.toBool();
 }
 
 bool isSystemDarkTheme(const QSettings &personalize)

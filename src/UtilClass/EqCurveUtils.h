@@ -55,7 +55,7 @@ bool parseFrequencyResponseText(const QByteArray &contents, QVector<double> &fre
 QByteArray encodeSignedDecimal3(double value);
 double decodeSignedDecimal3(const QByteArray &bytes);
 
-// Whether the system's app theme is dark; false where there is no such setting.
+// Whether the system's app theme is dark, read through the registry access; false where the value is absent.
 bool isSystemDarkTheme();
 // Reads the "AppsUseLightTheme" value of the theme settings given.
 bool isSystemDarkTheme(const QSettings &personalize);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NullPortLog.h"
 #include "Toast.h"
 
 #include <QPixmap>
@@ -31,6 +32,11 @@ public:
     virtual void showFamilySideBar(int key) = 0;
     // Sets the name and avatar of the user item of every side bar; a null avatar restores the default.
     virtual void setUserItem(const QString &name, const QPixmap &avatar) = 0;
+    // Selects the navigation's last page item (oldSelectItem) again after the user item's dialog:
+    // on every side bar for -1 (the first side bar), on that family bar for 0..3.
+    virtual void selectOldItem(int sideBar) { Q_UNUSED(sideBar) logNullPortCall("AppShell", "selectOldItem"); }
+    // The navigation's last page item (oldSelectItem), for the logs.
+    virtual int oldSelectItem() const { return 0; }
 
     // A centred toast without parent, shown at once. Tests record them through the shell.
     virtual void toast(const QString &text, int durationMs, Toast::Status status) = 0;
@@ -52,10 +58,30 @@ public:
     // Runs an external tool from the GUI thread with monitoring paused and hot-plug notices off;
     // both come back when the worker's process ends.
     virtual void runExternalTool(ProcessWorker *worker, const QString &program, const QString &workDir) = 0;
+    // (Re)starts the probe for a device waiting in the serial bootloader (mode 0) at the interval,
+    // and stops it. The defaults stand in until the shell's probe is built.
+    virtual void startCheckingUpgradeDevice(int mode, int intervalMs)
+    {
+        Q_UNUSED(mode) Q_UNUSED(intervalMs) logNullPortCall("AppShell", "startCheckingUpgradeDevice");
+    }
+    virtual void stopCheckingUpgradeDevice() { logNullPortCall("AppShell", "stopCheckingUpgradeDevice"); }
     // The settings page's interface language index (0 zh, 1 en, 2 jp, 3 zh_hk).
     virtual int languageIndex() const = 0;
+    // The main window, parent of an area's own dialogs; null until the window exists.
+    virtual QWidget *dialogParent() const { return nullptr; }
     // Milliseconds on the construction clock.
     virtual qint64 elapsedMs() const = 0;
+
+    // Hides every popup menu of the pages (a device went away).
+    virtual void hideCustomMenu() {}
+    // Rescales the pictures of the visible pages to their labels (the shown product, page or theme changed).
+    virtual void reSizePixmap() {}
+    // The current sound effect or DAC filter changed: every caption and card shows its name and icon (an empty
+    // icon path when it has none).
+    virtual void updateCurrentEffectDisplay(const QString &name, const QString &iconPath)
+    {
+        Q_UNUSED(name) Q_UNUSED(iconPath)
+    }
 
     virtual DevicePagesPort &devicePages() = 0;
     virtual SoundEffectPort &soundEffect() = 0;

@@ -3,9 +3,12 @@
 #include "NullPortLog.h"
 
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 class CustomToolButton;
 class SideBar;
+class QWidget;
 
 // Operations of the device pages area that other areas call. The defaults stand in until
 // the area is built: they do nothing and log once.
@@ -15,17 +18,57 @@ public:
     virtual ~DevicePagesPort() = default;
 
     // Key of the current USB product ("USB_VVVV_PPPP_..."), empty when none.
-    virtual QString getCurrDeviceName() const { null("getCurrDeviceName"); return QString(); }
+    virtual QString getCurrDeviceName() const
+    {
+        null("getCurrDeviceName");
+        return QString();
+    }
+    // Device ids of the connected products, in the product list's order.
+    virtual QStringList connectedProductIds() const
+    {
+        null("connectedProductIds");
+        return {};
+    }
     // Page shown for navigation code 1: 1 the USB device page, 2 the Bluetooth earphone page.
-    virtual int devicePageForCurrentProduct() { null("devicePageForCurrentProduct"); return 1; }
+    virtual int devicePageForCurrentProduct()
+    {
+        null("devicePageForCurrentProduct");
+        return 1;
+    }
     // EQ band count of the current earphone or dongle.
-    virtual int getCurrEarDeviceEQPointCount() const { null("getCurrEarDeviceEQPointCount"); return 0; }
+    virtual int getCurrEarDeviceEQPointCount() const
+    {
+        null("getCurrEarDeviceEQPointCount");
+        return 0;
+    }
     // True when the current product is a register-protocol WENDMOOR2 or DRAVOM dongle.
-    virtual bool isWendmoor2ORDravom() const { null("isWendmoor2ORDravom"); return false; }
+    virtual bool isWendmoor2ORDravom() const
+    {
+        null("isWendmoor2ORDravom");
+        return false;
+    }
     // The family side-bar key (0..3) of the current product.
-    virtual int getCurrFamilySideBar() const { null("getCurrFamilySideBar"); return 0; }
+    virtual int getCurrFamilySideBar() const
+    {
+        null("getCurrFamilySideBar");
+        return 0;
+    }
     // The product selector (one of the four that act on the same current product) for a page.
-    virtual CustomToolButton *productSelector(int which) { Q_UNUSED(which) null("productSelector"); return nullptr; }
+    virtual CustomToolButton *productSelector(int which)
+    {
+        Q_UNUSED(which)
+        null("productSelector");
+        return nullptr;
+    }
+
+    // The product button and the link switch of a page's product selector (0 home, 1 DAC/amplifier,
+    // 2 Bluetooth earphone, 3 sound card); the page that places them takes them over.
+    virtual QWidget *productButton(int which) { Q_UNUSED(which) null("productButton"); return nullptr; }
+    virtual QWidget *linkSwitch(int which) { Q_UNUSED(which) null("linkSwitch"); return nullptr; }
+    // Device counts of the home page's device list, rows 0 (Bluetooth) to 3 (sound cards).
+    virtual QVector<int> deviceTypeCounts() const { null("deviceTypeCounts"); return QVector<int>(4, 0); }
+    // Unchecks the device page's preset radios (and the EQ filter type of three DSP dongles).
+    virtual void cancelAllCheckedStatus() { null("cancelAllCheckedStatus"); }
 
 protected:
     static void null(const char *op) { logNullPortCall("DevicePagesPort", op); }

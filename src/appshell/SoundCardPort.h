@@ -2,6 +2,13 @@
 
 #include "NullPortLog.h"
 
+#include <QByteArray>
+#include <QList>
+#include <QPixmap>
+#include <QString>
+
+class AudioHidCtrl;
+
 // Operations of the sound-card console that other areas call. The defaults stand in until
 // the console is built: they do nothing and log once.
 class SoundCardPort
@@ -10,7 +17,11 @@ public:
     virtual ~SoundCardPort() = default;
 
     // Reads configuration names, scheme, lighting, brightness and link states; 0 on success.
-    virtual int querySoundCardDeviceStatus() { null("querySoundCardDeviceStatus"); return -1; }
+    virtual int querySoundCardDeviceStatus()
+    {
+        null("querySoundCardDeviceStatus");
+        return -1;
+    }
     // Reads the card's scheme and mixer status into the workspace configuration.
     virtual void querySoundCardDeviceDefaultConfig() { null("querySoundCardDeviceDefaultConfig"); }
     // Reloads the schemes from their folder and matches the card's configurations A and B.
@@ -19,6 +30,33 @@ public:
     virtual void enableAutoSaveAfterDeviceConnected() { null("enableAutoSaveAfterDeviceConnected"); }
     // Drops the connection from the card's status reports to the console (card removed).
     virtual void dropStatusConnection() { null("dropStatusConnection"); }
+
+    // The sound-card device page's product picture (null: cleared).
+    virtual void setProductPicture(const QPixmap &picture) { Q_UNUSED(picture) null("setProductPicture"); }
+    // Connects the card's status reports to the console, dropping the previous connection first.
+    virtual void connectStatusReports(AudioHidCtrl *card) { Q_UNUSED(card) null("connectStatusReports"); }
+    // The device page's hardware-version label ("v" + controller firmware) and serial-number label.
+    virtual void showDeviceInformation(const QString &hardwareVersion, const QString &serialNumber)
+    {
+        Q_UNUSED(hardwareVersion) Q_UNUSED(serialNumber) null("showDeviceInformation");
+    }
+    // Fills mixer `index` (0..3) of the workspace configuration from the card's mixer status reply.
+    virtual void setMixerConfigByStatus(const QByteArray &status, int index)
+    {
+        Q_UNUSED(status) Q_UNUSED(index) null("setMixerConfigByStatus");
+    }
+    // The workspace as read from the card becomes the saved copy; the unsaved-changes flag clears.
+    virtual void markWorkspaceSaved() { null("markWorkspaceSaved"); }
+    // Checks the A/B button of the checked scheme whose configuration equals the workspace.
+    virtual void checkMatchingSchemeSlot() { null("checkMatchingSchemeSlot"); }
+    // The driver's results: firmware revision label, the sample-rate and buffer-size menus (ascending)
+    // with the current values selected and shown on their labels.
+    virtual void showDriverSession(const QString &revision, const QList<uint> &sampleRates, uint currentRate,
+                                   const QList<uint> &bufferSizes, uint preferredSize)
+    {
+        Q_UNUSED(revision) Q_UNUSED(sampleRates) Q_UNUSED(currentRate) Q_UNUSED(bufferSizes)
+        Q_UNUSED(preferredSize) null("showDriverSession");
+    }
 
 protected:
     static void null(const char *op) { logNullPortCall("SoundCardPort", op); }

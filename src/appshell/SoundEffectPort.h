@@ -12,7 +12,11 @@ public:
     virtual ~SoundEffectPort() = default;
 
     // Recomputes and redraws the EQ curve from the bands being edited.
-    virtual void slotReplotEQ(int globGain = 0) { Q_UNUSED(globGain) null("slotReplotEQ"); }
+    virtual void slotReplotEQ(int globGain = 0)
+    {
+        Q_UNUSED(globGain)
+        null("slotReplotEQ");
+    }
     // Reads the current device's EQ into the editor and redraws.
     virtual void readDefultEqData() { null("readDefultEqData"); }
     // Restores the device's EQ, including the virtual-surround room, after a product change.
@@ -20,12 +24,25 @@ public:
     // Applies item itemIndex of library page pageIndex to the device.
     virtual void onSoundEffectItemSelected(int pageIndex, int itemIndex)
     {
-        Q_UNUSED(pageIndex) Q_UNUSED(itemIndex) null("onSoundEffectItemSelected");
+        Q_UNUSED(pageIndex)
+        Q_UNUSED(itemIndex)
+        null("onSoundEffectItemSelected");
     }
     // Unchecks every selectable card except the one given (nullptr: all).
-    virtual void clearOtherSelectableWidgetStatus(const void *keep) { Q_UNUSED(keep) null("clearOtherSelectableWidgetStatus"); }
+    virtual void clearOtherSelectableWidgetStatus(const void *keep)
+    {
+        Q_UNUSED(keep)
+        null("clearOtherSelectableWidgetStatus");
+    }
     // Unchecks every item of the tactical-combination list.
     virtual void clearTCCheckedStatus() { null("clearTCCheckedStatus"); }
+    // The theme's pictures: the virtual-surround room icons and backgrounds and the game-platform icons
+    // (theme 0 light, 1 dark).
+    virtual void applyThemeIcons(int theme)
+    {
+        Q_UNUSED(theme)
+        null("applyThemeIcons");
+    }
 
 protected:
     static void null(const char *op) { logNullPortCall("SoundEffectPort", op); }

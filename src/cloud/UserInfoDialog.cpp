@@ -44,9 +44,9 @@ QPushButton *makeActionButton(const char *objectName, const QString &text, QWidg
 } // namespace
 
 UserInfoDialog::UserInfoDialog(QWidget *parent)
-    : StyledPanelDialog(parent, Qt::Dialog | Qt::FramelessWindowHint,
-                        { QColor(255, 255, 255, 255), QColor(0, 0, 0, 51), 1.0, 0.0 })
-    , m_titleText(tr("编辑信息"))
+    : TitledPanelDialog(
+        parent, { QColor(255, 255, 255, 255), QColor(0, 0, 0, 51), 1.0, 0.0 }, tr("编辑信息"),
+        { "userinfo_title_bar", "userinfo_title", "btnClose", "color: %1;font-size: 15px;font-weight: bold;" })
     , m_fileChooser([](QWidget *owner, const QString &caption, const QString &filter) {
         return QFileDialog::getOpenFileName(owner, caption, QString(), filter);
     })
@@ -55,12 +55,8 @@ UserInfoDialog::UserInfoDialog(QWidget *parent)
     , m_nameEdit(new QLineEdit(this))
     , m_updateButton(makeActionButton("btn_update_info", tr("修改信息"), this))
     , m_logoutButton(makeActionButton("btn_logout", tr("退出登录"), this))
-    , m_closeButton(new QPushButton(this))
-    , m_titleLabel(new QLabel(this))
-    , m_titleBar(new QWidget(this))
     , m_nameBox(new QWidget(this))
 {
-    setWindowTitle(m_titleText);
     setModal(true);
     setupUi();
     m_avatarLabel->installEventFilter(this);
@@ -79,7 +75,7 @@ void UserInfoDialog::setupUi()
     mainLayout->setSpacing(0);
     const int margin = int(borderWidth());
     mainLayout->setContentsMargins(margin, margin, margin, margin);
-    setupTitleBar(mainLayout);
+    mainLayout->addWidget(titleBar());
 
     auto *content = new QVBoxLayout;
     content->setAlignment(Qt::AlignCenter);
@@ -123,35 +119,9 @@ void UserInfoDialog::setupUi()
     content->addWidget(m_updateButton, 0, Qt::AlignCenter);
     content->addWidget(m_logoutButton, 0, Qt::AlignCenter);
 
-    // Its setter always applies, so the title bar gets its colour here.
-    setTitleBarBackgroundColor(m_titleBarBackgroundColor);
     adjustSize();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-}
-
-void UserInfoDialog::setupTitleBar(QLayout *mainLayout)
-{
-    m_titleBar->setObjectName(QStringLiteral("userinfo_title_bar"));
-    m_titleBar->setFixedHeight(m_titleBarHeight);
-    m_titleBar->setAttribute(Qt::WA_StyledBackground);
-    auto *layout = new QHBoxLayout(m_titleBar);
-    layout->setContentsMargins(5, 0, 0, 0);
-    layout->setSpacing(0);
-    m_titleLabel->setText(m_titleText);
-    QFont font = m_titleLabel->font();
-    font.setPixelSize(15);
-    font.setWeight(QFont::Bold);
-    m_titleLabel->setFont(font);
-    updateTitleStyle();
-    layout->addWidget(m_titleLabel);
-    layout->addStretch();
-    m_closeButton->setObjectName(QStringLiteral("btnClose"));
-    m_closeButton->setFixedSize(m_closeButtonSize, m_closeButtonSize);
-    updateCloseButtonStyle();
-    layout->addWidget(m_closeButton);
-    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
-    mainLayout->addWidget(m_titleBar);
 }
 
 void UserInfoDialog::setupButtons()
@@ -165,32 +135,6 @@ void UserInfoDialog::updateAvatarStyle()
     m_avatarLabel->setStyleSheet(QStringLiteral("border: 2px solid %1;border-radius: %2px;")
                                      .arg(argb(m_avatarBorderColor))
                                      .arg(m_avatarSize / 2));
-}
-
-void UserInfoDialog::updateCloseButtonStyle()
-{
-    const QPixmap icon(m_closeButtonIconPath);
-    if (!icon.isNull()) {
-        m_closeButton->setIcon(
-            QIcon(icon.scaled(m_closeButtonSize, m_closeButtonSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
-    }
-    m_closeButton->setStyleSheet(QStringLiteral("QPushButton {   background: transparent;   border: none;}"
-                                                "QPushButton:hover {   background-color: %1;}")
-                                     .arg(argb(m_closeButtonHoverColor)));
-}
-
-void UserInfoDialog::updateTitleStyle()
-{
-    m_titleLabel->setStyleSheet(QStringLiteral("color: %1;font-size: 15px;font-weight: bold;").arg(argb(m_titleColor)));
-}
-
-void UserInfoDialog::updateTitleBarStyle()
-{
-    // The rule is set on the title bar itself, so it selects the bar by its object name.
-    m_titleBar->setStyleSheet(QStringLiteral("QWidget#userinfo_title_bar {   background-color: %1;   "
-                                             "border-bottom: 1px solid rgba(0,0,0,0.1);}")
-                                  .arg(argb(m_titleBarBackgroundColor)));
-    m_titleBar->update();
 }
 
 void UserInfoDialog::updatePlaceholder()
@@ -230,69 +174,6 @@ QPixmap UserInfoDialog::makeRoundAvatar(const QPixmap &source)
     painter.setClipPath(clip);
     painter.drawPixmap(0, 0, source);
     return round;
-}
-
-void UserInfoDialog::setTitleText(const QString &text)
-{
-    if (m_titleText == text)
-        return;
-    m_titleText = text;
-    emit titleTextChanged(text);
-    setWindowTitle(text);
-    m_titleLabel->setText(text);
-}
-
-void UserInfoDialog::setTitleColor(const QColor &color)
-{
-    if (m_titleColor == color)
-        return;
-    m_titleColor = color;
-    emit titleColorChanged(color);
-    updateTitleStyle();
-}
-
-void UserInfoDialog::setTitleBarBackgroundColor(const QColor &color)
-{
-    m_titleBarBackgroundColor = color;
-    updateTitleBarStyle();
-    emit titleBarBackgroundColorChanged(color);
-}
-
-void UserInfoDialog::setTitleBarHeight(int height)
-{
-    if (m_titleBarHeight == height)
-        return;
-    m_titleBarHeight = height;
-    emit titleBarHeightChanged(height);
-    m_titleBar->setFixedHeight(height);
-}
-
-void UserInfoDialog::setCloseButtonIconPath(const QString &path)
-{
-    if (m_closeButtonIconPath == path)
-        return;
-    m_closeButtonIconPath = path;
-    emit closeButtonIconPathChanged(path);
-    updateCloseButtonStyle();
-}
-
-void UserInfoDialog::setCloseButtonHoverColor(const QColor &color)
-{
-    if (m_closeButtonHoverColor == color)
-        return;
-    m_closeButtonHoverColor = color;
-    emit closeButtonHoverColorChanged(color);
-    updateCloseButtonStyle();
-}
-
-void UserInfoDialog::setCloseButtonSize(int size)
-{
-    if (m_closeButtonSize == size)
-        return;
-    m_closeButtonSize = size;
-    emit closeButtonSizeChanged(size);
-    m_closeButton->setFixedSize(size, size);
-    updateCloseButtonStyle();
 }
 
 void UserInfoDialog::setAvatarSize(int size)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StyledPanelDialog.h"
+#include "TitledPanelDialog.h"
 
 #include <QPixmap>
 #include <functional>
@@ -12,19 +12,9 @@ class QWidget;
 
 // The logged-in user's profile: a new avatar picture and name are sent to the cloud account, or the
 // user logs out. Reports through infoUpdated / logoutRequested, both emitted before accepting.
-class UserInfoDialog : public StyledPanelDialog
+class UserInfoDialog : public TitledPanelDialog
 {
     Q_OBJECT
-    Q_PROPERTY(QString titleText READ titleText WRITE setTitleText NOTIFY titleTextChanged)
-    Q_PROPERTY(QColor titleColor READ titleColor WRITE setTitleColor NOTIFY titleColorChanged)
-    Q_PROPERTY(QColor titleBarBackgroundColor READ titleBarBackgroundColor WRITE setTitleBarBackgroundColor NOTIFY
-                   titleBarBackgroundColorChanged)
-    Q_PROPERTY(int titleBarHeight READ titleBarHeight WRITE setTitleBarHeight NOTIFY titleBarHeightChanged)
-    Q_PROPERTY(QString closeButtonIconPath READ closeButtonIconPath WRITE setCloseButtonIconPath NOTIFY
-                   closeButtonIconPathChanged)
-    Q_PROPERTY(QColor closeButtonHoverColor READ closeButtonHoverColor WRITE setCloseButtonHoverColor NOTIFY
-                   closeButtonHoverColorChanged)
-    Q_PROPERTY(int closeButtonSize READ closeButtonSize WRITE setCloseButtonSize NOTIFY closeButtonSizeChanged)
     Q_PROPERTY(int avatarSize READ avatarSize WRITE setAvatarSize NOTIFY avatarSizeChanged)
     Q_PROPERTY(
         QColor avatarBorderColor READ avatarBorderColor WRITE setAvatarBorderColor NOTIFY avatarBorderColorChanged)
@@ -37,13 +27,6 @@ public:
     explicit UserInfoDialog(QWidget *parent = nullptr);
     ~UserInfoDialog() override;
 
-    QString titleText() const { return m_titleText; }
-    QColor titleColor() const { return m_titleColor; }
-    QColor titleBarBackgroundColor() const { return m_titleBarBackgroundColor; }
-    int titleBarHeight() const { return m_titleBarHeight; }
-    QString closeButtonIconPath() const { return m_closeButtonIconPath; }
-    QColor closeButtonHoverColor() const { return m_closeButtonHoverColor; }
-    int closeButtonSize() const { return m_closeButtonSize; }
     int avatarSize() const { return m_avatarSize; }
     QColor avatarBorderColor() const { return m_avatarBorderColor; }
     int userNameMaxLength() const { return m_userNameMaxLength; }
@@ -60,25 +43,11 @@ public:
 signals:
     void infoUpdated(const QString &name, const QPixmap &avatar);
     void logoutRequested();
-    void titleTextChanged(const QString &text);
-    void titleColorChanged(const QColor &color);
-    void titleBarBackgroundColorChanged(const QColor &color);
-    void titleBarHeightChanged(int height);
-    void closeButtonIconPathChanged(const QString &path);
-    void closeButtonHoverColorChanged(const QColor &color);
-    void closeButtonSizeChanged(int size);
     void avatarSizeChanged(int size);
     void avatarBorderColorChanged(const QColor &color);
     void userNameMaxLengthChanged(int length);
 
 public slots:
-    void setTitleText(const QString &text);
-    void setTitleColor(const QColor &color);
-    void setTitleBarBackgroundColor(const QColor &color);
-    void setTitleBarHeight(int height);
-    void setCloseButtonIconPath(const QString &path);
-    void setCloseButtonHoverColor(const QColor &color);
-    void setCloseButtonSize(int size);
     void setAvatarSize(int size);
     void setAvatarBorderColor(const QColor &color);
     void setUserNameMaxLength(int length);
@@ -93,12 +62,8 @@ protected:
 
 private:
     void setupUi();
-    void setupTitleBar(QLayout *mainLayout);
     void setupButtons();
     void updateAvatarStyle();
-    void updateCloseButtonStyle();
-    void updateTitleStyle();
-    void updateTitleBarStyle();
     void updatePlaceholder();
     void showAvatar(const QPixmap &pixmap);
     void onUserNameTextChanged();
@@ -108,13 +73,6 @@ private:
     // The logged-in user record and the local store after an accepted edit without a new picture.
     void refreshLoggedInUser(const QString &memberId, const QString &avatarPath);
 
-    QString m_titleText;
-    QColor m_titleColor { 0, 0, 0, 165 };
-    QColor m_titleBarBackgroundColor { 240, 244, 247, 255 };
-    int m_titleBarHeight = 32;
-    QString m_closeButtonIconPath { QStringLiteral(":/icons/windows_title_icons/ic_close_black.png") };
-    QColor m_closeButtonHoverColor { 232, 17, 35, 255 };
-    int m_closeButtonSize = 32;
     int m_avatarSize = 240;
     QColor m_avatarBorderColor { 153, 153, 153, 255 };
     int m_userNameMaxLength = 15;
@@ -128,8 +86,5 @@ private:
     QLineEdit *m_nameEdit;
     QPushButton *m_updateButton;
     QPushButton *m_logoutButton;
-    QPushButton *m_closeButton;
-    QLabel *m_titleLabel;
-    QWidget *m_titleBar;
     QWidget *m_nameBox;
 };

@@ -1,16 +1,19 @@
 #include "AppStartup.h"
 
-#include "CFramelessWindow.h"
 #include "DatabaseManager.h"
 #include "EqCurveUtils.h"
+#include "MainWindow.h"
 #include "Globals.h"
+#include "ProductLook.h"
 #include "UiHooks.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QResource>
 #include <QStyleFactory>
 #include <QTextCodec>
 #include <QTranslator>
@@ -24,7 +27,13 @@ const QString kSeparator = QStringLiteral("\n-----------------------------------
 // Registers one font; returns its first family, or an empty text after logging the failure.
 QString registerFont(const QString &fontDir, const QString &fileName)
 {
-    const int id = QFontDatabase::addApplicationFont(fontDir + fileName);
+    const QString path = fontDir + fileName;
+    // A font compiled in without compression is registered in place; reading it as a file would copy it.
+    const QResource resource(path);
+    const int id = resource.isValid() && resource.data() && resource.compressionAlgorithm() == QResource::NoCompression
+        ? QFontDatabase::addApplicationFontFromData(
+            QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), int(resource.size())))
+        : QFontDatabase::addApplicationFont(path);
     if (id == -1) {
         qCritical().noquote() << QStringLiteral("Failed to load %1 font!").arg(fileName);
         return QString();
@@ -194,8 +203,13 @@ void AppStartup::applyTheme(const QString &sheetDir)
         + (theme != 0 ? QStringLiteral("stylesheet-normal-black.qss") : QStringLiteral("stylesheet-normal-white.qss"));
     const QString previous = db->getCurrentQssPath();
     loadGlobalStyle(sheet);
-    if (db->getCurrentQssPath() != previous)
-        loadGlobalStyle(previous);
+    // Only a product's sheet comes back, and in the current theme: the other theme's normal sheet would
+    // undo the theme when the system theme changed since the last run.
+    if (ProductLook::isProductSheet(previous)) {
+        const QString product = sheetDir + QFileInfo(ProductLook::sheetInTheme(previous, theme)).fileName();
+        if (product != sheet)
+            loadGlobalStyle(product);
+    }
     qDebug().noquote() << QStringLiteral("loadGlobalStyle(%1) use time").arg(sheet) << clock.elapsed();
 }
 
@@ -224,6 +238,9 @@ int AppStartup::run(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qputenv("QT_SCALE_FACTOR_ROUNDING_POLICY", "PassThrough");
+    // Nothing is drawn with OpenGL; without this the X11 platform loads the whole GL stack for the first window.
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
 
     QApplication app(argc, argv);
@@ -250,16 +267,11 @@ int AppStartup::run(int argc, char *argv[])
 
         QElapsedTimer showClock;
         showClock.start();
-        CFramelessWindow window; // Stands in for the main window until it exists.
+        MainWindow window;
         window.setWindowTitle(QStringLiteral("HALVORIS"));
         QObject::connect(GLOB_SingleInstanceServer, &QLocalServer::newConnection, &window, [&window] {
-            AppStartup::onSingleInstanceConnection(GLOB_SingleInstanceServer, [&window] {
-                window.showNormal();
-                window.raise();
-                window.activateWindow();
-            });
+            AppStartup::onSingleInstanceConnection(GLOB_SingleInstanceServer, [&window] { window.showPanel(); });
         });
-        window.resize(1200, 800);
         window.show();
         qDebug().noquote() << kSeparator;
         qDebug() << "MainWindow show use time" << showClock.elapsed();

@@ -92,6 +92,9 @@ AutoGainCheckDialog::AutoGainCheckDialog(QWidget *parent)
     layout->addSpacing(12);
     layout->addLayout(m_buttonRow);
     layout->addStretch();
+    // The dialog keeps its 360 x 310; the layout's own minimum (a few pixels more with two text lines)
+    // must not grow it.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
 
     connect(m_cancelButton, &QPushButton::clicked, this, &AutoGainCheckDialog::cancelClicked);
     connect(m_actionButton, &QPushButton::clicked, this, &AutoGainCheckDialog::onActionClicked);

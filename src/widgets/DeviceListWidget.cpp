@@ -73,10 +73,14 @@ DeviceListWidget::DeviceListWidget(QWidget *parent)
         QMetaObject::invokeMethod(row, &QWidget::updateGeometry, Qt::QueuedConnection);
     }
     m_listWidget->setSpacing(6);
+    // Every row stays visible: the list never gets shorter than its rows with their spacing.
+    m_listWidget->setMinimumHeight(m_listWidget->count() * (GLOB_RowHeight + 2 * m_listWidget->spacing()));
     m_listWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_listWidget->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_listWidget->setAttribute(Qt::WA_AlwaysShowToolTips);
     m_listWidget->setUniformItemSizes(true);
+
+    m_listWidget->viewport()->installEventFilter(this);
 
     auto *holder = new QWidget(this);
     holder->setContentsMargins(0, 0, 0, 0);
@@ -119,7 +123,21 @@ void DeviceListWidget::refreshItemLayout()
 void DeviceListWidget::resizeEvent(QResizeEvent *event)
 {
     RoundedWidget::resizeEvent(event);
-    const int width = m_listWidget->viewport()->width();
+    fitRowsToViewport();
+}
+
+bool DeviceListWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    // The viewport gets its size after the panel's layout ran, so the rows follow the viewport itself.
+    if (watched == m_listWidget->viewport() && event->type() == QEvent::Resize)
+        fitRowsToViewport();
+    return RoundedWidget::eventFilter(watched, event);
+}
+
+void DeviceListWidget::fitRowsToViewport()
+{
+    // The list's spacing lies on both sides of every row.
+    const int width = m_listWidget->viewport()->width() - 2 * m_listWidget->spacing();
     if (width > 0) {
         for (int i = 0; i < m_listWidget->count(); ++i)
             m_listWidget->item(i)->setSizeHint(QSize(width, GLOB_RowHeight));

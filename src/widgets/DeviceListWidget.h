@@ -22,10 +22,12 @@ signals:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     void refreshItemLayout();
 
 private:
+    void fitRowsToViewport();
     TightListWidget *m_listWidget = nullptr;
 };

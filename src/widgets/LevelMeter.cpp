@@ -914,6 +914,9 @@ void LevelMeter::paintScale(QPainter &painter, const Layout &layout, const QRect
     const QFontMetricsF metrics(font());
     const qreal lineHeight = metrics.height();
     const int n = int(m_tickValues.size());
+    // On a compressed horizontal scale neighbouring labels can collide; a label that would touch the
+    // one drawn before it is left out (its tick stays).
+    QRectF previousLabel;
     for (int k = 0; k < n; ++k) {
         const double t = m_tickValues.at(k);
         const int position = along(t);
@@ -954,6 +957,9 @@ void LevelMeter::paintScale(QPainter &painter, const Layout &layout, const QRect
                 box.moveLeft(content.left());
             else if (box.right() > content.right())
                 box.moveRight(content.right());
+            if (!previousLabel.isNull() && box.adjusted(-2, 0, 2, 0).intersects(previousLabel))
+                continue;
+            previousLabel = box;
         }
         painter.drawText(box, int(alignment), text);
     }

@@ -1,3 +1,4 @@
+#include "CloudTestSupport.h"
 #include "DatabaseManager.h"
 #include "FakeCloud.h"
 #include "Globals.h"
@@ -22,17 +23,6 @@
 #include <memory>
 
 namespace {
-
-// Texts of the toasts now on screen.
-QStringList toastTexts()
-{
-    QStringList texts;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == QLatin1String("myToast") && widget->isVisible())
-            texts << widget->findChild<QLabel *>(QStringLiteral("ToastMessage"))->text();
-    }
-    return texts;
-}
 
 // A picture file of about the wanted size: noise does not compress.
 QString writePicture(const QString &path, int side, bool noise)
@@ -110,10 +100,7 @@ private slots:
 
     void cleanup()
     {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (widget->objectName() == QLatin1String("myToast"))
-                widget->hide();
-        }
+        CloudTestSupport::hideToasts();
         delete DatabaseManager::instance();
         m_dir.reset();
     }
@@ -280,7 +267,7 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(updated.count(), 0);
         QCOMPARE(edits().size(), editRequests);
-        const QStringList toasts = toastTexts();
+        const QStringList toasts = CloudTestSupport::toastTexts();
         QVERIFY2(!toasts.isEmpty() && toasts.last().startsWith(toast), qPrintable(toasts.join('|')));
         QCOMPARE(GLOB_CurrUserInfo.username, QString());
         QCOMPARE(DatabaseManager::instance()->getCurrentUser().userId, QStringLiteral("-1"));

@@ -91,6 +91,31 @@ private slots:
         QCOMPARE(applyEQBandsToCurve(curve, bands.mid(2), 2.0, 44100).second, (Doubles { 3.0, 0.0, 2.5 }));
     }
 
+    void everyTypeAcrossTheWholeGridMatchesTheBandSum()
+    {
+        // Low-pass and high-pass far from their corner and shelves near 0 Hz are where a fast evaluation
+        // loses digits.
+        QVector<EQFilterBand> bands;
+        const char *const types[] = { "LowShelf", "Peaking", "LowPass", "HighPass", "HighShelf", "Peaking" };
+        for (int i = 0; i < 12; ++i)
+            bands.append(
+                { 25.0 * std::pow(1.8, i), (i % 5) - 2.5, 0.5 + 0.3 * i, QString::fromLatin1(types[i % 6]), true });
+        QVector<QPointF> curve;
+        for (int i = 0; i < 1000; ++i)
+            curve.append({ 20.0 * std::pow(1000.0, i / 999.0), 0.0 });
+        for (double fs : { 44100.0, 96000.0 }) {
+            const CurveResult result = applyEQBandsToCurve(curve, bands, 0.0, fs);
+            for (int i = 0; i < curve.size(); ++i) {
+                double sum = 0;
+                for (const EQFilterBand &b : bands)
+                    sum += calcFilterResponseDb(int(curve[i].x()), b.freq, b.gain, b.q, b.filterType, fs);
+                // 1e-9 dB, and a relative 1e-11 where the stop bands reach -130 dB.
+                QVERIFY2(std::fabs(result.second[i] - sum) < 1e-9 + 1e-11 * std::fabs(sum),
+                         qPrintable(QString::number(curve[i].x())));
+            }
+        }
+    }
+
     void manyBandsAddUp()
     {
         // More bands than the designer keeps on the stack.

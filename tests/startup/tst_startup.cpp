@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QResource>
 #include <QTest>
 #include <QTranslator>
 
@@ -97,6 +98,15 @@ private slots:
         QCOMPARE(sizes.large, large);
     }
 
+    void builtInFontsRegisterInPlace()
+    {
+        // Stored uncompressed, so registering them needs no unpacked copy.
+        for (const char *name : { ":/fonts/NotoSansSC-Regular.ttf", ":/fonts/NotoSansSC-Medium.ttf" })
+            QCOMPARE(QResource(QString::fromLatin1(name)).compressionAlgorithm(), QResource::NoCompression);
+        QCOMPARE(AppStartup::loadFonts(), 0);
+        QVERIFY(!GLOB_AppFont.family().isEmpty());
+    }
+
     void fontsLoadOrFail_data()
     {
         QTest::addColumn<QStringList>("present");
@@ -170,12 +180,20 @@ private slots:
         QTest::newRow("theme sheet stored") << 0 << "white"
                                             << "white"
                                             << "white";
+        // The theme changed since the last run (e.g. by following the system): the new theme stays.
         QTest::newRow("other theme's sheet stored") << 1 << "white"
-                                                    << "white"
-                                                    << "white";
+                                                    << "black"
+                                                    << "black";
+        QTest::newRow("light after dark") << 0 << "black"
+                                          << "white"
+                                          << "white";
         QTest::newRow("product sheet stored") << 0 << "product"
                                               << "product"
                                               << "product";
+        // A product sheet comes back in the current theme's variant.
+        QTest::newRow("product sheet of the other theme") << 1 << "product"
+                                                          << "product dark"
+                                                          << "product dark";
         QTest::newRow("stored sheet lost") << 1 << "missing"
                                            << "black"
                                            << "black";
@@ -196,10 +214,13 @@ private slots:
                 qApp->setStyleSheet(QString());
             }
         } reset;
-        const QMap<QString, QString> files { { QStringLiteral("white"), QStringLiteral("stylesheet-normal-white.qss") },
-                                             { QStringLiteral("black"), QStringLiteral("stylesheet-normal-black.qss") },
-                                             { QStringLiteral("product"), QStringLiteral("product.qss") },
-                                             { QStringLiteral("missing"), QStringLiteral("missing.qss") } };
+        const QMap<QString, QString> files {
+            { QStringLiteral("white"), QStringLiteral("stylesheet-normal-white.qss") },
+            { QStringLiteral("black"), QStringLiteral("stylesheet-normal-black.qss") },
+            { QStringLiteral("product"), QStringLiteral("stylesheet-vexa-zy-white.qss") },
+            { QStringLiteral("product dark"), QStringLiteral("stylesheet-vexa-zy-black.qss") },
+            { QStringLiteral("missing"), QStringLiteral("missing.qss") }
+        };
         for (auto it = files.cbegin(); it != files.cend(); ++it) {
             if (it.key() == QLatin1String("missing"))
                 continue;

@@ -100,7 +100,8 @@ private slots:
         DeviceListWidget panel;
         panel.show();
         panel.resize(420, 460);
-        const int width = listOf(panel)->viewport()->width();
+        // The list's spacing (6) lies on both sides of a row, so a row is that much narrower than the viewport.
+        const int width = listOf(panel)->viewport()->width() - 2 * listOf(panel)->spacing();
         QVERIFY(width > 0);
         for (int row = 0; row < 4; ++row)
             QCOMPARE(listOf(panel)->item(row)->sizeHint(), QSize(width, 76));

@@ -428,6 +428,22 @@ void CustomPlot::setScatterPoints(const QVector<QPointF> &points)
         m_dragIndex = -1;
 }
 
+void CustomPlot::moveScatterPointsTo(const QVector<QPointF> &points)
+{
+    m_scatterPoints = points;
+    if (isPointIndex(m_hoverIndex))
+        updateHoverMarker(m_hoverIndex);
+}
+
+void CustomPlot::setCurveGradientQuietly(const QColor &color0, const QColor &color1)
+{
+    m_gradientColor0 = color0;
+    m_gradientColor1 = color1;
+    GLOB_PlotGradientColor0 = color0;
+    GLOB_PlotGradientColor1 = color1;
+    applyCurvePens();
+}
+
 bool CustomPlot::event(QEvent *event)
 {
     if (event->type() == QEvent::StyleChange) {

@@ -123,6 +123,8 @@ public:
     // Hands over new band point positions (x Hz, y dB); the hover ring follows its point.
     void setScatterPoints(const QVector<QPointF> &points);
     const QVector<QPointF> &scatterPoints() const { return m_scatterPoints; }
+    // Moves the band points while one is dragged: the hover index stays, and its ring follows its point.
+    void moveScatterPointsTo(const QVector<QPointF> &points);
 
     // The number labels of the band points, owned by the plot as QCustomPlot items.
     void setTextItems(const QVector<QCPItemText *> &items) { m_textItems = items; }
@@ -134,6 +136,9 @@ public:
 
     // Index of the band point within the hit radius of pos (pixels), the nearest one; -1 none.
     int hitTestScatterPoint(const QPointF &pos) const;
+
+    // The response colours set by the program (a preset's look), not by a style sheet: no Changed signals.
+    void setCurveGradientQuietly(const QColor &color0, const QColor &color1);
 
     void applyAxisStyle();
     void applyCurvePens();

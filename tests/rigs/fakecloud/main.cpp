@@ -1,4 +1,5 @@
 #include "FakeCloud.h"
+#include "FakeCloudService.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -15,8 +16,13 @@ int main(int argc, char *argv[])
         return 2;
     }
     FakeCloud cloud;
+    FakeCloudService service(cloud);
+    service.addMember(QStringLiteral("13800000000"), QStringLiteral("halvoris123"), QStringLiteral("试用账号"));
     if (!cloud.start(quint16(port)))
         return 1;
-    QTextStream(stdout) << "fake cloud at " << cloud.url().toString() << Qt::endl;
+    QTextStream(stdout) << "fake cloud at " << cloud.url().toString() << "\n"
+                        << "  HALVORIS_API_BASE_URL=" << cloud.url(QStringLiteral("/api/")).toString() << "\n"
+                        << "  HALVORIS_FILE_BASE_URL=" << cloud.url(QStringLiteral("/files/")).toString() << "\n"
+                        << "  account 13800000000, password halvoris123" << Qt::endl;
     return app.exec();
 }

@@ -34,6 +34,6 @@ QPixmap FakeAppShell::productPicture(const QString &model) const
 
 void FakeAppShell::runExternalTool(ProcessWorker *worker, const QString &program, const QString &workDir)
 {
-    Q_UNUSED(worker)
+    toolWorker = worker;
     toolRuns.append(program + QLatin1Char('|') + workDir);
 }

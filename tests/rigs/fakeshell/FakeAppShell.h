@@ -8,6 +8,7 @@
 #include "SoundEffectPort.h"
 
 #include <QMap>
+#include <QPair>
 #include <QQueue>
 #include <QStringList>
 #include <QVector>
@@ -28,6 +29,8 @@ public:
     SideBar *familySideBar(int key) const override;
     void showFamilySideBar(int key) override { shownSideBars.append(key); }
     void setUserItem(const QString &name, const QPixmap &avatar) override;
+    void selectOldItem(int sideBar) override { oldItemSelections.append(sideBar); }
+    int oldSelectItem() const override { return oldItem; }
 
     void toast(const QString &text, int durationMs, Toast::Status status) override;
     bool confirm(const QString &title, const QString &text) override;
@@ -40,7 +43,10 @@ public:
 
     DeviceMonitorThread *deviceMonitor() const override { return monitor; }
     void runExternalTool(ProcessWorker *worker, const QString &program, const QString &workDir) override;
+    void startCheckingUpgradeDevice(int mode, int intervalMs) override { probeStarts.append({ mode, intervalMs }); }
+    void stopCheckingUpgradeDevice() override { ++probeStops; }
     int languageIndex() const override { return language; }
+    QWidget *dialogParent() const override { return window; }
     qint64 elapsedMs() const override { return 0; }
 
     DevicePagesPort &devicePages() override { return devicePagesPort ? *devicePagesPort : m_nullDevicePages; }
@@ -59,17 +65,23 @@ public:
     QStringList questions; // "title|text" of every confirm and alert
     QStringList appliedSheets;
     QStringList toolRuns;  // "program|workDir"
+    ProcessWorker *toolWorker = nullptr; // the last run's worker, handed over to the shell
+    QVector<QPair<int, int>> probeStarts; // (mode, interval) of every probe (re)start
+    int probeStops = 0;
     QString userName;
     QPixmap userAvatar;
+    QVector<int> oldItemSelections; // side bar of every selectOldItem
 
     // Script.
     QQueue<bool> confirmAnswers; // empty: confirm answers defaultConfirm
     bool defaultConfirm = true;
     int theme = 0;
     int language = 0;
+    int oldItem = 0;
     QMap<QString, QPixmap> pictures;
     QVector<SideBar *> sideBars;
     DeviceMonitorThread *monitor = nullptr;
+    QWidget *window = nullptr;
     AlertboxProgressDialog *progress = nullptr;
 
     DevicePagesPort *devicePagesPort = nullptr;

@@ -65,10 +65,28 @@ void SimUsbDevice::setPlugged(bool plugged)
 quint64 SimUsbDevice::hostOpen()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_openAttempts;
     if (!m_plugged)
         return 0;
+    if (m_refusedOpens != 0) {
+        if (m_refusedOpens > 0)
+            --m_refusedOpens;
+        return 0;
+    }
     ++m_openHandles;
     return m_generation;
+}
+
+void SimUsbDevice::refuseNextOpens(int count)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_refusedOpens = count;
+}
+
+int SimUsbDevice::openAttempts() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_openAttempts;
 }
 
 void SimUsbDevice::hostClose(quint64 handle)

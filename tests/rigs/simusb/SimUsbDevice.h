@@ -72,6 +72,10 @@ public:
     // -ETIMEDOUT, without reaching the handler.
     void failNextRequests(int count, int error);
 
+    // The next count opens (or Always) are refused, as a device held by another driver refuses them.
+    void refuseNextOpens(int count);
+    // Opens tried since the device was made, refused ones included.
+    int openAttempts() const;
     // Record of the control requests that reached the device, oldest first.
     QList<ControlRequest> requests() const;
     int requestCount() const;
@@ -104,6 +108,8 @@ private:
     bool m_plugged = false;
     quint64 m_generation = 0; // which plug-in the handles belong to
     int m_openHandles = 0;
+    int m_refusedOpens = 0;
+    int m_openAttempts = 0;
     QList<ControlRequest> m_requests;
     int m_failures = 0;
     int m_failureError = 0;

@@ -46,6 +46,15 @@ void SimSoundCardControl::setStatus(quint16 status)
     m_status = status;
 }
 
+void SimSoundCardControl::setCommandStatus(quint8 command, int firstArgument, quint16 status)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (status == 0)
+        m_commandStatus.remove(qMakePair(command, firstArgument));
+    else
+        m_commandStatus[qMakePair(command, firstArgument)] = status;
+}
+
 void SimSoundCardControl::setReportIdPrefix(bool prefix)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -65,6 +74,12 @@ QList<QByteArray> SimSoundCardControl::commands() const
     return m_commands;
 }
 
+void SimSoundCardControl::clearCommands()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_commands.clear();
+}
+
 void SimSoundCardControl::handleOutputReport(const QByteArray &report)
 {
     if (report.size() != 9 || report.left(3) != QByteArray::fromHex("000205")
@@ -80,7 +95,10 @@ void SimSoundCardControl::handleOutputReport(const QByteArray &report)
                 --m_rawCount;
             answer = m_rawAnswer;
         } else {
-            answer = frame(command, m_data.value(command), m_status);
+            const int firstArgument = quint8(report[4]);
+            const quint16 status = m_commandStatus.value(qMakePair(command, firstArgument),
+                                                         m_commandStatus.value(qMakePair(command, -1), m_status));
+            answer = frame(command, m_data.value(command), status);
             if (m_reportIdPrefix)
                 answer.prepend(char(0x00));
         }

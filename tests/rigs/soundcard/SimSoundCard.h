@@ -24,11 +24,14 @@ public:
 
     void setData(quint8 command, const QByteArray &data);
     void setStatus(quint16 status);
+    // Commands with this command byte (and first argument, unless -1) answer with the status pair; 0 clears.
+    void setCommandStatus(quint8 command, int firstArgument, quint16 status);
     void setReportIdPrefix(bool prefix);
     // The next answers (or Always) are these bytes as they stand, whatever the command; empty: no answer.
     void setRawAnswer(const QByteArray &answer, int count = 1);
     // The commands received, decoded: command byte and the three arguments.
     QList<QByteArray> commands() const;
+    void clearCommands();
 
 protected:
     void handleOutputReport(const QByteArray &report) override;
@@ -37,6 +40,7 @@ private:
     mutable std::mutex m_mutex;
     QMap<quint8, QByteArray> m_data;
     quint16 m_status = 0;
+    QMap<QPair<quint8, int>, quint16> m_commandStatus;
     bool m_reportIdPrefix = false;
     QByteArray m_rawAnswer;
     int m_rawCount = 0;

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Start-up time, resident memory and idle CPU of the Release program with no device, under Xvfb, each run
+# with a fresh home and working folder. Needs Xvfb and xwininfo (x11-utils).
+#   bench/shell/measure_shell.sh [program] ; RUNS=5 IDLE_SECONDS=60 by default.
+set -euo pipefail
+program="$(realpath "${1:-build-release/src/HalvorisSoftware}")"
+runs="${RUNS:-5}"
+idle="${IDLE_SECONDS:-60}"
+display=":$((90 + RANDOM % 100))"
+
+Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null || true' EXIT
+export DISPLAY="$display"
+until xwininfo -root >/dev/null 2>&1; do sleep 0.05; done
+
+# Milliseconds until the program's top-level window is viewable.
+mapped_ms() {
+  local start=$1 id
+  while :; do
+    id=$(xwininfo -root -tree 2>/dev/null | awk '/"HALVORIS"/ {print $1; exit}')
+    if [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q 'IsViewable'; then
+      echo $(( ($(date +%s%N) - start) / 1000000 ))
+      return
+    fi
+    sleep 0.002
+  done
+}
+
+rss_kb() { awk '/VmRSS/ {print $2}' "/proc/$1/status"; }
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+times=()
+for run in $(seq "$runs"); do
+  work=$(mktemp -d)
+  start=$(date +%s%N)
+  (cd "$work" && HOME="$work" exec "$program" >"$work/log" 2>&1) &
+  pid=$!
+  times+=("$(mapped_ms "$start")")
+  sleep 2
+  rss=$(rss_kb "$pid")
+  if [ "$run" -eq "$runs" ]; then
+    ticks=$(cpu_ticks "$pid")
+    sleep "$idle"
+    ticks=$(( $(cpu_ticks "$pid") - ticks ))
+    hz=$(getconf CLK_TCK)
+    echo "idle CPU over ${idle} s: $(awk -v t="$ticks" -v hz="$hz" -v s="$idle" 'BEGIN {printf "%.2f", 100 * t / hz / s}') % of one core"
+    if grep -q -i 'libGLX\|swrast\|libLLVM' "/proc/$pid/maps"; then echo "GL libraries: loaded"; else echo "GL libraries: not loaded"; fi
+  fi
+  echo "run $run: window viewable after ${times[-1]} ms, resident ${rss} kB"
+  kill "$pid"; wait "$pid" 2>/dev/null || true
+  rm -rf "$work"
+done
+printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {print "median start:", a[int((NR+1)/2)], "ms"}'

@@ -1,0 +1,16 @@
+#include "VersionString.h"
+
+#include <QtDebug>
+
+int versionStringToInt(const QString &versionStr)
+{
+    QString digits = versionStr;
+    digits.remove(QLatin1Char('.'));
+    bool ok = false;
+    const int value = digits.toInt(&ok, 10);
+    if (!ok) {
+        qWarning() << "Failed to convert version string to integer:" << versionStr;
+        return -1;
+    }
+    return value;
+}

@@ -1,0 +1,433 @@
+#include "DevicePages.h"
+
+#include "AppShell.h"
+#include "CloudPort.h"
+#include "DeviceCheckerControl.h"
+#include "DevicePass.h"
+#include "FirmwarePort.h"
+#include "Globals.h"
+#include "Monitor/DeviceInfo.h"
+#include "Monitor/DeviceMonitorThread.h"
+#include "Monitor/UsbDeviceInfo.h"
+#include "ProductSelector.h"
+#include "SideBar.h"
+#include "SoundCardPort.h"
+#include "SwitchButtonWidget.h"
+#include "TUsbAudioApiDll.h"
+#include "TextIconButton.h"
+#include "USBDevice/Wendmoor2Hid.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+
+namespace {
+
+DevicePages::Options defaultOptions()
+{
+    return DevicePages::Options();
+}
+
+QString driverFolderOf(const DevicePages::Options &options)
+{
+    return options.driverFolder.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/Driver/")
+                                          : options.driverFolder;
+}
+
+} // namespace
+
+DevicePages::DevicePages(AppShell &shell, QObject *parent)
+    : DevicePages(shell, defaultOptions(), parent)
+{
+}
+
+DevicePages::DevicePages(AppShell &shell, const Options &options, QObject *parent)
+    : QObject(parent)
+    , m_shell(shell)
+    , m_options(options)
+    , m_filterDriver(driverFolderOf(options), options.filterInstaller)
+    , m_checker(new DeviceCheckerControl(this))
+    , m_cardSession(GLOB_TUsbAudioApiDll)
+{
+    m_checker->setInterval(options.checkerIntervalMs);
+    makeSelectors();
+}
+
+DevicePages::~DevicePages()
+{
+    shutdown();
+}
+
+void DevicePages::makeSelectors()
+{
+    static const char *const buttonNames[]
+        = { "pushbutton_product_menu_homepage", "pushbutton_product_menu_devicepage",
+            "pushbutton_twsdevicepage_product_menu", "pushbutton_product_menu_scdevpage" };
+    for (int which = 0; which < 4; ++which) {
+        auto *selector = new ProductSelector(QLatin1String(buttonNames[which]), this);
+        m_selectors[which] = selector;
+        connect(selector, &ProductSelector::itemClicked, this,
+                [this, which](int index, const QString &text, const QVariant &userData) {
+                    onProductMenuItemClicked(which, index, text, userData);
+                });
+        connect(selector, &ProductSelector::linkedChanged, this, [this](bool linked) {
+            if (inDevicePass()) {
+                // A choice made while a device pass waits would act on a product that may be leaving.
+                restoreSwitchesToCurrentProduct();
+                return;
+            }
+            handleDeviceLinkStatusChanged(linked);
+        });
+    }
+}
+
+ProductSelector *DevicePages::selector(int which) const
+{
+    return which >= 0 && which < 4 ? m_selectors[which] : nullptr;
+}
+
+void DevicePages::start()
+{
+    connectMonitor();
+}
+
+void DevicePages::connectMonitor()
+{
+    DeviceMonitorThread *monitor = m_shell.deviceMonitor();
+    if (!monitor || m_monitorConnected)
+        return;
+    m_monitorConnected = true;
+    connect(monitor, &DeviceMonitorThread::usbDeviceOnline, this, &DevicePages::onUsbDeviceOnline);
+    connect(monitor, &DeviceMonitorThread::usbDeviceOffline, this, &DevicePages::onUsbDeviceOffline);
+    connect(monitor, &DeviceMonitorThread::bluetoothDeviceOnline, this, &DevicePages::onBluetoothDeviceOnline);
+    connect(monitor, &DeviceMonitorThread::bluetoothDeviceOffline, this, &DevicePages::onBluetoothDeviceOffline);
+}
+
+void DevicePages::shutdown()
+{
+    if (DeviceMonitorThread *monitor = m_shell.deviceMonitor())
+        disconnect(monitor, nullptr, this, nullptr);
+    m_monitorConnected = false;
+    m_queuedReports.clear();
+    m_checker->stopDeviceChecker();
+    closeAllDevices();
+}
+
+// ---- current device ----
+
+QString DevicePages::getCurrDeviceName() const
+{
+    return m_selectors[SelectorHome]->currentDeviceId();
+}
+
+int DevicePages::getCurrEarDeviceEQPointCount() const
+{
+    switch (GLOB_CurrDeviceFamily.get()) {
+    case DeviceFamily::DspDongle: {
+        const QPointer<Wendmoor2Hid> dongle = GLOB_map_zove_hid.value(getCurrDeviceName());
+        return dongle ? dongle->getEQPointCount() : 5;
+    }
+    case DeviceFamily::DacAmp:
+        return 0;
+    case DeviceFamily::Tavi:
+        return 10;
+    case DeviceFamily::Olva:
+        return 12;
+    case DeviceFamily::Zund:
+        return 8;
+    default:
+        return 5;
+    }
+}
+
+bool DevicePages::isWendmoor2ORDravom(const QSharedPointer<UsbDeviceInfo> &info)
+{
+    if (!info)
+        return false;
+    if (info->vendorId == 0x31B2)
+        return (info->productId == 0x0111 && info->interfaceNumber == 2)
+            || (info->productId == 0x0119 && info->interfaceNumber == 3);
+    if (info->vendorId == 0x3302) {
+        for (quint16 pid : { 0x43D4, 0xF3D4, 0x129D, 0x4307, 0x4367, 0x4381 }) {
+            if (info->productId == pid)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool DevicePages::isWendmoor2ORDravom() const
+{
+    return isWendmoor2ORDravom(GLOB_CurrConnDeviceInfo.get());
+}
+
+int DevicePages::sideBarKeyOfFamily(int family)
+{
+    switch (family) {
+    case DeviceFamily::DspDongle:
+        return 1;
+    case DeviceFamily::DacAmp:
+        return 2;
+    case DeviceFamily::SoundCard:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+int DevicePages::getCurrFamilySideBar() const
+{
+    return sideBarKeyOfFamily(GLOB_CurrDeviceFamily.get());
+}
+
+SideBar *DevicePages::familySideBar(int key) const
+{
+    return m_shell.familySideBar(key);
+}
+
+QWidget *DevicePages::productButton(int which)
+{
+    ProductSelector *chosen = selector(which);
+    return chosen ? chosen->button() : nullptr;
+}
+
+QWidget *DevicePages::linkSwitch(int which)
+{
+    ProductSelector *chosen = selector(which);
+    return chosen ? chosen->linkSwitch() : nullptr;
+}
+
+QVector<int> DevicePages::deviceTypeCounts() const
+{
+    return m_product_display_list.deviceTypeCounts();
+}
+
+void DevicePages::refreshDeviceTypeCounts()
+{
+    emit deviceTypeCountsChanged();
+}
+
+void DevicePages::cancelAllCheckedStatus()
+{
+    // The device page's preset radios come with that page.
+}
+
+void DevicePages::hideCustomMenu()
+{
+    for (ProductSelector *each : m_selectors)
+        each->hideMenu();
+}
+
+// ---- product list and switching ----
+
+void DevicePages::updateUsbDeviceInfo2ProductDisplayList(const DeviceInfo &deviceInfo, bool isConn)
+{
+    const UsbDeviceInfo &usb = deviceInfo.usbInfo;
+    if (usb.isOnline) {
+        const int known = m_product_display_list.indexOfUsb(usb.vendorId, usb.productId, usb.interfaceNumber);
+        if (known >= 0) {
+            m_product_display_list[known].productLinkStatus = isConn;
+            for (int which : { SelectorHome, SelectorDacAmp, SelectorSoundCard })
+                m_selectors[which]->setLinkSilently(isConn);
+        } else if (ProductList::familyOfVendor(usb.vendorId) != DeviceFamily::None) {
+            const ProductDisplayInfo entry
+                = ProductList::makeUsbEntry(deviceInfo, isConn, GLOB_IsLogged ? GLOB_UserName : QString());
+            m_product_display_list.append(entry);
+            qDebug().noquote() << QStringLiteral("updateUsbDeviceInfo2ProductDisplayList 0x%1 : ")
+                                      .arg(usb.vendorId, 4, 16, QLatin1Char('0'))
+                                      .toUpper()
+                               << entry.deviceId << entry.productName << entry.modelName;
+            for (ProductSelector *each : m_selectors)
+                each->addRow(entry.productName, entry.deviceId);
+            switchToSoleProduct(entry.deviceId);
+        }
+    }
+    refreshDeviceTypeCounts();
+}
+
+void DevicePages::updateBluetoothDeviceInfo2ProductDisplayList(const DeviceInfo &deviceInfo)
+{
+    const ProductDisplayInfo entry = ProductList::makeBluetoothEntry(deviceInfo, m_shell.effectiveTheme());
+    m_product_display_list.append(entry);
+    qDebug() << "slotDeviceHotPlugged : " << entry.deviceId;
+    for (ProductSelector *each : m_selectors)
+        each->addRow(entry.productName, entry.deviceId);
+    refreshDeviceTypeCounts();
+    if (m_product_display_list.size() == 1
+        && m_product_display_list.at(0).deviceId.contains(deviceInfo.deviceId, Qt::CaseInsensitive))
+        switchDeviceDisplay(0);
+}
+
+void DevicePages::switchToSoleProduct(const QString &deviceId)
+{
+    if (m_product_display_list.size() == 1 && m_product_display_list.at(0).deviceId.contains(deviceId))
+        switchDeviceDisplay(0);
+}
+
+QSharedPointer<UsbDeviceInfo> DevicePages::makeRecord(const ProductDisplayInfo &entry, bool online) const
+{
+    auto record
+        = QSharedPointer<UsbDeviceInfo>::create(entry.vid, entry.pid, entry.interfaceNumber, entry.eqPointCount);
+    record->modelName = entry.modelName;
+    record->isOnline = online;
+    return record;
+}
+
+QPixmap DevicePages::pictureOf(const ProductDisplayInfo &entry) const
+{
+    if (!entry.picturePath.isEmpty())
+        return QPixmap(entry.picturePath);
+    return entry.pictureModel.isEmpty() ? QPixmap() : m_shell.productPicture(entry.pictureModel);
+}
+
+void DevicePages::showProductPictures(const ProductDisplayInfo &entry)
+{
+    const QPixmap picture = pictureOf(entry);
+    emit homeProductPictureChanged(picture);
+    m_shell.firmware().showDeviceProduct(picture, entry.productName);
+    m_shell.soundCard().setProductPicture(picture);
+}
+
+void DevicePages::switchDeviceDisplay(int index)
+{
+    if (index < 0 || index >= m_product_display_list.size())
+        return;
+    const DevicePass pass(*this);
+    const ProductDisplayInfo entry = m_product_display_list.at(index);
+    const QSharedPointer<UsbDeviceInfo> record = makeRecord(entry);
+    m_shell.cloud().requestSupportedEarList(record->modelName, entry.vid, entry.productName);
+    emit trayToolTipChanged(QStringLiteral("Halvoris(") + record->modelName + QLatin1Char(')'));
+
+    if (m_current_deviceid == entry.deviceId) {
+        applyPendingSideBarSelection(familySideBar(getCurrFamilySideBar()));
+        return;
+    }
+    m_current_deviceid = entry.deviceId;
+    if (DeviceMonitorThread *monitor = m_shell.deviceMonitor()) {
+        if (entry.deviceId.contains(QLatin1String("31B2")))
+            monitor->setActiveDevice(entry.deviceId);
+        if (entry.deviceId.contains(QLatin1String("152A")))
+            monitor->setActiveDevice(entry.deviceId);
+    }
+    for (ProductSelector *each : m_selectors)
+        each->setCurrentRowSilently(index);
+    showProductPictures(entry);
+    for (ProductSelector *each : m_selectors) {
+        each->showProduct(entry.productName);
+        each->setLinkSilently(entry.productLinkStatus);
+        each->setLinkUsable(true);
+    }
+    qDebug() << "DevicePages::switchDeviceDisplay deviceid " << entry.deviceId << " switch use device "
+             << entry.productName << " productLinkStatus " << entry.productLinkStatus;
+
+    if (!entry.productLinkStatus) {
+        if (!m_arrivalListing)
+            handleDeviceLinkStatusChanged(true);
+        return;
+    }
+    const int family = ProductList::familyOfVendor(entry.vid);
+    if (entry.connectionType != QLatin1String("USB") || family == DeviceFamily::None)
+        return;
+    GLOB_CurrDeviceFamily = family;
+    GLOB_CurrConnDeviceInfo = record;
+    emit signalDeviceConnSucc(record, 1);
+}
+
+void DevicePages::resetDeviceSelectionUi()
+{
+    for (ProductSelector *each : m_selectors) {
+        each->showNoProduct();
+        each->setLinkUsable(false);
+    }
+    emit homeProductPictureChanged(QPixmap());
+    m_shell.soundCard().setProductPicture(QPixmap());
+    emit trayToolTipChanged(QStringLiteral("Halvoris"));
+    m_current_deviceid.clear();
+}
+
+void DevicePages::restoreSwitchesToCurrentProduct()
+{
+    const int index = m_product_display_list.indexOfId(m_current_deviceid);
+    const bool linked = index >= 0 && m_product_display_list.at(index).productLinkStatus;
+    for (ProductSelector *each : m_selectors)
+        each->setLinkSilently(linked);
+}
+
+void DevicePages::onProductMenuItemClicked(int which, int index, const QString &text, const QVariant &userData)
+{
+    qDebug() << "选中项:" << index << text << userData;
+    if (inDevicePass()) {
+        // Ignored while a device pass waits; the menus show the current product again.
+        const int current = m_product_display_list.indexOfId(m_current_deviceid);
+        for (ProductSelector *each : m_selectors)
+            each->setCurrentRowSilently(current);
+        return;
+    }
+    const int found = m_product_display_list.indexContainedIn(userData.toString());
+    if (found >= 0) {
+        const ProductDisplayInfo &entry = m_product_display_list.at(found);
+        qDebug() << "匹配项:" << found << entry.productLinkStatus << entry.picturePath << userData;
+        m_sidebar_select_pending = true;
+        m_sidebar_select_first = which == SelectorHome;
+        if (which == SelectorHome) {
+            m_sidebar_select_index = 0;
+        } else {
+            SideBar *bar = familySideBar(getCurrFamilySideBar());
+            m_sidebar_select_index = bar && bar->currentIndex() >= 0 ? bar->currentIndex() : 0;
+        }
+        switchDeviceDisplay(found);
+    }
+    m_selectors[which]->showProduct(text);
+    m_curr_product_index = index;
+}
+
+void DevicePages::applyPendingSideBarSelection(SideBar *bar)
+{
+    if (!m_sidebar_select_pending || !bar)
+        return;
+    const int count = bar->itemCount();
+    if (count > 0) {
+        int row = m_sidebar_select_index;
+        if (row < 0 || row >= count)
+            row = m_sidebar_select_first ? 0 : qMin(count - 1, 1);
+        bar->setCurrentIndex(row);
+    }
+    m_sidebar_select_index = -1;
+    m_sidebar_select_pending = false;
+}
+
+void DevicePages::showCurrentEffectPage()
+{
+    const QString key = getCurrDeviceName();
+    static const struct
+    {
+        const char *prefix;
+        int bar;
+        int row;
+    } rows[] = { { "USB_31B2_", 0, 2 }, { "USB_3302_", 1, 2 }, { "USB_2FC6_", 2, 2 }, { "USB_152A_", 3, 3 } };
+    for (const auto &rule : rows) {
+        if (key.contains(QLatin1String(rule.prefix))) {
+            if (SideBar *bar = familySideBar(rule.bar))
+                bar->setCurrentIndex(rule.row);
+            return;
+        }
+    }
+}
+
+// ---- report queue ----
+
+void DevicePages::runOrQueue(std::function<void()> report)
+{
+    if (inDevicePass()) {
+        m_queuedReports.enqueue(std::move(report));
+        return;
+    }
+    report();
+}
+
+void DevicePages::flushQueuedReports()
+{
+    while (!inDevicePass() && !m_queuedReports.isEmpty()) {
+        const std::function<void()> report = m_queuedReports.dequeue();
+        report();
+    }
+}

@@ -1,0 +1,168 @@
+#pragma once
+
+#include "DevicePagesPort.h"
+#include "FeatureArea.h"
+#include "FilterDriverCheck.h"
+#include "ProductList.h"
+#include "SoundCardDriverSession.h"
+
+#include <QObject>
+#include <QPixmap>
+#include <QPointer>
+#include <QQueue>
+#include <QSharedPointer>
+#include <functional>
+
+#include "Monitor/UsbDeviceInfo.h"
+
+#include <QMetaType>
+
+// The record the connection signal carries.
+Q_DECLARE_METATYPE(QSharedPointer<UsbDeviceInfo>)
+
+class AppShell;
+class DeviceCheckerControl;
+class ProductSelector;
+class SideBar;
+struct DeviceInfo;
+
+// The device pages area: the current product and its family, the product list with its four
+// selectors, hot-plug and monitor reports, linking, and the status checker's life cycle.
+class DevicePages : public QObject, public FeatureArea, public DevicePagesPort
+{
+    Q_OBJECT
+
+public:
+    // The four selectors, in the order the pages were made.
+    enum Selector { SelectorHome = 0, SelectorDacAmp = 1, SelectorBluetooth = 2, SelectorSoundCard = 3 };
+
+    struct Options
+    {
+        QString driverFolder; // empty: "Driver/" beside the program
+        FilterDriverCheck::Installer filterInstaller; // empty: the device operator's
+        int checkerIntervalMs = 1500;
+        int dacOpenRetryPauseMs = 50;
+    };
+
+    explicit DevicePages(AppShell &shell, QObject *parent = nullptr);
+    DevicePages(AppShell &shell, const Options &options, QObject *parent = nullptr);
+    ~DevicePages() override;
+
+    // FeatureArea
+    void start() override;
+    void shutdown() override;
+
+    // DevicePagesPort
+    QString getCurrDeviceName() const override;
+    int getCurrEarDeviceEQPointCount() const override;
+    bool isWendmoor2ORDravom() const override;
+    int getCurrFamilySideBar() const override;
+    QWidget *productButton(int which) override;
+    QWidget *linkSwitch(int which) override;
+    QVector<int> deviceTypeCounts() const override;
+    void cancelAllCheckedStatus() override;
+
+    static bool isWendmoor2ORDravom(const QSharedPointer<UsbDeviceInfo> &info);
+    // Side-bar key of a family code: 1, 2 and 3 for families 1, 2 and 7, else 0.
+    static int sideBarKeyOfFamily(int family);
+
+    const ProductList &productList() const { return m_product_display_list; }
+    ProductSelector *selector(int which) const;
+    DeviceCheckerControl &checker() const { return *m_checker; }
+    QString currentDeviceId() const { return m_current_deviceid; }
+
+    // Monitor reports; queued while a device pass runs and handled after it, in order.
+    void onUsbDeviceOnline(const DeviceInfo &insertDeviceInfo);
+    void onUsbDeviceOffline(const DeviceInfo &removedDeviceInfo);
+    void onBluetoothDeviceOnline(const DeviceInfo &insertDeviceInfo);
+    void onBluetoothDeviceOffline(const DeviceInfo &removedDeviceInfo);
+
+    void slotDeviceHotPlugged(const DeviceInfo &deviceInfo);
+    void updateUsbDeviceInfo2ProductDisplayList(const DeviceInfo &deviceInfo, bool isConn);
+    void updateBluetoothDeviceInfo2ProductDisplayList(const DeviceInfo &deviceInfo);
+    void switchDeviceDisplay(int index);
+    void switchToSoleProduct(const QString &deviceId);
+    void resetDeviceSelectionUi();
+    void applyPendingSideBarSelection(SideBar *bar);
+    void showCurrentEffectPage();
+    void handleDeviceLinkStatusChanged(bool linked);
+
+    // A product menu's choice; `which` is the selector it came from.
+    void onProductMenuItemClicked(int which, int index, const QString &text, const QVariant &userData);
+
+signals:
+    void signalDeviceConnSucc(QSharedPointer<UsbDeviceInfo> info, int devStatus);
+    // The home page's product picture (null: cleared) and the tray's tool tip.
+    void homeProductPictureChanged(const QPixmap &picture);
+    void trayToolTipChanged(const QString &toolTip);
+    // The list changed: the home page's device counts follow deviceTypeCounts().
+    void deviceTypeCountsChanged();
+
+private:
+    class DevicePass;
+
+    void makeSelectors();
+    void connectMonitor();
+    bool inDevicePass() const { return m_passDepth > 0; }
+    void runOrQueue(std::function<void()> report);
+    void flushQueuedReports();
+    void refreshDeviceTypeCounts();
+    void hideCustomMenu();
+    void restoreSwitchesToCurrentProduct();
+    SideBar *familySideBar(int key) const;
+    QPixmap pictureOf(const ProductDisplayInfo &entry) const;
+    void showProductPictures(const ProductDisplayInfo &entry);
+    void removeMenuRow(int row);
+    void returnEveryBarHome();
+
+    // Arrival branches; false when the arrival ends without the signal.
+    bool arriveRegisterDongle(const DeviceInfo &info, const QSharedPointer<UsbDeviceInfo> &record);
+    bool arriveDacAmp(const DeviceInfo &info, const QSharedPointer<UsbDeviceInfo> &record);
+    bool arriveDspDongle(const DeviceInfo &info, const QSharedPointer<UsbDeviceInfo> &record);
+    bool arriveSoundCard(const DeviceInfo &info, const QSharedPointer<UsbDeviceInfo> &record);
+    void checkDspFlashRecord(class Wendmoor2Hid *dongle, const UsbDeviceInfo &usb);
+    void markSoleEntryLinked(const DeviceInfo &info);
+    void announceArrival(const QString &name, const char *separator);
+    void offerFirmwareUpgrade(int sideBarKey, int firmwareRow);
+    void onLoaderArrived(const DeviceInfo &info);
+    // Closes the family object under the id, nulls its entry under the checker's lock, deletes it later.
+    void releaseDeviceObject(const QString &deviceId, quint16 vendorId);
+    void closeAllDevices();
+    void removeUsbProduct(const DeviceInfo &deviceInfo);
+    void releaseRemovedDevice(const DeviceInfo &deviceInfo, const QString &shownKey, const QString &productName);
+    void applyCheckerRule(const QString &removedName);
+
+    // Link steps per family; false when the link stops without the switch.
+    bool linkUsbProduct(const ProductDisplayInfo &entry, int index);
+    void unlinkUsbProduct(const ProductDisplayInfo &entry, int index);
+    void markLinkFailed(int index);
+    void fixDacBalance(class DACAMPDevice *dac);
+    QSharedPointer<UsbDeviceInfo> makeRecord(const ProductDisplayInfo &entry, bool online = false) const;
+
+    // The sound card's sequence, shared by its arrival and its link.
+    enum CardStep { CardHidFailed, CardDriverFailed, CardStarted };
+    bool linkSoundCard(const ProductDisplayInfo &entry, int index);
+    CardStep startSoundCard(class AudioHidCtrl *card, const DeviceInfo &listed,
+                            const QSharedPointer<UsbDeviceInfo> &record, int index);
+    void closeSoundCardSession();
+
+    AppShell &m_shell;
+    Options m_options;
+    FilterDriverCheck m_filterDriver;
+    ProductList m_product_display_list;
+    int m_curr_product_index = 0;
+    QString m_current_deviceid;
+    ProductSelector *m_selectors[4] = {};
+    DeviceCheckerControl *m_checker = nullptr;
+    SoundCardDriverSession m_cardSession;
+
+    bool m_sidebar_select_pending = false;
+    bool m_sidebar_select_first = false;
+    int m_sidebar_select_index = -1;
+
+    int m_passDepth = 0;
+    QQueue<std::function<void()>> m_queuedReports;
+    bool m_monitorConnected = false;
+    // Set while an arrival lists its product: the arrival opens the product itself.
+    bool m_arrivalListing = false;
+};

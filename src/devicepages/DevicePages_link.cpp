@@ -1,0 +1,190 @@
+// The link switches: opening and closing the current product's device object.
+#include "DevicePages.h"
+#include "DevicePass.h"
+
+#include "Globals.h"
+#include "Monitor/DeviceInfo.h"
+#include "Monitor/UsbDeviceInfo.h"
+#include "ProductSelector.h"
+#include "USBDevice/DACAMPDevice.h"
+#include "USBDevice/GervaHid.h"
+#include "USBDevice/Wendmoor2Hid.h"
+
+#include <QDebug>
+#include <QThread>
+
+namespace {
+
+QString dspModelOverride(quint16 productId, const QString &modelName)
+{
+    switch (productId) {
+    case 0x129D:
+        return QStringLiteral("TNML M");
+    case 0xC20C:
+        return QStringLiteral("AZE II");
+    case 0xC222:
+        return QStringLiteral("GRELO");
+    case 0xC226:
+        return QStringLiteral("GERVA FOR GAMING");
+    case 0xC22A:
+        return QStringLiteral("OLVA DSP");
+    case 0xC235:
+        return QStringLiteral("OLVA ZY DSP");
+    default:
+        return modelName;
+    }
+}
+
+// The family object under the id, closed for reuse, or a new one stored under the id.
+template<typename T, typename Close>
+T *reusableObject(GuardedDeviceMap<T> &map, const QString &id, QObject *parent, Close close)
+{
+    if (T *object = map.value(id)) {
+        close(object);
+        return object;
+    }
+    auto *object = new T(parent);
+    map.assign(id, object);
+    return object;
+}
+
+} // namespace
+
+void DevicePages::handleDeviceLinkStatusChanged(bool linked)
+{
+    qDebug() << "m_current_deviceid " << m_current_deviceid << " linked " << linked;
+    if (m_current_deviceid.isEmpty())
+        return;
+    const DevicePass pass(*this);
+    const int found = m_product_display_list.indexOfId(m_current_deviceid);
+    const int index = found >= 0 ? found : m_product_display_list.size();
+    if (found < 0 && !linked)
+        return;
+    ProductDisplayInfo entry;
+    if (found >= 0) {
+        m_product_display_list[found].productLinkStatus = linked;
+        entry = m_product_display_list.at(found);
+    }
+    if (linked) {
+        qDebug() << "Reconnecting device:" << m_current_deviceid;
+        if (found >= 0 && entry.connectionType == QLatin1String("USB") && !linkUsbProduct(entry, found))
+            return;
+    } else {
+        qDebug() << "Disconnecting device:" << m_current_deviceid;
+        if (entry.connectionType == QLatin1String("USB"))
+            unlinkUsbProduct(entry, found);
+    }
+    switchDeviceDisplay(index);
+}
+
+void DevicePages::markLinkFailed(int index)
+{
+    // A product whose object did not open is not shown as connected.
+    if (index >= 0 && index < m_product_display_list.size())
+        m_product_display_list[index].productLinkStatus = false;
+    for (ProductSelector *each : m_selectors)
+        each->setLinkSilently(false);
+}
+
+bool DevicePages::linkUsbProduct(const ProductDisplayInfo &entry, int index)
+{
+    const QString &id = entry.deviceId;
+    int result = -1;
+    int family = DeviceFamily::None;
+    switch (entry.vid) {
+    case 0x31B2: {
+        GervaHid *dongle = reusableObject(GLOB_map_gerva_hid, id, this, [](GervaHid *d) { d->closeHidDevice(); });
+        GLOB_CurrDeviceFamily = DeviceFamily::None;
+        result = dongle->openHidDevice(entry.vid, entry.pid, entry.interfaceNumber);
+        family = DeviceFamily::RegisterDongle;
+        break;
+    }
+    case 0x3302: {
+        Wendmoor2Hid *dongle
+            = reusableObject(GLOB_map_zove_hid, id, this, [](Wendmoor2Hid *d) { d->closeHidDevice(); });
+        GLOB_CurrDeviceFamily = DeviceFamily::None;
+        result = dongle->openHidDevice(entry.vid, entry.pid, entry.interfaceNumber);
+        family = DeviceFamily::DspDongle;
+        break;
+    }
+    case 0x2FC6: {
+        DACAMPDevice *dac
+            = reusableObject(GLOB_map_ruz_libusb, id, this, [](DACAMPDevice *d) { d->closeDacAmpDevice(); });
+        GLOB_CurrDeviceFamily = DeviceFamily::None;
+        result = dac->openDacAmpDevice(entry.vid, entry.pid, entry.interfaceNumber);
+        qDebug() << "reconnect " << id << " openDacAmpDevice " << result;
+        if (result == 0)
+            fixDacBalance(dac);
+        family = DeviceFamily::DacAmp;
+        break;
+    }
+    case 0x152A:
+        return linkSoundCard(entry, index);
+    default:
+        return true;
+    }
+    if (result != 0) {
+        releaseDeviceObject(id, entry.vid);
+        markLinkFailed(index);
+        return true;
+    }
+    GLOB_CurrDeviceFamily = family;
+    m_product_display_list[index].productLinkStatus = true;
+    if (family == DeviceFamily::RegisterDongle)
+        qDebug() << "GLOB_map_gerva_hid openHidDevice SUCCESS";
+    const QSharedPointer<UsbDeviceInfo> record = makeRecord(entry, true);
+    if (family == DeviceFamily::DspDongle)
+        record->modelName = dspModelOverride(entry.pid, entry.modelName);
+    GLOB_CurrConnDeviceInfo = record;
+    qDebug() << "reconnect " << record->modelName << " isOnline " << record->isOnline;
+    updateUsbDeviceInfo2ProductDisplayList(DeviceInfo::fromUsb(id, *record), true);
+    emit signalDeviceConnSucc(record, 1);
+    return true;
+}
+
+void DevicePages::fixDacBalance(DACAMPDevice *dac)
+{
+    quint8 volume = 0xFF, left = 0xFF, right = 0xFF;
+    dac->getVolumeAndBalance(volume, left, right);
+    if (left != 0 || right != 0)
+        return;
+    dac->setChannelBalance(0, 0xFF);
+    QThread::msleep(50);
+    dac->setChannelBalance(0, 0);
+}
+
+void DevicePages::unlinkUsbProduct(const ProductDisplayInfo &entry, int index)
+{
+    const QString &id = entry.deviceId;
+    bool live = false;
+    switch (entry.vid) {
+    case 0x31B2:
+        live = !GLOB_map_gerva_hid.value(id).isNull();
+        break;
+    case 0x3302:
+        live = !GLOB_map_zove_hid.value(id).isNull();
+        break;
+    case 0x2FC6:
+        live = !GLOB_map_ruz_libusb.value(id).isNull();
+        break;
+    case 0x152A:
+        live = !GLOB_map_soundcard_libusb.value(id).isNull();
+        break;
+    default:
+        break;
+    }
+    if (live) {
+        if (entry.vid == 0x152A)
+            closeSoundCardSession();
+        else
+            cancelAllCheckedStatus();
+        releaseDeviceObject(id, entry.vid);
+        GLOB_CurrDeviceFamily = DeviceFamily::None;
+        m_product_display_list[index].productLinkStatus = false;
+        const QSharedPointer<UsbDeviceInfo> record = makeRecord(entry, true);
+        qDebug() << "disconnect " << record->modelName << " isOnline " << record->isOnline;
+        updateUsbDeviceInfo2ProductDisplayList(DeviceInfo::fromUsb(id, *record), false);
+        qDebug() << id << "closed";
+    }
+    GLOB_CurrConnDeviceInfo = QSharedPointer<UsbDeviceInfo>();
+}

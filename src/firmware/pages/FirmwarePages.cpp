@@ -1,0 +1,177 @@
+#include "FirmwarePages.h"
+
+#include "AppShell.h"
+#include "DatabaseManager.h"
+#include "DevicePagesPort.h"
+#include "DeviceFamily.h"
+#include "FirmwareDeviceVersion.h"
+#include "FirmwareModelTables.h"
+#include "FirmwareUpdater.h"
+#include "FirmwareUpgradeFlow.h"
+#include "FirmwareUpgradePage.h"
+#include "FirmwareVersionQuery.h"
+#include "Globals.h"
+#include "SoundCardDfu.h"
+#include "USBDevice/Wendmoor2Hid.h"
+#include "UpgradeRunControl.h"
+#include "Wendmoor2Ota.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTimer>
+#include <QtDebug>
+
+#include <memory>
+
+namespace {
+
+const char *const MIREH_PICTURE = ":/icons/halvoris_product_picture/mireh/mireh.png";
+const char *const STEADFAST_EDITION = "TELRUNE-Steadfast Edition";
+
+} // namespace
+
+FirmwarePages::FirmwarePages(AppShell &shell, QObject *parent)
+    : QObject(parent)
+    , m_shell(shell)
+    , m_dfu(new SoundCardDfu(this))
+{
+}
+
+FirmwarePages::~FirmwarePages() = default;
+
+void FirmwarePages::setTimings(const FirmwareTimings &timings)
+{
+    m_timings = timings;
+    m_dfu->setPollInterval(timings.dfuPollMs);
+    if (m_runControl)
+        m_runControl->setTimings(timings);
+    if (m_flow)
+        m_flow->setTimings(timings);
+}
+
+QVector<FeatureArea::PageBuilder> FirmwarePages::pageBuilders()
+{
+    return { { STACK_INDEX, QStringLiteral("createFirmwareUpgradePage"), [this] { return createFirmwareUpgradePage(); } } };
+}
+
+QWidget *FirmwarePages::createFirmwareUpgradePage()
+{
+    m_page = new FirmwareUpgradePage;
+    m_runControl = new UpgradeRunControl(m_shell, m_page, this);
+    m_flow = new FirmwareUpgradeFlow(m_shell, m_page, *m_runControl, this);
+    setTimings(m_timings);
+    connect(m_page->upgradeButton(), &QPushButton::clicked, m_flow, &FirmwareUpgradeFlow::onUpgradeClicked);
+    return m_page;
+}
+
+void FirmwarePages::pageShown(int code)
+{
+    if (code != PAGE_CODE)
+        return;
+    // Without a device or a waiting one the navigation has already told the user.
+    if (!GLOB_is_dsp_ear_on_upgrade_state && !GLOB_is_wendmoor2_on_upgrade_state
+        && GLOB_CurrDeviceFamily.get() == DeviceFamily::None)
+        return;
+    QTimer::singleShot(m_timings.waitListDelayMs, this, &FirmwarePages::waitUpgradeDevieList);
+}
+
+void FirmwarePages::shutdown()
+{
+    m_dfu->stopPolling();
+    if (m_runControl)
+        m_runControl->waitForRun(1000);
+}
+
+bool FirmwarePages::isBootloaderPresent()
+{
+    return FirmwareUpdater::instance().isBootloaderPresent();
+}
+
+QString FirmwarePages::newVersionText(const QString &version, const QString &notes) const
+{
+    if (notes.isEmpty())
+        return tr("有新固件版本(V%1),如要更新请点击上方「固件OTA升级」按钮进行更新").arg(version);
+    return tr("有新固件版本(V%1),固件更新内容:%2").arg(version, notes) + QStringLiteral("\r\n")
+        + tr("如要更新请点击上方「固件OTA升级」按钮进行更新");
+}
+
+void FirmwarePages::checkDeviceFirmwareVersion(const QString &deviceName)
+{
+    if (!m_page)
+        return;
+    const FirmwareVersionRecord record = getDeviceNewestFirmwareVersion(deviceName, m_timings.versionQueryTimeoutMs);
+    if (!record.queried)
+        return;
+    qInfo().noquote() << "checkDeviceFirmwareVersion" << deviceName << record.describe();
+    m_page->newestVersionLabel()->setText(record.hasVersion() ? record.version : tr("无"));
+    const QString offerText = newVersionText(record.version, record.notes(m_shell.languageIndex()));
+
+    const int family = GLOB_CurrDeviceFamily.get();
+    const FirmwareDeviceVersion device = FirmwareDeviceVersion::readCurrent(family, m_shell.devicePages().getCurrDeviceName());
+    if (!device.live)
+        return;
+    if (device.read)
+        m_page->currentVersionLabel()->setText(device.text);
+    if (family == DeviceFamily::DacAmp && !device.read) {
+        // An unread DAC/amplifier is not known to be up to date.
+        m_page->stateLabel()->setText(tr("读取设备固件版本失败"));
+        return;
+    }
+    const bool older = FirmwareModelTables::isDeviceVersionOlder(family, device.comparable(), record.version);
+    m_page->stateLabel()->setText(older ? offerText : tr("目前已是最新版本，无需更新"));
+}
+
+void FirmwarePages::showWaitingDevice(const QString &name, const QPixmap &picture, bool withPrefix)
+{
+    m_page->showDevicePicture(picture);
+    m_page->deviceNameLabel()->setText(withPrefix ? QStringLiteral("HALVORIS-") + name : name);
+    m_page->stateLabel()->setText(tr("当前设备处于待升级状态，请点击「固件OTA升级」按钮进行升级"));
+}
+
+void FirmwarePages::waitUpgradeDevieList()
+{
+    // A call while an earlier one still waits on the loader or the cloud would only repeat it.
+    if (m_waitingListBusy || !m_page)
+        return;
+    QScopedValueRollback<bool> busy(m_waitingListBusy, true);
+
+    if (GLOB_is_dsp_ear_on_upgrade_state) {
+        const QList<UpgradeDeviceInfo> records = DatabaseManager::instance()->getAllUpgradeDevices();
+        qInfo() << "waitUpgradeDevieList deviceList.size() " << records.size();
+        QString name;
+        QPixmap picture;
+        for (const UpgradeDeviceInfo &record : records) {
+            qInfo() << "waitUpgradeDevieList deviceList.usbDeviceName " << record.usbDeviceName << record.usbVid;
+            if (!record.usbVid.contains(QLatin1String("31b2")))
+                continue;
+            name = FirmwareModelTables::waitingModelFor(record.usbDeviceName);
+            if (name.isEmpty())
+                continue;
+            picture = name == QLatin1String("MIREH") ? QPixmap(QString::fromLatin1(MIREH_PICTURE))
+                                                     : m_shell.productPicture(name);
+            break;
+        }
+        if (name.isEmpty())
+            name = QStringLiteral("TELRUNE");
+        showWaitingDevice(name, picture, !name.contains(QLatin1String(STEADFAST_EDITION)));
+        checkDeviceFirmwareVersion(name);
+        return;
+    }
+    if (!GLOB_is_wendmoor2_on_upgrade_state)
+        return;
+    const std::unique_ptr<Wendmoor2Ota> ota(m_runControl->createOta());
+    quint32 chipId = 0;
+    if (ota->handshake(&chipId) != 0)
+        return;
+    qInfo() << "handshake return vid pid read flash address " << Qt::hex << chipId;
+    const quint32 address = Wendmoor2Hid::getAddressByChipId(chipId);
+    quint16 vendorId = 0;
+    quint16 productId = 0;
+    if (address == 0 || ota->read_vid_pid(address, &vendorId, &productId) != 0)
+        return;
+    qInfo() << "getVidPid: vid " << Qt::hex << vendorId << " pid " << productId;
+    const QString name = FirmwareModelTables::loaderModelNameForPage(vendorId, productId);
+    showWaitingDevice(name, name.isEmpty() ? QPixmap() : m_shell.productPicture(name), true);
+    checkDeviceFirmwareVersion(name);
+}

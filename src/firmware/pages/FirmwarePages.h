@@ -1,0 +1,60 @@
+#pragma once
+
+#include "FeatureArea.h"
+#include "FirmwarePort.h"
+#include "FirmwareTimings.h"
+
+#include <QObject>
+#include <QPointer>
+
+class AppShell;
+class FirmwareUpgradeFlow;
+class FirmwareUpgradePage;
+class SoundCardDfu;
+class UpgradeRunControl;
+
+// The firmware area: builds the firmware page, shows the current device's versions and the device
+// waiting in a loader, and owns the upgrade runs, the upgrade button's flow and the sound card's DFU.
+class FirmwarePages : public QObject, public FeatureArea, public FirmwarePort
+{
+    Q_OBJECT
+
+public:
+    static constexpr int PAGE_CODE = 7;
+    static constexpr int STACK_INDEX = 7;
+
+    explicit FirmwarePages(AppShell &shell, QObject *parent = nullptr);
+    ~FirmwarePages() override;
+
+    void setTimings(const FirmwareTimings &timings);
+
+    // FeatureArea
+    QVector<PageBuilder> pageBuilders() override;
+    void pageShown(int code) override;
+    void shutdown() override;
+
+    // FirmwarePort
+    void checkDeviceFirmwareVersion(const QString &deviceName) override;
+    bool isBootloaderPresent() override;
+
+    QWidget *createFirmwareUpgradePage();
+    // Names the device that waits in the serial bootloader or in the dongles' loader.
+    void waitUpgradeDevieList();
+
+    FirmwareUpgradePage *page() const { return m_page; }
+    UpgradeRunControl *runControl() const { return m_runControl; }
+    FirmwareUpgradeFlow *upgradeFlow() const { return m_flow; }
+    SoundCardDfu *soundCardDfu() const { return m_dfu; }
+
+private:
+    void showWaitingDevice(const QString &name, const QPixmap &picture, bool withPrefix);
+    QString newVersionText(const QString &version, const QString &notes) const;
+
+    AppShell &m_shell;
+    FirmwareTimings m_timings;
+    QPointer<FirmwareUpgradePage> m_page;
+    UpgradeRunControl *m_runControl = nullptr;
+    FirmwareUpgradeFlow *m_flow = nullptr;
+    SoundCardDfu *m_dfu = nullptr;
+    bool m_waitingListBusy = false;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+// The firmware area's waits. Tests shorten them; the defaults are the program's.
+struct FirmwareTimings
+{
+    int loaderPauseMs = 1000; // after sending a dongle to its loader, before the handshake
+    int successPauseMs = 1000; // after a successful run, before the page settles
+    int offerPauseMs = 350; // before the upgrade prompt
+    int versionQueryTimeoutMs = 4000;
+    int waitListDelayMs = 400; // from showing the page to naming the waiting device
+    int otaReplyTimeoutMs = 5000;
+    int otaSettleMs = 150;
+    int dfuPollMs = 200;
+};

@@ -1,0 +1,424 @@
+#include "FirmwareUpgradeFlow.h"
+
+#include "AppShell.h"
+#include "DatabaseManager.h"
+#include "DeviceFamily.h"
+#include "DevicePagesPort.h"
+#include "FirmwareDeviceVersion.h"
+#include "FirmwareModelTables.h"
+#include "FirmwareUpgradePage.h"
+#include "FirmwareVersionQuery.h"
+#include "FolderPath.h"
+#include "Globals.h"
+#include "HttpDownloader.h"
+#include "Monitor/UsbDeviceInfo.h"
+#include "ProcessWorker.h"
+#include "RegistryAccess.h"
+#include "RoundedProgressBar.h"
+#include "USBDevice/DACAMPDevice.h"
+#include "USBDevice/Wendmoor2Hid.h"
+#include "UpgradeRunControl.h"
+#include "UsbDriverCheck.h"
+#include "Wendmoor2Ota.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+#include <QtDebug>
+
+#include <memory>
+
+const char *const FirmwareUpgradeFlow::TOOL_FILE_NAME = "halvoris_Tool_V1.2.exe";
+const char *const FirmwareUpgradeFlow::DRIVER_SETUP_FILE_NAME = "HALVORIS DRIVER_setup_WHQL.exe";
+
+namespace {
+
+const char *const STAGING_SUFFIX = ".download";
+
+#ifdef Q_OS_WIN
+constexpr bool DRIVER_CHECK_DEFAULT = true;
+#else
+constexpr bool DRIVER_CHECK_DEFAULT = false;
+#endif
+
+QString upperHex4(quint16 value)
+{
+    return QStringLiteral("%1").arg(value, 4, 16, QLatin1Char('0')).toUpper();
+}
+
+} // namespace
+
+FirmwareUpgradeFlow::FirmwareUpgradeFlow(AppShell &shell, FirmwareUpgradePage *page, UpgradeRunControl &runControl,
+                                         QObject *parent)
+    : QObject(parent)
+    , m_shell(shell)
+    , m_page(page)
+    , m_runControl(runControl)
+    , m_appFolder(QCoreApplication::applicationDirPath())
+    , m_driverCheckEnabled(DRIVER_CHECK_DEFAULT)
+{
+}
+
+QString FirmwareUpgradeFlow::firmwareFolder() const
+{
+    return m_appFolder + QStringLiteral("/firmware");
+}
+
+QString FirmwareUpgradeFlow::toolPath() const
+{
+    return firmwareFolder() + QLatin1Char('/') + QLatin1String(TOOL_FILE_NAME);
+}
+
+QString FirmwareUpgradeFlow::driverFolder() const
+{
+    return m_appFolder + QStringLiteral("/Driver");
+}
+
+QString FirmwareUpgradeFlow::driverSetupPath() const
+{
+    return driverFolder() + QLatin1Char('/') + QLatin1String(DRIVER_SETUP_FILE_NAME);
+}
+
+QString FirmwareUpgradeFlow::currentKey() const
+{
+    return m_shell.devicePages().getCurrDeviceName();
+}
+
+void FirmwareUpgradeFlow::endWithButton()
+{
+    m_page->upgradeButton()->setEnabled(true);
+    emit flowEnded();
+}
+
+void FirmwareUpgradeFlow::onUpgradeClicked()
+{
+    m_page->upgradeButton()->setEnabled(false);
+    if (!GLOB_is_dsp_ear_on_upgrade_state && !GLOB_is_wendmoor2_on_upgrade_state && !GLOB_CurrConnDeviceInfo.get()) {
+        m_shell.toast(tr("当前尚未连接设备"), 1500, Toast::Info);
+        endWithButton();
+        return;
+    }
+    QString name;
+    if (!resolveModelName(&name))
+        return;
+    qInfo() << "queryName" << name;
+
+    Offer offer;
+    offer.record = getDeviceNewestFirmwareVersion(name, m_timings.versionQueryTimeoutMs);
+    if (!offer.record.queried) {
+        m_page->stateLabel()->setText(tr("查询失败，请检查当前网络状况"));
+        endWithButton();
+        return;
+    }
+    qInfo().noquote() << "newest firmware" << offer.record.describe();
+    if (!offer.record.hasVersion()) {
+        m_page->newestVersionLabel()->setText(tr("无"));
+        m_shell.alert(tr("固件更新"), tr("目前已是最新版本，无需更新"));
+        endWithButton();
+        return;
+    }
+    m_page->newestVersionLabel()->setText(offer.record.version);
+    if (!decideOffer(offer))
+        return;
+    // The prompt follows a short pause; the button stays disabled meanwhile.
+    QTimer::singleShot(m_timings.offerPauseMs, this, [this, offer] { continueAfterPause(offer); });
+}
+
+bool FirmwareUpgradeFlow::resolveModelName(QString *name)
+{
+    const QSharedPointer<UsbDeviceInfo> info = GLOB_CurrConnDeviceInfo.get();
+    if (GLOB_is_dsp_ear_on_upgrade_state) {
+        if (info) {
+            *name = FirmwareModelTables::cloudModelName(info->modelName);
+            return true;
+        }
+        *name = QStringLiteral("TELRUNE");
+        for (const UpgradeDeviceInfo &record : DatabaseManager::instance()->getAllUpgradeDevices()) {
+            if (record.usbVid.contains(QLatin1String("31b2"))) {
+                *name = record.usbDeviceName;
+                break;
+            }
+        }
+        return true;
+    }
+    if (GLOB_is_wendmoor2_on_upgrade_state) {
+        bool ended = false;
+        *name = waitingLoaderModelName(&ended);
+        return !ended;
+    }
+    *name = FirmwareModelTables::cloudModelName(info ? info->modelName : QString());
+    return true;
+}
+
+QString FirmwareUpgradeFlow::waitingLoaderModelName(bool *ended)
+{
+    *ended = true;
+    std::unique_ptr<Wendmoor2Ota> ota(m_runControl.createOta());
+    quint32 chipId = 0;
+    if (ota->handshake(&chipId) != 0) {
+        endWithButton();
+        return QString();
+    }
+    qInfo() << "handshake return vid pid read flash address " << Qt::hex << chipId;
+    const quint32 address = Wendmoor2Hid::getAddressByChipId(chipId);
+    quint16 vendorId = 0;
+    quint16 productId = 0;
+    if (address == 0 || ota->read_vid_pid(address, &vendorId, &productId) != 0) {
+        endWithButton();
+        return QString();
+    }
+    qInfo() << "getVidPid: vid " << Qt::hex << vendorId << " pid " << productId;
+    const QString name = FirmwareModelTables::loaderModelName(vendorId, productId);
+    if (name.isEmpty()) {
+        m_shell.alert(tr("设备固件已损坏"),
+                      tr("设备固件已损坏，请通过官方渠道联系售后客服重新烧录固件。\n"
+                         "海外用户请通过官网或购买渠道联系售后服务。"));
+        endWithButton();
+        return QString();
+    }
+    *ended = false;
+    return name;
+}
+
+bool FirmwareUpgradeFlow::decideOffer(Offer &offer)
+{
+    offer.family = GLOB_CurrDeviceFamily.get();
+    const FirmwareDeviceVersion device = FirmwareDeviceVersion::readCurrent(offer.family, currentKey());
+    bool offered = false;
+    if (device.live) {
+        if (offer.family == DeviceFamily::DacAmp && !device.read) {
+            m_page->stateLabel()->setText(tr("读取设备固件版本失败"));
+            endWithButton();
+            return false;
+        }
+        offer.deviceVersion = device.comparable();
+        offered = FirmwareModelTables::isDeviceVersionOlder(offer.family, offer.deviceVersion, offer.record.version);
+    } else if (GLOB_is_dsp_ear_on_upgrade_state || GLOB_is_wendmoor2_on_upgrade_state) {
+        // A device waiting in a loader needs no comparison.
+        offered = true;
+    } else {
+        endWithButton();
+        return false;
+    }
+    if (!offered || !offer.record.offersFile()) {
+        m_shell.alert(tr("固件更新"), tr("目前已是最新版本，无需更新"));
+        endWithButton();
+        return false;
+    }
+    return true;
+}
+
+QString FirmwareUpgradeFlow::promptText(const FirmwareVersionRecord &record) const
+{
+    const QString notes = record.notes(m_shell.languageIndex());
+    if (notes.isEmpty())
+        return tr("有新固件版本(V%1),如要更新请点击「确定」按钮").arg(record.version);
+    return tr("有新固件版本(V%1),固件更新内容:%2,如要更新请点击「确定」按钮").arg(record.version, notes);
+}
+
+void FirmwareUpgradeFlow::continueAfterPause(const Offer &offer)
+{
+    if (!m_page)
+        return;
+    if (GLOB_CurrConnDeviceInfo.get() && offer.family == DeviceFamily::RegisterDongle)
+        writePendingRecord(offer.deviceVersion);
+    if (!m_shell.confirm(tr("固件更新"), promptText(offer.record))) {
+        endWithButton();
+        return;
+    }
+    createPath(firmwareFolder());
+    if (isDacAmpCurrent() && !QFileInfo::exists(toolPath())) {
+        m_shell.toast(tr("升级工具未在以下目录中找到 : ") + toolPath(), 2000, Toast::Info);
+        endWithButton();
+        return;
+    }
+    // The name comes from the cloud and the file lands beside the tool: it must stay a plain name
+    // inside the folder and never stand in for a program that is started from there.
+    const QString fileName = offer.record.fileName();
+    if (!isSafeFirmwareFileName(fileName, { QLatin1String(TOOL_FILE_NAME), QLatin1String(DRIVER_SETUP_FILE_NAME) })) {
+        qWarning() << "refused firmware file name" << fileName;
+        m_shell.toast(tr("文件已损坏！"), 2000, Toast::Info);
+        endWithButton();
+        return;
+    }
+    startDownload(offer);
+}
+
+void FirmwareUpgradeFlow::writePendingRecord(const QString &deviceVersion)
+{
+    const QSharedPointer<UsbDeviceInfo> info = GLOB_CurrConnDeviceInfo.get();
+    const QDateTime now = QDateTime::currentDateTime();
+    UpgradeDeviceInfo record;
+    record.deviceUniqueId = m_shell.devicePages().connectedProductIds().value(0);
+    record.deviceName = info->modelName;
+    record.deviceType = QStringLiteral("usb");
+    record.usbVid = QString::number(info->vendorId, 16);
+    record.usbPid = QString::number(info->productId, 16);
+    record.usbDeviceName = FirmwareModelTables::cloudModelName(info->modelName);
+    record.firmwareVersion = deviceVersion;
+    record.upgradeStatus = QStringLiteral("pending");
+    record.lastUpgradeTime = now;
+    record.createdAt = now;
+    record.updatedAt = now;
+    DatabaseManager::instance()->insertOrUpdateUpgradeDevice(record);
+    qInfo() << " beforeUpgradeDeviceInfo.deviceUniqueId " << record.deviceUniqueId;
+}
+
+void FirmwareUpgradeFlow::startDownload(const Offer &offer)
+{
+    const QString finalPath = firmwareFolder() + QLatin1Char('/') + offer.record.fileName();
+    const QString stagedPath = finalPath + QLatin1String(STAGING_SUFFIX);
+    const QString expectedMd5 = offer.record.expectedMd5();
+
+    if (m_downloader)
+        m_downloader->deleteLater();
+    auto *downloader = new HttpDownloader(this);
+    m_downloader = downloader;
+    m_page->progressBar()->setValue(0);
+    m_page->modeList()->setEnabled(false);
+    connect(downloader, &HttpDownloader::downloadProgress, this, [this](qlonglong current, qlonglong total) {
+        qDebug() << "current " << current << " total " << total;
+        m_page->modeList()->setEnabled(true);
+    });
+    connect(downloader, &HttpDownloader::errorOccurred, this, [this](const QString &error) {
+        qWarning() << "errorOccurred " << error;
+        m_page->modeList()->setEnabled(true);
+        endWithButton();
+    });
+    connect(downloader, &HttpDownloader::downloadFinished, this,
+            [this, finalPath, expectedMd5](const QString &path) { onDownloadFinished(path, finalPath, expectedMd5); });
+    downloader->download(QUrl(GLOB_FileBaseUrl + offer.record.url), stagedPath);
+}
+
+void FirmwareUpgradeFlow::onDownloadFinished(const QString &stagedPath, const QString &finalPath,
+                                             const QString &expectedMd5)
+{
+    qInfo() << "downloadFinished " << stagedPath;
+    m_page->modeList()->setEnabled(false);
+    QFile staged(stagedPath);
+    if (!staged.open(QIODevice::ReadOnly)) {
+        qWarning() << "cannot open the downloaded file" << stagedPath;
+        endWithButton();
+        return;
+    }
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    hash.addData(&staged);
+    staged.close();
+    const QString md5 = QString::fromLatin1(hash.result().toHex()).toUpper();
+    qInfo() << "net download file calc strMd5 : " << md5;
+    qInfo() << "web fileMD5Key " << expectedMd5;
+    // An empty key never matches: nothing would vouch for the file.
+    if (expectedMd5.isEmpty() || md5 != expectedMd5) {
+        QFile::remove(stagedPath);
+        m_shell.toast(tr("文件已损坏！"), 2000, Toast::Info);
+        endWithButton();
+        return;
+    }
+    QFile::remove(finalPath);
+    if (!QFile::rename(stagedPath, finalPath)) {
+        qWarning() << "cannot put the firmware file in place" << finalPath;
+        QFile::remove(stagedPath);
+        endWithButton();
+        return;
+    }
+    m_runControl.setFirmwarePath(finalPath);
+    if (!isDacAmpCurrent()) {
+        m_runControl.onStartUpgrade();
+        return;
+    }
+    if (dacAmpUsesDriver()) {
+        startTool();
+        return;
+    }
+    qInfo() << "driver_exe_full_path : " << driverSetupPath();
+    if (!QFileInfo::exists(driverSetupPath())) {
+        m_shell.toast(tr("升级工具未在以下目录中找到 : ") + driverSetupPath(), 2000, Toast::Info);
+        endWithButton();
+        return;
+    }
+    runDriverSetup();
+}
+
+bool FirmwareUpgradeFlow::isDacAmpCurrent() const
+{
+    return GLOB_CurrDeviceFamily.get() == DeviceFamily::DacAmp && !GLOB_map_ruz_libusb.value(currentKey()).isNull();
+}
+
+bool FirmwareUpgradeFlow::dacAmpUsesDriver()
+{
+    if (!m_driverCheckEnabled) {
+        static bool logged = false;
+        if (!logged) {
+            logged = true;
+            qInfo() << "upgrade before check : no USB audio driver on this system; the tool uses libusb";
+        }
+        return true;
+    }
+    const QSharedPointer<UsbDeviceInfo> info = GLOB_CurrConnDeviceInfo.get();
+    const QString instancePath = QStringLiteral("VID_%1&PID_%2&MI_00")
+                                     .arg(upperHex4(info ? info->vendorId : 0), upperHex4(info ? info->productId : 0));
+    RegistryAccess &registry = RegistryAccess::current();
+    const bool usesSxuac2 = isUsbDeviceUsingDriver(registry, instancePath, QStringLiteral("SXUAC2"), QStringLiteral("Service"));
+    qInfo() << "upgrade before check : Device uses SXUAC2:" << usesSxuac2;
+    const bool usesLibusb0
+        = isUsbDeviceUsingDriver(registry, instancePath, QStringLiteral("libusb0"), QStringLiteral("UpperFilters"));
+    qInfo() << "upgrade before check : Device uses libusb0:" << usesLibusb0;
+    return usesSxuac2;
+}
+
+void FirmwareUpgradeFlow::runDriverSetup()
+{
+    // Runs without blocking the window, within the same bounds; the tool starts afterwards whatever happened.
+    auto *process = new QProcess(this);
+    auto *bound = new QTimer(process);
+    bound->setSingleShot(true);
+    auto done = std::make_shared<bool>(false);
+    auto finish = [this, process, done] {
+        if (*done)
+            return;
+        *done = true;
+        qInfo().noquote() << "Uninstall command standard output: " << QString::fromLocal8Bit(process->readAllStandardOutput());
+        qInfo().noquote() << "Uninstall command error output: " << QString::fromLocal8Bit(process->readAllStandardError());
+        qInfo() << "Exit code: " << process->exitCode();
+        process->deleteLater();
+        startTool();
+    };
+    connect(process, &QProcess::started, bound, [bound] { bound->start(DRIVER_SETUP_FINISH_MS); });
+    connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this, finish);
+    connect(process, &QProcess::errorOccurred, this, [finish](QProcess::ProcessError error) {
+        qWarning() << "driver setup error" << error;
+        if (error == QProcess::FailedToStart)
+            finish();
+    });
+    connect(bound, &QTimer::timeout, this, [process, finish] {
+        qWarning() << "driver setup took too long; killing it";
+        process->kill();
+        finish();
+    });
+    process->setWorkingDirectory(driverFolder());
+    bound->start(DRIVER_SETUP_START_MS);
+    process->start(driverSetupPath(), { driverFolder() }, QIODevice::ReadWrite);
+}
+
+void FirmwareUpgradeFlow::startTool()
+{
+    auto *worker = new ProcessWorker;
+    connect(worker, &ProcessWorker::processFinished, this, [this](int exitCode) {
+        qInfo() << "Process finished in thread ,exitCode " << exitCode;
+        endWithButton();
+    });
+    connect(worker, &ProcessWorker::processError, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            endWithButton();
+    });
+    m_shell.runExternalTool(worker, toolPath(), firmwareFolder());
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "FirmwareTimings.h"
+#include "FirmwareVersionRecord.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class AppShell;
+class FirmwareUpgradePage;
+class HttpDownloader;
+class QProcess;
+class RegistryAccess;
+class UpgradeRunControl;
+
+// What a press of the firmware page's upgrade button does: names the device, asks the cloud for its
+// newest firmware, offers it, downloads the file into the firmware folder and checks its MD5; then
+// starts the in-program upgrade, or for a DAC/amplifier makes sure its USB audio driver is in place
+// and hands the folder to the chip tool through the shell. GUI thread.
+class FirmwareUpgradeFlow : public QObject
+{
+    Q_OBJECT
+
+public:
+    static const char *const TOOL_FILE_NAME;
+    static const char *const DRIVER_SETUP_FILE_NAME;
+    static constexpr int DRIVER_SETUP_START_MS = 30000;
+    static constexpr int DRIVER_SETUP_FINISH_MS = 30000;
+
+    FirmwareUpgradeFlow(AppShell &shell, FirmwareUpgradePage *page, UpgradeRunControl &runControl,
+                        QObject *parent = nullptr);
+
+    void setTimings(const FirmwareTimings &timings) { m_timings = timings; }
+    // The folder of the running program by default; the firmware and driver folders are below it.
+    void setAppFolder(const QString &folder) { m_appFolder = folder; }
+    // Whether the DAC/amplifier's USB audio driver is looked up in the registry. On Linux the chip
+    // tool reaches the chip through libusb and there is no such driver, so it counts as in place.
+    void setDriverCheckEnabled(bool enabled) { m_driverCheckEnabled = enabled; }
+
+    QString firmwareFolder() const;
+    QString toolPath() const;
+    QString driverFolder() const;
+    QString driverSetupPath() const;
+
+public slots:
+    // The clicked handler of the upgrade button.
+    void onUpgradeClicked();
+
+signals:
+    // The press has come to an end that needs no further step (for tests and logs).
+    void flowEnded();
+
+private:
+    struct Offer
+    {
+        FirmwareVersionRecord record;
+        int family = -1;
+        QString deviceVersion;
+    };
+
+    bool resolveModelName(QString *name);
+    QString waitingLoaderModelName(bool *ended);
+    bool decideOffer(Offer &offer);
+    void continueAfterPause(const Offer &offer);
+    void writePendingRecord(const QString &deviceVersion);
+    void startDownload(const Offer &offer);
+    void onDownloadFinished(const QString &stagedPath, const QString &finalPath, const QString &expectedMd5);
+    bool isDacAmpCurrent() const;
+    bool dacAmpUsesDriver();
+    void runDriverSetup();
+    void startTool();
+    void endWithButton();
+    QString currentKey() const;
+    QString promptText(const FirmwareVersionRecord &record) const;
+
+    AppShell &m_shell;
+    QPointer<FirmwareUpgradePage> m_page;
+    UpgradeRunControl &m_runControl;
+    FirmwareTimings m_timings;
+    QString m_appFolder;
+    bool m_driverCheckEnabled;
+    QPointer<HttpDownloader> m_downloader;
+};

@@ -1,0 +1,284 @@
+#include "UpgradeRunControl.h"
+
+#include "AlertboxProgressDialog.h"
+#include "AppShell.h"
+#include "DatabaseManager.h"
+#include "DevicePagesPort.h"
+#include "DeviceFamily.h"
+#include "FirmwareUpdater.h"
+#include "FirmwareUpgradePage.h"
+#include "Globals.h"
+#include "Monitor/DeviceMonitorThread.h"
+#include "Monitor/UsbDeviceInfo.h"
+#include "RoundedProgressBar.h"
+#include "USBDevice/GervaHid.h"
+#include "USBDevice/Wendmoor2Hid.h"
+#include "Wendmoor2Ota.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <QtDebug>
+
+QPointer<Wendmoor2Ota> GLOB_wendmoor2_ota;
+
+namespace {
+
+constexpr quint16 LOADER_INTERFACE = 0;
+constexpr int LOADER_TYPE = 0;
+
+} // namespace
+
+UpgradeRunControl::UpgradeRunControl(AppShell &shell, FirmwareUpgradePage *page, QObject *parent)
+    : QObject(parent)
+    , m_shell(shell)
+    , m_page(page)
+{
+}
+
+UpgradeRunControl::~UpgradeRunControl() = default;
+
+void UpgradeRunControl::waitForRun(int timeoutMs)
+{
+    if (m_upgrade_thread && m_upgrade_thread->isRunning())
+        m_upgrade_thread->wait(unsigned(timeoutMs));
+}
+
+Wendmoor2Ota *UpgradeRunControl::createOta() const
+{
+    auto *ota = new Wendmoor2Ota;
+    ota->setReplyTimeout(m_timings.otaReplyTimeoutMs);
+    ota->setSettleMs(m_timings.otaSettleMs);
+    return ota;
+}
+
+QString UpgradeRunControl::currentDeviceId() const
+{
+    return m_shell.devicePages().getCurrDeviceName();
+}
+
+bool UpgradeRunControl::serialPathApplies() const
+{
+    return GLOB_is_dsp_ear_on_upgrade_state
+        || (GLOB_CurrDeviceFamily.get() == DeviceFamily::RegisterDongle
+            && !GLOB_map_gerva_hid.value(currentDeviceId()).isNull());
+}
+
+bool UpgradeRunControl::otaPathApplies() const
+{
+    return GLOB_is_wendmoor2_on_upgrade_state
+        || (GLOB_CurrDeviceFamily.get() == DeviceFamily::DspDongle
+            && !GLOB_map_zove_hid.value(currentDeviceId()).isNull());
+}
+
+void UpgradeRunControl::onStartUpgrade()
+{
+    if (m_upgrade_firmware_path.isEmpty()) {
+        m_shell.alert(tr("提示"), tr("请先加载一个 .bin 文件"));
+        m_page->upgradeButton()->setEnabled(true);
+        return;
+    }
+    // The families of the two paths differ; a device waiting in the serial bootloader goes first.
+    if (serialPathApplies()) {
+        startSerialRun();
+        return;
+    }
+    if (otaPathApplies()) {
+        startOtaRun();
+        return;
+    }
+    // The device went away between the version check and the end of the download.
+    qWarning() << "onStartUpgrade: no device to upgrade";
+    m_page->showState(tr("当前尚未连接设备"), FirmwareUpgradePage::Failure);
+    m_page->upgradeButton()->setEnabled(true);
+}
+
+QThread *UpgradeRunControl::newRunThread()
+{
+    auto *thread = new QThread;
+    m_upgrade_thread = thread;
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    return thread;
+}
+
+void UpgradeRunControl::startSerialRun()
+{
+    m_shell.stopCheckingUpgradeDevice();
+    const QString deviceId = currentDeviceId();
+    qInfo() << "Will upgrade device " << deviceId;
+    if (DeviceMonitorThread *monitor = m_shell.deviceMonitor())
+        monitor->markDeviceRebooting(deviceId, REBOOT_GRACE_MS);
+
+    QThread *thread = newRunThread();
+    FirmwareUpdater *updater = &FirmwareUpdater::instance();
+    updater->moveToThread(thread);
+    QThread *guiThread = QCoreApplication::instance()->thread();
+    const QString path = m_upgrade_firmware_path;
+    // The run is one synchronous call; afterwards the updater goes back for the next run and the thread ends.
+    connect(thread, &QThread::started, updater, [updater, thread, guiThread, path] {
+        GLOB_is_dsp_ear_on_upgrade_state = true;
+        updater->startUpgrade(path);
+        updater->moveToThread(guiThread);
+        thread->quit();
+    });
+
+    m_page->progressBar()->show();
+    connect(updater, &FirmwareUpdater::progressUpdated, this, &UpgradeRunControl::onUpgradeProgress,
+            Qt::UniqueConnection);
+    connect(updater, &FirmwareUpdater::statusMessage, this, &UpgradeRunControl::onUpgradeStatusMessage,
+            Qt::UniqueConnection);
+    connect(updater, &FirmwareUpdater::upgradeFinished, this, &UpgradeRunControl::onSerialUpgradeFinished,
+            Qt::UniqueConnection);
+    connect(updater, &FirmwareUpdater::errorOccurred, this, &UpgradeRunControl::onSerialUpgradeError,
+            Qt::UniqueConnection);
+
+    thread->start(QThread::InheritPriority);
+    GLOB_ShowDeviceToast = false;
+}
+
+void UpgradeRunControl::startOtaRun()
+{
+    const QSharedPointer<UsbDeviceInfo> info = GLOB_CurrConnDeviceInfo.get();
+    DeviceMonitorThread *monitor = m_shell.deviceMonitor();
+    if (info) {
+        const QString deviceId = currentDeviceId();
+        qInfo() << "Will upgrade device " << deviceId;
+        if (monitor) {
+            monitor->setRebootCapableDevice(info->vendorId, info->productId, true);
+            monitor->setActiveDevice(deviceId);
+            monitor->markDeviceRebooting(deviceId, REBOOT_GRACE_MS);
+        }
+    }
+    if (!GLOB_is_wendmoor2_on_upgrade_state) {
+        if (Wendmoor2Hid *dongle = GLOB_map_zove_hid.value(currentDeviceId()))
+            qInfo() << "saveVidPidAndReboot ret" << dongle->saveVidPidAndReboot();
+        GLOB_is_wendmoor2_on_upgrade_state = true;
+    }
+    // The loader needs a moment to enumerate; the button stays disabled meanwhile.
+    QTimer::singleShot(m_timings.loaderPauseMs, this, &UpgradeRunControl::continueOtaRun);
+}
+
+void UpgradeRunControl::continueOtaRun()
+{
+    Wendmoor2Ota *ota = createOta();
+    GLOB_wendmoor2_ota = ota;
+    quint32 chipId = 0;
+    const int handshake = ota->handshake(&chipId);
+    if (handshake != 0) {
+        // The flag stays set: the page goes on treating the dongle as waiting in its loader.
+        qWarning() << "OTA handshake failed" << handshake;
+        delete ota;
+        m_page->upgradeButton()->setEnabled(true);
+        return;
+    }
+    qInfo() << "handshake return vid pid read flash address " << Qt::hex << chipId;
+
+    QThread *thread = newRunThread();
+    ota->moveToThread(thread);
+    const std::wstring path = m_upgrade_firmware_path.toStdWString();
+    QPointer<DeviceMonitorThread> monitor = m_shell.deviceMonitor();
+    connect(thread, &QThread::started, ota, [ota, thread, monitor, path] {
+        if (monitor)
+            monitor->removeSupportedDevice(Wendmoor2Ota::LOADER_VID, Wendmoor2Ota::LOADER_PID, LOADER_INTERFACE,
+                                           LOADER_TYPE);
+        ota->upgrade(path);
+        thread->quit();
+    });
+    connect(thread, &QThread::finished, ota, &QObject::deleteLater);
+
+    m_page->progressBar()->show();
+    connect(ota, &Wendmoor2Ota::progressUpdated, this, &UpgradeRunControl::onUpgradeProgress);
+    connect(ota, &Wendmoor2Ota::statusMessage, this, &UpgradeRunControl::onUpgradeStatusMessage);
+    connect(ota, &Wendmoor2Ota::upgradeFinished, this, &UpgradeRunControl::onOtaUpgradeFinished);
+    connect(ota, &Wendmoor2Ota::errorOccurred, this, &UpgradeRunControl::onOtaUpgradeError);
+
+    thread->start(QThread::InheritPriority);
+    GLOB_ShowDeviceToast = false;
+}
+
+void UpgradeRunControl::onUpgradeStatusMessage(const QString &message, int state)
+{
+    m_page->showState(message, state);
+}
+
+void UpgradeRunControl::onUpgradeProgress(qlonglong percent, qlonglong totalStep)
+{
+    RoundedProgressBar *bar = m_page->progressBar();
+    bar->setMaximum(int(totalStep));
+    bar->setValue(int(percent));
+}
+
+void UpgradeRunControl::showRunFailure(const QString &text)
+{
+    m_page->showStateIcon(FirmwareUpgradePage::Failure);
+    m_page->progressBar()->hide();
+    m_page->stateLabel()->setText(text);
+}
+
+void UpgradeRunControl::onSerialUpgradeError(const QString &text)
+{
+    GLOB_is_dsp_ear_on_upgrade_state = false;
+    showRunFailure(text);
+    // A device left in the bootloader is found again.
+    m_shell.startCheckingUpgradeDevice(0, PROBE_RESTART_MS);
+    m_page->upgradeButton()->setEnabled(true);
+}
+
+void UpgradeRunControl::onOtaUpgradeError(const QString &text)
+{
+    GLOB_is_wendmoor2_on_upgrade_state = false;
+    showRunFailure(text);
+    if (DeviceMonitorThread *monitor = m_shell.deviceMonitor())
+        monitor->addSupportedDevice(Wendmoor2Ota::LOADER_VID, Wendmoor2Ota::LOADER_PID, LOADER_INTERFACE, LOADER_TYPE);
+    // No finish report follows a failed over-the-air run, so the device prompts come back here.
+    GLOB_ShowDeviceToast = true;
+    m_page->upgradeButton()->setEnabled(true);
+    emit runEnded();
+}
+
+void UpgradeRunControl::onSerialUpgradeFinished(bool success)
+{
+    GLOB_ShowDeviceToast = true;
+    GLOB_is_dsp_ear_on_upgrade_state = false;
+    if (success)
+        DatabaseManager::instance()->clearUpgradeDevices();
+    finishRun(success);
+}
+
+void UpgradeRunControl::onOtaUpgradeFinished(bool success)
+{
+    GLOB_is_wendmoor2_on_upgrade_state = false;
+    if (DeviceMonitorThread *monitor = m_shell.deviceMonitor()) {
+        monitor->markDeviceRebooting(currentDeviceId(), REBOOT_GRACE_END_MS);
+        monitor->addSupportedDevice(Wendmoor2Ota::LOADER_VID, Wendmoor2Ota::LOADER_PID, LOADER_INTERFACE, LOADER_TYPE);
+    }
+    GLOB_ShowDeviceToast = true;
+    finishRun(success);
+}
+
+void UpgradeRunControl::finishRun(bool success)
+{
+    m_page->modeList()->setEnabled(false);
+    m_page->progressBar()->hide();
+    AlertboxProgressDialog *dialog = m_shell.progressDialog();
+    if (dialog)
+        dialog->setStatusText(success ? tr("固件升级成功") : tr("固件升级失败"));
+    m_page->modeList()->setEnabled(true);
+    if (success) {
+        QTimer::singleShot(m_timings.successPauseMs, this, &UpgradeRunControl::settleAfterRun);
+        return;
+    }
+    settleAfterRun();
+}
+
+void UpgradeRunControl::settleAfterRun()
+{
+    m_page->window()->repaint();
+    if (AlertboxProgressDialog *dialog = m_shell.progressDialog())
+        dialog->hide();
+    m_page->upgradeButton()->setEnabled(true);
+    emit runEnded();
+}

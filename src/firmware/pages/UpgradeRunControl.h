@@ -1,0 +1,72 @@
+#pragma once
+
+#include "FirmwareTimings.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QThread>
+#include <QString>
+
+class AppShell;
+class FirmwareUpgradePage;
+class Wendmoor2Ota;
+
+// Starts an in-program firmware upgrade of the current device once its file is at hand: the serial
+// bootloader of the register-protocol earphones or the over-the-air loader of the DSP dongles, each
+// run in a thread of its own; tells the device monitor that the device will disappear and come back,
+// and shows progress and outcome on the firmware page. GUI thread.
+class UpgradeRunControl : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int REBOOT_GRACE_MS = 15000;
+    static constexpr int REBOOT_GRACE_END_MS = 20;
+    static constexpr int PROBE_RESTART_MS = 1000;
+
+    UpgradeRunControl(AppShell &shell, FirmwareUpgradePage *page, QObject *parent = nullptr);
+    ~UpgradeRunControl() override;
+
+    void setTimings(const FirmwareTimings &timings) { m_timings = timings; }
+    void setFirmwarePath(const QString &path) { m_upgrade_firmware_path = path; }
+    QString firmwarePath() const { return m_upgrade_firmware_path; }
+    // The thread of the latest run while it exists.
+    QThread *runThread() const { return m_upgrade_thread; }
+    // A short-lived loader object with the area's reply waits.
+    Wendmoor2Ota *createOta() const;
+
+    // Waits for the run's thread to end (shutdown).
+    void waitForRun(int timeoutMs);
+
+public slots:
+    void onStartUpgrade();
+    void onUpgradeStatusMessage(const QString &message, int state);
+    void onUpgradeProgress(qlonglong percent, qlonglong totalStep);
+    void onSerialUpgradeFinished(bool success);
+    void onSerialUpgradeError(const QString &text);
+    void onOtaUpgradeFinished(bool success);
+    void onOtaUpgradeError(const QString &text);
+
+signals:
+    // A run has ended through its finish or error handler.
+    void runEnded();
+
+private:
+    bool serialPathApplies() const;
+    bool otaPathApplies() const;
+    void startSerialRun();
+    void startOtaRun();
+    void continueOtaRun(); // after the loader pause
+    QThread *newRunThread();
+    void showRunFailure(const QString &text);
+    // Steps shared by both finish handlers after their own.
+    void finishRun(bool success);
+    void settleAfterRun();
+    QString currentDeviceId() const;
+
+    AppShell &m_shell;
+    QPointer<FirmwareUpgradePage> m_page;
+    FirmwareTimings m_timings;
+    QString m_upgrade_firmware_path;
+    QPointer<QThread> m_upgrade_thread;
+};

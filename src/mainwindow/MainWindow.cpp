@@ -1,0 +1,356 @@
+#include "MainWindow.h"
+
+#include "AlertboxProgressDialog.h"
+#include "ApplicationTitleBar.h"
+#include "DatabaseManager.h"
+#include "Monitor/DeviceInfo.h"
+#include "Monitor/DeviceMonitorThread.h"
+#include "EqCurveUtils.h"
+#include "FeatureAreas.h"
+#include "Globals.h"
+#include "LayoutUtils.h"
+#include "ProcessWorker.h"
+#include "ShellNotices.h"
+#include "SideBar.h"
+#include "TUsbAudioApiDll.h"
+#include "TUsbAudioCustomIni.h"
+#include "UiHooks.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QDir>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMetaType>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QSystemTrayIcon>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const char *const GLOB_Separator = "------------------------------------------";
+
+void logSeparator()
+{
+    qDebug().noquote() << GLOB_Separator;
+}
+
+} // namespace
+
+const QStringList &MainWindow::pageBuilderNames()
+{
+    static const QStringList names {
+        QStringLiteral("createHomePage"),
+        QStringLiteral("createTypecDevicePage"),
+        QStringLiteral("createTWSDevicePage"),
+        QStringLiteral("createSoundEffectPage"),
+        QStringLiteral("createGameSoundEffectPage"),
+        QStringLiteral("createTacticalAwarenessPage"),
+        QStringLiteral("createVirtualSurroundChannelPage"),
+        QStringLiteral("createSettingsPage"),
+        QStringLiteral("createFirmwareUpgradePage"),
+        QStringLiteral("createSoundCardDevicePage"),
+        QStringLiteral("createSoundCardInputPage"),
+        QStringLiteral("createSoundCardMixerPage"),
+        QStringLiteral("createSoundCardOutputPage"),
+    };
+    return names;
+}
+
+MainWindow::MainWindow(QWidget *parent)
+    : MainWindow(Options(), parent)
+{
+}
+
+MainWindow::MainWindow(Options options, QWidget *parent)
+    : CFramelessWindow(parent)
+    , m_notices(options.notices ? options.notices : std::make_shared<ShellNotices>())
+    , m_trayAvailable(options.trayAvailable < 0 ? QSystemTrayIcon::isSystemTrayAvailable() : options.trayAvailable != 0)
+{
+    (options.areas ? options.areas : AreaSetup(registerFeatureAreas))(m_areas, *this, this);
+    for (const auto &area : m_areas.areas())
+        area->initState();
+
+    initData();
+    setMinimumSize(1707, 960);
+    createMainUI();
+
+    setCentralWidget(m_widget_app_central);
+    setResizeBorderWidth(8);
+    setTitleBarWidget(m_app_titlebar);
+    addCaptionWidget(m_app_titlebar->logoLabel());
+    addCaptionWidget(m_app_titlebar->titleLabel());
+    wireTitleBar();
+
+    m_timer_window_state = new QTimer(this);
+    m_timer_window_state->setSingleShot(true);
+    m_timer_window_state->setInterval(100);
+    connect(m_timer_window_state, &QTimer::timeout, this, &MainWindow::trackWindowGeometry);
+
+    qDebug() << "createMainUI use time elapsed (ms):" << m_elapsed_timer.elapsed();
+    logSeparator();
+
+    if (QMetaType::type("QVector<quint8>") == QMetaType::UnknownType)
+        qRegisterMetaType<QVector<quint8>>("QVector<quint8>");
+    qRegisterMetaType<DeviceInfo>("DeviceInfo");
+    qRegisterMetaType<TUsbAudioASIOInstanceInfo>("TUsbAudioASIOInstanceInfo");
+
+    createDeviceMonitor();
+    m_progress_dialog = new AlertboxProgressDialog(this);
+    m_progress_dialog_app_update = new AlertboxProgressDialog(this);
+
+    // The areas connect the monitor in start(), so that its first scan already reaches them.
+    for (const auto &area : m_areas.areas())
+        area->start();
+    m_device_monitor->startMonitoring();
+    qDebug() << "connect signals use time elapsed (ms):" << m_elapsed_timer.elapsed();
+    logSeparator();
+}
+
+MainWindow::~MainWindow()
+{
+    cleanupBeforeExit();
+    // Areas and the bars outside the layout go while the pages they point into still exist.
+    m_areas.clear();
+    m_navigation.reset();
+}
+
+void MainWindow::initData()
+{
+    linkUsbAudioDriver();
+    GLOB_DevicePixelRatio = devicePixelRatioF();
+
+    m_widget_app_central = new QWidget(this);
+    m_widget_app_central->setContentsMargins(0, 0, 0, 0);
+    m_widget_app_central->setObjectName(QStringLiteral("widget_app_central"));
+    m_app_titlebar = new ApplicationTitleBar;
+    m_app_titlebar->setContentsMargins(0, 0, 0, 0);
+    m_app_titlebar->setObjectName(QStringLiteral("app_label_sound_settings_titlebar"));
+
+    GLOB_CurrConnDeviceInfo = QSharedPointer<UsbDeviceInfo>();
+    m_list_dsp10_device_ids = ShellTables::dsp10DeviceIds();
+    m_elapsed_timer.start();
+    m_map_product_picture = ShellTables::productPictures();
+    m_map_sidebar_icons = ShellNavigation::sideBarIcons();
+}
+
+void MainWindow::linkUsbAudioDriver()
+{
+    const QString iniPath = TUsbAudioCustomIni::defaultPath(QCoreApplication::applicationDirPath());
+    const SI_Error loaded = GLOB_DriverIni.LoadFile(QFile::encodeName(iniPath).constData());
+    if (loaded < 0)
+        qDebug().noquote() << QStringLiteral("LoadFile(%1) result").arg(iniPath) << loaded;
+    const QString guid
+        = QString::fromUtf8(GLOB_DriverIni.GetValue("DriverInterface", "InterfaceGUID", "default"));
+    qDebug().noquote() << QStringLiteral("GetValue(%1)").arg(guid);
+
+    QSettings settings(iniPath, QSettings::IniFormat);
+    const QString settingsGuid = settings.value(QStringLiteral("DriverInterface/InterfaceGUID")).toString();
+    const TUsbAudioStatus status = GLOB_TUsbAudioApiDll.LoadByGUID(settingsGuid, true, 5, 16);
+    qDebug().noquote() << QStringLiteral("LoadByGUID(%1) result").arg(settingsGuid) << quint32(status);
+}
+
+void MainWindow::createMainUI()
+{
+    auto *vlayout = new QVBoxLayout(m_widget_app_central);
+    vlayout->setContentsMargins(0, 0, 0, 0);
+    m_hlayout_mainui_content = new QHBoxLayout;
+    m_hlayout_mainui_content->setContentsMargins(0, 0, 0, 0);
+    m_stackedwidget_pages = new QStackedWidget;
+    m_stackedwidget_pages->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+
+    createTrayIcon();
+    buildPages();
+
+    m_navigation = std::make_unique<ShellNavigation>(*this, this, m_map_sidebar_icons);
+    m_navigation->build(effectiveTheme());
+    m_hlayout_mainui_content->addWidget(m_navigation->familySideBar(0));
+    m_hlayout_mainui_content->addWidget(m_stackedwidget_pages);
+    vlayout->addWidget(m_app_titlebar);
+    vlayout->addLayout(m_hlayout_mainui_content);
+    vlayout->setSpacing(0);
+
+    connect(m_navigation.get(), &ShellNavigation::codeChosen, this, [this](int code) {
+        switchCurrDisplayWidget(code);
+        reSizePixmap();
+    });
+    m_navigation->connectHandlers();
+}
+
+void MainWindow::buildPages()
+{
+    QMap<int, QPair<FeatureArea *, FeatureArea::PageBuilder>> builders;
+    for (const auto &area : m_areas.areas()) {
+        for (const FeatureArea::PageBuilder &builder : area->pageBuilders())
+            builders.insert(builder.stackIndex, qMakePair(area.get(), builder));
+    }
+    for (int index = 0; index < PageCount; ++index) {
+        const QString name = pageBuilderNames().at(index);
+        const qint64 start = m_elapsed_timer.elapsed();
+        logSeparator();
+        QWidget *page = nullptr;
+        const auto found = builders.constFind(index);
+        if (found != builders.cend() && found->second.build) {
+            page = found->second.build();
+            if (page)
+                m_pageOwners.insert(index, found->first);
+        }
+        if (!page) {
+            // Until its area provides it, the page is an empty one named after its builder.
+            page = new QWidget;
+            page->setObjectName(name);
+        }
+        m_stackedwidget_pages->addWidget(page);
+        qDebug().noquote() << name << "use time elapsed (ms):" << m_elapsed_timer.elapsed() - start;
+        logSeparator();
+    }
+}
+
+void MainWindow::wireTitleBar()
+{
+    connect(m_app_titlebar, &ApplicationTitleBar::minimizeClicked, this, &MainWindow::showMinimized);
+    const auto toggleMaximized = [this] {
+        if (isMaximized())
+            showNormal();
+        else
+            showMaximized();
+    };
+    connect(m_app_titlebar, &ApplicationTitleBar::maximizeClicked, this, toggleMaximized);
+    connect(m_app_titlebar, &ApplicationTitleBar::restoreClicked, this, toggleMaximized);
+    connect(m_app_titlebar, &ApplicationTitleBar::closeClicked, this, &MainWindow::close);
+}
+
+void MainWindow::createDeviceMonitor()
+{
+    m_device_monitor = new DeviceMonitorThread(this);
+}
+
+void MainWindow::switchCurrDisplayWidget(int code)
+{
+    const int devicePage = code == 1 ? devicePages().devicePageForCurrentProduct() : 1;
+    const int page = NavigationRules::stackPageForCode(code, devicePage);
+    if (page < 0 || page >= m_stackedwidget_pages->count())
+        return;
+    m_stackedwidget_pages->setCurrentIndex(page);
+    if (FeatureArea *owner = m_pageOwners.value(page))
+        owner->pageShown(code);
+    emit displayWidgetSwitched(code);
+}
+
+void MainWindow::reSizePixmap()
+{
+    for (const auto &area : m_areas.areas())
+        area->refreshPictures();
+}
+
+void MainWindow::updateCurrentEffectDisplay(const QString &name, const QString &iconPath)
+{
+    for (const auto &area : m_areas.areas())
+        area->updateCurrentEffectDisplay(name, iconPath);
+}
+
+void MainWindow::navigateTo(int code)
+{
+    m_navigation->navigateTo(code);
+}
+
+SideBar *MainWindow::familySideBar(int key) const
+{
+    return m_navigation ? m_navigation->familySideBar(key) : nullptr;
+}
+
+void MainWindow::showFamilySideBar(int key)
+{
+    SideBar *bar = familySideBar(key);
+    if (!bar || m_hlayout_mainui_content->indexOf(bar) == 0)
+        return;
+    replaceWidgetAt(m_hlayout_mainui_content, 0, bar, false);
+    bar->show();
+}
+
+void MainWindow::setUserItem(const QString &name, const QPixmap &avatar)
+{
+    m_navigation->setUserItem(name, avatar);
+}
+
+void MainWindow::toast(const QString &text, int durationMs, Toast::Status status)
+{
+    m_notices->toast(text, durationMs, status);
+}
+
+bool MainWindow::confirm(const QString &title, const QString &text)
+{
+    return m_notices->confirm(this, title, text);
+}
+
+void MainWindow::alert(const QString &title, const QString &text)
+{
+    m_notices->alert(this, title, text);
+}
+
+void MainWindow::applyStyleSheetDeferred(const QString &sheet)
+{
+    QTimer::singleShot(10, this, [this, sheet] {
+        toast(tr("切换主题中..."), 5000, Toast::Loading);
+        loadGlobalStyle(sheet);
+        toast(tr("主题应用成功"), 1000, Toast::Success);
+    });
+}
+
+int MainWindow::effectiveTheme() const
+{
+    const int stored = DatabaseManager::instance()->getCurrentTheme();
+    if (stored == 2)
+        return isSystemDarkTheme() ? 1 : 0;
+    return stored == 0 ? 0 : 1;
+}
+
+QPixmap MainWindow::productPicture(const QString &model) const
+{
+    const auto row = m_map_product_picture.constFind(model);
+    if (row == m_map_product_picture.cend())
+        return QPixmap();
+    return QPixmap(row->value(effectiveTheme()));
+}
+
+void MainWindow::runExternalTool(ProcessWorker *worker, const QString &program, const QString &workDir)
+{
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(
+            this, [this, worker, program, workDir] { runExternalTool(worker, program, workDir); },
+            Qt::QueuedConnection);
+        return;
+    }
+    if (!worker || !m_device_monitor)
+        return;
+    GLOB_ShowDeviceToast = false;
+    m_device_monitor->setMonitoringPaused(true);
+
+    // The end comes once per run: when the tool finishes, when it never starts, or when its thread ends.
+    auto ended = std::make_shared<bool>(false);
+    const auto end = [this, ended] {
+        if (*ended)
+            return;
+        *ended = true;
+        if (m_device_monitor)
+            m_device_monitor->setMonitoringPaused(false);
+        GLOB_ShowDeviceToast = true;
+    };
+    connect(worker, &ProcessWorker::processFinished, this, end);
+    connect(worker, &ProcessWorker::processError, this, [end](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            end();
+    });
+    if (worker->thread() != thread())
+        connect(worker->thread(), &QThread::finished, this, end);
+    worker->startProcess(program, QStringList(), workDir);
+}
+
+int MainWindow::languageIndex() const
+{
+    return GLOB_CurrLanguage;
+}

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "AppShell.h"
+#include "AreaRegistry.h"
+#include "CFramelessWindow.h"
+#include "ShellNavigation.h"
+#include "ShellTables.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QMap>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class ApplicationTitleBar;
+class QHBoxLayout;
+class QStackedWidget;
+class QSystemTrayIcon;
+class QTimer;
+class ShellNotices;
+
+// The program's one window and its composition root: it creates the feature areas, builds the page
+// stack from their builders, owns the side bars and navigation, the device monitor and the shared
+// dialogs, and answers what the areas ask of the shell.
+class MainWindow : public CFramelessWindow, public AppShell
+{
+    Q_OBJECT
+
+public:
+    using AreaSetup = std::function<void(AreaRegistry &registry, AppShell &shell, QWidget *window)>;
+
+    struct Options
+    {
+        // The areas to create; the program's own by default.
+        AreaSetup areas;
+        // Where toasts and dialogs go; real ones by default.
+        std::shared_ptr<ShellNotices> notices;
+        // Whether the desktop shows tray icons: -1 asks the system.
+        int trayAvailable = -1;
+    };
+
+    static constexpr int PageCount = 13;
+    // The builders' names by stack index, for the timing log and the placeholders.
+    static const QStringList &pageBuilderNames();
+
+    explicit MainWindow(QWidget *parent = nullptr);
+    explicit MainWindow(Options options, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // AppShell
+    void navigateTo(int code) override;
+    SideBar *familySideBar(int key) const override;
+    void showFamilySideBar(int key) override;
+    void setUserItem(const QString &name, const QPixmap &avatar) override;
+    void toast(const QString &text, int durationMs, Toast::Status status) override;
+    bool confirm(const QString &title, const QString &text) override;
+    void alert(const QString &title, const QString &text) override;
+    AlertboxProgressDialog *progressDialog() override { return m_progress_dialog; }
+    void applyStyleSheetDeferred(const QString &sheet) override;
+    int effectiveTheme() const override;
+    QPixmap productPicture(const QString &model) const override;
+    DeviceMonitorThread *deviceMonitor() const override { return m_device_monitor; }
+    void runExternalTool(ProcessWorker *worker, const QString &program, const QString &workDir) override;
+    int languageIndex() const override;
+    qint64 elapsedMs() const override { return m_elapsed_timer.elapsed(); }
+    DevicePagesPort &devicePages() override { return m_areas.devicePages(); }
+    SoundEffectPort &soundEffect() override { return m_areas.soundEffect(); }
+    SoundCardPort &soundCard() override { return m_areas.soundCard(); }
+    CloudPort &cloud() override { return m_areas.cloud(); }
+    FirmwarePort &firmware() override { return m_areas.firmware(); }
+
+    // Shows the page of a navigation code and lets its owner refresh it.
+    void switchCurrDisplayWidget(int code);
+    // The product picture paths by model and theme.
+    const ShellTables::ProductPictureMap &productPictureMap() const { return m_map_product_picture; }
+    const QStringList &dsp10DeviceIds() const { return m_list_dsp10_device_ids; }
+    QStackedWidget *pageStack() const { return m_stackedwidget_pages; }
+    ShellNavigation *navigation() const { return m_navigation.get(); }
+    QHBoxLayout *contentLayout() const { return m_hlayout_mainui_content; }
+    // Blanks the tray icon, stops the carousel, disconnects, stops and drops the device monitor and shuts the
+    // areas down; a second call only blanks the icon and processes events again.
+    void cleanupBeforeExit();
+    // Keeps every visible popup menu of the areas at its anchor.
+    void updatePopupMenuPositions();
+    // Hides every popup menu of the areas.
+    void hideCustomMenu() override;
+    // Rescales the pictures of the visible pages.
+    void reSizePixmap() override;
+    // Writes the current sound effect or filter into every caption.
+    void updateCurrentEffectDisplay(const QString &name, const QString &iconPath) override;
+    QSystemTrayIcon *trayIcon() const { return m_system_tray_icon; }
+    bool windowMaximizedRecorded() const { return m_window_maximized; }
+    QByteArray windowGeometryRecorded() const { return m_window_geometry; }
+
+public slots:
+    void showPanel();
+    void hideToTray();
+    void showInCenterWindow();
+
+signals:
+    // The page of a navigation code became current.
+    void displayWidgetSwitched(int code);
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void initData();
+    void linkUsbAudioDriver();
+    void createMainUI();
+    void buildPages();
+    void wireTitleBar();
+    void createDeviceMonitor();
+    void trackWindowGeometry();
+    void createTrayIcon();
+    QVector<FeatureArea::PopupMenu> popupMenus() const;
+
+    AreaRegistry m_areas;
+    std::shared_ptr<ShellNotices> m_notices;
+    QElapsedTimer m_elapsed_timer;
+
+    QWidget *m_widget_app_central = nullptr;
+    ApplicationTitleBar *m_app_titlebar = nullptr;
+    QHBoxLayout *m_hlayout_mainui_content = nullptr;
+    QStackedWidget *m_stackedwidget_pages = nullptr;
+    // Stack index -> the area whose builder made the page (none for the shell's own and the placeholders).
+    QMap<int, FeatureArea *> m_pageOwners;
+    std::unique_ptr<ShellNavigation> m_navigation;
+
+    ShellTables::ProductPictureMap m_map_product_picture;
+    ShellNavigation::IconMap m_map_sidebar_icons;
+    QStringList m_list_dsp10_device_ids;
+
+    bool m_window_maximized = false;
+    QByteArray m_window_geometry;
+    QTimer *m_timer_window_state = nullptr;
+    DeviceMonitorThread *m_device_monitor = nullptr;
+    AlertboxProgressDialog *m_progress_dialog = nullptr;
+    AlertboxProgressDialog *m_progress_dialog_app_update = nullptr;
+    QSystemTrayIcon *m_system_tray_icon = nullptr;
+    bool m_trayAvailable = false;
+    bool m_is_first_show = true;
+    bool m_is_quit_requested = false;
+    bool m_areasShutDown = false;
+};

@@ -1,0 +1,89 @@
+#include "UpgradeDeviceProbe.h"
+
+#include "AppShell.h"
+#include "DatabaseManager.h"
+#include "DevicePagesPort.h"
+#include "FirmwarePort.h"
+#include "Globals.h"
+#include "ProductLook.h"
+#include "SideBar.h"
+
+#include <QDebug>
+#include <QTimer>
+
+UpgradeDeviceProbe::UpgradeDeviceProbe(AppShell &shell, std::function<bool()> isBootloaderPresent, QObject *parent)
+    : QObject(parent)
+    , m_shell(shell)
+    , m_isBootloaderPresent(std::move(isBootloaderPresent))
+{
+}
+
+void UpgradeDeviceProbe::startCheckingUpgradeDevice(int mode, int intervalMs)
+{
+    stop();
+    m_timer_check_upgrade_device = new QTimer(this);
+    connect(m_timer_check_upgrade_device, &QTimer::timeout, this, [this, mode] { onCheckUpgradeDeviceTimer(mode); });
+    m_timer_check_upgrade_device->start(intervalMs);
+}
+
+void UpgradeDeviceProbe::stop()
+{
+    if (m_timer_check_upgrade_device) {
+        m_timer_check_upgrade_device->stop();
+        m_timer_check_upgrade_device->deleteLater();
+        m_timer_check_upgrade_device = nullptr;
+    }
+}
+
+bool UpgradeDeviceProbe::isActive() const
+{
+    return m_timer_check_upgrade_device && m_timer_check_upgrade_device->isActive();
+}
+
+UpgradeDeviceProbe::FirmwareEntry UpgradeDeviceProbe::firmwareEntryOf(const QString &deviceKey)
+{
+    static const struct
+    {
+        const char *prefix;
+        FirmwareEntry entry;
+    } entries[] = {
+        { "USB_31B2_", { 0, 5 } }, { "USB_3302_", { 1, 7 } }, { "USB_2FC6_", { 2, 3 } }, { "USB_152A_", { 3, 6 } }
+    };
+    for (const auto &row : entries)
+        if (deviceKey.contains(QLatin1String(row.prefix)))
+            return row.entry;
+    return { 0, 5 };
+}
+
+void UpgradeDeviceProbe::onCheckUpgradeDeviceTimer(int mode)
+{
+    if (mode != 0)
+        return;
+    const bool present = m_isBootloaderPresent();
+    // A state change is worth one line; every tick would flood the log.
+    if (present != m_lastPresent)
+        qDebug() << "bootloader present:" << present;
+    m_lastPresent = present;
+    if (!present)
+        return;
+    stop();
+    showWaitingDevice();
+}
+
+void UpgradeDeviceProbe::showWaitingDevice()
+{
+    const int theme = m_shell.effectiveTheme();
+    qDebug() << "currTheme:" << theme;
+    const qint64 startMs = m_shell.elapsedMs();
+    const QString sheet = ProductLook::sheetPath(ProductLook::Normal, theme);
+    if (sheet != DatabaseManager::instance()->getCurrentQssPath())
+        m_shell.applyStyleSheetDeferred(sheet);
+    qDebug().noquote() << QStringLiteral("loadGlobalStyle(%1) use time").arg(sheet) << m_shell.elapsedMs() - startMs;
+
+    GLOB_is_dsp_ear_on_upgrade_state.exchange(true);
+    m_shell.navigateTo(7);
+    const FirmwareEntry entry = firmwareEntryOf(m_shell.devicePages().getCurrDeviceName());
+    if (SideBar *bar = m_shell.familySideBar(entry.sideBarKey))
+        bar->setCurrentIndex(entry.index);
+    m_shell.firmware().setUpgradeStateText(tr("当前设备处于待升级状态，请点击「固件OTA升级」按钮进行升级"));
+}

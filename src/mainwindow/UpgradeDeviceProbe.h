@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class AppShell;
+class QTimer;
+
+// Notices a device waiting in the serial bootloader and sends the user to the firmware page. Asks in the
+// GUI thread every interval until it finds one; then it stops for the rest of the run.
+class UpgradeDeviceProbe : public QObject
+{
+    Q_OBJECT
+
+public:
+    UpgradeDeviceProbe(AppShell &shell, std::function<bool()> isBootloaderPresent, QObject *parent = nullptr);
+
+    // Restarts the probe; only mode 0 asks the bootloader.
+    void startCheckingUpgradeDevice(int mode, int intervalMs = 2000);
+    void stop();
+    bool isActive() const;
+
+    // The family side bar (key) and its firmware entry (index) for a device key.
+    struct FirmwareEntry
+    {
+        int sideBarKey;
+        int index;
+    };
+    static FirmwareEntry firmwareEntryOf(const QString &deviceKey);
+
+private:
+    void onCheckUpgradeDeviceTimer(int mode);
+    void showWaitingDevice();
+
+    AppShell &m_shell;
+    std::function<bool()> m_isBootloaderPresent;
+    QPointer<QTimer> m_timer_check_upgrade_device;
+    bool m_lastPresent = false;
+};

@@ -1,0 +1,229 @@
+#include "FakeCloudService.h"
+
+#include <QDebug>
+#include <QJsonDocument>
+#include <QMutexLocker>
+
+namespace {
+
+QString base64Url(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+FakeCloudResponse refusal(int code, const QString &msg)
+{
+    return FakeCloudResponse::envelope(code, msg, QJsonObject());
+}
+
+} // namespace
+
+FakeCloudService::FakeCloudService(FakeCloud &cloud, const QString &apiPrefix, const QString &filePrefix)
+    : m_cloud(cloud)
+    , m_apiPrefix(apiPrefix)
+    , m_filePrefix(filePrefix)
+{
+    installAccountRoutes();
+    installStorageRoutes();
+}
+
+FakeCloudService::Member FakeCloudService::addMember(const QString &account, const QString &password,
+                                                     const QString &name, const QByteArray &avatarBytes)
+{
+    QMutexLocker lock(&m_mutex);
+    Member member { QStringLiteral("m%1").arg(m_nextId++), account, password, name,
+                    QStringLiteral("img/avatar/%1.png").arg(account) };
+    if (!avatarBytes.isEmpty())
+        m_files.insert(member.avatar, avatarBytes);
+    m_members.insert(account, member);
+    return member;
+}
+
+FakeCloudService::Member FakeCloudService::member(const QString &account) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_members.value(account);
+}
+
+QString FakeCloudService::codeFor(const QString &account) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_codes.value(account);
+}
+
+QString FakeCloudService::issueToken(const QString &memberId, const QDateTime &expiry)
+{
+    const QJsonObject payload { { QStringLiteral("sub"), memberId },
+                                { QStringLiteral("exp"), expiry.toSecsSinceEpoch() } };
+    const QString token = base64Url(R"({"alg":"HS256","typ":"JWT"})") + QLatin1Char('.')
+        + base64Url(QJsonDocument(payload).toJson(QJsonDocument::Compact)) + QLatin1Char('.')
+        + base64Url(QByteArray::number(qHash(memberId) ^ expiry.toSecsSinceEpoch()));
+    QMutexLocker lock(&m_mutex);
+    m_tokens.insert(token, memberId);
+    return token;
+}
+
+void FakeCloudService::setTokenLifetimeSecs(qint64 secs)
+{
+    QMutexLocker lock(&m_mutex);
+    m_tokenLifetimeSecs = secs;
+}
+
+void FakeCloudService::storeFile(const QString &path, const QByteArray &bytes)
+{
+    QMutexLocker lock(&m_mutex);
+    m_files.insert(path, bytes);
+}
+
+QByteArray FakeCloudService::file(const QString &path) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_files.value(path);
+}
+
+QJsonObject FakeCloudService::memberJson(const Member &member)
+{
+    return QJsonObject { { QStringLiteral("id"), member.id },
+                         { QStringLiteral("avatar"), member.avatar },
+                         { QStringLiteral("phone"), member.account },
+                         { QStringLiteral("name"), member.name },
+                         { QStringLiteral("status"), QStringLiteral("1") },
+                         { QStringLiteral("language"), QStringLiteral("zh") } };
+}
+
+FakeCloudService::Member FakeCloudService::caller(const FakeCloudRequest &request) const
+{
+    QMutexLocker lock(&m_mutex);
+    const QString id = m_tokens.value(QString::fromUtf8(request.header("Authorization")));
+    for (const Member &member : m_members) {
+        if (!id.isEmpty() && member.id == id)
+            return member;
+    }
+    return Member();
+}
+
+void FakeCloudService::installAccountRoutes()
+{
+    m_cloud.on("GET", api("v1/members/get-code"), [this](const FakeCloudRequest &request) {
+        return sendCode(request.queryValue(QStringLiteral("phone")));
+    });
+    m_cloud.on("GET", api("v1/members/get-mailcode"), [this](const FakeCloudRequest &request) {
+        return sendCode(request.queryValue(QStringLiteral("email")));
+    });
+    m_cloud.on("POST", api("v1/members/login"),
+               [this](const FakeCloudRequest &request) { return login(request.json()); });
+    m_cloud.on("POST", api("v1/members/register"),
+               [this](const FakeCloudRequest &request) { return registerMember(request.json()); });
+    m_cloud.on("POST", api("v1/members/forget"),
+               [this](const FakeCloudRequest &request) { return resetPassword(request.json()); });
+    m_cloud.on("GET", api("v1/members/info"), [this](const FakeCloudRequest &request) {
+        const Member member = caller(request);
+        if (member.id.isEmpty())
+            return refusal(401, QStringLiteral("token invalid"));
+        return FakeCloudResponse::ok(memberJson(member));
+    });
+    m_cloud.on("PUT", api("v1/members/edit-info"),
+               [this](const FakeCloudRequest &request) { return editInfo(request); });
+    m_cloud.on("POST", api("v1/upload/uploadImgToCos"),
+               [this](const FakeCloudRequest &request) { return uploadImage(request); });
+}
+
+void FakeCloudService::installStorageRoutes()
+{
+    m_cloud.on("GET", m_filePrefix + QLatin1Char('*'), [this](const FakeCloudRequest &request) {
+        QMutexLocker lock(&m_mutex);
+        const QString path = request.path.mid(m_filePrefix.size());
+        if (!m_files.contains(path))
+            return FakeCloudResponse::failure(404);
+        return FakeCloudResponse::file(m_files.value(path));
+    });
+}
+
+FakeCloudResponse FakeCloudService::sendCode(const QString &account)
+{
+    if (account.isEmpty())
+        return refusal(1, QStringLiteral("账号不能为空"));
+    QMutexLocker lock(&m_mutex);
+    // Codes are predictable so a person trying the program by hand can type them: the last six digits
+    // of the account's hash.
+    const QString code = QStringLiteral("%1").arg(qHash(account) % 1000000, 6, 10, QLatin1Char('0'));
+    m_codes.insert(account, code);
+    qInfo().noquote() << "fake cloud: verification code for" << account << "is" << code;
+    return FakeCloudResponse::ok(QJsonObject());
+}
+
+FakeCloudResponse FakeCloudService::login(const QJsonObject &body)
+{
+    const QString account = body.value(QStringLiteral("phone")).toString();
+    Member member;
+    qint64 lifetime = 0;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_members.contains(account))
+            return refusal(1001, QStringLiteral("用户不存在"));
+        member = m_members.value(account);
+        const bool byPassword = body.value(QStringLiteral("type")).toString() == QLatin1String("2");
+        const QString secret = body.value(byPassword ? QStringLiteral("password") : QStringLiteral("code")).toString();
+        const QString expected = byPassword ? member.password : m_codes.value(account);
+        if (expected.isEmpty() || secret != expected)
+            return refusal(1002, byPassword ? QStringLiteral("密码错误") : QStringLiteral("验证码错误"));
+        lifetime = m_tokenLifetimeSecs;
+    }
+    const QString token = issueToken(member.id, QDateTime::currentDateTime().addSecs(lifetime));
+    return FakeCloudResponse::ok(QJsonObject { { QStringLiteral("Authorization"), token } });
+}
+
+FakeCloudResponse FakeCloudService::registerMember(const QJsonObject &body)
+{
+    const QString account = body.value(QStringLiteral("phone")).toString();
+    const QString password = body.value(QStringLiteral("password")).toString();
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_members.contains(account))
+            return refusal(1003, QStringLiteral("账号已注册"));
+        if (m_codes.value(account).isEmpty() || m_codes.value(account) != body.value(QStringLiteral("code")).toString())
+            return refusal(1002, QStringLiteral("验证码错误"));
+        if (password.isEmpty())
+            return refusal(1004, QStringLiteral("密码不能为空"));
+    }
+    addMember(account, password, account);
+    return FakeCloudResponse::ok(QJsonObject());
+}
+
+FakeCloudResponse FakeCloudService::resetPassword(const QJsonObject &body)
+{
+    const QString account = body.value(QStringLiteral("phone")).toString();
+    QMutexLocker lock(&m_mutex);
+    if (!m_members.contains(account))
+        return refusal(1001, QStringLiteral("用户不存在"));
+    if (m_codes.value(account).isEmpty() || m_codes.value(account) != body.value(QStringLiteral("code")).toString())
+        return refusal(1002, QStringLiteral("验证码错误"));
+    m_members[account].password = body.value(QStringLiteral("password")).toString();
+    return FakeCloudResponse::ok(QJsonObject());
+}
+
+FakeCloudResponse FakeCloudService::editInfo(const FakeCloudRequest &request)
+{
+    const Member member = caller(request);
+    if (member.id.isEmpty())
+        return refusal(401, QStringLiteral("token invalid"));
+    const QJsonObject body = request.json();
+    QMutexLocker lock(&m_mutex);
+    Member &stored = m_members[member.account];
+    if (body.contains(QStringLiteral("name")))
+        stored.name = body.value(QStringLiteral("name")).toString();
+    if (!body.value(QStringLiteral("avatar")).toString().isEmpty())
+        stored.avatar = body.value(QStringLiteral("avatar")).toString();
+    return FakeCloudResponse::ok(QJsonObject());
+}
+
+FakeCloudResponse FakeCloudService::uploadImage(const FakeCloudRequest &request)
+{
+    const FakeCloudRequest::Part part = request.part(QStringLiteral("file"));
+    if (part.data.isEmpty())
+        return refusal(1005, QStringLiteral("文件为空"));
+    QMutexLocker lock(&m_mutex);
+    const QString path = QStringLiteral("img/upload/%1-%2").arg(m_files.size()).arg(part.fileName);
+    m_files.insert(path, part.data);
+    return FakeCloudResponse::ok(QJsonObject { { QStringLiteral("imgUrl"), path } });
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "FakeCloud.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QMap>
+#include <QMutex>
+#include <QString>
+
+// The cloud service's in-memory model installed as routes on a FakeCloud: members with their codes,
+// tokens and avatars, and the object storage. API routes live below apiPrefix ("/api/v1/..."), stored
+// files below filePrefix.
+//
+//     FakeCloud cloud;
+//     FakeCloudService service(cloud);
+//     cloud.start();
+//     GLOB_ApiBaseUrl = cloud.url("/api/").toString();
+//     GLOB_FileBaseUrl = cloud.url("/files/").toString();
+class FakeCloudService
+{
+public:
+    struct Member
+    {
+        QString id;
+        QString account; // phone number or e-mail address
+        QString password;
+        QString name;
+        QString avatar; // path below the storage base
+    };
+
+    explicit FakeCloudService(FakeCloud &cloud, const QString &apiPrefix = QStringLiteral("/api/"),
+                              const QString &filePrefix = QStringLiteral("/files/"));
+
+    // A member that can log in at once; its avatar is stored when bytes are given.
+    Member addMember(const QString &account, const QString &password, const QString &name,
+                     const QByteArray &avatarBytes = QByteArray());
+    Member member(const QString &account) const;
+    // The verification code last sent to the account; empty when none.
+    QString codeFor(const QString &account) const;
+    // A signed-looking token (header.payload.signature) whose payload carries "sub" and "exp".
+    QString issueToken(const QString &memberId, const QDateTime &expiry);
+    // Lifetime of the tokens that a login returns (seven days unless a test changes it).
+    void setTokenLifetimeSecs(qint64 secs);
+
+    // Stores a file below the storage base, served by GET.
+    void storeFile(const QString &path, const QByteArray &bytes);
+    QByteArray file(const QString &path) const;
+
+private:
+    void installAccountRoutes();
+    void installStorageRoutes();
+    QString api(const char *path) const { return m_apiPrefix + QLatin1String(path); }
+    // The member the request's "Authorization" names; empty id when none.
+    Member caller(const FakeCloudRequest &request) const;
+    FakeCloudResponse sendCode(const QString &account);
+    FakeCloudResponse login(const QJsonObject &body);
+    FakeCloudResponse registerMember(const QJsonObject &body);
+    FakeCloudResponse resetPassword(const QJsonObject &body);
+    FakeCloudResponse editInfo(const FakeCloudRequest &request);
+    FakeCloudResponse uploadImage(const FakeCloudRequest &request);
+    static QJsonObject memberJson(const Member &member);
+
+    FakeCloud &m_cloud;
+    QString m_apiPrefix;
+    QString m_filePrefix;
+    mutable QMutex m_mutex;
+    QMap<QString, Member> m_members; // by account
+    QMap<QString, QString> m_codes; // account -> last code
+    QMap<QString, QString> m_tokens; // token -> member id
+    QMap<QString, QByteArray> m_files; // storage path -> bytes
+    qint64 m_tokenLifetimeSecs = 7 * 24 * 3600;
+    int m_nextId = 1;
+};

@@ -1,0 +1,52 @@
+#include "ConsoleRig.h"
+
+#include "Globals.h"
+#include "SimHidBus.h"
+#include "SoundCardConsole.h"
+#include "USBDevice/AudioHidCtrl.h"
+
+const QString ConsoleRig::CardKey = QStringLiteral("USB_152A_8979_TEST");
+
+ConsoleRig::ConsoleRig()
+{
+    SimHidBus::instance().reset();
+    card = std::make_unique<SimSoundCard>();
+    ctrl = std::make_unique<AudioHidCtrl>();
+    ctrl->OpenHidDevice(SimSoundCardControl::VENDOR_ID, SimSoundCardControl::PRODUCT_ID, 4);
+    GLOB_map_soundcard_libusb.assign(CardKey, ctrl.get());
+    devicePages.key = CardKey;
+    shell.devicePagesPort = &devicePages;
+    console = std::make_unique<SoundCardConsole>(shell);
+    console->initState();
+}
+
+ConsoleRig::~ConsoleRig()
+{
+    console.reset();
+    GLOB_map_soundcard_libusb.setNull(CardKey);
+    ctrl.reset();
+    card.reset();
+}
+
+QList<QByteArray> ConsoleRig::commands() const
+{
+    return card->control().commands();
+}
+
+void ConsoleRig::clearCommands()
+{
+    card->control().clearCommands();
+}
+
+void ConsoleRig::removeCard()
+{
+    GLOB_map_soundcard_libusb.setNull(CardKey);
+}
+
+QByteArray ConsoleRig::cmd(int command, int a1, int a2, int a3)
+{
+    QByteArray bytes;
+    for (int value : { command, a1, a2, a3 })
+        bytes.append(char(value & 0xFF));
+    return bytes;
+}

@@ -1,0 +1,195 @@
+#include "AutoGainCheckDialog.h"
+#include "DeviceListWidget.h"
+#include "LevelMeter.h"
+#include "SideBar.h"
+#include "SwitchButton.h"
+#include "SwitchButtonWidget.h"
+#include "TestHelpers.h"
+#include "TestRegistry.h"
+#include "ThemeSheets.h"
+#include "UserInfoDialog.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+// Perceived brightness difference between two colours, 0..255.
+int contrast(const QColor &a, const QColor &b)
+{
+    return qAbs(qGray(a.rgb()) - qGray(b.rgb()));
+}
+
+// A page-coloured frame around the widget, as on a real page.
+struct Page
+{
+    QWidget frame;
+    explicit Page(QWidget *child, const QSize &size)
+    {
+        frame.setObjectName(QStringLiteral("widget_app_central"));
+        frame.setAttribute(Qt::WA_StyledBackground);
+        auto *layout = new QVBoxLayout(&frame);
+        layout->setContentsMargins(10, 10, 10, 10);
+        layout->addWidget(child);
+        frame.resize(size);
+    }
+};
+
+} // namespace
+
+// Look defects of the widget library, checked under the program's own sheets.
+class TestWidgetLooks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void switchCaptionStandsOutOnTheLightPage()
+    {
+        for (const char *sheet : { "normal-white", "normal-black" }) {
+            ThemeSheets::Scoped scoped(QString::fromLatin1(sheet));
+            auto *widget = new SwitchButtonWidget;
+            widget->setStatusTexts(QStringLiteral("已连接"), QStringLiteral("未连接"));
+            Page page(widget, QSize(240, 60));
+            page.frame.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&page.frame));
+            widget->switchButton()->setChecked(true);
+            widget->updateStatusLabel();
+            const QColor background = TestHelpers::render(&page.frame).pixelColor(2, 2);
+            QVERIFY2(contrast(widget->checkTextColor(), background) > 100, sheet);
+            QVERIFY2(contrast(widget->notCheckTextColor(), background) > 60, sheet);
+        }
+        auto *widget = new SwitchButtonWidget;
+        widget->setStatusTexts(QStringLiteral("已连接"), QStringLiteral("未连接"));
+        widget->switchButton()->setChecked(true);
+        widget->updateStatusLabel();
+        Page page(widget, QSize(240, 60));
+        ThemeSheets::saveUnderBothThemes(&page.frame, QStringLiteral("SwitchButtonWidget_on"));
+    }
+
+    void horizontalMeterLabelsDoNotCollide()
+    {
+        auto *meter = new LevelMeter(Qt::Horizontal);
+        meter->setLevel(-8);
+        Page page(meter, QSize(300, 70));
+        ThemeSheets::saveUnderBothThemes(&page.frame, QStringLiteral("LevelMeter_horizontal"));
+        ThemeSheets::Scoped scoped(QStringLiteral("normal-white"));
+        page.frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page.frame));
+        const QColor background = TestHelpers::render(&page.frame).pixelColor(2, 2);
+        QVERIFY(contrast(meter->labelColor(), background) > 100);
+        // Scan the label band for groups of ink (glyph gaps inside a label are narrower than 4 px):
+        // labels drawn over each other make one group wider than any single label.
+        const QImage image = TestHelpers::render(meter);
+        const QFontMetrics metrics(meter->font());
+        int widest = 0;
+        for (double value : meter->tickValues())
+            widest = qMax(widest, metrics.horizontalAdvance(LevelMeter::tickLabelText(value)));
+        const int top = image.height() - metrics.height();
+        QVector<QPair<int, int>> groups;
+        for (int x = 0; x < image.width(); ++x) {
+            bool ink = false;
+            for (int y = top; y < image.height(); ++y)
+                ink = ink || contrast(image.pixelColor(x, y), background) > 60;
+            if (!ink)
+                continue;
+            if (!groups.isEmpty() && x - groups.last().second < 4)
+                groups.last().second = x;
+            else
+                groups.append({ x, x });
+        }
+        QVERIFY(groups.size() >= 4);
+        for (const auto &group : groups)
+            QVERIFY2(group.second - group.first <= widest + 2, "two labels run into each other");
+    }
+
+    void deviceListShowsEveryRowWithoutAStrip()
+    {
+        auto *panel = new DeviceListWidget;
+        Page page(panel, QSize(380, 440));
+        ThemeSheets::saveUnderBothThemes(&page.frame, QStringLiteral("DeviceListWidget"));
+        ThemeSheets::Scoped scoped(QStringLiteral("normal-white"));
+        page.frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page.frame));
+        auto *list = panel->findChild<QListWidget *>(QStringLiteral("mydevice_listWidget"));
+        list->setCurrentRow(0);
+        const QRect last = list->visualItemRect(list->item(list->count() - 1));
+        QVERIFY2(list->viewport()->rect().contains(last),
+                 qPrintable(QStringLiteral("the last row is cut off: %1,%2 %3x%4 in %5x%6")
+                                .arg(last.x())
+                                .arg(last.y())
+                                .arg(last.width())
+                                .arg(last.height())
+                                .arg(list->viewport()->width())
+                                .arg(list->viewport()->height())));
+        // Left of the selected row's widget the list shows no selection colour.
+        const QRect first = list->visualItemRect(list->item(0));
+        const QImage image = TestHelpers::render(list->viewport());
+        const QColor edge = image.pixelColor(first.left() + 1, first.center().y());
+        QVERIFY2(edge.blue() - edge.red() < 40, qPrintable(edge.name()));
+    }
+
+    void sideBarSeparatorShowsInBothThemes()
+    {
+        for (const char *sheet : { "normal-white", "normal-black" }) {
+            ThemeSheets::Scoped scoped(QString::fromLatin1(sheet));
+            SideBar bar;
+            bar.resize(240, 1100);
+            bar.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&bar));
+            auto *line = bar.findChild<QFrame *>(QStringLiteral("QFrame_sidebar"));
+            QVERIFY(line);
+            const QImage image = TestHelpers::render(&bar);
+            const QPoint centre = line->mapTo(&bar, line->rect().center());
+            const QColor lineColour = image.pixelColor(centre);
+            const QColor beside = image.pixelColor(centre.x(), centre.y() - 6);
+            QVERIFY2(contrast(lineColour, beside) > 12, sheet);
+        }
+        SideBar bar;
+        bar.resize(240, 1100);
+        ThemeSheets::saveUnderBothThemes(&bar, QStringLiteral("SideBar"));
+    }
+
+    void userDialogButtonsAreStyled()
+    {
+        for (const char *sheet : { "normal-white", "normal-black" }) {
+            ThemeSheets::Scoped scoped(QString::fromLatin1(sheet));
+            UserInfoDialog dialog;
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            for (const char *name : { "btn_update_info", "btn_logout" }) {
+                auto *button = dialog.findChild<QPushButton *>(QLatin1String(name));
+                QVERIFY(button);
+                const QImage image = TestHelpers::render(button);
+                const QColor fill = image.pixelColor(image.width() / 2, 3);
+                // Fusion's default button is a grey gradient; ours is the accent or the theme's button fill.
+                QVERIFY2(fill != QColor(0xEF, 0xEF, 0xEF) && fill.alpha() > 0, qPrintable(fill.name()));
+            }
+        }
+        UserInfoDialog dialog;
+        ThemeSheets::saveUnderBothThemes(&dialog, QStringLiteral("UserInfoDialog"));
+    }
+
+    void autoGainDialogKeepsItsSize()
+    {
+        ThemeSheets::Scoped scoped(QStringLiteral("normal-black"));
+        for (auto state : { AutoGainCheckDialog::StateIdle, AutoGainCheckDialog::StateChecking,
+                            AutoGainCheckDialog::StateSuccess, AutoGainCheckDialog::StateFailure }) {
+            AutoGainCheckDialog dialog;
+            dialog.setCheckState(state);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            QVERIFY2(dialog.size() == QSize(360, 310),
+                     qPrintable(
+                         QStringLiteral("state %1: %2 x %3").arg(int(state)).arg(dialog.width()).arg(dialog.height())));
+        }
+        AutoGainCheckDialog dialog;
+        ThemeSheets::saveUnderBothThemes(&dialog, QStringLiteral("AutoGainCheckDialog"));
+    }
+};
+
+HALVORIS_TEST_CLASS(TestWidgetLooks)
+#include "tst_widgetlooks.moc"
