@@ -61,6 +61,12 @@ public:
         Q_UNUSED(preferredSize) null("showDriverSession");
     }
 
+    // The driver handle and ASIO instance that the device page's ASIO choices go to.
+    virtual void setAsioTargets(uint handle, uint asioInstance)
+    {
+        Q_UNUSED(handle) Q_UNUSED(asioInstance) null("setAsioTargets");
+    }
+
 protected:
     static void null(const char *op) { logNullPortCall("SoundCardPort", op); }
 };

@@ -54,6 +54,11 @@ void FirmwarePages::setTimings(const FirmwareTimings &timings)
         m_flow->setTimings(timings);
 }
 
+FirmwareUpgradePage *FirmwarePages::page() const
+{
+    return m_page;
+}
+
 QVector<FeatureArea::PageBuilder> FirmwarePages::pageBuilders()
 {
     return { { STACK_INDEX, QStringLiteral("createFirmwareUpgradePage"), [this] { return createFirmwareUpgradePage(); } } };

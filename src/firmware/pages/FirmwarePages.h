@@ -45,7 +45,7 @@ public:
     // Names the device that waits in the serial bootloader or in the dongles' loader.
     void waitUpgradeDevieList();
 
-    FirmwareUpgradePage *page() const { return m_page; }
+    FirmwareUpgradePage *page() const;
     UpgradeRunControl *runControl() const { return m_runControl; }
     FirmwareUpgradeFlow *upgradeFlow() const { return m_flow; }
     SoundCardDfu *soundCardDfu() const { return m_dfu; }
