@@ -8,6 +8,7 @@
 #include "EqCurveUtils.h"
 #include "FeatureAreas.h"
 #include "HomePage.h"
+#include "SettingsPage.h"
 #include "Globals.h"
 #include "LayoutUtils.h"
 #include "Monitor/UsbDeviceInfo.h"
@@ -24,7 +25,9 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocalServer>
 #include <QMetaType>
+#include <QProcess>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QSystemTrayIcon>
@@ -76,6 +79,13 @@ MainWindow::MainWindow(Options options, QWidget *parent)
 {
     // The home page is the shell's own; it comes first, as its page and menus do.
     m_home = m_areas.add(std::make_unique<HomePage>(*this));
+    m_settings = m_areas.add(std::make_unique<SettingsPage>(*this, this));
+    connect(m_settings, &SettingsPage::restartRequested, this, &MainWindow::restartApplication);
+    m_launcher = options.launcher ? options.launcher : [](const QString &program, const QStringList &arguments) {
+        return QProcess::startDetached(program, arguments);
+    };
+    m_restartPauseMs = options.restartPauseMs;
+    m_quit = options.quit ? options.quit : [] { QCoreApplication::quit(); };
     (options.areas ? options.areas : AreaSetup(registerFeatureAreas))(m_areas, *this, this);
     for (const auto &area : m_areas.areas())
         area->initState();
@@ -292,6 +302,22 @@ void MainWindow::updateCurrentEffectDisplay(const QString &name, const QString &
 {
     for (const auto &area : m_areas.areas())
         area->updateCurrentEffectDisplay(name, iconPath);
+}
+
+void MainWindow::restartApplication()
+{
+    cleanupBeforeExit();
+    QThread::msleep(m_restartPauseMs);
+    // The new instance listens under the same name.
+    if (GLOB_SingleInstanceServer) {
+        GLOB_SingleInstanceServer->close();
+        QLocalServer::removeServer(GLOB_AppUniqueName);
+        delete GLOB_SingleInstanceServer;
+        GLOB_SingleInstanceServer = nullptr;
+    }
+    if (!m_launcher(QCoreApplication::applicationFilePath(), { QStringLiteral("--restart") }))
+        qCritical() << "restartApplication: the program did not start again";
+    m_quit();
 }
 
 void MainWindow::selectOldItem(int sideBar)

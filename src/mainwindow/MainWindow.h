@@ -16,6 +16,7 @@
 
 class ApplicationTitleBar;
 class HomePage;
+class SettingsPage;
 class QHBoxLayout;
 class QStackedWidget;
 class QSystemTrayIcon;
@@ -40,6 +41,12 @@ public:
         std::shared_ptr<ShellNotices> notices;
         // Whether the desktop shows tray icons: -1 asks the system.
         int trayAvailable = -1;
+        // Starts a program detached; QProcess by default.
+        std::function<bool(const QString &program, const QStringList &arguments)> launcher;
+        // The pause between the cleanup and the relaunch.
+        int restartPauseMs = 350;
+        // Ends the event loop; QCoreApplication::quit by default.
+        std::function<void()> quit;
     };
 
     static constexpr int PageCount = 13;
@@ -80,6 +87,9 @@ public:
     // The product picture paths by model and theme.
     const ShellTables::ProductPictureMap &productPictureMap() const { return m_pictures.map(); }
     HomePage *homePage() const { return m_home; }
+    SettingsPage *settingsPage() const { return m_settings; }
+    // Ends this instance and starts the program again with "--restart" (a new language applies).
+    void restartApplication();
     const QStringList &dsp10DeviceIds() const { return m_list_dsp10_device_ids; }
     QStackedWidget *pageStack() const { return m_stackedwidget_pages; }
     ShellNavigation *navigation() const { return m_navigation.get(); }
@@ -147,6 +157,10 @@ private:
     ProductPictures m_pictures;
     QPixmap m_currentProductPicture;
     HomePage *m_home = nullptr;
+    SettingsPage *m_settings = nullptr;
+    std::function<bool(const QString &, const QStringList &)> m_launcher;
+    int m_restartPauseMs = 350;
+    std::function<void()> m_quit;
     ShellNavigation::IconMap m_map_sidebar_icons;
     QStringList m_list_dsp10_device_ids;
 

@@ -39,6 +39,8 @@ ShellFixture::ShellFixture(const std::function<void(ScriptedArea &)> &script, in
     MainWindow::Options options;
     options.notices = notices;
     options.trayAvailable = trayAvailable;
+    // Quitting outside a running event loop would end every later nested loop of the test at once.
+    options.quit = [this] { ++quits; };
     options.areas = [this, script](AreaRegistry &registry, AppShell &, QWidget *) {
         area = registry.add(std::make_unique<ScriptedArea>());
         if (script)
