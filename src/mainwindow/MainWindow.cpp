@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "AlertboxProgressDialog.h"
+#include "AppUpdate.h"
 #include "ApplicationTitleBar.h"
 #include "DatabaseManager.h"
 #include "Monitor/DeviceInfo.h"
@@ -86,6 +87,19 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     };
     m_restartPauseMs = options.restartPauseMs;
     m_quit = options.quit ? options.quit : [] { QCoreApplication::quit(); };
+    AppUpdate::Hooks updateHooks;
+    updateHooks.ask = [this](const QString &title, const QString &text, const QString &cancel, const QString &confirm) {
+        return m_notices->ask(this, title, text, cancel, confirm);
+    };
+    updateHooks.startInstaller = [this](const QString &program) { return m_launcher(program, QStringList()); };
+    updateHooks.quit = [this] {
+        cleanupBeforeExit();
+        QThread::msleep(500);
+        m_quit();
+    };
+    m_update = new AppUpdate(*this, std::move(updateHooks), this);
+    connect(m_settings, &SettingsPage::checkVersionRequested, this,
+            [this] { m_update->checkVersionClicked(m_settings->checkVersionButton(), m_progress_dialog_app_update); });
     (options.areas ? options.areas : AreaSetup(registerFeatureAreas))(m_areas, *this, this);
     for (const auto &area : m_areas.areas())
         area->initState();
@@ -123,6 +137,8 @@ MainWindow::MainWindow(Options options, QWidget *parent)
         area->start();
     m_device_monitor->startMonitoring();
     qDebug() << "connect signals use time elapsed (ms):" << m_elapsed_timer.elapsed();
+    if (options.updateCheckDelayMs >= 0)
+        QTimer::singleShot(options.updateCheckDelayMs, this, [this] { m_update->checkUpdateSoftVersion(m_progress_dialog); });
     logSeparator();
 }
 

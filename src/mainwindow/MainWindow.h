@@ -15,6 +15,7 @@
 #include <memory>
 
 class ApplicationTitleBar;
+class AppUpdate;
 class HomePage;
 class SettingsPage;
 class QHBoxLayout;
@@ -47,6 +48,8 @@ public:
         int restartPauseMs = 350;
         // Ends the event loop; QCoreApplication::quit by default.
         std::function<void()> quit;
+        // The automatic update check after construction; negative: none.
+        int updateCheckDelayMs = 4000;
     };
 
     static constexpr int PageCount = 13;
@@ -88,6 +91,7 @@ public:
     const ShellTables::ProductPictureMap &productPictureMap() const { return m_pictures.map(); }
     HomePage *homePage() const { return m_home; }
     SettingsPage *settingsPage() const { return m_settings; }
+    AppUpdate *appUpdate() const { return m_update; }
     // Ends this instance and starts the program again with "--restart" (a new language applies).
     void restartApplication();
     const QStringList &dsp10DeviceIds() const { return m_list_dsp10_device_ids; }
@@ -158,6 +162,7 @@ private:
     QPixmap m_currentProductPicture;
     HomePage *m_home = nullptr;
     SettingsPage *m_settings = nullptr;
+    AppUpdate *m_update = nullptr;
     std::function<bool(const QString &, const QStringList &)> m_launcher;
     int m_restartPauseMs = 350;
     std::function<void()> m_quit;

@@ -15,6 +15,8 @@ public:
     void toast(const QString &text, int durationMs, Toast::Status status) override;
     bool confirm(QWidget *parent, const QString &title, const QString &text) override;
     void alert(QWidget *parent, const QString &title, const QString &text) override;
+    bool ask(QWidget *parent, const QString &title, const QString &text, const QString &cancelText,
+             const QString &confirmText) override;
 
     QStringList toasts;
     QVector<int> durations;

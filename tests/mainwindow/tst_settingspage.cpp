@@ -223,6 +223,7 @@ private slots:
         options.notices = std::make_shared<RecordingNotices>();
         options.trayAvailable = 1;
         options.restartPauseMs = 0;
+        options.updateCheckDelayMs = -1;
         int quits = 0;
         options.quit = [&quits] { ++quits; };
         options.areas = [](AreaRegistry &, AppShell &, QWidget *) {};
