@@ -7,8 +7,10 @@
 #include "Monitor/DeviceMonitorThread.h"
 #include "EqCurveUtils.h"
 #include "FeatureAreas.h"
+#include "HomePage.h"
 #include "Globals.h"
 #include "LayoutUtils.h"
+#include "Monitor/UsbDeviceInfo.h"
 #include "ProcessWorker.h"
 #include "ShellNotices.h"
 #include "SideBar.h"
@@ -31,6 +33,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <qcustomplot.h>
 
 namespace {
@@ -74,6 +77,8 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     , m_notices(options.notices ? options.notices : std::make_shared<ShellNotices>())
     , m_trayAvailable(options.trayAvailable < 0 ? QSystemTrayIcon::isSystemTrayAvailable() : options.trayAvailable != 0)
 {
+    // The home page is the shell's own; it comes first, as its page and menus do.
+    m_home = m_areas.add(std::make_unique<HomePage>(*this));
     (options.areas ? options.areas : AreaSetup(registerFeatureAreas))(m_areas, *this, this);
     for (const auto &area : m_areas.areas())
         area->initState();
@@ -140,7 +145,6 @@ void MainWindow::initData()
     GLOB_CurrConnDeviceInfo = QSharedPointer<UsbDeviceInfo>();
     m_list_dsp10_device_ids = ShellTables::dsp10DeviceIds();
     m_elapsed_timer.start();
-    m_map_product_picture = ShellTables::productPictures();
     m_map_sidebar_icons = ShellNavigation::sideBarIcons();
 }
 
@@ -191,8 +195,12 @@ void MainWindow::buildPages()
 {
     QMap<int, QPair<FeatureArea *, FeatureArea::PageBuilder>> builders;
     for (const auto &area : m_areas.areas()) {
-        for (const FeatureArea::PageBuilder &builder : area->pageBuilders())
-            builders.insert(builder.stackIndex, qMakePair(area.get(), builder));
+        for (const FeatureArea::PageBuilder &builder : area->pageBuilders()) {
+            if (builders.contains(builder.stackIndex))
+                qWarning() << "page" << builder.stackIndex << "already built by" << builders.value(builder.stackIndex).second.name;
+            else
+                builders.insert(builder.stackIndex, qMakePair(area.get(), builder));
+        }
     }
     for (int index = 0; index < PageCount; ++index) {
         const QString name = pageBuilderNames().at(index);
@@ -249,14 +257,57 @@ void MainWindow::switchCurrDisplayWidget(int code)
 
 void MainWindow::reSizePixmap()
 {
+    // The current model's picture in the current theme; a product the table does not know keeps the picture
+    // the device pages chose for it.
+    const QVector<int> counts = devicePages().deviceTypeCounts();
+    const bool listed = std::any_of(counts.cbegin(), counts.cend(), [](int count) { return count > 0; });
+    const QSharedPointer<UsbDeviceInfo> device = GLOB_CurrConnDeviceInfo;
+    if (listed && device) {
+        const QString path = m_pictures.path(device->modelName, effectiveTheme());
+        if (!path.isEmpty()) {
+            devicePages().setCurrentProductPicture(path);
+            m_currentProductPicture = m_pictures.pixmap(path);
+        }
+    }
     for (const auto &area : m_areas.areas())
         area->refreshPictures();
+}
+
+void MainWindow::showHomeProductPicture(const QPixmap &picture)
+{
+    m_currentProductPicture = picture;
+    m_home->showProductPicture(picture);
+}
+
+void MainWindow::setTrayToolTip(const QString &text)
+{
+    m_system_tray_icon->setToolTip(text);
+}
+
+void MainWindow::refreshDeviceTypeCounts()
+{
+    m_home->setDeviceTypeCounts(devicePages().deviceTypeCounts());
+}
+
+void MainWindow::selectSideBarItem(int key, int index)
+{
+    m_navigation->select(m_navigation->familySideBar(key), index);
 }
 
 void MainWindow::updateCurrentEffectDisplay(const QString &name, const QString &iconPath)
 {
     for (const auto &area : m_areas.areas())
         area->updateCurrentEffectDisplay(name, iconPath);
+}
+
+void MainWindow::selectOldItem(int sideBar)
+{
+    m_navigation->selectOldItem(sideBar);
+}
+
+int MainWindow::oldSelectItem() const
+{
+    return m_navigation->oldSelectItem();
 }
 
 void MainWindow::navigateTo(int code)
@@ -310,10 +361,7 @@ int MainWindow::effectiveTheme() const
 
 QPixmap MainWindow::productPicture(const QString &model) const
 {
-    const auto row = m_map_product_picture.constFind(model);
-    if (row == m_map_product_picture.cend())
-        return QPixmap();
-    return QPixmap(row->value(effectiveTheme()));
+    return m_pictures.pixmap(m_pictures.path(model, effectiveTheme()));
 }
 
 void MainWindow::runExternalTool(ProcessWorker *worker, const QString &program, const QString &workDir)

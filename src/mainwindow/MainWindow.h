@@ -3,6 +3,7 @@
 #include "AppShell.h"
 #include "AreaRegistry.h"
 #include "CFramelessWindow.h"
+#include "ProductPictures.h"
 #include "ShellNavigation.h"
 #include "ShellTables.h"
 
@@ -14,6 +15,7 @@
 #include <memory>
 
 class ApplicationTitleBar;
+class HomePage;
 class QHBoxLayout;
 class QStackedWidget;
 class QSystemTrayIcon;
@@ -59,6 +61,9 @@ public:
     SideBar *familySideBar(int key) const override;
     void showFamilySideBar(int key) override;
     void setUserItem(const QString &name, const QPixmap &avatar) override;
+    void selectOldItem(int sideBar) override;
+    int oldSelectItem() const override;
+    QWidget *dialogParent() const override { return const_cast<MainWindow *>(this); }
     void toast(const QString &text, int durationMs, Toast::Status status) override;
     bool confirm(const QString &title, const QString &text) override;
     void alert(const QString &title, const QString &text) override;
@@ -86,7 +91,8 @@ public:
     // Shows the page of a navigation code and lets its owner refresh it.
     void switchCurrDisplayWidget(int code);
     // The product picture paths by model and theme.
-    const ShellTables::ProductPictureMap &productPictureMap() const { return m_map_product_picture; }
+    const ShellTables::ProductPictureMap &productPictureMap() const { return m_pictures.map(); }
+    HomePage *homePage() const { return m_home; }
     const QStringList &dsp10DeviceIds() const { return m_list_dsp10_device_ids; }
     QStackedWidget *pageStack() const { return m_stackedwidget_pages; }
     // The area whose builder made the stack page; null for the shell's own pages and the placeholders.
@@ -104,6 +110,11 @@ public:
     void reSizePixmap() override;
     // Writes the current sound effect or filter into every caption.
     void updateCurrentEffectDisplay(const QString &name, const QString &iconPath) override;
+    void refreshDeviceTypeCounts() override;
+    void selectSideBarItem(int key, int index) override;
+    QPixmap currentProductPicture() const override { return m_currentProductPicture; }
+    void showHomeProductPicture(const QPixmap &picture) override;
+    void setTrayToolTip(const QString &text) override;
     QSystemTrayIcon *trayIcon() const { return m_system_tray_icon; }
     bool windowMaximizedRecorded() const { return m_window_maximized; }
     QByteArray windowGeometryRecorded() const { return m_window_geometry; }
@@ -149,7 +160,9 @@ private:
     QMap<int, FeatureArea *> m_pageOwners;
     std::unique_ptr<ShellNavigation> m_navigation;
 
-    ShellTables::ProductPictureMap m_map_product_picture;
+    ProductPictures m_pictures;
+    QPixmap m_currentProductPicture;
+    HomePage *m_home = nullptr;
     ShellNavigation::IconMap m_map_sidebar_icons;
     QStringList m_list_dsp10_device_ids;
 
