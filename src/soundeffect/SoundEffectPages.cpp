@@ -18,15 +18,21 @@
 #include "FrequencyValidator.h"
 #include "GainValidator.h"
 #include "Globals.h"
+#include "LinearGradientButton.h"
 #include "MarqueeLabel.h"
+#include "Monitor/DeviceMonitorThread.h"
 #include "PeqBandPanel.h"
 #include "QValueValidator.h"
 #include "RoundedWidget.h"
+#include "SelectableCardClearing.h"
+#include "SelectableRoundedWidget.h"
+#include "USBDevice/GervaHid.h"
 #include "USBDevice/Wendmoor2Hid.h"
 #include "ValidatingLineEdit.h"
 
 #include <QComboBox>
 #include <QDebug>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -35,6 +41,26 @@ namespace {
 
 constexpr double kCurveSampleRate = 44100.0;
 constexpr int kEditSourceTag = 20;
+constexpr int kToastMs = 2000;
+constexpr int kDevicePresetPage = 1000;
+constexpr int kRebootNoticeMs = 500;
+
+bool isGamePage(int pageIndex)
+{
+    return pageIndex >= 2001 && pageIndex <= 2003;
+}
+
+// The tag a DSP dongle keeps with the bands of a preset, by the list it came from.
+int sourceTagOf(int pageIndex, int itemIndex)
+{
+    if (pageIndex < 0)
+        return kEditSourceTag;
+    if (isGamePage(pageIndex))
+        return 6;
+    if (pageIndex >= 1000 && pageIndex <= 1999)
+        return itemIndex;
+    return 5;
+}
 
 enum RangeEdit { FrequencyEdit, GainEdit, QEdit };
 
@@ -47,6 +73,12 @@ SoundEffectPages::SoundEffectPages(AppShell &shell, QObject *parent)
     , m_panel(new PeqBandPanel(this))
     , m_column(new EqEditorColumn(this))
 {
+    m_resetTimer.setSingleShot(true);
+    m_resetTimer.setInterval(300);
+    connect(&m_resetTimer, &QTimer::timeout, this, [this] { finishReset(m_i_reset_result); });
+    m_fileChooser = [this](const QString &caption, const QString &suggested, const QString &filter) {
+        return QFileDialog::getSaveFileName(m_page, caption, suggested, filter);
+    };
     connect(this, QOverload<int>::of(&SoundEffectPages::signalReplotEQ), this,
             [this](int globGain) { slotReplotEQ(globGain); });
     connect(this, QOverload<>::of(&SoundEffectPages::signalReplotEQ), this, [this] { slotReplotEQ(); });
@@ -81,6 +113,10 @@ QWidget *SoundEffectPages::createSoundEffectPage()
                                                    m_eq.m_vec_dynamic_gain, m_eq.m_vec_dynamic_q);
     layout->addWidget(m_column->build(panel, m_shell.languageIndex()), 100);
     connect(m_column->m_customplot_eq, &QObject::destroyed, this, [this] { m_column->m_vec_point_labels.clear(); });
+    connect(m_column->m_lgbtn_save, &QPushButton::clicked, this, &SoundEffectPages::onSaveClicked);
+    connect(m_column->m_lgbtn_reset, &QPushButton::clicked, this, &SoundEffectPages::onResetClicked);
+    connect(m_column->m_lgbtn_export, &QPushButton::clicked, this, &SoundEffectPages::exportEqToText);
+    connect(m_column->m_dsilider_dac_gain, &DoubleSlider::dsliderReleased, this, &SoundEffectPages::onDacGainReleased);
     m_page = page;
     return page;
 }
@@ -348,10 +384,347 @@ void SoundEffectPages::settleWrite(int i, const EqDeviceWriter::Band &before, in
 
 void SoundEffectPages::clearOtherEQItemSelectedStatus(int pageindex, bool isVscp, bool isTc)
 {
+    // The surround and tactical pages join in once they exist.
     Q_UNUSED(isVscp)
     Q_UNUSED(isTc)
-    if (pageindex != 1000)
+    for (auto it = m_map_all_sedata_items.cbegin(); it != m_map_all_sedata_items.cend(); ++it) {
+        if (it.key() != pageindex)
+            clearOtherSelectableWidgetStatus(it.key());
+    }
+    if (pageindex != kDevicePresetPage)
         m_shell.devicePages().cancelAllCheckedStatus();
+}
+
+// ---- the item store
+
+void SoundEffectPages::storeSoundEffectItems(int pageKey, const QMap<int, SoundEffectItem> &items)
+{
+    m_map_all_sedata_items[pageKey] = items;
+}
+
+void SoundEffectPages::clearSoundEffectItems(int pageKey)
+{
+    m_map_all_sedata_items.remove(pageKey);
+}
+
+bool SoundEffectPages::getSoundEffectItem(int pageKey, int index, SoundEffectItem &item) const
+{
+    const auto page = m_map_all_sedata_items.constFind(pageKey);
+    if (page == m_map_all_sedata_items.cend() || !page->contains(index))
+        return false;
+    item = page->value(index);
+    return true;
+}
+
+SoundEffectItem SoundEffectPages::getSoundEffectItem(int pageIndex, int itemIndex) const
+{
+    return m_map_all_sedata_items.value(pageIndex).value(itemIndex);
+}
+
+void SoundEffectPages::clearOtherSelectableWidgetStatus(int pageKey)
+{
+    const auto page = m_map_all_sedata_items.constFind(pageKey);
+    if (page == m_map_all_sedata_items.cend())
+        return;
+    SelectableCardClearing::CardPages cards;
+    for (auto it = page->cbegin(); it != page->cend(); ++it)
+        cards[pageKey][it.key()] = it->card;
+    SelectableCardClearing::clearOtherSelectableWidgetStatus(cards, pageKey);
+}
+
+void SoundEffectPages::clearOtherSelectableWidgetStatus(const void *keep)
+{
+    for (const QMap<int, SoundEffectItem> &page : qAsConst(m_map_all_sedata_items)) {
+        for (const SoundEffectItem &item : page) {
+            if (item.card && item.card.data() != keep && item.card->isSelected())
+                item.card->setSelectedSilently(false);
+        }
+    }
+}
+
+// ---- applying a preset
+
+int SoundEffectPages::applyEqToDevice(int family, int tag, const QVector<int> &types, const QVector<double> &freqs,
+                                      const QVector<double> &gains, const QVector<double> &qs)
+{
+    Q_UNUSED(tag) // the writer sends GLOB_EqSourceTag, which the caller has just set
+    if (family == DeviceFamily::None)
+        return -1;
+    EqDeviceTarget target = currentTarget();
+    target.family = family;
+    return EqDeviceWriter(target).writeEq(types, freqs, gains, qs, bandCount());
+}
+
+void SoundEffectPages::onSoundEffectItemSelected(int pageIndex, int itemIndex)
+{
+    SoundEffectItem item;
+    if (!getSoundEffectItem(pageIndex, itemIndex, item))
+        return;
+    const int family = GLOB_CurrDeviceFamily;
+    if (family == DeviceFamily::None) {
+        m_shell.toast(tr("当前尚未连接设备"), kToastMs, Toast::Error);
+        return;
+    }
+    qDebug() << "onSoundEffectItemSelected:" << pageIndex << itemIndex << item.userName << item.effectName << item.freqs
+             << item.gains << item.qs << "dacGain" << item.preamp << "EqStr"
+             << formatEqStr(item.gains, item.freqs, item.qs) << "iirStr" << item.iirStr << item.eqPointNum;
+    GLOB_CurrMatchEqID = item.eqId;
+    if (item.card)
+        item.card->setGradientColor(QColor(209, 221, 233), QColor(235, 219, 196),
+                                    SelectableRoundedWidget::LeftTopToRightBottom);
+    if (item.previewPlot)
+        setPlotCurveGradient(item.previewPlot, item.previewPlot->gradientColor0(), item.previewPlot->gradientColor1());
+
+    // Band 5 of a game preset is a low-pass.
+    m_eq.m_vec_dynamic_type[4] = isGamePage(pageIndex) ? EqBandLowPass : EqBandPeaking;
+    m_panel->showType(4, m_eq.m_vec_dynamic_type.at(4));
+    const QVector<int> types
+        = item.filterTypes.isEmpty() ? parseIirStr(family, item.iirStr, item.eqPointNum) : item.filterTypes;
+    const int selectors = qMax(int(item.eqPointNum), bandCount());
+    for (int i = 0; i < selectors && i < m_eq.m_vec_dynamic_type.size(); ++i) {
+        if (!m_panel->m_vec_combobox_filter_type.value(i))
+            continue;
+        int type = i < item.eqPointNum && i < types.size() ? types.at(i) : 0;
+        if (type < 0 || type > EqBandHighShelf)
+            type = 0;
+        m_eq.m_vec_dynamic_type[i] = type;
+        m_panel->showType(i, type);
+    }
+    refillBandRows(item, pageIndex);
+
+    const int tag = sourceTagOf(pageIndex, itemIndex);
+    if (isGamePage(pageIndex))
+        m_i_curr_game_platform = pageIndex - 2001;
+    clearOtherEQItemSelectedStatus(pageIndex, false, false);
+    GLOB_EqSourceTag = tag;
+    const int result = applyEqToDevice(family, tag, m_eq.m_vec_dynamic_type, m_eq.m_vec_dynamic_freq,
+                                       m_eq.m_vec_dynamic_gain, m_eq.m_vec_dynamic_q);
+    if (result != 0) {
+        m_shell.toast(tr("实时应用音效失败") + QString::number(result), kToastMs, Toast::Error);
+    } else {
+        m_shell.toast(tr("实时应用音效成功"), kToastMs, Toast::Success);
+        GLOB_EQData4Device = currentEqStr();
+        if (family == DeviceFamily::DspDongle)
+            GLOB_EQData4Device += QLatin1Char(' ') + QString::number(item.preamp, 'g', 6);
+    }
+
+    QString icon;
+    const struct
+    {
+        QString word;
+        const char *path;
+    } platforms[] = { { tr("Phone游戏音效"), ":/icons/halvoris_res_icon/ic_textphone_4x.png" },
+                      { tr("PC游戏音效"), ":/icons/halvoris_res_icon/ic_textpc_4x.png" },
+                      { tr("Switch游戏音效"), ":/icons/halvoris_res_icon/ic_textswitch_4x.png" } };
+    for (const auto &platform : platforms) {
+        if (item.title.contains(platform.word)) {
+            icon = QString::fromLatin1(platform.path);
+            break;
+        }
+    }
+
+    m_vscp_restore_eq.eqStr = GLOB_EQData4Device;
+    m_vscp_restore_eq.types = m_eq.m_vec_dynamic_type;
+    m_vscp_restore_eq.freqs = m_eq.m_vec_dynamic_freq;
+    m_vscp_restore_eq.gainSets = { m_eq.m_vec_dynamic_gain };
+    m_vscp_restore_eq.qs = m_eq.m_vec_dynamic_q;
+    m_vscp_restore_eq.preamp = m_eq.m_d_dac_gain;
+
+    const EqDeviceTarget target = currentTarget();
+    const EqDeviceWriter writer(target);
+    // After a transport failure the DAC write would only wait for its own time-out.
+    if ((family == DeviceFamily::RegisterDongle || family == DeviceFamily::DspDongle || family == DeviceFamily::Olva)
+        && !writer.isTransportFailure(result)) {
+        const double v = writer.preampLimit(item.preamp);
+        const int written = family == DeviceFamily::Olva && !target.olva ? result : writer.writeDacGain(v);
+        if (written == 0) {
+            m_eq.m_d_dac_gain = v;
+            setDacGainShown(v, QString::number(v, 'f', 1) + QStringLiteral("dB"));
+        }
+    }
+    updateCurrentEffectDisplay(item.title, icon);
+    slotReplotEQ(int(m_eq.m_d_dac_gain));
+}
+
+void SoundEffectPages::refillBandRows(const SoundEffectItem &item, int pageIndex)
+{
+    const int inPreset = std::min({ item.freqs.size(), item.gains.size(), item.qs.size() });
+    const bool registerDongle = GLOB_CurrDeviceFamily == DeviceFamily::RegisterDongle;
+    for (int n = 0; n < m_column->m_vec_point_labels.size() && n < EqModel::BandCount; ++n) {
+        if (!m_column->m_vec_point_labels.at(n))
+            break;
+        const bool neutral = (registerDongle && n >= 5) || n >= inPreset;
+        const double freq = neutral ? EqModel::NeutralFreq : item.freqs.at(n);
+        const double gain = neutral ? EqModel::NeutralGain : item.gains.at(n);
+        const double q = neutral ? EqModel::NeutralQ : item.qs.at(n);
+        m_eq.m_vec_dynamic_freq[n] = freq;
+        m_eq.m_vec_dynamic_gain[n] = gain;
+        m_eq.m_vec_dynamic_q[n] = q;
+        m_panel->showBand(n, m_eq.m_vec_dynamic_type.at(n), freq, formatEqValue(gain, 2, true, true), gain,
+                          formatEqValue(q, 2, true, false));
+        if (isGamePage(pageIndex) && n == 4) {
+            m_eq.m_vec_dynamic_type[4] = EqBandLowPass;
+            if (QComboBox *combo = m_panel->m_vec_combobox_filter_type.value(4))
+                combo->setCurrentIndex(EqBandLowPass);
+        }
+    }
+}
+
+void SoundEffectPages::setDacGainShown(double value, const QString &text)
+{
+    if (DoubleSlider *slider = m_column->m_dsilider_dac_gain) {
+        const QSignalBlocker blocker(slider);
+        slider->setDoubleValue(value);
+    }
+    if (QLabel *label = m_column->label_dac_gain_show_value) {
+        const QSignalBlocker blocker(label);
+        label->setText(text);
+    }
+}
+
+// ---- the EQ stored in the device
+
+void SoundEffectPages::markRebooting()
+{
+    if (DeviceMonitorThread *monitor = m_shell.deviceMonitor())
+        monitor->markDeviceRebooting(m_shell.devicePages().getCurrDeviceName(), kRebootNoticeMs);
+}
+
+void SoundEffectPages::onResetClicked()
+{
+    if (m_b_flash_busy)
+        return;
+    const int family = GLOB_CurrDeviceFamily;
+    if (family == DeviceFamily::None) {
+        m_shell.toast(tr("当前尚未连接设备"), kToastMs, Toast::Error);
+        return;
+    }
+    if (family != DeviceFamily::RegisterDongle && family != DeviceFamily::DspDongle) {
+        m_shell.toast(tr("重置设备音效成功"), kToastMs, Toast::Success);
+        return;
+    }
+    m_b_flash_busy = true;
+    m_shell.devicePages().selectDevicePresetRow(0);
+    m_shell.devicePages().cancelAllCheckedStatus();
+    if (family == DeviceFamily::RegisterDongle)
+        markRebooting();
+    m_i_reset_result = EqDeviceWriter(currentTarget()).saveRegData2Flash();
+    if (m_i_reset_result == 0)
+        m_shell.devicePages().resetCheckedStatus(0);
+    // The device stores and restarts its EQ: read it back a little later, without holding the window.
+    m_resetTimer.start();
+}
+
+void SoundEffectPages::finishReset(int result)
+{
+    readDefultEqData();
+    if (result != 0)
+        m_shell.toast(tr("重置设备音效失败 %1").arg(result), kToastMs, Toast::Error);
+    else
+        m_shell.toast(tr("重置设备音效成功"), kToastMs, Toast::Success);
+    m_b_flash_busy = false;
+}
+
+void SoundEffectPages::onSaveClicked()
+{
+    if (m_b_flash_busy)
+        return;
+    const int family = GLOB_CurrDeviceFamily;
+    if (family == DeviceFamily::None) {
+        m_shell.toast(tr("当前尚未连接设备"), kToastMs, Toast::Error);
+        return;
+    }
+    const EqDeviceTarget target = currentTarget();
+    const EqDeviceWriter writer(target);
+    int result = 0;
+    switch (family) {
+    case DeviceFamily::RegisterDongle:
+        m_shell.devicePages().cancelAllCheckedStatus();
+        markRebooting();
+        result = writer.saveRegData2Flash();
+        break;
+    case DeviceFamily::DspDongle:
+        if (GLOB_EqSourceTag > 4)
+            m_shell.devicePages().cancelAllCheckedStatus();
+        result = writer.saveRegData2Flash();
+        break;
+    case DeviceFamily::Tavi:
+    case DeviceFamily::Olva:
+        m_shell.devicePages().cancelAllCheckedStatus();
+        if (!target.tavi && !target.olva)
+            return;
+        result = writer.writeEq(m_eq.m_vec_dynamic_type, m_eq.m_vec_dynamic_freq, m_eq.m_vec_dynamic_gain,
+                                m_eq.m_vec_dynamic_q, bandCount());
+        break;
+    default:
+        return;
+    }
+    if (result == 0)
+        m_shell.toast(tr("音效保存至设备成功"), kToastMs, Toast::Success);
+    else
+        m_shell.toast(tr("音效保存至设备失败 %1").arg(result), kToastMs, Toast::Error);
+}
+
+void SoundEffectPages::saveEqToDeviceFlash()
+{
+    const EqDeviceTarget target = currentTarget();
+    if (target.family == DeviceFamily::RegisterDongle && target.gerva) {
+        m_shell.devicePages().cancelAllCheckedStatus();
+        markRebooting();
+        qDebug() << "gerva_hid saveRegData2Flash ret " << EqDeviceWriter(target).saveRegData2Flash();
+    } else if (target.family == DeviceFamily::DspDongle && target.wendmoor) {
+        if (GLOB_EqSourceTag > 4)
+            m_shell.devicePages().cancelAllCheckedStatus();
+        EqDeviceWriter(target).saveRegData2Flash();
+    }
+}
+
+void SoundEffectPages::onDacGainReleased(double x)
+{
+    qDebug() << "m_dsilider_dac_gain,&DoubleSlider::dsliderReleased" << x;
+    const EqDeviceTarget target = currentTarget();
+    const EqDeviceWriter writer(target);
+    switch (target.family) {
+    case DeviceFamily::RegisterDongle:
+        if (x == m_eq.m_d_dac_gain)
+            return;
+        writer.writeDacGain(x);
+        setDacGainShown(x, QString::number(x, 'f', 1) + QStringLiteral("dB"));
+        break;
+    case DeviceFamily::DspDongle:
+    case DeviceFamily::Olva: {
+        // Whole dB only: a change of less than 1 dB is not sent.
+        if (qint8(int(x - m_eq.m_d_dac_gain)) == 0)
+            return;
+        const int n = int(x);
+        writer.writeDacGain(n);
+        setDacGainShown(n, QStringLiteral("%1dB").arg(n));
+        break;
+    }
+    default:
+        return;
+    }
+    m_eq.m_d_dac_gain = x;
+    slotReplotEQ(0);
+}
+
+bool SoundEffectPages::exportEqToText()
+{
+    const EqDeviceTarget target = currentTarget();
+    const QString path = m_fileChooser(tr("导出频点参数"), EqFileExporter::suggestedName(target.modelName()),
+                                       tr("文本文件 (*.txt);;所有文件 (*)"));
+    if (path.isEmpty())
+        return false;
+    const QStringList lines
+        = EqFileExporter::lines(target.family, bandCount(), m_eq.m_vec_dynamic_type, m_eq.m_vec_dynamic_freq,
+                                m_eq.m_vec_dynamic_gain, m_eq.m_vec_dynamic_q);
+    const QString error = EqFileExporter::write(path, lines);
+    if (!error.isEmpty()) {
+        m_shell.toast(tr("无法写入文件:\n%1").arg(error), 3000, Toast::Error);
+        return false;
+    }
+    m_shell.toast(tr("导出数据成功"), kToastMs, Toast::Success);
+    return true;
 }
 
 void SoundEffectPages::onFilterTypeChanged(int i, int index)

@@ -2,12 +2,17 @@
 
 #include "EqDeviceTarget.h"
 #include "EqDeviceWriter.h"
+#include "EqFileExporter.h"
 #include "EqModel.h"
 #include "FeatureArea.h"
+#include "SoundEffectItem.h"
 #include "SoundEffectPort.h"
+#include "VscpEqPreset.h"
 
+#include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QVector>
 
 class AppShell;
@@ -39,6 +44,30 @@ public:
     QString currentIirStr() const override;
     bool isCurrentEqMatched(const SoundEffectItem &item) const override;
     void showBandRows(int n) override;
+    void onSoundEffectItemSelected(int pageIndex, int itemIndex) override;
+    void clearOtherSelectableWidgetStatus(const void *keep) override;
+    void storeSoundEffectItems(int pageKey, const QMap<int, SoundEffectItem> &items) override;
+    void clearSoundEffectItems(int pageKey) override;
+    bool getSoundEffectItem(int pageKey, int index, SoundEffectItem &item) const override;
+    void saveEqToDeviceFlash() override;
+
+    // Item index of page pageIndex, or a default item.
+    SoundEffectItem getSoundEffectItem(int pageIndex, int itemIndex) const;
+    // Writes the first N bands of the arrays to the device; 0 on success, else the first failure or -1.
+    int applyEqToDevice(int family, int tag, const QVector<int> &types, const QVector<double> &freqs,
+                        const QVector<double> &gains, const QVector<double> &qs);
+    // Deselects the cards of one page of the item store.
+    void clearOtherSelectableWidgetStatus(int pageKey);
+
+    // The actions of the editor column on the EQ stored in the device.
+    void onResetClicked();
+    void onSaveClicked();
+    void onDacGainReleased(double x);
+    bool exportEqToText();
+    // Tests answer the save dialog and shorten the reset's read-back wait.
+    void setFileChooser(EqFileExporter::FileChooser chooser) { m_fileChooser = std::move(chooser); }
+    void setResetReadDelay(int ms) { m_resetTimer.setInterval(ms); }
+    const VscpEqPreset &vscpRestoreEq() const { return m_vscp_restore_eq; }
 
     // The text forms with the family and band count of the connected device.
     QString formatEqValue(double value, int decimals, bool trimTrailing, bool deviceRounding) const;
@@ -84,6 +113,10 @@ private:
     void onGainSliderMoved(int i, double value);
     void onGainSliderReleased(int i, double value);
     void alertIfOutOfRange(int i, int which);
+    void refillBandRows(const SoundEffectItem &item, int pageIndex);
+    void setDacGainShown(double value, const QString &text);
+    void finishReset(int result);
+    void markRebooting();
 
     AppShell &m_shell;
     EqModel m_eq;
@@ -93,4 +126,12 @@ private:
     PeqBandPanel *m_panel = nullptr;
     EqEditorColumn *m_column = nullptr;
     QPointer<QWidget> m_page;
+    QMap<int, QMap<int, SoundEffectItem>> m_map_all_sedata_items;
+    int m_i_curr_game_platform = 1;
+    VscpEqPreset m_vscp_restore_eq;
+    EqFileExporter::FileChooser m_fileChooser;
+    // The reset reads the device back once its flash store has settled; save and reset wait for each other.
+    QTimer m_resetTimer;
+    int m_i_reset_result = 0;
+    bool m_b_flash_busy = false;
 };
