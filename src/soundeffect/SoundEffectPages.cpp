@@ -32,6 +32,7 @@
 
 #include <QComboBox>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -73,6 +74,12 @@ SoundEffectPages::SoundEffectPages(AppShell &shell, QObject *parent)
     , m_panel(new PeqBandPanel(this))
     , m_column(new EqEditorColumn(this))
 {
+    m_dragClock = [] {
+        static QElapsedTimer clock;
+        if (!clock.isValid())
+            clock.start();
+        return clock.elapsed();
+    };
     m_resetTimer.setSingleShot(true);
     m_resetTimer.setInterval(300);
     connect(&m_resetTimer, &QTimer::timeout, this, [this] { finishReset(m_i_reset_result); });
@@ -113,6 +120,12 @@ QWidget *SoundEffectPages::createSoundEffectPage()
                                                    m_eq.m_vec_dynamic_gain, m_eq.m_vec_dynamic_q);
     layout->addWidget(m_column->build(panel, m_shell.languageIndex()), 100);
     connect(m_column->m_customplot_eq, &QObject::destroyed, this, [this] { m_column->m_vec_point_labels.clear(); });
+    connect(m_column->m_customplot_eq, &CustomPlot::scatterPointPressed, this,
+            &SoundEffectPages::onScatterPointPressed);
+    connect(m_column->m_customplot_eq, &CustomPlot::scatterPointDragged, this,
+            &SoundEffectPages::onScatterPointDragged);
+    connect(m_column->m_customplot_eq, &CustomPlot::scatterPointDragFinished, this,
+            [this] { onScatterPointDragFinished(); });
     connect(m_column->m_lgbtn_save, &QPushButton::clicked, this, &SoundEffectPages::onSaveClicked);
     connect(m_column->m_lgbtn_reset, &QPushButton::clicked, this, &SoundEffectPages::onResetClicked);
     connect(m_column->m_lgbtn_export, &QPushButton::clicked, this, &SoundEffectPages::exportEqToText);
@@ -225,11 +238,8 @@ void SoundEffectPages::readDefultEqData()
     const int n = bandCount();
     const EqDeviceReader::Outcome outcome = EqDeviceReader(currentTarget()).read(m_eq, n);
     setEqRangeByDeviceFamily(family);
-    for (int i = 0; i < n; ++i) {
-        m_panel->showBand(i, effectiveBandType(m_eq.m_vec_dynamic_type.at(i)), m_eq.m_vec_dynamic_freq.at(i),
-                          formatEqValue(m_eq.m_vec_dynamic_gain.at(i), 2, true, true), m_eq.m_vec_dynamic_gain.at(i),
-                          formatEqValue(m_eq.m_vec_dynamic_q.at(i), 2, true, false));
-    }
+    for (int i = 0; i < n; ++i)
+        showBandInRow(i);
     if (m_column->m_dsilider_dac_gain) {
         if (family == DeviceFamily::RegisterDongle || family == DeviceFamily::DspDongle) {
             m_column->m_dsilider_dac_gain->setDoubleValue(m_eq.m_d_dac_gain);
@@ -302,6 +312,24 @@ void SoundEffectPages::setEqRangeByDeviceFamily(int family)
 
 // ---- the curve
 
+void SoundEffectPages::shownCurve(int n, QVector<double> &xs, QVector<double> &ys, bool &plain) const
+{
+    const QVector<int> types = m_eq.m_vec_dynamic_type.mid(0, n);
+    const QVector<double> freqs = m_eq.m_vec_dynamic_freq.mid(0, n);
+    const QVector<double> gains = m_eq.m_vec_dynamic_gain.mid(0, n);
+    const QVector<double> qs = m_eq.m_vec_dynamic_q.mid(0, n);
+    const QVector<QPointF> stored = m_shell.cloud().sourceCurve(m_shell.devicePages().getCurrEarDeviceName());
+    plain = !m_shell.devicePages().isWendmoor2ORDravom() && stored.isEmpty();
+    if (plain) {
+        xs = m_vec_curve_freq;
+        ys = computeEqResponse(types, m_vec_curve_freq, freqs, gains, qs, kCurveSampleRate);
+        return;
+    }
+    const CurveResult curve = applyEQToCurve(stored, n, freqs, gains, qs, types, m_eq.m_d_dac_gain, kCurveSampleRate);
+    xs = curve.first;
+    ys = curve.second;
+}
+
 void SoundEffectPages::slotReplotEQ(int globGain)
 {
     Q_UNUSED(globGain)
@@ -309,35 +337,25 @@ void SoundEffectPages::slotReplotEQ(int globGain)
     if (m_column->m_vec_point_labels.isEmpty() || !plot)
         return;
     const int n = bandCount();
-    const QVector<int> types = m_eq.m_vec_dynamic_type.mid(0, n);
-    const QVector<double> freqs = m_eq.m_vec_dynamic_freq.mid(0, n);
-    const QVector<double> gains = m_eq.m_vec_dynamic_gain.mid(0, n);
-    const QVector<double> qs = m_eq.m_vec_dynamic_q.mid(0, n);
-
-    const QVector<QPointF> stored = m_shell.cloud().sourceCurve(m_shell.devicePages().getCurrEarDeviceName());
-    const bool curveMode = m_shell.devicePages().isWendmoor2ORDravom() || !stored.isEmpty();
     QVector<double> xs;
     QVector<double> ys;
-    if (curveMode) {
-        const CurveResult curve
-            = applyEQToCurve(stored, n, freqs, gains, qs, types, m_eq.m_d_dac_gain, kCurveSampleRate);
-        xs = curve.first;
-        ys = curve.second;
-        emit eqCurveChanged(xs, ys);
-        updateCurvePoints(plot, xs, ys);
-    } else {
-        m_vec_curve_db = computeEqResponse(types, m_vec_curve_freq, freqs, gains, qs, kCurveSampleRate);
-        xs = m_vec_curve_freq;
-        ys = m_vec_curve_db;
+    bool plain = true;
+    shownCurve(n, xs, ys, plain);
+    if (plain) {
+        m_vec_curve_db = ys;
         if (m_eq.m_d_dac_gain != 0) {
             for (double &y : ys)
                 y += m_eq.m_d_dac_gain;
         }
         plot->graph(0)->setData(xs, ys, true);
         emit eqCurveChanged(xs, ys);
+    } else {
+        emit eqCurveChanged(xs, ys);
+        updateCurvePoints(plot, xs, ys);
     }
     // Without a curve (a WENDMOOR II model with no stored curve) the points keep their places.
     if (!xs.isEmpty()) {
+        const QVector<double> freqs = m_eq.m_vec_dynamic_freq.mid(0, n);
         QVector<double> pointYs(n);
         for (int i = 0; i < n; ++i)
             pointYs[i] = ys.at(findNearestFrequencyIndex(xs, freqs.at(i)));
@@ -377,8 +395,7 @@ void SoundEffectPages::settleWrite(int i, const EqDeviceWriter::Band &before, in
         return;
     // The device kept its band: so do the row, the arrays and the curve.
     m_eq.setBand(i, before.type, before.freq, before.gain, before.q);
-    m_panel->showBand(i, effectiveBandType(before.type), before.freq, formatEqValue(before.gain, 2, true, true),
-                      before.gain, formatEqValue(before.q, 2, true, false));
+    showBandInRow(i);
     emit signalReplotEQ(0);
 }
 
@@ -893,4 +910,197 @@ void SoundEffectPages::alertIfOutOfRange(int i, int which)
     m_shell.alert(title, message);
     const QSignalBlocker blocker(edit);
     edit->setText(clamped);
+}
+
+// ---- dragging band points
+
+namespace {
+
+// Clamped to [lo, hi], then to a tenth with halves going up (-2.35 becomes -2.3).
+double tenthWithin(double value, double lo, double hi)
+{
+    return std::floor(10.0 * qBound(lo, value, hi) + 0.5) / 10.0;
+}
+
+} // namespace
+
+bool SoundEffectPages::buildShownEqCurve(QVector<double> &freqs, QVector<double> &db) const
+{
+    const int n = bandCount();
+    if (n <= 0 || m_eq.m_vec_dynamic_freq.size() < n)
+        return false;
+    bool plain = true;
+    shownCurve(n, freqs, db, plain);
+    if (plain && m_eq.m_d_dac_gain != 0) {
+        for (double &y : db)
+            y += m_eq.m_d_dac_gain;
+    }
+    return freqs.size() == db.size() && freqs.size() > 1;
+}
+
+void SoundEffectPages::reloadEqCurveData()
+{
+    QVector<double> xs;
+    QVector<double> ys;
+    if (!buildShownEqCurve(xs, ys))
+        return;
+    m_vec_shown_curve_freq = xs;
+    m_vec_shown_curve_db = ys;
+    if (CustomPlot *plot = m_column->m_customplot_eq)
+        plot->graph(0)->setData(xs, ys, true);
+}
+
+void SoundEffectPages::snapScatterPointsToCurve(bool replot)
+{
+    CustomPlot *plot = m_column->m_customplot_eq;
+    if (!plot)
+        return;
+    const int n = std::min(
+        { int(m_vec_shown_curve_db.size()), int(m_eq.m_vec_dynamic_freq.size()), int(plot->scatterPoints().size()) });
+    if (n < 1)
+        return;
+    QVector<QPointF> points(n);
+    for (int i = 0; i < n; ++i) {
+        const double freq = m_eq.m_vec_dynamic_freq.at(i);
+        points[i] = QPointF(freq, interpolateCurveAt(m_vec_shown_curve_freq, m_vec_shown_curve_db, freq));
+    }
+    moveScatterPoints(plot, points, replot);
+}
+
+void SoundEffectPages::onScatterPointPressed(int i, double freq, double gain)
+{
+    CustomPlot *plot = m_column->m_customplot_eq;
+    if (i < 0 || i >= m_eq.m_vec_dynamic_gain.size() || i >= m_panel->m_map_edit_gain.size()
+        || i >= m_panel->m_map_edit_freq.size() || !plot || plot->graphCount() < 1)
+        return;
+    m_i_curr_dragged_point = i;
+    m_d_drag_press_freq = freq > 1e-6 ? freq : 1e-6;
+    m_d_drag_press_gain = gain;
+    m_d_drag_band_freq = m_eq.m_vec_dynamic_freq.at(i);
+    m_d_drag_band_gain = m_eq.m_vec_dynamic_gain.at(i);
+    m_b_drag_changed = false;
+    m_drag_device_band = band(i);
+    QVector<double> xs;
+    QVector<double> ys;
+    if (!buildShownEqCurve(xs, ys)) {
+        m_i_curr_dragged_point = -1;
+        return;
+    }
+    m_vec_shown_curve_freq = xs;
+    m_vec_shown_curve_db = ys;
+    m_d_drag_curve_gain = interpolateCurveAt(xs, ys, m_d_drag_band_freq);
+    m_i_drag_last_write_ms = m_dragClock();
+    qDebug() << "[drag] press idx" << i << "cursor" << freq << gain << "band" << m_d_drag_band_freq
+             << m_d_drag_band_gain << "curveY0" << m_d_drag_curve_gain;
+}
+
+void SoundEffectPages::onScatterPointDragged(int i, double freq, double gain)
+{
+    if (i != m_i_curr_dragged_point || i < 0 || i >= m_eq.m_vec_dynamic_gain.size())
+        return;
+    double nf = std::max(freq, 1e-6) / m_d_drag_press_freq * m_d_drag_band_freq;
+    ValidatingLineEdit *freqEdit = m_panel->m_map_edit_freq.value(i);
+    ValidatingLineEdit *gainEdit = m_panel->m_map_edit_gain.value(i);
+    if (const auto *limits = freqEdit ? qobject_cast<const FrequencyValidator *>(freqEdit->validator()) : nullptr)
+        nf = qBound(double(limits->min()), nf, double(limits->max()));
+    nf = qRound(nf);
+    // These models take even frequencies only: the row never shows one the device cannot have.
+    if (EqDeviceWriter(currentTarget()).isHalfFrequencyModel() && int(nf) % 2 != 0)
+        nf += 1;
+    double lo = -12;
+    double hi = 12;
+    if (const auto *limits = gainEdit ? qobject_cast<const GainValidator *>(gainEdit->validator()) : nullptr) {
+        lo = limits->min();
+        hi = limits->max();
+    }
+
+    // Solve for the gain that puts the shown curve, not the band, under the cursor.
+    const double target = m_d_drag_curve_gain + (gain - m_d_drag_press_gain);
+    const double beforeFreq = m_eq.m_vec_dynamic_freq.at(i);
+    const double beforeGain = m_eq.m_vec_dynamic_gain.at(i);
+    double g = tenthWithin(m_d_drag_band_gain + (gain - m_d_drag_press_gain), lo, hi);
+    for (int pass = 0; pass < 2; ++pass) {
+        m_eq.m_vec_dynamic_freq[i] = nf;
+        m_eq.m_vec_dynamic_gain[i] = g;
+        reloadEqCurveData();
+        const double miss = target - interpolateCurveAt(m_vec_shown_curve_freq, m_vec_shown_curve_db, nf);
+        if (std::fabs(miss) < 0.02)
+            break;
+        g = tenthWithin(g + miss, lo, hi);
+    }
+    m_eq.m_vec_dynamic_freq[i] = nf;
+    m_eq.m_vec_dynamic_gain[i] = g;
+    reloadEqCurveData();
+    snapScatterPointsToCurve(false);
+    if (CustomPlot *plot = m_column->m_customplot_eq)
+        plot->replot(QCustomPlot::rpRefreshHint);
+
+    if (freqEdit) {
+        const QSignalBlocker blocker(freqEdit);
+        freqEdit->setText(QString::number(int(nf)));
+    }
+    if (gainEdit) {
+        const QSignalBlocker blocker(gainEdit);
+        gainEdit->setText(formatEqValue(g, 2, true, true));
+    }
+    if (DoubleSlider *slider = m_panel->m_map_silider_gain.value(i))
+        slider->setDoubleValueSilently(g);
+    if (std::fabs(g - beforeGain) > 1e-6 || std::fabs(nf - beforeFreq) > 1e-6)
+        m_b_drag_changed = true;
+
+    const qint64 now = m_dragClock();
+    if (GLOB_CurrDeviceFamily < DeviceFamily::DacAmp && now - m_i_drag_last_write_ms > 39) {
+        m_i_drag_last_write_ms = now;
+        sendBandToDevice(i, false);
+    }
+}
+
+void SoundEffectPages::onScatterPointDragFinished()
+{
+    const int i = m_i_curr_dragged_point;
+    m_i_curr_dragged_point = -1;
+    if (i < 0 || i >= m_eq.m_vec_dynamic_gain.size() || !m_b_drag_changed) {
+        m_b_drag_changed = false;
+        return;
+    }
+    sendBandToDevice(i, true);
+    emit signalReplotEQ(0);
+    m_b_drag_changed = false;
+    qDebug() << "[drag] finished idx" << i << "gain" << m_eq.m_vec_dynamic_gain.at(i) << "freq"
+             << m_eq.m_vec_dynamic_freq.at(i);
+    updateCurrentEffectDisplay(tr("自定义音效"), QString());
+    clearOtherEQItemSelectedStatus(-1, false, false);
+}
+
+void SoundEffectPages::showBandInRow(int i)
+{
+    m_panel->showBand(i, effectiveBandType(m_eq.m_vec_dynamic_type.at(i)), m_eq.m_vec_dynamic_freq.at(i),
+                      formatEqValue(m_eq.m_vec_dynamic_gain.at(i), 2, true, true), m_eq.m_vec_dynamic_gain.at(i),
+                      formatEqValue(m_eq.m_vec_dynamic_q.at(i), 2, true, false));
+}
+
+void SoundEffectPages::sendBandToDevice(int i, bool final)
+{
+    if (i < 0 || i >= m_eq.m_vec_dynamic_gain.size() || GLOB_CurrDeviceFamily == DeviceFamily::None)
+        return;
+    GLOB_EqSourceTag = kEditSourceTag;
+    GLOB_CurrMatchEqID.clear();
+    const EqDeviceWriter writer(currentTarget());
+    const int f = int(m_eq.m_vec_dynamic_freq.at(i));
+    if (writer.isHalfFrequencyModel() && f % 2 != 0) {
+        m_eq.m_vec_dynamic_freq[i] = f + 1;
+        if (ValidatingLineEdit *edit = m_panel->m_map_edit_freq.value(i)) {
+            const QSignalBlocker blocker(edit);
+            edit->setText(QString::number(f + 1));
+        }
+    }
+    const int result = writer.writeBand(i, band(i), EqDeviceWriter::Part::GainAndFreq, final || !writer.defersApply());
+    if (result == 0) {
+        m_drag_device_band = band(i);
+    } else if (final && result == EqDeviceWriter::NotRepresentable) {
+        // The device keeps the last band it took: so does the editor.
+        const EqDeviceWriter::Band &held = m_drag_device_band;
+        m_eq.setBand(i, held.type, held.freq, held.gain, held.q);
+        showBandInRow(i);
+    }
 }

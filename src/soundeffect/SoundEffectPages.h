@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVector>
+#include <functional>
 
 class AppShell;
 class EqEditorColumn;
@@ -69,6 +70,20 @@ public:
     void setResetReadDelay(int ms) { m_resetTimer.setInterval(ms); }
     const VscpEqPreset &vscpRestoreEq() const { return m_vscp_restore_eq; }
 
+    // Dragging band points on the editor curve.
+    void onScatterPointPressed(int i, double freq, double gain);
+    void onScatterPointDragged(int i, double freq, double gain);
+    void onScatterPointDragFinished();
+    // The shown curve of the current EQ; false unless both vectors hold the same number (> 1) of points.
+    bool buildShownEqCurve(QVector<double> &freqs, QVector<double> &db) const;
+    void reloadEqCurveData();
+    void snapScatterPointsToCurve(bool replot);
+    // Writes band i during (final false) or at the end of a drag.
+    void sendBandToDevice(int i, bool final);
+    // Milliseconds of a monotonic clock; the drag writes at most once every 40 ms of it.
+    void setDragClock(std::function<qint64()> clock) { m_dragClock = std::move(clock); }
+    int draggedPoint() const { return m_i_curr_dragged_point; }
+
     // The text forms with the family and band count of the connected device.
     QString formatEqValue(double value, int decimals, bool trimTrailing, bool deviceRounding) const;
     QVector<int> parseIirStr(int family, const QString &text, int maxCount) const;
@@ -114,6 +129,10 @@ private:
     void onGainSliderReleased(int i, double value);
     void alertIfOutOfRange(int i, int which);
     void refillBandRows(const SoundEffectItem &item, int pageIndex);
+    // The editor's curve of the first n bands: the plain response on the grid (plain set, without the DAC
+    // gain), or the model's stored curve with the EQ and the DAC gain applied.
+    void shownCurve(int n, QVector<double> &xs, QVector<double> &ys, bool &plain) const;
+    void showBandInRow(int i);
     void setDacGainShown(double value, const QString &text);
     void finishReset(int result);
     void markRebooting();
@@ -134,4 +153,17 @@ private:
     QTimer m_resetTimer;
     int m_i_reset_result = 0;
     bool m_b_flash_busy = false;
+
+    QVector<double> m_vec_shown_curve_freq;
+    QVector<double> m_vec_shown_curve_db;
+    double m_d_drag_press_freq = 1e-6;
+    double m_d_drag_press_gain = 0.0;
+    double m_d_drag_band_freq = 0.0;
+    double m_d_drag_band_gain = 0.0;
+    double m_d_drag_curve_gain = 0.0;
+    bool m_b_drag_changed = false;
+    std::function<qint64()> m_dragClock;
+    qint64 m_i_drag_last_write_ms = 0;
+    // The band as the device last took it during the drag, put back if the end cannot be sent.
+    EqDeviceWriter::Band m_drag_device_band {};
 };
