@@ -2,6 +2,7 @@
 
 #include "AppShell.h"
 #include "CloudPort.h"
+#include "CurrentDeviceRules.h"
 #include "DeviceCheckerControl.h"
 #include "DevicePass.h"
 #include "EarphoneRefresh.h"
@@ -91,6 +92,12 @@ void DevicePages::pageShown(int code)
         refreshEarphonePage();
 }
 
+void DevicePages::updateCurrentEffectDisplay(const QString &name, const QString &iconPath)
+{
+    if (m_twsPage)
+        m_twsPage->showCurrentEffect(name, iconPath);
+}
+
 void DevicePages::refreshEarphonePage()
 {
     // Each command may wait seconds and pump events: a second opening meanwhile starts nothing.
@@ -165,40 +172,32 @@ QString DevicePages::getCurrDeviceName() const
     return m_selectors[SelectorHome]->currentDeviceId();
 }
 
+namespace {
+
+CurrentDeviceRules::Record recordOf(const QSharedPointer<UsbDeviceInfo> &info)
+{
+    CurrentDeviceRules::Record record;
+    if (info) {
+        record.present = true;
+        record.vendorId = info->vendorId;
+        record.productId = info->productId;
+        record.interfaceNumber = info->interfaceNumber;
+        record.modelName = info->modelName;
+    }
+    return record;
+}
+
+} // namespace
+
 int DevicePages::getCurrEarDeviceEQPointCount() const
 {
-    switch (GLOB_CurrDeviceFamily.get()) {
-    case DeviceFamily::DspDongle: {
-        const QPointer<Wendmoor2Hid> dongle = GLOB_map_zove_hid.value(getCurrDeviceName());
-        return dongle ? dongle->getEQPointCount() : 5;
-    }
-    case DeviceFamily::DacAmp:
-        return 0;
-    case DeviceFamily::Tavi:
-        return 10;
-    case DeviceFamily::Olva:
-        return 12;
-    case DeviceFamily::Zund:
-        return 8;
-    default:
-        return 5;
-    }
+    const QPointer<Wendmoor2Hid> dongle = GLOB_map_zove_hid.value(getCurrDeviceName());
+    return CurrentDeviceRules::eqPointCount(GLOB_CurrDeviceFamily, dongle ? dongle->getEQPointCount() : -1);
 }
 
 bool DevicePages::isWendmoor2ORDravom(const QSharedPointer<UsbDeviceInfo> &info)
 {
-    if (!info)
-        return false;
-    if (info->vendorId == 0x31B2)
-        return (info->productId == 0x0111 && info->interfaceNumber == 2)
-            || (info->productId == 0x0119 && info->interfaceNumber == 3);
-    if (info->vendorId == 0x3302) {
-        for (quint16 pid : { 0x43D4, 0xF3D4, 0x129D, 0x4307, 0x4367, 0x4381 }) {
-            if (info->productId == pid)
-                return true;
-        }
-    }
-    return false;
+    return CurrentDeviceRules::isWendmoor2ORDravom(recordOf(info));
 }
 
 bool DevicePages::isWendmoor2ORDravom() const
@@ -206,28 +205,24 @@ bool DevicePages::isWendmoor2ORDravom() const
     return isWendmoor2ORDravom(GLOB_CurrConnDeviceInfo.get());
 }
 
-int DevicePages::sideBarKeyOfFamily(int family)
-{
-    switch (family) {
-    case DeviceFamily::DspDongle:
-        return 1;
-    case DeviceFamily::DacAmp:
-        return 2;
-    case DeviceFamily::SoundCard:
-        return 3;
-    default:
-        return 0;
-    }
-}
-
 int DevicePages::getCurrFamilySideBar() const
 {
-    return sideBarKeyOfFamily(GLOB_CurrDeviceFamily.get());
+    return CurrentDeviceRules::familySideBarKey(GLOB_CurrDeviceFamily);
 }
 
 SideBar *DevicePages::familySideBar(int key) const
 {
     return m_shell.familySideBar(key);
+}
+
+QStringList DevicePages::connectedProductIds() const
+{
+    QStringList ids;
+    for (const ProductDisplayInfo &entry : m_product_display_list.entries()) {
+        if (entry.productLinkStatus)
+            ids << entry.deviceId;
+    }
+    return ids;
 }
 
 QWidget *DevicePages::productButton(int which)
@@ -259,8 +254,15 @@ void DevicePages::cancelAllCheckedStatus()
 
 void DevicePages::hideCustomMenu()
 {
+    m_shell.hideCustomMenu();
+}
+
+QVector<FeatureArea::PopupMenu> DevicePages::popupMenus()
+{
+    QVector<PopupMenu> menus;
     for (ProductSelector *each : m_selectors)
-        each->hideMenu();
+        menus.append({ each->menu(), each->button(), PopupMenu::Below });
+    return menus;
 }
 
 // ---- product list and switching ----

@@ -61,6 +61,8 @@ public:
     // FeatureArea
     QVector<PageBuilder> pageBuilders() override;
     void pageShown(int code) override;
+    void updateCurrentEffectDisplay(const QString &name, const QString &iconPath) override;
+    QVector<PopupMenu> popupMenus() override;
     void start() override;
     void shutdown() override;
 
@@ -75,9 +77,9 @@ public:
     QVector<int> deviceTypeCounts() const override;
     void cancelAllCheckedStatus() override;
 
+    QStringList connectedProductIds() const override;
+
     static bool isWendmoor2ORDravom(const QSharedPointer<UsbDeviceInfo> &info);
-    // Side-bar key of a family code: 1, 2 and 3 for families 1, 2 and 7, else 0.
-    static int sideBarKeyOfFamily(int family);
 
     const ProductList &productList() const { return m_product_display_list; }
     ProductSelector *selector(int which) const;
