@@ -64,7 +64,8 @@ bool CurrentDeviceRules::isWendmoor2ORDravom(const Record &record)
     if (record.vendorId == 0x31B2)
         return (record.productId == 0x0111 && record.interfaceNumber == 2)
             || (record.productId == 0x0119 && record.interfaceNumber == 3);
-    return record.vendorId == 0x3302 && isOneOf(record.productId, { 0x43D4, 0xF3D4, 0x129D, 0x4307, 0x4367, 0x4381 });
+    return record.vendorId == 0x3302
+        && isOneOf(record.productId, { 0x43D4, 0xF3D4, 0x129D, 0x4307, 0x4367, 0x4381 });
 }
 
 int CurrentDeviceRules::familySideBarKey(int family)
