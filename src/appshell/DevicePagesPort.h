@@ -9,6 +9,7 @@
 class CustomToolButton;
 class SideBar;
 class QWidget;
+struct SoundEffectItem;
 
 // Operations of the device pages area that other areas call. The defaults stand in until
 // the area is built: they do nothing and log once.
@@ -69,6 +70,15 @@ public:
     virtual QVector<int> deviceTypeCounts() const { null("deviceTypeCounts"); return QVector<int>(4, 0); }
     // Unchecks the device page's preset radios (and the EQ filter type of three DSP dongles).
     virtual void cancelAllCheckedStatus() { null("cancelAllCheckedStatus"); }
+    // Checks preset radio `index` again (and its quick radio) and shows it as the current effect.
+    virtual void resetCheckedStatus(int index) { Q_UNUSED(index) null("resetCheckedStatus"); }
+    // Rebuilds the device preset list from the device's official presets (page 1000).
+    virtual void createDevicePresetSoundEffectDisplay(const QString &deviceName, const QVector<SoundEffectItem> &items)
+    {
+        Q_UNUSED(deviceName) Q_UNUSED(items) null("createDevicePresetSoundEffectDisplay");
+    }
+    // Checks the device preset whose cloud EQ id ("eqid") the match found.
+    virtual void checkDevicePresetByEqId(const QString &eqId) { Q_UNUSED(eqId) null("checkDevicePresetByEqId"); }
 
 protected:
     static void null(const char *op) { logNullPortCall("DevicePagesPort", op); }

@@ -3,8 +3,12 @@
 #include "AppShell.h"
 #include "CloudPort.h"
 #include "CurrentDeviceRules.h"
+#include "CustomPlot.h"
+#include "DacDevicePage.h"
+#include "DacPageControls.h"
 #include "DeviceCheckerControl.h"
 #include "DevicePass.h"
+#include "DevicePresetList.h"
 #include "EarphoneRefresh.h"
 #include "FirmwarePort.h"
 #include "Globals.h"
@@ -14,6 +18,10 @@
 #include "ProductSelector.h"
 #include "SideBar.h"
 #include "SoundCardPort.h"
+#include "SoundEffectCardWidget.h"
+#include "SoundEffectItem.h"
+#include "SoundEffectPort.h"
+#include "StyledListWidget.h"
 #include "SwitchButtonWidget.h"
 #include "TUsbAudioApiDll.h"
 #include "TextIconButton.h"
@@ -25,6 +33,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QLabel>
+#include <QRadioButton>
 
 namespace {
 
@@ -65,7 +74,73 @@ DevicePages::~DevicePages()
 
 QVector<FeatureArea::PageBuilder> DevicePages::pageBuilders()
 {
-    return { { 2, QStringLiteral("createTWSDevicePage"), [this] { return createTWSDevicePage(); } } };
+    return { { 1, QStringLiteral("createTypecDevicePage"), [this] { return createTypecDevicePage(); } },
+             { 2, QStringLiteral("createTWSDevicePage"), [this] { return createTWSDevicePage(); } } };
+}
+
+QWidget *DevicePages::createTypecDevicePage()
+{
+    ProductSelector *chosen = m_selectors[SelectorDacAmp];
+    chosen->menu()->setMenuWidth(276);
+    m_dacPage = new DacDevicePage(chosen->button(), chosen->linkSwitch());
+    m_presetList = std::make_unique<DevicePresetList>(m_dacPage->presetList, m_dacPage->presetDelegate,
+                                                      m_dacPage->eqFilterTypeGroup, m_dacPage->settingValues[5]);
+    m_presetList->fillBuiltIn();
+    connect(m_dacPage->presetList, &QListWidget::currentRowChanged, this, &DevicePages::onDevicePresetRowChanged);
+    m_dacControls = new DacPageControls(*m_dacPage, m_shell, *this, this);
+    connect(m_dacControls, &DacPageControls::homeFilterRowChanged, this, &DevicePages::homeFilterRowChanged);
+    connect(m_dacPage->effectCard, &SoundEffectCardWidget::clicked, this, &DevicePages::showCurrentEffectPage);
+    connect(m_dacPage->eqPlot, &QCustomPlot::mousePress, this, &DevicePages::showCurrentEffectPage);
+    return m_dacPage;
+}
+
+bool DevicePages::quickPresetsShown() const
+{
+    const QSharedPointer<UsbDeviceInfo> current = GLOB_CurrConnDeviceInfo.get();
+    return current && current->vendorId == 0x3302
+        && (current->productId == 0x4307 || current->productId == 0x4367 || current->productId == 0x4381);
+}
+
+void DevicePages::resetCheckedStatus(int index)
+{
+    if (!m_presetList)
+        return;
+    const QString name = m_presetList->resetCheckedStatus(index, quickPresetsShown());
+    const QSharedPointer<UsbDeviceInfo> current = GLOB_CurrConnDeviceInfo.get();
+    const QString prefix = isWendmoor2ORDravom(current) ? current->modelName : QString();
+    m_shell.updateCurrentEffectDisplay(prefix + tr("官方配置 - ") + name, QString());
+}
+
+void DevicePages::createDevicePresetSoundEffectDisplay(const QString &deviceName, const QVector<SoundEffectItem> &items)
+{
+    Q_UNUSED(deviceName)
+    if (m_presetList)
+        m_presetList->rebuild(items, GLOB_CurrLanguage, GLOB_CurrMatchEqID, quickPresetsShown());
+}
+
+void DevicePages::checkDevicePresetByEqId(const QString &eqId)
+{
+    if (!m_presetList)
+        return;
+    for (int row = 0; row < m_presetList->count(); ++row) {
+        QRadioButton *radio = m_presetList->radio(row);
+        if (radio && !eqId.isEmpty() && radio->property("eqid").toString() == eqId)
+            radio->setChecked(true);
+    }
+}
+
+void DevicePages::onDevicePresetRowChanged(int row)
+{
+    QListWidgetItem *item = m_dacPage ? m_dacPage->presetList->item(row) : nullptr;
+    if (!item)
+        return;
+    if (auto *radio = qobject_cast<QRadioButton *>(m_dacPage->presetList->itemWidget(item)))
+        radio->setChecked(true);
+    if (GLOB_CurrDeviceFamily == DeviceFamily::None) {
+        m_shell.toast(tr("当前尚未连接设备"), 2000, Toast::Error);
+        return;
+    }
+    m_shell.soundEffect().onSoundEffectItemSelected(1000, row);
 }
 
 QWidget *DevicePages::createTWSDevicePage()
@@ -96,6 +171,8 @@ void DevicePages::updateCurrentEffectDisplay(const QString &name, const QString 
 {
     if (m_twsPage)
         m_twsPage->showCurrentEffect(name, iconPath);
+    if (m_dacPage)
+        m_dacPage->showCurrentEffect(name, iconPath);
 }
 
 void DevicePages::refreshEarphonePage()
@@ -249,7 +326,8 @@ void DevicePages::refreshDeviceTypeCounts()
 
 void DevicePages::cancelAllCheckedStatus()
 {
-    // The device page's preset radios come with that page.
+    if (m_presetList)
+        m_presetList->cancelAllCheckedStatus(quickPresetsShown());
 }
 
 void DevicePages::hideCustomMenu()
@@ -330,6 +408,10 @@ QPixmap DevicePages::pictureOf(const ProductDisplayInfo &entry) const
 void DevicePages::showProductPictures(const ProductDisplayInfo &entry)
 {
     const QPixmap picture = pictureOf(entry);
+    static const QStringList keepPicture = { QStringLiteral("HALVORIS-VEXA ZY"), QStringLiteral("HALVORIS-TALVEK ZY"),
+                                             QStringLiteral("HALVORIS-KYRAL PRO ZY") };
+    if (m_dacPage && !keepPicture.contains(entry.productName))
+        m_dacPage->productPicture->setPixmap(picture);
     if (m_twsPage) {
         m_twsPage->productPicture->setPixmap(picture);
         m_twsPage->productName->setText(entry.displayText.isEmpty() ? entry.productName : entry.displayText);
@@ -392,6 +474,8 @@ void DevicePages::resetDeviceSelectionUi()
     }
     emit homeProductPictureChanged(QPixmap());
     m_shell.soundCard().setProductPicture(QPixmap());
+    if (m_dacPage)
+        m_dacPage->productPicture->clear();
     if (m_twsPage) {
         m_twsPage->productPicture->clear();
         m_twsPage->productName->clear();
