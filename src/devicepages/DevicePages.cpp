@@ -29,6 +29,7 @@
 #include "TwsPageControls.h"
 #include "TwsPageRules.h"
 #include "USBDevice/Wendmoor2Hid.h"
+#include "WidgetEventWatcher.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -91,6 +92,8 @@ QWidget *DevicePages::createTypecDevicePage()
     connect(m_dacControls, &DacPageControls::homeFilterRowChanged, this, &DevicePages::homeFilterRowChanged);
     connect(m_dacPage->effectCard, &SoundEffectCardWidget::clicked, this, &DevicePages::showCurrentEffectPage);
     connect(m_dacPage->eqPlot, &QCustomPlot::mousePress, this, &DevicePages::showCurrentEffectPage);
+    WidgetEventWatcher::watch(m_dacPage->effectNameCard, [this] { showCurrentEffectPage(); });
+    WidgetEventWatcher::watch(m_dacPage->effectCardAt, [this] { showCurrentEffectPage(); });
     return m_dacPage;
 }
 
