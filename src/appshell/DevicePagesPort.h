@@ -123,6 +123,8 @@ public:
     {
         Q_UNUSED(model) Q_UNUSED(items) null("createDevicePresetSoundEffectDisplay");
     }
+    // Checks the device preset whose cloud EQ id ("eqid") the match found.
+    virtual void checkDevicePresetByEqId(const QString &eqId) { Q_UNUSED(eqId) null("checkDevicePresetByEqId"); }
 
 protected:
     static void null(const char *op) { logNullPortCall("DevicePagesPort", op); }
