@@ -47,6 +47,7 @@ public:
     void stopCheckingUpgradeDevice() override { ++probeStops; }
     int languageIndex() const override { return language; }
     QWidget *dialogParent() const override { return window; }
+    QString applicationDir() const override { return appDir.isEmpty() ? AppShell::applicationDir() : appDir; }
     qint64 elapsedMs() const override { return 0; }
 
     DevicePagesPort &devicePages() override { return devicePagesPort ? *devicePagesPort : m_nullDevicePages; }
@@ -82,6 +83,7 @@ public:
     QVector<SideBar *> sideBars;
     DeviceMonitorThread *monitor = nullptr;
     QWidget *window = nullptr;
+    QString appDir;
     AlertboxProgressDialog *progress = nullptr;
 
     DevicePagesPort *devicePagesPort = nullptr;
