@@ -28,6 +28,9 @@ public:
     virtual void loadConfigSchemesFromDir() { null("loadConfigSchemesFromDir"); }
     // Turns the workspace auto-save on.
     virtual void enableAutoSaveAfterDeviceConnected() { null("enableAutoSaveAfterDeviceConnected"); }
+    // The sound card's firmware download: the device page's bar value (0..100) and its suggestion text.
+    virtual void showFirmwareDownloadProgress(int value) { Q_UNUSED(value) null("showFirmwareDownloadProgress"); }
+    virtual void showFirmwareDownloadText(const QString &text) { Q_UNUSED(text) null("showFirmwareDownloadText"); }
     // Drops the connection from the card's status reports to the console (card removed).
     virtual void dropStatusConnection() { null("dropStatusConnection"); }
 
