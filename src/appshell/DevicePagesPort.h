@@ -105,9 +105,6 @@ public:
     }
     // Unchecks the device page's preset radios (and the EQ filter type of three DSP dongles).
     virtual void cancelAllCheckedStatus() { null("cancelAllCheckedStatus"); }
-    // The model name of the EQ list and curve queries (the earphone selector's text where the product
-    // names none); empty for families without EQ presets.
-    virtual QString getCurrEarDeviceName() const { null("getCurrEarDeviceName"); return QString(); }
     // Lists the device's official presets (the items of page key 1000) as the device page's preset radios.
     virtual void createDevicePresetSoundEffectDisplay(const QString &model, const QVector<SoundEffectItem> &items)
     {
