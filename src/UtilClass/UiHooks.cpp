@@ -3,7 +3,6 @@
 #include "DatabaseManager.h"
 
 #include <QApplication>
-#include <QBoxLayout>
 #include <QFile>
 #include <QGraphicsDropShadowEffect>
 #include <QStyle>
@@ -33,18 +32,3 @@ const std::function<void(QWidget *)> repolishWidget = [](QWidget *widget) {
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
 };
-
-const std::function<void(QBoxLayout *, int, QWidget *, bool)> replaceWidgetAt
-    = [](QBoxLayout *layout, int index, QWidget *widget, bool deleteOld) {
-          if (!layout || index < 0 || index >= layout->count())
-              return;
-          QLayoutItem *item = layout->takeAt(index);
-          QWidget *old = item->widget();
-          delete item;
-          if (old) {
-              old->setParent(nullptr);
-              if (deleteOld)
-                  old->deleteLater();
-          }
-          layout->insertWidget(index, widget, 0, Qt::Alignment());
-      };

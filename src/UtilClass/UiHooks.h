@@ -3,7 +3,6 @@
 #include <QString>
 #include <functional>
 
-class QBoxLayout;
 class QWidget;
 
 // Process-wide UI helpers, assigned before main and never reassigned. GUI thread only.
@@ -17,8 +16,3 @@ extern const std::function<void(QWidget *widget, int blurRadius, int alpha)> add
 
 // Makes the widget re-evaluate its style sheet, e.g. after a dynamic property that rules select on changed.
 extern const std::function<void(QWidget *widget)> repolishWidget;
-
-// Puts widget at index of layout in place of what stands there; nothing for a null layout or an index
-// outside the layout. The widget taken out loses its parent (and so is hidden) and is deleted later
-// only when deleteOld is true, so two faces of one place can be swapped back and forth.
-extern const std::function<void(QBoxLayout *layout, int index, QWidget *widget, bool deleteOld)> replaceWidgetAt;

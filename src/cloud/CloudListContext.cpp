@@ -64,7 +64,7 @@ EqCardContext CloudListContext::cards() const
     context.theme = m_shell.effectiveTheme();
     context.storageBase = storageBase();
     context.curvePoints = m_curves[m_shell.devicePages().getCurrEarDeviceName()];
-    context.preampGain = m_shell.soundEffect().currentPreampGain();
+    context.preampGain = m_shell.soundEffect().preampGain();
     context.matchEqId = GLOB_CurrMatchEqID;
     context.deviceEqData = GLOB_EQData4Device;
     return context;

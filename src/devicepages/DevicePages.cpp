@@ -4,6 +4,7 @@
 #include "CloudPort.h"
 #include "DeviceCheckerControl.h"
 #include "DevicePass.h"
+#include "EarphoneRefresh.h"
 #include "FirmwarePort.h"
 #include "Globals.h"
 #include "Monitor/DeviceInfo.h"
@@ -15,10 +16,14 @@
 #include "SwitchButtonWidget.h"
 #include "TUsbAudioApiDll.h"
 #include "TextIconButton.h"
+#include "TwsDevicePage.h"
+#include "TwsPageControls.h"
+#include "TwsPageRules.h"
 #include "USBDevice/Wendmoor2Hid.h"
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QLabel>
 
 namespace {
 
@@ -55,6 +60,46 @@ DevicePages::DevicePages(AppShell &shell, const Options &options, QObject *paren
 DevicePages::~DevicePages()
 {
     shutdown();
+}
+
+QVector<FeatureArea::PageBuilder> DevicePages::pageBuilders()
+{
+    return { { 2, QStringLiteral("createTWSDevicePage"), [this] { return createTWSDevicePage(); } } };
+}
+
+QWidget *DevicePages::createTWSDevicePage()
+{
+    ProductSelector *chosen = m_selectors[SelectorBluetooth];
+    chosen->menu()->setMenuWidth(276);
+    m_twsPage = new TwsDevicePage(chosen->button(), chosen->linkSwitch());
+    m_twsControls = new TwsPageControls(
+        *m_twsPage, m_shell, [this] { return currentTavi(); }, this);
+    m_earphoneRefresh = std::make_unique<EarphoneRefresh>(*m_twsPage, *m_twsControls);
+    return m_twsPage;
+}
+
+int DevicePages::devicePageForCurrentProduct()
+{
+    if (m_selectors[SelectorHome]->rowCount() == 0)
+        return 1;
+    return TwsPageRules::modelOfKey(getCurrDeviceName()) == TwsPageRules::Model::None ? 1 : 2;
+}
+
+void DevicePages::pageShown(int code)
+{
+    if (code == 1 && devicePageForCurrentProduct() == 2)
+        refreshEarphonePage();
+}
+
+void DevicePages::refreshEarphonePage()
+{
+    // Each command may wait seconds and pump events: a second opening meanwhile starts nothing.
+    if (!m_earphoneRefresh || m_earphoneRefreshRunning)
+        return;
+    const QString key = getCurrDeviceName();
+    m_earphoneRefreshRunning = true;
+    m_earphoneRefresh->run(bluetoothModel(key), TwsPageRules::modelOfKey(key));
+    m_earphoneRefreshRunning = false;
 }
 
 void DevicePages::makeSelectors()
@@ -100,6 +145,7 @@ void DevicePages::connectMonitor()
     connect(monitor, &DeviceMonitorThread::usbDeviceOffline, this, &DevicePages::onUsbDeviceOffline);
     connect(monitor, &DeviceMonitorThread::bluetoothDeviceOnline, this, &DevicePages::onBluetoothDeviceOnline);
     connect(monitor, &DeviceMonitorThread::bluetoothDeviceOffline, this, &DevicePages::onBluetoothDeviceOffline);
+    connect(monitor, &DeviceMonitorThread::deviceReconnectedAfterReboot, this, &DevicePages::onDeviceRebootReconnected);
 }
 
 void DevicePages::shutdown()
@@ -282,6 +328,10 @@ QPixmap DevicePages::pictureOf(const ProductDisplayInfo &entry) const
 void DevicePages::showProductPictures(const ProductDisplayInfo &entry)
 {
     const QPixmap picture = pictureOf(entry);
+    if (m_twsPage) {
+        m_twsPage->productPicture->setPixmap(picture);
+        m_twsPage->productName->setText(entry.displayText.isEmpty() ? entry.productName : entry.displayText);
+    }
     emit homeProductPictureChanged(picture);
     m_shell.firmware().showDeviceProduct(picture, entry.productName);
     m_shell.soundCard().setProductPicture(picture);
@@ -340,6 +390,10 @@ void DevicePages::resetDeviceSelectionUi()
     }
     emit homeProductPictureChanged(QPixmap());
     m_shell.soundCard().setProductPicture(QPixmap());
+    if (m_twsPage) {
+        m_twsPage->productPicture->clear();
+        m_twsPage->productName->clear();
+    }
     emit trayToolTipChanged(QStringLiteral("Halvoris"));
     m_current_deviceid.clear();
 }

@@ -105,5 +105,6 @@ void ProductSelector::popUpMenu()
 {
     if (m_menu->count() == 0)
         return;
-    m_menu->exec(m_button->mapToGlobal(QPoint(0, m_button->height() + 4)));
+    // Centred under the button, 8 px below it.
+    m_menu->exec(m_button->mapToGlobal(QPoint(m_button->width() / 2 - m_menu->width() / 2, m_button->height() + 8)));
 }

@@ -1,9 +1,23 @@
 #include "FeatureAreas.h"
 
+#include "AppShell.h"
 #include "AreaRegistry.h"
+#include "CloudPages.h"
+#include "DevicePages.h"
+#include "FirmwarePages.h"
+#include "SoundCardConsole.h"
 
 void registerFeatureAreas(AreaRegistry &registry, AppShell &shell, QWidget *window)
 {
-    // Each area: registry.add(std::make_unique<Area>(shell, window));
-    Q_UNUSED(registry) Q_UNUSED(shell) Q_UNUSED(window)
+    Q_UNUSED(window)
+    DevicePages *devicePages = registry.add(std::make_unique<DevicePages>(shell));
+    QObject::connect(devicePages, &DevicePages::homeProductPictureChanged, devicePages,
+                     [&shell](const QPixmap &picture) { shell.showHomeProductPicture(picture); });
+    QObject::connect(devicePages, &DevicePages::trayToolTipChanged, devicePages,
+                     [&shell](const QString &text) { shell.setTrayToolTip(text); });
+    QObject::connect(devicePages, &DevicePages::deviceTypeCountsChanged, devicePages,
+                     [&shell] { shell.refreshDeviceTypeCounts(); });
+    registry.add(std::make_unique<SoundCardConsole>(shell));
+    registry.add(std::make_unique<CloudPages>(shell));
+    registry.add(std::make_unique<FirmwarePages>(shell));
 }

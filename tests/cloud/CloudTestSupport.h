@@ -27,7 +27,7 @@ public:
     void clearPageSelection(int pageKey) override { clearedPages.append(pageKey); }
     void setLibraryBarShown(int bar) override { bars.append(bar); }
     void setAuthorAvatar(const QPixmap &picture) override { avatars.append(picture); }
-    double currentPreampGain() const override { return preamp; }
+    double preampGain() const override { return preamp; }
     bool isCurrentEqMatched(const SoundEffectItem &item) const override { return matchedEqData == item.eqData; }
 
     QVector<QPair<int, int>> selected;
