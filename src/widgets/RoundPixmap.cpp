@@ -9,7 +9,8 @@ QImage createCircularImage(const QImage &source)
 {
     if (source.isNull())
         return QImage();
-    const int side = qMax(source.width(), source.height());
+    // The circle fits the shorter side; the longer one is cropped.
+    const int side = qMin(source.width(), source.height());
     QImage result(side, side, QImage::Format_ARGB32_Premultiplied);
     result.fill(Qt::transparent);
     const QImage scaled = source.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);

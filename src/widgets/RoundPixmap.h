@@ -7,7 +7,7 @@
 // Shaping of downloaded pictures and avatars. Each works on a copy and gives a null pixmap for a
 // null source.
 
-// A transparent square of the larger side with the source covering it, centred and cut to a circle.
+// A transparent square of the smaller side with the source covering it, centred and cut to a circle.
 QPixmap createCircularPixmap(const QPixmap &source);
 // A transparent 256 x 256 square with corners of the given radius, the source covering it.
 QPixmap createRoundedPixmap(const QPixmap &source, int radius);

@@ -169,7 +169,8 @@ private slots:
         QCOMPARE(ImageViewer::shapePixmap(source, ImageViewer::NoShape, 5).toImage(), source.toImage());
         QCOMPARE(ImageViewer::shapePixmap(source, ImageViewer::ImageType(7), 5).toImage(), source.toImage());
         QVERIFY(ImageViewer::shapePixmap(QPixmap(), ImageViewer::Circle, 5).isNull());
-        QCOMPARE(ImageViewer::shapePixmap(source, ImageViewer::Circle, 5).size(), QSize(30, 30));
+        // The circle takes the shorter side.
+        QCOMPARE(ImageViewer::shapePixmap(source, ImageViewer::Circle, 5).size(), QSize(20, 20));
     }
 
     void roundPixmapFollowsDeviceRatio_data()
