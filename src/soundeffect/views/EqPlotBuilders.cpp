@@ -31,6 +31,8 @@ CustomPlot *newPlot(int graphs)
     plot->applyCurvePens();
     plot->xAxis->setScaleType(QCPAxis::stLogarithmic);
     plot->setBackground(Qt::transparent);
+    // The plot declares itself opaque; with a transparent background the panel behind must be painted.
+    plot->setAttribute(Qt::WA_OpaquePaintEvent, false);
     return plot;
 }
 
