@@ -84,12 +84,6 @@ public:
     virtual QWidget *linkSwitch(int which) { Q_UNUSED(which) null("linkSwitch"); return nullptr; }
     // Device counts of the home page's device list, rows 0 (Bluetooth) to 3 (sound cards).
     virtual QVector<int> deviceTypeCounts() const { null("deviceTypeCounts"); return QVector<int>(4, 0); }
-    // Model name of the connected earphone or dongle: the key of the stored frequency-response curves.
-    virtual QString getCurrEarDeviceName() const
-    {
-        null("getCurrEarDeviceName");
-        return QString();
-    }
     // The TAVI and OLVA model objects under a device key; null when there is none.
     virtual TaviHeadphones *taviDevice(const QString &deviceKey) const
     {

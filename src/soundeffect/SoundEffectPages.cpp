@@ -414,7 +414,7 @@ void SoundEffectPages::clearOtherEQItemSelectedStatus(int pageindex, bool isVscp
 
 // ---- the item store
 
-void SoundEffectPages::storeSoundEffectItems(int pageKey, const QMap<int, SoundEffectItem> &items)
+void SoundEffectPages::setSoundEffectItems(int pageKey, const QMap<int, SoundEffectItem> &items)
 {
     m_map_all_sedata_items[pageKey] = items;
 }
@@ -438,15 +438,25 @@ SoundEffectItem SoundEffectPages::getSoundEffectItem(int pageIndex, int itemInde
     return m_map_all_sedata_items.value(pageIndex).value(itemIndex);
 }
 
+SelectableCardClearing::CardPages SoundEffectPages::cardPages() const
+{
+    SelectableCardClearing::CardPages cards;
+    for (auto page = m_map_all_sedata_items.cbegin(); page != m_map_all_sedata_items.cend(); ++page) {
+        for (auto it = page->cbegin(); it != page->cend(); ++it)
+            cards[page.key()][it.key()] = it->card;
+    }
+    return cards;
+}
+
 void SoundEffectPages::clearOtherSelectableWidgetStatus(int pageKey)
 {
-    const auto page = m_map_all_sedata_items.constFind(pageKey);
-    if (page == m_map_all_sedata_items.cend())
-        return;
-    SelectableCardClearing::CardPages cards;
-    for (auto it = page->cbegin(); it != page->cend(); ++it)
-        cards[pageKey][it.key()] = it->card;
-    SelectableCardClearing::clearOtherSelectableWidgetStatus(cards, pageKey);
+    SelectableCardClearing::clearOtherSelectableWidgetStatus(cardPages(), pageKey);
+}
+
+void SoundEffectPages::resetAllCardGradients()
+{
+    const SelectableCardClearing::CardPages cards = cardPages();
+    SelectableCardClearing::clearOtherSelectableWidgetStatus(cards, cards.keys());
 }
 
 void SoundEffectPages::clearOtherSelectableWidgetStatus(const void *keep)

@@ -5,6 +5,7 @@
 #include "EqFileExporter.h"
 #include "EqModel.h"
 #include "FeatureArea.h"
+#include "SelectableCardClearing.h"
 #include "SoundEffectItem.h"
 #include "SoundEffectPort.h"
 #include "VscpEqPreset.h"
@@ -47,10 +48,13 @@ public:
     void showBandRows(int n) override;
     void onSoundEffectItemSelected(int pageIndex, int itemIndex) override;
     void clearOtherSelectableWidgetStatus(const void *keep) override;
-    void storeSoundEffectItems(int pageKey, const QMap<int, SoundEffectItem> &items) override;
+    void setSoundEffectItems(int pageKey, const QMap<int, SoundEffectItem> &items) override;
     void clearSoundEffectItems(int pageKey) override;
     bool getSoundEffectItem(int pageKey, int index, SoundEffectItem &item) const override;
     void saveEqToDeviceFlash() override;
+    void clearPageSelection(int pageKey) override { clearOtherSelectableWidgetStatus(pageKey); }
+    void resetAllCardGradients() override;
+    double preampGain() const override { return m_eq.m_d_dac_gain; }
 
     // Item index of page pageIndex, or a default item.
     SoundEffectItem getSoundEffectItem(int pageIndex, int itemIndex) const;
@@ -133,6 +137,8 @@ private:
     // gain), or the model's stored curve with the EQ and the DAC gain applied.
     void shownCurve(int n, QVector<double> &xs, QVector<double> &ys, bool &plain) const;
     void showBandInRow(int i);
+    // The cards of every stored list page.
+    SelectableCardClearing::CardPages cardPages() const;
     void setDacGainShown(double value, const QString &text);
     void finishReset(int result);
     void markRebooting();
