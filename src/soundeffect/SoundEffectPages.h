@@ -73,6 +73,10 @@ public:
     void setFileChooser(EqFileExporter::FileChooser chooser) { m_fileChooser = std::move(chooser); }
     void setResetReadDelay(int ms) { m_resetTimer.setInterval(ms); }
     const VscpEqPreset &vscpRestoreEq() const { return m_vscp_restore_eq; }
+    const QVector<VscpEqPreset> &vscpPresets() const { return m_list_vscp_presets; }
+    // Writes gain set `index` of a surround preset (or the restore snapshot) to the device; the EQ model stays.
+    // 0 success, -1 no device, otherwise the first failure.
+    int setVirtualSurroundEQ(int index, const VscpEqPreset &preset);
 
     // Dragging band points on the editor curve.
     void onScatterPointPressed(int i, double freq, double gain);
@@ -154,6 +158,7 @@ private:
     QMap<int, QMap<int, SoundEffectItem>> m_map_all_sedata_items;
     int m_i_curr_game_platform = 1;
     VscpEqPreset m_vscp_restore_eq;
+    QVector<VscpEqPreset> m_list_vscp_presets;
     EqFileExporter::FileChooser m_fileChooser;
     // The reset reads the device back once its flash store has settled; save and reset wait for each other.
     QTimer m_resetTimer;
