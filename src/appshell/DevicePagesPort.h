@@ -111,14 +111,20 @@ public:
     }
     // Unchecks the device page's preset radios (and the EQ filter type of three DSP dongles).
     virtual void cancelAllCheckedStatus() { null("cancelAllCheckedStatus"); }
-    // The model name of the EQ list and curve queries (the earphone selector's text where the product
-    // names none); empty for families without EQ presets.
-    virtual QString getCurrEarDeviceName() const { null("getCurrEarDeviceName"); return QString(); }
+    // The model name of the EQ list and curve queries and the key of the stored frequency-response curves
+    // (the earphone selector's text where the product names none); empty for families without EQ presets.
+    virtual QString getCurrEarDeviceName() const
+    {
+        null("getCurrEarDeviceName");
+        return QString();
+    }
     // Lists the device's official presets (the items of page key 1000) as the device page's preset radios.
     virtual void createDevicePresetSoundEffectDisplay(const QString &model, const QVector<SoundEffectItem> &items)
     {
         Q_UNUSED(model) Q_UNUSED(items) null("createDevicePresetSoundEffectDisplay");
     }
+    // Checks the device preset whose cloud EQ id ("eqid") the match found.
+    virtual void checkDevicePresetByEqId(const QString &eqId) { Q_UNUSED(eqId) null("checkDevicePresetByEqId"); }
 
 protected:
     static void null(const char *op) { logNullPortCall("DevicePagesPort", op); }
