@@ -5,6 +5,7 @@
 #include "EqFileExporter.h"
 #include "EqModel.h"
 #include "FeatureArea.h"
+#include "SelectableCardClearing.h"
 #include "SoundEffectItem.h"
 #include "SoundEffectPort.h"
 #include "VscpEqPreset.h"
@@ -47,10 +48,13 @@ public:
     void showBandRows(int n) override;
     void onSoundEffectItemSelected(int pageIndex, int itemIndex) override;
     void clearOtherSelectableWidgetStatus(const void *keep) override;
-    void storeSoundEffectItems(int pageKey, const QMap<int, SoundEffectItem> &items) override;
+    void setSoundEffectItems(int pageKey, const QMap<int, SoundEffectItem> &items) override;
     void clearSoundEffectItems(int pageKey) override;
     bool getSoundEffectItem(int pageKey, int index, SoundEffectItem &item) const override;
     void saveEqToDeviceFlash() override;
+    void clearPageSelection(int pageKey) override { clearOtherSelectableWidgetStatus(pageKey); }
+    void resetAllCardGradients() override;
+    double preampGain() const override { return m_eq.m_d_dac_gain; }
 
     // Item index of page pageIndex, or a default item.
     SoundEffectItem getSoundEffectItem(int pageIndex, int itemIndex) const;
@@ -69,6 +73,10 @@ public:
     void setFileChooser(EqFileExporter::FileChooser chooser) { m_fileChooser = std::move(chooser); }
     void setResetReadDelay(int ms) { m_resetTimer.setInterval(ms); }
     const VscpEqPreset &vscpRestoreEq() const { return m_vscp_restore_eq; }
+    const QVector<VscpEqPreset> &vscpPresets() const { return m_list_vscp_presets; }
+    // Writes gain set `index` of a surround preset (or the restore snapshot) to the device; the EQ model stays.
+    // 0 success, -1 no device, otherwise the first failure.
+    int setVirtualSurroundEQ(int index, const VscpEqPreset &preset);
 
     // Dragging band points on the editor curve.
     void onScatterPointPressed(int i, double freq, double gain);
@@ -133,6 +141,8 @@ private:
     // gain), or the model's stored curve with the EQ and the DAC gain applied.
     void shownCurve(int n, QVector<double> &xs, QVector<double> &ys, bool &plain) const;
     void showBandInRow(int i);
+    // The cards of every stored list page.
+    SelectableCardClearing::CardPages cardPages() const;
     void setDacGainShown(double value, const QString &text);
     void finishReset(int result);
     void markRebooting();
@@ -148,6 +158,7 @@ private:
     QMap<int, QMap<int, SoundEffectItem>> m_map_all_sedata_items;
     int m_i_curr_game_platform = 1;
     VscpEqPreset m_vscp_restore_eq;
+    QVector<VscpEqPreset> m_list_vscp_presets;
     EqFileExporter::FileChooser m_fileChooser;
     // The reset reads the device back once its flash store has settled; save and reset wait for each other.
     QTimer m_resetTimer;
