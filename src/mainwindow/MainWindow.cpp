@@ -14,6 +14,7 @@
 #include "LayoutUtils.h"
 #include "Monitor/UsbDeviceInfo.h"
 #include "ProcessWorker.h"
+#include "RegeditLastKey.h"
 #include "ShellNotices.h"
 #include "SideBar.h"
 #include "TUsbAudioApiDll.h"
@@ -438,6 +439,7 @@ void MainWindow::runExternalTool(ProcessWorker *worker, const QString &program, 
     if (worker->thread() != thread())
         connect(worker->thread(), &QThread::finished, this, end);
     worker->startProcess(program, QStringList(), workDir);
+    refreshRegeditLastKey();
 }
 
 int MainWindow::languageIndex() const
