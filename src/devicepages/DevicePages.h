@@ -6,12 +6,14 @@
 #include "ProductList.h"
 #include "SoundCardDriverSession.h"
 
+#include <QMap>
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
 #include <QQueue>
 #include <QSharedPointer>
 #include <functional>
+#include <memory>
 
 #include "Monitor/UsbDeviceInfo.h"
 
@@ -21,6 +23,12 @@
 Q_DECLARE_METATYPE(QSharedPointer<UsbDeviceInfo>)
 
 class AppShell;
+class BTSerialPortComm;
+class BluetoothPortSource;
+class BrinHeadphones;
+class OlvaHeadphones;
+class TaviHeadphones;
+class ZundHeadphones;
 class DeviceCheckerControl;
 class ProductSelector;
 class SideBar;
@@ -42,6 +50,8 @@ public:
         FilterDriverCheck::Installer filterInstaller; // empty: the device operator's
         int checkerIntervalMs = 1500;
         int dacOpenRetryPauseMs = 50;
+        // Where the earphones' serial ports are looked up; empty: the system's.
+        std::shared_ptr<const BluetoothPortSource> bluetoothPorts;
     };
 
     explicit DevicePages(AppShell &shell, QObject *parent = nullptr);
@@ -49,6 +59,10 @@ public:
     ~DevicePages() override;
 
     // FeatureArea
+    QVector<PageBuilder> pageBuilders() override;
+    void pageShown(int code) override;
+    void updateCurrentEffectDisplay(const QString &name, const QString &iconPath) override;
+    QVector<PopupMenu> popupMenus() override;
     void start() override;
     void shutdown() override;
 
@@ -57,25 +71,44 @@ public:
     int getCurrEarDeviceEQPointCount() const override;
     bool isWendmoor2ORDravom() const override;
     int getCurrFamilySideBar() const override;
+    int devicePageForCurrentProduct() override;
     QWidget *productButton(int which) override;
     QWidget *linkSwitch(int which) override;
     QVector<int> deviceTypeCounts() const override;
     void cancelAllCheckedStatus() override;
+    void resetCheckedStatus(int index) override;
+    void createDevicePresetSoundEffectDisplay(const QString &deviceName,
+                                              const QVector<SoundEffectItem> &items) override;
+    void checkDevicePresetByEqId(const QString &eqId) override;
+    void onDevicePresetRowChanged(int row);
+
+    QStringList connectedProductIds() const override;
 
     static bool isWendmoor2ORDravom(const QSharedPointer<UsbDeviceInfo> &info);
-    // Side-bar key of a family code: 1, 2 and 3 for families 1, 2 and 7, else 0.
-    static int sideBarKeyOfFamily(int family);
 
     const ProductList &productList() const { return m_product_display_list; }
     ProductSelector *selector(int which) const;
     DeviceCheckerControl &checker() const { return *m_checker; }
     QString currentDeviceId() const { return m_current_deviceid; }
+    // The USB device page (stack page 1), its handlers and preset list, once built.
+    QWidget *createTypecDevicePage();
+    class DacDevicePage *dacPage() const { return m_dacPage; }
+    class DacPageControls *dacControls() const { return m_dacControls; }
+    class DevicePresetList &devicePresetList() const { return *m_presetList; }
+    // The Bluetooth earphone page (stack page 2) and its handlers, once built.
+    QWidget *createTWSDevicePage();
+    class TwsDevicePage *twsPage() const { return m_twsPage; }
+    class TwsPageControls *twsControls() const { return m_twsControls; }
 
     // Monitor reports; queued while a device pass runs and handled after it, in order.
     void onUsbDeviceOnline(const DeviceInfo &insertDeviceInfo);
     void onUsbDeviceOffline(const DeviceInfo &removedDeviceInfo);
     void onBluetoothDeviceOnline(const DeviceInfo &insertDeviceInfo);
     void onBluetoothDeviceOffline(const DeviceInfo &removedDeviceInfo);
+    void onDeviceRebootReconnected(const QString &deviceId, const DeviceInfo &deviceInfo);
+
+    // The linked earphone's model object under its device id, or null.
+    BTSerialPortComm *bluetoothModel(const QString &deviceId) const;
 
     void slotDeviceHotPlugged(const DeviceInfo &deviceInfo);
     void updateUsbDeviceInfo2ProductDisplayList(const DeviceInfo &deviceInfo, bool isConn);
@@ -95,6 +128,10 @@ signals:
     // The home page's product picture (null: cleared) and the tray's tool tip.
     void homeProductPictureChanged(const QPixmap &picture);
     void trayToolTipChanged(const QString &toolTip);
+    // The home page's filter menu follows a filter set on the device page.
+    void homeFilterRowChanged(int row);
+    // A product's style sheet applies (name, mode).
+    void switchStylesheetRequested(const QString &name, int mode);
     // The list changed: the home page's device counts follow deviceTypeCounts().
     void deviceTypeCountsChanged();
 
@@ -146,6 +183,15 @@ private:
                             const QSharedPointer<UsbDeviceInfo> &record, int index);
     void closeSoundCardSession();
 
+    bool linkBluetoothProduct(const ProductDisplayInfo &entry, int index);
+    void unlinkBluetoothProduct(const ProductDisplayInfo &entry);
+    BTSerialPortComm *makeBluetoothModel(const QString &deviceId, const QString &name, int &family);
+    void releaseBluetoothModel(const QString &deviceId);
+    void reconnectAfterReboot(const QString &deviceId, const DeviceInfo &deviceInfo);
+    TaviHeadphones *currentTavi() const;
+    bool quickPresetsShown() const;
+    void refreshEarphonePage();
+
     AppShell &m_shell;
     Options m_options;
     FilterDriverCheck m_filterDriver;
@@ -159,6 +205,20 @@ private:
     bool m_sidebar_select_pending = false;
     bool m_sidebar_select_first = false;
     int m_sidebar_select_index = -1;
+
+    QMap<QString, QPointer<BTSerialPortComm>> m_btserial_comm;
+    QMap<QString, QPointer<TaviHeadphones>> m_bttavi_comm;
+    QMap<QString, QPointer<OlvaHeadphones>> m_btolva_comm;
+    QMap<QString, QPointer<ZundHeadphones>> m_btzund_comm;
+    QMap<QString, QPointer<BrinHeadphones>> m_btbrin_comm;
+
+    class DacDevicePage *m_dacPage = nullptr;
+    class DacPageControls *m_dacControls = nullptr;
+    std::unique_ptr<class DevicePresetList> m_presetList;
+    class TwsDevicePage *m_twsPage = nullptr;
+    class TwsPageControls *m_twsControls = nullptr;
+    std::unique_ptr<class EarphoneRefresh> m_earphoneRefresh;
+    bool m_earphoneRefreshRunning = false;
 
     int m_passDepth = 0;
     QQueue<std::function<void()>> m_queuedReports;

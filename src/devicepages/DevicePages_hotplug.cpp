@@ -82,6 +82,8 @@ void DevicePages::closeAllDevices()
         releaseObject(GLOB_map_ruz_libusb, id, closeDac);
     for (const QString &id : GLOB_map_soundcard_libusb.keys())
         releaseObject(GLOB_map_soundcard_libusb, id, closeCard);
+    for (const QString &id : m_btserial_comm.keys())
+        releaseBluetoothModel(id);
 }
 
 void DevicePages::releaseDeviceObject(const QString &deviceId, quint16 vendorId)
@@ -458,7 +460,9 @@ void DevicePages::releaseRemovedDevice(const DeviceInfo &deviceInfo, const QStri
     } else {
         qDebug() << deviceInfo.deviceId << "hotplugged out, keep stay currpage";
     }
-    if (usb.vendorId == 0x2FC6 || (usb.vendorId == 0x3302 && isPolledDspDongle(usb.productId)))
+    // The sound card is served by the checker too; it stops with the card unless a DAC still needs it.
+    if (usb.vendorId == 0x2FC6 || usb.vendorId == 0x152A
+        || (usb.vendorId == 0x3302 && isPolledDspDongle(usb.productId)))
         applyCheckerRule(productName);
 }
 

@@ -67,12 +67,18 @@ void DevicePages::handleDeviceLinkStatusChanged(bool linked)
     }
     if (linked) {
         qDebug() << "Reconnecting device:" << m_current_deviceid;
-        if (found >= 0 && entry.connectionType == QLatin1String("USB") && !linkUsbProduct(entry, found))
+        const bool usb = entry.connectionType == QLatin1String("USB");
+        const bool bluetooth = entry.connectionType == QLatin1String("BLUETOOTH");
+        if (found >= 0 && usb && !linkUsbProduct(entry, found))
+            return;
+        if (found >= 0 && bluetooth && !linkBluetoothProduct(entry, found))
             return;
     } else {
         qDebug() << "Disconnecting device:" << m_current_deviceid;
         if (entry.connectionType == QLatin1String("USB"))
             unlinkUsbProduct(entry, found);
+        else if (entry.connectionType == QLatin1String("BLUETOOTH"))
+            unlinkBluetoothProduct(entry);
     }
     switchDeviceDisplay(index);
 }

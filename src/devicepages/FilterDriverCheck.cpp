@@ -2,11 +2,11 @@
 
 #include "DetailLog.h"
 #include "DeviceOperator.h"
+#include "Globals.h"
 #include "RegeditLastKey.h"
 #include "RegistryAccess.h"
-#include "UsbDriverCheck.h"
-#include "Globals.h"
 #include "ToolRunner.h"
+#include "UsbDriverCheck.h"
 
 #include <QDebug>
 

@@ -95,15 +95,10 @@ void ProductSelector::setLinkUsable(bool usable)
     m_switch->setStyleSheet(usable ? QString() : QStringLiteral("opacity: 0.7;"));
 }
 
-void ProductSelector::hideMenu()
-{
-    if (m_menu->isVisible())
-        m_menu->hide();
-}
-
 void ProductSelector::popUpMenu()
 {
     if (m_menu->count() == 0)
         return;
-    m_menu->exec(m_button->mapToGlobal(QPoint(0, m_button->height() + 4)));
+    // Centred under the button, 8 px below it.
+    m_menu->exec(m_button->mapToGlobal(QPoint(m_button->width() / 2 - m_menu->width() / 2, m_button->height() + 8)));
 }

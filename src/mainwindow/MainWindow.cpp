@@ -19,6 +19,8 @@
 #include "SideBar.h"
 #include "TUsbAudioApiDll.h"
 #include "TUsbAudioCustomIni.h"
+#include "ThemeController.h"
+#include "UpgradeDeviceProbe.h"
 #include "UiHooks.h"
 
 #include <QApplication>
@@ -37,6 +39,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <qcustomplot.h>
 
 namespace {
 
@@ -106,6 +109,7 @@ MainWindow::MainWindow(Options options, QWidget *parent)
         area->initState();
 
     initData();
+    createThemeController(options.systemDark ? options.systemDark : std::function<bool()>([] { return isSystemDarkTheme(); }));
     setMinimumSize(1707, 960);
     createMainUI();
 
@@ -115,6 +119,8 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     addCaptionWidget(m_app_titlebar->logoLabel());
     addCaptionWidget(m_app_titlebar->titleLabel());
     wireTitleBar();
+    m_upgradeProbe = new UpgradeDeviceProbe(*this, [this] { return firmware().isBootloaderPresent(); }, this);
+    startCheckingUpgradeDevice(0, options.upgradeProbeIntervalMs);
 
     m_timer_window_state = new QTimer(this);
     m_timer_window_state->setSingleShot(true);
@@ -388,19 +394,12 @@ void MainWindow::alert(const QString &title, const QString &text)
 
 void MainWindow::applyStyleSheetDeferred(const QString &sheet)
 {
-    QTimer::singleShot(10, this, [this, sheet] {
-        toast(tr("切换主题中..."), 5000, Toast::Loading);
-        loadGlobalStyle(sheet);
-        toast(tr("主题应用成功"), 1000, Toast::Success);
-    });
+    m_themes->applyStyleSheetDeferred(sheet);
 }
 
 int MainWindow::effectiveTheme() const
 {
-    const int stored = DatabaseManager::instance()->getCurrentTheme();
-    if (stored == 2)
-        return isSystemDarkTheme() ? 1 : 0;
-    return stored == 0 ? 0 : 1;
+    return m_themes->effectiveTheme();
 }
 
 QPixmap MainWindow::productPicture(const QString &model) const
@@ -445,4 +444,60 @@ void MainWindow::runExternalTool(ProcessWorker *worker, const QString &program, 
 int MainWindow::languageIndex() const
 {
     return GLOB_CurrLanguage;
+}
+
+void MainWindow::createThemeController(std::function<bool()> systemDark)
+{
+    ThemeController::Hooks hooks;
+    hooks.applySideBarTheme = [this](int key, int theme) {
+        if (SideBar *bar = m_navigation->familySideBar(key))
+            m_navigation->applySideBarTheme(bar, theme, key);
+    };
+    hooks.replotEqPlots = [this] {
+        // The home preview, the DAC page's and the sound-effect page's plots, wherever they are.
+        const QList<QCustomPlot *> plots = m_stackedwidget_pages->findChildren<QCustomPlot *>();
+        for (QCustomPlot *plot : plots)
+            plot->replot(QCustomPlot::rpQueuedRefresh);
+    };
+    hooks.repaintSelection = [this] { soundEffect().resetAllCardGradients(); };
+    hooks.reSizePixmap = [this] { reSizePixmap(); };
+    hooks.areas = [this] {
+        QVector<FeatureArea *> areas;
+        for (const auto &area : m_areas.areas())
+            areas << area.get();
+        return areas;
+    };
+    hooks.systemDark = std::move(systemDark);
+    hooks.currentDevice = [] {
+        ProductLookState state;
+        if (const QSharedPointer<UsbDeviceInfo> device = GLOB_CurrConnDeviceInfo) {
+            state.usbDeviceCurrent = true;
+            state.modelName = device->modelName;
+            state.vendorId = device->vendorId;
+            state.productId = device->productId;
+        }
+        return state;
+    };
+    m_themes = std::make_unique<ThemeController>(*this, this, std::move(hooks));
+}
+
+void MainWindow::switchStylesheet(const QString &currDeviceName, int deviceState)
+{
+    m_themes->switchStylesheet(currDeviceName, deviceState);
+}
+
+void MainWindow::switchTheme(int target)
+{
+    m_themes->switchTheme(target);
+}
+
+void MainWindow::startCheckingUpgradeDevice(int mode, int intervalMs)
+{
+    m_upgradeProbe->startCheckingUpgradeDevice(mode, intervalMs);
+}
+
+void MainWindow::stopCheckingUpgradeDevice()
+{
+    if (m_upgradeProbe)
+        m_upgradeProbe->stop();
 }

@@ -23,6 +23,8 @@ class QStackedWidget;
 class QSystemTrayIcon;
 class QTimer;
 class ShellNotices;
+class ThemeController;
+class UpgradeDeviceProbe;
 
 // The program's one window and its composition root: it creates the feature areas, builds the page
 // stack from their builders, owns the side bars and navigation, the device monitor and the shared
@@ -42,6 +44,10 @@ public:
         std::shared_ptr<ShellNotices> notices;
         // Whether the desktop shows tray icons: -1 asks the system.
         int trayAvailable = -1;
+        // How often the bootloader probe asks (milliseconds).
+        int upgradeProbeIntervalMs = 2000;
+        // Whether the system's app theme is dark; the system's own setting by default.
+        std::function<bool()> systemDark;
         // Starts a program detached; QProcess by default.
         std::function<bool(const QString &program, const QStringList &arguments)> launcher;
         // The pause between the cleanup and the relaunch.
@@ -77,6 +83,9 @@ public:
     QPixmap productPicture(const QString &model) const override;
     DeviceMonitorThread *deviceMonitor() const override { return m_device_monitor; }
     void runExternalTool(ProcessWorker *worker, const QString &program, const QString &workDir) override;
+    void startCheckingUpgradeDevice(int mode, int intervalMs) override;
+    void stopCheckingUpgradeDevice() override;
+    void switchStylesheet(const QString &currDeviceName, int deviceState) override;
     int languageIndex() const override;
     qint64 elapsedMs() const override { return m_elapsed_timer.elapsed(); }
     DevicePagesPort &devicePages() override { return m_areas.devicePages(); }
@@ -85,6 +94,10 @@ public:
     CloudPort &cloud() override { return m_areas.cloud(); }
     FirmwarePort &firmware() override { return m_areas.firmware(); }
 
+    // A theme button of the settings page: 0 light, 1 dark, 2 follow the system.
+    void switchTheme(int target);
+    ThemeController *themeController() const { return m_themes.get(); }
+    UpgradeDeviceProbe *upgradeDeviceProbe() const { return m_upgradeProbe; }
     // Shows the page of a navigation code and lets its owner refresh it.
     void switchCurrDisplayWidget(int code);
     // The product picture paths by model and theme.
@@ -96,6 +109,8 @@ public:
     void restartApplication();
     const QStringList &dsp10DeviceIds() const { return m_list_dsp10_device_ids; }
     QStackedWidget *pageStack() const { return m_stackedwidget_pages; }
+    // The area whose builder made the stack page; null for the shell's own pages and the placeholders.
+    FeatureArea *pageOwner(int stackIndex) const { return m_pageOwners.value(stackIndex); }
     ShellNavigation *navigation() const { return m_navigation.get(); }
     QHBoxLayout *contentLayout() const { return m_hlayout_mainui_content; }
     // Blanks the tray icon, stops the carousel, disconnects, stops and drops the device monitor and shuts the
@@ -144,6 +159,7 @@ private:
     void createDeviceMonitor();
     void trackWindowGeometry();
     void createTrayIcon();
+    void createThemeController(std::function<bool()> systemDark);
     QVector<FeatureArea::PopupMenu> popupMenus() const;
 
     AreaRegistry m_areas;
@@ -180,4 +196,6 @@ private:
     bool m_is_first_show = true;
     bool m_is_quit_requested = false;
     bool m_areasShutDown = false;
+    std::unique_ptr<ThemeController> m_themes;
+    UpgradeDeviceProbe *m_upgradeProbe = nullptr;
 };

@@ -4,12 +4,14 @@
 #include "RoundPixmap.h"
 
 #include <QBuffer>
+#include <QFutureWatcher>
 #include <QImageReader>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QVBoxLayout>
+#include <QtConcurrent>
 
 namespace {
 const char *const GLOB_TooLargeProperty = "halvorisBodyTooLarge";
@@ -82,9 +84,15 @@ void ImageViewer::loadImage()
     }
     if (!m_manager)
         m_manager = new QNetworkAccessManager(this);
+    QNetworkReply *reply = startFetch(m_manager, url, m_transferTimeoutMs);
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { onImageDownloaded(reply); });
+}
+
+QNetworkReply *ImageViewer::startFetch(QNetworkAccessManager *manager, const QUrl &url, int timeoutMs)
+{
     QNetworkRequest request(url);
-    request.setTransferTimeout(m_transferTimeoutMs);
-    QNetworkReply *reply = m_manager->get(request);
+    request.setTransferTimeout(timeoutMs);
+    QNetworkReply *reply = manager->get(request);
     // Stop a body beyond the cap as soon as its size is known or reached.
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
         if (received > MaxBodyBytes || total > MaxBodyBytes) {
@@ -92,7 +100,22 @@ void ImageViewer::loadImage()
             reply->abort();
         }
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { onImageDownloaded(reply); });
+    return reply;
+}
+
+QImage ImageViewer::decodePicture(QByteArray body)
+{
+    if (body.size() > MaxBodyBytes)
+        return QImage();
+    QBuffer buffer(&body);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    // Check the announced pixel size before decoding so a small file cannot claim huge memory.
+    if (!size.isValid() || size.width() > MaxPictureSide || size.height() > MaxPictureSide
+        || qint64(size.width()) * size.height() > MaxPicturePixels)
+        return QImage();
+    return reader.read();
 }
 
 bool ImageViewer::failed(QNetworkReply *reply)
@@ -108,24 +131,22 @@ void ImageViewer::showDefaultPicture()
 
 void ImageViewer::showPicture(QNetworkReply *reply, ImageType type, int roundSize)
 {
-    QByteArray body = reply->read(MaxBodyBytes + 1);
-    QImage image;
-    if (body.size() <= MaxBodyBytes) {
-        QBuffer buffer(&body);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer);
-        const QSize size = reader.size();
-        // Check the announced pixel size before decoding so a small file cannot claim huge memory.
-        if (size.isValid() && size.width() <= MaxPictureSide && size.height() <= MaxPictureSide
-            && qint64(size.width()) * size.height() <= MaxPicturePixels)
-            image = reader.read();
-    }
-    if (image.isNull()) {
-        qWarning("ImageViewer: %s is not a usable picture", qPrintable(reply->url().toDisplayString()));
-        m_imageLabel->setText(QStringLiteral("Failed to load image."));
-        return;
-    }
-    m_imageLabel->setPixmap(shapePixmap(QPixmap::fromImage(image), type, roundSize));
+    // Decoding a large picture takes longer than a frame: it runs on the pool, and the watcher goes with
+    // this viewer, so a viewer destroyed meanwhile gets nothing.
+    const QString address = reply->url().toDisplayString();
+    auto *watcher = new QFutureWatcher<QImage>(this);
+    connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, type, roundSize, address] {
+        const QImage image = watcher->result();
+        watcher->deleteLater();
+        if (image.isNull()) {
+            qWarning("ImageViewer: %s is not a usable picture", qPrintable(address));
+            m_imageLabel->setText(QStringLiteral("Failed to load image."));
+            return;
+        }
+        m_imageLabel->setPixmap(QPixmap::fromImage(image));
+    });
+    watcher->setFuture(
+        QtConcurrent::run(&ImageViewer::decodeShapedPicture, reply->read(MaxBodyBytes + 1), type, roundSize));
 }
 
 void ImageViewer::onImageDownloaded(QNetworkReply *reply)
@@ -154,6 +175,25 @@ void ImageViewer::onPixmapReady(QNetworkReply *reply, ImageViewer::ImageType typ
     if (m_manager && reply->manager() == m_manager)
         m_manager->deleteLater();
     reply->deleteLater();
+}
+
+QImage ImageViewer::decodeShapedPicture(const QByteArray &body, ImageType type, int roundSize)
+{
+    return shapeImage(decodePicture(body), type, roundSize);
+}
+
+QImage ImageViewer::shapeImage(const QImage &image, ImageType type, int roundSize)
+{
+    if (image.isNull())
+        return image;
+    switch (type) {
+    case Circle:
+        return createCircularImage(image);
+    case RoundedRect:
+        return createRoundedImage(image, roundSize);
+    default:
+        return image;
+    }
 }
 
 QPixmap ImageViewer::shapePixmap(const QPixmap &pixmap, ImageType type, int roundSize)

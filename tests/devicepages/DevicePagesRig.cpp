@@ -29,6 +29,46 @@ ToolRunner::Result RecordingToolRunner::run(const Run &run)
     return result;
 }
 
+void RecordingCloud::requestSupportedEarList(const QString &deviceName, int vendorId, const QString &productString)
+{
+    calls << QStringLiteral("ears %1 %2 %3").arg(deviceName).arg(vendorId, 0, 16).arg(productString);
+}
+
+int RecordingCloud::queryEQDataAndMatchDisplay(const QString &connectDevice, const QString &iirStr,
+                                               const QString &eqStr, const DeviceInfo &device)
+{
+    calls << QStringLiteral("match %1 %2 %3 %4").arg(connectDevice, iirStr, eqStr, device.deviceName);
+    if (duringMatch)
+        duringMatch();
+    return matchTab;
+}
+
+int RecordingSoundCard::querySoundCardDeviceStatus()
+{
+    calls << QStringLiteral("status");
+    return 0;
+}
+
+void RecordingSoundCard::connectStatusReports(AudioHidCtrl *card)
+{
+    calls << QStringLiteral("connect %1").arg(card != nullptr);
+}
+
+void RecordingSoundCard::showDriverSession(const QString &revision, const QList<uint> &sampleRates, uint currentRate,
+                                           const QList<uint> &bufferSizes, uint preferredSize)
+{
+    QStringList rates, sizes;
+    for (uint rate : sampleRates)
+        rates << QString::number(rate);
+    for (uint size : bufferSizes)
+        sizes << QString::number(size);
+    calls << QStringLiteral("driver %1 [%2] %3 [%4] %5")
+                 .arg(revision, rates.join(QLatin1Char(',')))
+                 .arg(currentRate)
+                 .arg(sizes.join(QLatin1Char(',')))
+                 .arg(preferredSize);
+}
+
 void FlushingShell::toast(const QString &text, int durationMs, Toast::Status status)
 {
     FakeAppShell::toast(text, durationMs, status);
@@ -68,6 +108,9 @@ DevicePagesRig::DevicePagesRig(const DevicePages::Options &options)
         sideBars.append(bar);
     }
     shell.sideBars = sideBars;
+    shell.cloudPort = &cloud;
+    shell.soundEffectPort = &soundEffect;
+    shell.soundCardPort = &soundCard;
     DevicePages::Options withInstaller = options;
     withInstaller.filterInstaller = [this](const QString &, const QString &, const QString &) {
         ++filterInstalls;

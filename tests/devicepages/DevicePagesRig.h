@@ -1,8 +1,11 @@
 #pragma once
 
+#include "CloudPort.h"
 #include "DevicePages.h"
 #include "FakeAppShell.h"
 #include "SimRegistryAccess.h"
+#include "SoundCardPort.h"
+#include "SoundEffectPort.h"
 #include "TestHelpers.h"
 #include "ToolRunner.h"
 
@@ -10,9 +13,51 @@
 
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 class SideBar;
+
+// Records what the device pages ask of the cloud; the match answers `matchTab` after running `duringMatch`
+// (standing for the events a nested loop lets through).
+class RecordingCloud : public CloudPort
+{
+public:
+    void requestSupportedEarList(const QString &deviceName, int vendorId, const QString &productString) override;
+    int queryEQDataAndMatchDisplay(const QString &connectDevice, const QString &iirStr, const QString &eqStr,
+                                   const DeviceInfo &device) override;
+    QStringList calls;
+    int matchTab = 3;
+    std::function<void()> duringMatch;
+};
+
+class RecordingSoundEffect : public SoundEffectPort
+{
+public:
+    void readDefultEqData() override { calls << QStringLiteral("readDefultEqData"); }
+    QString currentIirStr() const override { return QStringLiteral("0,0"); }
+    QString currentEqStr() const override { return eqText; }
+    double preampGain() const override { return gain; }
+    void showBandRows(int count) override { calls << QStringLiteral("rows %1").arg(count); }
+    void setEarModelSelectorVisible(bool visible) override { calls << QStringLiteral("selector %1").arg(visible); }
+    void setOfficialEqTabVisible(bool visible) override { calls << QStringLiteral("official %1").arg(visible); }
+    void setCurrentEqListTab(int tab) override { calls << QStringLiteral("tab %1").arg(tab); }
+    void clearTCCheckedStatus() override { calls << QStringLiteral("clearTCCheckedStatus"); }
+    QStringList calls;
+    QString eqText = QStringLiteral("1,2,3");
+    double gain = 0;
+};
+
+class RecordingSoundCard : public SoundCardPort
+{
+public:
+    int querySoundCardDeviceStatus() override;
+    void dropStatusConnection() override { calls << QStringLiteral("drop"); }
+    void connectStatusReports(AudioHidCtrl *card) override;
+    void showDriverSession(const QString &revision, const QList<uint> &sampleRates, uint currentRate,
+                           const QList<uint> &bufferSizes, uint preferredSize) override;
+    QStringList calls;
+};
 
 // Records the external tools instead of running them.
 class RecordingToolRunner : public ToolRunner
@@ -50,6 +95,9 @@ public:
     static DeviceInfo bluetoothReport(const QString &name, const QString &address, int eqPoints);
 
     FlushingShell shell;
+    RecordingCloud cloud;
+    RecordingSoundEffect soundEffect;
+    RecordingSoundCard soundCard;
     SimRegistryAccess registry;
     RecordingToolRunner tools;
     int filterInstalls = 0;

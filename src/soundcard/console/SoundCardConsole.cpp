@@ -4,17 +4,28 @@
 #include "AutoGainCheck.h"
 #include "DevicePagesPort.h"
 #include "Globals.h"
+#include "MixerStatus.h"
+#include "SoundCardDeviceInfo.h"
+#include "SoundCardDevicePage.h"
+#include "SoundCardDialogs.h"
 #include "SoundCardInputPage.h"
+#include "SoundCardMeters.h"
 #include "SoundCardMixerPage.h"
+#include "SoundCardOutputPage.h"
+#include "SoundCardReadIn.h"
 #include "USBDevice/AudioHidCtrl.h"
 
+#include "RoundedProgressBar.h"
 #include <QCoreApplication>
+#include <QDebug>
+#include <QPlainTextEdit>
 #include <QTimer>
 
-SoundCardConsole::SoundCardConsole(AppShell &shell, QObject *parent)
-    : QObject(parent)
-    , m_shell(shell)
-    , m_state(QCoreApplication::applicationDirPath())
+SoundCardConsole::SoundCardConsole(AppShell &shell, QWidget *window)
+    : m_shell(shell)
+    , m_window(window)
+    , m_state(shell.applicationDir())
+    , m_dialogs(std::make_unique<SoundCardDialogs>())
 {
 }
 
@@ -22,20 +33,24 @@ SoundCardConsole::~SoundCardConsole() = default;
 
 void SoundCardConsole::initState()
 {
-    m_state = SoundCardState(QCoreApplication::applicationDirPath());
-    m_autoGainCheck = std::make_unique<AutoGainCheck>([this] { return currentCard(); }, m_shell.dialogParent());
+    m_state = SoundCardState(m_shell.applicationDir());
+    m_state.curr_use_config_scheme.schemeName = tr("预设1");
+    m_autoGainCheck = std::make_unique<AutoGainCheck>([this] { return currentCard(); }, dialogParent());
 }
 
 QVector<FeatureArea::PageBuilder> SoundCardConsole::pageBuilders()
 {
     return {
+        { 9, QStringLiteral("createSoundCardDevicePage"), [this] { return createSoundCardDevicePage(); } },
         { 10, QStringLiteral("createSoundCardInputPage"), [this] { return createSoundCardInputPage(); } },
         { 11, QStringLiteral("createSoundCardMixerPage"), [this] { return createSoundCardMixerPage(); } },
+        { 12, QStringLiteral("createSoundCardOutputPage"), [this] { return createSoundCardOutputPage(); } },
     };
 }
 
 void SoundCardConsole::shutdown()
 {
+    dropStatusConnection();
     if (m_autoGainCheck)
         m_autoGainCheck->timer()->stop();
 }
@@ -57,4 +72,178 @@ QWidget *SoundCardConsole::createSoundCardMixerPage()
 {
     m_mixerPage = std::make_unique<SoundCardMixerPage>(*this);
     return m_mixerPage->createSoundCardMixerPage();
+}
+
+QWidget *SoundCardConsole::createSoundCardOutputPage()
+{
+    m_outputPage = std::make_unique<SoundCardOutputPage>(*this);
+    return m_outputPage->createSoundCardOutputPage();
+}
+
+void SoundCardConsole::restartWorkspaceChangeTimer()
+{
+    if (m_workspace_change_timer)
+        m_workspace_change_timer->start();
+}
+
+QWidget *SoundCardConsole::dialogParent() const
+{
+    return m_window ? m_window : m_shell.dialogParent();
+}
+
+void SoundCardConsole::setDialogs(std::unique_ptr<SoundCardDialogs> dialogs)
+{
+    m_dialogs = std::move(dialogs);
+}
+
+QWidget *SoundCardConsole::createSoundCardDevicePage()
+{
+    m_devicePage = std::make_unique<SoundCardDevicePage>(*this);
+    return m_devicePage->createSoundCardDevicePage();
+}
+
+void SoundCardConsole::showDeviceInformation(const QString &hardwareVersion, const QString &serialNumber)
+{
+    if (m_devicePage)
+        m_devicePage->showDeviceInformation(hardwareVersion, serialNumber);
+}
+
+void SoundCardConsole::showDeviceInfo(const SoundCardDeviceInfo &info)
+{
+    showDeviceInformation(QStringLiteral("v") + info.controllerFirmwareVersion, info.serialNumber);
+}
+
+void SoundCardConsole::showFirmwareVersion(int usbRevision)
+{
+    if (m_devicePage) {
+        m_devicePage->showFirmwareRevision(
+            QString::asprintf("v%X.%02X", unsigned(usbRevision >> 8) & 0xFF, unsigned(usbRevision) & 0xFF));
+    }
+}
+
+void SoundCardConsole::showDriverSession(const QString &revision, const QList<uint> &sampleRates, uint currentRate,
+                                         const QList<uint> &bufferSizes, uint preferredSize)
+{
+    if (!m_devicePage)
+        return;
+    m_devicePage->showFirmwareRevision(revision);
+    m_devicePage->showAsioChoices(sampleRates, currentRate, bufferSizes, preferredSize);
+}
+
+void SoundCardConsole::showAsioChoices(const QList<uint> &rates, uint currentRate, const QList<uint> &sizes,
+                                       uint preferredSize)
+{
+    if (m_devicePage)
+        m_devicePage->showAsioChoices(rates, currentRate, sizes, preferredSize);
+}
+
+void SoundCardConsole::setAsioTargets(uint handle, uint asioInstance)
+{
+    if (m_devicePage)
+        m_devicePage->setAsioTargets(handle, asioInstance);
+}
+
+void SoundCardConsole::setProductPixmap(const QPixmap &picture)
+{
+    if (m_devicePage)
+        m_devicePage->setProductPixmap(picture);
+}
+
+void SoundCardConsole::updatePopupMenuPositions()
+{
+    if (m_devicePage)
+        m_devicePage->updatePopupMenuPositions();
+}
+
+void SoundCardConsole::showFirmwareDownloadText(const QString &text)
+{
+    if (m_devicePage)
+        m_devicePage->m_plaintextedit_suggest->setPlainText(text);
+}
+
+void SoundCardConsole::showFirmwareDownloadProgress(int percent)
+{
+    if (m_devicePage)
+        m_devicePage->m_progressbar_upgrade_progress->setValue(percent);
+}
+
+QString SoundCardConsole::schemeFolder() const
+{
+    return m_shell.applicationDir() + QStringLiteral("/ConfigScheme");
+}
+
+int SoundCardConsole::querySoundCardDeviceStatus()
+{
+    return SoundCardReadIn(*this).querySoundCardDeviceStatus();
+}
+
+void SoundCardConsole::querySoundCardDeviceDefaultConfig()
+{
+    SoundCardReadIn(*this).querySoundCardDeviceDefaultConfig(m_state.curr_use_config_scheme);
+}
+
+void SoundCardConsole::setMixerConfigByStatus(const QByteArray &status, int index)
+{
+    const auto *data = reinterpret_cast<const quint8 *>(status.constData());
+    if (m_mixerPage)
+        m_mixerPage->setMixerConfigByStatus(m_state.curr_device_config, data, status.size(), index);
+    else if (index >= 0 && index < 4)
+        MixerStatus::setMixerConfigByStatus(m_state.curr_device_config.mixers[size_t(index)], data, status.size(), {});
+}
+
+void SoundCardConsole::markWorkspaceSaved()
+{
+    m_state.curr_use_worksp_config = m_state.curr_device_config;
+}
+
+void SoundCardConsole::connectStatusReports(AudioHidCtrl *card)
+{
+    dropStatusConnection();
+    if (!card)
+        return;
+    // Reports come from the card's reader thread; they are handled here, on the GUI thread.
+    m_soundcard_status_connection
+        = connect(card, &AudioHidCtrl::sigDeviceStatusDataArrived, this,
+                  [this, card](const QVector<quint8> &report) { onSoundCardStatusReport(card, report); });
+}
+
+void SoundCardConsole::dropStatusConnection()
+{
+    disconnect(m_soundcard_status_connection);
+    m_soundcard_status_connection = QMetaObject::Connection();
+}
+
+void SoundCardConsole::onSoundCardLinked(const SoundCardDeviceInfo &info)
+{
+    AudioHidCtrl *card = currentCard();
+    if (!card)
+        return;
+    connectStatusReports(card);
+    showDeviceInfo(info);
+    querySoundCardDeviceStatus();
+    for (int mixer = 0; mixer < 4; ++mixer) {
+        quint8 data[AudioHidCtrl::DATA_MAX] = {};
+        int length = 0;
+        if (card->queryMixerSchemeStatus(mixer, data, AudioHidCtrl::DATA_MAX, length) == 0)
+            setMixerConfigByStatus(QByteArray(reinterpret_cast<const char *>(data), length), mixer);
+    }
+    querySoundCardDeviceDefaultConfig();
+    markWorkspaceSaved();
+}
+
+void SoundCardConsole::onSoundCardStatusReport(AudioHidCtrl *card, const QVector<quint8> &report)
+{
+    // A card object that is no longer the current one (replaced or removed) drives nothing.
+    if (!card || card != currentCard())
+        return;
+    SoundCardStatusLayout::Report parsed;
+    if (!SoundCardStatusLayout::parseReport(report.constData(), report.size(), parsed)) {
+        if (!m_shortReportLogged)
+            qWarning() << "sound card status report too short:" << report.size() << "bytes";
+        m_shortReportLogged = true;
+        return;
+    }
+    if (parsed.changed)
+        querySoundCardDeviceStatus();
+    SoundCardMeters(*this).apply(parsed);
 }

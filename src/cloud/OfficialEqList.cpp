@@ -1,0 +1,140 @@
+#include "OfficialEqList.h"
+
+#include "AppShell.h"
+#include "CloudListContext.h"
+#include "DevicePagesPort.h"
+#include "EqItemConversion.h"
+#include "EqListView.h"
+#include "Globals.h"
+#include "HttpMgr.h"
+#include "PagedWidget.h"
+#include "SoundEffectPort.h"
+
+#include <QDebug>
+#include <QStackedWidget>
+
+namespace {
+
+const char *const kDashes = "------------------------------------------";
+
+} // namespace
+
+OfficialEqList::OfficialEqList(AppShell &shell, CloudListContext &context, EqCardBuilder &cards,
+                               EqCardBuilder::ItemMap &items, QObject *parent)
+    : QObject(parent)
+    , m_shell(shell)
+    , m_context(context)
+    , m_cards(cards)
+    , m_items(items)
+    , m_view(new EqListView(QStringLiteral("office_eq"), QStringLiteral("m_page_widget_office_eq"), this))
+{
+    connect(m_view, &EqListView::pageChanged, this, &OfficialEqList::onPageChanged);
+}
+
+QWidget *OfficialEqList::view()
+{
+    return m_view->widget();
+}
+
+PagedWidget *OfficialEqList::pager() const
+{
+    return m_view->pager();
+}
+
+QStackedWidget *OfficialEqList::stack() const
+{
+    return m_view->stack();
+}
+
+QJsonObject OfficialEqList::libraryBody() const
+{
+    return QJsonObject { { QStringLiteral("deviceName"), m_context.requestModelName() } };
+}
+
+void OfficialEqList::request(int page, int pageSize, const QJsonObject &extra, bool withToken,
+                             std::function<void(const ApiResponse &)> onSuccess, const char *step)
+{
+    QJsonObject body = extra;
+    body.insert(QStringLiteral("page"), page);
+    body.insert(QStringLiteral("pageSize"), pageSize);
+    body.insert(QStringLiteral("sortType"), 0);
+    body.insert(QStringLiteral("eqPointNum"), m_shell.devicePages().getCurrEarDeviceEQPointCount());
+    if (CloudListContext::hasDeviceRecord())
+        body.insert(QStringLiteral("currentDeviceName"), CloudListContext::displayModelName());
+    const qint64 started = m_shell.elapsedMs();
+    QPointer<OfficialEqList> self(this);
+    const QString stepName = QString::fromLatin1(step);
+    Singleton<HttpMgr>::getInstance()->asyncHttpPostReqEQList(
+        QUrl(GLOB_ApiBaseUrl + QStringLiteral("v1/eqManage/getHalvorisEqList")), body,
+        [self, onSuccess, started, stepName](const ApiResponse &reply, bool ok) {
+            if (!self)
+                return;
+            qDebug().noquote() << "\n" << kDashes;
+            qDebug().noquote() << "0" << stepName << "asyncHttpPostReqEQList"
+                               << "use time elapsed (ms):" << self->m_shell.elapsedMs() - started;
+            if (!ok) {
+                qDebug().noquote() << (reply.msg.isEmpty() ? QStringLiteral("请求失败") : reply.msg);
+                return;
+            }
+            onSuccess(reply);
+        },
+        withToken ? GLOB_LoginAuthorization : QString(), kTimeoutMs);
+}
+
+QWidget *OfficialEqList::buildPage(const ApiResponse &reply)
+{
+    QVector<SoundEffectItem> items;
+    EqItemConversion::parseEQData2SoundEffectItem(reply, EqItemConversion::OfficialPage, m_context.conversion(),
+                                                  m_items, items);
+    return m_cards.createEQDisplayWidget(EqItemConversion::OfficialPage, EqCardBuilder::Official, items,
+                                         m_context.cards());
+}
+
+void OfficialEqList::onGroupPressed()
+{
+    m_shell.soundEffect().setLibraryBarShown(-1);
+    request(
+        1, kLibraryPageSize, libraryBody(), true,
+        [this](const ApiResponse &reply) {
+            const int pages = (reply.total + kLibraryPageSize - 1) / kLibraryPageSize;
+            pager()->setTotalPages(pages);
+            pager()->setCurrentPageSilently(1);
+            m_view->resetPages(pages);
+            m_view->replacePage(0, buildPage(reply));
+            qDebug().noquote() << kDashes;
+        },
+        "m_gbtn_office_eq clicked");
+}
+
+void OfficialEqList::onPageChanged(int page)
+{
+    m_shell.soundEffect().setLibraryBarShown(-1);
+    request(
+        page, kLibraryPageSize, libraryBody(), true,
+        [this, page](const ApiResponse &reply) {
+            m_view->replacePage(page - 1, buildPage(reply));
+            qDebug().noquote() << kDashes;
+        },
+        "m_page_widget_office_eq pageChanged");
+}
+
+void OfficialEqList::initOrQueryOfficialDefaultEQData(const QString &deviceName)
+{
+    QJsonObject extra { { QStringLiteral("deviceName"), deviceName } };
+    if (CloudListContext::displayModelName().contains(QLatin1String("OLVA DSP")))
+        extra.insert(QStringLiteral("color"), QStringLiteral("1"));
+    request(
+        1, kDevicePageSize, extra, false,
+        [this, deviceName](const ApiResponse &reply) {
+            QVector<SoundEffectItem> items;
+            EqItemConversion::parseEQData2SoundEffectItem(reply, EqItemConversion::DevicePresets,
+                                                          m_context.conversion(), m_items, items);
+            qDebug().noquote() << "获取 " + deviceName + " 官方预设成功 ，共有 " + QString::number(items.size())
+                    + " 项预设数据";
+            m_shell.soundEffect().setSoundEffectItems(EqItemConversion::DevicePresets,
+                                                      m_items.value(EqItemConversion::DevicePresets));
+            m_shell.devicePages().createDevicePresetSoundEffectDisplay(deviceName, items);
+            qDebug().noquote() << kDashes;
+        },
+        "initOrQueryOfficialDefaultEQData");
+}

@@ -1,0 +1,208 @@
+// Bluetooth earphones: linking their model objects, and the dongles' reconnection after a reboot.
+#include "DevicePages.h"
+#include "DevicePass.h"
+
+#include "AppShell.h"
+#include "Bluetooth/BrinHeadphones.h"
+#include "Bluetooth/OlvaHeadphones.h"
+#include "Bluetooth/TaviHeadphones.h"
+#include "Bluetooth/ZundHeadphones.h"
+#include "CloudPort.h"
+#include "Globals.h"
+#include "Monitor/DeviceInfo.h"
+#include "SoundEffectPort.h"
+#include "USBDevice/GervaHid.h"
+#include "USBDevice/Wendmoor2Hid.h"
+
+#include <QDebug>
+
+namespace {
+
+const char *const GLOB_TaviNames[] = { "HALVORIS-TAVI", "HALVORIS-TAVI i", "HALVORIS-TAVI ZY" };
+
+DeviceInfo bluetoothDeviceOf(const ProductDisplayInfo &entry, const QString &name)
+{
+    DeviceInfo device;
+    device.deviceId = entry.deviceId;
+    device.connectionType = DeviceInfo::ConnectionBluetooth;
+    device.deviceName = name;
+    device.shortName = entry.modelName;
+    device.bluetoothInfo.deviceName = name;
+    device.bluetoothInfo.bluetoothAddress = entry.bluetoothAddress.toString();
+    device.bluetoothInfo.eqPointCount = entry.eqPointCount;
+    device.bluetoothInfo.isOnline = true;
+    return device;
+}
+
+} // namespace
+
+BTSerialPortComm *DevicePages::makeBluetoothModel(const QString &deviceId, const QString &name, int &family)
+{
+    for (const char *tavi : GLOB_TaviNames) {
+        if (name == QLatin1String(tavi)) {
+            family = DeviceFamily::Tavi;
+            auto *model = new TaviHeadphones(this);
+            m_bttavi_comm.insert(deviceId, model);
+            return model;
+        }
+    }
+    if (name == QLatin1String("HALVORIS-ZUND")) {
+        family = DeviceFamily::Zund;
+        auto *model = new ZundHeadphones(this);
+        m_btzund_comm.insert(deviceId, model);
+        return model;
+    }
+    if (name == QLatin1String("HALVORIS-OLVA")) {
+        family = DeviceFamily::Olva;
+        auto *model = new OlvaHeadphones(this);
+        m_btolva_comm.insert(deviceId, model);
+        return model;
+    }
+    if (name == QLatin1String("HALVORIS-BRIN")) {
+        family = DeviceFamily::Brin;
+        auto *model = new BrinHeadphones(this);
+        m_btbrin_comm.insert(deviceId, model);
+        return model;
+    }
+    return nullptr;
+}
+
+void DevicePages::releaseBluetoothModel(const QString &deviceId)
+{
+    const QPointer<BTSerialPortComm> previous = m_btserial_comm.take(deviceId);
+    m_bttavi_comm.remove(deviceId);
+    m_btzund_comm.remove(deviceId);
+    m_btolva_comm.remove(deviceId);
+    m_btbrin_comm.remove(deviceId);
+    if (previous) {
+        // An exchange on it may be pumping events: closed now, deleted once control is back here.
+        previous->closeBTSerialDevice();
+        previous->deleteLater();
+    }
+}
+
+TaviHeadphones *DevicePages::currentTavi() const
+{
+    TaviHeadphones *tavi = m_bttavi_comm.value(getCurrDeviceName());
+    return tavi && tavi->isOpen() ? tavi : nullptr;
+}
+
+BTSerialPortComm *DevicePages::bluetoothModel(const QString &deviceId) const
+{
+    return m_btserial_comm.value(deviceId);
+}
+
+bool DevicePages::linkBluetoothProduct(const ProductDisplayInfo &entry, int index)
+{
+    const QStringList parts = entry.deviceId.split(QLatin1Char('_'), Qt::KeepEmptyParts);
+    qDebug() << "Bluetooth device id parts" << parts;
+    const QString name = parts.value(1);
+    const QStringList nameParts = name.split(QLatin1Char('-'));
+    const QString modelWord = nameParts.value(1);
+
+    releaseBluetoothModel(entry.deviceId);
+    int family = DeviceFamily::None;
+    BTSerialPortComm *model = makeBluetoothModel(entry.deviceId, name, family);
+    if (!model) {
+        qWarning() << "No earphone model is named" << name << "; nothing to link";
+        markLinkFailed(index);
+        return true;
+    }
+    m_btserial_comm.insert(entry.deviceId, model);
+    if (m_options.bluetoothPorts)
+        model->setPortSource(m_options.bluetoothPorts);
+    const int result = model->openBTSerialDevice(entry.bluetoothAddress);
+    qDebug() << " openBTSerialDevice " << name << " ret " << result;
+    if (result != 1) {
+        markLinkFailed(index);
+        return true;
+    }
+    SoundEffectPort &effects = m_shell.soundEffect();
+    if (nameParts.size() >= 2) {
+        GLOB_CurrDeviceFamily = family;
+        effects.readDefultEqData();
+    }
+    effects.showBandRows(entry.eqPointCount);
+    effects.setEarModelSelectorVisible(false);
+    effects.setOfficialEqTabVisible(true);
+    emit switchStylesheetRequested(name, 1);
+
+    const int tab = m_shell.cloud().queryEQDataAndMatchDisplay(modelWord, effects.currentIirStr(), effects.currentEqStr(),
+                                                               bluetoothDeviceOf(entry, name));
+    // The match waits in a nested loop, where the product may have gone or another been chosen.
+    if (m_current_deviceid != entry.deviceId || m_product_display_list.indexOfId(entry.deviceId) < 0)
+        return false;
+    effects.setCurrentEqListTab(tab);
+    return true;
+}
+
+void DevicePages::unlinkBluetoothProduct(const ProductDisplayInfo &entry)
+{
+    BTSerialPortComm *model = bluetoothModel(entry.deviceId);
+    const int result = model ? model->closeBTSerialDevice() : -1;
+    qDebug() << "m_btserial_comm closeBTSerialDevice ret " << result;
+}
+
+// ---- reboot reconnection ----
+
+void DevicePages::onDeviceRebootReconnected(const QString &deviceId, const DeviceInfo &deviceInfo)
+{
+    runOrQueue([this, deviceId, deviceInfo] {
+        const DevicePass pass(*this);
+        reconnectAfterReboot(deviceId, deviceInfo);
+    });
+}
+
+void DevicePages::reconnectAfterReboot(const QString &deviceId, const DeviceInfo &deviceInfo)
+{
+    const UsbDeviceInfo &usb = deviceInfo.usbInfo;
+    qDebug() << "DevicePages::onDeviceRebootReconnected deviceId" << deviceId << "USB设备重连:" << deviceInfo.deviceId
+             << "deviceName" << deviceInfo.deviceName << "频点" << usb.eqPointCount;
+    auto record = QSharedPointer<UsbDeviceInfo>::create(usb);
+    UsbHidCommBase *reopened = nullptr;
+    int family = DeviceFamily::None;
+    if (usb.vendorId == 0x31B2 && GLOB_map_gerva_hid.value(deviceId)) {
+        releaseDeviceObject(deviceId, usb.vendorId);
+        auto *dongle = new GervaHid(this);
+        GLOB_map_gerva_hid.assign(deviceId, dongle);
+        reopened = dongle;
+        family = DeviceFamily::RegisterDongle;
+    } else if (usb.vendorId == 0x3302 && GLOB_map_zove_hid.value(deviceId)) {
+        releaseDeviceObject(deviceId, usb.vendorId);
+        auto *dongle = new Wendmoor2Hid(this);
+        GLOB_map_zove_hid.assign(deviceId, dongle);
+        reopened = dongle;
+        family = DeviceFamily::DspDongle;
+    } else {
+        return;
+    }
+    const int result = reopened->openHidDevice(usb.vendorId, usb.productId, usb.interfaceNumber);
+    if (result != 0) {
+        qWarning() << "DevicePages::onDeviceRebootReconnected openHidDevice fail " << result;
+        return;
+    }
+    GLOB_CurrDeviceFamily = family;
+    qDebug() << "DevicePages::onDeviceRebootReconnected openHidDevice SUCCESS";
+    GLOB_CurrConnDeviceInfo = record;
+
+    SoundEffectPort &effects = m_shell.soundEffect();
+    effects.readDefultEqData();
+    const QString iir = effects.currentIirStr();
+    const QString eq = effects.currentEqStr();
+    GLOB_EQData4Device = family == DeviceFamily::DspDongle
+        ? eq + QLatin1Char(' ') + QString::number(effects.preampGain(), 'g', 6)
+        : eq;
+
+    DeviceInfo device;
+    device.connectionType = DeviceInfo::ConnectionUsb;
+    device.deviceName = usb.deviceName;
+    device.shortName = record->modelName;
+    device.usbInfo = usb;
+    device.usbInfo.eqPointCount = getCurrEarDeviceEQPointCount();
+    device.usbInfo.isOnline = true;
+    const int tab = m_shell.cloud().queryEQDataAndMatchDisplay(record->modelName, iir, eq, device);
+    // The match waits in a nested loop, where the dongle may have been unplugged.
+    if (GLOB_CurrConnDeviceInfo.get() != record || !reopened->isOpen())
+        return;
+    effects.setCurrentEqListTab(tab);
+}

@@ -1,0 +1,578 @@
+#include "EarphoneRefresh.h"
+
+#include "Bluetooth/BrinHeadphones.h"
+#include "Bluetooth/OlvaHeadphones.h"
+#include "Bluetooth/TaviHeadphones.h"
+#include "Bluetooth/ZundHeadphones.h"
+#include "CircleProgressBar.h"
+#include "DynamicButtonBar.h"
+#include "SwitchButton.h"
+#include "SwitchButtonWidget.h"
+#include "TwsDevicePage.h"
+#include "TwsPageControls.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QDebug>
+#include <QLabel>
+#include <QListWidget>
+#include <QSlider>
+
+namespace {
+
+constexpr int Unset = -1;
+
+QString bandLines(const QList<UserEQPoint> &bands)
+{
+    QStringList lines;
+    for (int i = 0; i < bands.size(); ++i) {
+        const UserEQPoint &band = bands.at(i);
+        lines << QStringLiteral("%1 eqType = %2").arg(i).arg(band.eqType)
+              << QStringLiteral("%1 eqGain = %2").arg(i).arg(band.eqGain)
+              << QStringLiteral("%1 eqFc   = %2").arg(i).arg(band.eqFc)
+              << QStringLiteral("%1 eqQ    = %2").arg(i).arg(band.eqQ);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+// A write-back that sends only after its read succeeded.
+template<typename Send> int writeBack(bool readOk, Send send)
+{
+    return readOk ? send() : Unset;
+}
+
+} // namespace
+
+EarphoneRefresh::EarphoneRefresh(TwsDevicePage &page, TwsPageControls &controls)
+    : m_page(page)
+    , m_controls(controls)
+{
+}
+
+void EarphoneRefresh::runSteps(const QString &routine, const QVector<Step> &steps)
+{
+    const QString frame = routine + QString(57, QLatin1Char('=')) + routine;
+    const QString separator(57, QLatin1Char('-'));
+    qDebug().noquote() << frame;
+    for (const Step &step : steps) {
+        if (!step.title.isEmpty()) {
+            qDebug().noquote() << step.title;
+            if (step.separatorAfterTitle)
+                qDebug().noquote() << separator;
+        }
+        QString valueLine;
+        QString suffix;
+        const int result = step.run(valueLine, suffix);
+        if (result == 0 && !valueLine.isEmpty())
+            qDebug().noquote() << valueLine;
+        if (!step.resultLabel.isEmpty()) {
+            qDebug().noquote() << step.resultLabel + QString::number(result) + suffix;
+            qDebug().noquote() << separator;
+        }
+    }
+    qDebug().noquote() << frame;
+}
+
+bool EarphoneRefresh::run(BTSerialPortComm *model, TwsPageRules::Model which)
+{
+    if (!model)
+        return false;
+    switch (which) {
+    case TwsPageRules::Model::Brin:
+        if (auto *brin = qobject_cast<BrinHeadphones *>(model))
+            refreshBrin(*brin);
+        return true;
+    case TwsPageRules::Model::Tavi:
+        if (auto *tavi = qobject_cast<TaviHeadphones *>(model))
+            refreshTavi(*tavi);
+        return true;
+    case TwsPageRules::Model::Zund:
+        if (auto *zund = qobject_cast<ZundHeadphones *>(model))
+            refreshZund(*zund);
+        return true;
+    case TwsPageRules::Model::Olva:
+        if (auto *olva = qobject_cast<OlvaHeadphones *>(model))
+            refreshOlva(*olva);
+        return true;
+    case TwsPageRules::Model::None:
+        break;
+    }
+    return false;
+}
+
+void EarphoneRefresh::setBatteries(int left, int right)
+{
+    m_page.batteryLeft->setValue(left);
+    m_page.batteryRight->setValue(right);
+}
+
+void EarphoneRefresh::setSwitchSilently(SwitchButtonWidget *widget, bool on)
+{
+    const QSignalBlocker blocker(widget);
+    widget->switchButton()->setCheckedSilently(on);
+    widget->updateStatusLabel();
+}
+
+void EarphoneRefresh::showAssignments(const QVector<QPair<int, int>> &assignments, TwsPageRules::Model model)
+{
+    const bool offShowsEarOnly = model != TwsPageRules::Model::Brin;
+    for (int i = 0; i < 6; ++i) {
+        const int ear = assignments.at(i).first;
+        const int gesture = assignments.at(i).second;
+        qDebug().noquote() << TwsPageRules::functionName(i) << " controlEar[" << ear << TwsPageRules::earName(ear)
+                           << "] - [" << gesture << TwsPageRules::gestureName(gesture) << " ] action";
+        if (i == 0) {
+            m_page.functionList->setCurrentRow(0);
+            m_page.functionTitle->setText(TwsPageRules::functionName(0));
+            const int bar = TwsPageRules::earBarIndex(ear, model);
+            if (bar >= 0)
+                m_page.earBar->setCurrentIndex(bar);
+            else if (ear < 0 || ear > 3)
+                m_page.earBar->clearSelection();
+            if (QAbstractButton *radio
+                = gesture >= 0 && gesture <= 3 ? m_page.gestureGroup->button(gesture) : nullptr) {
+                radio->setChecked(true);
+            } else {
+                m_page.gestureGroup->setExclusive(false);
+                for (QAbstractButton *each : m_page.gestureGroup->buttons())
+                    each->setChecked(false);
+                m_page.gestureGroup->setExclusive(true);
+            }
+        }
+        m_page.keyLabels[i]->setText(TwsPageRules::keyLabel(ear, gesture, offShowsEarOnly));
+    }
+    qDebug() << "getCustomizeButtonSettings = " << 0;
+}
+
+void EarphoneRefresh::refreshBrin(BrinHeadphones &brin)
+{
+    QString name;
+    bool nameOk = false;
+    BrinButtonSettings settings;
+    bool settingsOk = false;
+    const QVector<Step> steps = {
+        { QStringLiteral("getVersion test"), QStringLiteral("getVersion = "),
+          [&](QString &value, QString &) {
+              QString version;
+              const int result = brin.getVersion(&version);
+              value = QStringLiteral("tws_version[%1]").arg(version);
+              return result;
+          } },
+        { QStringLiteral("getDeviceName test"), QStringLiteral("twsDeviceName = "),
+          [&](QString &value, QString &) {
+              const int result = brin.getDeviceName(&name);
+              nameOk = result == 0;
+              value = QStringLiteral("tws_name[%1]").arg(name);
+              return result;
+          } },
+        { QStringLiteral("setDeviceName test"), QStringLiteral("setDeviceName = "),
+          [&](QString &value, QString &) {
+              value = QStringLiteral("tws_name[%1]").arg(name);
+              return writeBack(nameOk, [&] { return brin.setDeviceName(name); });
+          } },
+        { QString(), QStringLiteral("getBattery = "),
+          [&](QString &value, QString &) {
+              std::array<int, 3> battery {};
+              const int result = brin.getBattery(&battery);
+              if (result == 0) {
+                  value = QStringLiteral("mainEarbud[%1],mainEarbudbBattery[%2],peerEarbudbBattery[%3]")
+                              .arg(battery[0])
+                              .arg(battery[1])
+                              .arg(battery[2]);
+                  setBatteries(battery[1], battery[2]);
+              }
+              return result;
+          } },
+        { QStringLiteral("getCustomizeButtonSettings test"), QStringLiteral("getCustomizeButtonSettings = "),
+          [&](QString &, QString &) {
+              const int result = brin.getCustomizeButtonSettings(&settings);
+              settingsOk = result == 0;
+              if (settingsOk) {
+                  QVector<QPair<int, int>> shown;
+                  for (int i = 0; i < 6; ++i)
+                      shown << qMakePair(settings[size_t(i)].controlEar, settings[size_t(i)].gesture);
+                  showAssignments(shown, TwsPageRules::Model::Brin);
+              }
+              return result;
+          } },
+        { QStringLiteral("setCustomizeButtonSettings test"), QStringLiteral("setCustomizeButtonSettings = "),
+          [&](QString &, QString &) {
+              return writeBack(settingsOk, [&] { return brin.setCustomizeButtonSettings(settings); });
+          } },
+        { QStringLiteral("getAvailableEQPresets test"), QStringLiteral("getAvailableEQPresets = "),
+          [&](QString &value, QString &) {
+              int count = 0;
+              QVector<int> presets;
+              const int result = brin.getAvailableEQPresets(&count, &presets);
+              value = QStringLiteral("eqDataCount[%1]").arg(count);
+              return result;
+          } },
+        { QString(), QStringLiteral("getEQDataCount = "),
+          [&](QString &value, QString &) {
+              int count = 0;
+              const int result = brin.getEQDataCount(&count);
+              value = QStringLiteral("eqDataCount[%1]").arg(count);
+              return result;
+          } },
+        { QStringLiteral("getUserEQData test"), QStringLiteral("getUserEQData = "),
+          [&](QString &value, QString &) {
+              QList<UserEQPoint> bands;
+              const int result = brin.getUserEQData(&bands);
+              value = bandLines(bands);
+              return result;
+          } },
+    };
+    runSteps(QStringLiteral("MainWindow::testBrinAllFunction"), steps);
+}
+
+void EarphoneRefresh::refreshTavi(TaviHeadphones &tavi)
+{
+    const QVector<Step> steps = {
+        { QStringLiteral("getVersionBattery test"), QStringLiteral("getVersionBattery = "),
+          [&](QString &value, QString &) {
+              EarbudVersionBattery info;
+              const int result = tavi.getVersionBattery(&info);
+              if (result == 0) {
+                  value
+                      = QStringLiteral("mainEarbud[%1]\nleftEarVersion[%2],leftEarbudbBattery[%3]\nrightEarVersion[%4],"
+                                       "rightEarbudbBattery[%5]")
+                            .arg(info.mainEarbud)
+                            .arg(info.leftEarVersion)
+                            .arg(info.leftEarbudbBattery)
+                            .arg(info.rightEarVersion)
+                            .arg(info.rightEarbudbBattery);
+                  setBatteries(info.leftEarbudbBattery, info.rightEarbudbBattery);
+              }
+              return result;
+          } },
+        { QStringLiteral("getPresetEQ test"), QStringLiteral("getPresetEQ = "),
+          [&](QString &, QString &suffix) {
+              int index = 0;
+              const int result = tavi.getPresetEQ(&index);
+              suffix = QStringLiteral(" ,presetIndex = %1").arg(index);
+              return result;
+          } },
+        { QStringLiteral("getUseMode test"), QStringLiteral("getUseMode = "),
+          [&](QString &, QString &suffix) {
+              int mode = 0;
+              const int result = tavi.getUseMode(&mode);
+              suffix = QStringLiteral(" ,SoundMode = %1").arg(mode);
+              return result;
+          } },
+        { QStringLiteral("getCustomizeButtonSettings test"), QStringLiteral("getCustomizeButtonSettings = "),
+          [&](QString &, QString &) {
+              ButtonAssignments assignments;
+              for (ButtonAssignment &assignment : assignments)
+                  assignment = { Unset, Unset };
+              const int result = tavi.getCustomizeButtonSettings(&assignments);
+              QVector<QPair<int, int>> shown;
+              for (const ButtonAssignment &assignment : assignments) {
+                  if (assignment.controlEar != Unset && assignment.gesture != Unset)
+                      shown << qMakePair(assignment.controlEar, assignment.gesture);
+              }
+              // A short reply leaves assignments unset: nothing of it is shown.
+              if (result == 0 && shown.size() == 6)
+                  showAssignments(shown, TwsPageRules::Model::Tavi);
+              return result;
+          } },
+        { QStringLiteral("getColor test"), QStringLiteral("getColor = "),
+          [&](QString &, QString &suffix) {
+              int color = 0;
+              const int result = tavi.getColor(&color);
+              suffix = QStringLiteral(" ,color = %1").arg(color);
+              return result;
+          } },
+        { QStringLiteral("getLREarNoiseControl test"), QStringLiteral("getLREarNoiseControl = "),
+          [&](QString &, QString &suffix) {
+              int left = 0;
+              int right = 0;
+              const int result = tavi.getLREarNoiseControl(&left, &right);
+              suffix = QStringLiteral(" ,LEarMode = %1 ,REarMode%2").arg(left).arg(right);
+              if (result == 0) {
+                  for (int ear = 0; ear < 2; ++ear) {
+                      const std::array<bool, 3> rows = TwsPageRules::noiseRows(ear == 0 ? left : right, ear == 0);
+                      QButtonGroup *group = ear == 0 ? m_page.leftNoiseGroup : m_page.rightNoiseGroup;
+                      for (int id = 0; id < 3; ++id)
+                          group->button(id)->setChecked(rows[size_t(id)]);
+                  }
+                  m_controls.rememberNoiseModes(left, right);
+              }
+              return result;
+          } },
+        { QStringLiteral("getVolume test"), QStringLiteral("getVolume = "),
+          [&](QString &, QString &suffix) {
+              int level = 0;
+              int save = 0;
+              const int result = tavi.getVolume(&level, &save);
+              suffix = QStringLiteral(" ,volumeLevel = %1 ,saveVolume2Device = %2").arg(level).arg(save);
+              setSwitchSilently(m_page.memorySwitch, save != 0);
+              {
+                  const QSignalBlocker blocker(m_page.volumeSlider);
+                  m_page.volumeSlider->setValue(level);
+              }
+              m_page.volumeValue->setText(QString::number(level));
+              return result;
+          } },
+        { QStringLiteral("getAncOrTransparencyMode test"), QStringLiteral("getAncOrTransparencyMode = "),
+          [&](QString &, QString &suffix) {
+              int mode = 0;
+              const int result = tavi.getAncOrTransparencyMode(&mode);
+              suffix = QStringLiteral(" ,atmode = %1").arg(mode);
+              // Set with signals open, so the mode handler sends it back; only a mode really read.
+              if (result == 0)
+                  m_page.soundModeBar->setCurrentIndex(mode);
+              return result;
+          } },
+        { QStringLiteral("getPleasantEarEnable test"), QStringLiteral("getPleasantEarEnable = "),
+          [&](QString &, QString &suffix) {
+              int enable = 0;
+              int left = 0;
+              int right = 0;
+              const int result = tavi.getPleasantEarEnable(&enable, &left, &right);
+              suffix = QStringLiteral(" ,pleasantEnable = %1 ,leftEarEnable = %2 ,rightEarEnable = %3")
+                           .arg(enable)
+                           .arg(left)
+                           .arg(right);
+              setSwitchSilently(m_page.earDetectionSwitch, enable != 0);
+              return result;
+          } },
+    };
+    runSteps(QStringLiteral("MainWindow::testTaviAllFunction"), steps);
+}
+
+void EarphoneRefresh::refreshZund(ZundHeadphones &zund)
+{
+    ButtonAssignments assignments;
+    bool assignmentsOk = false;
+    int gameMode = 0, codingMode = 0, language = 0;
+    bool gameOk = false, codingOk = false, languageOk = false;
+    QList<UserEQPoint> bands;
+    bool bandsOk = false;
+    double gain = 0;
+    bool gainOk = false;
+    const QVector<Step> steps = {
+        { QStringLiteral("getVersion test"), QString(),
+          [&](QString &value, QString &) {
+              QString version;
+              const int result = zund.getVersion(&version);
+              value = QStringLiteral("tws_version[%1]").arg(version);
+              return result;
+          } },
+        { QString(), QStringLiteral("getBattery = "),
+          [&](QString &value, QString &) {
+              std::array<quint8, 5> battery {};
+              const int result = zund.getBattery(&battery);
+              if (result == 0) {
+                  value = QStringLiteral("leftEarStatus[%1],leftEarBattery[%2],rightEarStatus[%3],rightEarBattery[%4],"
+                                         "caseBatteryLevel[%5]")
+                              .arg(battery[0])
+                              .arg(battery[1])
+                              .arg(battery[2])
+                              .arg(battery[3])
+                              .arg(battery[4]);
+                  setBatteries(battery[1], battery[3]);
+              }
+              return result;
+          } },
+        { QString(), QStringLiteral("getColor = "),
+          [&](QString &value, QString &) {
+              int color = 0;
+              const int result = zund.getColor(&color);
+              value = QStringLiteral("color[%1]").arg(color);
+              return result;
+          } },
+        { QStringLiteral("getCustomizeButtonSettings test"), QStringLiteral("getCustomizeButtonSettings = "),
+          [&](QString &, QString &) {
+              for (ButtonAssignment &assignment : assignments)
+                  assignment = { Unset, Unset };
+              const int result = zund.getCustomizeButtonSettings(&assignments);
+              QVector<QPair<int, int>> shown;
+              for (const ButtonAssignment &assignment : assignments) {
+                  if (assignment.controlEar != Unset && assignment.gesture != Unset)
+                      shown << qMakePair(assignment.controlEar, assignment.gesture);
+              }
+              assignmentsOk = result == 0 && shown.size() == 6;
+              if (assignmentsOk)
+                  showAssignments(shown, TwsPageRules::Model::Zund);
+              return result;
+          } },
+        { QStringLiteral("setCustomizeButtonSettings test"), QStringLiteral("setCustomizeButtonSettings = "),
+          [&](QString &, QString &) {
+              return writeBack(assignmentsOk, [&] { return zund.setCustomizeButtonSettings(assignments); });
+          } },
+        { QString(), QStringLiteral("getGameMode = "),
+          [&](QString &value, QString &) {
+              const int result = zund.getGameMode(&gameMode);
+              gameOk = result == 0;
+              value = QStringLiteral("mode[%1]").arg(gameMode);
+              return result;
+          } },
+        { QString(), QStringLiteral("setGameMode = "),
+          [&](QString &value, QString &) {
+              value = QStringLiteral("mode[%1]").arg(gameMode);
+              return writeBack(gameOk, [&] { return zund.setGameMode(unsigned(gameMode)); });
+          } },
+        { QString(), QStringLiteral("getCodingMode = "),
+          [&](QString &value, QString &) {
+              const int result = zund.getCodingMode(&codingMode);
+              codingOk = result == 0;
+              value = QStringLiteral("mode[%1]").arg(codingMode);
+              return result;
+          } },
+        { QString(), QStringLiteral("setCodingMode = "),
+          [&](QString &value, QString &) {
+              value = QStringLiteral("mode[%1]").arg(codingMode);
+              return writeBack(codingOk, [&] { return zund.setCodingMode(unsigned(codingMode)); });
+          } },
+        { QString(), QStringLiteral("getLanguageVoice = "),
+          [&](QString &value, QString &) {
+              const int result = zund.getLanguageVoice(&language);
+              languageOk = result == 0;
+              value = QStringLiteral("language[%1]").arg(language);
+              return result;
+          } },
+        { QString(), QStringLiteral("setLanguageVoice = "),
+          [&](QString &value, QString &) {
+              value = QStringLiteral("language[%1]").arg(language);
+              return writeBack(languageOk, [&] { return zund.setLanguageVoice(unsigned(language)); });
+          } },
+        { QStringLiteral("getUserEQData test"), QStringLiteral("getUserEQData = "),
+          [&](QString &value, QString &) {
+              const int result = zund.getUserEQData(&bands);
+              bandsOk = result == 0;
+              value = bandLines(bands);
+              return result;
+          } },
+        { QStringLiteral("setUserEQData test"), QStringLiteral("setUserEQData = "),
+          [&](QString &, QString &) { return writeBack(bandsOk, [&] { return zund.setUserEQData(bands); }); } },
+        { QStringLiteral("setUserEQSinglePointData test"), QStringLiteral("setUserEQSinglePointData = "),
+          [&](QString &, QString &) {
+              return writeBack(bandsOk && bands.size() >= 2,
+                               [&] { return zund.setUserEQSinglePointData(bands.at(1), 1); });
+          } },
+        { QString(), QStringLiteral("getDAC = "),
+          [&](QString &value, QString &) {
+              const int result = zund.getDAC(&gain);
+              gainOk = result == 0;
+              value = QStringLiteral("gainValue[%1]").arg(gain);
+              return result;
+          } },
+        { QString(), QStringLiteral("setDAC = "),
+          [&](QString &value, QString &) {
+              value = QStringLiteral("gainValue[%1]").arg(gain);
+              return writeBack(gainOk, [&] { return zund.setDAC(gain); });
+          } },
+    };
+    runSteps(QStringLiteral("MainWindow::testZundAllFunction"), steps);
+}
+
+void EarphoneRefresh::refreshOlva(OlvaHeadphones &olva)
+{
+    int denoise = 0, codingMode = 0, language = 0;
+    bool denoiseOk = false, codingOk = false, languageOk = false;
+    QList<UserEQPoint> bands;
+    bool bandsOk = false;
+    double gain = 0;
+    bool gainOk = false;
+    bool dual = false;
+    bool dualOk = false;
+    QVector<Step> steps = {
+        { QStringLiteral("getVersion test"), QString(),
+          [&](QString &value, QString &) {
+              QString version;
+              const int result = olva.getVersion(&version);
+              value = QStringLiteral("tws_version[%1]").arg(version);
+              return result;
+          } },
+        { QString(), QStringLiteral("getBattery = "),
+          [&](QString &value, QString &) {
+              std::array<quint8, 2> battery {};
+              const int result = olva.getBattery(&battery);
+              if (result == 0) {
+                  value = QStringLiteral("chargingStatus[%1],caseBatteryLevel[%2]").arg(battery[0]).arg(battery[1]);
+                  setBatteries(battery[1], battery[1]);
+              }
+              return result;
+          } },
+        { QString(), QStringLiteral("getColor = "),
+          [&](QString &value, QString &) {
+              int color = 0;
+              const int result = olva.getColor(&color);
+              value = QStringLiteral("color[%1]").arg(color);
+              return result;
+          } },
+        { QString(), QStringLiteral("getDenoiseTranspareency = "),
+          [&](QString &value, QString &) {
+              const int result = olva.getDenoiseTranspareency(&denoise);
+              denoiseOk = result == 0;
+              value = QStringLiteral("mode[%1]").arg(denoise);
+              return result;
+          } },
+        { QString(), QStringLiteral("setDenoiseTranspareency = "),
+          [&](QString &value, QString &) {
+              value = QStringLiteral("mode[%1]").arg(denoise);
+              return writeBack(denoiseOk, [&] { return olva.setDenoiseTranspareency(unsigned(denoise)); });
+          } },
+        { QString(), QStringLiteral("getCodingMode = "),
+          [&](QString &value, QString &) {
+              const int result = olva.getCodingMode(&codingMode);
+              codingOk = result == 0;
+              value = QStringLiteral("mode[%1]").arg(codingMode);
+              return result;
+          } },
+        { QString(), QStringLiteral("setCodingMode = "),
+          [&](QString &value, QString &) {
+              value = QStringLiteral("mode[%1]").arg(codingMode);
+              return writeBack(codingOk, [&] { return olva.setCodingMode(unsigned(codingMode)); });
+          } },
+        { QString(), QStringLiteral("getLanguageVoice = "),
+          [&](QString &value, QString &) {
+              const int result = olva.getLanguageVoice(&language);
+              languageOk = result == 0;
+              value = QStringLiteral("language[%1]").arg(language);
+              return result;
+          } },
+        { QString(), QStringLiteral("setLanguageVoice = "),
+          [&](QString &value, QString &) {
+              value = QStringLiteral("language[%1]").arg(language);
+              return writeBack(languageOk, [&] { return olva.setLanguageVoice(unsigned(language)); });
+          } },
+        { QStringLiteral("getUserEQData test"), QStringLiteral("getUserEQData = "),
+          [&](QString &value, QString &) {
+              const int result = olva.getUserEQData(&bands);
+              bandsOk = result == 0;
+              value = bandLines(bands);
+              return result;
+          } },
+        { QStringLiteral("setUserEQData test"), QStringLiteral("setUserEQData = "),
+          [&](QString &, QString &) { return writeBack(bandsOk, [&] { return olva.setUserEQData(bands); }); } },
+        { QStringLiteral("setUserEQSinglePointData test"), QStringLiteral("setUserEQSinglePointData = "),
+          [&](QString &, QString &) {
+              return writeBack(bandsOk && bands.size() >= 2,
+                               [&] { return olva.setUserEQSinglePointData(bands.at(1), 1); });
+          } },
+        { QString(), QStringLiteral("getDAC = "),
+          [&](QString &value, QString &) {
+              const int result = olva.getDAC(&gain);
+              gainOk = result == 0;
+              value = QStringLiteral("gainValue[%1]").arg(gain);
+              return result;
+          } },
+        { QString(), QStringLiteral("setDAC = "),
+          [&](QString &value, QString &) {
+              value = QStringLiteral("gainValue[%1]").arg(gain);
+              return writeBack(gainOk, [&] { return olva.setDAC(gain); });
+          } },
+        { QStringLiteral("getDualDeviceMode test"), QStringLiteral("getDualDeviceMode = "),
+          [&](QString &value, QString &) {
+              const int result = olva.getDualDeviceMode(&dual);
+              dualOk = result == 0;
+              value = QStringLiteral("bDualDeviceMode[%1]").arg(dual);
+              return result;
+          },
+          true },
+        { QStringLiteral("setDualDeviceMode test"), QStringLiteral("setDualDeviceMode = "),
+          [&](QString &, QString &) { return writeBack(dualOk, [&] { return olva.setDualDeviceMode(dual); }); }, true },
+    };
+    runSteps(QStringLiteral("MainWindow::testOlvaAllFunction"), steps);
+}

@@ -1,0 +1,236 @@
+#include "EqDeviceWriter.h"
+
+#include "BiquadFilter.h"
+#include "Bluetooth/OlvaHeadphones.h"
+#include "Bluetooth/TaviHeadphones.h"
+#include "Bluetooth/UserEQPoint.h"
+#include "DacGainTable.h"
+#include "EqBandType.h"
+#include "EqModel.h"
+#include "USBDevice/GervaHid.h"
+#include "USBDevice/Wendmoor2Hid.h"
+
+#include <QDebug>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kDspSampleRate = 96000.0;
+
+double truncAwayFromBinaryError(double scaled)
+{
+    return std::trunc(scaled + (scaled < 0 ? -1e-9 : 1e-9));
+}
+
+} // namespace
+
+qint16 EqDeviceWriter::gainTimes10(double gain)
+{
+    return qint16(truncAwayFromBinaryError(gain * 10.0));
+}
+
+quint16 EqDeviceWriter::qTimes1000(double q)
+{
+    return quint16(truncAwayFromBinaryError(q * 1000.0));
+}
+
+quint16 EqDeviceWriter::frequencyOnWire(double freq, bool half)
+{
+    const int f = int(freq);
+    return quint16(half ? (f + f % 2) / 2 : f);
+}
+
+bool EqDeviceWriter::isHalfFrequencyModel() const
+{
+    const QString model = m_target.modelName();
+    return m_target.family == DeviceFamily::RegisterDongle
+        && (model == QLatin1String("UVO") || model == QLatin1String("YEKO") || model == QLatin1String("MIREH"));
+}
+
+bool EqDeviceWriter::defersApply() const
+{
+    static const quint16 products[] = { 0x129D, 0xC20C, 0xC222, 0xC226, 0xC22A, 0xC235, 0xC23C };
+    if (!m_target.info)
+        return false;
+    const quint16 product = m_target.productId();
+    return std::find(std::begin(products), std::end(products), product) != std::end(products);
+}
+
+int EqDeviceWriter::writeBand(int index, const Band &band, Part part, bool applyNow) const
+{
+    const Band written { effectiveBandType(band.type), band.freq, band.gain, band.q };
+    switch (m_target.family) {
+    case DeviceFamily::RegisterDongle:
+        return writeRegisterBand(index, written, part);
+    case DeviceFamily::DspDongle:
+        return writeDspBand(index, written, applyNow);
+    case DeviceFamily::Tavi:
+        return writeEarphoneBand(m_target.tavi.data(), index, written);
+    case DeviceFamily::Olva:
+        return writeEarphoneBand(m_target.olva.data(), index, written);
+    default:
+        return 0;
+    }
+}
+
+int EqDeviceWriter::applyEQ() const
+{
+    if (m_target.family != DeviceFamily::DspDongle)
+        return 0;
+    if (!m_target.wendmoor)
+        return NoObject;
+    return m_target.wendmoor->applyEQ();
+}
+
+int EqDeviceWriter::writeEq(const QVector<int> &types, const QVector<double> &freqs, const QVector<double> &gains,
+                            const QVector<double> &qs, int n) const
+{
+    const auto bandAt = [&](int i) {
+        return Band { effectiveBandType(types.value(i)), freqs.value(i), gains.value(i), qs.value(i) };
+    };
+    int result = 0;
+    const auto keep = [&result](int written) {
+        if (result == 0)
+            result = written;
+    };
+    switch (m_target.family) {
+    case DeviceFamily::RegisterDongle:
+        if (n <= 0)
+            return -1;
+        for (int i = 0; i < n; ++i) {
+            for (Part part : { Part::TypeAndQ, Part::GainAndFreq }) {
+                const int written = writeRegisterBand(i, bandAt(i), part);
+                keep(written);
+                if (isTransportFailure(written))
+                    return result;
+            }
+        }
+        return result;
+    case DeviceFamily::DspDongle:
+        if (!m_target.wendmoor)
+            return NoObject;
+        for (int i = 0; i < n; ++i) {
+            const int written = writeDspBand(i, bandAt(i), false);
+            keep(written);
+            if (isTransportFailure(written))
+                return result;
+        }
+        keep(m_target.wendmoor->applyEQ());
+        return result;
+    case DeviceFamily::Tavi:
+    case DeviceFamily::Olva: {
+        QList<UserEQPoint> points;
+        for (int i = 0; i < n; ++i) {
+            const Band band = bandAt(i);
+            UserEQPoint point;
+            point.eqType = quint8(band.type);
+            point.eqFc = frequencyOnWire(band.freq, false);
+            point.eqGain = band.gain;
+            point.eqQ = band.q;
+            points << point;
+        }
+        if (m_target.family == DeviceFamily::Tavi)
+            return m_target.tavi ? m_target.tavi->setUserEQData(points) : 0;
+        return m_target.olva ? m_target.olva->setUserEQData(points) : 0;
+    }
+    default:
+        return -1;
+    }
+}
+
+bool EqDeviceWriter::isTransportFailure(int result) const
+{
+    switch (m_target.family) {
+    case DeviceFamily::RegisterDongle:
+    case DeviceFamily::DspDongle:
+        return result == -1 || result == NoObject || result == -7;
+    case DeviceFamily::Tavi:
+    case DeviceFamily::Olva:
+        return result == 2 || result == 3;
+    default:
+        return false;
+    }
+}
+
+int EqDeviceWriter::writeDacGain(double dB) const
+{
+    switch (m_target.family) {
+    case DeviceFamily::RegisterDongle:
+        if (!m_target.gerva)
+            return NoObject;
+        return m_target.gerva->setStereoVolumelevel(quint16(qMax(0, valueToSliderIndex(DacGainTable(), dB))));
+    case DeviceFamily::DspDongle:
+        if (!m_target.wendmoor)
+            return NoObject;
+        return m_target.wendmoor->setDACGain(qint8(int(dB)));
+    case DeviceFamily::Olva:
+        if (!m_target.olva)
+            return NoObject;
+        return m_target.olva->setDAC(double(qint8(int(dB))));
+    default:
+        return 0;
+    }
+}
+
+double EqDeviceWriter::preampLimit(double dB) const
+{
+    if (m_target.family == DeviceFamily::RegisterDongle && m_target.info
+        && m_target.modelName().contains(QLatin1String("GERVA"), Qt::CaseInsensitive))
+        return qMin(dB, -3.0);
+    return dB;
+}
+
+int EqDeviceWriter::saveRegData2Flash() const
+{
+    if (m_target.family == DeviceFamily::RegisterDongle)
+        return m_target.gerva ? m_target.gerva->saveRegData2Flash() : NoObject;
+    if (m_target.family == DeviceFamily::DspDongle)
+        return m_target.wendmoor ? m_target.wendmoor->saveRegData2Flash() : NoObject;
+    return 0;
+}
+
+int EqDeviceWriter::writeRegisterBand(int index, const Band &band, Part part) const
+{
+    GervaHid *dongle = m_target.gerva;
+    if (!dongle)
+        return NoObject;
+    if (part == Part::TypeAndQ)
+        return dongle->setPEQBandTypeAndQ(quint16(index), quint16(band.type), qTimes1000(band.q));
+    return dongle->setPEQBandGainAndFreq(quint16(index), gainTimes10(band.gain),
+                                         frequencyOnWire(band.freq, isHalfFrequencyModel()));
+}
+
+int EqDeviceWriter::writeDspBand(int index, const Band &band, bool applyNow) const
+{
+    Wendmoor2Hid *dongle = m_target.wendmoor;
+    if (!dongle)
+        return NoObject;
+    DspWordStatus status = DspWordStatus::Rejected;
+    const QVector<int> words = calcBiquadDspWords(band.type, band.freq, band.gain, band.q, kDspSampleRate, &status);
+    if (status != DspWordStatus::Exact) {
+        // Clamped words would be a grossly different filter; the device keeps the band it has.
+        qWarning() << "EqDeviceWriter: band" << index << "type" << band.type << band.freq << "Hz" << band.gain << "dB Q"
+                   << band.q << "has no DSP coefficient words; not sent";
+        return NotRepresentable;
+    }
+    const int written = dongle->setPEQBand(0, quint8(index), words, Wendmoor2Hid::COEFFICIENT_WORDS,
+                                           frequencyOnWire(band.freq, false), band.q, band.gain, quint8(band.type), 0,
+                                           quint8(GLOB_EqSourceTag));
+    // A band the device did not take is not applied either: the first failure is the result.
+    if (written != 0 || !applyNow)
+        return written;
+    return dongle->applyEQ();
+}
+
+template<typename Earphone> int EqDeviceWriter::writeEarphoneBand(Earphone *earphone, int index, const Band &band) const
+{
+    if (!earphone)
+        return 0;
+    UserEQPoint point;
+    point.eqType = quint8(band.type);
+    point.eqFc = frequencyOnWire(band.freq, false);
+    point.eqGain = band.gain;
+    point.eqQ = band.q;
+    return earphone->setUserEQSinglePointData(point, unsigned(index));
+}
