@@ -86,6 +86,7 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     m_home = m_areas.add(std::make_unique<HomePage>(*this));
     m_settings = m_areas.add(std::make_unique<SettingsPage>(*this, this));
     connect(m_settings, &SettingsPage::restartRequested, this, &MainWindow::restartApplication);
+    connect(m_settings, &SettingsPage::themeChosen, this, &MainWindow::switchTheme);
     m_launcher = options.launcher ? options.launcher : [](const QString &program, const QStringList &arguments) {
         return QProcess::startDetached(program, arguments);
     };
