@@ -45,7 +45,7 @@ for run in $(seq "$runs"); do
     ticks=$(( $(cpu_ticks "$pid") - ticks ))
     hz=$(getconf CLK_TCK)
     echo "idle CPU over ${idle} s: $(awk -v t="$ticks" -v hz="$hz" -v s="$idle" 'BEGIN {printf "%.2f", 100 * t / hz / s}') % of one core"
-    if grep -q -i 'libGLX\|swrast\|libLLVM' "/proc/$pid/maps"; then echo "GL libraries: loaded"; else echo "GL libraries: not loaded"; fi
+    if grep -q -i 'swrast\|libLLVM\|_dri' "/proc/$pid/maps"; then echo "GL drivers: loaded"; else echo "GL drivers: not loaded"; fi
   fi
   echo "run $run: window viewable after ${times[-1]} ms, resident ${rss} kB"
   kill "$pid"; wait "$pid" 2>/dev/null || true

@@ -83,8 +83,12 @@ bool ChipCommands::spiOut(uint8_t request, uint16_t value, uint16_t index, const
 bool ChipCommands::SpiWrite(uint8_t opcode, int count, const uint8_t *bytes)
 {
     uint8_t command[4] = { opcode };
-    std::memcpy(command + 1, bytes, size_t(qBound(0, count, 3)));
-    return spiOut(ReqSpiWrite, 0, 1, command, 1 + qBound(0, count, 3));
+    const int n = qBound(0, count, 3);
+    // Opcode-only commands pass no bytes at all; memcpy must not see their null pointer.
+    if (n > 0) {
+        std::memcpy(command + 1, bytes, size_t(n));
+    }
+    return spiOut(ReqSpiWrite, 0, 1, command, 1 + n);
 }
 
 bool ChipCommands::SpiCommand(uint8_t opcode, uint16_t replyLength)

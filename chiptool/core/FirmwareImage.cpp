@@ -9,7 +9,11 @@ namespace {
 constexpr int RecordData = 0x00;
 constexpr int RecordEnd = 0x01;
 constexpr int RecordExtendedSegment = 0x02;
+constexpr int RecordStartSegment = 0x03;
 constexpr int RecordExtendedLinear = 0x04;
+constexpr int RecordStartLinear = 0x05;
+// Longest record text: ':' and 2 x (5 + 255) digits; longer lines are cut there and then refused.
+constexpr int MaxLineLength = 1024;
 
 int hexDigit(char c)
 {
@@ -42,6 +46,30 @@ QByteArray recordBytes(const QByteArray &text)
         bytes.append(char(high << 4 | low));
     }
     return bytes;
+}
+
+// Reads one line ended by LF, CR LF or a bare CR; false at the end of the file.
+bool readTextLine(QIODevice &file, QByteArray &line)
+{
+    line.clear();
+    char c = 0;
+    if (!file.getChar(&c)) {
+        return false;
+    }
+    while (c != '\n' && line.size() < MaxLineLength) {
+        if (c == '\r') {
+            char next = 0;
+            if (file.getChar(&next) && next != '\n') {
+                file.ungetChar(next);
+            }
+            break;
+        }
+        line.append(c);
+        if (!file.getChar(&c)) {
+            break;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -109,7 +137,8 @@ uint16_t FirmwareImage::ReadHexFile(const QString &path, ReadResult *result)
 {
     FillImage(0xFF);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    // Binary mode: the line reader takes LF, CR LF and a bare CR alike.
+    if (!file.open(QIODevice::ReadOnly)) {
         qWarning() << "Image: cannot open" << path << file.errorString();
         if (result) {
             *result = ReadResult::OpenFailed;
@@ -128,14 +157,18 @@ uint16_t FirmwareImage::ReadHexFile(const QString &path, ReadResult *result)
     };
     int end = 0;
     int lineNumber = 0;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine().trimmed();
+    bool ended = false;
+    QByteArray line;
+    while (!ended && readTextLine(file, line)) {
         ++lineNumber;
-        const int colon = line.indexOf(':');
-        if (colon < 0) {
+        line = line.trimmed();
+        if (line.isEmpty()) {
             continue;
         }
-        const QByteArray record = recordBytes(line.mid(colon + 1));
+        if (line[0] != ':') {
+            return refuse(lineNumber, "not a record");
+        }
+        const QByteArray record = recordBytes(line.mid(1));
         if (record.size() < 5 || record.size() != 5 + uint8_t(record[0])) {
             return refuse(lineNumber, "bad record length");
         }
@@ -148,22 +181,32 @@ uint16_t FirmwareImage::ReadHexFile(const QString &path, ReadResult *result)
         }
         const int count = uint8_t(record[0]);
         const int address = uint8_t(record[1]) << 8 | uint8_t(record[2]);
-        const int type = uint8_t(record[3]);
-        if (type == RecordEnd) {
+        switch (uint8_t(record[3])) {
+        case RecordData:
+            std::copy_n(reinterpret_cast<const uint8_t *>(record.constData()) + 4, count, m_buffer.begin() + address);
+            end = qMax(end, address + count);
             break;
-        }
-        if (type == RecordExtendedSegment || type == RecordExtendedLinear) {
+        case RecordEnd:
+            ended = true;
+            break;
+        case RecordExtendedSegment:
+        case RecordExtendedLinear:
             // Addresses are 16 bits here: only a zero base keeps the data where it belongs.
             if (count != 2 || record[4] != 0 || record[5] != 0) {
                 return refuse(lineNumber, "address beyond 64 KB");
             }
-            continue;
+            break;
+        case RecordStartSegment:
+        case RecordStartLinear:
+            // A start address means nothing to a flash image.
+            break;
+        default:
+            return refuse(lineNumber, "unknown record type");
         }
-        if (type != RecordData) {
-            continue;
-        }
-        std::copy_n(reinterpret_cast<const uint8_t *>(record.constData()) + 4, count, m_buffer.begin() + address);
-        end = qMax(end, address + count);
+    }
+    // A file cut short (say, during a copy) lacks its end record and would program part of an image.
+    if (!ended) {
+        return refuse(lineNumber, "no end record");
     }
     m_length = end;
     if (result) {

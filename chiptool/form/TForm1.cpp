@@ -211,7 +211,10 @@ void TForm1::Timer1Timer()
     } else {
         m_fileLoaded = false;
         m_lblUpdaeFileStatus->setText(GLOB_NoFile);
-        m_lblISPProcStatus->clear();
+        // clear() repaints even an empty label, and the search with no chip ticks ten times a second.
+        if (!m_lblISPProcStatus->text().isEmpty()) {
+            m_lblISPProcStatus->clear();
+        }
         if (m_usb.GetMode() == 1) {
             m_timer->setInterval(m_options.fastTickMs);
             m_usb.SetMode(0);

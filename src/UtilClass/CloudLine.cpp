@@ -18,3 +18,8 @@ QVector<CloudLine> cloudLines()
         { QStringLiteral("https://api2.halvoris.example/api/"), QStringLiteral("https://files2.halvoris.example/") },
     };
 }
+
+QString makerSiteUrl()
+{
+    return QStringLiteral("https://www.halvoris.example");
+}

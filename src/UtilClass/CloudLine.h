@@ -13,3 +13,6 @@ struct CloudLine
 // The two cloud lines, first line first. HALVORIS_API_BASE_URL and HALVORIS_FILE_BASE_URL, when set and
 // not empty, replace the first line's addresses so that tests and trial runs can use a local cloud.
 QVector<CloudLine> cloudLines();
+
+// The maker's web site (no trailing slash); product links are below it.
+QString makerSiteUrl();

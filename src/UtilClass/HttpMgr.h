@@ -35,7 +35,7 @@ enum ECode {
 };
 
 // The user-interface module that asked; slot_http_finish turns it into that module's signal.
-enum Modules {
+enum Modules : int {
     MOD_REGISTER = 0,
     MOD_LOGIN = 2,
     MOD_QUERY = 3,

@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <cmath>
 
 namespace {
 
@@ -153,7 +154,9 @@ QVector<GameEqPoint> HttpMgr::parseEQDataString(const QString &text) const
         bool qOk = false;
         const GameEqPoint point { parts[i].toDouble(&gainOk), parts[i + 1].toDouble(&frequencyOk),
                                   parts[i + 2].toDouble(&qOk) };
-        if (gainOk && frequencyOk && qOk)
+        // "nan" and "inf" convert too, but must never reach a device.
+        const bool finite = std::isfinite(point.gain) && std::isfinite(point.frequency) && std::isfinite(point.q);
+        if (gainOk && frequencyOk && qOk && finite)
             points.append(point);
         else
             qWarning() << "Invalid EQ data at position" << i << ":" << parts[i] << parts[i + 1] << parts[i + 2];

@@ -1,6 +1,7 @@
 #include "JsonRead.h"
 
 #include <QJsonValue>
+#include <cmath>
 
 namespace JsonRead {
 
@@ -47,7 +48,10 @@ QString id(const QJsonObject &object, const QString &key)
     const QJsonValue value = object.value(key);
     if (value.isString())
         return value.toString();
-    return QString::number(value.isDouble() ? qint64(value.toDouble()) : 0);
+    // Converting a double outside the 64-bit range is undefined; such ids read as a missing one.
+    const double number = value.toDouble();
+    const bool whole = value.isDouble() && std::trunc(number) == number && number >= -0x1p63 && number < 0x1p63;
+    return QString::number(whole ? qint64(number) : 0);
 }
 
 QJsonObject object(const QJsonObject &object, const QString &key)

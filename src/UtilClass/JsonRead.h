@@ -17,7 +17,8 @@ double real(const QJsonObject &object, const QString &key);
 int code(const QJsonObject &object);
 // A yes/no flag sent either as the text "1" or as a number: true when its value is above 0.
 bool flag(const QJsonObject &object, const QString &key);
-// A JSON string as it stands, else the integer value as decimal text ("0" when not a number).
+// A JSON string as it stands, else the integer value as decimal text ("0" when not a number, or
+// not a whole number in the 64-bit range).
 QString id(const QJsonObject &object, const QString &key);
 // The object under the key; empty when the key is missing or holds another type.
 QJsonObject object(const QJsonObject &object, const QString &key);

@@ -65,6 +65,11 @@ public:
         Q_UNUSED(mode) Q_UNUSED(intervalMs) logNullPortCall("AppShell", "startCheckingUpgradeDevice");
     }
     virtual void stopCheckingUpgradeDevice() { logNullPortCall("AppShell", "stopCheckingUpgradeDevice"); }
+    // The connected product's look: accents, style sheet, side bars and the areas' page arrangement.
+    virtual void switchStylesheet(const QString &currDeviceName, int deviceState)
+    {
+        Q_UNUSED(currDeviceName) Q_UNUSED(deviceState) logNullPortCall("AppShell", "switchStylesheet");
+    }
     // The settings page's interface language index (0 zh, 1 en, 2 jp, 3 zh_hk).
     virtual int languageIndex() const = 0;
     // The main window, parent of an area's own dialogs; null until the window exists.
@@ -72,10 +77,20 @@ public:
     // Milliseconds on the construction clock.
     virtual qint64 elapsedMs() const = 0;
 
+    // Selects an item of a family side bar (key 0..3) as a click would, with the same refusals.
+    virtual void selectSideBarItem(int key, int index) { Q_UNUSED(key) Q_UNUSED(index) }
+    // The current product's picture in the effective theme, as the last picture refresh found it; null when
+    // no product is listed or the model has no picture.
+    virtual QPixmap currentProductPicture() const { return QPixmap(); }
+    // The device pages chose the product picture the home page shows (null: none) and the tray's tool tip.
+    virtual void showHomeProductPicture(const QPixmap &picture) { Q_UNUSED(picture) }
+    virtual void setTrayToolTip(const QString &text) { Q_UNUSED(text) }
     // Hides every popup menu of the pages (a device went away).
     virtual void hideCustomMenu() {}
     // Rescales the pictures of the visible pages to their labels (the shown product, page or theme changed).
     virtual void reSizePixmap() {}
+    // The product list changed: the home page's device counts follow it.
+    virtual void refreshDeviceTypeCounts() {}
     // The current sound effect or DAC filter changed: every caption and card shows its name and icon (an empty
     // icon path when it has none).
     virtual void updateCurrentEffectDisplay(const QString &name, const QString &iconPath)

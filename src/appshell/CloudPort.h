@@ -2,7 +2,9 @@
 
 #include "NullPortLog.h"
 
+#include <QPointF>
 #include <QString>
+#include <QVector>
 
 class QWidget;
 struct DeviceInfo;
@@ -45,6 +47,11 @@ public:
         Q_UNUSED(deviceName)
         null("initOrQueryOfficialDefaultEQData");
     }
+    // The view of a library list (0 official, 1 excellent, 3 my, 4 favourites, 6 search results) that the
+    // sound-effect page places in its group stack; null until the area builds it.
+    virtual QWidget *libraryListView(int group) { Q_UNUSED(group) null("libraryListView"); return nullptr; }
+    // A library group button (0 official, 1 excellent, 2 game, 3 my, 4 favourites) was pressed.
+    virtual void onLibraryGroupPressed(int group) { Q_UNUSED(group) null("onLibraryGroupPressed"); }
     // Chooses the default reference curve for the current device.
     virtual void selectDefaultSourceCurve(bool load)
     {
@@ -59,6 +66,14 @@ public:
     }
     // Sets the three remembered indices of the selected cloud EQ card to -1.
     virtual void resetEqListSelection() { null("resetEqListSelection"); }
+
+    // The stored frequency-response curve of an earphone model (frequency, level); empty when none.
+    virtual QVector<QPointF> sourceCurve(const QString &modelName) const
+    {
+        Q_UNUSED(modelName)
+        null("sourceCurve");
+        return {};
+    }
 
     // Asks the cloud which preset holds the device's EQ (its IIR and EQ texts) and shows it; the index of
     // the EQ list tab that holds the preset.

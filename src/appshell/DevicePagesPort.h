@@ -7,9 +7,11 @@
 #include <QVector>
 
 class CustomToolButton;
+class OlvaHeadphones;
 class SideBar;
-class QWidget;
 struct SoundEffectItem;
+class QWidget;
+class TaviHeadphones;
 
 // Operations of the device pages area that other areas call. The defaults stand in until
 // the area is built: they do nothing and log once.
@@ -42,6 +44,20 @@ public:
         null("getCurrEarDeviceEQPointCount");
         return 0;
     }
+    // The home page chose a DAC filter that the device took: the DAC page checks its filter button silently
+    // and shows it; returns the button's text (empty when the page does not exist).
+    virtual QString markDacFilter(int index)
+    {
+        Q_UNUSED(index)
+        null("markDacFilter");
+        return QString();
+    }
+    // Stores the current product's picture path in its product list entry.
+    virtual void setCurrentProductPicture(const QString &path)
+    {
+        Q_UNUSED(path)
+        null("setCurrentProductPicture");
+    }
     // True when the current product is a register-protocol WENDMOOR2 or DRAVOM dongle.
     virtual bool isWendmoor2ORDravom() const
     {
@@ -68,17 +84,37 @@ public:
     virtual QWidget *linkSwitch(int which) { Q_UNUSED(which) null("linkSwitch"); return nullptr; }
     // Device counts of the home page's device list, rows 0 (Bluetooth) to 3 (sound cards).
     virtual QVector<int> deviceTypeCounts() const { null("deviceTypeCounts"); return QVector<int>(4, 0); }
+    // The TAVI and OLVA model objects under a device key; null when there is none.
+    virtual TaviHeadphones *taviDevice(const QString &deviceKey) const
+    {
+        Q_UNUSED(deviceKey)
+        null("taviDevice");
+        return nullptr;
+    }
+    virtual OlvaHeadphones *olvaDevice(const QString &deviceKey) const
+    {
+        Q_UNUSED(deviceKey)
+        null("olvaDevice");
+        return nullptr;
+    }
     // Unchecks the device page's preset radios (and the EQ filter type of three DSP dongles).
     virtual void cancelAllCheckedStatus() { null("cancelAllCheckedStatus"); }
     // Checks preset radio `index` again (and its quick radio) and shows it as the current effect.
     virtual void resetCheckedStatus(int index) { Q_UNUSED(index) null("resetCheckedStatus"); }
-    // Rebuilds the device preset list from the device's official presets (page 1000).
-    virtual void createDevicePresetSoundEffectDisplay(const QString &deviceName, const QVector<SoundEffectItem> &items)
-    {
-        Q_UNUSED(deviceName) Q_UNUSED(items) null("createDevicePresetSoundEffectDisplay");
-    }
     // Checks the device preset whose cloud EQ id ("eqid") the match found.
     virtual void checkDevicePresetByEqId(const QString &eqId) { Q_UNUSED(eqId) null("checkDevicePresetByEqId"); }
+    // The model name of the EQ list and curve queries and the key of the stored frequency-response curves
+    // (the earphone selector's text where the product names none); empty for families without EQ presets.
+    virtual QString getCurrEarDeviceName() const
+    {
+        null("getCurrEarDeviceName");
+        return QString();
+    }
+    // Lists the device's official presets (the items of page key 1000) as the device page's preset radios.
+    virtual void createDevicePresetSoundEffectDisplay(const QString &model, const QVector<SoundEffectItem> &items)
+    {
+        Q_UNUSED(model) Q_UNUSED(items) null("createDevicePresetSoundEffectDisplay");
+    }
 
 protected:
     static void null(const char *op) { logNullPortCall("DevicePagesPort", op); }

@@ -24,6 +24,11 @@ public:
         null("isBootloaderPresent");
         return false;
     }
+    // The sound-card page's firmware button: hands the file to the USB audio driver's download.
+    virtual void startSoundCardFirmwareDownload(const QString &firmwarePath)
+    {
+        Q_UNUSED(firmwarePath) null("startSoundCardFirmwareDownload");
+    }
     // Stops the bootloader probe timer (shutdown).
     virtual void stopBootloaderProbe() { null("stopBootloaderProbe"); }
     // Shows a text in the firmware page's state label ("label_upgrade_state_multi").

@@ -28,6 +28,9 @@ public:
     virtual void loadConfigSchemesFromDir() { null("loadConfigSchemesFromDir"); }
     // Turns the workspace auto-save on.
     virtual void enableAutoSaveAfterDeviceConnected() { null("enableAutoSaveAfterDeviceConnected"); }
+    // The sound card's firmware download: the device page's bar value (0..100) and its suggestion text.
+    virtual void showFirmwareDownloadProgress(int value) { Q_UNUSED(value) null("showFirmwareDownloadProgress"); }
+    virtual void showFirmwareDownloadText(const QString &text) { Q_UNUSED(text) null("showFirmwareDownloadText"); }
     // Drops the connection from the card's status reports to the console (card removed).
     virtual void dropStatusConnection() { null("dropStatusConnection"); }
 
@@ -56,6 +59,12 @@ public:
     {
         Q_UNUSED(revision) Q_UNUSED(sampleRates) Q_UNUSED(currentRate) Q_UNUSED(bufferSizes)
         Q_UNUSED(preferredSize) null("showDriverSession");
+    }
+
+    // The driver handle and ASIO instance that the device page's ASIO choices go to.
+    virtual void setAsioTargets(uint handle, uint asioInstance)
+    {
+        Q_UNUSED(handle) Q_UNUSED(asioInstance) null("setAsioTargets");
     }
 
 protected:

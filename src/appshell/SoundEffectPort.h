@@ -2,7 +2,12 @@
 
 #include "NullPortLog.h"
 
+#include <QMap>
 #include <QString>
+#include <QVector>
+
+class QPixmap;
+struct SoundEffectItem;
 
 // Operations of the sound-effect area that other areas call. The defaults stand in until
 // the area is built: they do nothing and log once.
@@ -36,6 +41,9 @@ public:
     }
     // Unchecks every item of the tactical-combination list.
     virtual void clearTCCheckedStatus() { null("clearTCCheckedStatus"); }
+    // Puts the neutral gradient back on the cards of every EQ list page, so that selected cards are
+    // painted again with the current accents (the map overload of clearOtherSelectableWidgetStatus).
+    virtual void resetAllCardGradients() { null("resetAllCardGradients"); }
     // The theme's pictures: the virtual-surround room icons and backgrounds and the game-platform icons
     // (theme 0 light, 1 dark).
     virtual void applyThemeIcons(int theme)
@@ -44,18 +52,87 @@ public:
         null("applyThemeIcons");
     }
 
-    // Text forms of the bands being edited: the filter types, and gains, frequencies and Qs.
-    virtual QString formatIirStr() const { null("formatIirStr"); return QString(); }
-    virtual QString formatEqStr() const { null("formatEqStr"); return QString(); }
+    // eqStr and iirStr of bands, with the connected device's family and band count.
+    virtual QString formatEqStr(const QVector<double> &gains, const QVector<double> &freqs,
+                                const QVector<double> &qs) const
+    {
+        Q_UNUSED(gains)
+        Q_UNUSED(freqs)
+        Q_UNUSED(qs)
+        null("formatEqStr");
+        return QString();
+    }
+    virtual QString formatIirStr(const QVector<int> &types) const
+    {
+        Q_UNUSED(types)
+        null("formatIirStr");
+        return QString();
+    }
+    // The same of the device EQ being edited.
+    virtual QString currentEqStr() const
+    {
+        null("currentEqStr");
+        return QString();
+    }
+    virtual QString currentIirStr() const
+    {
+        null("currentIirStr");
+        return QString();
+    }
+    // Whether the device EQ equals the preset's bands.
+    virtual bool isCurrentEqMatched(const SoundEffectItem &item) const
+    {
+        Q_UNUSED(item)
+        null("isCurrentEqMatched");
+        return false;
+    }
+    // The text of the sound-effect page's earphone-model selector.
+    virtual QString earModelSelectorText() const
+    {
+        null("earModelSelectorText");
+        return QString();
+    }
+    // Shows the band rows below n and hides the others.
+    virtual void showBandRows(int n)
+    {
+        Q_UNUSED(n)
+        null("showBandRows");
+    }
     // The pre-amplifier (DAC) gain being edited, in dB.
-    virtual double preampGain() const { null("preampGain"); return 0.0; }
-    // Shows the editor's first `count` band rows of twelve and hides the rest.
-    virtual void setEqBandRowCount(int count) { Q_UNUSED(count) null("setEqBandRowCount"); }
-    virtual void setEarModelSelectorVisible(bool visible) { Q_UNUSED(visible) null("setEarModelSelectorVisible"); }
+    virtual double preampGain() const
+    {
+        null("preampGain");
+        return 0.0;
+    }
+    virtual void setEarModelSelectorVisible(bool visible)
+    {
+        Q_UNUSED(visible)
+        null("setEarModelSelectorVisible");
+    }
     // The official-presets tab button `gbtn_office_eq`.
-    virtual void setOfficialEqTabVisible(bool visible) { Q_UNUSED(visible) null("setOfficialEqTabVisible"); }
+    virtual void setOfficialEqTabVisible(bool visible)
+    {
+        Q_UNUSED(visible)
+        null("setOfficialEqTabVisible");
+    }
     // The EQ list tab that holds the preset the cloud matched.
-    virtual void setCurrentEqListTab(int tab) { Q_UNUSED(tab) null("setCurrentEqListTab"); }
+    virtual void setCurrentEqListTab(int tab)
+    {
+        Q_UNUSED(tab)
+        null("setCurrentEqListTab");
+    }
+    // Files the items of one cloud list page (page key as the library numbers them) in the item map that the
+    // apply path reads, replacing what the key held.
+    virtual void setSoundEffectItems(int pageKey, const QMap<int, SoundEffectItem> &items)
+    {
+        Q_UNUSED(pageKey) Q_UNUSED(items) null("setSoundEffectItems");
+    }
+    // Deselects, without signals, the cards of one of the sound-effect area's list pages (2001..2003).
+    virtual void clearPageSelection(int pageKey) { Q_UNUSED(pageKey) null("clearPageSelection"); }
+    // The bar above the library lists: -1 none, 0 the sort bar, 1 the status-filter bar of the my list.
+    virtual void setLibraryBarShown(int bar) { Q_UNUSED(bar) null("setLibraryBarShown"); }
+    // The author picture beside the current preset's name (80 x 80).
+    virtual void setAuthorAvatar(const QPixmap &picture) { Q_UNUSED(picture) null("setAuthorAvatar"); }
 
 protected:
     static void null(const char *op) { logNullPortCall("SoundEffectPort", op); }

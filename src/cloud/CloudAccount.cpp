@@ -27,7 +27,6 @@ CloudAccount::CloudAccount(AppShell &shell, QObject *parent)
     , m_loginWindow(new RegisterAndLoginWindow)
     , m_runDialog([](QDialog *dialog) { return dialog->exec(); })
 {
-    m_loginWindow->setObjectName(QStringLiteral("app_register_login_window"));
     // No context object: the read-back, toast and reloads run inside the emit, before the window closes.
     connect(m_loginWindow, &RegisterAndLoginWindow::loginSuccess, [this](const QString &) { onLoginSuccess(); });
 }

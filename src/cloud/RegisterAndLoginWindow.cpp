@@ -100,6 +100,7 @@ RegisterAndLoginWindow::RegisterAndLoginWindow(QWidget *parent)
     : TitledPanelDialog(parent, { QColor(255, 255, 255, 255), QColor(230, 230, 230, 255), 1.0, 0.0 }, tr("登录&注册"),
                         { "rlogin_window_titbar", "label_register_login", "pushbtn_titlebar_close", "color: %1;" })
 {
+    setObjectName(QStringLiteral("app_register_login_window"));
     setModal(true);
     auto *outer = new QVBoxLayout;
     const int margin = int(borderWidth());

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStyle>
 
 namespace {
 
@@ -91,6 +92,7 @@ void TitledPanelDialog::setTitleBarBackgroundColor(const QColor &color)
     m_titleBar->setStyleSheet(QStringLiteral("QWidget#%1 {   background-color: %2;   "
                                              "border-bottom: 1px solid rgba(0,0,0,0.1);}")
                                   .arg(QLatin1String(m_parts.bar), argb(color)));
+    m_titleBar->style()->polish(m_titleBar);
     m_titleBar->update();
     emit titleBarBackgroundColorChanged(color);
 }

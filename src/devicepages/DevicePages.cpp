@@ -295,6 +295,12 @@ SideBar *DevicePages::familySideBar(int key) const
     return m_shell.familySideBar(key);
 }
 
+QString DevicePages::getCurrEarDeviceName() const
+{
+    return CurrentDeviceRules::earDeviceName(GLOB_CurrDeviceFamily, recordOf(GLOB_CurrConnDeviceInfo.get()),
+                                             m_shell.soundEffect().earModelSelectorText());
+}
+
 QStringList DevicePages::connectedProductIds() const
 {
     QStringList ids;

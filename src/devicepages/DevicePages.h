@@ -83,6 +83,9 @@ public:
     void onDevicePresetRowChanged(int row);
 
     QStringList connectedProductIds() const override;
+    QString getCurrEarDeviceName() const override;
+    TaviHeadphones *taviDevice(const QString &deviceKey) const override;
+    OlvaHeadphones *olvaDevice(const QString &deviceKey) const override;
 
     static bool isWendmoor2ORDravom(const QSharedPointer<UsbDeviceInfo> &info);
 

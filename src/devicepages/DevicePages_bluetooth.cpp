@@ -87,6 +87,16 @@ TaviHeadphones *DevicePages::currentTavi() const
     return tavi && tavi->isOpen() ? tavi : nullptr;
 }
 
+TaviHeadphones *DevicePages::taviDevice(const QString &deviceKey) const
+{
+    return m_bttavi_comm.value(deviceKey);
+}
+
+OlvaHeadphones *DevicePages::olvaDevice(const QString &deviceKey) const
+{
+    return m_btolva_comm.value(deviceKey);
+}
+
 BTSerialPortComm *DevicePages::bluetoothModel(const QString &deviceId) const
 {
     return m_btserial_comm.value(deviceId);
@@ -122,12 +132,12 @@ bool DevicePages::linkBluetoothProduct(const ProductDisplayInfo &entry, int inde
         GLOB_CurrDeviceFamily = family;
         effects.readDefultEqData();
     }
-    effects.setEqBandRowCount(entry.eqPointCount);
+    effects.showBandRows(entry.eqPointCount);
     effects.setEarModelSelectorVisible(false);
     effects.setOfficialEqTabVisible(true);
     emit switchStylesheetRequested(name, 1);
 
-    const int tab = m_shell.cloud().queryEQDataAndMatchDisplay(modelWord, effects.formatIirStr(), effects.formatEqStr(),
+    const int tab = m_shell.cloud().queryEQDataAndMatchDisplay(modelWord, effects.currentIirStr(), effects.currentEqStr(),
                                                                bluetoothDeviceOf(entry, name));
     // The match waits in a nested loop, where the product may have gone or another been chosen.
     if (m_current_deviceid != entry.deviceId || m_product_display_list.indexOfId(entry.deviceId) < 0)
@@ -187,8 +197,8 @@ void DevicePages::reconnectAfterReboot(const QString &deviceId, const DeviceInfo
 
     SoundEffectPort &effects = m_shell.soundEffect();
     effects.readDefultEqData();
-    const QString iir = effects.formatIirStr();
-    const QString eq = effects.formatEqStr();
+    const QString iir = effects.currentIirStr();
+    const QString eq = effects.currentEqStr();
     GLOB_EQData4Device = family == DeviceFamily::DspDongle
         ? eq + QLatin1Char(' ') + QString::number(effects.preampGain(), 'g', 6)
         : eq;

@@ -1,5 +1,6 @@
 #include "FeatureAreas.h"
 
+#include "AppShell.h"
 #include "AreaRegistry.h"
 #include "CloudPages.h"
 #include "DevicePages.h"
@@ -9,7 +10,13 @@
 void registerFeatureAreas(AreaRegistry &registry, AppShell &shell, QWidget *window)
 {
     Q_UNUSED(window)
-    registry.add(std::make_unique<DevicePages>(shell));
+    DevicePages *devicePages = registry.add(std::make_unique<DevicePages>(shell));
+    QObject::connect(devicePages, &DevicePages::homeProductPictureChanged, devicePages,
+                     [&shell](const QPixmap &picture) { shell.showHomeProductPicture(picture); });
+    QObject::connect(devicePages, &DevicePages::trayToolTipChanged, devicePages,
+                     [&shell](const QString &text) { shell.setTrayToolTip(text); });
+    QObject::connect(devicePages, &DevicePages::deviceTypeCountsChanged, devicePages,
+                     [&shell] { shell.refreshDeviceTypeCounts(); });
     registry.add(std::make_unique<SoundCardConsole>(shell));
     registry.add(std::make_unique<CloudPages>(shell));
     registry.add(std::make_unique<FirmwarePages>(shell));

@@ -7,13 +7,17 @@
 #include "Monitor/DeviceMonitorThread.h"
 #include "EqCurveUtils.h"
 #include "FeatureAreas.h"
+#include "HomePage.h"
 #include "Globals.h"
 #include "LayoutUtils.h"
+#include "Monitor/UsbDeviceInfo.h"
 #include "ProcessWorker.h"
 #include "ShellNotices.h"
 #include "SideBar.h"
 #include "TUsbAudioApiDll.h"
 #include "TUsbAudioCustomIni.h"
+#include "ThemeController.h"
+#include "UpgradeDeviceProbe.h"
 #include "UiHooks.h"
 
 #include <QApplication>
@@ -29,6 +33,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <qcustomplot.h>
 
 namespace {
 
@@ -71,11 +77,14 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     , m_notices(options.notices ? options.notices : std::make_shared<ShellNotices>())
     , m_trayAvailable(options.trayAvailable < 0 ? QSystemTrayIcon::isSystemTrayAvailable() : options.trayAvailable != 0)
 {
+    // The home page is the shell's own; it comes first, as its page and menus do.
+    m_home = m_areas.add(std::make_unique<HomePage>(*this));
     (options.areas ? options.areas : AreaSetup(registerFeatureAreas))(m_areas, *this, this);
     for (const auto &area : m_areas.areas())
         area->initState();
 
     initData();
+    createThemeController(options.systemDark ? options.systemDark : std::function<bool()>([] { return isSystemDarkTheme(); }));
     setMinimumSize(1707, 960);
     createMainUI();
 
@@ -85,6 +94,8 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     addCaptionWidget(m_app_titlebar->logoLabel());
     addCaptionWidget(m_app_titlebar->titleLabel());
     wireTitleBar();
+    m_upgradeProbe = new UpgradeDeviceProbe(*this, [this] { return firmware().isBootloaderPresent(); }, this);
+    startCheckingUpgradeDevice(0, options.upgradeProbeIntervalMs);
 
     m_timer_window_state = new QTimer(this);
     m_timer_window_state->setSingleShot(true);
@@ -134,7 +145,6 @@ void MainWindow::initData()
     GLOB_CurrConnDeviceInfo = QSharedPointer<UsbDeviceInfo>();
     m_list_dsp10_device_ids = ShellTables::dsp10DeviceIds();
     m_elapsed_timer.start();
-    m_map_product_picture = ShellTables::productPictures();
     m_map_sidebar_icons = ShellNavigation::sideBarIcons();
 }
 
@@ -185,8 +195,12 @@ void MainWindow::buildPages()
 {
     QMap<int, QPair<FeatureArea *, FeatureArea::PageBuilder>> builders;
     for (const auto &area : m_areas.areas()) {
-        for (const FeatureArea::PageBuilder &builder : area->pageBuilders())
-            builders.insert(builder.stackIndex, qMakePair(area.get(), builder));
+        for (const FeatureArea::PageBuilder &builder : area->pageBuilders()) {
+            if (builders.contains(builder.stackIndex))
+                qWarning() << "page" << builder.stackIndex << "already built by" << builders.value(builder.stackIndex).second.name;
+            else
+                builders.insert(builder.stackIndex, qMakePair(area.get(), builder));
+        }
     }
     for (int index = 0; index < PageCount; ++index) {
         const QString name = pageBuilderNames().at(index);
@@ -243,14 +257,57 @@ void MainWindow::switchCurrDisplayWidget(int code)
 
 void MainWindow::reSizePixmap()
 {
+    // The current model's picture in the current theme; a product the table does not know keeps the picture
+    // the device pages chose for it.
+    const QVector<int> counts = devicePages().deviceTypeCounts();
+    const bool listed = std::any_of(counts.cbegin(), counts.cend(), [](int count) { return count > 0; });
+    const QSharedPointer<UsbDeviceInfo> device = GLOB_CurrConnDeviceInfo;
+    if (listed && device) {
+        const QString path = m_pictures.path(device->modelName, effectiveTheme());
+        if (!path.isEmpty()) {
+            devicePages().setCurrentProductPicture(path);
+            m_currentProductPicture = m_pictures.pixmap(path);
+        }
+    }
     for (const auto &area : m_areas.areas())
         area->refreshPictures();
+}
+
+void MainWindow::showHomeProductPicture(const QPixmap &picture)
+{
+    m_currentProductPicture = picture;
+    m_home->showProductPicture(picture);
+}
+
+void MainWindow::setTrayToolTip(const QString &text)
+{
+    m_system_tray_icon->setToolTip(text);
+}
+
+void MainWindow::refreshDeviceTypeCounts()
+{
+    m_home->setDeviceTypeCounts(devicePages().deviceTypeCounts());
+}
+
+void MainWindow::selectSideBarItem(int key, int index)
+{
+    m_navigation->select(m_navigation->familySideBar(key), index);
 }
 
 void MainWindow::updateCurrentEffectDisplay(const QString &name, const QString &iconPath)
 {
     for (const auto &area : m_areas.areas())
         area->updateCurrentEffectDisplay(name, iconPath);
+}
+
+void MainWindow::selectOldItem(int sideBar)
+{
+    m_navigation->selectOldItem(sideBar);
+}
+
+int MainWindow::oldSelectItem() const
+{
+    return m_navigation->oldSelectItem();
 }
 
 void MainWindow::navigateTo(int code)
@@ -294,27 +351,17 @@ void MainWindow::alert(const QString &title, const QString &text)
 
 void MainWindow::applyStyleSheetDeferred(const QString &sheet)
 {
-    QTimer::singleShot(10, this, [this, sheet] {
-        toast(tr("切换主题中..."), 5000, Toast::Loading);
-        loadGlobalStyle(sheet);
-        toast(tr("主题应用成功"), 1000, Toast::Success);
-    });
+    m_themes->applyStyleSheetDeferred(sheet);
 }
 
 int MainWindow::effectiveTheme() const
 {
-    const int stored = DatabaseManager::instance()->getCurrentTheme();
-    if (stored == 2)
-        return isSystemDarkTheme() ? 1 : 0;
-    return stored == 0 ? 0 : 1;
+    return m_themes->effectiveTheme();
 }
 
 QPixmap MainWindow::productPicture(const QString &model) const
 {
-    const auto row = m_map_product_picture.constFind(model);
-    if (row == m_map_product_picture.cend())
-        return QPixmap();
-    return QPixmap(row->value(effectiveTheme()));
+    return m_pictures.pixmap(m_pictures.path(model, effectiveTheme()));
 }
 
 void MainWindow::runExternalTool(ProcessWorker *worker, const QString &program, const QString &workDir)
@@ -353,4 +400,60 @@ void MainWindow::runExternalTool(ProcessWorker *worker, const QString &program, 
 int MainWindow::languageIndex() const
 {
     return GLOB_CurrLanguage;
+}
+
+void MainWindow::createThemeController(std::function<bool()> systemDark)
+{
+    ThemeController::Hooks hooks;
+    hooks.applySideBarTheme = [this](int key, int theme) {
+        if (SideBar *bar = m_navigation->familySideBar(key))
+            m_navigation->applySideBarTheme(bar, theme, key);
+    };
+    hooks.replotEqPlots = [this] {
+        // The home preview, the DAC page's and the sound-effect page's plots, wherever they are.
+        const QList<QCustomPlot *> plots = m_stackedwidget_pages->findChildren<QCustomPlot *>();
+        for (QCustomPlot *plot : plots)
+            plot->replot(QCustomPlot::rpQueuedRefresh);
+    };
+    hooks.repaintSelection = [this] { soundEffect().resetAllCardGradients(); };
+    hooks.reSizePixmap = [this] { reSizePixmap(); };
+    hooks.areas = [this] {
+        QVector<FeatureArea *> areas;
+        for (const auto &area : m_areas.areas())
+            areas << area.get();
+        return areas;
+    };
+    hooks.systemDark = std::move(systemDark);
+    hooks.currentDevice = [] {
+        ProductLookState state;
+        if (const QSharedPointer<UsbDeviceInfo> device = GLOB_CurrConnDeviceInfo) {
+            state.usbDeviceCurrent = true;
+            state.modelName = device->modelName;
+            state.vendorId = device->vendorId;
+            state.productId = device->productId;
+        }
+        return state;
+    };
+    m_themes = std::make_unique<ThemeController>(*this, this, std::move(hooks));
+}
+
+void MainWindow::switchStylesheet(const QString &currDeviceName, int deviceState)
+{
+    m_themes->switchStylesheet(currDeviceName, deviceState);
+}
+
+void MainWindow::switchTheme(int target)
+{
+    m_themes->switchTheme(target);
+}
+
+void MainWindow::startCheckingUpgradeDevice(int mode, int intervalMs)
+{
+    m_upgradeProbe->startCheckingUpgradeDevice(mode, intervalMs);
+}
+
+void MainWindow::stopCheckingUpgradeDevice()
+{
+    if (m_upgradeProbe)
+        m_upgradeProbe->stop();
 }

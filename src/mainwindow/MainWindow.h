@@ -3,6 +3,7 @@
 #include "AppShell.h"
 #include "AreaRegistry.h"
 #include "CFramelessWindow.h"
+#include "ProductPictures.h"
 #include "ShellNavigation.h"
 #include "ShellTables.h"
 
@@ -14,11 +15,14 @@
 #include <memory>
 
 class ApplicationTitleBar;
+class HomePage;
 class QHBoxLayout;
 class QStackedWidget;
 class QSystemTrayIcon;
 class QTimer;
 class ShellNotices;
+class ThemeController;
+class UpgradeDeviceProbe;
 
 // The program's one window and its composition root: it creates the feature areas, builds the page
 // stack from their builders, owns the side bars and navigation, the device monitor and the shared
@@ -38,6 +42,10 @@ public:
         std::shared_ptr<ShellNotices> notices;
         // Whether the desktop shows tray icons: -1 asks the system.
         int trayAvailable = -1;
+        // How often the bootloader probe asks (milliseconds).
+        int upgradeProbeIntervalMs = 2000;
+        // Whether the system's app theme is dark; the system's own setting by default.
+        std::function<bool()> systemDark;
     };
 
     static constexpr int PageCount = 13;
@@ -53,6 +61,9 @@ public:
     SideBar *familySideBar(int key) const override;
     void showFamilySideBar(int key) override;
     void setUserItem(const QString &name, const QPixmap &avatar) override;
+    void selectOldItem(int sideBar) override;
+    int oldSelectItem() const override;
+    QWidget *dialogParent() const override { return const_cast<MainWindow *>(this); }
     void toast(const QString &text, int durationMs, Toast::Status status) override;
     bool confirm(const QString &title, const QString &text) override;
     void alert(const QString &title, const QString &text) override;
@@ -62,6 +73,9 @@ public:
     QPixmap productPicture(const QString &model) const override;
     DeviceMonitorThread *deviceMonitor() const override { return m_device_monitor; }
     void runExternalTool(ProcessWorker *worker, const QString &program, const QString &workDir) override;
+    void startCheckingUpgradeDevice(int mode, int intervalMs) override;
+    void stopCheckingUpgradeDevice() override;
+    void switchStylesheet(const QString &currDeviceName, int deviceState) override;
     int languageIndex() const override;
     qint64 elapsedMs() const override { return m_elapsed_timer.elapsed(); }
     DevicePagesPort &devicePages() override { return m_areas.devicePages(); }
@@ -70,12 +84,19 @@ public:
     CloudPort &cloud() override { return m_areas.cloud(); }
     FirmwarePort &firmware() override { return m_areas.firmware(); }
 
+    // A theme button of the settings page: 0 light, 1 dark, 2 follow the system.
+    void switchTheme(int target);
+    ThemeController *themeController() const { return m_themes.get(); }
+    UpgradeDeviceProbe *upgradeDeviceProbe() const { return m_upgradeProbe; }
     // Shows the page of a navigation code and lets its owner refresh it.
     void switchCurrDisplayWidget(int code);
     // The product picture paths by model and theme.
-    const ShellTables::ProductPictureMap &productPictureMap() const { return m_map_product_picture; }
+    const ShellTables::ProductPictureMap &productPictureMap() const { return m_pictures.map(); }
+    HomePage *homePage() const { return m_home; }
     const QStringList &dsp10DeviceIds() const { return m_list_dsp10_device_ids; }
     QStackedWidget *pageStack() const { return m_stackedwidget_pages; }
+    // The area whose builder made the stack page; null for the shell's own pages and the placeholders.
+    FeatureArea *pageOwner(int stackIndex) const { return m_pageOwners.value(stackIndex); }
     ShellNavigation *navigation() const { return m_navigation.get(); }
     QHBoxLayout *contentLayout() const { return m_hlayout_mainui_content; }
     // Blanks the tray icon, stops the carousel, disconnects, stops and drops the device monitor and shuts the
@@ -89,6 +110,11 @@ public:
     void reSizePixmap() override;
     // Writes the current sound effect or filter into every caption.
     void updateCurrentEffectDisplay(const QString &name, const QString &iconPath) override;
+    void refreshDeviceTypeCounts() override;
+    void selectSideBarItem(int key, int index) override;
+    QPixmap currentProductPicture() const override { return m_currentProductPicture; }
+    void showHomeProductPicture(const QPixmap &picture) override;
+    void setTrayToolTip(const QString &text) override;
     QSystemTrayIcon *trayIcon() const { return m_system_tray_icon; }
     bool windowMaximizedRecorded() const { return m_window_maximized; }
     QByteArray windowGeometryRecorded() const { return m_window_geometry; }
@@ -119,6 +145,7 @@ private:
     void createDeviceMonitor();
     void trackWindowGeometry();
     void createTrayIcon();
+    void createThemeController(std::function<bool()> systemDark);
     QVector<FeatureArea::PopupMenu> popupMenus() const;
 
     AreaRegistry m_areas;
@@ -133,7 +160,9 @@ private:
     QMap<int, FeatureArea *> m_pageOwners;
     std::unique_ptr<ShellNavigation> m_navigation;
 
-    ShellTables::ProductPictureMap m_map_product_picture;
+    ProductPictures m_pictures;
+    QPixmap m_currentProductPicture;
+    HomePage *m_home = nullptr;
     ShellNavigation::IconMap m_map_sidebar_icons;
     QStringList m_list_dsp10_device_ids;
 
@@ -148,4 +177,6 @@ private:
     bool m_is_first_show = true;
     bool m_is_quit_requested = false;
     bool m_areasShutDown = false;
+    std::unique_ptr<ThemeController> m_themes;
+    UpgradeDeviceProbe *m_upgradeProbe = nullptr;
 };

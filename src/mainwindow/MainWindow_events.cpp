@@ -200,6 +200,7 @@ void MainWindow::cleanupBeforeExit()
 {
     if (m_system_tray_icon)
         m_system_tray_icon->setIcon(QIcon(QString()));
+    stopCheckingUpgradeDevice();
     if (m_device_monitor) {
         // No report of a scan still in flight reaches a page that is being torn down.
         m_device_monitor->disconnect();

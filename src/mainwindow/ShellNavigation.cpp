@@ -161,19 +161,12 @@ void ShellNavigation::onItemSelected(int barKey, int index)
         return;
     case Decision::Refuse:
         showRefusal(decision.refusal);
-        reselectRemembered(bar, barKey, state);
+        reselectRemembered(bar, barKey);
         return;
-    case Decision::UserItem: {
-        const bool wasLogged = GLOB_IsLogged;
+    case Decision::UserItem:
+        // The account area runs its dialog and then asks for the remembered item again (selectOldItem).
         m_shell.cloud().onUserItemClicked(bar);
-        qDebug() << "dialog.exec() oldSelectItem" << m_oldSelectItem;
-        reselectRemembered(bar, barKey, state);
-        if (wasLogged && barKey == NavigationRules::NavigatorKey) {
-            for (int key = 0; key < 4; ++key)
-                reselectRemembered(m_bars.value(key), key, currentState());
-        }
         return;
-    }
     case Decision::Navigate:
         qDebug().noquote() << QStringLiteral("oldSelectItem = index(%1 = %2)").arg(index).arg(index);
         m_oldSelectItem = index;
@@ -183,13 +176,24 @@ void ShellNavigation::onItemSelected(int barKey, int index)
     }
 }
 
-void ShellNavigation::reselectRemembered(SideBar *bar, int barKey, const NavigationRules::State &state)
+void ShellNavigation::selectOldItem(int sideBarKey)
+{
+    if (sideBarKey != NavigationRules::NavigatorKey) {
+        reselectRemembered(m_bars.value(sideBarKey), sideBarKey);
+        return;
+    }
+    reselectRemembered(m_navigator, NavigationRules::NavigatorKey);
+    for (int key = 0; key < 4; ++key)
+        reselectRemembered(m_bars.value(key), key);
+}
+
+void ShellNavigation::reselectRemembered(SideBar *bar, int barKey)
 {
     // A re-selection that is refused in turn would re-select again without end.
-    if (m_reselecting.contains(bar))
+    if (!bar || m_reselecting.contains(bar))
         return;
     int target = m_oldSelectItem;
-    if (NavigationRules::decide(barKey, target, bar->itemCount(), state).kind != Decision::Navigate)
+    if (NavigationRules::decide(barKey, target, bar->itemCount(), currentState()).kind != Decision::Navigate)
         target = 0;
     m_reselecting.append(bar);
     select(bar, target);

@@ -40,6 +40,9 @@ public:
     void select(SideBar *bar, int index);
     void navigateTo(int code) { select(m_navigator, code); }
     void applySideBarTheme(SideBar *bar, int theme, int sideBarKey);
+    // Selects the remembered item again after the user item's dialog: on that family bar (0..3), or for -1 on
+    // the navigator and then on the family bars in key order.
+    void selectOldItem(int sideBarKey);
     void setUserItem(const QString &name, const QPixmap &avatar);
 
 signals:
@@ -48,7 +51,7 @@ signals:
 
 private:
     void onItemSelected(int barKey, int index);
-    void reselectRemembered(SideBar *bar, int barKey, const NavigationRules::State &state);
+    void reselectRemembered(SideBar *bar, int barKey);
     void showRefusal(NavigationRules::Refusal refusal);
     NavigationRules::State currentState() const;
 

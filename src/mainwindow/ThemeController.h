@@ -48,8 +48,10 @@ public:
     // Applies a sheet 10 ms later behind the Loading toast, then confirms (or reports the failure).
     void applyStyleSheetDeferred(const QString &sheet);
 
-private:
+    // 0 light, 1 dark: the stored theme, following the system for 2.
     int effectiveTheme() const;
+
+private:
     void applySideBars(ProductLook::Look look, int theme);
     void logTiming(const QString &sheet, qint64 startMs) const;
 

@@ -82,9 +82,15 @@ void ImageViewer::loadImage()
     }
     if (!m_manager)
         m_manager = new QNetworkAccessManager(this);
+    QNetworkReply *reply = startFetch(m_manager, url, m_transferTimeoutMs);
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { onImageDownloaded(reply); });
+}
+
+QNetworkReply *ImageViewer::startFetch(QNetworkAccessManager *manager, const QUrl &url, int timeoutMs)
+{
     QNetworkRequest request(url);
-    request.setTransferTimeout(m_transferTimeoutMs);
-    QNetworkReply *reply = m_manager->get(request);
+    request.setTransferTimeout(timeoutMs);
+    QNetworkReply *reply = manager->get(request);
     // Stop a body beyond the cap as soon as its size is known or reached.
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
         if (received > MaxBodyBytes || total > MaxBodyBytes) {
@@ -92,7 +98,22 @@ void ImageViewer::loadImage()
             reply->abort();
         }
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { onImageDownloaded(reply); });
+    return reply;
+}
+
+QImage ImageViewer::decodePicture(QByteArray body)
+{
+    if (body.size() > MaxBodyBytes)
+        return QImage();
+    QBuffer buffer(&body);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    // Check the announced pixel size before decoding so a small file cannot claim huge memory.
+    if (!size.isValid() || size.width() > MaxPictureSide || size.height() > MaxPictureSide
+        || qint64(size.width()) * size.height() > MaxPicturePixels)
+        return QImage();
+    return reader.read();
 }
 
 bool ImageViewer::failed(QNetworkReply *reply)
@@ -108,18 +129,7 @@ void ImageViewer::showDefaultPicture()
 
 void ImageViewer::showPicture(QNetworkReply *reply, ImageType type, int roundSize)
 {
-    QByteArray body = reply->read(MaxBodyBytes + 1);
-    QImage image;
-    if (body.size() <= MaxBodyBytes) {
-        QBuffer buffer(&body);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer);
-        const QSize size = reader.size();
-        // Check the announced pixel size before decoding so a small file cannot claim huge memory.
-        if (size.isValid() && size.width() <= MaxPictureSide && size.height() <= MaxPictureSide
-            && qint64(size.width()) * size.height() <= MaxPicturePixels)
-            image = reader.read();
-    }
+    const QImage image = decodePicture(reply->read(MaxBodyBytes + 1));
     if (image.isNull()) {
         qWarning("ImageViewer: %s is not a usable picture", qPrintable(reply->url().toDisplayString()));
         m_imageLabel->setText(QStringLiteral("Failed to load image."));

@@ -45,6 +45,12 @@ public:
     // Whether a URL may be fetched: https, or http on a configured file-storage line.
     static bool isFetchable(const QUrl &url);
     static QPixmap shapePixmap(const QPixmap &pixmap, ImageType type, int roundSize);
+    // GET of a fetchable URL that aborts a body beyond MaxBodyBytes and a transfer beyond timeoutMs.
+    static QNetworkReply *startFetch(QNetworkAccessManager *manager, const QUrl &url, int timeoutMs);
+    // Whether a fetched reply failed, the size cap included.
+    static bool failed(QNetworkReply *reply);
+    // The picture of a body, bounded in bytes and in pixels before decoding; null when unusable.
+    static QImage decodePicture(QByteArray body);
 
 signals:
     void pixmapReady(QNetworkReply *reply, ImageViewer::ImageType type, int roundSize);
@@ -57,7 +63,6 @@ private:
     void showDefaultPicture();
     // Decodes the body, bounded in bytes and pixels, and shows it shaped or the failure text.
     void showPicture(QNetworkReply *reply, ImageType type, int roundSize);
-    static bool failed(QNetworkReply *reply);
 
     QLabel *m_imageLabel = nullptr;
     QString m_imageUrl;

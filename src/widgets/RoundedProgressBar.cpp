@@ -13,27 +13,32 @@ namespace {
 
 using Bar = RoundedProgressBar;
 
+// Plain function pointers, not member-function pointers: GCC 12's bounds sanitizer miscompiles a
+// call through a member pointer read from an array element.
 struct LayerSignals
 {
-    void (Bar::*color)(const QColor &);
-    void (Bar::*direction)(Bar::DrawDirection);
-    void (Bar::*enabled)(bool);
-    void (Bar::*gradient[2])(const QColor &);
+    void (*color)(Bar *, const QColor &);
+    void (*direction)(Bar *, Bar::DrawDirection);
+    void (*enabled)(Bar *, bool);
+    void (*gradient[2])(Bar *, const QColor &);
 };
 
 const LayerSignals GLOB_LayerSignals[3] = {
-    { &Bar::grooveColorChanged,
-      &Bar::grooveDrawDirectionChanged,
-      &Bar::grooveGradientEnabledChanged,
-      { &Bar::grooveGradientColor0Changed, &Bar::grooveGradientColor1Changed } },
-    { &Bar::chunkColorChanged,
-      &Bar::chunkDrawDirectionChanged,
-      &Bar::chunkGradientEnabledChanged,
-      { &Bar::chunkGradientColor0Changed, &Bar::chunkGradientColor1Changed } },
-    { &Bar::borderColorChanged,
-      &Bar::borderDrawDirectionChanged,
-      &Bar::borderGradientEnabledChanged,
-      { &Bar::borderGradientColor0Changed, &Bar::borderGradientColor1Changed } },
+    { [](Bar *b, const QColor &c) { emit b->grooveColorChanged(c); },
+      [](Bar *b, Bar::DrawDirection d) { emit b->grooveDrawDirectionChanged(d); },
+      [](Bar *b, bool on) { emit b->grooveGradientEnabledChanged(on); },
+      { [](Bar *b, const QColor &c) { emit b->grooveGradientColor0Changed(c); },
+        [](Bar *b, const QColor &c) { emit b->grooveGradientColor1Changed(c); } } },
+    { [](Bar *b, const QColor &c) { emit b->chunkColorChanged(c); },
+      [](Bar *b, Bar::DrawDirection d) { emit b->chunkDrawDirectionChanged(d); },
+      [](Bar *b, bool on) { emit b->chunkGradientEnabledChanged(on); },
+      { [](Bar *b, const QColor &c) { emit b->chunkGradientColor0Changed(c); },
+        [](Bar *b, const QColor &c) { emit b->chunkGradientColor1Changed(c); } } },
+    { [](Bar *b, const QColor &c) { emit b->borderColorChanged(c); },
+      [](Bar *b, Bar::DrawDirection d) { emit b->borderDrawDirectionChanged(d); },
+      [](Bar *b, bool on) { emit b->borderGradientEnabledChanged(on); },
+      { [](Bar *b, const QColor &c) { emit b->borderGradientColor0Changed(c); },
+        [](Bar *b, const QColor &c) { emit b->borderGradientColor1Changed(c); } } },
 };
 
 const QPalette::ColorRole GLOB_LayerPaletteRoles[3] = { QPalette::Base, QPalette::Highlight, QPalette::Mid };
@@ -147,13 +152,13 @@ void RoundedProgressBar::setLayerColor(LayerId id, const QColor &c)
     // A solid colour always wins over the property gradient, also when the colour is unchanged.
     if (layer.gradientEnabled) {
         layer.gradientEnabled = false;
-        emit(this->*GLOB_LayerSignals[id].enabled)(false);
+        GLOB_LayerSignals[id].enabled(this, false);
         update();
     }
     if (layer.color == c)
         return;
     layer.color = c;
-    emit(this->*GLOB_LayerSignals[id].color)(c);
+    GLOB_LayerSignals[id].color(this, c);
     update();
 }
 
@@ -163,7 +168,7 @@ void RoundedProgressBar::setLayerDirection(LayerId id, DrawDirection direction)
     if (layer.direction == direction)
         return;
     layer.direction = direction;
-    emit(this->*GLOB_LayerSignals[id].direction)(direction);
+    GLOB_LayerSignals[id].direction(this, direction);
     update();
 }
 
@@ -173,7 +178,7 @@ void RoundedProgressBar::setLayerGradientEnabled(LayerId id, bool enabled)
     if (layer.gradientEnabled == enabled)
         return;
     layer.gradientEnabled = enabled;
-    emit(this->*GLOB_LayerSignals[id].enabled)(enabled);
+    GLOB_LayerSignals[id].enabled(this, enabled);
     update();
 }
 
@@ -183,7 +188,7 @@ void RoundedProgressBar::setLayerGradientColor(LayerId id, int index, const QCol
     if (stored == c)
         return;
     stored = c;
-    emit(this->*GLOB_LayerSignals[id].gradient[index])(c);
+    GLOB_LayerSignals[id].gradient[index](this, c);
     update();
 }
 

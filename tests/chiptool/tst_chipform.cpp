@@ -89,6 +89,26 @@ struct FormRig
     TForm1 form;
 };
 
+// Counts the paint events of a window and everything in it.
+struct PaintCounter : QObject
+{
+    explicit PaintCounter(QWidget &window)
+        : m_window(window)
+    {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Paint && widget && (widget == &m_window || m_window.isAncestorOf(widget))) {
+            ++count;
+        }
+        return false;
+    }
+    QWidget &m_window;
+    int count = 0;
+};
+
 QByteArray firmware(int size)
 {
     QByteArray bytes(size, '\0');
@@ -148,6 +168,24 @@ private slots:
         }
         QCOMPARE(rig.form.timer()->interval(), 100);
         QCOMPARE(rig.text("lblDetectDevice"), QStringLiteral("No device is available"));
+    }
+
+    void idleSearchRepaintsNothing()
+    {
+        FormRig rig;
+        rig.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.form));
+        PaintCounter paints(rig.form);
+        for (int i = 0; i < 10; ++i) {
+            rig.form.Timer1Timer();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(paints.count, 0);
+        // A change still shows.
+        rig.sim.plug(Rv5920::GLOB_AudioDriverClass, AudioLite);
+        QVERIFY(rig.detect());
+        QTRY_VERIFY(paints.count > 0);
     }
 
     void detectionFindsTheChipAndItsFile_data()

@@ -80,6 +80,13 @@ private slots:
         QTest::newRow("odd digits") << QByteArray(":0100000001FE0\r\n");
         QTest::newRow("linear base beyond 64 KB") << record(4, 0, QByteArray::fromHex("0001")) + good + endRecord();
         QTest::newRow("segment base") << record(2, 0, QByteArray::fromHex("1000")) + good + endRecord();
+        QTest::newRow("colon damaged") << QByteArray(":0400000001020304F2\n;0400040005060708DE\n:00000001FF\n");
+        QTest::newRow("text before the colon") << "x" + good + endRecord();
+        QTest::newRow("no end record") << QByteArray(":0400000001020304F2\n");
+        QTest::newRow("cut at a line end") << good + record(0, 2, QByteArray::fromHex("0304"));
+        QTest::newRow("cut within a line") << good + record(0, 2, QByteArray::fromHex("0304")).left(9);
+        QTest::newRow("record type 07") << good + record(7, 0, QByteArray::fromHex("00")) + endRecord();
+        QTest::newRow("record type FF") << good + record(0xFF, 0, {}) + endRecord();
     }
 
     void damagedHexIsRefused()
@@ -93,6 +100,48 @@ private slots:
         QCOMPARE(result, FirmwareImage::ReadResult::Malformed);
         QCOMPARE(image.length(), 0);
         QCOMPARE(image.data()[0], uint8_t(0xFF));
+    }
+
+    void anyLineBreakReadsTheSame_data()
+    {
+        QTest::addColumn<QByteArray>("lineEnd");
+        QTest::newRow("LF") << QByteArray("\n");
+        QTest::newRow("CR LF") << QByteArray("\r\n");
+        QTest::newRow("CR") << QByteArray("\r");
+    }
+
+    void anyLineBreakReadsTheSame()
+    {
+        QFETCH(QByteArray, lineEnd);
+        TestHelpers::ScopedWorkDir dir;
+        // A blank line, blanks around a record, start-address records and text after the end record are all fine.
+        QByteArray text = record(0, 0, QByteArray::fromHex("01020304")) + "\r\n  "
+            + record(0, 4, QByteArray::fromHex("05060708")).trimmed() + " \t\r\n"
+            + record(3, 0, QByteArray::fromHex("00001000")) + record(5, 0, QByteArray::fromHex("00001000"))
+            + endRecord() + "not read\r\n";
+        text.replace("\r\n", lineEnd);
+        writeFile(dir.filePath("f.hex"), text);
+        FirmwareImage image;
+        FirmwareImage::ReadResult result {};
+        QCOMPARE(image.ReadHexFile(dir.filePath("f.hex"), &result), uint16_t(36));
+        QCOMPARE(result, FirmwareImage::ReadResult::Ok);
+        QCOMPARE(image.length(), 8);
+        QCOMPARE(image.data()[7], uint8_t(8));
+    }
+
+    void refusalReplacesTheWholePreviousImage()
+    {
+        TestHelpers::ScopedWorkDir dir;
+        writeFile(dir.filePath("good.hex"), record(0, 0, QByteArray::fromHex("0102")) + endRecord());
+        writeFile(dir.filePath("cut.hex"), record(0, 0, QByteArray::fromHex("0304")));
+        FirmwareImage image;
+        image.ReadHexFile(dir.filePath("good.hex"));
+        FirmwareImage::ReadResult result {};
+        QCOMPARE(image.ReadHexFile(dir.filePath("cut.hex"), &result), uint16_t(0));
+        QCOMPARE(result, FirmwareImage::ReadResult::Malformed);
+        QCOMPARE(image.length(), 0);
+        QCOMPARE(image.data()[0], uint8_t(0xFF));
+        QCOMPARE(image.data()[1], uint8_t(0xFF));
     }
 
     void hexReadsLikeTheBinaryItEncodes()
@@ -144,11 +193,11 @@ private slots:
 
     void readerChosenByName_data()
     {
-        // The same text is one 2-byte record as HEX and 17 bytes raw.
+        // The same text is one 2-byte record as HEX and 30 bytes raw.
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("length");
         QTest::addColumn<FirmwareImage::ReadResult>("result");
-        QTest::newRow("bin") << "x.BIN" << 17 << FirmwareImage::ReadResult::Ok;
+        QTest::newRow("bin") << "x.BIN" << 30 << FirmwareImage::ReadResult::Ok;
         QTest::newRow("hex") << "x.hex" << 2 << FirmwareImage::ReadResult::Ok;
         QTest::newRow("h00") << "x.H00" << 2 << FirmwareImage::ReadResult::Ok;
         QTest::newRow("other") << "x.txt" << 0 << FirmwareImage::ReadResult::UnknownKind;
@@ -160,7 +209,7 @@ private slots:
         QFETCH(int, length);
         QFETCH(FirmwareImage::ReadResult, result);
         TestHelpers::ScopedWorkDir dir;
-        writeFile(dir.filePath(name), record(0, 0, QByteArray::fromHex("0102")));
+        writeFile(dir.filePath(name), record(0, 0, QByteArray::fromHex("0102")) + endRecord());
         FirmwareImage image;
         FirmwareImage::ReadResult got {};
         image.readByName(dir.filePath(name), &got);

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QMetaProperty>
 #include <QPushButton>
@@ -136,15 +137,34 @@ private slots:
             QCOMPARE(QString::fromLatin1(property.notifySignal().name()),
                      QLatin1String(name) + QLatin1String("Changed"));
         }
-        TestHelpers::saveLook(m_window.get(), QStringLiteral("RegisterAndLoginWindow-light"));
-        m_window->setBackgroundColor(QColor(76, 76, 76));
-        m_window->setBorderColor(QColor(76, 76, 76));
-        m_window->setTitleBarBackgroundColor(QColor(76, 76, 76));
-        m_window->setTitleColor(Qt::white);
-        m_window->setCloseButtonIconPath(QStringLiteral(":/icons/windows_title_icons/ic_close_white.png"));
-        const QImage dark = TestHelpers::render(m_window.get());
-        QCOMPARE(dark.pixelColor(m_window->width() / 2, 10), QColor(76, 76, 76));
-        TestHelpers::saveLook(m_window.get(), QStringLiteral("RegisterAndLoginWindow-dark"));
+    }
+
+    void looksFollowTheThemeSheets_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QColor>("titleBar");
+        QTest::addColumn<QColor>("background");
+        QTest::newRow("light") << "normal-white" << QColor(240, 244, 247) << QColor(Qt::white);
+        QTest::newRow("dark") << "normal-black" << QColor(76, 76, 76) << QColor(76, 76, 76);
+    }
+
+    void looksFollowTheThemeSheets()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(QColor, titleBar);
+        QFETCH(QColor, background);
+        QFile file(QStringLiteral(":/styles/stylesheet-%1.qss").arg(sheet));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        qApp->setStyleSheet(QString::fromUtf8(file.readAll()));
+        RegisterAndLoginWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.borderWidth(), 2.0);
+        const QImage look = TestHelpers::render(&window);
+        QCOMPARE(look.pixelColor(window.width() / 2, 10), titleBar);
+        QCOMPARE(look.pixelColor(window.width() / 2, window.height() - 10), background);
+        TestHelpers::saveLook(&window, QStringLiteral("RegisterAndLoginWindow-") + QTest::currentDataTag());
+        qApp->setStyleSheet(QString());
     }
 
     void tabsModesAndPanels()
@@ -466,14 +486,16 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("cut");
         QTest::addColumn<bool>("close");
+        QTest::addColumn<int>("delayMs");
         QTest::addColumn<QString>("toast");
         const QString member = QStringLiteral("获取用户信息失败, 错误信息 : JSON解析失败");
-        QTest::newRow("login 500") << "v1/members/login" << 500 << false << false << "";
-        QTest::newRow("login cut body") << "v1/members/login" << 0 << true << false << "";
-        QTest::newRow("login closed") << "v1/members/login" << 0 << false << true << "";
-        QTest::newRow("member 500") << "v1/members/info" << 500 << false << false << member;
-        QTest::newRow("member cut body") << "v1/members/info" << 0 << true << false << member;
-        QTest::newRow("member closed") << "v1/members/info" << 0 << false << true << member;
+        QTest::newRow("login 500") << "v1/members/login" << 500 << false << false << 0 << "";
+        QTest::newRow("login cut body") << "v1/members/login" << 0 << true << false << 0 << "";
+        QTest::newRow("login closed") << "v1/members/login" << 0 << false << true << 0 << "";
+        QTest::newRow("member 500") << "v1/members/info" << 500 << false << false << 0 << member;
+        QTest::newRow("member cut body") << "v1/members/info" << 0 << true << false << 0 << member;
+        QTest::newRow("member closed") << "v1/members/info" << 0 << false << true << 0 << member;
+        QTest::newRow("member past its time-out") << "v1/members/info" << 0 << false << false << 10500 << member;
     }
 
     void faultsLeaveNoLogin()
@@ -482,8 +504,10 @@ private slots:
         QFETCH(int, status);
         QFETCH(bool, cut);
         QFETCH(bool, close);
+        QFETCH(int, delayMs);
         QFETCH(QString, toast);
         FakeCloud::Fault fault;
+        fault.delayMs = delayMs;
         fault.status = status;
         fault.malformedBody = cut;
         fault.closeConnection = close;

@@ -134,18 +134,23 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QVector<double>>("values"); // gain, frequency, Q of each point
-        QTest::newRow("empty") << "" << QVector<double>();
-        QTest::newRow("two numbers") << "1 2" << QVector<double>();
-        QTest::newRow("four numbers") << "-3 1000 0.7 2" << QVector<double> { -3, 1000, 0.7 };
-        QTest::newRow("word then five numbers") << "x 1 2 3 4 5" << QVector<double> { 3, 4, 5 };
-        QTest::newRow("repeated blanks") << "  1   2 3  " << QVector<double> { 1, 2, 3 };
+        QTest::addColumn<bool>("warns"); // about the group at position 0
+        QTest::newRow("empty") << "" << QVector<double>() << false;
+        QTest::newRow("two numbers") << "1 2" << QVector<double>() << false;
+        QTest::newRow("four numbers") << "-3 1000 0.7 2" << QVector<double> { -3, 1000, 0.7 } << false;
+        QTest::newRow("word then five numbers") << "x 1 2 3 4 5" << QVector<double> { 3, 4, 5 } << true;
+        QTest::newRow("repeated blanks") << "  1   2 3  " << QVector<double> { 1, 2, 3 } << false;
+        QTest::newRow("nan gain") << "nan 1000 0.7" << QVector<double>() << true;
+        QTest::newRow("inf frequency") << "1000 inf 0.7" << QVector<double>() << true;
+        QTest::newRow("-inf Q, then a point") << "1 2 -inf 4 5 6" << QVector<double> { 4, 5, 6 } << true;
     }
 
     void eqDataString()
     {
         QFETCH(QString, text);
         QFETCH(QVector<double>, values);
-        if (text.startsWith('x'))
+        QFETCH(bool, warns);
+        if (warns)
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Invalid EQ data at position 0"));
         const QVector<GameEqPoint> points = client()->parseEQDataString(text);
         QVector<double> got;
@@ -270,6 +275,25 @@ private slots:
             = DeviceSupportItem::fromJson(QJsonObject { { "id", "s9" }, { "deviceName", "halvoris-TALVEK" } });
         QCOMPARE(b.id, QStringLiteral("s9"));
         QCOMPARE(b.displayName, QStringLiteral("halvoris-TALVEK"));
+    }
+
+    void numericIds_data()
+    {
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<QString>("id");
+        QTest::newRow("whole") << QJsonValue(-7) << "-7";
+        QTest::newRow("largest below 2^63") << QJsonValue(9223372036854774784.0) << "9223372036854774784";
+        QTest::newRow("2^63 and above") << QJsonValue(9.3e18) << "0";
+        QTest::newRow("far out") << QJsonValue(-1e300) << "0";
+        QTest::newRow("fraction") << QJsonValue(1.5) << "0";
+        QTest::newRow("bool") << QJsonValue(true) << "0";
+    }
+
+    void numericIds()
+    {
+        QFETCH(QJsonValue, value);
+        QFETCH(QString, id);
+        QCOMPARE(DeviceSupportItem::fromJson(QJsonObject { { "id", value } }).id, id);
     }
 
     void supportedDeviceNames_data()

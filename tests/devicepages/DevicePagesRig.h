@@ -35,10 +35,10 @@ class RecordingSoundEffect : public SoundEffectPort
 {
 public:
     void readDefultEqData() override { calls << QStringLiteral("readDefultEqData"); }
-    QString formatIirStr() const override { return QStringLiteral("0,0"); }
-    QString formatEqStr() const override { return eqText; }
+    QString currentIirStr() const override { return QStringLiteral("0,0"); }
+    QString currentEqStr() const override { return eqText; }
     double preampGain() const override { return gain; }
-    void setEqBandRowCount(int count) override { calls << QStringLiteral("rows %1").arg(count); }
+    void showBandRows(int count) override { calls << QStringLiteral("rows %1").arg(count); }
     void setEarModelSelectorVisible(bool visible) override { calls << QStringLiteral("selector %1").arg(visible); }
     void setOfficialEqTabVisible(bool visible) override { calls << QStringLiteral("official %1").arg(visible); }
     void setCurrentEqListTab(int tab) override { calls << QStringLiteral("tab %1").arg(tab); }

@@ -1,4 +1,8 @@
 #include "AreaRegistry.h"
+#include "ClickableLabel.h"
+#include "DeviceListItem.h"
+#include "DeviceListWidget.h"
+#include "HomePage.h"
 #include "DatabaseManager.h"
 #include "FeatureAreas.h"
 #include "MainWindow.h"
@@ -65,6 +69,15 @@ private slots:
         auto dongle = std::make_shared<SimDspDongle>(0x43D4, 3);
         SimHidBus::instance().plug(dongle);
         QVERIFY(TestHelpers::waitUntil([&] { return probe->online.contains(QStringLiteral("USB_3302_43D4_3_8")); }));
+
+        // The device pages list it: the home page counts it and shows its picture, which opens its page.
+        HomePage *home = window.homePage();
+        const auto rows = home->deviceList()->findChildren<DeviceListItem *>();
+        QVERIFY(TestHelpers::waitUntil([&] { return rows.at(2)->deviceCount() == 1; }));
+        QVERIFY(TestHelpers::waitUntil([&] { return !home->productPicture()->pixmap(Qt::ReturnByValue).isNull(); }));
+        QCOMPARE(window.devicePages().getCurrDeviceName(), QStringLiteral("USB_3302_43D4_3_8"));
+        home->productPicture()->clicked();
+        QCOMPARE(window.pageStack()->currentIndex(), 1);
 
         SimHidBus::instance().unplug(dongle);
         QVERIFY(TestHelpers::waitUntil([&] { return !probe->offline.isEmpty(); }));

@@ -1,6 +1,7 @@
 #include "ApiResult.h"
 #include "DeviceFamily.h"
 #include "FirmwareModelTables.h"
+#include "FolderPath.h"
 #include "FirmwareVersionRecord.h"
 #include "SimRegistryAccess.h"
 #include "SoundCardDfu.h"
@@ -8,7 +9,10 @@
 #include "UsbDriverCheck.h"
 #include "VersionString.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTest>
 
 // The firmware area's widget-free rules: model tables, version comparison, the version record,
@@ -33,6 +37,18 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, value);
         QCOMPARE(::versionStringToInt(text), value);
+    }
+
+    void createPathMakesParents()
+    {
+        QTemporaryDir dir;
+        const QString nested = dir.filePath("a/b/firmware");
+        QVERIFY(createPath(nested));
+        QVERIFY(QFileInfo(nested).isDir());
+        QVERIFY(createPath(nested));
+        QFile blocker(dir.filePath("file"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        QVERIFY(!createPath(dir.filePath("file/sub")));
     }
 
     void versionRules_data()

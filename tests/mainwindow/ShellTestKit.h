@@ -38,6 +38,10 @@ public:
     void pageShown(int code) override { shownCodes.append(code); }
     void shutdown() override { ++shutdowns; }
     int devicePageForCurrentProduct() override { return devicePage; }
+    QString getCurrDeviceName() const override { return deviceKey; }
+    QVector<int> deviceTypeCounts() const override { return counts; }
+    QString markDacFilter(int index) override { return QStringLiteral("filter %1").arg(index); }
+    void setCurrentProductPicture(const QString &path) override { picturePath = path; }
     void onUserItemClicked(QWidget *anchor) override;
 
     QVector<PageBuilder> builders;
@@ -48,6 +52,9 @@ public:
     int pictureRefreshes = 0;
     QVector<int> shownCodes;
     int devicePage = 1;
+    QString deviceKey;
+    QVector<int> counts = QVector<int>(4, 0);
+    QString picturePath;
     int userItemClicks = 0;
     int shutdowns = 0;
 };

@@ -3,7 +3,8 @@
 #include "TestRegistry.h"
 
 #include <QTest>
-#include <QtConcurrent>
+#include <QRegularExpression>
+#include <QThread>
 
 using SelectableCardClearing::CardPages;
 
@@ -18,7 +19,8 @@ private slots:
         m_pages.clear();
         for (int page = 0; page < 3; ++page) {
             for (int item = 0; item < 2; ++item) {
-                auto *card = new SelectableRoundedWidget(false, Qt::white, 1.0, m_parent.get());
+                // Cards under one parent select exclusively; each gets a holder of its own here.
+                auto *card = new SelectableRoundedWidget(false, Qt::white, 1.0, new QWidget(m_parent.get()));
                 card->setSelectedSilently(true);
                 card->setDrawDirection(SelectableRoundedWidget::TopToBottom);
                 m_pages[page * 10][item] = card;
@@ -51,10 +53,12 @@ private slots:
     void workerThreadChangesNothing()
     {
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("跨线程访问 QWidget"));
-        QtConcurrent::run([this] {
+        std::unique_ptr<QThread> worker(QThread::create([this] {
             SelectableCardClearing::clearOtherSelectableWidgetStatus(m_pages, 0);
             SelectableCardClearing::clearOtherSelectableWidgetStatus(m_pages, QList<int> { 0 });
-        }).waitForFinished();
+        }));
+        worker->start();
+        QVERIFY(worker->wait(5000));
         QVERIFY(m_pages[0][0]->isSelected());
         QCOMPARE(m_pages[0][0]->drawDirection(), SelectableRoundedWidget::TopToBottom);
     }

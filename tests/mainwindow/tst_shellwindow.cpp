@@ -1,4 +1,6 @@
+#include "CarouselWidget.h"
 #include "DatabaseManager.h"
+#include "HomePage.h"
 #include "Globals.h"
 #include "NavItem.h"
 #include "ShellTestKit.h"
@@ -52,11 +54,7 @@ private slots:
         QVERIFY(DatabaseManager::instance()->initDatabase());
     }
 
-    void cleanup()
-    {
-        GLOB_IsLogged = false;
-        DatabaseManager::instance()->setCurrentTheme(0);
-    }
+    void cleanup() { DatabaseManager::instance()->setCurrentTheme(0); }
 
     void constructionShowsHome()
     {
@@ -65,7 +63,8 @@ private slots:
         QCOMPARE(window.minimumSize(), QSize(1707, 960));
         QStackedWidget *stack = window.pageStack();
         QCOMPARE(stack->count(), MainWindow::PageCount);
-        for (int index = 0; index < stack->count(); ++index)
+        QCOMPARE(stack->widget(0), window.homePage()->carousel()->parentWidget());
+        for (int index = 1; index < stack->count(); ++index)
             QCOMPARE(stack->widget(index)->objectName(), MainWindow::pageBuilderNames().at(index));
         QCOMPARE(stack->currentIndex(), 0);
 
@@ -177,34 +176,41 @@ private slots:
 
     void userItem_data()
     {
-        QTest::addColumn<bool>("logged");
-        QTest::newRow("logged out") << false;
-        QTest::newRow("logged in") << true;
+        QTest::addColumn<int>("bar");
+        QTest::addColumn<int>("settingsItem");
+        QTest::newRow("family bar") << 0 << 4;
+        QTest::newRow("DAC bar") << 2 << 2;
     }
 
     void userItem()
     {
-        QFETCH(bool, logged);
-        GLOB_IsLogged = logged;
+        QFETCH(int, bar);
+        QFETCH(int, settingsItem);
         ShellFixture shell;
-        SideBar *bar = shell.window->familySideBar(0);
-        click(bar, QStringLiteral("设置"));
-        QCOMPARE(shell.window->pageStack()->currentIndex(), 7);
+        MainWindow &window = *shell.window;
+        SideBar *side = window.familySideBar(bar);
+        click(side, QStringLiteral("设置"));
+        QCOMPARE(window.pageStack()->currentIndex(), 7);
         int selectedDuringDialog = -1;
-        shell.area->onUserItem = [&] { selectedDuringDialog = bar->currentIndex(); };
-        click(bar, QStringLiteral("个人"));
+        // The account area runs its dialog and asks for the remembered item again.
+        shell.area->onUserItem = [&] {
+            selectedDuringDialog = side->currentIndex();
+            window.selectOldItem(bar);
+        };
+        click(side, QStringLiteral("个人"));
         QCOMPARE(shell.area->userItemClicks, 1);
-        QCOMPARE(selectedDuringDialog, bar->itemCount() - 1);
-        QCOMPARE(bar->currentIndex(), 4); // "设置" again
-        QCOMPARE(shell.window->pageStack()->currentIndex(), 7);
+        QCOMPARE(selectedDuringDialog, side->itemCount() - 1);
+        QCOMPARE(side->currentIndex(), settingsItem);
+        QCOMPARE(window.oldSelectItem(), settingsItem);
+        QCOMPARE(window.pageStack()->currentIndex(), 7);
 
-        shell.window->setUserItem(QStringLiteral("Ann"), QPixmap());
+        window.setUserItem(QStringLiteral("Ann"), QPixmap());
         for (int key = 0; key < 4; ++key) {
-            SideBar *each = shell.window->familySideBar(key);
+            SideBar *each = window.familySideBar(key);
             QCOMPARE(each->itemText(each->itemCount() - 1), QStringLiteral("Ann"));
         }
-        shell.window->setUserItem(QString(), QPixmap());
-        QCOMPARE(bar->itemText(bar->itemCount() - 1), QStringLiteral("个人"));
+        window.setUserItem(QString(), QPixmap());
+        QCOMPARE(side->itemText(side->itemCount() - 1), QStringLiteral("个人"));
     }
 
     void areasPagesAndShutdown()

@@ -10,6 +10,7 @@
 #include <QMoveEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QSystemTrayIcon>
 #include <QTest>
 
@@ -130,7 +131,7 @@ private slots:
         auto *above = new CustomMenu;
         auto *hidden = new CustomMenu;
         ShellFixture shell([&](ScriptedArea &area) {
-            area.builders = { { 0, QStringLiteral("createHomePage"), [&] {
+            area.builders = { { 3, QStringLiteral("createSoundEffectPage"), [&] {
                                    auto *page = new QWidget;
                                    button = new QPushButton(QStringLiteral("product"), page);
                                    button->setGeometry(100, 100, 200, 48);
@@ -151,6 +152,7 @@ private slots:
         MainWindow &window = *shell.window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.pageStack()->setCurrentIndex(3);
         below->show();
         above->show();
         hidden->move(1, 2);

@@ -3,11 +3,11 @@
 #include "ClickableLabel.h"
 #include "ConsoleRig.h"
 #include "GradientDial.h"
-#include "Looks.h"
 #include "RoundedWidget.h"
 #include "SoundCardConsole.h"
 #include "SoundCardInputPage.h"
 #include "TestRegistry.h"
+#include "ThemeSheets.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -72,7 +72,8 @@ private slots:
         ClickableLabel *link = m_page->m_map_cklabel_input_linkS[Page::OtgPair];
         QVERIFY(!link->isEnabled());
         QCOMPARE(link->objectName(), QStringLiteral("label_link_empty"));
-        Looks::saveLightAndDark(m_widget.get(), QStringLiteral("soundcard_input_page"));
+        m_widget->resize(1500, 900);
+        ThemeSheets::saveUnderBothThemes(m_widget.get(), QStringLiteral("soundcard_input_page"));
     }
 
     void instPlaceholderOfIn34IsConnected()

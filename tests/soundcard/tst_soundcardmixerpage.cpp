@@ -2,11 +2,11 @@
 #include "ClickableLabel.h"
 #include "ConsoleRig.h"
 #include "DoubleClickSlider.h"
-#include "Looks.h"
 #include "MixerStatus.h"
 #include "SoundCardConsole.h"
 #include "SoundCardMixerPage.h"
 #include "TestRegistry.h"
+#include "ThemeSheets.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -90,7 +90,7 @@ private slots:
         QCOMPARE(m_page->m_stackedwidget_mixer->currentIndex(), 2);
         QCOMPARE(look(m_page->m_buttongroup_switch_mixer->button(0)), QStringLiteral("normal"));
         m_widget->resize(1400, 900);
-        Looks::saveLightAndDark(m_widget.get(), QStringLiteral("soundcard_mixer_page"));
+        ThemeSheets::saveUnderBothThemes(m_widget.get(), QStringLiteral("soundcard_mixer_page"));
     }
 
     void linkStatesStartLinked()

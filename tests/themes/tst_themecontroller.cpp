@@ -3,8 +3,10 @@
 #include "FakeAppShell.h"
 #include "FeatureArea.h"
 #include "FirmwarePort.h"
+#include "FirmwareUpdater.h"
 #include "Globals.h"
 #include "SideBar.h"
+#include "SimSerialBootloader.h"
 #include "SoundEffectPort.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
@@ -248,6 +250,23 @@ private slots:
         probe.startCheckingUpgradeDevice(1, 5);
         QTest::qWait(30);
         QCOMPARE(asks, 0);
+    }
+
+    void probeAsksTheSerialBootloader()
+    {
+        SimSerialBootloader loader;
+        QVERIFY(loader.open());
+        FirmwareUpdater::instance().setPortEnumerator(loader.ports());
+        FakeAppShell shell;
+        UpgradeDeviceProbe probe(shell, [] { return FirmwareUpdater::instance().isBootloaderPresent(); });
+        probe.startCheckingUpgradeDevice(0, 5);
+        QTest::qWait(40);
+        QVERIFY(probe.isActive());
+        QVERIFY(shell.navigations.isEmpty());
+        loader.setPresent(true);
+        QVERIFY(TestHelpers::waitUntil([&] { return !shell.navigations.isEmpty(); }));
+        QVERIFY(!probe.isActive());
+        GLOB_is_dsp_ear_on_upgrade_state = false;
     }
 
     void probeFindsAWaitingDeviceOnce_data()

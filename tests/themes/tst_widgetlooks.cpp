@@ -74,7 +74,7 @@ private slots:
     {
         auto *meter = new LevelMeter(Qt::Horizontal);
         meter->setLevel(-8);
-        Page page(meter, QSize(300, 70));
+        Page page(meter, QSize(250, 70));
         ThemeSheets::saveUnderBothThemes(&page.frame, QStringLiteral("LevelMeter_horizontal"));
         ThemeSheets::Scoped scoped(QStringLiteral("normal-white"));
         page.frame.show();

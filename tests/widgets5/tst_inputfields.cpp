@@ -336,14 +336,13 @@ private slots:
         auto *item = new QStandardItem(QStringLiteral("Peak"));
         item->setTextAlignment(Qt::AlignLeft);
         model.appendRow(item);
-        CenterAlignDelegate delegate;
-        struct Probe : QStyledItemDelegate
+        struct Probe : CenterAlignDelegate
         {
-            using QStyledItemDelegate::initStyleOption;
+            using CenterAlignDelegate::initStyleOption;
         };
+        Probe delegate;
         QStyleOptionViewItem option;
-        static_cast<Probe *>(static_cast<QStyledItemDelegate *>(&delegate))
-            ->initStyleOption(&option, model.index(0, 0));
+        delegate.initStyleOption(&option, model.index(0, 0));
         QCOMPARE(option.displayAlignment, Qt::Alignment(Qt::AlignCenter));
     }
 };

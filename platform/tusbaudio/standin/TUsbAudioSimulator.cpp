@@ -130,6 +130,7 @@ TUsbAudioSimulator::Card TUsbAudioSimulator::readCard(const QByteArray &content)
     if (tryReadNumber(ini, "Dfu", "FailAtByte", &failAt))
         card.dfuFailAtByte = failAt;
     card.dfuFailStatus = readNumber(ini, "Dfu", "FailStatus", card.dfuFailStatus);
+    card.dfuCompletionUnfilled = readNumber(ini, "Dfu", "CompletionUnfilled", 0) != 0;
     return card;
 }
 
@@ -491,7 +492,7 @@ TUsbAudioStatus TUsbAudioSimulator::dfuStatus(uint32_t *state, uint32_t *bytesDo
     *bytesDone = m_dfuBytesDone;
     *bytesTotal = m_dfuBytesTotal;
     // The completion code exists only once the process has ended.
-    if (!dfuRunning())
+    if (!dfuRunning() && !m_card.dfuCompletionUnfilled)
         *completionStatus = m_dfuCompletion;
     advanceDfu();
     return TUSBAUDIO_STATUS_SUCCESS;

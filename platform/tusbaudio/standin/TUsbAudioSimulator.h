@@ -72,6 +72,7 @@ private:
         uint32_t dfuBytesPerPoll = 4096;
         qint64 dfuFailAtByte = -1;
         uint32_t dfuFailStatus = TUSBAUDIO_STATUS_DFU_DOWNLOAD_FAILED;
+        bool dfuCompletionUnfilled = false; // the status query never writes the completion code
     };
 
     TUsbAudioSimulator() = default;

@@ -366,6 +366,13 @@ void DeviceMonitorThread::removeSupportedDevice(quint16 vendorId, quint16 produc
     m_supportedIds.remove(index);
 }
 
+bool DeviceMonitorThread::isSupportedDevice(quint16 vendorId, quint16 productId, int interfaceNumber,
+                                            int eqPointCount) const
+{
+    std::lock_guard<std::mutex> locker(m_tableMutex);
+    return m_supportedDevices.contains(SupportedUsbDevice { vendorId, productId, interfaceNumber, eqPointCount });
+}
+
 void DeviceMonitorThread::addBluetoothNamePrefix(const QString &text, int eqPointCount)
 {
     std::lock_guard<std::mutex> locker(m_tableMutex);

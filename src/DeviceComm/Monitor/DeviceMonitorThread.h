@@ -51,6 +51,7 @@ public:
 
     void addSupportedDevice(quint16 vendorId, quint16 productId, int interfaceNumber, int eqPointCount);
     void removeSupportedDevice(quint16 vendorId, quint16 productId, int interfaceNumber, int eqPointCount);
+    bool isSupportedDevice(quint16 vendorId, quint16 productId, int interfaceNumber, int eqPointCount) const;
     void addBluetoothNamePrefix(const QString &text, int eqPointCount);
     // EQ point count of the first name-table text found in the name; 0 when none is.
     int bluetoothEqPointCount(const QString &name) const;

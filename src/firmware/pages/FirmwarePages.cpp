@@ -12,6 +12,7 @@
 #include "FirmwareVersionQuery.h"
 #include "Globals.h"
 #include "SoundCardDfu.h"
+#include "SoundCardPort.h"
 #include "USBDevice/Wendmoor2Hid.h"
 #include "UpgradeRunControl.h"
 #include "Wendmoor2Ota.h"
@@ -36,6 +37,9 @@ FirmwarePages::FirmwarePages(AppShell &shell, QObject *parent)
     , m_shell(shell)
     , m_dfu(new SoundCardDfu(this))
 {
+    // The download's bar and text belong to the sound-card device page.
+    connect(m_dfu, &SoundCardDfu::progressChanged, this, [this](int value) { m_shell.soundCard().showFirmwareDownloadProgress(value); });
+    connect(m_dfu, &SoundCardDfu::textChanged, this, [this](const QString &text) { m_shell.soundCard().showFirmwareDownloadText(text); });
 }
 
 FirmwarePages::~FirmwarePages() = default;
@@ -91,6 +95,32 @@ void FirmwarePages::shutdown()
 bool FirmwarePages::isBootloaderPresent()
 {
     return FirmwareUpdater::instance().isBootloaderPresent();
+}
+
+void FirmwarePages::startSoundCardFirmwareDownload(const QString &firmwarePath)
+{
+    m_dfu->setCurrentDeviceId(m_shell.devicePages().getCurrDeviceName());
+    m_dfu->startSoundCardFirmwareDownload(firmwarePath);
+}
+
+void FirmwarePages::setUpgradeStateText(const QString &text)
+{
+    if (m_page)
+        m_page->stateLabel()->setText(text);
+}
+
+void FirmwarePages::showDeviceProduct(const QPixmap &picture, const QString &name)
+{
+    if (!m_page)
+        return;
+    m_page->showDevicePicture(picture);
+    m_page->deviceNameLabel()->setText(name);
+}
+
+void FirmwarePages::showDeviceVersion(const QString &version)
+{
+    if (m_page)
+        m_page->currentVersionLabel()->setText(version);
 }
 
 QString FirmwarePages::newVersionText(const QString &version, const QString &notes) const

@@ -3,13 +3,13 @@
 #include "FeatureArea.h"
 #include "FirmwarePort.h"
 #include "FirmwareTimings.h"
+#include "FirmwareUpgradePage.h"
 
 #include <QObject>
 #include <QPointer>
 
 class AppShell;
 class FirmwareUpgradeFlow;
-class FirmwareUpgradePage;
 class SoundCardDfu;
 class UpgradeRunControl;
 
@@ -36,6 +36,10 @@ public:
     // FirmwarePort
     void checkDeviceFirmwareVersion(const QString &deviceName) override;
     bool isBootloaderPresent() override;
+    void startSoundCardFirmwareDownload(const QString &firmwarePath) override;
+    void setUpgradeStateText(const QString &text) override;
+    void showDeviceProduct(const QPixmap &picture, const QString &name) override;
+    void showDeviceVersion(const QString &version) override;
 
     QWidget *createFirmwareUpgradePage();
     // Names the device that waits in the serial bootloader or in the dongles' loader.

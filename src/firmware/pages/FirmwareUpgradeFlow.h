@@ -10,8 +10,6 @@
 class AppShell;
 class FirmwareUpgradePage;
 class HttpDownloader;
-class QProcess;
-class RegistryAccess;
 class UpgradeRunControl;
 
 // What a press of the firmware page's upgrade button does: names the device, asks the cloud for its

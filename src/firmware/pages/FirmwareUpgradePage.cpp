@@ -224,8 +224,12 @@ void FirmwareUpgradePage::showStateIcon(int state)
         m_stateIcon->hide();
         return;
     }
-    m_stateIcon->setPixmap(QPixmap(QString::fromLatin1(path))
-                               .scaled(m_stateIcon->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    // Runs report their state many times; each picture is drawn once.
+    QPixmap &icon = m_stateIcons[state];
+    if (icon.isNull())
+        icon = QPixmap(QString::fromLatin1(path))
+                   .scaled(m_stateIcon->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    m_stateIcon->setPixmap(icon);
     m_stateIcon->setProperty("stateIcon", state);
     m_stateIcon->show();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QPixmap>
 #include <QWidget>
 
 class QLabel;
@@ -51,4 +53,5 @@ private:
     QLabel *m_stateIcon = nullptr;
     QLabel *m_stateLabel = nullptr;
     QPushButton *m_upgradeButton = nullptr;
+    QHash<int, QPixmap> m_stateIcons;
 };

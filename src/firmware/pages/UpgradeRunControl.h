@@ -11,6 +11,9 @@ class AppShell;
 class FirmwareUpgradePage;
 class Wendmoor2Ota;
 
+// The loader object of the latest over-the-air run; null once its run's thread has deleted it.
+extern QPointer<Wendmoor2Ota> GLOB_wendmoor2_ota;
+
 // Starts an in-program firmware upgrade of the current device once its file is at hand: the serial
 // bootloader of the register-protocol earphones or the over-the-air loader of the DSP dongles, each
 // run in a thread of its own; tells the device monitor that the device will disappear and come back,

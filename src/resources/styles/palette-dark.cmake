@@ -44,3 +44,8 @@ set(PLOT_CURVE "#8FB8F0")
 # Suffixes of the icon pairs that were drawn for one theme each.
 set(WHITE_SUFFIX "_white")
 set(TOAST_ICON_SUFFIX "_black")
+# The registration and login window.
+set(LOGIN_BG "rgb(76, 76, 76)")
+set(LOGIN_BORDER "rgb(76, 76, 76)")
+set(LOGIN_TITLE "#FFFFFF")
+set(LOGIN_TITLEBAR "rgb(76, 76, 76)")

@@ -44,3 +44,8 @@ set(PLOT_CURVE "#3A7BD5")
 # Suffixes of the icon pairs that were drawn for one theme each.
 set(WHITE_SUFFIX "")
 set(TOAST_ICON_SUFFIX "")
+# The registration and login window.
+set(LOGIN_BG "#FFFFFF")
+set(LOGIN_BORDER "rgb(240, 244, 247)")
+set(LOGIN_TITLE "rgba(0, 0, 0, 115)")
+set(LOGIN_TITLEBAR "rgb(240, 244, 247)")

@@ -12,6 +12,11 @@ class AudioHidCtrl;
 class AutoGainCheck;
 class SoundCardInputPage;
 class SoundCardMixerPage;
+class SoundCardOutputPage;
+class SoundCardDevicePage;
+class SoundCardDialogs;
+struct SoundCardDeviceInfo;
+class QTimer;
 class QWidget;
 
 // The sound-card console: the card's four pages (stack 9 to 12), the state they share and the
@@ -22,13 +27,36 @@ class SoundCardConsole : public QObject, public FeatureArea, public SoundCardPor
     Q_OBJECT
 
 public:
-    explicit SoundCardConsole(AppShell &shell, QObject *parent = nullptr);
+    // window parents the console's dialogs (none given: the shell's dialog parent at initState).
+    explicit SoundCardConsole(AppShell &shell, QWidget *window = nullptr);
     ~SoundCardConsole() override;
 
     // FeatureArea
     void initState() override;
     QVector<PageBuilder> pageBuilders() override;
+    void placePopups() override { updatePopupMenuPositions(); }
     void shutdown() override;
+
+    // SoundCardPort
+    void setProductPicture(const QPixmap &picture) override { setProductPixmap(picture); }
+    void showDeviceInformation(const QString &hardwareVersion, const QString &serialNumber) override;
+    void showDriverSession(const QString &revision, const QList<uint> &sampleRates, uint currentRate,
+                           const QList<uint> &bufferSizes, uint preferredSize) override;
+    void setAsioTargets(uint handle, uint asioInstance) override;
+
+    // The device page's entry points.
+    // "v" + the controller firmware, and the serial number.
+    void showDeviceInfo(const SoundCardDeviceInfo &info);
+    // "v%X.%02X" of the USB revision's high and low byte.
+    void showFirmwareVersion(int usbRevision);
+    void showAsioChoices(const QList<uint> &rates, uint currentRate, const QList<uint> &sizes, uint preferredSize);
+    void setProductPixmap(const QPixmap &picture);
+    void updatePopupMenuPositions();
+
+    // The console's dialogs; tests put scripted ones in.
+    SoundCardDialogs &dialogs() const { return *m_dialogs; }
+    void setDialogs(std::unique_ptr<SoundCardDialogs> dialogs);
+    QWidget *dialogParent() const;
 
     // The current device's card, looked up afresh; null when the entry is missing or gone.
     AudioHidCtrl *currentCard() const;
@@ -38,14 +66,36 @@ public:
     AutoGainCheck *autoGainCheck() const { return m_autoGainCheck.get(); }
     SoundCardInputPage *inputPage() const { return m_inputPage.get(); }
     SoundCardMixerPage *mixerPage() const { return m_mixerPage.get(); }
+    SoundCardOutputPage *outputPage() const { return m_outputPage.get(); }
+    SoundCardDevicePage *devicePage() const { return m_devicePage.get(); }
 
+    QWidget *createSoundCardDevicePage();
     QWidget *createSoundCardInputPage();
     QWidget *createSoundCardMixerPage();
+    QWidget *createSoundCardOutputPage();
+
+    // A change that the pages' event watch cannot see (a choice in a popup menu) asks the workspace
+    // comparison to run; nothing while the workspace watch is not set up.
+    void restartWorkspaceChangeTimer();
+
+public slots:
+    // The firmware area's download progress, shown on the device page.
+    void showFirmwareDownloadText(const QString &text);
+    void showFirmwareDownloadProgress(int percent);
+
+signals:
+    // The firmware button: the chosen file for the firmware area to download.
+    void firmwareDownloadRequested(const QString &path);
 
 private:
     AppShell &m_shell;
+    QWidget *m_window;
     SoundCardState m_state;
     std::unique_ptr<AutoGainCheck> m_autoGainCheck;
     std::unique_ptr<SoundCardInputPage> m_inputPage;
     std::unique_ptr<SoundCardMixerPage> m_mixerPage;
+    std::unique_ptr<SoundCardOutputPage> m_outputPage;
+    std::unique_ptr<SoundCardDevicePage> m_devicePage;
+    std::unique_ptr<SoundCardDialogs> m_dialogs;
+    QTimer *m_workspace_change_timer = nullptr;
 };

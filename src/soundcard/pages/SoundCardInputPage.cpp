@@ -4,14 +4,13 @@
 #include "ClickableLabel.h"
 #include "GradientDial.h"
 #include "InputGainMath.h"
+#include "LayoutUtils.h"
 #include "LevelMeter.h"
 #include "RoundedWidget.h"
 #include "SoundCardConsole.h"
 #include "SoundCardControlStyle.h"
 #include "StereoPairToggle.h"
 #include "USBDevice/AudioHidCtrl.h"
-#include "LayoutUtils.h"
-#include "UiHooks.h"
 
 #include <QDebug>
 #include <QHBoxLayout>

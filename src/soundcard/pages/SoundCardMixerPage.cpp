@@ -3,6 +3,7 @@
 #include "BidirectionalDial.h"
 #include "ClickableLabel.h"
 #include "DoubleClickSlider.h"
+#include "LayoutUtils.h"
 #include "LevelMeter.h"
 #include "MixerStatus.h"
 #include "RoundedWidget.h"
@@ -11,8 +12,6 @@
 #include "SoundCardGainMath.h"
 #include "StereoPairToggle.h"
 #include "USBDevice/AudioHidCtrl.h"
-#include "LayoutUtils.h"
-#include "UiHooks.h"
 
 #include <QButtonGroup>
 #include <QDebug>

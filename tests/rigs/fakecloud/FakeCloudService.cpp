@@ -1,6 +1,7 @@
 #include "FakeCloudService.h"
 
 #include <QDebug>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QMutexLocker>
 
@@ -25,6 +26,80 @@ FakeCloudService::FakeCloudService(FakeCloud &cloud, const QString &apiPrefix, c
 {
     installAccountRoutes();
     installStorageRoutes();
+    installListRoutes();
+    storeFile(QStringLiteral("img/2025-11-06/halvoris_icon.png"), samplePicture());
+}
+
+QByteArray FakeCloudService::samplePicture()
+{
+    return QByteArray::fromBase64(
+        "iVBORw0KGgoAAAANSUhEUgAAAAgAAAAICAYAAADED76LAAAAEklEQVR4nGOwqr76Hx9mGBkKAFnFokFSSUazAAAAAElFTkSuQmCC");
+}
+
+QString FakeCloudService::addOfficialPreset(Preset preset)
+{
+    QMutexLocker lock(&m_mutex);
+    if (preset.id.isEmpty())
+        preset.id = QStringLiteral("eq%1").arg(m_nextId++);
+    m_official.append(preset);
+    return preset.id;
+}
+
+void FakeCloudService::installListRoutes()
+{
+    m_cloud.on("POST", api("v1/eqManage/getHalvorisEqList"),
+               [this](const FakeCloudRequest &request) { return officialList(request.json()); });
+}
+
+QJsonObject FakeCloudService::presetJson(const Preset &preset) const
+{
+    QJsonObject json { { QStringLiteral("id"), preset.id },
+                       { QStringLiteral("deviceName"), preset.deviceName },
+                       { QStringLiteral("eqPointNum"), preset.eqPointNum },
+                       { QStringLiteral("eqName"), preset.eqName },
+                       { QStringLiteral("eqNameEn"), preset.eqNameEn },
+                       { QStringLiteral("eqDetail"), preset.eqDetail },
+                       { QStringLiteral("eqData"), preset.eqData },
+                       { QStringLiteral("iirStr"), preset.iirStr },
+                       { QStringLiteral("eqIcon"), preset.eqIcon },
+                       { QStringLiteral("preamp"), preset.preamp },
+                       { QStringLiteral("downloadCnt"), preset.downloadCnt },
+                       { QStringLiteral("likeCnt"), preset.likeCnt },
+                       { QStringLiteral("favoriteCnt"), preset.favoriteCnt } };
+    if (m_members.contains(preset.author)) {
+        const Member author = m_members.value(preset.author);
+        json.insert(QStringLiteral("userId"), author.id.mid(1));
+        json.insert(QStringLiteral("member"),
+                    QJsonObject { { QStringLiteral("id"), author.id },
+                                  { QStringLiteral("name"), author.name },
+                                  { QStringLiteral("avatar"), author.avatar } });
+    }
+    return json;
+}
+
+FakeCloudResponse FakeCloudService::officialList(const QJsonObject &body)
+{
+    const QString device = body.value(QStringLiteral("deviceName")).toString();
+    const int points = body.value(QStringLiteral("eqPointNum")).toInt();
+    const bool colored = body.value(QStringLiteral("color")).toString() == QLatin1String("1");
+    const int page = qMax(1, body.value(QStringLiteral("page")).toInt());
+    const int pageSize = qMax(1, body.value(QStringLiteral("pageSize")).toInt());
+    QMutexLocker lock(&m_mutex);
+    QJsonArray content;
+    int total = 0;
+    for (const Preset &preset : qAsConst(m_official)) {
+        if (preset.deviceName != device || preset.eqPointNum != points || preset.colored != colored)
+            continue;
+        if (total >= (page - 1) * pageSize && total < page * pageSize)
+            content.append(presetJson(preset));
+        ++total;
+    }
+    const QJsonObject pagination { { QStringLiteral("page"), page },
+                                   { QStringLiteral("pageSize"), pageSize },
+                                   { QStringLiteral("currentPage"), page },
+                                   { QStringLiteral("total"), total } };
+    return FakeCloudResponse::ok(
+        QJsonObject { { QStringLiteral("pagination"), pagination }, { QStringLiteral("content"), content } });
 }
 
 FakeCloudService::Member FakeCloudService::addMember(const QString &account, const QString &password,

@@ -30,6 +30,29 @@ public:
         QString avatar; // path below the storage base
     };
 
+    // One EQ preset of the library.
+    struct Preset
+    {
+        QString id; // given on adding when empty
+        QString deviceName;
+        int eqPointNum = 5;
+        QString eqName;
+        QString eqNameEn;
+        QString eqDetail;
+        QString eqData;
+        QString iirStr;
+        QString eqIcon;
+        double preamp = 0.0;
+        int downloadCnt = 0;
+        int likeCnt = 0;
+        int favoriteCnt = 0;
+        QString author; // account of the member who made it; empty for the maker
+        bool colored = false; // a variant for the coloured OLVA DSP models
+    };
+
+    // A small PNG, the picture of the default avatar and icons.
+    static QByteArray samplePicture();
+
     explicit FakeCloudService(FakeCloud &cloud, const QString &apiPrefix = QStringLiteral("/api/"),
                               const QString &filePrefix = QStringLiteral("/files/"));
 
@@ -44,6 +67,9 @@ public:
     // Lifetime of the tokens that a login returns (seven days unless a test changes it).
     void setTokenLifetimeSecs(qint64 secs);
 
+    // An official preset of the maker for its device name and band count; its id.
+    QString addOfficialPreset(Preset preset);
+
     // Stores a file below the storage base, served by GET.
     void storeFile(const QString &path, const QByteArray &bytes);
     QByteArray file(const QString &path) const;
@@ -51,6 +77,10 @@ public:
 private:
     void installAccountRoutes();
     void installStorageRoutes();
+    void installListRoutes();
+    FakeCloudResponse officialList(const QJsonObject &body);
+    // One preset as the list replies carry it.
+    QJsonObject presetJson(const Preset &preset) const;
     QString api(const char *path) const { return m_apiPrefix + QLatin1String(path); }
     // The member the request's "Authorization" names; empty id when none.
     Member caller(const FakeCloudRequest &request) const;
@@ -70,6 +100,7 @@ private:
     QMap<QString, QString> m_codes; // account -> last code
     QMap<QString, QString> m_tokens; // token -> member id
     QMap<QString, QByteArray> m_files; // storage path -> bytes
+    QList<Preset> m_official;
     qint64 m_tokenLifetimeSecs = 7 * 24 * 3600;
     int m_nextId = 1;
 };

@@ -46,6 +46,10 @@ public:
     void startCheckingUpgradeDevice(int mode, int intervalMs) override { probeStarts.append({ mode, intervalMs }); }
     void stopCheckingUpgradeDevice() override { ++probeStops; }
     int languageIndex() const override { return language; }
+    void updateCurrentEffectDisplay(const QString &name, const QString &iconPath) override
+    {
+        effectDisplays.append(name + QLatin1Char('|') + iconPath);
+    }
     QWidget *dialogParent() const override { return window; }
     qint64 elapsedMs() const override { return 0; }
 
@@ -65,6 +69,7 @@ public:
     QStringList questions; // "title|text" of every confirm and alert
     QStringList appliedSheets;
     QStringList toolRuns;  // "program|workDir"
+    QStringList effectDisplays; // "name|iconPath" of every current-effect caption update
     ProcessWorker *toolWorker = nullptr; // the last run's worker, handed over to the shell
     QVector<QPair<int, int>> probeStarts; // (mode, interval) of every probe (re)start
     int probeStops = 0;

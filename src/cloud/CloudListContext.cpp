@@ -1,0 +1,80 @@
+#include "CloudListContext.h"
+
+#include "AppShell.h"
+#include "DevicePagesPort.h"
+#include "Globals.h"
+#include "Monitor/UsbDeviceInfo.h"
+#include "SoundEffectPort.h"
+
+namespace {
+
+QString &storageBaseValue()
+{
+    static QString base = GLOB_CloudLines.first().fileBaseUrl;
+    return base;
+}
+
+} // namespace
+
+CloudListContext::CloudListContext(AppShell &shell, CurveMap &curves)
+    : m_shell(shell)
+    , m_curves(curves)
+{
+}
+
+QString CloudListContext::storageBase()
+{
+    return storageBaseValue();
+}
+
+void CloudListContext::setStorageBase(const QString &base)
+{
+    storageBaseValue() = base;
+}
+
+QString CloudListContext::displayModelName()
+{
+    const auto device = GLOB_CurrConnDeviceInfo.get();
+    return device ? device->modelName : QString();
+}
+
+bool CloudListContext::hasDeviceRecord()
+{
+    return !GLOB_CurrConnDeviceInfo.isNull();
+}
+
+EqConversionContext CloudListContext::conversion() const
+{
+    DevicePagesPort &devices = m_shell.devicePages();
+    EqConversionContext context;
+    context.family = GLOB_CurrDeviceFamily;
+    context.bandCount = devices.getCurrEarDeviceEQPointCount();
+    context.language = m_shell.languageIndex();
+    context.modelGroup = devices.isWendmoor2ORDravom();
+    context.earModelName = devices.getCurrEarDeviceName();
+    context.displayModelName = displayModelName();
+    context.storageBase = storageBase();
+    return context;
+}
+
+EqCardContext CloudListContext::cards() const
+{
+    EqCardContext context;
+    context.language = m_shell.languageIndex();
+    context.theme = m_shell.effectiveTheme();
+    context.storageBase = storageBase();
+    context.curvePoints = m_curves[m_shell.devicePages().getCurrEarDeviceName()];
+    context.preampGain = m_shell.soundEffect().preampGain();
+    context.matchEqId = GLOB_CurrMatchEqID;
+    context.deviceEqData = GLOB_EQData4Device;
+    return context;
+}
+
+QString CloudListContext::requestModelName() const
+{
+    const QString name = m_shell.devicePages().getCurrEarDeviceName();
+    // Without a product record "OTHER" is sent as it is.
+    if (name == QLatin1String("OTHER") && hasDeviceRecord())
+        return displayModelName();
+    return name;
+}

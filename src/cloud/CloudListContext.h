@@ -1,0 +1,39 @@
+#pragma once
+
+#include "EqCardBuilder.h"
+#include "EqItemConversion.h"
+
+#include <QMap>
+#include <QPointF>
+#include <QString>
+#include <QVector>
+
+class AppShell;
+
+// What the cloud lists read of the device, the interface and the stored curves, gathered in one place.
+class CloudListContext
+{
+public:
+    using CurveMap = QMap<QString, QVector<QPointF>>;
+
+    CloudListContext(AppShell &shell, CurveMap &curves);
+
+    // The storage base that composed picture and file URLs use: the first line's, fixed, whatever line the
+    // settings page chose since. Tests point it at their fake cloud.
+    static QString storageBase();
+    static void setStorageBase(const QString &base);
+
+    // The connected product's display model name; empty without a product record.
+    static QString displayModelName();
+    static bool hasDeviceRecord();
+
+    EqConversionContext conversion() const;
+    // Looks the current model's curve up, adding an empty entry when it is missing.
+    EqCardContext cards() const;
+    // The model name of the official list requests: "OTHER" becomes the display model name.
+    QString requestModelName() const;
+
+private:
+    AppShell &m_shell;
+    CurveMap &m_curves;
+};

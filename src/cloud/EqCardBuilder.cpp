@@ -1,0 +1,286 @@
+#include "EqCardBuilder.h"
+
+#include "AppShell.h"
+#include "ClickableLabel.h"
+#include "CustomPlot.h"
+#include "EqCurveUtils.h"
+#include "EqItemConversion.h"
+#include "EqPlotBuilders.h"
+#include "ImageViewer.h"
+#include "MultiLineLabel.h"
+#include "RoundPixmap.h"
+#include "SelectableRoundedWidget.h"
+#include "SoundEffectPort.h"
+
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kCardsPerPage = 9;
+
+QPixmap scaledIcon(const QString &path, int side)
+{
+    return QPixmap(path).scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+QString heartPath(bool filled, int theme)
+{
+    const QString name = filled ? QStringLiteral("ic_favorites") : QStringLiteral("ic_unfavorites");
+    return QStringLiteral(":/icons/halvoris_res_icon/") + name
+        + (theme == 1 ? QStringLiteral("_black.png") : QStringLiteral(".png"));
+}
+
+ClickableLabel *iconLabel(const QPixmap &picture, QWidget *parent)
+{
+    auto *label = new ClickableLabel(QString(), parent);
+    label->setPixmap(picture);
+    label->setCursor(Qt::PointingHandCursor);
+    return label;
+}
+
+ClickableLabel *countLabel(const char *objectName, int count, QWidget *parent)
+{
+    auto *label = new ClickableLabel(QString::number(count), parent);
+    label->setObjectName(QLatin1String(objectName));
+    return label;
+}
+
+MultiLineLabel *lineLabel(const char *objectName, const QString &text, int lines, QWidget *parent)
+{
+    auto *label = new MultiLineLabel(parent);
+    label->setObjectName(QLatin1String(objectName));
+    label->setMaxLines(lines);
+    label->setWordWrap(true);
+    label->setText(text);
+    return label;
+}
+
+QWidget *emptyCell()
+{
+    auto *cell = new QWidget;
+    cell->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    cell->setContentsMargins(6, 6, 6, 6);
+    new QVBoxLayout(cell);
+    cell->layout()->setSpacing(6);
+    return cell;
+}
+
+} // namespace
+
+EqCardBuilder::EqCardBuilder(AppShell &shell, ItemMap &items)
+    : m_shell(shell)
+    , m_items(items)
+{
+}
+
+QWidget *EqCardBuilder::createEQDisplayWidget(int pageKey, int group, QVector<SoundEffectItem> &items,
+                                              const EqCardContext &context)
+{
+    QElapsedTimer timer;
+    timer.start();
+    auto *page = new QWidget;
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto *grid = new QGridLayout(page);
+    grid->setContentsMargins(0, 12, 0, 12);
+    grid->setSpacing(12);
+    m_items[pageKey].clear();
+
+    const int shown = qMin(items.size(), kCardsPerPage);
+    for (int i = 0; i < shown; ++i) {
+        QWidget *card = buildCard(pageKey, group, i, items[i], context);
+        grid->addWidget(card, (i % kCardsPerPage) / 3, i % 3);
+        m_items[pageKey][i] = items.at(i);
+    }
+    for (int i = shown; i < kCardsPerPage; ++i)
+        grid->addWidget(emptyCell(), i / 3, i % 3);
+    m_shell.soundEffect().setSoundEffectItems(pageKey, m_items.value(pageKey));
+    qDebug() << "new widget_display_one_page"
+             << "use time elapsed (ms):" << timer.elapsed();
+    return page;
+}
+
+QWidget *EqCardBuilder::buildCard(int pageKey, int group, int index, SoundEffectItem &item,
+                                  const EqCardContext &context)
+{
+    // The biquad designer knows the types 0..4 only; anything else is drawn and applied as peaking.
+    for (int &type : item.filterTypes) {
+        if (type < 0 || type > 4)
+            type = 0;
+    }
+    auto *card = new SelectableRoundedWidget(false, QColor(QStringLiteral("#000000")), 1.0);
+    card->setObjectName(QStringLiteral("srwidget_display_eq_item"));
+    card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    card->setContentsMargins(6, 6, 6, 6);
+    auto *layout = new QVBoxLayout(card);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(6);
+
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(0, 0, 0, 0);
+    if (group == Official) {
+        auto *icon = new ImageViewer(context.storageBase + item.eqIcon, ImageViewer::NoShape, 0, card);
+        icon->setFixedSize(24, 24);
+        icon->setContentsMargins(0, 0, 0, 0);
+        header->addWidget(icon);
+    }
+    auto *name = new QLabel(EqItemConversion::localizedName(item, context.language), card);
+    name->setObjectName(QStringLiteral("label_se_name_sepage_sublayout"));
+    name->setWordWrap(true);
+    name->setContentsMargins(0, 0, 0, 0);
+    header->addWidget(name);
+    header->addStretch();
+
+    auto *description
+        = lineLabel("label_se_detail_sepage_sublayout", EqItemConversion::localizedDescription(item, context.language),
+                    group == Official ? 3 : 2, card);
+    description->setTooltipWidth(300);
+
+    CustomPlot *preview = createEqPreviewPlot(-18, 16);
+    preview->setParent(card);
+    preview->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    preview->setContentsMargins(0, 0, 0, 0);
+    item.previewPlot = preview;
+    drawPreview(item, context);
+
+    layout->addLayout(header);
+    layout->addWidget(description);
+    layout->addWidget(preview, 1);
+    layout->addWidget(footer(pageKey, group, index, item, context, card));
+
+    item.nameLabel = name;
+    item.descriptionLabel = description;
+    item.card = card;
+    SelectableRoundedWidget::addToGroup(kSelectionGroup, card);
+    QObject::connect(card, &SelectableRoundedWidget::clicked, card,
+                     [this, pageKey, index] { m_shell.soundEffect().onSoundEffectItemSelected(pageKey, index); });
+    QObject::connect(preview, &QCustomPlot::mousePress, card, [card] { card->simulateMouseClick(); });
+
+    if (matches(group, item, context)) {
+        card->setSelectedSilently(true);
+        clearOtherSelections();
+    }
+    return card;
+}
+
+QWidget *EqCardBuilder::footer(int pageKey, int group, int index, SoundEffectItem &item, const EqCardContext &context,
+                               QWidget *card)
+{
+    auto *row = new QWidget(card);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    const auto add = [layout](QWidget *widget) { layout->addWidget(widget, 0, Qt::AlignVCenter); };
+    const auto addCounters = [&](bool withApply) {
+        if (withApply) {
+            ClickableLabel *applyIcon
+                = iconLabel(scaledIcon(QStringLiteral(":/icons/halvoris_res_icon/ic_apply_count_1x.png"), 18), row);
+            auto *card_ = qobject_cast<SelectableRoundedWidget *>(card);
+            QObject::connect(applyIcon, &ClickableLabel::clicked, row, [this, pageKey, index, card_] {
+                if (m_hooks.apply)
+                    m_hooks.apply(pageKey, index, card_);
+            });
+            add(applyIcon);
+            item.applyCountLabel = countLabel("label_apply_count_sepage_sublayout", item.downloadCnt, row);
+            add(item.applyCountLabel);
+        }
+        ClickableLabel *like = iconLabel(scaledIcon(heartPath(item.liked, context.theme), 18), row);
+        QObject::connect(like, &ClickableLabel::clicked, row, [this, pageKey, index] {
+            if (m_hooks.likeToggle)
+                m_hooks.likeToggle(pageKey, index);
+        });
+        item.favoriteLabel = like;
+        add(like);
+        item.likeCountLabel = countLabel("label_like_count_sepage_sublayout", item.likeCnt, row);
+        add(item.likeCountLabel);
+    };
+
+    const bool community = group == Excellent || group == Favorites || group == Search;
+    if (group == Official) {
+        layout->addStretch();
+        addCounters(false);
+    } else if (community && !item.eqId.isEmpty()) {
+        QWidget *avatar;
+        if (item.userIconPath.isEmpty()) {
+            auto *picture = new QLabel(row);
+            picture->setPixmap(
+                createRoundPixmapFromFile(QStringLiteral(":/icons/halvoris_res_logo/ic_big_default_user.png"))
+                    .scaled(26, 26, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            item.userIconPath = EqItemConversion::defaultAvatarUrl(context.storageBase);
+            avatar = picture;
+        } else {
+            avatar = new ImageViewer(item.userIconPath, ImageViewer::Circle, 10, row);
+        }
+        avatar->setFixedSize(26, 26);
+        add(avatar);
+        add(lineLabel("label_submit_name_sepage_sublayout", item.userName, 1, row));
+        addCounters(true);
+    } else if (group == Favorites) {
+        add(lineLabel("label_submit_name_sepage_sublayout", QObject::tr("自定义音效收藏"), 1, row));
+        layout->addStretch();
+        ClickableLabel *heart = iconLabel(scaledIcon(heartPath(item.liked, context.theme), 18), row);
+        QObject::connect(heart, &ClickableLabel::clicked, row, [this, pageKey, index] {
+            if (m_hooks.removeFavorite)
+                m_hooks.removeFavorite(pageKey, index);
+        });
+        add(heart);
+    } else if (group == Mine) {
+        auto *deleteIcon = new ClickableLabel(QString(), row);
+        deleteIcon->setObjectName(QStringLiteral("cklabel_delelte_pix"));
+        auto *deleteText = new ClickableLabel(QObject::tr("删除"), row);
+        deleteText->setObjectName(QStringLiteral("cklabel_delete_name"));
+        for (ClickableLabel *label : { deleteIcon, deleteText }) {
+            QObject::connect(label, &ClickableLabel::clicked, row, [this, pageKey, index] {
+                if (m_hooks.deleteOwn)
+                    m_hooks.deleteOwn(pageKey, index);
+            });
+            add(label);
+        }
+        layout->addStretch();
+        addCounters(true);
+    }
+    return row;
+}
+
+void EqCardBuilder::drawPreview(SoundEffectItem &item, const EqCardContext &context)
+{
+    const int n = item.eqPointNum;
+    if (n <= 0 || item.filterTypes.size() < n || item.freqs.size() < n || item.gains.size() < n || item.qs.size() < n)
+        return;
+    if (!context.curvePoints.isEmpty()) {
+        const CurveResult curve = applyEQToCurve(context.curvePoints, n, item.freqs, item.gains, item.qs,
+                                                 item.filterTypes, context.preampGain, 44100);
+        updateCurvePoints(item.previewPlot, curve.first, curve.second);
+        return;
+    }
+    updateEqResponseCurve(item.previewPlot, item.filterTypes, item.freqs, item.gains, item.qs, 96000);
+}
+
+bool EqCardBuilder::matches(int group, const SoundEffectItem &item, const EqCardContext &context) const
+{
+    if (group == Favorites && item.eqId.isEmpty()) {
+        const bool matched = m_shell.soundEffect().isCurrentEqMatched(item);
+        qDebug() << "favorite EQ match" << matched << "savedPoints" << item.eqPointNum << "savedCount"
+                 << item.freqs.size() << "savedFilters" << item.filterTypes;
+        return matched;
+    }
+    const bool matched
+        = !item.eqId.isEmpty() && item.eqId == context.matchEqId && context.deviceEqData.contains(item.eqData);
+    qDebug().noquote() << "eqData contains match" << matched << "\n" << item.eqData << "\n" << context.deviceEqData;
+    return matched;
+}
+
+void EqCardBuilder::clearOtherSelections()
+{
+    for (const SoundEffectItem &other : qAsConst(m_items[EqItemConversion::OfficialPage])) {
+        if (other.card)
+            other.card->setSelectedSilently(false);
+    }
+    for (int gamePage : { 2001, 2002, 2003 })
+        m_shell.soundEffect().clearPageSelection(gamePage);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ApiResponse.h"
+#include "EqCardBuilder.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+
+class AppShell;
+class CloudListContext;
+class PagedWidget;
+class QStackedWidget;
+class QWidget;
+
+// The maker's presets: the library's official list (nine cards a page, one stack page per pager page)
+// and the twenty official presets of the device page.
+class OfficialEqList : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kLibraryPageSize = 9;
+    static constexpr int kDevicePageSize = 20;
+    static constexpr int kTimeoutMs = 15000;
+
+    OfficialEqList(AppShell &shell, CloudListContext &context, EqCardBuilder &cards, EqCardBuilder::ItemMap &items,
+                   QObject *parent = nullptr);
+    ~OfficialEqList() override;
+
+    // The list's view (pager "m_page_widget_office_eq" under its stack), built on first use; the
+    // sound-effect page places it at library group 0.
+    QWidget *view();
+    PagedWidget *pager() const { return m_pager; }
+    QStackedWidget *stack() const { return m_stack; }
+
+    // The "官方" group button was pressed: page 1 again, pager and stack rebuilt.
+    void onGroupPressed();
+    void onPageChanged(int page);
+    // The device page's official presets of a model (page key 1000), without the login token.
+    void initOrQueryOfficialDefaultEQData(const QString &deviceName);
+
+private:
+    void request(int page, int pageSize, const QJsonObject &extra, bool withToken,
+                 std::function<void(const ApiResponse &)> onSuccess, const char *step);
+    QJsonObject libraryBody() const;
+    QWidget *buildPage(const ApiResponse &reply);
+
+    AppShell &m_shell;
+    CloudListContext &m_context;
+    EqCardBuilder &m_cards;
+    EqCardBuilder::ItemMap &m_items;
+    QPointer<QWidget> m_view;
+    PagedWidget *m_pager = nullptr;
+    QStackedWidget *m_stack = nullptr;
+};

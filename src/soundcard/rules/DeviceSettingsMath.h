@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QColor>
+#include <QVector>
+#include <array>
+
+// The device page's value conversions and its six preset colours, apart from the widgets.
+class DeviceSettingsMath
+{
+public:
+    static constexpr int PresetCount = 6;
+
+    // The swatch colours of the presets, as the style sheets paint them.
+    static const std::array<QColor, PresetCount> &presetColors();
+    // What the card receives for a colour: red as is, green × 0.7 and blue × 0.3, truncated.
+    static std::array<int, 3> ledColor(const QColor &color);
+    // The preset (0..5) whose sent colour is (red, green, blue), or -1.
+    static int presetForLedColor(int red, int green, int blue);
+
+    // The card's LCD level (1..16) of a slider position 1..10; 0 outside.
+    static int lcdLevel(int sliderValue);
+    // The card's RGB brightness (10..100) of a slider position 1..10.
+    static int rgbBrightness(int sliderValue) { return sliderValue * 10; }
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "EqDeviceTarget.h"
+
+// Every band write of the program goes through here. Results: 0 success; the family object's own codes;
+// -3 for a family-0 or family-1 write without a live object (nothing is sent); -8 for a family-1 band whose
+// coefficient words do not fit the DSP's Q2.30 range (nothing is sent). Families without band writes succeed
+// without sending; TAVI and OLVA without an object too.
+class EqDeviceWriter
+{
+public:
+    struct Band
+    {
+        int type; // 0..4; anything else is written as peaking
+        double freq;
+        double gain;
+        double q;
+    };
+
+    static constexpr int NoObject = -3;
+    static constexpr int NotRepresentable = -8;
+
+    // Which registers a family-0 write touches; the other families always send the whole band.
+    enum class Part { GainAndFreq, TypeAndQ };
+
+    explicit EqDeviceWriter(const EqDeviceTarget &target)
+        : m_target(target)
+    {
+    }
+
+    // One band. On a DSP dongle the apply command follows when applyNow is set.
+    int writeBand(int index, const Band &band, Part part, bool applyNow = true) const;
+    // The DSP dongle's apply command; 0 for other families.
+    int applyEQ() const;
+
+    // Family-0 models that take the frequency in units of 2 Hz.
+    bool isHalfFrequencyModel() const;
+    // DSP products that get the apply command of a slider or a drag only when the gesture ends.
+    bool defersApply() const;
+
+    // Values on the wire. The 1e-9 in the value's direction keeps binary rounding from cutting a digit
+    // (Q 2.01 is 2010, not 2009); -2.35 dB is still -23.
+    static qint16 gainTimes10(double gain);
+    static quint16 qTimes1000(double q);
+    // Whole hertz; half of it, odd values rounded up, for the half-frequency models.
+    static quint16 frequencyOnWire(double freq, bool half);
+
+private:
+    int writeRegisterBand(int index, const Band &band, Part part) const;
+    int writeDspBand(int index, const Band &band, bool applyNow) const;
+    template<typename Earphone> int writeEarphoneBand(Earphone *earphone, int index, const Band &band) const;
+
+    EqDeviceTarget m_target;
+};

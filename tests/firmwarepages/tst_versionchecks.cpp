@@ -1,0 +1,239 @@
+#include "DatabaseManager.h"
+#include "FirmwareAreaFixture.h"
+#include "FirmwareUpgradePage.h"
+#include "Globals.h"
+#include "ThemeSheets.h"
+#include "RoundedProgressBar.h"
+#include "SimDacAmp.h"
+#include "SimDspDongle.h"
+#include "SimHidBus.h"
+#include "SimOtaLoader.h"
+#include "SimRegisterDongle.h"
+#include "TestRegistry.h"
+
+#include <QLabel>
+#include <QTest>
+
+using namespace TestHelpers;
+
+namespace {
+
+const char *const ALREADY_NEWEST = "目前已是最新版本，无需更新";
+const char *const WAITING_TEXT = "当前设备处于待升级状态，请点击「固件OTA升级」按钮进行升级";
+
+void addWaitingRecord(const QString &uniqueId, const QString &vid, const QString &usbName)
+{
+    UpgradeDeviceInfo record;
+    record.deviceUniqueId = uniqueId;
+    record.deviceName = usbName;
+    record.deviceType = QStringLiteral("usb");
+    record.usbVid = vid;
+    record.usbPid = QStringLiteral("111");
+    record.usbDeviceName = usbName;
+    record.upgradeStatus = QStringLiteral("pending");
+    record.lastUpgradeTime = record.createdAt = record.updatedAt = QDateTime::currentDateTime();
+    QVERIFY(DatabaseManager::instance()->insertOrUpdateUpgradeDevice(record));
+}
+
+// A loader on simhid whose id record holds the given vendor and product id.
+std::shared_ptr<SimOtaLoader> plugLoader(quint16 vendorId, quint16 productId)
+{
+    auto loader = std::make_shared<SimOtaLoader>();
+    loader->setChipId(0x49004080);
+    QByteArray ids;
+    ids.append(char(vendorId & 0xFF)).append(char(vendorId >> 8)).append(char(productId & 0xFF)).append(char(productId >> 8));
+    loader->setFlash(0x3F000, ids);
+    SimHidBus::instance().plug(loader);
+    return loader;
+}
+
+} // namespace
+
+// The firmware page's version display and the naming of a device that waits in a loader.
+class TestVersionChecks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void versionDisplayByFamily_data()
+    {
+        QTest::addColumn<int>("family");
+        QTest::addColumn<QByteArray>("deviceVersion");
+        QTest::addColumn<QString>("newest");
+        QTest::addColumn<QString>("shownCurrent");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("family 0: 1.2.10 newer than 1.2.9") << 0 << QByteArray("1.2.9") << "1.2.10" << "1.2.9" << true;
+        QTest::newRow("family 0: same") << 0 << QByteArray("1.2.9") << "1.2.9" << "1.2.9" << false;
+        QTest::newRow("family 1: 1.9 newer than 1.1") << 1 << QByteArray("1.1") << "1.9" << "1.1" << true;
+        QTest::newRow("family 1: 1.10 older than 1.9") << 1 << QByteArray("1.9") << "1.10" << "1.9" << false;
+        QTest::newRow("family 2: byte 5, newest 6") << 2 << QByteArray("\x05") << "6" << "5" << true;
+        QTest::newRow("family 2: byte 6") << 2 << QByteArray("\x06") << "6" << "6" << false;
+    }
+    void versionDisplayByFamily()
+    {
+        QFETCH(int, family);
+        QFETCH(QByteArray, deviceVersion);
+        QFETCH(QString, newest);
+        QFETCH(QString, shownCurrent);
+        QFETCH(bool, offered);
+        FirmwareAreaFixture f;
+        QVERIFY(f.isValid());
+        if (family == 0)
+            f.connectRegisterDongle(deviceVersion.leftJustified(5, ' '));
+        else if (family == 1)
+            f.connectDspDongle(deviceVersion);
+        else
+            f.connectDacAmp(quint8(deviceVersion.at(0)));
+        f.publish("MODEL", "bytes", newest);
+
+        f.area->checkDeviceFirmwareVersion("MODEL");
+        QCOMPARE(f.page->newestVersionLabel()->text(), newest);
+        QCOMPARE(f.page->currentVersionLabel()->text(), shownCurrent);
+        const QString state = f.page->stateLabel()->text();
+        QCOMPARE(state.startsWith(QStringLiteral("有新固件版本(V") + newest), offered);
+        if (offered)
+            QVERIFY(state.contains("修复问题"));
+        else
+            QCOMPARE(state, QString::fromUtf8(ALREADY_NEWEST));
+        QCOMPARE(f.cloud.requests(f.firmwareCloud->versionPath()).value(0).json().value("deviceName").toString(),
+                 QStringLiteral("MODEL"));
+        QVERIFY(f.cloud.requests(f.firmwareCloud->versionPath()).value(0).header("Authorization").isEmpty());
+    }
+
+    void emptyVersionShowsNoneAndFailuresChangeNothing()
+    {
+        FirmwareAreaFixture f;
+        QVERIFY(f.isValid());
+        f.connectRegisterDongle("1.0.0");
+        f.firmwareCloud->setVersion("MODEL", QJsonObject { { "version", " " } });
+        f.area->checkDeviceFirmwareVersion("MODEL");
+        QCOMPARE(f.page->newestVersionLabel()->text(), QStringLiteral("无"));
+        QCOMPARE(f.page->stateLabel()->text(), QString::fromUtf8(ALREADY_NEWEST));
+
+        f.page->stateLabel()->setText("before");
+        for (const FakeCloud::Fault &fault : { FakeCloud::Fault { 0, 500, false, false, 0 },
+                                               FakeCloud::Fault { 0, 0, false, true, 0 },
+                                               FakeCloud::Fault { 0, 0, true, false, 0 } }) {
+            f.cloud.setFault(f.firmwareCloud->versionPath(), fault);
+            f.area->checkDeviceFirmwareVersion("MODEL");
+            QCOMPARE(f.page->newestVersionLabel()->text(), QStringLiteral("无"));
+            QCOMPARE(f.page->stateLabel()->text(), QStringLiteral("before"));
+        }
+    }
+
+    void unreadDacAmpIsNotReportedUpToDate()
+    {
+        FirmwareAreaFixture f;
+        QVERIFY(f.isValid());
+        auto dac = f.connectDacAmp(5);
+        dac->failNextFetches(SimUsbDevice::Always, -5);
+        f.publish("RUZ DAC", "bytes", "6");
+        f.area->checkDeviceFirmwareVersion("RUZ DAC");
+        QCOMPARE(f.page->stateLabel()->text(), QStringLiteral("读取设备固件版本失败"));
+    }
+
+    void notesFollowTheLanguage()
+    {
+        FirmwareAreaFixture f;
+        QVERIFY(f.isValid());
+        f.shell.language = 3;
+        f.connectRegisterDongle("1.0.0");
+        f.publish("MODEL", "bytes", "1.0.1");
+        f.area->checkDeviceFirmwareVersion("MODEL");
+        QVERIFY(f.page->stateLabel()->text().contains("修復問題"));
+        QVERIFY(f.page->stateLabel()->text().contains("\r\n"));
+    }
+
+    void waitingEarphoneNamedFromRecords_data()
+    {
+        QTest::addColumn<QStringList>("records"); // "vid|usb name", oldest first
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("picture");
+        QTest::newRow("DRAVOM with its picture") << QStringList { "31b2|HALVORIS-DRAVOM" } << "HALVORIS-DRAVOM" << true;
+        QTest::newRow("Steadfast without prefix")
+            << QStringList { "31b2|TELRUNE-Steadfast Edition" } << "TELRUNE-Steadfast Edition" << false;
+        QTest::newRow("another vendor skipped") << QStringList { "31b2|MIREH", "3302|DRAVOM" } << "HALVORIS-MIREH" << true;
+        QTest::newRow("no record") << QStringList {} << "HALVORIS-TELRUNE" << false;
+    }
+    void waitingEarphoneNamedFromRecords()
+    {
+        QFETCH(QStringList, records);
+        QFETCH(QString, name);
+        QFETCH(bool, picture);
+        FirmwareAreaFixture f;
+        QVERIFY(f.isValid());
+        QPixmap dravom(40, 20);
+        dravom.fill(Qt::red);
+        f.shell.pictures.insert("DRAVOM", dravom);
+        for (int i = 0; i < records.size(); ++i) {
+            addWaitingRecord(QString::number(i), records[i].section('|', 0, 0), records[i].section('|', 1));
+            QTest::qWait(2); // newest first by time
+        }
+        GLOB_is_dsp_ear_on_upgrade_state = true;
+        f.area->pageShown(FirmwarePages::PAGE_CODE);
+        QVERIFY(waitUntil([&] { return !f.page->deviceNameLabel()->text().isEmpty(); }));
+        QCOMPARE(f.page->deviceNameLabel()->text(), name);
+        QCOMPARE(f.page->stateLabel()->text(), QString::fromUtf8(WAITING_TEXT));
+        const QPixmap shown = f.page->devicePictureLabel()->pixmap(Qt::ReturnByValue);
+        QCOMPARE(!shown.isNull(), picture);
+        // Scaled to the 300-pixel label, keeping its aspect (the 40 x 20 stand-in becomes 300 x 150).
+        if (picture)
+            QCOMPARE(shown.width(), 300);
+        if (name.endsWith(QLatin1String("DRAVOM")))
+            QCOMPARE(shown.size(), QSize(300, 150));
+    }
+
+    void waitingDongleNamedFromItsLoader_data()
+    {
+        QTest::addColumn<int>("vendorId");
+        QTest::addColumn<int>("productId");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("OLVA ZY DSP") << 0x3302 << 0xC235 << "HALVORIS-OLVA ZY DSP";
+        QTest::newRow("unknown product") << 0x3302 << 0x1111 << "HALVORIS-KYRAL PRO";
+        QTest::newRow("another vendor") << 0x1234 << 0xC235 << "HALVORIS-";
+    }
+    void waitingDongleNamedFromItsLoader()
+    {
+        QFETCH(int, vendorId);
+        QFETCH(int, productId);
+        QFETCH(QString, name);
+        FirmwareAreaFixture f;
+        QVERIFY(f.isValid());
+        plugLoader(quint16(vendorId), quint16(productId));
+        f.publish(name.mid(9), "bytes", "2.0");
+        GLOB_is_wendmoor2_on_upgrade_state = true;
+        f.area->waitUpgradeDevieList();
+        QCOMPARE(f.page->deviceNameLabel()->text(), name);
+        QCOMPARE(f.page->stateLabel()->text(), QString::fromUtf8(WAITING_TEXT));
+        QCOMPARE(f.page->newestVersionLabel()->text(), QStringLiteral("2.0"));
+    }
+
+    void silentLoaderLeavesThePage()
+    {
+        FirmwareAreaFixture f;
+        QVERIFY(f.isValid());
+        GLOB_is_wendmoor2_on_upgrade_state = true;
+        f.area->waitUpgradeDevieList();
+        QVERIFY(f.page->deviceNameLabel()->text().isEmpty());
+        QCOMPARE(f.page->stateLabel()->text(), QString::fromUtf8(ALREADY_NEWEST));
+        QVERIFY(f.cloud.requests().isEmpty());
+    }
+
+    void looks()
+    {
+        FirmwareAreaFixture f;
+        QVERIFY(f.isValid());
+        f.page->resize(1200, 1000);
+        f.page->deviceNameLabel()->setText("HALVORIS-DRAVOM");
+        f.page->currentVersionLabel()->setText("1.2.9");
+        f.page->newestVersionLabel()->setText("1.2.10");
+        f.page->progressBar()->setMaximum(100);
+        f.page->progressBar()->setValue(40);
+        f.page->progressBar()->show();
+        f.page->showState("正在进行固件升级，请勿断开连接", FirmwareUpgradePage::InProgress);
+        ThemeSheets::saveUnderBothThemes(f.page, "firmware_page");
+    }
+};
+
+HALVORIS_TEST_CLASS(TestVersionChecks)
+#include "tst_versionchecks.moc"

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "CloudPort.h"
+#include "DevicePagesPort.h"
+#include "FakeAppShell.h"
+#include "SoundEffectPages.h"
+
+#include <QMap>
+#include <QPointF>
+#include <QVector>
+
+#include <memory>
+
+class GervaHid;
+class OlvaHeadphones;
+class SimDspDongle;
+class SimEarphone;
+class SimRegisterDongle;
+class SimTavi;
+class SimZundOlva;
+class TaviHeadphones;
+class Wendmoor2Hid;
+
+// What the sound-effect area asks of the device pages: key, band count, model, Bluetooth objects.
+class FakeDevicePages : public DevicePagesPort
+{
+public:
+    QString getCurrDeviceName() const override { return key; }
+    int getCurrEarDeviceEQPointCount() const override { return bandCount; }
+    bool isWendmoor2ORDravom() const override { return wendmoor2; }
+    QString getCurrEarDeviceName() const override { return earName; }
+    TaviHeadphones *taviDevice(const QString &deviceKey) const override { return deviceKey == key ? tavi : nullptr; }
+    OlvaHeadphones *olvaDevice(const QString &deviceKey) const override { return deviceKey == key ? olva : nullptr; }
+    void cancelAllCheckedStatus() override { ++cancelCalls; }
+
+    QString key;
+    int bandCount = 5;
+    bool wendmoor2 = false;
+    QString earName;
+    TaviHeadphones *tavi = nullptr;
+    OlvaHeadphones *olva = nullptr;
+    int cancelCalls = 0;
+};
+
+class FakeCloud : public CloudPort
+{
+public:
+    QVector<QPointF> sourceCurve(const QString &modelName) const override { return curves.value(modelName); }
+    QMap<QString, QVector<QPointF>> curves;
+};
+
+// The area with its page built, a fake shell and one simulated device at a time.
+class SoundEffectRig
+{
+public:
+    explicit SoundEffectRig(bool buildPage = true);
+    ~SoundEffectRig();
+
+    // Connects a device as the current one; the record's display model name and product id are given.
+    std::shared_ptr<SimRegisterDongle> connectRegisterDongle(const QString &model, quint16 productId = 0x0111);
+    std::shared_ptr<SimDspDongle> connectDspDongle(quint16 productId = 0x43D4, int bandCount = 8);
+    // family 3 (TAVI) or 4 (OLVA); the earphone is kept by the rig.
+    bool connectEarphone(int family);
+    // A family without band writes (or -1): no device object.
+    void setFamily(int family, int bandCount);
+
+    FakeAppShell shell;
+    FakeDevicePages devices;
+    FakeCloud cloud;
+    std::unique_ptr<SoundEffectPages> pages;
+    std::unique_ptr<QWidget> page;
+    std::unique_ptr<SimTavi> simTavi;
+    std::unique_ptr<SimZundOlva> simOlva;
+    std::unique_ptr<TaviHeadphones> tavi;
+    std::unique_ptr<OlvaHeadphones> olva;
+
+private:
+    void setRecord(int family, quint16 vendorId, quint16 productId, const QString &model, int bandCount);
+
+    std::shared_ptr<SimRegisterDongle> m_register;
+    std::shared_ptr<SimDspDongle> m_dsp;
+    std::unique_ptr<GervaHid> m_gerva;
+    std::unique_ptr<Wendmoor2Hid> m_wendmoor;
+};

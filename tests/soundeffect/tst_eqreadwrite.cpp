@@ -1,0 +1,367 @@
+#include "Bluetooth/OlvaHeadphones.h"
+#include "Bluetooth/TaviHeadphones.h"
+#include "DoubleSlider.h"
+#include "EqEditorColumn.h"
+#include "GainValidator.h"
+#include "Globals.h"
+#include "MarqueeLabel.h"
+#include "PeqBandPanel.h"
+#include "RoundedWidget.h"
+#include "SimDspDongle.h"
+#include "SimRegisterDongle.h"
+#include "SimTavi.h"
+#include "SimZundOlva.h"
+#include "SoundEffectRig.h"
+#include "TestRegistry.h"
+#include "ValidatingLineEdit.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+// An 11-byte register write as the dongle receives it.
+QByteArray registerWrite(quint8 reg, quint16 first, quint16 second)
+{
+    const char bytes[] = {
+        0x4B, char(reg), 0, 0, 0, 0x57, 0, char(first & 0xFF), char(first >> 8), char(second & 0xFF), char(second >> 8)
+    };
+    return QByteArray(bytes, sizeof bytes);
+}
+
+QByteArray dspCommand(quint8 code, quint8 length, const QByteArray &payload)
+{
+    QByteArray report;
+    report.append(char(0x4B)).append(char(0x01)).append(char(code)).append(char(length)).append(payload);
+    return report.leftJustified(64, '\0');
+}
+
+void putLe(QByteArray &bytes, quint32 value, int count)
+{
+    for (int i = 0; i < count; ++i)
+        bytes.append(char((value >> (8 * i)) & 0xFF));
+}
+
+// Five Q2.30 words of a boosting low shelf at 96 kHz (bilinear form, 1/q for sqrt 2).
+QVector<double> lowShelfWords(double f, double gain, double q)
+{
+    const double K = std::tan(kPi * f / 96000), V = std::pow(10, gain / 20), s = std::sqrt(V);
+    const double b0 = 1 + s * K / q + V * K * K, b1 = 2 * (V * K * K - 1), b2 = 1 - s * K / q + V * K * K;
+    const double a0 = 1 + K / q + K * K, a1 = 2 * (K * K - 1), a2 = 1 - K / q + K * K;
+    const double scale = 1073741824.0 / a0;
+    return { b0 * scale, b1 * scale, b2 * scale, -a1 * scale, -a2 * scale };
+}
+
+// The band write of a DSP dongle without its coefficient words: band, frequency, Q and gain in 8.8, code,
+// reserved, tag.
+QByteArray dspBandTail(int band, quint16 freq, double q, double gain, quint8 code, quint8 tag)
+{
+    QByteArray tail;
+    tail.append(char(0)).append(char(band)).append(char(0)).append(char(0));
+    QByteArray after;
+    putLe(after, freq, 2);
+    after.append(char(int((q - int(q)) * 256))).append(char(int(q)));
+    after.append(char(int((gain - int(gain)) * 256))).append(char(int(gain)));
+    after.append(char(code)).append(char(0)).append(char(tag));
+    return tail + QByteArray(20, '\0') + after;
+}
+
+QString text(QLineEdit *edit)
+{
+    return edit ? edit->text() : QStringLiteral("<none>");
+}
+
+void finishEditing(QLineEdit *edit, const QString &value)
+{
+    edit->setText(value);
+    emit edit->editingFinished();
+}
+
+} // namespace
+
+class TestEqReadWrite : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void registerDongleRead_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<QVector<double>>("freqs");
+        QTest::addColumn<QString>("dacLabel");
+        QTest::newRow("silent: default set") << "X1" << true << QVector<double> { 30, 200, 800, 1700, 7500 } << "0.0dB";
+        QTest::newRow("silent UVO: doubled defaults")
+            << "UVO" << true << QVector<double> { 60, 400, 1600, 3400, 15000 } << "0.0dB";
+        QTest::newRow("gerva in any case keeps its level")
+            << "Halvoris gErVa" << false << QVector<double> { 1000, 2013, 300, 400, 500 } << "-3.0dB";
+        QTest::newRow("UVO doubles, 2013 is 4025")
+            << "UVO" << false << QVector<double> { 2000, 4025, 600, 800, 1000 } << "0.0dB";
+        QTest::newRow("UVO PRO is not doubled")
+            << "UVO PRO" << false << QVector<double> { 1000, 2013, 300, 400, 500 } << "0.0dB";
+    }
+
+    void registerDongleRead()
+    {
+        QFETCH(QString, model);
+        QFETCH(bool, silent);
+        QFETCH(QVector<double>, freqs);
+        QFETCH(QString, dacLabel);
+        SoundEffectRig rig;
+        auto dongle = rig.connectRegisterDongle(model);
+        QVERIFY(dongle);
+        if (silent) {
+            dongle->setFault(SimHidDongle::Fault::Silent);
+        } else {
+            const quint16 raw[] = { 1000, 2013, 300, 400, 500 };
+            for (int band = 0; band < 5; ++band) {
+                dongle->setRegister(quint8(0x26 + 2 * band), band == 0 ? quint16(-35) : 10, raw[band]);
+                dongle->setRegister(quint8(0x27 + 2 * band), band == 0 ? 707 : 1000, band == 0 ? 7 : 3);
+            }
+            dongle->setRegister(0x3B, 11);
+        }
+        rig.pages->readDefultEqData();
+        const EqModel &eq = rig.pages->eq();
+        QCOMPARE(eq.m_vec_dynamic_freq.mid(0, 5), freqs);
+        if (silent) {
+            QCOMPARE(eq.m_vec_dynamic_gain.mid(0, 5), (QVector<double> { -4, -6, double(-0.3f), -4, -6 }));
+            QCOMPARE(eq.m_vec_dynamic_q.mid(0, 5),
+                     (QVector<double> { double(0.3f), 0.5, 0.5, double(0.6f), double(0.9f) }));
+            QCOMPARE(eq.m_vec_dynamic_type.mid(0, 5), QVector<int>(5, 0));
+        } else {
+            QCOMPARE(eq.m_vec_dynamic_gain.at(0), -3.5);
+            QCOMPARE(eq.m_vec_dynamic_q.at(0), 0.707);
+            QCOMPARE(eq.m_vec_dynamic_type.at(0), 0); // code 7
+            QCOMPARE(eq.m_vec_dynamic_type.at(1), 3);
+            QCOMPARE(text(rig.pages->bandPanel()->m_map_edit_gain.value(0)), QStringLiteral("-3.5"));
+            QCOMPARE(text(rig.pages->bandPanel()->m_map_edit_quality.value(0)), QStringLiteral("0.71"));
+        }
+        QCOMPARE(rig.pages->editorColumn()->label_dac_gain_show_value->text(), dacLabel);
+        QCOMPARE(text(rig.pages->bandPanel()->m_map_edit_freq.value(0)), QString::number(int(freqs.at(0))));
+    }
+
+    void dspDongleRead()
+    {
+        SoundEffectRig rig;
+        auto dongle = rig.connectDspDongle();
+        QVERIFY(dongle);
+        const quint8 codes[] = { 2, 0, 4, 5, 1, 3 };
+        for (int band = 0; band < 8; ++band) {
+            QByteArray bytes(20, '\0');
+            putLe(bytes, 100 * (band + 1), 2);
+            bytes.append(char(0x80)).append(char(1)); // Q 1.5
+            bytes.append(char(0)).append(char(2)); // +2 dB
+            bytes.append(char(band < 6 ? codes[band] : 2)).append(char(0)).append(char(9));
+            dongle->setBand(band, bytes);
+        }
+        dongle->setSetting(0x03, quint8(qint8(-6)));
+        QSignalSpy curves(rig.pages.get(), &SoundEffectPages::eqCurveChanged);
+        rig.pages->readDefultEqData();
+        const EqModel &eq = rig.pages->eq();
+        QCOMPARE(eq.m_vec_dynamic_type.mid(0, 6), (QVector<int> { 0, 0, 1, 2, 3, 4 }));
+        QCOMPARE(eq.m_vec_dynamic_freq.at(5), 600.0);
+        QCOMPARE(eq.m_vec_dynamic_q.at(0), 1.5);
+        QCOMPARE(eq.m_d_dac_gain, -6.0);
+        QCOMPARE(GLOB_EqSourceTag, 9);
+        QCOMPARE(rig.pages->editorColumn()->label_dac_gain_show_value->text(), QStringLiteral("-6.0dB"));
+        QCOMPARE(curves.count(), 1);
+        auto *gainValidator
+            = qobject_cast<const GainValidator *>(rig.pages->bandPanel()->m_map_edit_gain.value(0)->validator());
+        QVERIFY(gainValidator);
+        QCOMPARE(gainValidator->max(), 10.0);
+    }
+
+    void earphoneReads()
+    {
+        for (int family : { int(DeviceFamily::Tavi), int(DeviceFamily::Olva) }) {
+            SoundEffectRig rig;
+            QVERIFY(rig.connectEarphone(family));
+            QList<UserEQPoint> points;
+            for (int i = 0; i < rig.devices.bandCount; ++i) {
+                UserEQPoint p;
+                p.eqType = i == 1 ? 3 : 0;
+                p.eqFc = quint16(100 * (i + 1));
+                p.eqGain = i == 1 ? 2.5 : 0;
+                p.eqQ = 1.0;
+                points << p;
+            }
+            rig.pages->eq().m_d_dac_gain = 1.0;
+            if (family == DeviceFamily::Tavi) {
+                QCOMPARE(rig.tavi->setUserEQData(points), 0);
+            } else {
+                QCOMPARE(rig.olva->setUserEQData(points), 0);
+                QCOMPARE(rig.olva->setDAC(2.5), 0);
+            }
+            rig.page->show();
+            rig.pages->readDefultEqData();
+            const EqModel &eq = rig.pages->eq();
+            QCOMPARE(eq.m_vec_dynamic_type.mid(0, 3), (QVector<int> { 0, 3, 0 }));
+            QCOMPARE(eq.m_vec_dynamic_freq.at(1), 200.0);
+            EqEditorColumn *column = rig.pages->editorColumn();
+            if (family == DeviceFamily::Tavi) {
+                QVERIFY(column->rwidget_dac_gain_show_and_adjust->isHidden());
+            } else {
+                QCOMPARE(column->m_dsilider_dac_gain->doubleValue(), 2.5);
+                QCOMPARE(column->label_dac_gain_show_value->text(), QStringLiteral("2.5"));
+                QCOMPARE(eq.m_d_dac_gain, 1.0);
+            }
+        }
+    }
+
+    void familiesWithoutBandReads()
+    {
+        SoundEffectRig rig;
+        QSignalSpy curves(rig.pages.get(), &SoundEffectPages::eqCurveChanged);
+        rig.pages->readDefultEqData(); // no device: nothing is redrawn
+        QCOMPARE(curves.count(), 0);
+
+        rig.setFamily(DeviceFamily::DacAmp, 0);
+        rig.pages->readDefultEqData();
+        QCOMPARE(curves.count(), 1);
+        QVERIFY(!rig.pages->editorColumn()->rwidget_dac_gain_show_and_adjust->isHidden());
+        auto *gainValidator
+            = qobject_cast<const GainValidator *>(rig.pages->bandPanel()->m_map_edit_gain.value(11)->validator());
+        QVERIFY(gainValidator);
+        QCOMPARE(gainValidator->min(), -10.0);
+    }
+
+    void registerWritesRoundOnTheWire()
+    {
+        SoundEffectRig rig;
+        auto dongle = rig.connectRegisterDongle(QStringLiteral("YEKO"));
+        QVERIFY(dongle);
+        EqModel &eq = rig.pages->eq();
+        eq.setBand(0, 0, 1000, -2.35, 0.707);
+        PeqBandPanel *panel = rig.pages->bandPanel();
+
+        finishEditing(panel->m_map_edit_freq.value(0), QStringLiteral("1001"));
+        QCOMPARE(eq.m_vec_dynamic_freq.at(0), 1002.0);
+        QCOMPARE(text(panel->m_map_edit_freq.value(0)), QStringLiteral("1002"));
+        QCOMPARE(dongle->writes(), QList<QByteArray>() << registerWrite(0x26, quint16(-23), 501));
+
+        dongle->clearWrites();
+        panel->m_vec_combobox_filter_type.at(0)->setCurrentIndex(3);
+        QCOMPARE(dongle->writes(), QList<QByteArray>() << registerWrite(0x27, 707, 3));
+
+        dongle->clearWrites();
+        finishEditing(panel->m_map_edit_quality.value(0), QStringLiteral("2.01"));
+        QCOMPARE(dongle->writes(), QList<QByteArray>() << registerWrite(0x27, 2010, 3));
+        QCOMPARE(rig.pages->editorColumn()->m_label_curr_sename->text(), QStringLiteral("自定义音效"));
+
+        // An unchanged value and a programmatic refill send nothing.
+        dongle->clearWrites();
+        finishEditing(panel->m_map_edit_quality.value(0), QStringLiteral("2.01"));
+        panel->showType(0, 1);
+        QCOMPARE(dongle->writes(), QList<QByteArray>());
+        QCOMPARE(eq.m_vec_dynamic_type.at(0), 3);
+    }
+
+    void anotherModelSendsTheWholeFrequency()
+    {
+        SoundEffectRig rig;
+        auto dongle = rig.connectRegisterDongle(QStringLiteral("GERVA"));
+        QVERIFY(dongle);
+        finishEditing(rig.pages->bandPanel()->m_map_edit_freq.value(1), QStringLiteral("1001"));
+        QCOMPARE(dongle->writes(), QList<QByteArray>() << registerWrite(0x28, 0, 1001));
+    }
+
+    void dspLowShelfSendsBandThenApply()
+    {
+        SoundEffectRig rig;
+        auto dongle = rig.connectDspDongle();
+        QVERIFY(dongle);
+        rig.pages->eq().setBand(2, 0, 250, 4.5, 0.75);
+        rig.pages->bandPanel()->m_vec_combobox_filter_type.at(2)->setCurrentIndex(3);
+
+        const QList<QByteArray> writes = dongle->writes();
+        QCOMPARE(writes.size(), 2);
+        const QByteArray band = writes.at(0);
+        QCOMPARE(band.left(4), QByteArray::fromHex("4b010918"));
+        const QVector<double> words = lowShelfWords(250, 4.5, 0.75);
+        for (int w = 0; w < 5; ++w) {
+            const qint32 sent
+                = qint32(quint8(band.at(8 + 4 * w)) | quint8(band.at(9 + 4 * w)) << 8
+                         | quint8(band.at(10 + 4 * w)) << 16 | quint32(quint8(band.at(11 + 4 * w))) << 24);
+            QVERIFY2(std::fabs(sent - words.at(w)) <= 1.0, qPrintable(QString::number(w)));
+        }
+        QByteArray expected = dspCommand(0x09, 0x18, dspBandTail(2, 250, 0.75, 4.5, 1, 20));
+        for (int i = 8; i < 28; ++i)
+            expected[i] = band.at(i); // the words, checked above
+        QCOMPARE(band, expected);
+        QCOMPARE(writes.at(1), dspCommand(0x0A, 0x04, QByteArray::fromHex("0000ffff")));
+        QCOMPARE(rig.shell.effectDisplays, QStringList { QStringLiteral("自定义音效|") });
+        QCOMPARE(rig.devices.cancelCalls, 1);
+    }
+
+    void dspBandWithoutWordsIsNotSentAndTakenBack()
+    {
+        SoundEffectRig rig;
+        auto dongle = rig.connectDspDongle();
+        QVERIFY(dongle);
+        rig.pages->eq().setBand(0, 0, 1000, 6, 0.75);
+        QComboBox *combo = rig.pages->bandPanel()->m_vec_combobox_filter_type.at(0);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("has no DSP coefficient words"));
+        combo->setCurrentIndex(4); // +6 dB high shelf at 1 kHz
+        QCOMPARE(dongle->writes(), QList<QByteArray>());
+        QCOMPARE(rig.pages->eq().m_vec_dynamic_type.at(0), 0);
+        QCOMPARE(combo->currentIndex(), 0);
+        QVERIFY(rig.pages->editorColumn()->m_label_curr_sename->text().isEmpty());
+    }
+
+    void deferredApplySliderAppliesOnRelease()
+    {
+        SoundEffectRig rig;
+        auto dongle = rig.connectDspDongle(0xC222);
+        QVERIFY(dongle);
+        DoubleSlider *slider = rig.pages->bandPanel()->m_map_silider_gain.value(1);
+        emit slider->doubleValueChanged(1.0);
+        emit slider->doubleValueChanged(2.0);
+        QCOMPARE(dongle->writeCount(), 2);
+        for (const QByteArray &write : dongle->writes())
+            QCOMPARE(write.left(3), QByteArray::fromHex("4b0109"));
+        emit slider->dsliderReleased(2.0);
+        QCOMPARE(dongle->writeCount(), 3);
+        QCOMPARE(dongle->writes().last().left(3), QByteArray::fromHex("4b010a"));
+        QCOMPARE(GLOB_CurrMatchEqID, QString());
+    }
+
+    void earphoneSliderSendsOneCommandOnRelease()
+    {
+        SoundEffectRig rig;
+        QVERIFY(rig.connectEarphone(DeviceFamily::Olva));
+        DoubleSlider *slider = rig.pages->bandPanel()->m_map_silider_gain.value(0);
+        emit slider->doubleValueChanged(1.0);
+        emit slider->doubleValueChanged(2.0);
+        QCOMPARE(rig.simOlva->requests().size(), 0);
+        QCOMPARE(rig.pages->eq().m_vec_dynamic_gain.at(0), 2.0);
+        emit slider->dsliderReleased(2.0);
+        QCOMPARE(rig.simOlva->requests().size(), 1);
+        QCOMPARE(rig.pages->editorColumn()->m_label_curr_sename->text(), QStringLiteral("自定义音效"));
+    }
+
+    void writerRoundsAwayFromBinaryError()
+    {
+        QCOMPARE(EqDeviceWriter::qTimes1000(2.01), quint16(2010));
+        QCOMPARE(EqDeviceWriter::qTimes1000(0.707), quint16(707));
+        QCOMPARE(EqDeviceWriter::gainTimes10(-2.35), qint16(-23));
+        QCOMPARE(EqDeviceWriter::gainTimes10(0.7), qint16(7));
+        QCOMPARE(EqDeviceWriter::frequencyOnWire(4025, true), quint16(2013));
+        QCOMPARE(EqDeviceWriter::frequencyOnWire(1000, true), quint16(500));
+        EqDeviceTarget noObject;
+        noObject.family = DeviceFamily::RegisterDongle;
+        QCOMPARE(EqDeviceWriter(noObject).writeBand(0, { 0, 100, 0, 1 }, EqDeviceWriter::Part::GainAndFreq), -3);
+        noObject.family = DeviceFamily::DspDongle;
+        QCOMPARE(EqDeviceWriter(noObject).writeBand(0, { 0, 100, 0, 1 }, EqDeviceWriter::Part::GainAndFreq), -3);
+        noObject.family = DeviceFamily::Tavi;
+        QCOMPARE(EqDeviceWriter(noObject).writeBand(0, { 0, 100, 0, 1 }, EqDeviceWriter::Part::GainAndFreq), 0);
+    }
+};
+
+HALVORIS_TEST_CLASS(TestEqReadWrite)
+#include "tst_eqreadwrite.moc"

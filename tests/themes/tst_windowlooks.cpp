@@ -1,0 +1,176 @@
+#include "CloudPort.h"
+#include "DatabaseManager.h"
+#include "DevicePagesPort.h"
+#include "FirmwarePort.h"
+#include "Globals.h"
+#include "MainWindow.h"
+#include "Monitor/UsbDeviceInfo.h"
+#include "SheetCoverage.h"
+#include "SoundCardPort.h"
+#include "SoundEffectPort.h"
+#include "TestHelpers.h"
+#include "TestRegistry.h"
+#include "ThemeSheets.h"
+#include "UiHooks.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStackedWidget>
+#include <QTest>
+
+namespace {
+
+const char *const GLOB_SheetNames[]
+    = { "normal-white",      "normal-black",      "vexa-zy-white",        "vexa-zy-black",
+        "kyralpro-zy-white", "kyralpro-zy-black", "talvek-zy-white",      "talvek-zy-black",
+        "olva-zy-dsp-white", "olva-zy-dsp-black", "normal-quarnel-white", "normal-quarnel-black" };
+
+// The style-sheet sections a stack page's names belong to, by the area that built it (each area
+// implements its own port). A page is checked once its sections exist, so the check stays green while
+// the areas add theirs.
+QStringList sectionsOfPage(const MainWindow &window, int stackIndex)
+{
+    FeatureArea *owner = window.pageOwner(stackIndex);
+    if (!owner)
+        return { stackIndex == 0 ? "home" : "settings" };
+    if (dynamic_cast<DevicePagesPort *>(owner))
+        return { "devicepages", "bluetooth" };
+    if (dynamic_cast<SoundEffectPort *>(owner))
+        return { "soundeffect", "cloud" };
+    if (dynamic_cast<SoundCardPort *>(owner))
+        return { "soundcard" };
+    if (dynamic_cast<FirmwarePort *>(owner))
+        return { "firmware" };
+    return { "cloud" };
+}
+
+bool sectionExists(const QString &area)
+{
+    const QStringList found = QDir(QStringLiteral(HALVORIS_STYLE_SECTIONS))
+                                  .entryList({ QStringLiteral("*-%1.qss").arg(area) }, QDir::Files);
+    return !found.isEmpty();
+}
+
+} // namespace
+
+// The whole window under the program's sheets: every object name has a rule, and pictures of every page.
+class TestWindowLooks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(DatabaseManager::instance()->initDatabase());
+        MainWindow::Options options;
+        options.upgradeProbeIntervalMs = 3600 * 1000;
+        options.systemDark = [] { return false; };
+        m_window = std::make_unique<MainWindow>(options);
+        m_window->resize(1920, 1080);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void cleanupTestCase()
+    {
+        m_window.reset();
+        GLOB_CurrConnDeviceInfo = QSharedPointer<UsbDeviceInfo>();
+        qApp->setStyleSheet(QString());
+        delete DatabaseManager::instance();
+    }
+
+    void everyObjectNameHasARuleInEverySheet()
+    {
+        QVector<QWidget *> unchecked;
+        QStringList skipped;
+        QStackedWidget *stack = m_window->pageStack();
+        for (int page = 0; page < stack->count(); ++page) {
+            // A page not built yet stands in as a placeholder named after its builder.
+            if (MainWindow::pageBuilderNames().contains(stack->widget(page)->objectName())) {
+                unchecked.append(stack->widget(page));
+                continue;
+            }
+            for (const QString &area : sectionsOfPage(*m_window, page)) {
+                if (!sectionExists(area)) {
+                    skipped << QString::number(page);
+                    unchecked.append(stack->widget(page));
+                    break;
+                }
+            }
+        }
+        if (!skipped.isEmpty())
+            qInfo("pages without their area's sections yet: %s", qPrintable(skipped.join(QLatin1String(", "))));
+        // Hide the unchecked pages from the walk by taking them out for the check.
+        QVector<QPair<int, QWidget *>> removed;
+        for (QWidget *page : unchecked) {
+            removed.append({ stack->indexOf(page), page });
+            stack->removeWidget(page);
+            page->setParent(nullptr);
+        }
+        QStringList failures;
+        for (const char *name : GLOB_SheetNames) {
+            const SheetCoverage coverage(ThemeSheets::text(QLatin1String(name)));
+            const QStringList missing = coverage.uncoveredNames(m_window.get());
+            if (!missing.isEmpty())
+                failures << QStringLiteral("%1: %2").arg(QLatin1String(name), missing.join(QLatin1String(", ")));
+        }
+        std::sort(removed.begin(), removed.end());
+        for (const auto &entry : removed)
+            stack->insertWidget(entry.first, entry.second);
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+    }
+
+    void picturesOfEveryPageInBothThemes()
+    {
+        QStackedWidget *stack = m_window->pageStack();
+        for (const char *theme : { "white", "black" }) {
+            QVERIFY(loadGlobalStyle(QStringLiteral(":/styles/stylesheet-normal-%1.qss").arg(QLatin1String(theme)))
+                    == 0);
+            for (int page = 0; page < stack->count(); ++page) {
+                stack->setCurrentIndex(page);
+                QCoreApplication::processEvents();
+                const QString path = TestHelpers::saveLook(
+                    m_window.get(),
+                    QStringLiteral("window_page%1_%2")
+                        .arg(page, 2, 10, QLatin1Char('0'))
+                        .arg(QLatin1String(theme == QLatin1String("white") ? "light" : "dark")));
+                QVERIFY(QFileInfo::exists(path));
+            }
+        }
+    }
+
+    void devicePageInEveryProductLook()
+    {
+        const struct
+        {
+            const char *model;
+            quint16 vendor;
+            quint16 product;
+        } products[]
+            = { { "GERVA", 0x2FC6, 0x1234 },     { "VEXA ZY", 0x2FC6, 0xF070 },   { "KYRAL PRO ZY", 0x2FC6, 0xF072 },
+                { "KYRAL II", 0x2FC6, 0xF0F0 },  { "TALVEK ZY", 0x2FC6, 0xF071 }, { "OLVA ZY DSP", 0x3302, 0x4307 },
+                { "QUARNEL Q1", 0x152A, 0x0001 } };
+        m_window->pageStack()->setCurrentIndex(1);
+        for (const auto &product : products) {
+            auto device = QSharedPointer<UsbDeviceInfo>::create(product.vendor, product.product, 0, 10);
+            device->modelName = QLatin1String(product.model);
+            GLOB_CurrConnDeviceInfo = device;
+            DatabaseManager::instance()->setCurrentQssPath(QString());
+            m_window->switchStylesheet(QLatin1String(product.model), 1);
+            QVERIFY(TestHelpers::waitUntil([] { return !DatabaseManager::instance()->getCurrentQssPath().isEmpty(); }));
+            QCoreApplication::processEvents();
+            QString name = QString::fromLatin1(product.model).toLower();
+            name.replace(QLatin1Char(' '), QLatin1Char('-'));
+            QVERIFY(QFileInfo::exists(
+                TestHelpers::saveLook(m_window.get(), QStringLiteral("window_devicepage_%1").arg(name))));
+        }
+        GLOB_CurrConnDeviceInfo = QSharedPointer<UsbDeviceInfo>();
+    }
+
+private:
+    TestHelpers::ScopedWorkDir m_dir;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+HALVORIS_TEST_CLASS(TestWindowLooks)
+#include "tst_windowlooks.moc"
