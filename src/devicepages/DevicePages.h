@@ -80,6 +80,7 @@ public:
     void createDevicePresetSoundEffectDisplay(const QString &deviceName,
                                               const QVector<SoundEffectItem> &items) override;
     void checkDevicePresetByEqId(const QString &eqId) override;
+    void selectDevicePresetRow(int row) override;
     void onDevicePresetRowChanged(int row);
 
     QStringList connectedProductIds() const override;
@@ -97,6 +98,7 @@ public:
     QWidget *createTypecDevicePage();
     class DacDevicePage *dacPage() const { return m_dacPage; }
     class DacPageControls *dacControls() const { return m_dacControls; }
+    class DacStatusDisplay *statusDisplay() const { return m_statusDisplay; }
     class DevicePresetList &devicePresetList() const { return *m_presetList; }
     // The Bluetooth earphone page (stack page 2) and its handlers, once built.
     QWidget *createTWSDevicePage();
@@ -217,6 +219,7 @@ private:
 
     class DacDevicePage *m_dacPage = nullptr;
     class DacPageControls *m_dacControls = nullptr;
+    class DacStatusDisplay *m_statusDisplay = nullptr;
     std::unique_ptr<class DevicePresetList> m_presetList;
     class TwsDevicePage *m_twsPage = nullptr;
     class TwsPageControls *m_twsControls = nullptr;
