@@ -240,6 +240,7 @@ ProductSelector *DevicePages::selector(int which) const
 
 void DevicePages::start()
 {
+    connect(this, &DevicePages::signalDeviceConnSucc, this, &DevicePages::slotUiShowOrHide, Qt::UniqueConnection);
     connectMonitor();
 }
 

@@ -124,6 +124,8 @@ public:
     void applyPendingSideBarSelection(SideBar *bar);
     void showCurrentEffectPage();
     void handleDeviceLinkStatusChanged(bool linked);
+    // Adapts the window to the announced product (connected to signalDeviceConnSucc when the area starts).
+    void slotUiShowOrHide(QSharedPointer<UsbDeviceInfo> info, int devStatus);
 
     // A product menu's choice; `which` is the selector it came from.
     void onProductMenuItemClicked(int which, int index, const QString &text, const QVariant &userData);
@@ -135,6 +137,8 @@ signals:
     void trayToolTipChanged(const QString &toolTip);
     // The home page's filter menu follows a filter set on the device page.
     void homeFilterRowChanged(int row);
+    // The home page's filter menu selects a row with its own handler running (the device is sent the filter).
+    void homeFilterMenuChosen(int row);
     // A product's style sheet applies (name, mode).
     void switchStylesheetRequested(const QString &name, int mode);
     // The list changed: the home page's device counts follow deviceTypeCounts().
@@ -194,6 +198,10 @@ private:
     void releaseBluetoothModel(const QString &deviceId);
     void reconnectAfterReboot(const QString &deviceId, const DeviceInfo &deviceInfo);
     TaviHeadphones *currentTavi() const;
+    void placeFamilyBar(int key);
+    void clickFirstSettingsRow();
+    bool matchDeviceEq(const QSharedPointer<UsbDeviceInfo> &info);
+    bool liveObjectOf(const UsbDeviceInfo &info) const;
     bool quickPresetsShown() const;
     void refreshEarphonePage();
 
