@@ -86,6 +86,12 @@ public:
         null("isCurrentEqMatched");
         return false;
     }
+    // The text of the sound-effect page's earphone-model selector.
+    virtual QString earModelSelectorText() const
+    {
+        null("earModelSelectorText");
+        return QString();
+    }
     // Removes a list page's items from the item store.
     virtual void clearSoundEffectItems(int pageKey)
     {
