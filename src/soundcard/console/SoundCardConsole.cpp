@@ -13,6 +13,7 @@
 #include "SoundCardMixerPage.h"
 #include "SoundCardOutputPage.h"
 #include "SoundCardReadIn.h"
+#include "SoundCardWorkspace.h"
 #include "USBDevice/AudioHidCtrl.h"
 
 #include "RoundedProgressBar.h"
@@ -243,7 +244,27 @@ void SoundCardConsole::onSoundCardStatusReport(AudioHidCtrl *card, const QVector
         m_shortReportLogged = true;
         return;
     }
-    if (parsed.changed)
-        querySoundCardDeviceStatus();
+    if (parsed.changed) {
+        if (m_busy)
+            m_readInPending = true; // read once the apply has ended
+        else
+            querySoundCardDeviceStatus();
+    }
     SoundCardMeters(*this).apply(parsed);
+}
+
+void SoundCardConsole::setBusy(bool busy)
+{
+    m_busy = busy;
+    if (!busy && m_readInPending) {
+        m_readInPending = false;
+        querySoundCardDeviceStatus();
+    }
+}
+
+SoundCardWorkspace &SoundCardConsole::workspace()
+{
+    if (!m_workspace)
+        m_workspace = std::make_unique<SoundCardWorkspace>(*this);
+    return *m_workspace;
 }

@@ -11,6 +11,7 @@ class AppShell;
 class AudioHidCtrl;
 class AutoGainCheck;
 class SoundCardInputPage;
+class SoundCardWorkspace;
 class SoundCardMixerPage;
 class SoundCardOutputPage;
 class SoundCardDevicePage;
@@ -57,6 +58,12 @@ public:
     void onSoundCardStatusReport(AudioHidCtrl *card, const QVector<quint8> &report);
     // The folder of the scheme files.
     QString schemeFolder() const;
+
+    // While a long run (an apply) is under way, further applies are refused and a read-in asked for by a
+    // status report waits until the run ends.
+    bool isBusy() const { return m_busy; }
+    void setBusy(bool busy);
+    SoundCardWorkspace &workspace();
 
     // The device page's entry points.
     // "v" + the controller firmware, and the serial number.
@@ -114,4 +121,7 @@ private:
     QTimer *m_workspace_change_timer = nullptr;
     QMetaObject::Connection m_soundcard_status_connection;
     bool m_shortReportLogged = false;
+    bool m_busy = false;
+    bool m_readInPending = false;
+    std::unique_ptr<SoundCardWorkspace> m_workspace;
 };
