@@ -84,12 +84,6 @@ public:
     virtual QWidget *linkSwitch(int which) { Q_UNUSED(which) null("linkSwitch"); return nullptr; }
     // Device counts of the home page's device list, rows 0 (Bluetooth) to 3 (sound cards).
     virtual QVector<int> deviceTypeCounts() const { null("deviceTypeCounts"); return QVector<int>(4, 0); }
-    // Model name of the connected earphone or dongle: the key of the stored frequency-response curves.
-    virtual QString getCurrEarDeviceName() const
-    {
-        null("getCurrEarDeviceName");
-        return QString();
-    }
     // The TAVI and OLVA model objects under a device key; null when there is none.
     virtual TaviHeadphones *taviDevice(const QString &deviceKey) const
     {
@@ -103,13 +97,34 @@ public:
         null("olvaDevice");
         return nullptr;
     }
+    // Makes row `row` of the device page's preset list current, which applies that preset.
+    virtual void selectDevicePresetRow(int row)
+    {
+        Q_UNUSED(row)
+        null("selectDevicePresetRow");
+    }
+    // Checks radio `index` of the device page's preset list again.
+    virtual void resetCheckedStatus(int index)
+    {
+        Q_UNUSED(index)
+        null("resetCheckedStatus");
+    }
     // Unchecks the device page's preset radios (and the EQ filter type of three DSP dongles).
     virtual void cancelAllCheckedStatus() { null("cancelAllCheckedStatus"); }
+    // The model name of the EQ list and curve queries and the key of the stored frequency-response curves
+    // (the earphone selector's text where the product names none); empty for families without EQ presets.
+    virtual QString getCurrEarDeviceName() const
+    {
+        null("getCurrEarDeviceName");
+        return QString();
+    }
     // Lists the device's official presets (the items of page key 1000) as the device page's preset radios.
     virtual void createDevicePresetSoundEffectDisplay(const QString &model, const QVector<SoundEffectItem> &items)
     {
         Q_UNUSED(model) Q_UNUSED(items) null("createDevicePresetSoundEffectDisplay");
     }
+    // Checks the device preset whose cloud EQ id ("eqid") the match found.
+    virtual void checkDevicePresetByEqId(const QString &eqId) { Q_UNUSED(eqId) null("checkDevicePresetByEqId"); }
 
 protected:
     static void null(const char *op) { logNullPortCall("DevicePagesPort", op); }
