@@ -10,7 +10,9 @@
 
 class AppShell;
 class AsyncImageLoader;
+class CardActions;
 class CloudAccount;
+class CommunityEqLists;
 class FavoriteEQPaginator;
 class OfficialEqList;
 
@@ -26,6 +28,10 @@ public:
 
     CloudAccount &account() const { return *m_account; }
     OfficialEqList &officialList() const { return *m_official; }
+    CommunityEqLists &communityLists() const { return *m_community; }
+    CardActions &cardActions() const { return *m_actions; }
+    // The library group shown: 0 official, 1 excellent, 2 game, 3 my, 4 favourites.
+    int currentGroup() const { return m_i_curr_eqgroup_index; }
     EqCardBuilder &cards() { return m_cards; }
     FavoriteEQPaginator &favoritePaginator() const { return *m_paginator; }
     AsyncImageLoader &imageLoader() const { return *m_images; }
@@ -41,6 +47,9 @@ public:
     void initOrQueryOfficialDefaultEQData(const QString &deviceName) override;
     QWidget *libraryListView(int group) override;
     void onLibraryGroupPressed(int group) override;
+    void onLibrarySearchTriggered(const QString &text) override;
+    void onLibraryStatusChanged(int index, const QString &searchText) override;
+    void resetExcellentQuery() override;
 
     // Fetches a picture for a slot taking (QPixmap, QString error).
     void getImageAsync(const QString &url, int imageType, int roundSize, QObject *receiver, const char *slot);
@@ -51,6 +60,8 @@ public slots:
 
 private:
     void loadDeviceCurves();
+    // The library's share of a logout: the excellent query forgotten, my and favourites give way to excellent.
+    void onLoggedOut();
 
     AppShell &m_shell;
     CloudListContext::CurveMap m_map_device_curve_points;
@@ -59,6 +70,9 @@ private:
     EqCardBuilder m_cards;
     CloudAccount *m_account;
     OfficialEqList *m_official;
+    CommunityEqLists *m_community;
+    CardActions *m_actions;
+    int m_i_curr_eqgroup_index = 0;
     FavoriteEQPaginator *m_paginator;
     AsyncImageLoader *m_images;
 };
