@@ -124,9 +124,12 @@ void CardActions::onApplyClicked(int pageKey, int index, SelectableRoundedWidget
         storeBack(pageKey, index, item);
     }
     end(pageKey, index);
-    // Applied and saved whatever the count did.
-    if (target)
+    // Applied and saved whatever the count did. A selected card emits no click, so it is deselected first
+    // and an apply of the card already chosen applies it again.
+    if (target) {
+        target->setSelectedSilently(false);
         target->simulateMouseClick();
+    }
     QTimer::singleShot(m_flashDelayMs, this, [this] { m_shell.soundEffect().saveEqToDeviceFlash(); });
 }
 
