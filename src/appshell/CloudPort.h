@@ -59,6 +59,8 @@ public:
     {
         Q_UNUSED(index) Q_UNUSED(searchText) null("onLibraryStatusChanged");
     }
+    // The editor's submit button: publishes the EQ being edited as one of the user's presets.
+    virtual void onSubmitEqClicked() { null("onSubmitEqClicked"); }
     // Forgets the excellent list's last load (theme switch in mode 1, a newly shown device, logout).
     virtual void resetExcellentQuery() { null("resetExcellentQuery"); }
     // Chooses the default reference curve for the current device.

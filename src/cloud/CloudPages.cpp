@@ -7,6 +7,7 @@
 #include "CommunityEqLists.h"
 #include "DatabaseManager.h"
 #include "EqListView.h"
+#include "EqSubmission.h"
 #include "FavoriteEQPaginator.h"
 #include "HttpMgr.h"
 #include "OfficialEqList.h"
@@ -28,6 +29,8 @@ CloudPages::CloudPages(AppShell &shell, QObject *parent)
     , m_actions(new CardActions(
           shell, m_items, [this](const QString &title, const QString &text) { return requireLogin(title, text); },
           this))
+    , m_submission(new EqSubmission(
+          shell, [this](const QString &title, const QString &text) { return requireLogin(title, text); }, this))
     , m_paginator(new FavoriteEQPaginator(this))
     , m_images(new AsyncImageLoader(this))
 {
@@ -44,6 +47,7 @@ CloudPages::CloudPages(AppShell &shell, QObject *parent)
     m_cards.setHooks(hooks);
     connect(m_actions, &CardActions::ownPresetsChanged, this, [this] { onLibraryGroupPressed(EqCardBuilder::Mine); });
     connect(m_account, &CloudAccount::loggedOut, this, &CloudPages::onLoggedOut);
+    connect(m_submission, &EqSubmission::submitted, this, [this] { onLibraryGroupPressed(EqCardBuilder::Mine); });
     // One logging receiver for the counter replies of every card.
     connect(Singleton<HttpMgr>::getInstance().get(), &HttpMgr::sig_update_cnt_data_mod_finish, this,
             [](ReqId id, const QByteArray &body, ECode err) {
@@ -133,6 +137,11 @@ void CloudPages::onLibraryStatusChanged(int index, const QString &searchText)
 void CloudPages::resetExcellentQuery()
 {
     m_community->resetExcellentQuery();
+}
+
+void CloudPages::onSubmitEqClicked()
+{
+    m_submission->onSubmitEqClicked();
 }
 
 void CloudPages::onLoggedOut()

@@ -13,6 +13,7 @@ class AsyncImageLoader;
 class CardActions;
 class CloudAccount;
 class CommunityEqLists;
+class EqSubmission;
 class FavoriteEQPaginator;
 class OfficialEqList;
 
@@ -30,6 +31,7 @@ public:
     OfficialEqList &officialList() const { return *m_official; }
     CommunityEqLists &communityLists() const { return *m_community; }
     CardActions &cardActions() const { return *m_actions; }
+    EqSubmission &submission() const { return *m_submission; }
     // The library group shown: 0 official, 1 excellent, 2 game, 3 my, 4 favourites.
     int currentGroup() const { return m_i_curr_eqgroup_index; }
     EqCardBuilder &cards() { return m_cards; }
@@ -50,6 +52,7 @@ public:
     void onLibrarySearchTriggered(const QString &text) override;
     void onLibraryStatusChanged(int index, const QString &searchText) override;
     void resetExcellentQuery() override;
+    void onSubmitEqClicked() override;
 
     // Fetches a picture for a slot taking (QPixmap, QString error).
     void getImageAsync(const QString &url, int imageType, int roundSize, QObject *receiver, const char *slot);
@@ -72,6 +75,7 @@ private:
     OfficialEqList *m_official;
     CommunityEqLists *m_community;
     CardActions *m_actions;
+    EqSubmission *m_submission;
     int m_i_curr_eqgroup_index = 0;
     FavoriteEQPaginator *m_paginator;
     AsyncImageLoader *m_images;

@@ -255,8 +255,17 @@ void CommunityEqLists::sendSearch(int page, const QString &value)
     json.insert(QStringLiteral("currentIndex"), currentIndex);
     json.insert(QStringLiteral("searchValue"), value);
     qDebug().noquote() << "SEARCH_EQLIST" << page << QJsonDocument(json).toJson(QJsonDocument::Compact);
+    const int serial = ++m_searchSerial;
     requestPage(
-        kSearchPath, json, [this, page](const ApiResponse &reply) { showSearchPage(reply, page); },
+        kSearchPath, json,
+        [this, page, serial](const ApiResponse &reply) {
+            // A newer search or page change has been sent meanwhile: its reply decides what shows.
+            if (serial != m_searchSerial) {
+                qDebug() << "search reply dropped: a newer search was sent";
+                return;
+            }
+            showSearchPage(reply, page);
+        },
         page == 1 ? "searchTriggered" : "pageChanged");
 }
 

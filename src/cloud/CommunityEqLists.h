@@ -75,4 +75,5 @@ private:
     int m_statusIndex = 0;
     bool m_probing = false;
     QString m_lastSearchText;
+    int m_searchSerial = 0;
 };

@@ -6,6 +6,7 @@
 #include "CommunityEqLists.h"
 #include "DatabaseManager.h"
 #include "EqListView.h"
+#include "EqSubmission.h"
 #include "FakeAppShell.h"
 #include "FakeCloud.h"
 #include "FakeCloudService.h"
@@ -16,7 +17,9 @@
 #include "TestHelpers.h"
 #include "TestRegistry.h"
 
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -333,6 +336,93 @@ private slots:
         QCOMPARE(requests(qPrintable(QStringLiteral("deleteById/") + eqId)).size(), 1);
         // Success reloads the my list.
         QCOMPARE(requests("getMyEqList").size(), deleted ? 1 : 0);
+    }
+
+    void submissionBodies_data()
+    {
+        QTest::addColumn<int>("family");
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<double>("slider");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QVariant>("preamp");
+        QTest::newRow("family 1 drops the fraction")
+            << 1 << "EAR-1" << -3.7
+            << "currentDeviceName deviceName eqData eqDetail eqName eqPointNum iirStr platform preamp" << QVariant(-3);
+        QTest::newRow("family 0 gerva keeps one decimal")
+            << 0 << "gerva dsp" << -3.74
+            << "currentDeviceName deviceName eqData eqDetail eqName eqPointNum iirStr platform preamp"
+            << QVariant(-3.7);
+        QTest::newRow("family 0 otherwise 0")
+            << 0 << "OTHER DSP" << -3.74
+            << "currentDeviceName deviceName eqData eqDetail eqName eqPointNum iirStr platform preamp" << QVariant(0);
+        QTest::newRow("family 2 sends no bands")
+            << 2 << "DAC 9" << 1.0 << "currentDeviceName deviceName eqDetail eqName iirStr platform" << QVariant();
+    }
+
+    void submissionBodies()
+    {
+        QFETCH(int, family);
+        QFETCH(QString, display);
+        QFETCH(double, slider);
+        QFETCH(QString, keys);
+        QFETCH(QVariant, preamp);
+        SubmissionContext context;
+        context.family = family;
+        context.earModelName = QStringLiteral("EAR");
+        context.bandCount = 5;
+        context.hasDevice = true;
+        context.displayName = display;
+        context.eqData = QStringLiteral("1 100 1");
+        context.iirStr = QStringLiteral("0");
+        context.preampSlider = slider;
+        const QJsonObject body = EqSubmission::body(context, QStringLiteral("名"), QStringLiteral("述"));
+        QStringList present = body.keys();
+        present.sort();
+        QCOMPARE(present.join(' '), keys);
+        if (preamp.isValid()) {
+            QCOMPARE(body.value(QStringLiteral("preamp")).toDouble(), preamp.toDouble());
+            QCOMPARE(body.value(QStringLiteral("preamp")).toVariant().userType() == QMetaType::Double,
+                     preamp.userType() == QMetaType::Double);
+        }
+    }
+
+    void submittingAPreset()
+    {
+        logIn();
+        GLOB_CurrDeviceFamily = 1;
+        m_sound.preamp = -3.7;
+        EqSubmission &submission = m_pages->submission();
+        int runs = 0;
+        submission.setDialogRunner([&](QDialog *dialog) {
+            ++runs;
+            dialog->findChild<QLineEdit *>(QStringLiteral("submitdialog_se_name_lineedit"))
+                ->setText(QStringLiteral("我的调音"));
+            return runs == 1 ? int(QDialog::Rejected) : int(QDialog::Accepted);
+        });
+        m_pages->onSubmitEqClicked();
+        QVERIFY(m_cloud.requests(QStringLiteral("/api/v1/eqManage")).isEmpty());
+        m_pages->onSubmitEqClicked();
+        QCOMPARE(m_shell->lastToast(), QStringLiteral("投稿成功"));
+        QCOMPARE(
+            m_cloud.requests(QStringLiteral("/api/v1/eqManage")).first().json().value(QStringLiteral("preamp")).toInt(),
+            -3);
+        // The my list shows again, the new preset in review.
+        QVERIFY(TestHelpers::waitUntil([&] { return !pageBodies("getMyEqList").isEmpty(); }));
+        QCOMPARE(m_pages->currentGroup(), 3);
+
+        // A refusal shows the code.
+        submission.setDialogRunner([](QDialog *dialog) {
+            dialog->findChild<QLineEdit *>(QStringLiteral("submitdialog_se_name_lineedit"))->clear();
+            return int(QDialog::Accepted);
+        });
+        m_pages->onSubmitEqClicked();
+        QCOMPARE(m_shell->lastToast(), QStringLiteral("投稿失败 1006"));
+
+        // Without a device the dialog does not open.
+        GLOB_CurrDeviceFamily = -1;
+        runs = 0;
+        m_pages->onSubmitEqClicked();
+        QCOMPARE(m_shell->lastToast(), QStringLiteral("当前尚未连接设备"));
     }
 };
 

@@ -84,6 +84,7 @@ void FakeCloudService::installListRoutes()
                [this](const FakeCloudRequest &request) { return memberList(request, 2); });
     m_cloud.on("GET", api("v1/eqManage/setCntById"),
                [this](const FakeCloudRequest &request) { return setCount(request); });
+    m_cloud.on("POST", api("v1/eqManage"), [this](const FakeCloudRequest &request) { return submit(request); });
     m_cloud.on("POST", api("v1/eqManage/deleteById/*"),
                [this](const FakeCloudRequest &request) { return deletePreset(request); });
 }
@@ -429,4 +430,32 @@ FakeCloudResponse FakeCloudService::deletePreset(const FakeCloudRequest &request
         return FakeCloudResponse::ok(QJsonObject());
     }
     return refusal(404, QStringLiteral("音效不存在"));
+}
+
+FakeCloudResponse FakeCloudService::submit(const FakeCloudRequest &request)
+{
+    const QString caller = callerId(request);
+    if (caller.isEmpty())
+        return refusal(401, QStringLiteral("token invalid"));
+    const QJsonObject body = request.json();
+    if (body.value(QStringLiteral("eqName")).toString().isEmpty())
+        return refusal(1006, QStringLiteral("名称不能为空"));
+    Preset preset;
+    preset.deviceName = body.value(QStringLiteral("deviceName")).toString();
+    preset.eqName = body.value(QStringLiteral("eqName")).toString();
+    preset.eqDetail = body.value(QStringLiteral("eqDetail")).toString();
+    preset.eqData = body.value(QStringLiteral("eqData")).toString();
+    preset.iirStr = body.value(QStringLiteral("iirStr")).toString();
+    preset.eqPointNum = body.value(QStringLiteral("eqPointNum")).toInt();
+    preset.preamp = body.value(QStringLiteral("preamp")).toDouble();
+    preset.status = 1;
+    {
+        QMutexLocker lock(&m_mutex);
+        for (const Member &member : qAsConst(m_members)) {
+            if (member.id == caller)
+                preset.author = member.account;
+        }
+    }
+    addMemberPreset(preset);
+    return FakeCloudResponse::ok(QJsonObject());
 }

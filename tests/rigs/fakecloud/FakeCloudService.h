@@ -91,6 +91,7 @@ private:
     FakeCloudResponse memberList(const FakeCloudRequest &request, int kind);
     FakeCloudResponse setCount(const FakeCloudRequest &request);
     FakeCloudResponse deletePreset(const FakeCloudRequest &request);
+    FakeCloudResponse submit(const FakeCloudRequest &request);
     // One preset as the list replies carry it, flags as the caller sees them.
     QJsonObject presetJson(const Preset &preset, const QString &callerId = QString()) const;
     QString callerId(const FakeCloudRequest &request) const;
