@@ -23,3 +23,8 @@ QString makerSiteUrl()
 {
     return QStringLiteral("https://www.halvoris.example");
 }
+
+QString makerCopyright()
+{
+    return QStringLiteral("Copyright \u00A9 2026 Halvoris. All rights reserved.");
+}

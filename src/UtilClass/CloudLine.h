@@ -16,3 +16,5 @@ QVector<CloudLine> cloudLines();
 
 // The maker's web site (no trailing slash); product links are below it.
 QString makerSiteUrl();
+// The legal notice of the settings page's about section.
+QString makerCopyright();

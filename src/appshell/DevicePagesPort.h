@@ -97,6 +97,18 @@ public:
         null("olvaDevice");
         return nullptr;
     }
+    // Makes row `row` of the device page's preset list current, which applies that preset.
+    virtual void selectDevicePresetRow(int row)
+    {
+        Q_UNUSED(row)
+        null("selectDevicePresetRow");
+    }
+    // Checks radio `index` of the device page's preset list again.
+    virtual void resetCheckedStatus(int index)
+    {
+        Q_UNUSED(index)
+        null("resetCheckedStatus");
+    }
     // Unchecks the device page's preset radios (and the EQ filter type of three DSP dongles).
     virtual void cancelAllCheckedStatus() { null("cancelAllCheckedStatus"); }
     // The model name of the EQ list and curve queries and the key of the stored frequency-response curves
@@ -111,6 +123,8 @@ public:
     {
         Q_UNUSED(model) Q_UNUSED(items) null("createDevicePresetSoundEffectDisplay");
     }
+    // Checks the device preset whose cloud EQ id ("eqid") the match found.
+    virtual void checkDevicePresetByEqId(const QString &eqId) { Q_UNUSED(eqId) null("checkDevicePresetByEqId"); }
 
 protected:
     static void null(const char *op) { logNullPortCall("DevicePagesPort", op); }

@@ -86,6 +86,29 @@ public:
         null("isCurrentEqMatched");
         return false;
     }
+    // The item store of the preset lists: a list page's items by position, replaced or removed as a whole.
+    virtual void storeSoundEffectItems(int pageKey, const QMap<int, SoundEffectItem> &items)
+    {
+        Q_UNUSED(pageKey)
+        Q_UNUSED(items)
+        null("storeSoundEffectItems");
+    }
+    virtual void clearSoundEffectItems(int pageKey)
+    {
+        Q_UNUSED(pageKey)
+        null("clearSoundEffectItems");
+    }
+    // A copy of a stored item; false (item untouched) when there is none.
+    virtual bool getSoundEffectItem(int pageKey, int index, SoundEffectItem &item) const
+    {
+        Q_UNUSED(pageKey)
+        Q_UNUSED(index)
+        Q_UNUSED(item)
+        null("getSoundEffectItem");
+        return false;
+    }
+    // Stores the device's EQ in its flash without a message (after a cloud preset's apply icon).
+    virtual void saveEqToDeviceFlash() { null("saveEqToDeviceFlash"); }
     // Shows the band rows below n and hides the others.
     virtual void showBandRows(int n)
     {

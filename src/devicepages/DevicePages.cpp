@@ -2,8 +2,13 @@
 
 #include "AppShell.h"
 #include "CloudPort.h"
+#include "CurrentDeviceRules.h"
+#include "CustomPlot.h"
+#include "DacDevicePage.h"
+#include "DacPageControls.h"
 #include "DeviceCheckerControl.h"
 #include "DevicePass.h"
+#include "DevicePresetList.h"
 #include "EarphoneRefresh.h"
 #include "FirmwarePort.h"
 #include "Globals.h"
@@ -13,6 +18,10 @@
 #include "ProductSelector.h"
 #include "SideBar.h"
 #include "SoundCardPort.h"
+#include "SoundEffectCardWidget.h"
+#include "SoundEffectItem.h"
+#include "SoundEffectPort.h"
+#include "StyledListWidget.h"
 #include "SwitchButtonWidget.h"
 #include "TUsbAudioApiDll.h"
 #include "TextIconButton.h"
@@ -20,10 +29,12 @@
 #include "TwsPageControls.h"
 #include "TwsPageRules.h"
 #include "USBDevice/Wendmoor2Hid.h"
+#include "WidgetEventWatcher.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QLabel>
+#include <QRadioButton>
 
 namespace {
 
@@ -64,7 +75,75 @@ DevicePages::~DevicePages()
 
 QVector<FeatureArea::PageBuilder> DevicePages::pageBuilders()
 {
-    return { { 2, QStringLiteral("createTWSDevicePage"), [this] { return createTWSDevicePage(); } } };
+    return { { 1, QStringLiteral("createTypecDevicePage"), [this] { return createTypecDevicePage(); } },
+             { 2, QStringLiteral("createTWSDevicePage"), [this] { return createTWSDevicePage(); } } };
+}
+
+QWidget *DevicePages::createTypecDevicePage()
+{
+    ProductSelector *chosen = m_selectors[SelectorDacAmp];
+    chosen->menu()->setMenuWidth(276);
+    m_dacPage = new DacDevicePage(chosen->button(), chosen->linkSwitch());
+    m_presetList = std::make_unique<DevicePresetList>(m_dacPage->presetList, m_dacPage->presetDelegate,
+                                                      m_dacPage->eqFilterTypeGroup, m_dacPage->settingValues[5]);
+    m_presetList->fillBuiltIn();
+    connect(m_dacPage->presetList, &QListWidget::currentRowChanged, this, &DevicePages::onDevicePresetRowChanged);
+    m_dacControls = new DacPageControls(*m_dacPage, m_shell, *this, this);
+    connect(m_dacControls, &DacPageControls::homeFilterRowChanged, this, &DevicePages::homeFilterRowChanged);
+    connect(m_dacPage->effectCard, &SoundEffectCardWidget::clicked, this, &DevicePages::showCurrentEffectPage);
+    connect(m_dacPage->eqPlot, &QCustomPlot::mousePress, this, &DevicePages::showCurrentEffectPage);
+    WidgetEventWatcher::watch(m_dacPage->effectNameCard, [this] { showCurrentEffectPage(); });
+    WidgetEventWatcher::watch(m_dacPage->effectCardAt, [this] { showCurrentEffectPage(); });
+    return m_dacPage;
+}
+
+bool DevicePages::quickPresetsShown() const
+{
+    const QSharedPointer<UsbDeviceInfo> current = GLOB_CurrConnDeviceInfo.get();
+    return current && current->vendorId == 0x3302
+        && (current->productId == 0x4307 || current->productId == 0x4367 || current->productId == 0x4381);
+}
+
+void DevicePages::resetCheckedStatus(int index)
+{
+    if (!m_presetList)
+        return;
+    const QString name = m_presetList->resetCheckedStatus(index, quickPresetsShown());
+    const QSharedPointer<UsbDeviceInfo> current = GLOB_CurrConnDeviceInfo.get();
+    const QString prefix = isWendmoor2ORDravom(current) ? current->modelName : QString();
+    m_shell.updateCurrentEffectDisplay(prefix + tr("官方配置 - ") + name, QString());
+}
+
+void DevicePages::createDevicePresetSoundEffectDisplay(const QString &deviceName, const QVector<SoundEffectItem> &items)
+{
+    Q_UNUSED(deviceName)
+    if (m_presetList)
+        m_presetList->rebuild(items, GLOB_CurrLanguage, GLOB_CurrMatchEqID, quickPresetsShown());
+}
+
+void DevicePages::checkDevicePresetByEqId(const QString &eqId)
+{
+    if (!m_presetList)
+        return;
+    for (int row = 0; row < m_presetList->count(); ++row) {
+        QRadioButton *radio = m_presetList->radio(row);
+        if (radio && !eqId.isEmpty() && radio->property("eqid").toString() == eqId)
+            radio->setChecked(true);
+    }
+}
+
+void DevicePages::onDevicePresetRowChanged(int row)
+{
+    QListWidgetItem *item = m_dacPage ? m_dacPage->presetList->item(row) : nullptr;
+    if (!item)
+        return;
+    if (auto *radio = qobject_cast<QRadioButton *>(m_dacPage->presetList->itemWidget(item)))
+        radio->setChecked(true);
+    if (GLOB_CurrDeviceFamily == DeviceFamily::None) {
+        m_shell.toast(tr("当前尚未连接设备"), 2000, Toast::Error);
+        return;
+    }
+    m_shell.soundEffect().onSoundEffectItemSelected(1000, row);
 }
 
 QWidget *DevicePages::createTWSDevicePage()
@@ -89,6 +168,14 @@ void DevicePages::pageShown(int code)
 {
     if (code == 1 && devicePageForCurrentProduct() == 2)
         refreshEarphonePage();
+}
+
+void DevicePages::updateCurrentEffectDisplay(const QString &name, const QString &iconPath)
+{
+    if (m_twsPage)
+        m_twsPage->showCurrentEffect(name, iconPath);
+    if (m_dacPage)
+        m_dacPage->showCurrentEffect(name, iconPath);
 }
 
 void DevicePages::refreshEarphonePage()
@@ -165,40 +252,32 @@ QString DevicePages::getCurrDeviceName() const
     return m_selectors[SelectorHome]->currentDeviceId();
 }
 
+namespace {
+
+CurrentDeviceRules::Record recordOf(const QSharedPointer<UsbDeviceInfo> &info)
+{
+    CurrentDeviceRules::Record record;
+    if (info) {
+        record.present = true;
+        record.vendorId = info->vendorId;
+        record.productId = info->productId;
+        record.interfaceNumber = info->interfaceNumber;
+        record.modelName = info->modelName;
+    }
+    return record;
+}
+
+} // namespace
+
 int DevicePages::getCurrEarDeviceEQPointCount() const
 {
-    switch (GLOB_CurrDeviceFamily.get()) {
-    case DeviceFamily::DspDongle: {
-        const QPointer<Wendmoor2Hid> dongle = GLOB_map_zove_hid.value(getCurrDeviceName());
-        return dongle ? dongle->getEQPointCount() : 5;
-    }
-    case DeviceFamily::DacAmp:
-        return 0;
-    case DeviceFamily::Tavi:
-        return 10;
-    case DeviceFamily::Olva:
-        return 12;
-    case DeviceFamily::Zund:
-        return 8;
-    default:
-        return 5;
-    }
+    const QPointer<Wendmoor2Hid> dongle = GLOB_map_zove_hid.value(getCurrDeviceName());
+    return CurrentDeviceRules::eqPointCount(GLOB_CurrDeviceFamily, dongle ? dongle->getEQPointCount() : -1);
 }
 
 bool DevicePages::isWendmoor2ORDravom(const QSharedPointer<UsbDeviceInfo> &info)
 {
-    if (!info)
-        return false;
-    if (info->vendorId == 0x31B2)
-        return (info->productId == 0x0111 && info->interfaceNumber == 2)
-            || (info->productId == 0x0119 && info->interfaceNumber == 3);
-    if (info->vendorId == 0x3302) {
-        for (quint16 pid : { 0x43D4, 0xF3D4, 0x129D, 0x4307, 0x4367, 0x4381 }) {
-            if (info->productId == pid)
-                return true;
-        }
-    }
-    return false;
+    return CurrentDeviceRules::isWendmoor2ORDravom(recordOf(info));
 }
 
 bool DevicePages::isWendmoor2ORDravom() const
@@ -206,28 +285,24 @@ bool DevicePages::isWendmoor2ORDravom() const
     return isWendmoor2ORDravom(GLOB_CurrConnDeviceInfo.get());
 }
 
-int DevicePages::sideBarKeyOfFamily(int family)
-{
-    switch (family) {
-    case DeviceFamily::DspDongle:
-        return 1;
-    case DeviceFamily::DacAmp:
-        return 2;
-    case DeviceFamily::SoundCard:
-        return 3;
-    default:
-        return 0;
-    }
-}
-
 int DevicePages::getCurrFamilySideBar() const
 {
-    return sideBarKeyOfFamily(GLOB_CurrDeviceFamily.get());
+    return CurrentDeviceRules::familySideBarKey(GLOB_CurrDeviceFamily);
 }
 
 SideBar *DevicePages::familySideBar(int key) const
 {
     return m_shell.familySideBar(key);
+}
+
+QStringList DevicePages::connectedProductIds() const
+{
+    QStringList ids;
+    for (const ProductDisplayInfo &entry : m_product_display_list.entries()) {
+        if (entry.productLinkStatus)
+            ids << entry.deviceId;
+    }
+    return ids;
 }
 
 QWidget *DevicePages::productButton(int which)
@@ -254,13 +329,21 @@ void DevicePages::refreshDeviceTypeCounts()
 
 void DevicePages::cancelAllCheckedStatus()
 {
-    // The device page's preset radios come with that page.
+    if (m_presetList)
+        m_presetList->cancelAllCheckedStatus(quickPresetsShown());
 }
 
 void DevicePages::hideCustomMenu()
 {
+    m_shell.hideCustomMenu();
+}
+
+QVector<FeatureArea::PopupMenu> DevicePages::popupMenus()
+{
+    QVector<PopupMenu> menus;
     for (ProductSelector *each : m_selectors)
-        each->hideMenu();
+        menus.append({ each->menu(), each->button(), PopupMenu::Below });
+    return menus;
 }
 
 // ---- product list and switching ----
@@ -328,6 +411,10 @@ QPixmap DevicePages::pictureOf(const ProductDisplayInfo &entry) const
 void DevicePages::showProductPictures(const ProductDisplayInfo &entry)
 {
     const QPixmap picture = pictureOf(entry);
+    static const QStringList keepPicture = { QStringLiteral("HALVORIS-VEXA ZY"), QStringLiteral("HALVORIS-TALVEK ZY"),
+                                             QStringLiteral("HALVORIS-KYRAL PRO ZY") };
+    if (m_dacPage && !keepPicture.contains(entry.productName))
+        m_dacPage->productPicture->setPixmap(picture);
     if (m_twsPage) {
         m_twsPage->productPicture->setPixmap(picture);
         m_twsPage->productName->setText(entry.displayText.isEmpty() ? entry.productName : entry.displayText);
@@ -390,6 +477,8 @@ void DevicePages::resetDeviceSelectionUi()
     }
     emit homeProductPictureChanged(QPixmap());
     m_shell.soundCard().setProductPicture(QPixmap());
+    if (m_dacPage)
+        m_dacPage->productPicture->clear();
     if (m_twsPage) {
         m_twsPage->productPicture->clear();
         m_twsPage->productName->clear();

@@ -61,6 +61,8 @@ public:
     // FeatureArea
     QVector<PageBuilder> pageBuilders() override;
     void pageShown(int code) override;
+    void updateCurrentEffectDisplay(const QString &name, const QString &iconPath) override;
+    QVector<PopupMenu> popupMenus() override;
     void start() override;
     void shutdown() override;
 
@@ -74,15 +76,25 @@ public:
     QWidget *linkSwitch(int which) override;
     QVector<int> deviceTypeCounts() const override;
     void cancelAllCheckedStatus() override;
+    void resetCheckedStatus(int index) override;
+    void createDevicePresetSoundEffectDisplay(const QString &deviceName,
+                                              const QVector<SoundEffectItem> &items) override;
+    void checkDevicePresetByEqId(const QString &eqId) override;
+    void onDevicePresetRowChanged(int row);
+
+    QStringList connectedProductIds() const override;
 
     static bool isWendmoor2ORDravom(const QSharedPointer<UsbDeviceInfo> &info);
-    // Side-bar key of a family code: 1, 2 and 3 for families 1, 2 and 7, else 0.
-    static int sideBarKeyOfFamily(int family);
 
     const ProductList &productList() const { return m_product_display_list; }
     ProductSelector *selector(int which) const;
     DeviceCheckerControl &checker() const { return *m_checker; }
     QString currentDeviceId() const { return m_current_deviceid; }
+    // The USB device page (stack page 1), its handlers and preset list, once built.
+    QWidget *createTypecDevicePage();
+    class DacDevicePage *dacPage() const { return m_dacPage; }
+    class DacPageControls *dacControls() const { return m_dacControls; }
+    class DevicePresetList &devicePresetList() const { return *m_presetList; }
     // The Bluetooth earphone page (stack page 2) and its handlers, once built.
     QWidget *createTWSDevicePage();
     class TwsDevicePage *twsPage() const { return m_twsPage; }
@@ -116,6 +128,8 @@ signals:
     // The home page's product picture (null: cleared) and the tray's tool tip.
     void homeProductPictureChanged(const QPixmap &picture);
     void trayToolTipChanged(const QString &toolTip);
+    // The home page's filter menu follows a filter set on the device page.
+    void homeFilterRowChanged(int row);
     // A product's style sheet applies (name, mode).
     void switchStylesheetRequested(const QString &name, int mode);
     // The list changed: the home page's device counts follow deviceTypeCounts().
@@ -175,6 +189,7 @@ private:
     void releaseBluetoothModel(const QString &deviceId);
     void reconnectAfterReboot(const QString &deviceId, const DeviceInfo &deviceInfo);
     TaviHeadphones *currentTavi() const;
+    bool quickPresetsShown() const;
     void refreshEarphonePage();
 
     AppShell &m_shell;
@@ -197,6 +212,9 @@ private:
     QMap<QString, QPointer<ZundHeadphones>> m_btzund_comm;
     QMap<QString, QPointer<BrinHeadphones>> m_btbrin_comm;
 
+    class DacDevicePage *m_dacPage = nullptr;
+    class DacPageControls *m_dacControls = nullptr;
+    std::unique_ptr<class DevicePresetList> m_presetList;
     class TwsDevicePage *m_twsPage = nullptr;
     class TwsPageControls *m_twsControls = nullptr;
     std::unique_ptr<class EarphoneRefresh> m_earphoneRefresh;

@@ -95,12 +95,6 @@ void ProductSelector::setLinkUsable(bool usable)
     m_switch->setStyleSheet(usable ? QString() : QStringLiteral("opacity: 0.7;"));
 }
 
-void ProductSelector::hideMenu()
-{
-    if (m_menu->isVisible())
-        m_menu->hide();
-}
-
 void ProductSelector::popUpMenu()
 {
     if (m_menu->count() == 0)

@@ -39,7 +39,6 @@ public:
     void setLinkSilently(bool linked);
     // An inert switch ignores the mouse until a product is shown again.
     void setLinkUsable(bool usable);
-    void hideMenu();
 
 signals:
     void itemClicked(int index, const QString &text, const QVariant &userData);

@@ -491,6 +491,20 @@ QWidget *TwsDevicePage::buildAssignmentColumn()
     return column;
 }
 
+void TwsDevicePage::showCurrentEffect(const QString &name, const QString &iconPath)
+{
+    if (iconPath.isEmpty()) {
+        currentEffectCaption->setPixmap(QPixmap());
+        currentEffectCaption->setText(tr("当前使用 : "));
+        currentEffectCaption->setContentsMargins(24, 0, 0, 0);
+    } else {
+        currentEffectCaption->setPixmap(QPixmap(iconPath).scaledToHeight(26, Qt::SmoothTransformation));
+        currentEffectCaption->setContentsMargins(12, 0, 0, 0);
+    }
+    currentEffectName->setText(name);
+    effectCard->setCurrentEffect(name, iconPath);
+}
+
 void TwsDevicePage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);

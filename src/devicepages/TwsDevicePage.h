@@ -63,6 +63,9 @@ public:
     QButtonGroup *gestureGroup = nullptr; // m_buttongroup_bthotkey: ids 1, 2, 3 taps, 0 off
     QPushButton *saveButton = nullptr; // btn_hotkeys_save_apply
 
+    // The current sound effect's name, with its icon in the caption or the "in use" text without one.
+    void showCurrentEffect(const QString &name, const QString &iconPath);
+
     static QString memoryExplanation();
     static QString earDetectionExplanation();
 

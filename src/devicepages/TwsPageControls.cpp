@@ -12,52 +12,17 @@
 #include "SwitchButtonWidget.h"
 #include "TwsDevicePage.h"
 #include "TwsPageRules.h"
+#include "WidgetEventWatcher.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QDebug>
-#include <QEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
 
 namespace {
-
-// Enter, leave and click of the current-effect card, which has no signals of its own for them.
-class CardWatcher : public QObject
-{
-public:
-    CardWatcher(TwsPageControls &controls, std::function<void()> clicked, QObject *parent)
-        : QObject(parent)
-        , m_controls(controls)
-        , m_clicked(std::move(clicked))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::Enter:
-            m_controls.onHover(true);
-            break;
-        case QEvent::Leave:
-            m_controls.onHover(false);
-            break;
-        case QEvent::MouseButtonRelease:
-            m_clicked();
-            break;
-        default:
-            break;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    TwsPageControls &m_controls;
-    std::function<void()> m_clicked;
-};
 
 constexpr int Unset = -1;
 
@@ -98,7 +63,7 @@ void TwsPageControls::connectPage()
             [this] { m_shell.alert(tr("提示"), TwsDevicePage::earDetectionExplanation()); });
     auto toEffects = [this] { m_shell.navigateTo(2); };
     connect(m_page.effectPicture, &ClickableLabel::clicked, this, toEffects);
-    m_page.currentEffectCard->installEventFilter(new CardWatcher(*this, toEffects, this));
+    WidgetEventWatcher::watch(m_page.currentEffectCard, toEffects, [this](bool entered) { onHover(entered); });
 }
 
 void TwsPageControls::rememberNoiseModes(int leftMode, int rightMode)

@@ -244,6 +244,7 @@ int AppStartup::run(int argc, char *argv[])
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
 
     QApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.2.5"));
     try {
         if (!QCoreApplication::arguments().contains(QStringLiteral("--restart"))
             && raiseRunningInstance(GLOB_AppUniqueName))

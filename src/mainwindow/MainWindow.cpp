@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "AlertboxProgressDialog.h"
+#include "AppUpdate.h"
 #include "ApplicationTitleBar.h"
 #include "DatabaseManager.h"
 #include "Monitor/DeviceInfo.h"
@@ -8,6 +9,7 @@
 #include "EqCurveUtils.h"
 #include "FeatureAreas.h"
 #include "HomePage.h"
+#include "SettingsPage.h"
 #include "Globals.h"
 #include "LayoutUtils.h"
 #include "Monitor/UsbDeviceInfo.h"
@@ -26,7 +28,9 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocalServer>
 #include <QMetaType>
+#include <QProcess>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QSystemTrayIcon>
@@ -79,6 +83,26 @@ MainWindow::MainWindow(Options options, QWidget *parent)
 {
     // The home page is the shell's own; it comes first, as its page and menus do.
     m_home = m_areas.add(std::make_unique<HomePage>(*this));
+    m_settings = m_areas.add(std::make_unique<SettingsPage>(*this, this));
+    connect(m_settings, &SettingsPage::restartRequested, this, &MainWindow::restartApplication);
+    m_launcher = options.launcher ? options.launcher : [](const QString &program, const QStringList &arguments) {
+        return QProcess::startDetached(program, arguments);
+    };
+    m_restartPauseMs = options.restartPauseMs;
+    m_quit = options.quit ? options.quit : [] { QCoreApplication::quit(); };
+    AppUpdate::Hooks updateHooks;
+    updateHooks.ask = [this](const QString &title, const QString &text, const QString &cancel, const QString &confirm) {
+        return m_notices->ask(this, title, text, cancel, confirm);
+    };
+    updateHooks.startInstaller = [this](const QString &program) { return m_launcher(program, QStringList()); };
+    updateHooks.quit = [this] {
+        cleanupBeforeExit();
+        QThread::msleep(500);
+        m_quit();
+    };
+    m_update = new AppUpdate(*this, std::move(updateHooks), this);
+    connect(m_settings, &SettingsPage::checkVersionRequested, this,
+            [this] { m_update->checkVersionClicked(m_settings->checkVersionButton(), m_progress_dialog_app_update); });
     (options.areas ? options.areas : AreaSetup(registerFeatureAreas))(m_areas, *this, this);
     for (const auto &area : m_areas.areas())
         area->initState();
@@ -119,6 +143,8 @@ MainWindow::MainWindow(Options options, QWidget *parent)
         area->start();
     m_device_monitor->startMonitoring();
     qDebug() << "connect signals use time elapsed (ms):" << m_elapsed_timer.elapsed();
+    if (options.updateCheckDelayMs >= 0)
+        QTimer::singleShot(options.updateCheckDelayMs, this, [this] { m_update->checkUpdateSoftVersion(m_progress_dialog); });
     logSeparator();
 }
 
@@ -298,6 +324,22 @@ void MainWindow::updateCurrentEffectDisplay(const QString &name, const QString &
 {
     for (const auto &area : m_areas.areas())
         area->updateCurrentEffectDisplay(name, iconPath);
+}
+
+void MainWindow::restartApplication()
+{
+    cleanupBeforeExit();
+    QThread::msleep(m_restartPauseMs);
+    // The new instance listens under the same name.
+    if (GLOB_SingleInstanceServer) {
+        GLOB_SingleInstanceServer->close();
+        QLocalServer::removeServer(GLOB_AppUniqueName);
+        delete GLOB_SingleInstanceServer;
+        GLOB_SingleInstanceServer = nullptr;
+    }
+    if (!m_launcher(QCoreApplication::applicationFilePath(), { QStringLiteral("--restart") }))
+        qCritical() << "restartApplication: the program did not start again";
+    m_quit();
 }
 
 void MainWindow::selectOldItem(int sideBar)

@@ -15,7 +15,9 @@
 #include <memory>
 
 class ApplicationTitleBar;
+class AppUpdate;
 class HomePage;
+class SettingsPage;
 class QHBoxLayout;
 class QStackedWidget;
 class QSystemTrayIcon;
@@ -46,6 +48,14 @@ public:
         int upgradeProbeIntervalMs = 2000;
         // Whether the system's app theme is dark; the system's own setting by default.
         std::function<bool()> systemDark;
+        // Starts a program detached; QProcess by default.
+        std::function<bool(const QString &program, const QStringList &arguments)> launcher;
+        // The pause between the cleanup and the relaunch.
+        int restartPauseMs = 350;
+        // Ends the event loop; QCoreApplication::quit by default.
+        std::function<void()> quit;
+        // The automatic update check after construction; negative: none.
+        int updateCheckDelayMs = 4000;
     };
 
     static constexpr int PageCount = 13;
@@ -93,6 +103,10 @@ public:
     // The product picture paths by model and theme.
     const ShellTables::ProductPictureMap &productPictureMap() const { return m_pictures.map(); }
     HomePage *homePage() const { return m_home; }
+    SettingsPage *settingsPage() const { return m_settings; }
+    AppUpdate *appUpdate() const { return m_update; }
+    // Ends this instance and starts the program again with "--restart" (a new language applies).
+    void restartApplication();
     const QStringList &dsp10DeviceIds() const { return m_list_dsp10_device_ids; }
     QStackedWidget *pageStack() const { return m_stackedwidget_pages; }
     // The area whose builder made the stack page; null for the shell's own pages and the placeholders.
@@ -163,6 +177,11 @@ private:
     ProductPictures m_pictures;
     QPixmap m_currentProductPicture;
     HomePage *m_home = nullptr;
+    SettingsPage *m_settings = nullptr;
+    AppUpdate *m_update = nullptr;
+    std::function<bool(const QString &, const QStringList &)> m_launcher;
+    int m_restartPauseMs = 350;
+    std::function<void()> m_quit;
     ShellNavigation::IconMap m_map_sidebar_icons;
     QStringList m_list_dsp10_device_ids;
 

@@ -149,7 +149,7 @@ void MainWindow::createTrayIcon()
     connect(menu->addAction(tr("显示面板")), &QAction::triggered, this, &MainWindow::showPanel);
     connect(menu->addAction(tr("退出")), &QAction::triggered, this, [this] {
         m_is_quit_requested = true;
-        QCoreApplication::quit();
+        m_quit();
     });
     m_system_tray_icon->setContextMenu(menu);
     if (m_trayAvailable)

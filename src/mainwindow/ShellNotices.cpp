@@ -24,3 +24,14 @@ void ShellNotices::alert(QWidget *parent, const QString &title, const QString &t
     dialog.setMessage(text);
     dialog.exec();
 }
+
+bool ShellNotices::ask(QWidget *parent, const QString &title, const QString &text, const QString &cancelText,
+                       const QString &confirmText)
+{
+    AlertboxDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("myAlert"));
+    dialog.setTitle(title);
+    dialog.setMessage(text);
+    dialog.setButtonTexts(cancelText, confirmText);
+    return dialog.exec() == QDialog::Accepted;
+}

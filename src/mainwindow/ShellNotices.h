@@ -16,4 +16,7 @@ public:
     // True when the user confirmed.
     virtual bool confirm(QWidget *parent, const QString &title, const QString &text);
     virtual void alert(QWidget *parent, const QString &title, const QString &text);
+    // A modal question with its own button texts; true when confirmed.
+    virtual bool ask(QWidget *parent, const QString &title, const QString &text, const QString &cancelText,
+                     const QString &confirmText);
 };

@@ -18,15 +18,22 @@
 #include "FrequencyValidator.h"
 #include "GainValidator.h"
 #include "Globals.h"
+#include "LinearGradientButton.h"
 #include "MarqueeLabel.h"
+#include "Monitor/DeviceMonitorThread.h"
 #include "PeqBandPanel.h"
 #include "QValueValidator.h"
 #include "RoundedWidget.h"
+#include "SelectableCardClearing.h"
+#include "SelectableRoundedWidget.h"
+#include "USBDevice/GervaHid.h"
 #include "USBDevice/Wendmoor2Hid.h"
 #include "ValidatingLineEdit.h"
 
 #include <QComboBox>
 #include <QDebug>
+#include <QElapsedTimer>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -35,6 +42,26 @@ namespace {
 
 constexpr double kCurveSampleRate = 44100.0;
 constexpr int kEditSourceTag = 20;
+constexpr int kToastMs = 2000;
+constexpr int kDevicePresetPage = 1000;
+constexpr int kRebootNoticeMs = 500;
+
+bool isGamePage(int pageIndex)
+{
+    return pageIndex >= 2001 && pageIndex <= 2003;
+}
+
+// The tag a DSP dongle keeps with the bands of a preset, by the list it came from.
+int sourceTagOf(int pageIndex, int itemIndex)
+{
+    if (pageIndex < 0)
+        return kEditSourceTag;
+    if (isGamePage(pageIndex))
+        return 6;
+    if (pageIndex >= 1000 && pageIndex <= 1999)
+        return itemIndex;
+    return 5;
+}
 
 enum RangeEdit { FrequencyEdit, GainEdit, QEdit };
 
@@ -47,6 +74,18 @@ SoundEffectPages::SoundEffectPages(AppShell &shell, QObject *parent)
     , m_panel(new PeqBandPanel(this))
     , m_column(new EqEditorColumn(this))
 {
+    m_dragClock = [] {
+        static QElapsedTimer clock;
+        if (!clock.isValid())
+            clock.start();
+        return clock.elapsed();
+    };
+    m_resetTimer.setSingleShot(true);
+    m_resetTimer.setInterval(300);
+    connect(&m_resetTimer, &QTimer::timeout, this, [this] { finishReset(m_i_reset_result); });
+    m_fileChooser = [this](const QString &caption, const QString &suggested, const QString &filter) {
+        return QFileDialog::getSaveFileName(m_page, caption, suggested, filter);
+    };
     connect(this, QOverload<int>::of(&SoundEffectPages::signalReplotEQ), this,
             [this](int globGain) { slotReplotEQ(globGain); });
     connect(this, QOverload<>::of(&SoundEffectPages::signalReplotEQ), this, [this] { slotReplotEQ(); });
@@ -81,6 +120,16 @@ QWidget *SoundEffectPages::createSoundEffectPage()
                                                    m_eq.m_vec_dynamic_gain, m_eq.m_vec_dynamic_q);
     layout->addWidget(m_column->build(panel, m_shell.languageIndex()), 100);
     connect(m_column->m_customplot_eq, &QObject::destroyed, this, [this] { m_column->m_vec_point_labels.clear(); });
+    connect(m_column->m_customplot_eq, &CustomPlot::scatterPointPressed, this,
+            &SoundEffectPages::onScatterPointPressed);
+    connect(m_column->m_customplot_eq, &CustomPlot::scatterPointDragged, this,
+            &SoundEffectPages::onScatterPointDragged);
+    connect(m_column->m_customplot_eq, &CustomPlot::scatterPointDragFinished, this,
+            [this] { onScatterPointDragFinished(); });
+    connect(m_column->m_lgbtn_save, &QPushButton::clicked, this, &SoundEffectPages::onSaveClicked);
+    connect(m_column->m_lgbtn_reset, &QPushButton::clicked, this, &SoundEffectPages::onResetClicked);
+    connect(m_column->m_lgbtn_export, &QPushButton::clicked, this, &SoundEffectPages::exportEqToText);
+    connect(m_column->m_dsilider_dac_gain, &DoubleSlider::dsliderReleased, this, &SoundEffectPages::onDacGainReleased);
     m_page = page;
     return page;
 }
@@ -189,11 +238,8 @@ void SoundEffectPages::readDefultEqData()
     const int n = bandCount();
     const EqDeviceReader::Outcome outcome = EqDeviceReader(currentTarget()).read(m_eq, n);
     setEqRangeByDeviceFamily(family);
-    for (int i = 0; i < n; ++i) {
-        m_panel->showBand(i, effectiveBandType(m_eq.m_vec_dynamic_type.at(i)), m_eq.m_vec_dynamic_freq.at(i),
-                          formatEqValue(m_eq.m_vec_dynamic_gain.at(i), 2, true, true), m_eq.m_vec_dynamic_gain.at(i),
-                          formatEqValue(m_eq.m_vec_dynamic_q.at(i), 2, true, false));
-    }
+    for (int i = 0; i < n; ++i)
+        showBandInRow(i);
     if (m_column->m_dsilider_dac_gain) {
         if (family == DeviceFamily::RegisterDongle || family == DeviceFamily::DspDongle) {
             m_column->m_dsilider_dac_gain->setDoubleValue(m_eq.m_d_dac_gain);
@@ -266,6 +312,24 @@ void SoundEffectPages::setEqRangeByDeviceFamily(int family)
 
 // ---- the curve
 
+void SoundEffectPages::shownCurve(int n, QVector<double> &xs, QVector<double> &ys, bool &plain) const
+{
+    const QVector<int> types = m_eq.m_vec_dynamic_type.mid(0, n);
+    const QVector<double> freqs = m_eq.m_vec_dynamic_freq.mid(0, n);
+    const QVector<double> gains = m_eq.m_vec_dynamic_gain.mid(0, n);
+    const QVector<double> qs = m_eq.m_vec_dynamic_q.mid(0, n);
+    const QVector<QPointF> stored = m_shell.cloud().sourceCurve(m_shell.devicePages().getCurrEarDeviceName());
+    plain = !m_shell.devicePages().isWendmoor2ORDravom() && stored.isEmpty();
+    if (plain) {
+        xs = m_vec_curve_freq;
+        ys = computeEqResponse(types, m_vec_curve_freq, freqs, gains, qs, kCurveSampleRate);
+        return;
+    }
+    const CurveResult curve = applyEQToCurve(stored, n, freqs, gains, qs, types, m_eq.m_d_dac_gain, kCurveSampleRate);
+    xs = curve.first;
+    ys = curve.second;
+}
+
 void SoundEffectPages::slotReplotEQ(int globGain)
 {
     Q_UNUSED(globGain)
@@ -273,35 +337,25 @@ void SoundEffectPages::slotReplotEQ(int globGain)
     if (m_column->m_vec_point_labels.isEmpty() || !plot)
         return;
     const int n = bandCount();
-    const QVector<int> types = m_eq.m_vec_dynamic_type.mid(0, n);
-    const QVector<double> freqs = m_eq.m_vec_dynamic_freq.mid(0, n);
-    const QVector<double> gains = m_eq.m_vec_dynamic_gain.mid(0, n);
-    const QVector<double> qs = m_eq.m_vec_dynamic_q.mid(0, n);
-
-    const QVector<QPointF> stored = m_shell.cloud().sourceCurve(m_shell.devicePages().getCurrEarDeviceName());
-    const bool curveMode = m_shell.devicePages().isWendmoor2ORDravom() || !stored.isEmpty();
     QVector<double> xs;
     QVector<double> ys;
-    if (curveMode) {
-        const CurveResult curve
-            = applyEQToCurve(stored, n, freqs, gains, qs, types, m_eq.m_d_dac_gain, kCurveSampleRate);
-        xs = curve.first;
-        ys = curve.second;
-        emit eqCurveChanged(xs, ys);
-        updateCurvePoints(plot, xs, ys);
-    } else {
-        m_vec_curve_db = computeEqResponse(types, m_vec_curve_freq, freqs, gains, qs, kCurveSampleRate);
-        xs = m_vec_curve_freq;
-        ys = m_vec_curve_db;
+    bool plain = true;
+    shownCurve(n, xs, ys, plain);
+    if (plain) {
+        m_vec_curve_db = ys;
         if (m_eq.m_d_dac_gain != 0) {
             for (double &y : ys)
                 y += m_eq.m_d_dac_gain;
         }
         plot->graph(0)->setData(xs, ys, true);
         emit eqCurveChanged(xs, ys);
+    } else {
+        emit eqCurveChanged(xs, ys);
+        updateCurvePoints(plot, xs, ys);
     }
     // Without a curve (a WENDMOOR II model with no stored curve) the points keep their places.
     if (!xs.isEmpty()) {
+        const QVector<double> freqs = m_eq.m_vec_dynamic_freq.mid(0, n);
         QVector<double> pointYs(n);
         for (int i = 0; i < n; ++i)
             pointYs[i] = ys.at(findNearestFrequencyIndex(xs, freqs.at(i)));
@@ -341,17 +395,353 @@ void SoundEffectPages::settleWrite(int i, const EqDeviceWriter::Band &before, in
         return;
     // The device kept its band: so do the row, the arrays and the curve.
     m_eq.setBand(i, before.type, before.freq, before.gain, before.q);
-    m_panel->showBand(i, effectiveBandType(before.type), before.freq, formatEqValue(before.gain, 2, true, true),
-                      before.gain, formatEqValue(before.q, 2, true, false));
+    showBandInRow(i);
     emit signalReplotEQ(0);
 }
 
 void SoundEffectPages::clearOtherEQItemSelectedStatus(int pageindex, bool isVscp, bool isTc)
 {
+    // The surround and tactical pages join in once they exist.
     Q_UNUSED(isVscp)
     Q_UNUSED(isTc)
-    if (pageindex != 1000)
+    for (auto it = m_map_all_sedata_items.cbegin(); it != m_map_all_sedata_items.cend(); ++it) {
+        if (it.key() != pageindex)
+            clearOtherSelectableWidgetStatus(it.key());
+    }
+    if (pageindex != kDevicePresetPage)
         m_shell.devicePages().cancelAllCheckedStatus();
+}
+
+// ---- the item store
+
+void SoundEffectPages::storeSoundEffectItems(int pageKey, const QMap<int, SoundEffectItem> &items)
+{
+    m_map_all_sedata_items[pageKey] = items;
+}
+
+void SoundEffectPages::clearSoundEffectItems(int pageKey)
+{
+    m_map_all_sedata_items.remove(pageKey);
+}
+
+bool SoundEffectPages::getSoundEffectItem(int pageKey, int index, SoundEffectItem &item) const
+{
+    const auto page = m_map_all_sedata_items.constFind(pageKey);
+    if (page == m_map_all_sedata_items.cend() || !page->contains(index))
+        return false;
+    item = page->value(index);
+    return true;
+}
+
+SoundEffectItem SoundEffectPages::getSoundEffectItem(int pageIndex, int itemIndex) const
+{
+    return m_map_all_sedata_items.value(pageIndex).value(itemIndex);
+}
+
+void SoundEffectPages::clearOtherSelectableWidgetStatus(int pageKey)
+{
+    const auto page = m_map_all_sedata_items.constFind(pageKey);
+    if (page == m_map_all_sedata_items.cend())
+        return;
+    SelectableCardClearing::CardPages cards;
+    for (auto it = page->cbegin(); it != page->cend(); ++it)
+        cards[pageKey][it.key()] = it->card;
+    SelectableCardClearing::clearOtherSelectableWidgetStatus(cards, pageKey);
+}
+
+void SoundEffectPages::clearOtherSelectableWidgetStatus(const void *keep)
+{
+    for (const QMap<int, SoundEffectItem> &page : qAsConst(m_map_all_sedata_items)) {
+        for (const SoundEffectItem &item : page) {
+            if (item.card && item.card.data() != keep && item.card->isSelected())
+                item.card->setSelectedSilently(false);
+        }
+    }
+}
+
+// ---- applying a preset
+
+int SoundEffectPages::applyEqToDevice(int family, int tag, const QVector<int> &types, const QVector<double> &freqs,
+                                      const QVector<double> &gains, const QVector<double> &qs)
+{
+    Q_UNUSED(tag) // the writer sends GLOB_EqSourceTag, which the caller has just set
+    if (family == DeviceFamily::None)
+        return -1;
+    EqDeviceTarget target = currentTarget();
+    target.family = family;
+    return EqDeviceWriter(target).writeEq(types, freqs, gains, qs, bandCount());
+}
+
+void SoundEffectPages::onSoundEffectItemSelected(int pageIndex, int itemIndex)
+{
+    SoundEffectItem item;
+    if (!getSoundEffectItem(pageIndex, itemIndex, item))
+        return;
+    const int family = GLOB_CurrDeviceFamily;
+    if (family == DeviceFamily::None) {
+        m_shell.toast(tr("当前尚未连接设备"), kToastMs, Toast::Error);
+        return;
+    }
+    qDebug() << "onSoundEffectItemSelected:" << pageIndex << itemIndex << item.userName << item.effectName << item.freqs
+             << item.gains << item.qs << "dacGain" << item.preamp << "EqStr"
+             << formatEqStr(item.gains, item.freqs, item.qs) << "iirStr" << item.iirStr << item.eqPointNum;
+    GLOB_CurrMatchEqID = item.eqId;
+    if (item.card)
+        item.card->setGradientColor(QColor(209, 221, 233), QColor(235, 219, 196),
+                                    SelectableRoundedWidget::LeftTopToRightBottom);
+    if (item.previewPlot)
+        setPlotCurveGradient(item.previewPlot, item.previewPlot->gradientColor0(), item.previewPlot->gradientColor1());
+
+    // Band 5 of a game preset is a low-pass.
+    m_eq.m_vec_dynamic_type[4] = isGamePage(pageIndex) ? EqBandLowPass : EqBandPeaking;
+    m_panel->showType(4, m_eq.m_vec_dynamic_type.at(4));
+    const QVector<int> types
+        = item.filterTypes.isEmpty() ? parseIirStr(family, item.iirStr, item.eqPointNum) : item.filterTypes;
+    const int selectors = qMax(int(item.eqPointNum), bandCount());
+    for (int i = 0; i < selectors && i < m_eq.m_vec_dynamic_type.size(); ++i) {
+        if (!m_panel->m_vec_combobox_filter_type.value(i))
+            continue;
+        int type = i < item.eqPointNum && i < types.size() ? types.at(i) : 0;
+        if (type < 0 || type > EqBandHighShelf)
+            type = 0;
+        m_eq.m_vec_dynamic_type[i] = type;
+        m_panel->showType(i, type);
+    }
+    refillBandRows(item, pageIndex);
+
+    const int tag = sourceTagOf(pageIndex, itemIndex);
+    if (isGamePage(pageIndex))
+        m_i_curr_game_platform = pageIndex - 2001;
+    clearOtherEQItemSelectedStatus(pageIndex, false, false);
+    GLOB_EqSourceTag = tag;
+    const int result = applyEqToDevice(family, tag, m_eq.m_vec_dynamic_type, m_eq.m_vec_dynamic_freq,
+                                       m_eq.m_vec_dynamic_gain, m_eq.m_vec_dynamic_q);
+    if (result != 0) {
+        m_shell.toast(tr("实时应用音效失败") + QString::number(result), kToastMs, Toast::Error);
+    } else {
+        m_shell.toast(tr("实时应用音效成功"), kToastMs, Toast::Success);
+        GLOB_EQData4Device = currentEqStr();
+        if (family == DeviceFamily::DspDongle)
+            GLOB_EQData4Device += QLatin1Char(' ') + QString::number(item.preamp, 'g', 6);
+    }
+
+    QString icon;
+    const struct
+    {
+        QString word;
+        const char *path;
+    } platforms[] = { { tr("Phone游戏音效"), ":/icons/halvoris_res_icon/ic_textphone_4x.png" },
+                      { tr("PC游戏音效"), ":/icons/halvoris_res_icon/ic_textpc_4x.png" },
+                      { tr("Switch游戏音效"), ":/icons/halvoris_res_icon/ic_textswitch_4x.png" } };
+    for (const auto &platform : platforms) {
+        if (item.title.contains(platform.word)) {
+            icon = QString::fromLatin1(platform.path);
+            break;
+        }
+    }
+
+    m_vscp_restore_eq.eqStr = GLOB_EQData4Device;
+    m_vscp_restore_eq.types = m_eq.m_vec_dynamic_type;
+    m_vscp_restore_eq.freqs = m_eq.m_vec_dynamic_freq;
+    m_vscp_restore_eq.gainSets = { m_eq.m_vec_dynamic_gain };
+    m_vscp_restore_eq.qs = m_eq.m_vec_dynamic_q;
+    m_vscp_restore_eq.preamp = m_eq.m_d_dac_gain;
+
+    const EqDeviceTarget target = currentTarget();
+    const EqDeviceWriter writer(target);
+    // After a transport failure the DAC write would only wait for its own time-out.
+    if ((family == DeviceFamily::RegisterDongle || family == DeviceFamily::DspDongle || family == DeviceFamily::Olva)
+        && !writer.isTransportFailure(result)) {
+        const double v = writer.preampLimit(item.preamp);
+        const int written = family == DeviceFamily::Olva && !target.olva ? result : writer.writeDacGain(v);
+        if (written == 0) {
+            m_eq.m_d_dac_gain = v;
+            setDacGainShown(v, QString::number(v, 'f', 1) + QStringLiteral("dB"));
+        }
+    }
+    updateCurrentEffectDisplay(item.title, icon);
+    slotReplotEQ(int(m_eq.m_d_dac_gain));
+}
+
+void SoundEffectPages::refillBandRows(const SoundEffectItem &item, int pageIndex)
+{
+    const int inPreset = std::min({ item.freqs.size(), item.gains.size(), item.qs.size() });
+    const bool registerDongle = GLOB_CurrDeviceFamily == DeviceFamily::RegisterDongle;
+    for (int n = 0; n < m_column->m_vec_point_labels.size() && n < EqModel::BandCount; ++n) {
+        if (!m_column->m_vec_point_labels.at(n))
+            break;
+        const bool neutral = (registerDongle && n >= 5) || n >= inPreset;
+        const double freq = neutral ? EqModel::NeutralFreq : item.freqs.at(n);
+        const double gain = neutral ? EqModel::NeutralGain : item.gains.at(n);
+        const double q = neutral ? EqModel::NeutralQ : item.qs.at(n);
+        m_eq.m_vec_dynamic_freq[n] = freq;
+        m_eq.m_vec_dynamic_gain[n] = gain;
+        m_eq.m_vec_dynamic_q[n] = q;
+        m_panel->showBand(n, m_eq.m_vec_dynamic_type.at(n), freq, formatEqValue(gain, 2, true, true), gain,
+                          formatEqValue(q, 2, true, false));
+        if (isGamePage(pageIndex) && n == 4) {
+            m_eq.m_vec_dynamic_type[4] = EqBandLowPass;
+            if (QComboBox *combo = m_panel->m_vec_combobox_filter_type.value(4))
+                combo->setCurrentIndex(EqBandLowPass);
+        }
+    }
+}
+
+void SoundEffectPages::setDacGainShown(double value, const QString &text)
+{
+    if (DoubleSlider *slider = m_column->m_dsilider_dac_gain) {
+        const QSignalBlocker blocker(slider);
+        slider->setDoubleValue(value);
+    }
+    if (QLabel *label = m_column->label_dac_gain_show_value) {
+        const QSignalBlocker blocker(label);
+        label->setText(text);
+    }
+}
+
+// ---- the EQ stored in the device
+
+void SoundEffectPages::markRebooting()
+{
+    if (DeviceMonitorThread *monitor = m_shell.deviceMonitor())
+        monitor->markDeviceRebooting(m_shell.devicePages().getCurrDeviceName(), kRebootNoticeMs);
+}
+
+void SoundEffectPages::onResetClicked()
+{
+    if (m_b_flash_busy)
+        return;
+    const int family = GLOB_CurrDeviceFamily;
+    if (family == DeviceFamily::None) {
+        m_shell.toast(tr("当前尚未连接设备"), kToastMs, Toast::Error);
+        return;
+    }
+    if (family != DeviceFamily::RegisterDongle && family != DeviceFamily::DspDongle) {
+        m_shell.toast(tr("重置设备音效成功"), kToastMs, Toast::Success);
+        return;
+    }
+    m_b_flash_busy = true;
+    m_shell.devicePages().selectDevicePresetRow(0);
+    m_shell.devicePages().cancelAllCheckedStatus();
+    if (family == DeviceFamily::RegisterDongle)
+        markRebooting();
+    m_i_reset_result = EqDeviceWriter(currentTarget()).saveRegData2Flash();
+    if (m_i_reset_result == 0)
+        m_shell.devicePages().resetCheckedStatus(0);
+    // The device stores and restarts its EQ: read it back a little later, without holding the window.
+    m_resetTimer.start();
+}
+
+void SoundEffectPages::finishReset(int result)
+{
+    readDefultEqData();
+    if (result != 0)
+        m_shell.toast(tr("重置设备音效失败 %1").arg(result), kToastMs, Toast::Error);
+    else
+        m_shell.toast(tr("重置设备音效成功"), kToastMs, Toast::Success);
+    m_b_flash_busy = false;
+}
+
+void SoundEffectPages::onSaveClicked()
+{
+    if (m_b_flash_busy)
+        return;
+    const int family = GLOB_CurrDeviceFamily;
+    if (family == DeviceFamily::None) {
+        m_shell.toast(tr("当前尚未连接设备"), kToastMs, Toast::Error);
+        return;
+    }
+    const EqDeviceTarget target = currentTarget();
+    const EqDeviceWriter writer(target);
+    int result = 0;
+    switch (family) {
+    case DeviceFamily::RegisterDongle:
+        m_shell.devicePages().cancelAllCheckedStatus();
+        markRebooting();
+        result = writer.saveRegData2Flash();
+        break;
+    case DeviceFamily::DspDongle:
+        if (GLOB_EqSourceTag > 4)
+            m_shell.devicePages().cancelAllCheckedStatus();
+        result = writer.saveRegData2Flash();
+        break;
+    case DeviceFamily::Tavi:
+    case DeviceFamily::Olva:
+        m_shell.devicePages().cancelAllCheckedStatus();
+        if (!target.tavi && !target.olva)
+            return;
+        result = writer.writeEq(m_eq.m_vec_dynamic_type, m_eq.m_vec_dynamic_freq, m_eq.m_vec_dynamic_gain,
+                                m_eq.m_vec_dynamic_q, bandCount());
+        break;
+    default:
+        return;
+    }
+    if (result == 0)
+        m_shell.toast(tr("音效保存至设备成功"), kToastMs, Toast::Success);
+    else
+        m_shell.toast(tr("音效保存至设备失败 %1").arg(result), kToastMs, Toast::Error);
+}
+
+void SoundEffectPages::saveEqToDeviceFlash()
+{
+    const EqDeviceTarget target = currentTarget();
+    if (target.family == DeviceFamily::RegisterDongle && target.gerva) {
+        m_shell.devicePages().cancelAllCheckedStatus();
+        markRebooting();
+        qDebug() << "gerva_hid saveRegData2Flash ret " << EqDeviceWriter(target).saveRegData2Flash();
+    } else if (target.family == DeviceFamily::DspDongle && target.wendmoor) {
+        if (GLOB_EqSourceTag > 4)
+            m_shell.devicePages().cancelAllCheckedStatus();
+        EqDeviceWriter(target).saveRegData2Flash();
+    }
+}
+
+void SoundEffectPages::onDacGainReleased(double x)
+{
+    qDebug() << "m_dsilider_dac_gain,&DoubleSlider::dsliderReleased" << x;
+    const EqDeviceTarget target = currentTarget();
+    const EqDeviceWriter writer(target);
+    switch (target.family) {
+    case DeviceFamily::RegisterDongle:
+        if (x == m_eq.m_d_dac_gain)
+            return;
+        writer.writeDacGain(x);
+        setDacGainShown(x, QString::number(x, 'f', 1) + QStringLiteral("dB"));
+        break;
+    case DeviceFamily::DspDongle:
+    case DeviceFamily::Olva: {
+        // Whole dB only: a change of less than 1 dB is not sent.
+        if (qint8(int(x - m_eq.m_d_dac_gain)) == 0)
+            return;
+        const int n = int(x);
+        writer.writeDacGain(n);
+        setDacGainShown(n, QStringLiteral("%1dB").arg(n));
+        break;
+    }
+    default:
+        return;
+    }
+    m_eq.m_d_dac_gain = x;
+    slotReplotEQ(0);
+}
+
+bool SoundEffectPages::exportEqToText()
+{
+    const EqDeviceTarget target = currentTarget();
+    const QString path = m_fileChooser(tr("导出频点参数"), EqFileExporter::suggestedName(target.modelName()),
+                                       tr("文本文件 (*.txt);;所有文件 (*)"));
+    if (path.isEmpty())
+        return false;
+    const QStringList lines
+        = EqFileExporter::lines(target.family, bandCount(), m_eq.m_vec_dynamic_type, m_eq.m_vec_dynamic_freq,
+                                m_eq.m_vec_dynamic_gain, m_eq.m_vec_dynamic_q);
+    const QString error = EqFileExporter::write(path, lines);
+    if (!error.isEmpty()) {
+        m_shell.toast(tr("无法写入文件:\n%1").arg(error), 3000, Toast::Error);
+        return false;
+    }
+    m_shell.toast(tr("导出数据成功"), kToastMs, Toast::Success);
+    return true;
 }
 
 void SoundEffectPages::onFilterTypeChanged(int i, int index)
@@ -520,4 +910,197 @@ void SoundEffectPages::alertIfOutOfRange(int i, int which)
     m_shell.alert(title, message);
     const QSignalBlocker blocker(edit);
     edit->setText(clamped);
+}
+
+// ---- dragging band points
+
+namespace {
+
+// Clamped to [lo, hi], then to a tenth with halves going up (-2.35 becomes -2.3).
+double tenthWithin(double value, double lo, double hi)
+{
+    return std::floor(10.0 * qBound(lo, value, hi) + 0.5) / 10.0;
+}
+
+} // namespace
+
+bool SoundEffectPages::buildShownEqCurve(QVector<double> &freqs, QVector<double> &db) const
+{
+    const int n = bandCount();
+    if (n <= 0 || m_eq.m_vec_dynamic_freq.size() < n)
+        return false;
+    bool plain = true;
+    shownCurve(n, freqs, db, plain);
+    if (plain && m_eq.m_d_dac_gain != 0) {
+        for (double &y : db)
+            y += m_eq.m_d_dac_gain;
+    }
+    return freqs.size() == db.size() && freqs.size() > 1;
+}
+
+void SoundEffectPages::reloadEqCurveData()
+{
+    QVector<double> xs;
+    QVector<double> ys;
+    if (!buildShownEqCurve(xs, ys))
+        return;
+    m_vec_shown_curve_freq = xs;
+    m_vec_shown_curve_db = ys;
+    if (CustomPlot *plot = m_column->m_customplot_eq)
+        plot->graph(0)->setData(xs, ys, true);
+}
+
+void SoundEffectPages::snapScatterPointsToCurve(bool replot)
+{
+    CustomPlot *plot = m_column->m_customplot_eq;
+    if (!plot)
+        return;
+    const int n = std::min(
+        { int(m_vec_shown_curve_db.size()), int(m_eq.m_vec_dynamic_freq.size()), int(plot->scatterPoints().size()) });
+    if (n < 1)
+        return;
+    QVector<QPointF> points(n);
+    for (int i = 0; i < n; ++i) {
+        const double freq = m_eq.m_vec_dynamic_freq.at(i);
+        points[i] = QPointF(freq, interpolateCurveAt(m_vec_shown_curve_freq, m_vec_shown_curve_db, freq));
+    }
+    moveScatterPoints(plot, points, replot);
+}
+
+void SoundEffectPages::onScatterPointPressed(int i, double freq, double gain)
+{
+    CustomPlot *plot = m_column->m_customplot_eq;
+    if (i < 0 || i >= m_eq.m_vec_dynamic_gain.size() || i >= m_panel->m_map_edit_gain.size()
+        || i >= m_panel->m_map_edit_freq.size() || !plot || plot->graphCount() < 1)
+        return;
+    m_i_curr_dragged_point = i;
+    m_d_drag_press_freq = freq > 1e-6 ? freq : 1e-6;
+    m_d_drag_press_gain = gain;
+    m_d_drag_band_freq = m_eq.m_vec_dynamic_freq.at(i);
+    m_d_drag_band_gain = m_eq.m_vec_dynamic_gain.at(i);
+    m_b_drag_changed = false;
+    m_drag_device_band = band(i);
+    QVector<double> xs;
+    QVector<double> ys;
+    if (!buildShownEqCurve(xs, ys)) {
+        m_i_curr_dragged_point = -1;
+        return;
+    }
+    m_vec_shown_curve_freq = xs;
+    m_vec_shown_curve_db = ys;
+    m_d_drag_curve_gain = interpolateCurveAt(xs, ys, m_d_drag_band_freq);
+    m_i_drag_last_write_ms = m_dragClock();
+    qDebug() << "[drag] press idx" << i << "cursor" << freq << gain << "band" << m_d_drag_band_freq
+             << m_d_drag_band_gain << "curveY0" << m_d_drag_curve_gain;
+}
+
+void SoundEffectPages::onScatterPointDragged(int i, double freq, double gain)
+{
+    if (i != m_i_curr_dragged_point || i < 0 || i >= m_eq.m_vec_dynamic_gain.size())
+        return;
+    double nf = std::max(freq, 1e-6) / m_d_drag_press_freq * m_d_drag_band_freq;
+    ValidatingLineEdit *freqEdit = m_panel->m_map_edit_freq.value(i);
+    ValidatingLineEdit *gainEdit = m_panel->m_map_edit_gain.value(i);
+    if (const auto *limits = freqEdit ? qobject_cast<const FrequencyValidator *>(freqEdit->validator()) : nullptr)
+        nf = qBound(double(limits->min()), nf, double(limits->max()));
+    nf = qRound(nf);
+    // These models take even frequencies only: the row never shows one the device cannot have.
+    if (EqDeviceWriter(currentTarget()).isHalfFrequencyModel() && int(nf) % 2 != 0)
+        nf += 1;
+    double lo = -12;
+    double hi = 12;
+    if (const auto *limits = gainEdit ? qobject_cast<const GainValidator *>(gainEdit->validator()) : nullptr) {
+        lo = limits->min();
+        hi = limits->max();
+    }
+
+    // Solve for the gain that puts the shown curve, not the band, under the cursor.
+    const double target = m_d_drag_curve_gain + (gain - m_d_drag_press_gain);
+    const double beforeFreq = m_eq.m_vec_dynamic_freq.at(i);
+    const double beforeGain = m_eq.m_vec_dynamic_gain.at(i);
+    double g = tenthWithin(m_d_drag_band_gain + (gain - m_d_drag_press_gain), lo, hi);
+    for (int pass = 0; pass < 2; ++pass) {
+        m_eq.m_vec_dynamic_freq[i] = nf;
+        m_eq.m_vec_dynamic_gain[i] = g;
+        reloadEqCurveData();
+        const double miss = target - interpolateCurveAt(m_vec_shown_curve_freq, m_vec_shown_curve_db, nf);
+        if (std::fabs(miss) < 0.02)
+            break;
+        g = tenthWithin(g + miss, lo, hi);
+    }
+    m_eq.m_vec_dynamic_freq[i] = nf;
+    m_eq.m_vec_dynamic_gain[i] = g;
+    reloadEqCurveData();
+    snapScatterPointsToCurve(false);
+    if (CustomPlot *plot = m_column->m_customplot_eq)
+        plot->replot(QCustomPlot::rpRefreshHint);
+
+    if (freqEdit) {
+        const QSignalBlocker blocker(freqEdit);
+        freqEdit->setText(QString::number(int(nf)));
+    }
+    if (gainEdit) {
+        const QSignalBlocker blocker(gainEdit);
+        gainEdit->setText(formatEqValue(g, 2, true, true));
+    }
+    if (DoubleSlider *slider = m_panel->m_map_silider_gain.value(i))
+        slider->setDoubleValueSilently(g);
+    if (std::fabs(g - beforeGain) > 1e-6 || std::fabs(nf - beforeFreq) > 1e-6)
+        m_b_drag_changed = true;
+
+    const qint64 now = m_dragClock();
+    if (GLOB_CurrDeviceFamily < DeviceFamily::DacAmp && now - m_i_drag_last_write_ms > 39) {
+        m_i_drag_last_write_ms = now;
+        sendBandToDevice(i, false);
+    }
+}
+
+void SoundEffectPages::onScatterPointDragFinished()
+{
+    const int i = m_i_curr_dragged_point;
+    m_i_curr_dragged_point = -1;
+    if (i < 0 || i >= m_eq.m_vec_dynamic_gain.size() || !m_b_drag_changed) {
+        m_b_drag_changed = false;
+        return;
+    }
+    sendBandToDevice(i, true);
+    emit signalReplotEQ(0);
+    m_b_drag_changed = false;
+    qDebug() << "[drag] finished idx" << i << "gain" << m_eq.m_vec_dynamic_gain.at(i) << "freq"
+             << m_eq.m_vec_dynamic_freq.at(i);
+    updateCurrentEffectDisplay(tr("自定义音效"), QString());
+    clearOtherEQItemSelectedStatus(-1, false, false);
+}
+
+void SoundEffectPages::showBandInRow(int i)
+{
+    m_panel->showBand(i, effectiveBandType(m_eq.m_vec_dynamic_type.at(i)), m_eq.m_vec_dynamic_freq.at(i),
+                      formatEqValue(m_eq.m_vec_dynamic_gain.at(i), 2, true, true), m_eq.m_vec_dynamic_gain.at(i),
+                      formatEqValue(m_eq.m_vec_dynamic_q.at(i), 2, true, false));
+}
+
+void SoundEffectPages::sendBandToDevice(int i, bool final)
+{
+    if (i < 0 || i >= m_eq.m_vec_dynamic_gain.size() || GLOB_CurrDeviceFamily == DeviceFamily::None)
+        return;
+    GLOB_EqSourceTag = kEditSourceTag;
+    GLOB_CurrMatchEqID.clear();
+    const EqDeviceWriter writer(currentTarget());
+    const int f = int(m_eq.m_vec_dynamic_freq.at(i));
+    if (writer.isHalfFrequencyModel() && f % 2 != 0) {
+        m_eq.m_vec_dynamic_freq[i] = f + 1;
+        if (ValidatingLineEdit *edit = m_panel->m_map_edit_freq.value(i)) {
+            const QSignalBlocker blocker(edit);
+            edit->setText(QString::number(f + 1));
+        }
+    }
+    const int result = writer.writeBand(i, band(i), EqDeviceWriter::Part::GainAndFreq, final || !writer.defersApply());
+    if (result == 0) {
+        m_drag_device_band = band(i);
+    } else if (final && result == EqDeviceWriter::NotRepresentable) {
+        // The device keeps the last band it took: so does the editor.
+        const EqDeviceWriter::Band &held = m_drag_device_band;
+        m_eq.setBand(i, held.type, held.freq, held.gain, held.q);
+        showBandInRow(i);
+    }
 }

@@ -2,13 +2,19 @@
 
 #include "EqDeviceTarget.h"
 #include "EqDeviceWriter.h"
+#include "EqFileExporter.h"
 #include "EqModel.h"
 #include "FeatureArea.h"
+#include "SoundEffectItem.h"
 #include "SoundEffectPort.h"
+#include "VscpEqPreset.h"
 
+#include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QVector>
+#include <functional>
 
 class AppShell;
 class EqEditorColumn;
@@ -39,6 +45,44 @@ public:
     QString currentIirStr() const override;
     bool isCurrentEqMatched(const SoundEffectItem &item) const override;
     void showBandRows(int n) override;
+    void onSoundEffectItemSelected(int pageIndex, int itemIndex) override;
+    void clearOtherSelectableWidgetStatus(const void *keep) override;
+    void storeSoundEffectItems(int pageKey, const QMap<int, SoundEffectItem> &items) override;
+    void clearSoundEffectItems(int pageKey) override;
+    bool getSoundEffectItem(int pageKey, int index, SoundEffectItem &item) const override;
+    void saveEqToDeviceFlash() override;
+
+    // Item index of page pageIndex, or a default item.
+    SoundEffectItem getSoundEffectItem(int pageIndex, int itemIndex) const;
+    // Writes the first N bands of the arrays to the device; 0 on success, else the first failure or -1.
+    int applyEqToDevice(int family, int tag, const QVector<int> &types, const QVector<double> &freqs,
+                        const QVector<double> &gains, const QVector<double> &qs);
+    // Deselects the cards of one page of the item store.
+    void clearOtherSelectableWidgetStatus(int pageKey);
+
+    // The actions of the editor column on the EQ stored in the device.
+    void onResetClicked();
+    void onSaveClicked();
+    void onDacGainReleased(double x);
+    bool exportEqToText();
+    // Tests answer the save dialog and shorten the reset's read-back wait.
+    void setFileChooser(EqFileExporter::FileChooser chooser) { m_fileChooser = std::move(chooser); }
+    void setResetReadDelay(int ms) { m_resetTimer.setInterval(ms); }
+    const VscpEqPreset &vscpRestoreEq() const { return m_vscp_restore_eq; }
+
+    // Dragging band points on the editor curve.
+    void onScatterPointPressed(int i, double freq, double gain);
+    void onScatterPointDragged(int i, double freq, double gain);
+    void onScatterPointDragFinished();
+    // The shown curve of the current EQ; false unless both vectors hold the same number (> 1) of points.
+    bool buildShownEqCurve(QVector<double> &freqs, QVector<double> &db) const;
+    void reloadEqCurveData();
+    void snapScatterPointsToCurve(bool replot);
+    // Writes band i during (final false) or at the end of a drag.
+    void sendBandToDevice(int i, bool final);
+    // Milliseconds of a monotonic clock; the drag writes at most once every 40 ms of it.
+    void setDragClock(std::function<qint64()> clock) { m_dragClock = std::move(clock); }
+    int draggedPoint() const { return m_i_curr_dragged_point; }
 
     // The text forms with the family and band count of the connected device.
     QString formatEqValue(double value, int decimals, bool trimTrailing, bool deviceRounding) const;
@@ -84,6 +128,14 @@ private:
     void onGainSliderMoved(int i, double value);
     void onGainSliderReleased(int i, double value);
     void alertIfOutOfRange(int i, int which);
+    void refillBandRows(const SoundEffectItem &item, int pageIndex);
+    // The editor's curve of the first n bands: the plain response on the grid (plain set, without the DAC
+    // gain), or the model's stored curve with the EQ and the DAC gain applied.
+    void shownCurve(int n, QVector<double> &xs, QVector<double> &ys, bool &plain) const;
+    void showBandInRow(int i);
+    void setDacGainShown(double value, const QString &text);
+    void finishReset(int result);
+    void markRebooting();
 
     AppShell &m_shell;
     EqModel m_eq;
@@ -93,4 +145,25 @@ private:
     PeqBandPanel *m_panel = nullptr;
     EqEditorColumn *m_column = nullptr;
     QPointer<QWidget> m_page;
+    QMap<int, QMap<int, SoundEffectItem>> m_map_all_sedata_items;
+    int m_i_curr_game_platform = 1;
+    VscpEqPreset m_vscp_restore_eq;
+    EqFileExporter::FileChooser m_fileChooser;
+    // The reset reads the device back once its flash store has settled; save and reset wait for each other.
+    QTimer m_resetTimer;
+    int m_i_reset_result = 0;
+    bool m_b_flash_busy = false;
+
+    QVector<double> m_vec_shown_curve_freq;
+    QVector<double> m_vec_shown_curve_db;
+    double m_d_drag_press_freq = 1e-6;
+    double m_d_drag_press_gain = 0.0;
+    double m_d_drag_band_freq = 0.0;
+    double m_d_drag_band_gain = 0.0;
+    double m_d_drag_curve_gain = 0.0;
+    bool m_b_drag_changed = false;
+    std::function<qint64()> m_dragClock;
+    qint64 m_i_drag_last_write_ms = 0;
+    // The band as the device last took it during the drag, put back if the end cannot be sent.
+    EqDeviceWriter::Band m_drag_device_band {};
 };

@@ -28,3 +28,13 @@ TextIconButton::TextIconButton(const QString &text, QWidget *parent)
 }
 
 TextIconButton::~TextIconButton() = default;
+
+QSize TextIconButton::sizeHint() const
+{
+    return layout()->sizeHint().expandedTo(QPushButton::sizeHint());
+}
+
+QSize TextIconButton::minimumSizeHint() const
+{
+    return layout()->minimumSize().expandedTo(QPushButton::minimumSizeHint());
+}

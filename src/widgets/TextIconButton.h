@@ -15,6 +15,10 @@ public:
     QLabel *textLabel() const { return m_textLabel; }
     QLabel *arrowLabel() const { return m_arrowLabel; }
 
+    // The caption and arrow are children, not the button's text: the button is as large as they need.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 private:
     QLabel *m_textLabel = nullptr;
     QLabel *m_arrowLabel = nullptr;

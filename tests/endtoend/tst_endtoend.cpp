@@ -57,6 +57,7 @@ private slots:
     {
         MonitorProbe *probe = nullptr;
         MainWindow::Options options;
+        options.updateCheckDelayMs = -1;
         options.areas = [&probe](AreaRegistry &registry, AppShell &shell, QWidget *window) {
             registerFeatureAreas(registry, shell, window);
             probe = registry.add(std::make_unique<MonitorProbe>(shell));

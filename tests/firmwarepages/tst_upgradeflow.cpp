@@ -18,7 +18,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QThread>
 #include <QTest>
 
 using namespace TestHelpers;
@@ -336,9 +338,11 @@ private slots:
         // The button waits for the tool.
         QVERIFY(!f.page->upgradeButton()->isEnabled());
         QVERIFY(f.shell.toolWorker);
-        emit f.shell.toolWorker->processFinished(0);
+        QVERIFY(f.shell.toolWorker->thread() != QThread::currentThread());
+        QPointer<ProcessWorker> worker = f.shell.toolWorker;
+        emit worker->processFinished(0);
         QVERIFY(waitUntil([&] { return f.page->upgradeButton()->isEnabled(); }));
-        delete f.shell.toolWorker;
+        QVERIFY(waitUntil([&] { return worker.isNull(); }));
     }
 };
 

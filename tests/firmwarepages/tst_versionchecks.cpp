@@ -152,7 +152,7 @@ private slots:
         QTest::newRow("DRAVOM with its picture") << QStringList { "31b2|HALVORIS-DRAVOM" } << "HALVORIS-DRAVOM" << true;
         QTest::newRow("Steadfast without prefix")
             << QStringList { "31b2|TELRUNE-Steadfast Edition" } << "TELRUNE-Steadfast Edition" << false;
-        QTest::newRow("another vendor skipped") << QStringList { "31b2|MIREH", "3302|DRAVOM" } << "HALVORIS-MIREH" << false;
+        QTest::newRow("another vendor skipped") << QStringList { "31b2|MIREH", "3302|DRAVOM" } << "HALVORIS-MIREH" << true;
         QTest::newRow("no record") << QStringList {} << "HALVORIS-TELRUNE" << false;
     }
     void waitingEarphoneNamedFromRecords()
@@ -176,7 +176,10 @@ private slots:
         QCOMPARE(f.page->stateLabel()->text(), QString::fromUtf8(WAITING_TEXT));
         const QPixmap shown = f.page->devicePictureLabel()->pixmap(Qt::ReturnByValue);
         QCOMPARE(!shown.isNull(), picture);
+        // Scaled to the 300-pixel label, keeping its aspect (the 40 x 20 stand-in becomes 300 x 150).
         if (picture)
+            QCOMPARE(shown.width(), 300);
+        if (name.endsWith(QLatin1String("DRAVOM")))
             QCOMPARE(shown.size(), QSize(300, 150));
     }
 

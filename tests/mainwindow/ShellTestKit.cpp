@@ -15,6 +15,13 @@ bool RecordingNotices::confirm(QWidget *, const QString &title, const QString &t
     return answer;
 }
 
+bool RecordingNotices::ask(QWidget *, const QString &title, const QString &text, const QString &cancelText,
+                           const QString &confirmText)
+{
+    questions.append(title + QLatin1Char('|') + text + QLatin1Char('|') + cancelText + QLatin1Char('|') + confirmText);
+    return answer;
+}
+
 void RecordingNotices::alert(QWidget *, const QString &title, const QString &text)
 {
     questions.append(title + QLatin1Char('|') + text);
@@ -39,6 +46,9 @@ ShellFixture::ShellFixture(const std::function<void(ScriptedArea &)> &script, in
     MainWindow::Options options;
     options.notices = notices;
     options.trayAvailable = trayAvailable;
+    // Quitting outside a running event loop would end every later nested loop of the test at once.
+    options.quit = [this] { ++quits; };
+    options.updateCheckDelayMs = -1;
     options.areas = [this, script](AreaRegistry &registry, AppShell &, QWidget *) {
         area = registry.add(std::make_unique<ScriptedArea>());
         if (script)

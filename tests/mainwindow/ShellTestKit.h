@@ -15,6 +15,8 @@ public:
     void toast(const QString &text, int durationMs, Toast::Status status) override;
     bool confirm(QWidget *parent, const QString &title, const QString &text) override;
     void alert(QWidget *parent, const QString &title, const QString &text) override;
+    bool ask(QWidget *parent, const QString &title, const QString &text, const QString &cancelText,
+             const QString &confirmText) override;
 
     QStringList toasts;
     QVector<int> durations;
@@ -43,6 +45,11 @@ public:
     QString markDacFilter(int index) override { return QStringLiteral("filter %1").arg(index); }
     void setCurrentProductPicture(const QString &path) override { picturePath = path; }
     void onUserItemClicked(QWidget *anchor) override;
+    bool requireLogin(const QString &title, const QString &text) override
+    {
+        loginQuestions.append(title + QLatin1Char('|') + text);
+        return false;
+    }
 
     QVector<PageBuilder> builders;
     std::function<void()> onStart;
@@ -56,6 +63,7 @@ public:
     QVector<int> counts = QVector<int>(4, 0);
     QString picturePath;
     int userItemClicks = 0;
+    QStringList loginQuestions;
     int shutdowns = 0;
 };
 
@@ -67,6 +75,7 @@ struct ShellFixture
     std::shared_ptr<RecordingNotices> notices;
     ScriptedArea *area = nullptr;
     std::unique_ptr<MainWindow> window;
+    int quits = 0;
 };
 
 // Sets the connected-device globals for the life of the object and clears them afterwards.

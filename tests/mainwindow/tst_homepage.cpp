@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -136,17 +137,23 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         HomePage *home = window.homePage();
+        // The menu runs its own loop: look at it while it is open, then choose NOS.
+        bool above = false;
+        int menuWidth = 0;
+        QTimer::singleShot(0, home, [&] {
+            QTRY_VERIFY(home->filterMenu()->isVisible());
+            menuWidth = home->filterMenu()->width();
+            above = home->filterMenu()->geometry().bottom() < home->effectNameCard()->mapToGlobal(QPoint(0, 0)).y();
+            home->filterMenu()->setCurrentIndex(4); // a row choice: reports the row and closes the menu
+            home->filterMenu()->hide();
+        });
         home->effectNameCard()->clicked();
-        QTRY_VERIFY(home->filterMenu()->isVisible());
-        QCOMPARE(home->filterMenu()->width(), home->effectNameCard()->width());
-        QVERIFY(home->filterMenu()->geometry().bottom() < home->effectNameCard()->mapToGlobal(QPoint(0, 0)).y());
-
-        emit home->filterMenu()->itemClicked(4, QStringLiteral("NOS非过采样滤波器"), QVariant());
+        QCOMPARE(menuWidth, home->effectNameCard()->width());
+        QVERIFY(above);
         QCOMPARE(amp->value(0x01), quint8(4));
         QCOMPARE(home->caption()->text(), QStringLiteral("当前滤波器"));
         QCOMPARE(home->effectName()->text(), QStringLiteral("filter 4"));
         QCOMPARE(shell.notices->toasts.last(), QStringLiteral("设置滤波器类型成功"));
-        home->filterMenu()->hide();
     }
 
     void everyPictureIsThere()

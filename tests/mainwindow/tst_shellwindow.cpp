@@ -64,8 +64,10 @@ private slots:
         QStackedWidget *stack = window.pageStack();
         QCOMPARE(stack->count(), MainWindow::PageCount);
         QCOMPARE(stack->widget(0), window.homePage()->carousel()->parentWidget());
-        for (int index = 1; index < stack->count(); ++index)
-            QCOMPARE(stack->widget(index)->objectName(), MainWindow::pageBuilderNames().at(index));
+        for (int index = 1; index < stack->count(); ++index) {
+            if (index != 7) // the settings page is the shell's own
+                QCOMPARE(stack->widget(index)->objectName(), MainWindow::pageBuilderNames().at(index));
+        }
         QCOMPARE(stack->currentIndex(), 0);
 
         SideBar *home = window.familySideBar(0);

@@ -105,6 +105,7 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         trayAction(window, QStringLiteral("退出"))->trigger();
+        QCOMPARE(shell.quits, 1);
         QVERIFY(window.close());
     }
 

@@ -1,6 +1,13 @@
+#include "AlertboxDialog.h"
+#include "AlertboxProgressDialog.h"
+#include "ApplicationTitleBar.h"
 #include "AutoGainCheckDialog.h"
+#include "CustomMenu.h"
 #include "DeviceListWidget.h"
+#include "FileDropArea.h"
 #include "LevelMeter.h"
+#include "PagedWidget.h"
+#include "SearchLineEdit.h"
 #include "SideBar.h"
 #include "SwitchButton.h"
 #include "SwitchButtonWidget.h"
@@ -188,6 +195,40 @@ private slots:
         }
         AutoGainCheckDialog dialog;
         ThemeSheets::saveUnderBothThemes(&dialog, QStringLiteral("AutoGainCheckDialog"));
+    }
+
+    // Pictures of the library's themed widgets under both sheets, for a person to look at.
+    void libraryPicturesUnderTheSheets()
+    {
+        AlertboxDialog alert;
+        alert.setTitle(QStringLiteral("提示"));
+        alert.setMessage(QStringLiteral("确定要删除这个预设吗？"));
+        alert.resize(420, 220);
+        ThemeSheets::saveUnderBothThemes(&alert, QStringLiteral("AlertboxDialog"));
+
+        AlertboxProgressDialog progress;
+        progress.resize(420, 200);
+        ThemeSheets::saveUnderBothThemes(&progress, QStringLiteral("AlertboxProgressDialog"));
+
+        auto *titleBar = new ApplicationTitleBar;
+        titleBar->setTitleText(QStringLiteral("HALVORIS"));
+        Page titlePage(titleBar, QSize(600, 60));
+        ThemeSheets::saveUnderBothThemes(&titlePage.frame, QStringLiteral("ApplicationTitleBar"));
+
+        auto *column = new QWidget;
+        auto *layout = new QVBoxLayout(column);
+        auto *search = new SearchLineEdit;
+        search->setPlaceholderText(QStringLiteral("搜索"));
+        layout->addWidget(search);
+        auto *pager = new PagedWidget;
+        pager->setTotalPages(5);
+        layout->addWidget(pager);
+        layout->addWidget(new FileDropArea);
+        auto *menu = new CustomMenu;
+        menu->setItems({ QStringLiteral("44.1 kHz"), QStringLiteral("48 kHz"), QStringLiteral("96 kHz") });
+        layout->addWidget(menu);
+        Page inputs(column, QSize(420, 520));
+        ThemeSheets::saveUnderBothThemes(&inputs.frame, QStringLiteral("Inputs"));
     }
 };
 

@@ -111,13 +111,17 @@ private slots:
         for (const char *name : GLOB_SheetNames) {
             const SheetCoverage coverage(ThemeSheets::text(QLatin1String(name)));
             const QStringList missing = coverage.uncoveredNames(m_window.get());
-            if (!missing.isEmpty())
-                failures << QStringLiteral("%1: %2").arg(QLatin1String(name), missing.join(QLatin1String(", ")));
+            if (!missing.isEmpty()) {
+                // The whole list goes to the log; a test message is cut short.
+                qWarning("%s has no rule for: %s", name, qPrintable(missing.join(QLatin1String(", "))));
+                failures << QLatin1String(name);
+            }
         }
         std::sort(removed.begin(), removed.end());
         for (const auto &entry : removed)
             stack->insertWidget(entry.first, entry.second);
-        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+        QVERIFY2(failures.isEmpty(),
+                 qPrintable(QStringLiteral("names without rules in ") + failures.join(QLatin1String(", "))));
     }
 
     void picturesOfEveryPageInBothThemes()

@@ -13,6 +13,7 @@
 #include "HttpDownloader.h"
 #include "Monitor/UsbDeviceInfo.h"
 #include "ProcessWorker.h"
+#include "RegeditLastKey.h"
 #include "RegistryAccess.h"
 #include "RoundedProgressBar.h"
 #include "USBDevice/DACAMPDevice.h"
@@ -30,6 +31,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <QtDebug>
@@ -410,14 +412,30 @@ void FirmwareUpgradeFlow::runDriverSetup()
 
 void FirmwareUpgradeFlow::startTool()
 {
+    // The worker lives in a thread of this run; the shell starts the process from the GUI thread.
+    auto *thread = new QThread;
     auto *worker = new ProcessWorker;
-    connect(worker, &ProcessWorker::processFinished, this, [this](int exitCode) {
+    worker->moveToThread(thread);
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    connect(worker, &ProcessWorker::processFinished, worker, [worker, thread](int exitCode) {
         qInfo() << "Process finished in thread ,exitCode " << exitCode;
-        endWithButton();
+        refreshRegeditLastKey();
+        worker->deleteLater();
+        thread->quit();
     });
-    connect(worker, &ProcessWorker::processError, this, [this](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            endWithButton();
+    connect(worker, &ProcessWorker::processError, worker, [worker, thread](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        worker->deleteLater();
+        thread->quit();
     });
-    m_shell.runExternalTool(worker, toolPath(), firmwareFolder());
+    // The button comes back when the run's thread has ended, whichever way the tool went.
+    connect(thread, &QThread::finished, this, &FirmwareUpgradeFlow::endWithButton);
+    const QString program = toolPath();
+    const QString workDir = firmwareFolder();
+    AppShell *shell = &m_shell;
+    connect(thread, &QThread::started, worker, [shell, worker, program, workDir] {
+        shell->runExternalTool(worker, program, workDir);
+    });
+    thread->start();
 }

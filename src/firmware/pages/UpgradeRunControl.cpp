@@ -112,6 +112,8 @@ void UpgradeRunControl::startSerialRun()
     if (DeviceMonitorThread *monitor = m_shell.deviceMonitor())
         monitor->markDeviceRebooting(deviceId, REBOOT_GRACE_MS);
 
+    // The updater comes back from the previous run's thread just before that thread ends.
+    waitForRun(5000);
     QThread *thread = newRunThread();
     FirmwareUpdater *updater = &FirmwareUpdater::instance();
     updater->moveToThread(thread);

@@ -4,6 +4,7 @@
 #include "Bluetooth/OlvaHeadphones.h"
 #include "Bluetooth/TaviHeadphones.h"
 #include "Bluetooth/UserEQPoint.h"
+#include "DacGainTable.h"
 #include "EqBandType.h"
 #include "EqModel.h"
 #include "USBDevice/GervaHid.h"
@@ -80,6 +81,113 @@ int EqDeviceWriter::applyEQ() const
     if (!m_target.wendmoor)
         return NoObject;
     return m_target.wendmoor->applyEQ();
+}
+
+int EqDeviceWriter::writeEq(const QVector<int> &types, const QVector<double> &freqs, const QVector<double> &gains,
+                            const QVector<double> &qs, int n) const
+{
+    const auto bandAt = [&](int i) {
+        return Band { effectiveBandType(types.value(i)), freqs.value(i), gains.value(i), qs.value(i) };
+    };
+    int result = 0;
+    const auto keep = [&result](int written) {
+        if (result == 0)
+            result = written;
+    };
+    switch (m_target.family) {
+    case DeviceFamily::RegisterDongle:
+        if (n <= 0)
+            return -1;
+        for (int i = 0; i < n; ++i) {
+            for (Part part : { Part::TypeAndQ, Part::GainAndFreq }) {
+                const int written = writeRegisterBand(i, bandAt(i), part);
+                keep(written);
+                if (isTransportFailure(written))
+                    return result;
+            }
+        }
+        return result;
+    case DeviceFamily::DspDongle:
+        if (!m_target.wendmoor)
+            return NoObject;
+        for (int i = 0; i < n; ++i) {
+            const int written = writeDspBand(i, bandAt(i), false);
+            keep(written);
+            if (isTransportFailure(written))
+                return result;
+        }
+        keep(m_target.wendmoor->applyEQ());
+        return result;
+    case DeviceFamily::Tavi:
+    case DeviceFamily::Olva: {
+        QList<UserEQPoint> points;
+        for (int i = 0; i < n; ++i) {
+            const Band band = bandAt(i);
+            UserEQPoint point;
+            point.eqType = quint8(band.type);
+            point.eqFc = frequencyOnWire(band.freq, false);
+            point.eqGain = band.gain;
+            point.eqQ = band.q;
+            points << point;
+        }
+        if (m_target.family == DeviceFamily::Tavi)
+            return m_target.tavi ? m_target.tavi->setUserEQData(points) : 0;
+        return m_target.olva ? m_target.olva->setUserEQData(points) : 0;
+    }
+    default:
+        return -1;
+    }
+}
+
+bool EqDeviceWriter::isTransportFailure(int result) const
+{
+    switch (m_target.family) {
+    case DeviceFamily::RegisterDongle:
+    case DeviceFamily::DspDongle:
+        return result == -1 || result == NoObject || result == -7;
+    case DeviceFamily::Tavi:
+    case DeviceFamily::Olva:
+        return result == 2 || result == 3;
+    default:
+        return false;
+    }
+}
+
+int EqDeviceWriter::writeDacGain(double dB) const
+{
+    switch (m_target.family) {
+    case DeviceFamily::RegisterDongle:
+        if (!m_target.gerva)
+            return NoObject;
+        return m_target.gerva->setStereoVolumelevel(quint16(qMax(0, valueToSliderIndex(DacGainTable(), dB))));
+    case DeviceFamily::DspDongle:
+        if (!m_target.wendmoor)
+            return NoObject;
+        return m_target.wendmoor->setDACGain(qint8(int(dB)));
+    case DeviceFamily::Olva:
+        if (!m_target.olva)
+            return NoObject;
+        return m_target.olva->setDAC(double(qint8(int(dB))));
+    default:
+        return 0;
+    }
+}
+
+double EqDeviceWriter::preampLimit(double dB) const
+{
+    if (m_target.family == DeviceFamily::RegisterDongle && m_target.info
+        && m_target.modelName().contains(QLatin1String("GERVA"), Qt::CaseInsensitive))
+        return qMin(dB, -3.0);
+    return dB;
+}
+
+int EqDeviceWriter::saveRegData2Flash() const
+{
+    if (m_target.family == DeviceFamily::RegisterDongle)
+        return m_target.gerva ? m_target.gerva->saveRegData2Flash() : NoObject;
+    if (m_target.family == DeviceFamily::DspDongle)
+        return m_target.wendmoor ? m_target.wendmoor->saveRegData2Flash() : NoObject;
+    return 0;
 }
 
 int EqDeviceWriter::writeRegisterBand(int index, const Band &band, Part part) const

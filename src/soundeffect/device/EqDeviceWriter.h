@@ -2,6 +2,8 @@
 
 #include "EqDeviceTarget.h"
 
+#include <QVector>
+
 // Every band write of the program goes through here. Results: 0 success; the family object's own codes;
 // -3 for a family-0 or family-1 write without a live object (nothing is sent); -8 for a family-1 band whose
 // coefficient words do not fit the DSP's Q2.30 range (nothing is sent). Families without band writes succeed
@@ -32,6 +34,22 @@ public:
     int writeBand(int index, const Band &band, Part part, bool applyNow = true) const;
     // The DSP dongle's apply command; 0 for other families.
     int applyEQ() const;
+
+    // A whole EQ, the first n bands: register bands one by one, DSP bands then the apply command, the
+    // earphones' whole curve in one command; -1 for the families without an EQ write. The result is the first
+    // failure of all writes in the order sent; after a transport failure the remaining writes are skipped.
+    int writeEq(const QVector<int> &types, const QVector<double> &freqs, const QVector<double> &gains,
+                const QVector<double> &qs, int n) const;
+    // Whether a result means the device cannot be reached: further writes would only wait for their time-outs.
+    bool isTransportFailure(int result) const;
+
+    // The DAC gain in dB: a level of the DAC gain table (family 0), whole dB (families 1 and 4); NoObject
+    // without a device object, 0 for families without a DAC gain.
+    int writeDacGain(double dB) const;
+    // The highest pre-amplifier gain the device takes: -3 dB on the GERVA models.
+    double preampLimit(double dB) const;
+    // Stores the device's registers in its flash (families 0 and 1; the device reboots); NoObject without one.
+    int saveRegData2Flash() const;
 
     // Family-0 models that take the frequency in units of 2 Hz.
     bool isHalfFrequencyModel() const;

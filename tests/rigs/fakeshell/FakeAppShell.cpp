@@ -1,5 +1,8 @@
 #include "FakeAppShell.h"
 
+#include <QApplication>
+#include <QThread>
+
 SideBar *FakeAppShell::familySideBar(int key) const
 {
     return key >= 0 && key < sideBars.size() ? sideBars.at(key) : nullptr;
@@ -34,6 +37,13 @@ QPixmap FakeAppShell::productPicture(const QString &model) const
 
 void FakeAppShell::runExternalTool(ProcessWorker *worker, const QString &program, const QString &workDir)
 {
+    // As the window does, the run is taken into the GUI thread.
+    if (QThread::currentThread() != qApp->thread()) {
+        QMetaObject::invokeMethod(
+            qApp, [this, worker, program, workDir] { runExternalTool(worker, program, workDir); },
+            Qt::QueuedConnection);
+        return;
+    }
     toolWorker = worker;
     toolRuns.append(program + QLatin1Char('|') + workDir);
 }

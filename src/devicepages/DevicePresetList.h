@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QVector>
+
+class CustomDelegate;
+class QButtonGroup;
+class QLabel;
+class QListWidgetItem;
+class QRadioButton;
+class StyledListWidget;
+struct SoundEffectItem;
+
+// The DAC/amplifier page's device preset list: one radio per preset, row i = preset i of page 1000,
+// the radios in one exclusive group with the row as id, and the four quick preset radios of the
+// DSP dongles that report volume and gain.
+class DevicePresetList
+{
+public:
+    DevicePresetList(StyledListWidget *list, CustomDelegate *delegate, QButtonGroup *quickGroup, QLabel *quickLabel);
+
+    // The five built-in presets the page starts with; height rows x 58 + 32.
+    void fillBuiltIn();
+    // Rebuilds the list from the official presets: names by language, "eqid", the matched preset checked,
+    // the quick radios labelled for the three DSP products; at most eight rows show.
+    void rebuild(const QVector<SoundEffectItem> &items, int language, const QString &matchEqId, bool quickPresets);
+
+    // Unchecks every preset radio (and, with quickPresets, the quick radios and their label).
+    void cancelAllCheckedStatus(bool quickPresets);
+    // Checks radio `index` again (and the quick radio of that index with quickPresets); the radio's text.
+    QString resetCheckedStatus(int index, bool quickPresets);
+
+    int checkedId() const;
+    int count() const { return m_map_device_preset_items.size(); }
+    QRadioButton *radio(int row) const { return m_map_device_preset_radios.value(row); }
+    QButtonGroup *group() const { return m_buttongroup_device_preset; }
+    StyledListWidget *list() const { return m_list; }
+
+    static QString presetName(const SoundEffectItem &item, int language);
+
+private:
+    void clear();
+    QRadioButton *addRow(int row, const QString &name);
+    static void uncheckAll(QButtonGroup *group);
+
+    StyledListWidget *m_list;
+    CustomDelegate *m_delegate;
+    QButtonGroup *m_quickGroup;
+    QLabel *m_quickLabel;
+    QMap<int, QListWidgetItem *> m_map_device_preset_items;
+    QMap<int, QRadioButton *> m_map_device_preset_radios;
+    QButtonGroup *m_buttongroup_device_preset = nullptr;
+};
