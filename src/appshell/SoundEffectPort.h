@@ -148,6 +148,12 @@ public:
     virtual void clearPageSelection(int pageKey) { Q_UNUSED(pageKey) null("clearPageSelection"); }
     // The bar above the library lists: -1 none, 0 the sort bar, 1 the status-filter bar of the my list.
     virtual void setLibraryBarShown(int bar) { Q_UNUSED(bar) null("setLibraryBarShown"); }
+    // The library content stack shows the search results' view.
+    virtual void showLibrarySearchView() { null("showLibrarySearchView"); }
+    // Current index of the earphone model selector; -1 when none.
+    virtual int currentEarphoneIndex() const { null("currentEarphoneIndex"); return -1; }
+    // Stores the device's EQ in its flash (the two HID dongle families; the device then reboots).
+    virtual void saveEqToDeviceFlash() { null("saveEqToDeviceFlash"); }
     // The author picture beside the current preset's name (80 x 80).
     virtual void setAuthorAvatar(const QPixmap &picture) { Q_UNUSED(picture) null("setAuthorAvatar"); }
 
