@@ -19,6 +19,7 @@
 class AppShell;
 class EqEditorColumn;
 class PeqBandPanel;
+class VirtualSurroundPage;
 class QWidget;
 
 // The sound-effect area: the one device EQ, the sound-effect page with its band panel and editor column,
@@ -34,6 +35,7 @@ public:
 
     // FeatureArea
     QVector<PageBuilder> pageBuilders() override;
+    void pageShown(int code) override;
 
     // SoundEffectPort
     void slotReplotEQ(int globGain = 0) override;
@@ -51,6 +53,8 @@ public:
     void clearSoundEffectItems(int pageKey) override;
     bool getSoundEffectItem(int pageKey, int index, SoundEffectItem &item) const override;
     void saveEqToDeviceFlash() override;
+    void readDefultEqData4Device() override;
+    void applyThemeIcons(int theme) override;
 
     // Item index of page pageIndex, or a default item.
     SoundEffectItem getSoundEffectItem(int pageIndex, int itemIndex) const;
@@ -69,6 +73,12 @@ public:
     void setFileChooser(EqFileExporter::FileChooser chooser) { m_fileChooser = std::move(chooser); }
     void setResetReadDelay(int ms) { m_resetTimer.setInterval(ms); }
     const VscpEqPreset &vscpRestoreEq() const { return m_vscp_restore_eq; }
+
+    // Virtual surround: writes gain vector `index` of the preset to the current device; 0, -1 without a device,
+    // else the first failure of the writes.
+    int setVirtualSurroundEQ(int index, const VscpEqPreset &preset);
+    const QVector<VscpEqPreset> &vscpPresets() const { return m_list_vscp_presets; }
+    VirtualSurroundPage *surroundPage() const { return m_surround; }
 
     // Dragging band points on the editor curve.
     void onScatterPointPressed(int i, double freq, double gain);
@@ -136,6 +146,7 @@ private:
     void setDacGainShown(double value, const QString &text);
     void finishReset(int result);
     void markRebooting();
+    void createSurround();
 
     AppShell &m_shell;
     EqModel m_eq;
@@ -148,6 +159,8 @@ private:
     QMap<int, QMap<int, SoundEffectItem>> m_map_all_sedata_items;
     int m_i_curr_game_platform = 1;
     VscpEqPreset m_vscp_restore_eq;
+    QVector<VscpEqPreset> m_list_vscp_presets;
+    VirtualSurroundPage *m_surround = nullptr;
     EqFileExporter::FileChooser m_fileChooser;
     // The reset reads the device back once its flash store has settled; save and reset wait for each other.
     QTimer m_resetTimer;
