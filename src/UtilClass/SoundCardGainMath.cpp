@@ -103,5 +103,7 @@ float linearToDb(quint32 level)
 float gainProductToDb(int level, int gainDb)
 {
     const quint32 factor = dbToLinearFixed(gainDb * 256, 8, 29);
-    return linearToDb(quint32(cut32((std::int64_t(level) * factor) >> 29)));
+    // A loud level boosted beyond 32 bits reads as over-range instead of wrapping round to a quiet one.
+    const std::uint64_t product = (std::uint64_t(quint32(level)) * factor) >> 29;
+    return linearToDb(product > 0xFFFFFFFFu ? 0xFFFFFFFFu : quint32(product));
 }

@@ -22,5 +22,6 @@ quint32 dbToLinearFixed(int db, int fractionBits, int qFormat);
 // Meter dB of a linear level: -60 for silence and below, 3.0 marks over-range.
 float linearToDb(quint32 level);
 
-// Meter dB of a level after a gain of whole dB (at most +12).
+// Meter dB of a raw level (taken unsigned) after a gain of whole dB (up to +17, the headphone maximum);
+// a product beyond 32 bits reads as over-range.
 float gainProductToDb(int level, int gainDb);

@@ -3,6 +3,7 @@
 #include "NullPortLog.h"
 #include "Toast.h"
 
+#include <QCoreApplication>
 #include <QPixmap>
 #include <QString>
 
@@ -72,6 +73,8 @@ public:
     }
     // The settings page's interface language index (0 zh, 1 en, 2 jp, 3 zh_hk).
     virtual int languageIndex() const = 0;
+    // The program's folder (schemes, firmware and driver files live below it).
+    virtual QString applicationDir() const { return QCoreApplication::applicationDirPath(); }
     // The main window, parent of an area's own dialogs; null until the window exists.
     virtual QWidget *dialogParent() const { return nullptr; }
     // Milliseconds on the construction clock.

@@ -46,15 +46,16 @@ void AsyncImageLoader::getImageAsync(const QString &url, ImageViewer::ImageType 
         }
         // Decoding a large picture takes longer than a frame: it runs on the pool.
         auto *watcher = new QFutureWatcher<QImage>(this);
-        connect(watcher, &QFutureWatcher<QImage>::finished, this, [watcher, type, roundSize, target, slotName] {
+        connect(watcher, &QFutureWatcher<QImage>::finished, this, [watcher, target, slotName] {
             const QImage image = watcher->result();
             watcher->deleteLater();
             if (image.isNull()) {
                 deliver(target, slotName, QPixmap(), QStringLiteral("Failed to load image data."));
                 return;
             }
-            deliver(target, slotName, ImageViewer::shapePixmap(QPixmap::fromImage(image), type, roundSize), QString());
+            deliver(target, slotName, QPixmap::fromImage(image), QString());
         });
-        watcher->setFuture(QtConcurrent::run(&ImageViewer::decodePicture, reply->read(ImageViewer::MaxBodyBytes + 1)));
+        watcher->setFuture(QtConcurrent::run(&ImageViewer::decodeShapedPicture,
+                                             reply->read(ImageViewer::MaxBodyBytes + 1), type, roundSize));
     });
 }

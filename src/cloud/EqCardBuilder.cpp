@@ -145,6 +145,8 @@ QWidget *EqCardBuilder::buildCard(int pageKey, int group, int index, SoundEffect
     preview->setParent(card);
     preview->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     preview->setContentsMargins(0, 0, 0, 0);
+    // The plot paints no background of its own here: the card shows through.
+    preview->setAttribute(Qt::WA_OpaquePaintEvent, false);
     item.previewPlot = preview;
     drawPreview(item, context);
 

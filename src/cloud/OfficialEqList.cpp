@@ -4,6 +4,7 @@
 #include "CloudListContext.h"
 #include "DevicePagesPort.h"
 #include "EqItemConversion.h"
+#include "EqListView.h"
 #include "Globals.h"
 #include "HttpMgr.h"
 #include "PagedWidget.h"
@@ -11,7 +12,6 @@
 
 #include <QDebug>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -26,33 +26,24 @@ OfficialEqList::OfficialEqList(AppShell &shell, CloudListContext &context, EqCar
     , m_context(context)
     , m_cards(cards)
     , m_items(items)
+    , m_view(new EqListView(QStringLiteral("office_eq"), QStringLiteral("m_page_widget_office_eq"), this))
 {
-}
-
-OfficialEqList::~OfficialEqList()
-{
-    // The page that placed the view owns it; one never placed is ours.
-    if (m_view && !m_view->parent())
-        delete m_view;
+    connect(m_view, &EqListView::pageChanged, this, &OfficialEqList::onPageChanged);
 }
 
 QWidget *OfficialEqList::view()
 {
-    if (m_view)
-        return m_view;
-    m_view = new QWidget;
-    m_view->setObjectName(QStringLiteral("widget_office_eq"));
-    auto *layout = new QVBoxLayout(m_view);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_stack = new QStackedWidget(m_view);
-    m_stack->setObjectName(QStringLiteral("stackedwidget_office_eq"));
-    m_pager = new PagedWidget(m_view);
-    m_pager->setObjectName(QStringLiteral("m_page_widget_office_eq"));
-    m_pager->setVisiblePageCount(10);
-    layout->addWidget(m_stack, 1);
-    layout->addWidget(m_pager);
-    connect(m_pager, &PagedWidget::pageChanged, this, &OfficialEqList::onPageChanged);
-    return m_view;
+    return m_view->widget();
+}
+
+PagedWidget *OfficialEqList::pager() const
+{
+    return m_view->pager();
+}
+
+QStackedWidget *OfficialEqList::stack() const
+{
+    return m_view->stack();
 }
 
 QJsonObject OfficialEqList::libraryBody() const
@@ -101,29 +92,15 @@ QWidget *OfficialEqList::buildPage(const ApiResponse &reply)
 
 void OfficialEqList::onGroupPressed()
 {
-    view();
     m_shell.soundEffect().setLibraryBarShown(-1);
     request(
         1, kLibraryPageSize, libraryBody(), true,
         [this](const ApiResponse &reply) {
-            m_pager->setTotalPages((reply.total + kLibraryPageSize - 1) / kLibraryPageSize);
-            m_pager->setCurrentPageSilently(1);
-            while (m_stack->count() > 0) {
-                QWidget *old = m_stack->widget(0);
-                m_stack->removeWidget(old);
-                delete old;
-            }
             const int pages = (reply.total + kLibraryPageSize - 1) / kLibraryPageSize;
-            for (int i = 0; i < pages; ++i)
-                m_stack->addWidget(new QWidget);
-            QWidget *page = buildPage(reply);
-            if (m_stack->count() > 0) {
-                QWidget *placeholder = m_stack->widget(0);
-                m_stack->removeWidget(placeholder);
-                delete placeholder;
-            }
-            m_stack->insertWidget(0, page);
-            m_stack->setCurrentIndex(0);
+            pager()->setTotalPages(pages);
+            pager()->setCurrentPageSilently(1);
+            m_view->resetPages(pages);
+            m_view->replacePage(0, buildPage(reply));
             qDebug().noquote() << kDashes;
         },
         "m_gbtn_office_eq clicked");
@@ -131,18 +108,11 @@ void OfficialEqList::onGroupPressed()
 
 void OfficialEqList::onPageChanged(int page)
 {
-    view();
     m_shell.soundEffect().setLibraryBarShown(-1);
     request(
         page, kLibraryPageSize, libraryBody(), true,
         [this, page](const ApiResponse &reply) {
-            QWidget *built = buildPage(reply);
-            if (QWidget *old = m_stack->widget(page - 1)) {
-                m_stack->removeWidget(old);
-                old->deleteLater();
-            }
-            m_stack->insertWidget(page - 1, built);
-            m_stack->setCurrentWidget(built);
+            m_view->replacePage(page - 1, buildPage(reply));
             qDebug().noquote() << kDashes;
         },
         "m_page_widget_office_eq pageChanged");

@@ -5,9 +5,9 @@
 
 #include <QJsonObject>
 #include <QObject>
-#include <QPointer>
 
 class AppShell;
+class EqListView;
 class CloudListContext;
 class PagedWidget;
 class QStackedWidget;
@@ -26,13 +26,12 @@ public:
 
     OfficialEqList(AppShell &shell, CloudListContext &context, EqCardBuilder &cards, EqCardBuilder::ItemMap &items,
                    QObject *parent = nullptr);
-    ~OfficialEqList() override;
 
     // The list's view (pager "m_page_widget_office_eq" under its stack), built on first use; the
     // sound-effect page places it at library group 0.
     QWidget *view();
-    PagedWidget *pager() const { return m_pager; }
-    QStackedWidget *stack() const { return m_stack; }
+    PagedWidget *pager() const;
+    QStackedWidget *stack() const;
 
     // The "官方" group button was pressed: page 1 again, pager and stack rebuilt.
     void onGroupPressed();
@@ -50,7 +49,5 @@ private:
     CloudListContext &m_context;
     EqCardBuilder &m_cards;
     EqCardBuilder::ItemMap &m_items;
-    QPointer<QWidget> m_view;
-    PagedWidget *m_pager = nullptr;
-    QStackedWidget *m_stack = nullptr;
+    EqListView *m_view;
 };

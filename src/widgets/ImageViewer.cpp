@@ -4,12 +4,14 @@
 #include "RoundPixmap.h"
 
 #include <QBuffer>
+#include <QFutureWatcher>
 #include <QImageReader>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QVBoxLayout>
+#include <QtConcurrent>
 
 namespace {
 const char *const GLOB_TooLargeProperty = "halvorisBodyTooLarge";
@@ -129,13 +131,22 @@ void ImageViewer::showDefaultPicture()
 
 void ImageViewer::showPicture(QNetworkReply *reply, ImageType type, int roundSize)
 {
-    const QImage image = decodePicture(reply->read(MaxBodyBytes + 1));
-    if (image.isNull()) {
-        qWarning("ImageViewer: %s is not a usable picture", qPrintable(reply->url().toDisplayString()));
-        m_imageLabel->setText(QStringLiteral("Failed to load image."));
-        return;
-    }
-    m_imageLabel->setPixmap(shapePixmap(QPixmap::fromImage(image), type, roundSize));
+    // Decoding a large picture takes longer than a frame: it runs on the pool, and the watcher goes with
+    // this viewer, so a viewer destroyed meanwhile gets nothing.
+    const QString address = reply->url().toDisplayString();
+    auto *watcher = new QFutureWatcher<QImage>(this);
+    connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, type, roundSize, address] {
+        const QImage image = watcher->result();
+        watcher->deleteLater();
+        if (image.isNull()) {
+            qWarning("ImageViewer: %s is not a usable picture", qPrintable(address));
+            m_imageLabel->setText(QStringLiteral("Failed to load image."));
+            return;
+        }
+        m_imageLabel->setPixmap(QPixmap::fromImage(image));
+    });
+    watcher->setFuture(
+        QtConcurrent::run(&ImageViewer::decodeShapedPicture, reply->read(MaxBodyBytes + 1), type, roundSize));
 }
 
 void ImageViewer::onImageDownloaded(QNetworkReply *reply)
@@ -164,6 +175,25 @@ void ImageViewer::onPixmapReady(QNetworkReply *reply, ImageViewer::ImageType typ
     if (m_manager && reply->manager() == m_manager)
         m_manager->deleteLater();
     reply->deleteLater();
+}
+
+QImage ImageViewer::decodeShapedPicture(const QByteArray &body, ImageType type, int roundSize)
+{
+    return shapeImage(decodePicture(body), type, roundSize);
+}
+
+QImage ImageViewer::shapeImage(const QImage &image, ImageType type, int roundSize)
+{
+    if (image.isNull())
+        return image;
+    switch (type) {
+    case Circle:
+        return createCircularImage(image);
+    case RoundedRect:
+        return createRoundedImage(image, roundSize);
+    default:
+        return image;
+    }
 }
 
 QPixmap ImageViewer::shapePixmap(const QPixmap &pixmap, ImageType type, int roundSize)

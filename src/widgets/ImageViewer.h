@@ -45,12 +45,16 @@ public:
     // Whether a URL may be fetched: https, or http on a configured file-storage line.
     static bool isFetchable(const QUrl &url);
     static QPixmap shapePixmap(const QPixmap &pixmap, ImageType type, int roundSize);
+    // The same on an image, usable off the GUI thread.
+    static QImage shapeImage(const QImage &image, ImageType type, int roundSize);
     // GET of a fetchable URL that aborts a body beyond MaxBodyBytes and a transfer beyond timeoutMs.
     static QNetworkReply *startFetch(QNetworkAccessManager *manager, const QUrl &url, int timeoutMs);
     // Whether a fetched reply failed, the size cap included.
     static bool failed(QNetworkReply *reply);
     // The picture of a body, bounded in bytes and in pixels before decoding; null when unusable.
     static QImage decodePicture(QByteArray body);
+    // decodePicture, then shapeImage: the whole work of a fetched body, for the thread pool.
+    static QImage decodeShapedPicture(const QByteArray &body, ImageType type, int roundSize);
 
 signals:
     void pixmapReady(QNetworkReply *reply, ImageViewer::ImageType type, int roundSize);

@@ -5,38 +5,49 @@
 #include <QPainter>
 #include <QPainterPath>
 
-QPixmap createCircularPixmap(const QPixmap &source)
+QImage createCircularImage(const QImage &source)
 {
     if (source.isNull())
-        return QPixmap();
-    const int side = qMax(source.width(), source.height());
-    QPixmap result(side, side);
+        return QImage();
+    // The circle fits the shorter side; the longer one is cropped.
+    const int side = qMin(source.width(), source.height());
+    QImage result(side, side, QImage::Format_ARGB32_Premultiplied);
     result.fill(Qt::transparent);
-    const QPixmap scaled = source.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    const QImage scaled = source.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
     QPainter painter(&result);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     QPainterPath clip;
     clip.addEllipse(0, 0, side, side);
     painter.setClipPath(clip);
-    painter.drawPixmap((side - scaled.width()) / 2, (side - scaled.height()) / 2, scaled);
+    painter.drawImage((side - scaled.width()) / 2, (side - scaled.height()) / 2, scaled);
     return result;
 }
 
-QPixmap createRoundedPixmap(const QPixmap &source, int radius)
+QPixmap createCircularPixmap(const QPixmap &source)
+{
+    return source.isNull() ? QPixmap() : QPixmap::fromImage(createCircularImage(source.toImage()));
+}
+
+QImage createRoundedImage(const QImage &source, int radius)
 {
     if (source.isNull())
-        return QPixmap();
+        return QImage();
     constexpr int side = 256;
-    QPixmap result(side, side);
+    QImage result(side, side, QImage::Format_ARGB32_Premultiplied);
     result.fill(Qt::transparent);
     QPainter painter(&result);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     QPainterPath clip;
     clip.addRoundedRect(0, 0, side, side, radius, radius);
     painter.setClipPath(clip);
-    const QPixmap scaled = source.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    painter.drawPixmap(QRect(0, 0, side, side), scaled);
+    const QImage scaled = source.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    painter.drawImage(QRect(0, 0, side, side), scaled);
     return result;
+}
+
+QPixmap createRoundedPixmap(const QPixmap &source, int radius)
+{
+    return source.isNull() ? QPixmap() : QPixmap::fromImage(createRoundedImage(source.toImage(), radius));
 }
 
 QPixmap createRoundPixmap(const QPixmap &source)

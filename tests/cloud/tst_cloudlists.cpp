@@ -20,6 +20,7 @@
 #include "TestHelpers.h"
 #include "TestRegistry.h"
 
+#include <QFile>
 #include <QGridLayout>
 #include <QLabel>
 #include <QSignalSpy>
@@ -426,6 +427,47 @@ private slots:
         QTest::mouseClick(filed.previewPlot, Qt::LeftButton);
         QVERIFY(TestHelpers::waitUntil([&] { return !m_sound.selected.isEmpty(); }));
         QCOMPARE(m_sound.selected.first(), qMakePair(1, 0));
+    }
+
+    void cardPageLooks_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<int>("theme");
+        QTest::newRow("light") << "normal-white" << 0;
+        QTest::newRow("dark") << "normal-black" << 1;
+    }
+
+    void cardPageLooks()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(int, theme);
+        QFile file(QStringLiteral(":/styles/stylesheet-%1.qss").arg(sheet));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        qApp->setStyleSheet(QString::fromUtf8(file.readAll()));
+        QVector<SoundEffectItem> items(5);
+        for (int i = 0; i < items.size(); ++i) {
+            SoundEffectItem &item = items[i];
+            item.eqId = QString::number(i + 1);
+            item.effectName = QStringLiteral("人声增强 %1").arg(i + 1);
+            item.effectDescription = QStringLiteral("适合流行与人声，中频清晰，低频饱满而不浑浊，长时间聆听不疲劳。");
+            item.userName = QStringLiteral("用户%1").arg(i + 1);
+            item.freqs = { 60, 250, 1000, 4000, 12000 };
+            item.gains = { 4.0 - i, -2, 1.5, 3, i - 1.0 };
+            item.qs = { 0.7, 1, 1.2, 1, 0.7 };
+            item.filterTypes = { 3, 0, 0, 0, 4 };
+            item.eqPointNum = 5;
+            item.downloadCnt = 120 * i;
+            item.likeCnt = 7 * i;
+            item.liked = i % 2;
+        }
+        EqCardContext context;
+        context.theme = theme;
+        std::unique_ptr<QWidget> page(m_pages->cards().createEQDisplayWidget(3, EqCardBuilder::Mine, items, context));
+        page->resize(960, 640);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        TestHelpers::saveLook(page.get(), QStringLiteral("CloudCardPage-") + QTest::currentDataTag());
+        qApp->setStyleSheet(QString());
     }
 
     void onlyTheNewestMatchingCardStaysSelected()

@@ -222,7 +222,8 @@ private slots:
         QTest::newRow("0 dB") << (1 << 30) << 0;
         QTest::newRow("-20 dB") << (1 << 30) << -20;
         QTest::newRow("+6 dB") << (1 << 28) << 6;
-        QTest::newRow("+12 dB, the largest gain") << (1 << 28) << 12;
+        QTest::newRow("+12 dB") << (1 << 28) << 12;
+        QTest::newRow("+17 dB, the headphone maximum") << (1 << 24) << 17;
     }
 
     void levelAfterGain()
@@ -232,6 +233,12 @@ private slots:
         const double expected = 20 * std::log10(level * std::pow(10.0, gain / 20.0) / 2147483392.0) - 0.5;
         QVERIFY2(std::fabs(gainProductToDb(level, gain) - expected) < 1e-3,
                  qPrintable(QString::number(gainProductToDb(level, gain))));
+    }
+
+    void boostedPastFullScaleReadsOverRange()
+    {
+        QCOMPARE(gainProductToDb(1 << 30, 17), 3.0f);
+        QCOMPARE(gainProductToDb(1 << 30, 12), 3.0f);
     }
 
     void silenceStaysSilentWhateverTheGain()

@@ -94,8 +94,9 @@ private slots:
         viewer.show();
         QVERIFY(TestHelpers::waitUntil([&] { return settled(viewer); }));
         const QImage shown = viewer.imageLabel()->pixmap(Qt::ReturnByValue).toImage();
-        QCOMPARE(shown.size(), QSize(300, 300));
-        QCOMPARE(shown.pixelColor(150, 150), QColor(Qt::red));
+        // The circle takes the shorter side of the 300 x 200 picture.
+        QCOMPARE(shown.size(), QSize(200, 200));
+        QCOMPARE(shown.pixelColor(100, 100), QColor(Qt::red));
         QCOMPARE(shown.pixelColor(2, 2).alpha(), 0); // outside the circle
         for (const char *theme : { "light", "dark" }) {
             viewer.setStyleSheet(QByteArray(theme) == "dark" ? "background: #202020;" : "background: #f4f4f4;");
@@ -169,7 +170,8 @@ private slots:
         QCOMPARE(ImageViewer::shapePixmap(source, ImageViewer::NoShape, 5).toImage(), source.toImage());
         QCOMPARE(ImageViewer::shapePixmap(source, ImageViewer::ImageType(7), 5).toImage(), source.toImage());
         QVERIFY(ImageViewer::shapePixmap(QPixmap(), ImageViewer::Circle, 5).isNull());
-        QCOMPARE(ImageViewer::shapePixmap(source, ImageViewer::Circle, 5).size(), QSize(30, 30));
+        // The circle takes the shorter side.
+        QCOMPARE(ImageViewer::shapePixmap(source, ImageViewer::Circle, 5).size(), QSize(20, 20));
     }
 
     void roundPixmapFollowsDeviceRatio_data()

@@ -4,23 +4,27 @@
 #include "AutoGainCheck.h"
 #include "DevicePagesPort.h"
 #include "Globals.h"
+#include "MixerStatus.h"
 #include "SoundCardDeviceInfo.h"
 #include "SoundCardDevicePage.h"
 #include "SoundCardDialogs.h"
 #include "SoundCardInputPage.h"
+#include "SoundCardMeters.h"
 #include "SoundCardMixerPage.h"
 #include "SoundCardOutputPage.h"
+#include "SoundCardReadIn.h"
 #include "USBDevice/AudioHidCtrl.h"
 
 #include "RoundedProgressBar.h"
 #include <QCoreApplication>
+#include <QDebug>
 #include <QPlainTextEdit>
 #include <QTimer>
 
 SoundCardConsole::SoundCardConsole(AppShell &shell, QWidget *window)
     : m_shell(shell)
     , m_window(window)
-    , m_state(QCoreApplication::applicationDirPath())
+    , m_state(shell.applicationDir())
     , m_dialogs(std::make_unique<SoundCardDialogs>())
 {
 }
@@ -29,7 +33,8 @@ SoundCardConsole::~SoundCardConsole() = default;
 
 void SoundCardConsole::initState()
 {
-    m_state = SoundCardState(QCoreApplication::applicationDirPath());
+    m_state = SoundCardState(m_shell.applicationDir());
+    m_state.curr_use_config_scheme.schemeName = tr("预设1");
     m_autoGainCheck = std::make_unique<AutoGainCheck>([this] { return currentCard(); }, dialogParent());
 }
 
@@ -45,6 +50,7 @@ QVector<FeatureArea::PageBuilder> SoundCardConsole::pageBuilders()
 
 void SoundCardConsole::shutdown()
 {
+    dropStatusConnection();
     if (m_autoGainCheck)
         m_autoGainCheck->timer()->stop();
 }
@@ -159,4 +165,85 @@ void SoundCardConsole::showFirmwareDownloadProgress(int percent)
 {
     if (m_devicePage)
         m_devicePage->m_progressbar_upgrade_progress->setValue(percent);
+}
+
+QString SoundCardConsole::schemeFolder() const
+{
+    return m_shell.applicationDir() + QStringLiteral("/ConfigScheme");
+}
+
+int SoundCardConsole::querySoundCardDeviceStatus()
+{
+    return SoundCardReadIn(*this).querySoundCardDeviceStatus();
+}
+
+void SoundCardConsole::querySoundCardDeviceDefaultConfig()
+{
+    SoundCardReadIn(*this).querySoundCardDeviceDefaultConfig(m_state.curr_use_config_scheme);
+}
+
+void SoundCardConsole::setMixerConfigByStatus(const QByteArray &status, int index)
+{
+    const auto *data = reinterpret_cast<const quint8 *>(status.constData());
+    if (m_mixerPage)
+        m_mixerPage->setMixerConfigByStatus(m_state.curr_device_config, data, status.size(), index);
+    else if (index >= 0 && index < 4)
+        MixerStatus::setMixerConfigByStatus(m_state.curr_device_config.mixers[size_t(index)], data, status.size(), {});
+}
+
+void SoundCardConsole::markWorkspaceSaved()
+{
+    m_state.curr_use_worksp_config = m_state.curr_device_config;
+}
+
+void SoundCardConsole::connectStatusReports(AudioHidCtrl *card)
+{
+    dropStatusConnection();
+    if (!card)
+        return;
+    // Reports come from the card's reader thread; they are handled here, on the GUI thread.
+    m_soundcard_status_connection
+        = connect(card, &AudioHidCtrl::sigDeviceStatusDataArrived, this,
+                  [this, card](const QVector<quint8> &report) { onSoundCardStatusReport(card, report); });
+}
+
+void SoundCardConsole::dropStatusConnection()
+{
+    disconnect(m_soundcard_status_connection);
+    m_soundcard_status_connection = QMetaObject::Connection();
+}
+
+void SoundCardConsole::onSoundCardLinked(const SoundCardDeviceInfo &info)
+{
+    AudioHidCtrl *card = currentCard();
+    if (!card)
+        return;
+    connectStatusReports(card);
+    showDeviceInfo(info);
+    querySoundCardDeviceStatus();
+    for (int mixer = 0; mixer < 4; ++mixer) {
+        quint8 data[AudioHidCtrl::DATA_MAX] = {};
+        int length = 0;
+        if (card->queryMixerSchemeStatus(mixer, data, AudioHidCtrl::DATA_MAX, length) == 0)
+            setMixerConfigByStatus(QByteArray(reinterpret_cast<const char *>(data), length), mixer);
+    }
+    querySoundCardDeviceDefaultConfig();
+    markWorkspaceSaved();
+}
+
+void SoundCardConsole::onSoundCardStatusReport(AudioHidCtrl *card, const QVector<quint8> &report)
+{
+    // A card object that is no longer the current one (replaced or removed) drives nothing.
+    if (!card || card != currentCard())
+        return;
+    SoundCardStatusLayout::Report parsed;
+    if (!SoundCardStatusLayout::parseReport(report.constData(), report.size(), parsed)) {
+        if (!m_shortReportLogged)
+            qWarning() << "sound card status report too short:" << report.size() << "bytes";
+        m_shortReportLogged = true;
+        return;
+    }
+    if (parsed.changed)
+        querySoundCardDeviceStatus();
+    SoundCardMeters(*this).apply(parsed);
 }

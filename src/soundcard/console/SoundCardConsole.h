@@ -43,6 +43,20 @@ public:
     void showDriverSession(const QString &revision, const QList<uint> &sampleRates, uint currentRate,
                            const QList<uint> &bufferSizes, uint preferredSize) override;
     void setAsioTargets(uint handle, uint asioInstance) override;
+    int querySoundCardDeviceStatus() override;
+    void querySoundCardDeviceDefaultConfig() override;
+    void setMixerConfigByStatus(const QByteArray &status, int index) override;
+    void markWorkspaceSaved() override;
+    void connectStatusReports(AudioHidCtrl *card) override;
+    void dropStatusConnection() override;
+
+    // The console's half of linking a card: status reports connected, device information, status and
+    // live mixers read, the stored configurations read into the current scheme, the baseline set.
+    void onSoundCardLinked(const SoundCardDeviceInfo &info);
+    // One level report of card; reports of any other card object, and short ones, are dropped.
+    void onSoundCardStatusReport(AudioHidCtrl *card, const QVector<quint8> &report);
+    // The folder of the scheme files.
+    QString schemeFolder() const;
 
     // The device page's entry points.
     // "v" + the controller firmware, and the serial number.
@@ -98,4 +112,6 @@ private:
     std::unique_ptr<SoundCardDevicePage> m_devicePage;
     std::unique_ptr<SoundCardDialogs> m_dialogs;
     QTimer *m_workspace_change_timer = nullptr;
+    QMetaObject::Connection m_soundcard_status_connection;
+    bool m_shortReportLogged = false;
 };

@@ -15,8 +15,16 @@ std::array<int, 3> DeviceSettingsMath::ledColor(const QColor &color)
 
 int DeviceSettingsMath::presetForLedColor(int red, int green, int blue)
 {
+    const auto near = [](int a, int b) { return qAbs(a - b) <= 2; };
+    const int green7 = qRound(green * 0.7);
+    const int blue3 = qRound(blue * 0.3);
     for (int i = 0; i < PresetCount; ++i) {
-        if (ledColor(presetColors()[size_t(i)]) == std::array<int, 3> { red, green, blue })
+        const QColor &preset = presetColors()[size_t(i)];
+        const int presetGreen7 = qRound(preset.green() * 0.7);
+        const int presetBlue3 = qRound(preset.blue() * 0.3);
+        if (near(red, preset.red())
+            && ((near(green7, presetGreen7) && near(blue3, presetBlue3))
+                || (near(green, presetGreen7) && near(blue, presetBlue3))))
             return i;
     }
     return -1;

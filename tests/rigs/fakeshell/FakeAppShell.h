@@ -51,6 +51,7 @@ public:
         effectDisplays.append(name + QLatin1Char('|') + iconPath);
     }
     QWidget *dialogParent() const override { return window; }
+    QString applicationDir() const override { return appDir.isEmpty() ? AppShell::applicationDir() : appDir; }
     qint64 elapsedMs() const override { return 0; }
 
     DevicePagesPort &devicePages() override { return devicePagesPort ? *devicePagesPort : m_nullDevicePages; }
@@ -87,6 +88,7 @@ public:
     QVector<SideBar *> sideBars;
     DeviceMonitorThread *monitor = nullptr;
     QWidget *window = nullptr;
+    QString appDir;
     AlertboxProgressDialog *progress = nullptr;
 
     DevicePagesPort *devicePagesPort = nullptr;

@@ -55,6 +55,12 @@ void SimSoundCardControl::setCommandStatus(quint8 command, int firstArgument, qu
         m_commandStatus[qMakePair(command, firstArgument)] = status;
 }
 
+void SimSoundCardControl::useModel(bool on)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_useModel = on;
+}
+
 void SimSoundCardControl::setReportIdPrefix(bool prefix)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -98,7 +104,13 @@ void SimSoundCardControl::handleOutputReport(const QByteArray &report)
             const int firstArgument = quint8(report[4]);
             const quint16 status = m_commandStatus.value(qMakePair(command, firstArgument),
                                                          m_commandStatus.value(qMakePair(command, -1), m_status));
-            answer = frame(command, m_data.value(command), status);
+            QByteArray data = m_data.value(command);
+            if (m_useModel && !m_data.contains(command)) {
+                if (status == 0)
+                    m_model.apply(command, quint8(report[4]), quint8(report[5]), quint8(report[6]));
+                m_model.answer(command, quint8(report[4]), data);
+            }
+            answer = frame(command, data, status);
             if (m_reportIdPrefix)
                 answer.prepend(char(0x00));
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SimHidDevice.h"
+#include "SimSoundCardModel.h"
 
 #include <QMap>
 #include <memory>
@@ -29,6 +30,12 @@ public:
     void setReportIdPrefix(bool prefix);
     // The next answers (or Always) are these bytes as they stand, whatever the command; empty: no answer.
     void setRawAnswer(const QByteArray &answer, int count = 1);
+    // From now on set commands change the device model and queries answer from it (data given with
+    // setData still wins); a command answered with a failure status changes nothing.
+    void useModel(bool on);
+    // The model; read or change it only while no command is in flight.
+    SimSoundCardModel &model() { return m_model; }
+
     // The commands received, decoded: command byte and the three arguments.
     QList<QByteArray> commands() const;
     void clearCommands();
@@ -45,6 +52,8 @@ private:
     QByteArray m_rawAnswer;
     int m_rawCount = 0;
     QList<QByteArray> m_commands;
+    SimSoundCardModel m_model;
+    bool m_useModel = false;
 };
 
 // The whole card: the command interface and the status interface (interface 5), which streams the level
