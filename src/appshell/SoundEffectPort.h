@@ -86,13 +86,7 @@ public:
         null("isCurrentEqMatched");
         return false;
     }
-    // The item store of the preset lists: a list page's items by position, replaced or removed as a whole.
-    virtual void storeSoundEffectItems(int pageKey, const QMap<int, SoundEffectItem> &items)
-    {
-        Q_UNUSED(pageKey)
-        Q_UNUSED(items)
-        null("storeSoundEffectItems");
-    }
+    // Removes a list page's items from the item store.
     virtual void clearSoundEffectItems(int pageKey)
     {
         Q_UNUSED(pageKey)

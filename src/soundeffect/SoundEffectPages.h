@@ -5,6 +5,7 @@
 #include "EqFileExporter.h"
 #include "EqModel.h"
 #include "FeatureArea.h"
+#include "SelectableCardClearing.h"
 #include "SoundEffectItem.h"
 #include "SoundEffectPort.h"
 #include "VscpEqPreset.h"
@@ -49,12 +50,15 @@ public:
     void showBandRows(int n) override;
     void onSoundEffectItemSelected(int pageIndex, int itemIndex) override;
     void clearOtherSelectableWidgetStatus(const void *keep) override;
-    void storeSoundEffectItems(int pageKey, const QMap<int, SoundEffectItem> &items) override;
+    void setSoundEffectItems(int pageKey, const QMap<int, SoundEffectItem> &items) override;
     void clearSoundEffectItems(int pageKey) override;
     bool getSoundEffectItem(int pageKey, int index, SoundEffectItem &item) const override;
     void saveEqToDeviceFlash() override;
     void readDefultEqData4Device() override;
     void applyThemeIcons(int theme) override;
+    void clearPageSelection(int pageKey) override { clearOtherSelectableWidgetStatus(pageKey); }
+    void resetAllCardGradients() override;
+    double preampGain() const override { return m_eq.m_d_dac_gain; }
 
     // Item index of page pageIndex, or a default item.
     SoundEffectItem getSoundEffectItem(int pageIndex, int itemIndex) const;
@@ -73,11 +77,11 @@ public:
     void setFileChooser(EqFileExporter::FileChooser chooser) { m_fileChooser = std::move(chooser); }
     void setResetReadDelay(int ms) { m_resetTimer.setInterval(ms); }
     const VscpEqPreset &vscpRestoreEq() const { return m_vscp_restore_eq; }
-
-    // Virtual surround: writes gain vector `index` of the preset to the current device; 0, -1 without a device,
-    // else the first failure of the writes.
-    int setVirtualSurroundEQ(int index, const VscpEqPreset &preset);
     const QVector<VscpEqPreset> &vscpPresets() const { return m_list_vscp_presets; }
+    // Writes gain set `index` of a surround preset (or the restore snapshot) to the device; the EQ model stays.
+    // 0 success, -1 no device, otherwise the first failure.
+    int setVirtualSurroundEQ(int index, const VscpEqPreset &preset);
+
     VirtualSurroundPage *surroundPage() const { return m_surround; }
 
     // Dragging band points on the editor curve.
@@ -143,6 +147,8 @@ private:
     // gain), or the model's stored curve with the EQ and the DAC gain applied.
     void shownCurve(int n, QVector<double> &xs, QVector<double> &ys, bool &plain) const;
     void showBandInRow(int i);
+    // The cards of every stored list page.
+    SelectableCardClearing::CardPages cardPages() const;
     void setDacGainShown(double value, const QString &text);
     void finishReset(int result);
     void markRebooting();

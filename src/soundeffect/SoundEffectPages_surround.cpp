@@ -1,63 +1,33 @@
-// The sound-effect area's virtual-surround share: the presets, their writes and the page's reflection of the
-// device EQ, and the content steps when one of the area's pages is shown.
+// The sound-effect area's virtual-surround share: the page, its reflection of the device EQ, and the content
+// steps when one of the area's pages is shown.
 #include "SoundEffectPages.h"
 
 #include "AppShell.h"
-#include "Bluetooth/OlvaHeadphones.h"
-#include "Bluetooth/TaviHeadphones.h"
 #include "DevicePagesPort.h"
 #include "Globals.h"
 #include "VirtualSurroundPage.h"
-#include "VirtualSurroundPresets.h"
+#include "VirtualSurroundRules.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
 
 namespace {
 
-constexpr int kVirtualSurroundSourceTag = 20;
 constexpr int kSurroundNavigationCode = 5;
 
 } // namespace
 
 void SoundEffectPages::createSurround()
 {
-    m_list_vscp_presets = VirtualSurroundPresets::build();
     VirtualSurroundPage::Hooks hooks;
     hooks.write = [this](int index, const VscpEqPreset &preset) { return setVirtualSurroundEQ(index, preset); };
     hooks.showCaption = [this](const QString &caption) { updateCurrentEffectDisplay(caption, QString()); };
     m_surround = new VirtualSurroundPage(m_shell, m_list_vscp_presets, m_vscp_restore_eq, std::move(hooks), this);
 }
 
-int SoundEffectPages::setVirtualSurroundEQ(int index, const VscpEqPreset &preset)
-{
-    GLOB_EqSourceTag = kVirtualSurroundSourceTag;
-    GLOB_CurrMatchEqID.clear();
-    const int family = GLOB_CurrDeviceFamily;
-    if (family == DeviceFamily::None)
-        return -1;
-    const VirtualSurroundPresets::Bands bands
-        = VirtualSurroundPresets::bandsForFamily(preset, index, family, bandCount());
-    int result = 0;
-    if (bands.count > 0) {
-        const EqDeviceTarget target = currentTarget();
-        if (family == DeviceFamily::Tavi || family == DeviceFamily::Olva) {
-            qDebug() << "btearFilters " << bands.types << "btearFreqs " << bands.freqs << "btearGains " << bands.gains
-                     << "btearQs " << bands.qs << "currDevice " << m_shell.devicePages().getCurrDeviceName();
-            if (family == DeviceFamily::Tavi && target.tavi)
-                qDebug() << "m_bttavi_comm[currDevice] " << target.tavi.data();
-            else if (family == DeviceFamily::Olva && target.olva)
-                qDebug() << "m_btolva_comm[currDevice] " << target.olva.data();
-        }
-        result = EqDeviceWriter(target).writeEq(bands.types, bands.freqs, bands.gains, bands.qs, bands.count);
-    }
-    clearOtherEQItemSelectedStatus(-1, true, false);
-    return result;
-}
-
 void SoundEffectPages::readDefultEqData4Device()
 {
-    m_vscp_restore_eq = VirtualSurroundPresets::snapshot(m_eq, GLOB_EQData4Device);
+    m_vscp_restore_eq = VirtualSurroundRules::snapshot(m_eq, GLOB_EQData4Device);
     // The area's own clock: the shell's timing mark serves its own logs.
     QElapsedTimer matchTimer;
     matchTimer.start();

@@ -6,7 +6,7 @@
 #include "SwitchButton.h"
 #include "SwitchButtonWidget.h"
 #include "UiHooks.h"
-#include "VirtualSurroundPresets.h"
+#include "VirtualSurroundRules.h"
 
 #include <QButtonGroup>
 #include <QDebug>
@@ -138,7 +138,7 @@ void VirtualSurroundPage::turnSwitchOn()
 
 void VirtualSurroundPage::applyPreset(int mode, int room)
 {
-    const int index = VirtualSurroundPresets::presetIndex(mode, room);
+    const int index = VirtualSurroundRules::presetIndex(mode, room);
     if (index < 0 || index >= m_presets.size())
         return;
     m_vscp_last_result = m_hooks.write(index, m_presets.at(index));
@@ -177,10 +177,10 @@ void VirtualSurroundPage::onVscpModeChanged(int mode)
     qDebug() << "m_dynamic_btndyc_bar QButtonGroup::buttonClicked i_curr_select_index : " << room;
     if (mode != 0 && mode != 1)
         return;
-    if (room < 0 || room >= VirtualSurroundPresets::RoomCount) {
+    if (room < 0 || room >= VirtualSurroundRules::RoomCount) {
         // As if the small room were clicked, though no radio becomes checked.
-        emit m_buttongroup_room->idClicked(VirtualSurroundPresets::SmallRoom);
-        m_hooks.showCaption(caption(mode, VirtualSurroundPresets::SmallRoom));
+        emit m_buttongroup_room->idClicked(VirtualSurroundRules::SmallRoom);
+        m_hooks.showCaption(caption(mode, VirtualSurroundRules::SmallRoom));
         return;
     }
     turnSwitchOn();
@@ -202,11 +202,11 @@ void VirtualSurroundPage::onVscpSwitchChanged(bool on)
     }
     if (on) {
         const int room = m_buttongroup_room->checkedId();
-        if (room >= 0 && room < VirtualSurroundPresets::RoomCount) {
+        if (room >= 0 && room < VirtualSurroundRules::RoomCount) {
             applyPreset(mode, room);
         } else {
             m_btn_smaroom->click();
-            m_hooks.showCaption(caption(mode, VirtualSurroundPresets::SmallRoom));
+            m_hooks.showCaption(caption(mode, VirtualSurroundRules::SmallRoom));
         }
         resultToast(true);
         return;
@@ -215,7 +215,7 @@ void VirtualSurroundPage::onVscpSwitchChanged(bool on)
     qDebug() << "Filters" << restore.types << "Freqs" << restore.freqs << "Qs" << restore.qs << "VscEQFormatData"
              << restore.eqStr << "Gains" << restore.gainSets.value(0) << "Preamp" << restore.preamp;
     m_hooks.write(0, restore);
-    m_rwidget_page->setBackgroundImage(VirtualSurroundPresets::offPicture(m_shell.effectiveTheme()), true, false);
+    m_rwidget_page->setBackgroundImage(VirtualSurroundRules::offPicture(m_shell.effectiveTheme()), true, false);
     uncheckRooms();
 }
 
@@ -233,7 +233,7 @@ void VirtualSurroundPage::onVscpRoomClicked(int room)
         turnSwitchOn();
         return;
     }
-    if (room >= 0 && room < VirtualSurroundPresets::RoomCount) {
+    if (room >= 0 && room < VirtualSurroundRules::RoomCount) {
         applyPreset(mode, room);
         resultToast(false);
     }
@@ -244,9 +244,9 @@ void VirtualSurroundPage::reflectDeviceEq(const QString &deviceEqText)
     if (!m_dynamic_btndyc_bar)
         return;
     qDebug() << "GLOB_EQData4Device " << deviceEqText << " i_curr_open_index " << m_dynamic_btndyc_bar->currentIndex();
-    for (int i : VirtualSurroundPresets::presetsIn(m_presets, deviceEqText)) {
-        const int mode = i / VirtualSurroundPresets::RoomCount;
-        const int room = i % VirtualSurroundPresets::RoomCount;
+    for (int i : VirtualSurroundRules::presetsIn(m_presets, deviceEqText)) {
+        const int mode = i / VirtualSurroundRules::RoomCount;
+        const int room = i % VirtualSurroundRules::RoomCount;
         m_dynamic_btndyc_bar->setCurrentIndex(mode);
         turnSwitchOn();
         qDebug() << "GLOB_EQData4Device contains " << i;
@@ -274,6 +274,6 @@ void VirtualSurroundPage::clearSelection()
 
 void VirtualSurroundPage::applyTheme(int theme)
 {
-    m_list_vscp51_images = VirtualSurroundPresets::openPictures(theme, 0);
-    m_list_vscp71_images = VirtualSurroundPresets::openPictures(theme, 1);
+    m_list_vscp51_images = VirtualSurroundRules::openPictures(theme, 0);
+    m_list_vscp71_images = VirtualSurroundRules::openPictures(theme, 1);
 }

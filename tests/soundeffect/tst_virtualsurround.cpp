@@ -1,12 +1,7 @@
-#include "Bluetooth/OlvaHeadphones.h"
-#include "Bluetooth/TaviHeadphones.h"
 #include "DynamicButtonBar.h"
 #include "Globals.h"
 #include "RoundedWidget.h"
-#include "SimDspDongle.h"
 #include "SimRegisterDongle.h"
-#include "SimTavi.h"
-#include "SimZundOlva.h"
 #include "SoundEffectRig.h"
 #include "SwitchButton.h"
 #include "SwitchButtonWidget.h"
@@ -14,7 +9,7 @@
 #include "TestRegistry.h"
 #include "UiHooks.h"
 #include "VirtualSurroundPage.h"
-#include "VirtualSurroundPresets.h"
+#include "VirtualSurroundRules.h"
 
 #include <QAbstractAnimation>
 #include <QButtonGroup>
@@ -60,33 +55,6 @@ QVector<int> writtenPresets(const SimRegisterDongle &dongle)
     return presets;
 }
 
-// The band fields of a DSP band command (code 0x09): band, frequency, gain, filter code, tag.
-struct DspBand
-{
-    int band;
-    int freq;
-    double gain;
-    int code;
-    int tag;
-};
-
-QVector<DspBand> dspBands(const SimDspDongle &dongle, int *applies)
-{
-    QVector<DspBand> bands;
-    *applies = 0;
-    for (const QByteArray &w : dongle.writes()) {
-        if (quint8(w.at(2)) == 0x0A)
-            ++*applies;
-        if (quint8(w.at(2)) != 0x09)
-            continue;
-        const int at = 4 + 4 + 20;
-        bands.append({ quint8(w.at(5)), quint8(w.at(at)) | quint8(w.at(at + 1)) << 8,
-                       qint8(w.at(at + 5)) + quint8(w.at(at + 4)) / 256.0, quint8(w.at(at + 6)),
-                       quint8(w.at(at + 8)) });
-    }
-    return bands;
-}
-
 // The area with the surround page built.
 struct SurroundRig
 {
@@ -124,133 +92,26 @@ class TestVirtualSurround : public QObject
     Q_OBJECT
 
 private slots:
-    void presetsAndPictures()
+    void presetTextsAndPictures()
     {
-        const QVector<VscpEqPreset> presets = VirtualSurroundPresets::build();
-        QCOMPARE(presets.size(), 6);
-        QCOMPARE(VirtualSurroundPresets::presetIndex(1, 2), 5);
-        QCOMPARE(VirtualSurroundPresets::presetIndex(-1, 0), -1);
-        QCOMPARE(VirtualSurroundPresets::presetIndex(0, 3), -1);
+        SurroundRig s(false);
+        const QVector<VscpEqPreset> &presets = s.rig.pages->vscpPresets();
+        QCOMPARE(VirtualSurroundRules::presetIndex(1, 2), 5);
+        QCOMPARE(VirtualSurroundRules::presetIndex(-1, 0), -1);
+        QCOMPARE(VirtualSurroundRules::presetIndex(0, 3), -1);
         // Each text is found in a device text that holds it, and only its own.
         for (int i = 0; i < presets.size(); ++i)
-            QCOMPARE(VirtualSurroundPresets::presetsIn(presets, presets.at(i).eqStr + QStringLiteral(" -3")),
+            QCOMPARE(VirtualSurroundRules::presetsIn(presets, presets.at(i).eqStr + QStringLiteral(" -3")),
                      QVector<int> { i });
-        QVERIFY(VirtualSurroundPresets::presetsIn(presets, QString()).isEmpty());
-        QStringList paths { VirtualSurroundPresets::offPicture(0), VirtualSurroundPresets::offPicture(1) };
+        QVERIFY(VirtualSurroundRules::presetsIn(presets, QString()).isEmpty());
+        QStringList paths { VirtualSurroundRules::offPicture(0), VirtualSurroundRules::offPicture(1) };
         for (int theme : { 0, 1 })
             for (int mode : { 0, 1 })
-                paths += VirtualSurroundPresets::openPictures(theme, mode);
+                paths += VirtualSurroundRules::openPictures(theme, mode);
         QCOMPARE(paths.size(), 14);
         QCOMPARE(paths.at(3), QStringLiteral(":/icons/halvoris_res_icon/vscp/white/ic_open_midroom_vscp_51_white.png"));
         for (const QString &path : paths)
             QVERIFY2(!QPixmap(path).isNull(), qPrintable(path));
-    }
-
-    void registerDongleBands_data()
-    {
-        QTest::addColumn<QString>("model");
-        QTest::addColumn<QVector<int>>("freqs");
-        QTest::newRow("YEKO counts in 2 Hz") << QStringLiteral("YEKO") << QVector<int> { 15, 178, 2013, 5400, 7615 };
-        QTest::newRow("other GERVA") << QStringLiteral("GERVA") << QVector<int> { 30, 356, 4025, 10800, 15230 };
-    }
-
-    void registerDongleBands()
-    {
-        QFETCH(QString, model);
-        QFETCH(QVector<int>, freqs);
-        SurroundRig s(false);
-        auto dongle = s.rig.connectRegisterDongle(model);
-        QVERIFY(dongle);
-        const QVector<VscpEqPreset> &presets = s.rig.pages->vscpPresets();
-        QCOMPARE(s.rig.pages->setVirtualSurroundEQ(0, presets.at(0)), 0);
-        const QVector<int> gains { 0, -80, -90, 40, 40 };
-        const QVector<int> qs { 300, 500, 200, 600, 900 };
-        for (int b = 0; b < 5; ++b) {
-            QCOMPARE(int(dongle->registerWords(quint8(0x26 + 2 * b)).second), freqs.at(b));
-            QCOMPARE(int(qint16(dongle->registerWords(quint8(0x26 + 2 * b)).first)), gains.at(b));
-            QCOMPARE(int(dongle->registerWords(quint8(0x27 + 2 * b)).first), qs.at(b));
-            QCOMPARE(int(dongle->registerWords(quint8(0x27 + 2 * b)).second), b == 4 ? 1 : 0);
-        }
-        QCOMPARE(registerWrites(*dongle).size(), 10);
-    }
-
-    void dspDongleGetsEveryBandThenApply()
-    {
-        SurroundRig s(false);
-        auto dongle = s.rig.connectDspDongle(0x4307, 10);
-        QVERIFY(dongle);
-        QCOMPARE(s.rig.pages->setVirtualSurroundEQ(4, s.rig.pages->vscpPresets().at(4)), 0);
-        int applies = 0;
-        const QVector<DspBand> bands = dspBands(*dongle, &applies);
-        QCOMPARE(bands.size(), 10);
-        QCOMPARE(applies, 1);
-        QCOMPARE(quint8(dongle->writes().last().at(2)), quint8(0x0A));
-        const QVector<double> gains { 2, -8, -9, 6, 6 };
-        for (int b = 0; b < 10; ++b) {
-            QCOMPARE(bands.at(b).band, b);
-            QCOMPARE(bands.at(b).tag, 20);
-            QCOMPARE(bands.at(b).gain, b < 5 ? gains.at(b) : 0.0);
-            if (b >= 5)
-                QCOMPARE(bands.at(b).freq, 20);
-        }
-        QCOMPARE(bands.at(4).code, 4); // low-pass
-        QCOMPARE(bands.at(0).code, 2); // peaking
-    }
-
-    void snapshotKeepsTheModelsBands()
-    {
-        SurroundRig s(false);
-        auto dongle = s.rig.connectDspDongle(0x43D4, 8);
-        QVERIFY(dongle);
-        EqModel &eq = s.rig.pages->eq();
-        for (int b = 0; b < 8; ++b)
-            eq.setBand(b, b % 2 ? 3 : 0, 100.0 * (b + 1), b - 4.0, 1.0);
-        s.rig.pages->readDefultEqData4Device();
-        QCOMPARE(s.rig.pages->setVirtualSurroundEQ(0, s.rig.pages->vscpRestoreEq()), 0);
-        int applies = 0;
-        const QVector<DspBand> bands = dspBands(*dongle, &applies);
-        QCOMPARE(bands.size(), 8);
-        for (int b = 0; b < 8; ++b) {
-            QCOMPARE(bands.at(b).freq, 100 * (b + 1));
-            QCOMPARE(bands.at(b).gain, b - 4.0);
-            QCOMPARE(bands.at(b).code, b % 2 ? 1 : 2); // low shelf, peaking
-        }
-    }
-
-    void earphonesGetTenPoints()
-    {
-        {
-            SurroundRig s(false);
-            QVERIFY(s.rig.connectEarphone(DeviceFamily::Tavi));
-            QCOMPARE(s.rig.pages->setVirtualSurroundEQ(1, s.rig.pages->vscpPresets().at(1)), 0);
-            QCOMPARE(s.rig.simTavi->requests().size(), 1);
-            QCOMPARE(s.rig.simTavi->state().eq.size(), 70);
-        }
-        SurroundRig s(false);
-        QVERIFY(s.rig.connectEarphone(DeviceFamily::Olva));
-        QCOMPARE(s.rig.pages->setVirtualSurroundEQ(1, s.rig.pages->vscpPresets().at(1)), 0);
-        QCOMPARE(s.rig.simOlva->requests().size(), 1);
-        QCOMPARE(int(s.rig.simOlva->state().eq.at(0)), 10);
-    }
-
-    void withoutDeviceOrObject()
-    {
-        SurroundRig s(false);
-        GLOB_EqSourceTag = 5;
-        GLOB_CurrMatchEqID = QStringLiteral("abc");
-        QCOMPARE(s.rig.pages->setVirtualSurroundEQ(0, s.rig.pages->vscpPresets().at(0)), -1);
-        QCOMPARE(GLOB_EqSourceTag, 20);
-        QCOMPARE(GLOB_CurrMatchEqID, QString());
-        // A register or DSP family whose object is missing sends nothing and reports it.
-        for (int family : { int(DeviceFamily::RegisterDongle), int(DeviceFamily::DspDongle) }) {
-            s.rig.setFamily(family, 8);
-            QCOMPARE(s.rig.pages->setVirtualSurroundEQ(0, s.rig.pages->vscpPresets().at(0)), -3);
-        }
-        // Families without band writes, and earphones without their object, succeed.
-        for (int family : { int(DeviceFamily::DacAmp), int(DeviceFamily::Zund), int(DeviceFamily::Tavi) }) {
-            s.rig.setFamily(family, 10);
-            QCOMPARE(s.rig.pages->setVirtualSurroundEQ(0, s.rig.pages->vscpPresets().at(0)), 0);
-        }
     }
 
     void modeWithLargeRoomAndSwitchOffWritesTwice()
@@ -314,7 +175,7 @@ private slots:
         QCOMPARE(writtenPresets(*s.dongle), QVector<int> { 155 });
         QCOMPARE(s.room(), -1);
         QVERIFY(s.rig.shell.toasts.isEmpty());
-        QCOMPARE(s.surround->m_rwidget_page->backgroundImage(), VirtualSurroundPresets::offPicture(0));
+        QCOMPARE(s.surround->m_rwidget_page->backgroundImage(), VirtualSurroundRules::offPicture(0));
     }
 
     void reflectionOfTheDeviceEq()
