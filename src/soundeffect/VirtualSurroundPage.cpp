@@ -30,7 +30,6 @@ VirtualSurroundPage::VirtualSurroundPage(AppShell &shell, const QVector<VscpEqPr
     , m_restore(restore)
     , m_hooks(std::move(hooks))
 {
-    applyTheme(m_shell.effectiveTheme());
 }
 
 QString VirtualSurroundPage::modeText(int mode) const
@@ -46,6 +45,8 @@ QString VirtualSurroundPage::roomName(int room) const
 
 QWidget *VirtualSurroundPage::createVirtualSurroundChannelPage()
 {
+    // The shell knows its theme once the pages are built, not yet when the areas are made.
+    applyTheme(m_shell.effectiveTheme());
     auto *page = new QWidget;
     auto *pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(16, 16, 16, 16);
