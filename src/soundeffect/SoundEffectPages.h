@@ -83,6 +83,8 @@ public:
     int setVirtualSurroundEQ(int index, const VscpEqPreset &preset);
 
     VirtualSurroundPage *surroundPage() const { return m_surround; }
+    // The library tab the user last chose (0 official .. 4 favourites), kept by the library column.
+    void setCurrGroupIndex(int index) { m_i_curr_group_index = index; }
 
     // Dragging band points on the editor curve.
     void onScatterPointPressed(int i, double freq, double gain);
@@ -120,6 +122,9 @@ signals:
     void signalReplotEQ();
     // The drawn EQ curve, for the plots of other pages.
     void eqCurveChanged(const QVector<double> &xs, const QVector<double> &ys);
+    // The page was shown again: the library column clicks this tab, the game page selects this platform.
+    void libraryTabRequested(int tab);
+    void gamePlatformRequested(int platform);
 
 private:
     int bandCount() const;
@@ -153,6 +158,8 @@ private:
     void finishReset(int result);
     void markRebooting();
     void createSurround();
+    void showSoundEffectPage();
+    void showVirtualSurroundPage();
 
     AppShell &m_shell;
     EqModel m_eq;
@@ -167,6 +174,7 @@ private:
     VscpEqPreset m_vscp_restore_eq;
     QVector<VscpEqPreset> m_list_vscp_presets;
     VirtualSurroundPage *m_surround = nullptr;
+    int m_i_curr_group_index = 0;
     EqFileExporter::FileChooser m_fileChooser;
     // The reset reads the device back once its flash store has settled; save and reset wait for each other.
     QTimer m_resetTimer;

@@ -5,6 +5,8 @@
 #include "AppShell.h"
 #include "DevicePagesPort.h"
 #include "Globals.h"
+#include "LibraryTabRule.h"
+#include "Monitor/UsbDeviceInfo.h"
 #include "VirtualSurroundPage.h"
 #include "VirtualSurroundRules.h"
 
@@ -13,7 +15,9 @@
 
 namespace {
 
-constexpr int kSurroundNavigationCode = 5;
+constexpr int kSoundEffectCode = 2;
+constexpr int kGameCode = 3;
+constexpr int kSurroundCode = 5;
 
 } // namespace
 
@@ -43,8 +47,45 @@ void SoundEffectPages::applyThemeIcons(int theme)
 
 void SoundEffectPages::pageShown(int code)
 {
-    if (code != kSurroundNavigationCode)
+    switch (code) {
+    case kSoundEffectCode:
+        showSoundEffectPage();
+        break;
+    case kGameCode:
+        emit gamePlatformRequested(m_i_curr_game_platform);
+        break;
+    case kSurroundCode:
+        showVirtualSurroundPage();
+        break;
+    default:
+        break;
+    }
+}
+
+void SoundEffectPages::showSoundEffectPage()
+{
+    const int family = GLOB_CurrDeviceFamily;
+    if (family == DeviceFamily::None) {
+        m_shell.toast(tr("当前尚未连接设备"), 2000, Toast::Error);
         return;
+    }
+    if (family == DeviceFamily::DacAmp) {
+        m_shell.toast(tr("当前设备不支持音效调节"), 2000, Toast::Info);
+        return;
+    }
+    LibraryTabRule::Device device;
+    device.family = family;
+    if (const QSharedPointer<UsbDeviceInfo> info = GLOB_CurrConnDeviceInfo) {
+        device.hasRecord = true;
+        device.vendorId = info->vendorId;
+        device.productId = info->productId;
+        device.interfaceNumber = info->interfaceNumber;
+    }
+    emit libraryTabRequested(LibraryTabRule::tabToOpen(m_i_curr_group_index, device));
+}
+
+void SoundEffectPages::showVirtualSurroundPage()
+{
     // During a firmware upgrade the device may be away; the page still shows the last EQ.
     const bool upgrading = GLOB_is_dsp_ear_on_upgrade_state || GLOB_is_wendmoor2_on_upgrade_state;
     if (!upgrading && GLOB_CurrDeviceFamily == DeviceFamily::None) {

@@ -1,5 +1,6 @@
 #include "DynamicButtonBar.h"
 #include "Globals.h"
+#include "Monitor/UsbDeviceInfo.h"
 #include "RoundedWidget.h"
 #include "SimRegisterDongle.h"
 #include "SoundEffectRig.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -237,6 +239,64 @@ private slots:
         QCOMPARE(s.room(), 1);
         QCOMPARE(s.surround->lastResult(), -1);
         QCOMPARE(s.rig.shell.lastToast(), QStringLiteral("虚拟环绕音开启失败"));
+    }
+
+    void libraryTabOnReopening_data()
+    {
+        QTest::addColumn<int>("remembered");
+        QTest::addColumn<int>("family");
+        QTest::addColumn<int>("vendor");
+        QTest::addColumn<int>("product");
+        QTest::addColumn<int>("tab");
+        const int dsp = DeviceFamily::DspDongle;
+        QTest::newRow("official, excellent-only dongle") << 0 << dsp << 0x3302 << 0xC226 << 1;
+        QTest::newRow("official, other DSP dongle") << 0 << dsp << 0x3302 << 0x43D4 << 0;
+        QTest::newRow("official, WENDMOOR II") << 0 << int(DeviceFamily::RegisterDongle) << 0x31B2 << 0x0111 << 0;
+        QTest::newRow("official, other GERVA") << 0 << int(DeviceFamily::RegisterDongle) << 0x31B2 << 0x0119 << 1;
+        QTest::newRow("official, earphone") << 0 << int(DeviceFamily::Tavi) << 0 << 0 << 0;
+        QTest::newRow("my, 0x3302 dongle") << 3 << dsp << 0x3302 << 0x43D4 << 1;
+        QTest::newRow("my, earphone") << 3 << int(DeviceFamily::Tavi) << 0 << 0 << 3;
+        QTest::newRow("favourites") << 4 << dsp << 0x3302 << 0xC226 << 4;
+        QTest::newRow("unknown") << 9 << int(DeviceFamily::Tavi) << 0 << 0 << 1;
+    }
+
+    void libraryTabOnReopening()
+    {
+        QFETCH(int, remembered);
+        QFETCH(int, family);
+        QFETCH(int, vendor);
+        QFETCH(int, product);
+        QFETCH(int, tab);
+        SurroundRig s(false);
+        if (vendor) {
+            auto info
+                = QSharedPointer<UsbDeviceInfo>::create(quint16(vendor), quint16(product), vendor == 0x31B2 ? 2 : 3, 8);
+            GLOB_CurrConnDeviceInfo = info;
+        }
+        s.rig.setFamily(family, 8);
+        s.rig.pages->setCurrGroupIndex(remembered);
+        QSignalSpy tabs(s.rig.pages.get(), &SoundEffectPages::libraryTabRequested);
+        s.rig.pages->pageShown(2);
+        QCOMPARE(tabs.size(), 1);
+        QCOMPARE(tabs.first().first().toInt(), tab);
+        QVERIFY(s.rig.shell.toasts.isEmpty());
+    }
+
+    void soundEffectAndGamePagesOpening()
+    {
+        SurroundRig s(false);
+        QSignalSpy tabs(s.rig.pages.get(), &SoundEffectPages::libraryTabRequested);
+        s.rig.pages->pageShown(2);
+        QCOMPARE(s.rig.shell.lastToast(), QStringLiteral("当前尚未连接设备"));
+        s.rig.setFamily(DeviceFamily::DacAmp, 0);
+        s.rig.pages->pageShown(2);
+        QCOMPARE(s.rig.shell.lastToast(), QStringLiteral("当前设备不支持音效调节"));
+        QCOMPARE(s.rig.shell.toasts.last().status, Toast::Info);
+        QVERIFY(tabs.isEmpty());
+        QSignalSpy platforms(s.rig.pages.get(), &SoundEffectPages::gamePlatformRequested);
+        s.rig.pages->pageShown(3);
+        QCOMPARE(platforms.size(), 1);
+        QCOMPARE(platforms.first().first().toInt(), 1);
     }
 
     void themeChangeKeepsTheShownPicture()
