@@ -29,6 +29,8 @@
 #include "USBDevice/GervaHid.h"
 #include "USBDevice/Wendmoor2Hid.h"
 #include "ValidatingLineEdit.h"
+#include "VirtualSurroundPage.h"
+#include "VirtualSurroundRules.h"
 #include "VscpPresets.h"
 
 #include <QComboBox>
@@ -101,13 +103,16 @@ SoundEffectPages::SoundEffectPages(AppShell &shell, QObject *parent)
     connect(m_panel, &PeqBandPanel::frequencyRejected, this, [this](int i) { alertIfOutOfRange(i, FrequencyEdit); });
     connect(m_panel, &PeqBandPanel::gainRejected, this, [this](int i) { alertIfOutOfRange(i, GainEdit); });
     connect(m_panel, &PeqBandPanel::qRejected, this, [this](int i) { alertIfOutOfRange(i, QEdit); });
+    createSurround();
 }
 
 SoundEffectPages::~SoundEffectPages() = default;
 
 QVector<FeatureArea::PageBuilder> SoundEffectPages::pageBuilders()
 {
-    return { { 3, QStringLiteral("createSoundEffectPage"), [this] { return createSoundEffectPage(); } } };
+    return { { 3, QStringLiteral("createSoundEffectPage"), [this] { return createSoundEffectPage(); } },
+             { 6, QStringLiteral("createVirtualSurroundChannelPage"),
+               [this] { return m_surround->createVirtualSurroundChannelPage(); } } };
 }
 
 QWidget *SoundEffectPages::createSoundEffectPage()
@@ -403,9 +408,10 @@ void SoundEffectPages::settleWrite(int i, const EqDeviceWriter::Band &before, in
 
 void SoundEffectPages::clearOtherEQItemSelectedStatus(int pageindex, bool isVscp, bool isTc)
 {
-    // The surround and tactical pages join in once they exist.
-    Q_UNUSED(isVscp)
+    // The tactical page joins in once it exists.
     Q_UNUSED(isTc)
+    if (!isVscp)
+        m_surround->clearSelection();
     for (auto it = m_map_all_sedata_items.cbegin(); it != m_map_all_sedata_items.cend(); ++it) {
         if (it.key() != pageindex)
             clearOtherSelectableWidgetStatus(it.key());
@@ -552,12 +558,7 @@ void SoundEffectPages::onSoundEffectItemSelected(int pageIndex, int itemIndex)
         }
     }
 
-    m_vscp_restore_eq.eqStr = GLOB_EQData4Device;
-    m_vscp_restore_eq.types = m_eq.m_vec_dynamic_type;
-    m_vscp_restore_eq.freqs = m_eq.m_vec_dynamic_freq;
-    m_vscp_restore_eq.gainSets = { m_eq.m_vec_dynamic_gain };
-    m_vscp_restore_eq.qs = m_eq.m_vec_dynamic_q;
-    m_vscp_restore_eq.preamp = m_eq.m_d_dac_gain;
+    m_vscp_restore_eq = VirtualSurroundRules::snapshot(m_eq, GLOB_EQData4Device);
 
     const EqDeviceTarget target = currentTarget();
     const EqDeviceWriter writer(target);

@@ -20,6 +20,7 @@
 class AppShell;
 class EqEditorColumn;
 class PeqBandPanel;
+class VirtualSurroundPage;
 class QWidget;
 
 // The sound-effect area: the one device EQ, the sound-effect page with its band panel and editor column,
@@ -35,6 +36,7 @@ public:
 
     // FeatureArea
     QVector<PageBuilder> pageBuilders() override;
+    void pageShown(int code) override;
 
     // SoundEffectPort
     void slotReplotEQ(int globGain = 0) override;
@@ -52,6 +54,8 @@ public:
     void clearSoundEffectItems(int pageKey) override;
     bool getSoundEffectItem(int pageKey, int index, SoundEffectItem &item) const override;
     void saveEqToDeviceFlash() override;
+    void readDefultEqData4Device() override;
+    void applyThemeIcons(int theme) override;
     void clearPageSelection(int pageKey) override { clearOtherSelectableWidgetStatus(pageKey); }
     void resetAllCardGradients() override;
     double preampGain() const override { return m_eq.m_d_dac_gain; }
@@ -77,6 +81,10 @@ public:
     // Writes gain set `index` of a surround preset (or the restore snapshot) to the device; the EQ model stays.
     // 0 success, -1 no device, otherwise the first failure.
     int setVirtualSurroundEQ(int index, const VscpEqPreset &preset);
+
+    VirtualSurroundPage *surroundPage() const { return m_surround; }
+    // The library tab the user last chose (0 official .. 4 favourites), kept by the library column.
+    void setCurrGroupIndex(int index) { m_i_curr_group_index = index; }
 
     // Dragging band points on the editor curve.
     void onScatterPointPressed(int i, double freq, double gain);
@@ -114,6 +122,9 @@ signals:
     void signalReplotEQ();
     // The drawn EQ curve, for the plots of other pages.
     void eqCurveChanged(const QVector<double> &xs, const QVector<double> &ys);
+    // The page was shown again: the library column clicks this tab, the game page selects this platform.
+    void libraryTabRequested(int tab);
+    void gamePlatformRequested(int platform);
 
 private:
     int bandCount() const;
@@ -146,6 +157,9 @@ private:
     void setDacGainShown(double value, const QString &text);
     void finishReset(int result);
     void markRebooting();
+    void createSurround();
+    void showSoundEffectPage();
+    void showVirtualSurroundPage();
 
     AppShell &m_shell;
     EqModel m_eq;
@@ -159,6 +173,8 @@ private:
     int m_i_curr_game_platform = 1;
     VscpEqPreset m_vscp_restore_eq;
     QVector<VscpEqPreset> m_list_vscp_presets;
+    VirtualSurroundPage *m_surround = nullptr;
+    int m_i_curr_group_index = 0;
     EqFileExporter::FileChooser m_fileChooser;
     // The reset reads the device back once its flash store has settled; save and reset wait for each other.
     QTimer m_resetTimer;
