@@ -31,7 +31,7 @@ CustomPlot *newPlot(int graphs)
     plot->applyCurvePens();
     plot->xAxis->setScaleType(QCPAxis::stLogarithmic);
     plot->setBackground(Qt::transparent);
-    // The plot declares itself opaque; with a transparent background the panel behind must be painted.
+    // QCustomPlot paints opaquely by default; a transparent plot must let its page show through.
     plot->setAttribute(Qt::WA_OpaquePaintEvent, false);
     return plot;
 }
