@@ -21,7 +21,7 @@ class FirmwarePages : public QObject, public FeatureArea, public FirmwarePort
 
 public:
     static constexpr int PAGE_CODE = 7;
-    static constexpr int STACK_INDEX = 7;
+    static constexpr int STACK_INDEX = 8;
 
     explicit FirmwarePages(AppShell &shell, QObject *parent = nullptr);
     ~FirmwarePages() override;
