@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QPixmap>
 #include <QString>
+#include <QVector>
 
 class AlertboxProgressDialog;
 class CloudPort;
@@ -87,6 +88,8 @@ public:
     virtual QPixmap currentProductPicture() const { return QPixmap(); }
     // The device pages chose the product picture the home page shows (null: none) and the tray's tool tip.
     virtual void showHomeProductPicture(const QPixmap &picture) { Q_UNUSED(picture) }
+    // The EQ being edited was redrawn: the home page's preview follows it (frequencies, gains in dB).
+    virtual void showHomeEqCurve(const QVector<double> &xs, const QVector<double> &ys) { Q_UNUSED(xs) Q_UNUSED(ys) }
     virtual void setTrayToolTip(const QString &text) { Q_UNUSED(text) }
     // Hides every popup menu of the pages (a device went away).
     virtual void hideCustomMenu() {}

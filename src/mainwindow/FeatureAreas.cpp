@@ -18,7 +18,9 @@ void registerFeatureAreas(AreaRegistry &registry, AppShell &shell, QWidget *wind
                      [&shell](const QString &text) { shell.setTrayToolTip(text); });
     QObject::connect(devicePages, &DevicePages::deviceTypeCountsChanged, devicePages,
                      [&shell] { shell.refreshDeviceTypeCounts(); });
-    registry.add(std::make_unique<SoundEffectPages>(shell));
+    SoundEffectPages *soundEffects = registry.add(std::make_unique<SoundEffectPages>(shell));
+    QObject::connect(soundEffects, &SoundEffectPages::eqCurveChanged, soundEffects,
+                     [&shell](const QVector<double> &xs, const QVector<double> &ys) { shell.showHomeEqCurve(xs, ys); });
     registry.add(std::make_unique<SoundCardConsole>(shell));
     registry.add(std::make_unique<CloudPages>(shell));
     registry.add(std::make_unique<FirmwarePages>(shell));

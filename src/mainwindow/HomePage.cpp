@@ -7,6 +7,8 @@
 #include "CustomMenu.h"
 #include "DevicePagesPort.h"
 #include "DeviceListWidget.h"
+#include "CustomPlot.h"
+#include "EqPlotBuilders.h"
 #include "Globals.h"
 #include "MarqueeLabel.h"
 #include "Monitor/UsbDeviceInfo.h"
@@ -174,7 +176,8 @@ QWidget *HomePage::createEffectCard(QWidget *root)
     m_effectSource = QPixmap(QString::fromUtf8(GLOB_EffectPicture));
 
     // The EQ preview plot goes into this frame; a press on it opens the sound-effect page.
-    m_thumbnail = new QWidget(card);
+    m_thumbnail = createEqPreviewPlot(-24, 20);
+    m_thumbnail->setParent(card);
     m_thumbnail->setObjectName(QStringLiteral("m_customplot_home"));
     m_thumbnail->setSizePolicy(policy(QSizePolicy::Expanding, QSizePolicy::Expanding));
     m_thumbnail->setContentsMargins(0, 0, 0, 0);
@@ -224,6 +227,11 @@ void HomePage::shutdown()
 QVector<FeatureArea::PopupMenu> HomePage::popupMenus()
 {
     return { { m_filterMenu, m_effectNameCard, PopupMenu::AboveFitted } };
+}
+
+void HomePage::showEqCurve(const QVector<double> &xs, const QVector<double> &ys)
+{
+    updateCurvePoints(m_thumbnail, xs, ys);
 }
 
 bool HomePage::eventFilter(QObject *watched, QEvent *event)

@@ -11,6 +11,7 @@ class AppShell;
 class CarouselWidget;
 class ClickableLabel;
 class CustomMenu;
+class CustomPlot;
 class DeviceListWidget;
 class MarqueeLabel;
 class QLabel;
@@ -42,11 +43,13 @@ public:
     void showProductPicture(const QPixmap &picture);
     // Rows 0 to 3 of the my-devices panel.
     void setDeviceTypeCounts(const QVector<int> &counts);
+    // Redraws the EQ preview with the curve of the EQ being edited.
+    void showEqCurve(const QVector<double> &xs, const QVector<double> &ys);
 
     CarouselWidget *carousel() const { return m_carousel; }
     DeviceListWidget *deviceList() const { return m_deviceList; }
     ClickableLabel *productPicture() const { return m_label_homepage_product_pix; }
-    QWidget *thumbnail() const { return m_thumbnail; }
+    CustomPlot *thumbnail() const { return m_thumbnail; }
     RoundedWidget *effectNameCard() const { return m_effectNameCard; }
     CustomMenu *filterMenu() const { return m_filterMenu; }
     QLabel *caption() const { return m_caption; }
@@ -71,7 +74,7 @@ private:
     ClickableLabel *m_label_homepage_product_pix = nullptr;
     QLabel *m_caption = nullptr;
     ClickableLabel *m_effectPicture = nullptr;
-    QWidget *m_thumbnail = nullptr;
+    CustomPlot *m_thumbnail = nullptr;
     RoundedWidget *m_effectNameCard = nullptr;
     QLabel *m_tips = nullptr;
     MarqueeLabel *m_effectName = nullptr;

@@ -307,6 +307,11 @@ void MainWindow::showHomeProductPicture(const QPixmap &picture)
     m_home->showProductPicture(picture);
 }
 
+void MainWindow::showHomeEqCurve(const QVector<double> &xs, const QVector<double> &ys)
+{
+    m_home->showEqCurve(xs, ys);
+}
+
 void MainWindow::setTrayToolTip(const QString &text)
 {
     m_system_tray_icon->setToolTip(text);

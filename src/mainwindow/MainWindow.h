@@ -128,6 +128,7 @@ public:
     void selectSideBarItem(int key, int index) override;
     QPixmap currentProductPicture() const override { return m_currentProductPicture; }
     void showHomeProductPicture(const QPixmap &picture) override;
+    void showHomeEqCurve(const QVector<double> &xs, const QVector<double> &ys) override;
     void setTrayToolTip(const QString &text) override;
     QSystemTrayIcon *trayIcon() const { return m_system_tray_icon; }
     bool windowMaximizedRecorded() const { return m_window_maximized; }

@@ -12,6 +12,7 @@
 #include "SimDacAmp.h"
 #include "SimUsbBus.h"
 #include "TestHelpers.h"
+#include "CustomPlot.h"
 #include "TestRegistry.h"
 #include "USBDevice/DACAMPDevice.h"
 
