@@ -66,6 +66,13 @@ public:
     {
         Q_UNUSED(handle) Q_UNUSED(asioInstance) null("setAsioTargets");
     }
+    // The checker's ASIO report: the rate and preferred size shown (menus select their text, none when absent;
+    // the rate label ends in " Hz") and the buffer-size menu rebuilt from ascending sizes, each only when it
+    // changed; the safe-mode state on every report (the switch is set, signals blocked, when it differs).
+    virtual void showAsioSampleRate(uint rate) { Q_UNUSED(rate) null("showAsioSampleRate"); }
+    virtual void setAsioBufferSizes(const QList<uint> &sizes) { Q_UNUSED(sizes) null("setAsioBufferSizes"); }
+    virtual void showAsioBufferSize(uint size) { Q_UNUSED(size) null("showAsioBufferSize"); }
+    virtual void setAsioSafeMode(bool on) { Q_UNUSED(on) null("setAsioSafeMode"); }
 
 protected:
     static void null(const char *op) { logNullPortCall("SoundCardPort", op); }

@@ -86,13 +86,13 @@ public:
         null("isCurrentEqMatched");
         return false;
     }
-    // The item store of the preset lists: a list page's items by position, replaced or removed as a whole.
-    virtual void storeSoundEffectItems(int pageKey, const QMap<int, SoundEffectItem> &items)
+    // The text of the sound-effect page's earphone-model selector.
+    virtual QString earModelSelectorText() const
     {
-        Q_UNUSED(pageKey)
-        Q_UNUSED(items)
-        null("storeSoundEffectItems");
+        null("earModelSelectorText");
+        return QString();
     }
+    // Removes a list page's items from the item store.
     virtual void clearSoundEffectItems(int pageKey)
     {
         Q_UNUSED(pageKey)
@@ -148,6 +148,12 @@ public:
     virtual void clearPageSelection(int pageKey) { Q_UNUSED(pageKey) null("clearPageSelection"); }
     // The bar above the library lists: -1 none, 0 the sort bar, 1 the status-filter bar of the my list.
     virtual void setLibraryBarShown(int bar) { Q_UNUSED(bar) null("setLibraryBarShown"); }
+    // The library content stack shows the search results' view.
+    virtual void showLibrarySearchView() { null("showLibrarySearchView"); }
+    // Current index of the earphone model selector; -1 when none.
+    virtual int currentEarphoneIndex() const { null("currentEarphoneIndex"); return -1; }
+    // Stores the device's EQ in its flash (the two HID dongle families; the device then reboots).
+    virtual void saveEqToDeviceFlash() { null("saveEqToDeviceFlash"); }
     // The author picture beside the current preset's name (80 x 80).
     virtual void setAuthorAvatar(const QPixmap &picture) { Q_UNUSED(picture) null("setAuthorAvatar"); }
 

@@ -6,6 +6,7 @@
 #include "CustomPlot.h"
 #include "DacDevicePage.h"
 #include "DacPageControls.h"
+#include "DacStatusDisplay.h"
 #include "DeviceCheckerControl.h"
 #include "DevicePass.h"
 #include "DevicePresetList.h"
@@ -90,6 +91,14 @@ QWidget *DevicePages::createTypecDevicePage()
     connect(m_dacPage->presetList, &QListWidget::currentRowChanged, this, &DevicePages::onDevicePresetRowChanged);
     m_dacControls = new DacPageControls(*m_dacPage, m_shell, *this, this);
     connect(m_dacControls, &DacPageControls::homeFilterRowChanged, this, &DevicePages::homeFilterRowChanged);
+    m_statusDisplay = new DacStatusDisplay(*m_dacPage, m_shell, this);
+    connect(m_statusDisplay, &DacStatusDisplay::homeFilterRowChanged, this, &DevicePages::homeFilterRowChanged);
+    connect(m_checker, &DeviceCheckerControl::statusChecked, m_statusDisplay, &DacStatusDisplay::onStatusChecked);
+    connect(m_checker, &DeviceCheckerControl::statusGainLevel, m_statusDisplay, &DacStatusDisplay::onStatusGainLevel);
+    connect(m_checker, &DeviceCheckerControl::statusDACAMPDeviceFLLD, m_statusDisplay,
+            &DacStatusDisplay::onStatusDACAMPDeviceFLLD);
+    connect(m_checker, &DeviceCheckerControl::statusAsioSampleAndBufferSizeChanged, m_statusDisplay,
+            &DacStatusDisplay::onStatusAsioSampleAndBufferSizeChanged);
     connect(m_dacPage->effectCard, &SoundEffectCardWidget::clicked, this, &DevicePages::showCurrentEffectPage);
     connect(m_dacPage->eqPlot, &QCustomPlot::mousePress, this, &DevicePages::showCurrentEffectPage);
     WidgetEventWatcher::watch(m_dacPage->effectNameCard, [this] { showCurrentEffectPage(); });
@@ -130,6 +139,18 @@ void DevicePages::checkDevicePresetByEqId(const QString &eqId)
         if (radio && !eqId.isEmpty() && radio->property("eqid").toString() == eqId)
             radio->setChecked(true);
     }
+}
+
+void DevicePages::selectDevicePresetRow(int row)
+{
+    if (!m_dacPage)
+        return;
+    // Applied even when the row already is the current one.
+    {
+        const QSignalBlocker blocker(m_dacPage->presetList);
+        m_dacPage->presetList->setCurrentRow(row);
+    }
+    onDevicePresetRowChanged(row);
 }
 
 void DevicePages::onDevicePresetRowChanged(int row)
@@ -219,6 +240,7 @@ ProductSelector *DevicePages::selector(int which) const
 
 void DevicePages::start()
 {
+    connect(this, &DevicePages::signalDeviceConnSucc, this, &DevicePages::slotUiShowOrHide, Qt::UniqueConnection);
     connectMonitor();
 }
 
@@ -293,6 +315,12 @@ int DevicePages::getCurrFamilySideBar() const
 SideBar *DevicePages::familySideBar(int key) const
 {
     return m_shell.familySideBar(key);
+}
+
+QString DevicePages::getCurrEarDeviceName() const
+{
+    return CurrentDeviceRules::earDeviceName(GLOB_CurrDeviceFamily, recordOf(GLOB_CurrConnDeviceInfo.get()),
+                                             m_shell.soundEffect().earModelSelectorText());
 }
 
 QStringList DevicePages::connectedProductIds() const

@@ -80,9 +80,13 @@ public:
     void createDevicePresetSoundEffectDisplay(const QString &deviceName,
                                               const QVector<SoundEffectItem> &items) override;
     void checkDevicePresetByEqId(const QString &eqId) override;
+    void selectDevicePresetRow(int row) override;
     void onDevicePresetRowChanged(int row);
 
     QStringList connectedProductIds() const override;
+    QString getCurrEarDeviceName() const override;
+    TaviHeadphones *taviDevice(const QString &deviceKey) const override;
+    OlvaHeadphones *olvaDevice(const QString &deviceKey) const override;
 
     static bool isWendmoor2ORDravom(const QSharedPointer<UsbDeviceInfo> &info);
 
@@ -94,6 +98,7 @@ public:
     QWidget *createTypecDevicePage();
     class DacDevicePage *dacPage() const { return m_dacPage; }
     class DacPageControls *dacControls() const { return m_dacControls; }
+    class DacStatusDisplay *statusDisplay() const { return m_statusDisplay; }
     class DevicePresetList &devicePresetList() const { return *m_presetList; }
     // The Bluetooth earphone page (stack page 2) and its handlers, once built.
     QWidget *createTWSDevicePage();
@@ -119,6 +124,8 @@ public:
     void applyPendingSideBarSelection(SideBar *bar);
     void showCurrentEffectPage();
     void handleDeviceLinkStatusChanged(bool linked);
+    // Adapts the window to the announced product (connected to signalDeviceConnSucc when the area starts).
+    void slotUiShowOrHide(QSharedPointer<UsbDeviceInfo> info, int devStatus);
 
     // A product menu's choice; `which` is the selector it came from.
     void onProductMenuItemClicked(int which, int index, const QString &text, const QVariant &userData);
@@ -130,6 +137,8 @@ signals:
     void trayToolTipChanged(const QString &toolTip);
     // The home page's filter menu follows a filter set on the device page.
     void homeFilterRowChanged(int row);
+    // The home page's filter menu selects a row with its own handler running (the device is sent the filter).
+    void homeFilterMenuChosen(int row);
     // A product's style sheet applies (name, mode).
     void switchStylesheetRequested(const QString &name, int mode);
     // The list changed: the home page's device counts follow deviceTypeCounts().
@@ -189,6 +198,10 @@ private:
     void releaseBluetoothModel(const QString &deviceId);
     void reconnectAfterReboot(const QString &deviceId, const DeviceInfo &deviceInfo);
     TaviHeadphones *currentTavi() const;
+    void placeFamilyBar(int key);
+    void clickFirstSettingsRow();
+    bool matchDeviceEq(const QSharedPointer<UsbDeviceInfo> &info);
+    bool liveObjectOf(const UsbDeviceInfo &info) const;
     bool quickPresetsShown() const;
     void refreshEarphonePage();
 
@@ -214,6 +227,7 @@ private:
 
     class DacDevicePage *m_dacPage = nullptr;
     class DacPageControls *m_dacControls = nullptr;
+    class DacStatusDisplay *m_statusDisplay = nullptr;
     std::unique_ptr<class DevicePresetList> m_presetList;
     class TwsDevicePage *m_twsPage = nullptr;
     class TwsPageControls *m_twsControls = nullptr;

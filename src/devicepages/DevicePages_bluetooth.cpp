@@ -87,6 +87,16 @@ TaviHeadphones *DevicePages::currentTavi() const
     return tavi && tavi->isOpen() ? tavi : nullptr;
 }
 
+TaviHeadphones *DevicePages::taviDevice(const QString &deviceKey) const
+{
+    return m_bttavi_comm.value(deviceKey);
+}
+
+OlvaHeadphones *DevicePages::olvaDevice(const QString &deviceKey) const
+{
+    return m_btolva_comm.value(deviceKey);
+}
+
 BTSerialPortComm *DevicePages::bluetoothModel(const QString &deviceId) const
 {
     return m_btserial_comm.value(deviceId);

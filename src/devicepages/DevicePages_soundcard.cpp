@@ -2,6 +2,7 @@
 #include "DevicePages.h"
 
 #include "AppShell.h"
+#include "DacStatusDisplay.h"
 #include "DeviceCheckerControl.h"
 #include "Globals.h"
 #include "Monitor/DeviceInfo.h"
@@ -112,6 +113,9 @@ DevicePages::CardStep DevicePages::startSoundCard(AudioHidCtrl *card, const Devi
         return CardDriverFailed;
     console.showDriverSession(m_cardSession.revision(), m_cardSession.sampleRates(), m_cardSession.currentSampleRate(),
                               m_cardSession.bufferSizes(), m_cardSession.preferredBufferSize());
+    if (m_statusDisplay)
+        m_statusDisplay->rememberAsio(m_cardSession.currentSampleRate(), m_cardSession.bufferSizes(),
+                                      m_cardSession.preferredBufferSize());
     m_checker->serveSoundCard(getCurrDeviceName(), m_cardSession.handle(), m_cardSession.asioInstance());
     qDebug() << "sound card" << card->getManufacturerString() << card->getProductString()
              << card->getSerialNumberString() << Qt::hex << card->getVendorId() << card->getProductId()

@@ -146,6 +146,36 @@ QString DevicePresetList::resetCheckedStatus(int index, bool quickPresets)
     return text;
 }
 
+void DevicePresetList::showForProduct(bool steadfast, const QString &steadfastTitle, const QString &matchEqId)
+{
+    const int rows = m_list->count();
+    m_delegate->clearHiddenSeparatorRows();
+    if (steadfast) {
+        m_list->setFixedHeight(m_list->itemPlusHeight() + 82);
+        m_delegate->setSeparatorHidden(0, true);
+        if (QRadioButton *first = radio(0)) {
+            first->setText(steadfastTitle);
+            if (!matchEqId.isEmpty() && first->property("eqid").toString() == matchEqId)
+                first->setChecked(true);
+        }
+        for (int row = 0; row < rows; ++row)
+            m_list->item(row)->setHidden(row != 0);
+    } else {
+        m_delegate->setSeparatorHidden(rows - 1, true);
+        m_list->setFixedHeight((m_list->itemPlusHeight() + 50) * rows + 32);
+        for (int row = 0; row < rows; ++row)
+            m_list->item(row)->setHidden(false);
+        for (int row = 0; row < rows; ++row) {
+            QRadioButton *each = radio(row);
+            if (each && !matchEqId.isEmpty() && each->property("eqid").toString() == matchEqId) {
+                each->setChecked(true);
+                break;
+            }
+        }
+    }
+    m_list->viewport()->update();
+}
+
 int DevicePresetList::checkedId() const
 {
     return m_buttongroup_device_preset ? m_buttongroup_device_preset->checkedId() : -1;

@@ -31,6 +31,9 @@ public:
     // Checks radio `index` again (and the quick radio of that index with quickPresets); the radio's text.
     QString resetCheckedStatus(int index, bool quickPresets);
 
+    // The rows a product shows: one titled row for the Steadfast cable, else all; the matched preset checked.
+    void showForProduct(bool steadfast, const QString &steadfastTitle, const QString &matchEqId);
+
     int checkedId() const;
     int count() const { return m_map_device_preset_items.size(); }
     QRadioButton *radio(int row) const { return m_map_device_preset_radios.value(row); }
