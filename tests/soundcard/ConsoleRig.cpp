@@ -7,6 +7,7 @@
 
 #include <QMenu>
 #include <QRadioButton>
+#include <QWidget>
 #include <QWidgetAction>
 
 const QString ConsoleRig::CardKey = QStringLiteral("USB_152A_8979_TEST");
@@ -45,6 +46,19 @@ void ConsoleRig::clearCommands()
 void ConsoleRig::removeCard()
 {
     GLOB_map_soundcard_libusb.setNull(CardKey);
+}
+
+std::vector<std::unique_ptr<QWidget>> ConsoleRig::buildPagesOnModel(const QString &appDir)
+{
+    shell.appDir = appDir;
+    console->initState();
+    control().useModel(true);
+    std::vector<std::unique_ptr<QWidget>> pages;
+    pages.emplace_back(console->createSoundCardDevicePage());
+    pages.emplace_back(console->createSoundCardInputPage());
+    pages.emplace_back(console->createSoundCardMixerPage());
+    pages.emplace_back(console->createSoundCardOutputPage());
+    return pages;
 }
 
 QByteArray ConsoleRig::cmd(int command, int a1, int a2, int a3)

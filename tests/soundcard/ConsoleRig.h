@@ -7,9 +7,11 @@
 #include <QByteArray>
 #include <QList>
 #include <memory>
+#include <vector>
 
 class AudioHidCtrl;
 class QMenu;
+class QWidget;
 class QRadioButton;
 class QWidgetAction;
 class SoundCardConsole;
@@ -37,6 +39,10 @@ public:
     void clearCommands();
     // The current device no longer has a card.
     void removeCard();
+
+    // The four pages in the shell's order (device, input, mixer, output), the card answering from its model
+    // and the program's folder at appDir; the caller owns the pages.
+    std::vector<std::unique_ptr<QWidget>> buildPagesOnModel(const QString &appDir);
 
     // One decoded command as the card's log holds it: command byte and three argument bytes.
     static QByteArray cmd(int command, int a1 = 0, int a2 = 0, int a3 = 0);

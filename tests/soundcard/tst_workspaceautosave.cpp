@@ -48,13 +48,7 @@ private slots:
     void init()
     {
         m_rig = std::make_unique<ConsoleRig>();
-        m_rig->shell.appDir = m_appDir.path();
-        m_rig->console->initState();
-        m_rig->control().useModel(true);
-        m_pages.emplace_back(console().createSoundCardDevicePage());
-        m_pages.emplace_back(console().createSoundCardInputPage());
-        m_pages.emplace_back(console().createSoundCardMixerPage());
-        m_pages.emplace_back(console().createSoundCardOutputPage());
+        m_pages = m_rig->buildPagesOnModel(m_appDir.path());
         console().querySoundCardDeviceStatus();
         console().markWorkspaceSaved();
         m_now = 1000;
