@@ -18,7 +18,6 @@ public:
     CodeCountdown(QPushButton *button, const QString &idleText, QObject *parent);
 
     bool isRunning() const { return m_remaining > 0; }
-    int remaining() const { return m_remaining; }
     // Tick length; 1000 ms unless a test shortens it.
     void setIntervalMs(int ms);
 
