@@ -152,8 +152,6 @@ public:
     virtual void showLibrarySearchView() { null("showLibrarySearchView"); }
     // Current index of the earphone model selector; -1 when none.
     virtual int currentEarphoneIndex() const { null("currentEarphoneIndex"); return -1; }
-    // Stores the device's EQ in its flash (the two HID dongle families; the device then reboots).
-    virtual void saveEqToDeviceFlash() { null("saveEqToDeviceFlash"); }
     // The author picture beside the current preset's name (80 x 80).
     virtual void setAuthorAvatar(const QPixmap &picture) { Q_UNUSED(picture) null("setAuthorAvatar"); }
 
