@@ -5,6 +5,7 @@
 #include "SimSoundCard.h"
 #include "SoundCardConsole.h"
 #include "SoundCardStatusLayout.h"
+#include "SoundCardWorkspace.h"
 #include "USBDevice/AudioHidCtrl.h"
 
 #include <benchmark/benchmark.h>
@@ -123,8 +124,54 @@ void BM_Meters(benchmark::State &state)
     state.counters["cpu_ms_per_wall_s"] = wallTotal > 0 ? 1000.0 * cpuTotal / wallTotal : 0.0;
 }
 
+// A configuration that differs from the shown one in every switch, gain, volume and link, applied
+// alternately with the shown one; the counter is the number of commands one apply sends.
+void BM_Apply(benchmark::State &state)
+{
+    Bench bench;
+    bench.console->querySoundCardDeviceStatus();
+    Quarnel::Config shown;
+    bench.console->workspace().captureWorkspaceConfig(shown);
+    Quarnel::Config changed = shown;
+    for (Quarnel::InputPair &pair : changed.input.pairs) {
+        pair.linkStereoEnable = !pair.linkStereoEnable;
+        for (Quarnel::InputChannel *channel : { &pair.left, &pair.right, &pair.stereo }) {
+            channel->gainValue = (channel->gainValue + 20) % 79;
+            channel->enable48v = channel->prEnable = channel->muteEnable = true;
+        }
+    }
+    for (Quarnel::MixerConfig &mixer : changed.mixers) {
+        for (Quarnel::MixerItem &item : mixer.items) {
+            item.linkStereoEnable = !item.linkStereoEnable;
+            item.volumeLeft = item.volumeRight = item.volumeStereo = -12;
+            item.gainLeft = item.gainStereoLeft = 20;
+            item.gainRight = item.gainStereoRight = 80;
+            item.prLeft = item.prRight = item.prStereo = true;
+            item.muteLeft = item.muteRight = item.muteStereo = true;
+        }
+    }
+    for (Quarnel::OutputConfig &output : changed.outputs) {
+        output.linkStereoEnable = !output.linkStereoEnable;
+        output.volumeLeft = output.volumeRight = output.volumeStereo = -24;
+        output.muteLeft = output.muteRight = output.muteStereo = true;
+    }
+    for (Quarnel::LoopbackConfig &loopback : changed.loopbacks) {
+        loopback.linkStereoEnable = !loopback.linkStereoEnable;
+        loopback.volumeLeft = loopback.volumeRight = loopback.volumeStereo = -24;
+        loopback.muteLeft = loopback.muteRight = loopback.muteStereo = true;
+    }
+    bool toChanged = true;
+    for (auto _ : state) {
+        bench.card->control().clearCommands();
+        bench.console->workspace().applyWorkspaceConfig(toChanged ? changed : shown);
+        state.counters["commands"] = double(bench.card->control().commands().size());
+        toChanged = !toChanged;
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_Apply)->Iterations(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadIn)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Meters)
     ->ArgNames({ "reports_per_s", "page" })

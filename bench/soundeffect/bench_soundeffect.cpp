@@ -78,7 +78,7 @@ void BM_ApplyPreset(benchmark::State &state)
     item.preamp = -2;
     QMap<int, SoundEffectItem> items;
     items[0] = item;
-    rig->pages->storeSoundEffectItems(0, items);
+    rig->pages->setSoundEffectItems(0, items);
     for (auto _ : state)
         rig->pages->onSoundEffectItemSelected(0, 0);
 }

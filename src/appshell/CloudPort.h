@@ -52,6 +52,17 @@ public:
     virtual QWidget *libraryListView(int group) { Q_UNUSED(group) null("libraryListView"); return nullptr; }
     // A library group button (0 official, 1 excellent, 2 game, 3 my, 4 favourites) was pressed.
     virtual void onLibraryGroupPressed(int group) { Q_UNUSED(group) null("onLibraryGroupPressed"); }
+    // The library's search field asked for presets named like text.
+    virtual void onLibrarySearchTriggered(const QString &text) { Q_UNUSED(text) null("onLibrarySearchTriggered"); }
+    // The my list's status filter changed (0 all .. 4 other); searchText is the search field's text.
+    virtual void onLibraryStatusChanged(int index, const QString &searchText)
+    {
+        Q_UNUSED(index) Q_UNUSED(searchText) null("onLibraryStatusChanged");
+    }
+    // The editor's submit button: publishes the EQ being edited as one of the user's presets.
+    virtual void onSubmitEqClicked() { null("onSubmitEqClicked"); }
+    // Forgets the excellent list's last load (theme switch in mode 1, a newly shown device, logout).
+    virtual void resetExcellentQuery() { null("resetExcellentQuery"); }
     // Chooses the default reference curve for the current device.
     virtual void selectDefaultSourceCurve(bool load)
     {

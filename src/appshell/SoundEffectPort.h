@@ -92,13 +92,7 @@ public:
         null("earModelSelectorText");
         return QString();
     }
-    // The item store of the preset lists: a list page's items by position, replaced or removed as a whole.
-    virtual void storeSoundEffectItems(int pageKey, const QMap<int, SoundEffectItem> &items)
-    {
-        Q_UNUSED(pageKey)
-        Q_UNUSED(items)
-        null("storeSoundEffectItems");
-    }
+    // Removes a list page's items from the item store.
     virtual void clearSoundEffectItems(int pageKey)
     {
         Q_UNUSED(pageKey)
@@ -154,6 +148,10 @@ public:
     virtual void clearPageSelection(int pageKey) { Q_UNUSED(pageKey) null("clearPageSelection"); }
     // The bar above the library lists: -1 none, 0 the sort bar, 1 the status-filter bar of the my list.
     virtual void setLibraryBarShown(int bar) { Q_UNUSED(bar) null("setLibraryBarShown"); }
+    // The library content stack shows the search results' view.
+    virtual void showLibrarySearchView() { null("showLibrarySearchView"); }
+    // Current index of the earphone model selector; -1 when none.
+    virtual int currentEarphoneIndex() const { null("currentEarphoneIndex"); return -1; }
     // The author picture beside the current preset's name (80 x 80).
     virtual void setAuthorAvatar(const QPixmap &picture) { Q_UNUSED(picture) null("setAuthorAvatar"); }
 

@@ -2,11 +2,16 @@
 
 #include "AppShell.h"
 #include "AsyncImageLoader.h"
+#include "CardActions.h"
 #include "CloudAccount.h"
+#include "CommunityEqLists.h"
 #include "DatabaseManager.h"
+#include "EqListView.h"
+#include "EqSubmission.h"
 #include "FavoriteEQPaginator.h"
 #include "HttpMgr.h"
 #include "OfficialEqList.h"
+#include "SelectableRoundedWidget.h"
 #include "SoundEffectPort.h"
 
 #include <QDebug>
@@ -18,10 +23,31 @@ CloudPages::CloudPages(AppShell &shell, QObject *parent)
     , m_cards(shell, m_items)
     , m_account(new CloudAccount(shell, this))
     , m_official(new OfficialEqList(shell, m_context, m_cards, m_items, this))
+    , m_community(new CommunityEqLists(
+          shell, m_context, m_cards, m_items,
+          [this](const QString &title, const QString &text) { return requireLogin(title, text); }, this))
+    , m_actions(new CardActions(
+          shell, m_items, [this](const QString &title, const QString &text) { return requireLogin(title, text); },
+          this))
+    , m_submission(new EqSubmission(
+          shell, [this](const QString &title, const QString &text) { return requireLogin(title, text); }, this))
     , m_paginator(new FavoriteEQPaginator(this))
     , m_images(new AsyncImageLoader(this))
 {
     loadDeviceCurves();
+    const auto group = [this] { return m_i_curr_eqgroup_index; };
+    m_community->setCurrentGroup(group);
+    m_actions->setCurrentGroup(group);
+    EqCardBuilder::Hooks hooks;
+    hooks.apply = [this](int pageKey, int index, SelectableRoundedWidget *card) {
+        m_actions->onApplyClicked(pageKey, index, card);
+    };
+    hooks.likeToggle = [this](int pageKey, int index) { m_actions->onFavoriteToggleClicked(pageKey, index); };
+    hooks.deleteOwn = [this](int pageKey, int index) { m_actions->onDeleteOwnEqClicked(pageKey, index); };
+    m_cards.setHooks(hooks);
+    connect(m_actions, &CardActions::ownPresetsChanged, this, [this] { onLibraryGroupPressed(EqCardBuilder::Mine); });
+    connect(m_account, &CloudAccount::loggedOut, this, &CloudPages::onLoggedOut);
+    connect(m_submission, &EqSubmission::submitted, this, [this] { onLibraryGroupPressed(EqCardBuilder::Mine); });
     // One logging receiver for the counter replies of every card.
     connect(Singleton<HttpMgr>::getInstance().get(), &HttpMgr::sig_update_cnt_data_mod_finish, this,
             [](ReqId id, const QByteArray &body, ECode err) {
@@ -60,13 +86,80 @@ void CloudPages::initOrQueryOfficialDefaultEQData(const QString &deviceName)
 
 QWidget *CloudPages::libraryListView(int group)
 {
-    return group == EqCardBuilder::Official ? m_official->view() : nullptr;
+    switch (group) {
+    case EqCardBuilder::Official:
+        return m_official->view();
+    case EqCardBuilder::Excellent:
+        return m_community->excellent().widget();
+    case EqCardBuilder::Mine:
+        return m_community->mine().widget();
+    case EqCardBuilder::Search:
+        return m_community->results().widget();
+    default:
+        return nullptr;
+    }
 }
 
 void CloudPages::onLibraryGroupPressed(int group)
 {
-    if (group == EqCardBuilder::Official)
+    m_i_curr_eqgroup_index = group;
+    switch (group) {
+    case EqCardBuilder::Official:
         m_official->onGroupPressed();
+        break;
+    case EqCardBuilder::Excellent:
+        m_community->onExcellentPressed();
+        break;
+    case EqCardBuilder::Mine:
+        m_community->onMyPressed();
+        break;
+    default:
+        break;
+    }
+}
+
+void CloudPages::onLibrarySearchTriggered(const QString &text)
+{
+    m_community->search(text);
+}
+
+void CloudPages::onLibraryStatusChanged(int index, const QString &searchText)
+{
+    m_community->setStatusIndex(index);
+    if (m_i_curr_eqgroup_index != EqCardBuilder::Mine)
+        return;
+    if (searchText.isEmpty())
+        m_community->onMyPressed();
+    else
+        m_community->search(searchText);
+}
+
+void CloudPages::resetExcellentQuery()
+{
+    m_community->resetExcellentQuery();
+}
+
+void CloudPages::onSubmitEqClicked()
+{
+    m_submission->onSubmitEqClicked();
+}
+
+void CloudPages::onLoggedOut()
+{
+    // Deselect only: the cards stay on their pages.
+    SelectableRoundedWidget::clearGroupSelection(EqCardBuilder::kSelectionGroup);
+    switch (m_i_curr_eqgroup_index) {
+    case EqCardBuilder::Excellent:
+        resetExcellentQuery();
+        break;
+    case EqCardBuilder::Mine:
+    case EqCardBuilder::Favorites:
+        resetExcellentQuery();
+        m_i_curr_eqgroup_index = EqCardBuilder::Excellent;
+        break;
+    default:
+        break;
+    }
 }
 
 void CloudPages::getImageAsync(const QString &url, int imageType, int roundSize, QObject *receiver, const char *slot)

@@ -10,7 +10,10 @@
 
 class AppShell;
 class AsyncImageLoader;
+class CardActions;
 class CloudAccount;
+class CommunityEqLists;
+class EqSubmission;
 class FavoriteEQPaginator;
 class OfficialEqList;
 
@@ -26,6 +29,11 @@ public:
 
     CloudAccount &account() const { return *m_account; }
     OfficialEqList &officialList() const { return *m_official; }
+    CommunityEqLists &communityLists() const { return *m_community; }
+    CardActions &cardActions() const { return *m_actions; }
+    EqSubmission &submission() const { return *m_submission; }
+    // The library group shown: 0 official, 1 excellent, 2 game, 3 my, 4 favourites.
+    int currentGroup() const { return m_i_curr_eqgroup_index; }
     EqCardBuilder &cards() { return m_cards; }
     FavoriteEQPaginator &favoritePaginator() const { return *m_paginator; }
     AsyncImageLoader &imageLoader() const { return *m_images; }
@@ -41,6 +49,10 @@ public:
     void initOrQueryOfficialDefaultEQData(const QString &deviceName) override;
     QWidget *libraryListView(int group) override;
     void onLibraryGroupPressed(int group) override;
+    void onLibrarySearchTriggered(const QString &text) override;
+    void onLibraryStatusChanged(int index, const QString &searchText) override;
+    void resetExcellentQuery() override;
+    void onSubmitEqClicked() override;
 
     // Fetches a picture for a slot taking (QPixmap, QString error).
     void getImageAsync(const QString &url, int imageType, int roundSize, QObject *receiver, const char *slot);
@@ -51,6 +63,8 @@ public slots:
 
 private:
     void loadDeviceCurves();
+    // The library's share of a logout: the excellent query forgotten, my and favourites give way to excellent.
+    void onLoggedOut();
 
     AppShell &m_shell;
     CloudListContext::CurveMap m_map_device_curve_points;
@@ -59,6 +73,10 @@ private:
     EqCardBuilder m_cards;
     CloudAccount *m_account;
     OfficialEqList *m_official;
+    CommunityEqLists *m_community;
+    CardActions *m_actions;
+    EqSubmission *m_submission;
+    int m_i_curr_eqgroup_index = 0;
     FavoriteEQPaginator *m_paginator;
     AsyncImageLoader *m_images;
 };

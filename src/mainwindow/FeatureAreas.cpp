@@ -6,6 +6,7 @@
 #include "DevicePages.h"
 #include "FirmwarePages.h"
 #include "SoundCardConsole.h"
+#include "SoundEffectPages.h"
 
 void registerFeatureAreas(AreaRegistry &registry, AppShell &shell, QWidget *window)
 {
@@ -17,6 +18,7 @@ void registerFeatureAreas(AreaRegistry &registry, AppShell &shell, QWidget *wind
                      [&shell](const QString &text) { shell.setTrayToolTip(text); });
     QObject::connect(devicePages, &DevicePages::deviceTypeCountsChanged, devicePages,
                      [&shell] { shell.refreshDeviceTypeCounts(); });
+    registry.add(std::make_unique<SoundEffectPages>(shell));
     registry.add(std::make_unique<SoundCardConsole>(shell));
     registry.add(std::make_unique<CloudPages>(shell));
     registry.add(std::make_unique<FirmwarePages>(shell));

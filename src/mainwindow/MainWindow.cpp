@@ -14,6 +14,7 @@
 #include "LayoutUtils.h"
 #include "Monitor/UsbDeviceInfo.h"
 #include "ProcessWorker.h"
+#include "RegeditLastKey.h"
 #include "ShellNotices.h"
 #include "SideBar.h"
 #include "TUsbAudioApiDll.h"
@@ -85,6 +86,7 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     m_home = m_areas.add(std::make_unique<HomePage>(*this));
     m_settings = m_areas.add(std::make_unique<SettingsPage>(*this, this));
     connect(m_settings, &SettingsPage::restartRequested, this, &MainWindow::restartApplication);
+    connect(m_settings, &SettingsPage::themeChosen, this, &MainWindow::switchTheme);
     m_launcher = options.launcher ? options.launcher : [](const QString &program, const QStringList &arguments) {
         return QProcess::startDetached(program, arguments);
     };
@@ -437,6 +439,7 @@ void MainWindow::runExternalTool(ProcessWorker *worker, const QString &program, 
     if (worker->thread() != thread())
         connect(worker->thread(), &QThread::finished, this, end);
     worker->startProcess(program, QStringList(), workDir);
+    refreshRegeditLastKey();
 }
 
 int MainWindow::languageIndex() const

@@ -29,6 +29,9 @@
 #include "USBDevice/GervaHid.h"
 #include "USBDevice/Wendmoor2Hid.h"
 #include "ValidatingLineEdit.h"
+#include "VirtualSurroundPage.h"
+#include "VirtualSurroundRules.h"
+#include "VscpPresets.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -73,6 +76,7 @@ SoundEffectPages::SoundEffectPages(AppShell &shell, QObject *parent)
     , m_vec_curve_freq(generateLogFrequencies(20, 20000, 1000))
     , m_panel(new PeqBandPanel(this))
     , m_column(new EqEditorColumn(this))
+    , m_list_vscp_presets(buildVscpPresets())
 {
     m_dragClock = [] {
         static QElapsedTimer clock;
@@ -99,13 +103,16 @@ SoundEffectPages::SoundEffectPages(AppShell &shell, QObject *parent)
     connect(m_panel, &PeqBandPanel::frequencyRejected, this, [this](int i) { alertIfOutOfRange(i, FrequencyEdit); });
     connect(m_panel, &PeqBandPanel::gainRejected, this, [this](int i) { alertIfOutOfRange(i, GainEdit); });
     connect(m_panel, &PeqBandPanel::qRejected, this, [this](int i) { alertIfOutOfRange(i, QEdit); });
+    createSurround();
 }
 
 SoundEffectPages::~SoundEffectPages() = default;
 
 QVector<FeatureArea::PageBuilder> SoundEffectPages::pageBuilders()
 {
-    return { { 3, QStringLiteral("createSoundEffectPage"), [this] { return createSoundEffectPage(); } } };
+    return { { 3, QStringLiteral("createSoundEffectPage"), [this] { return createSoundEffectPage(); } },
+             { 6, QStringLiteral("createVirtualSurroundChannelPage"),
+               [this] { return m_surround->createVirtualSurroundChannelPage(); } } };
 }
 
 QWidget *SoundEffectPages::createSoundEffectPage()
@@ -401,9 +408,10 @@ void SoundEffectPages::settleWrite(int i, const EqDeviceWriter::Band &before, in
 
 void SoundEffectPages::clearOtherEQItemSelectedStatus(int pageindex, bool isVscp, bool isTc)
 {
-    // The surround and tactical pages join in once they exist.
-    Q_UNUSED(isVscp)
+    // The tactical page joins in once it exists.
     Q_UNUSED(isTc)
+    if (!isVscp)
+        m_surround->clearSelection();
     for (auto it = m_map_all_sedata_items.cbegin(); it != m_map_all_sedata_items.cend(); ++it) {
         if (it.key() != pageindex)
             clearOtherSelectableWidgetStatus(it.key());
@@ -414,7 +422,7 @@ void SoundEffectPages::clearOtherEQItemSelectedStatus(int pageindex, bool isVscp
 
 // ---- the item store
 
-void SoundEffectPages::storeSoundEffectItems(int pageKey, const QMap<int, SoundEffectItem> &items)
+void SoundEffectPages::setSoundEffectItems(int pageKey, const QMap<int, SoundEffectItem> &items)
 {
     m_map_all_sedata_items[pageKey] = items;
 }
@@ -438,15 +446,25 @@ SoundEffectItem SoundEffectPages::getSoundEffectItem(int pageIndex, int itemInde
     return m_map_all_sedata_items.value(pageIndex).value(itemIndex);
 }
 
+SelectableCardClearing::CardPages SoundEffectPages::cardPages() const
+{
+    SelectableCardClearing::CardPages cards;
+    for (auto page = m_map_all_sedata_items.cbegin(); page != m_map_all_sedata_items.cend(); ++page) {
+        for (auto it = page->cbegin(); it != page->cend(); ++it)
+            cards[page.key()][it.key()] = it->card;
+    }
+    return cards;
+}
+
 void SoundEffectPages::clearOtherSelectableWidgetStatus(int pageKey)
 {
-    const auto page = m_map_all_sedata_items.constFind(pageKey);
-    if (page == m_map_all_sedata_items.cend())
-        return;
-    SelectableCardClearing::CardPages cards;
-    for (auto it = page->cbegin(); it != page->cend(); ++it)
-        cards[pageKey][it.key()] = it->card;
-    SelectableCardClearing::clearOtherSelectableWidgetStatus(cards, pageKey);
+    SelectableCardClearing::clearOtherSelectableWidgetStatus(cardPages(), pageKey);
+}
+
+void SoundEffectPages::resetAllCardGradients()
+{
+    const SelectableCardClearing::CardPages cards = cardPages();
+    SelectableCardClearing::clearOtherSelectableWidgetStatus(cards, cards.keys());
 }
 
 void SoundEffectPages::clearOtherSelectableWidgetStatus(const void *keep)
@@ -540,12 +558,7 @@ void SoundEffectPages::onSoundEffectItemSelected(int pageIndex, int itemIndex)
         }
     }
 
-    m_vscp_restore_eq.eqStr = GLOB_EQData4Device;
-    m_vscp_restore_eq.types = m_eq.m_vec_dynamic_type;
-    m_vscp_restore_eq.freqs = m_eq.m_vec_dynamic_freq;
-    m_vscp_restore_eq.gainSets = { m_eq.m_vec_dynamic_gain };
-    m_vscp_restore_eq.qs = m_eq.m_vec_dynamic_q;
-    m_vscp_restore_eq.preamp = m_eq.m_d_dac_gain;
+    m_vscp_restore_eq = VirtualSurroundRules::snapshot(m_eq, GLOB_EQData4Device);
 
     const EqDeviceTarget target = currentTarget();
     const EqDeviceWriter writer(target);
@@ -1103,4 +1116,54 @@ void SoundEffectPages::sendBandToDevice(int i, bool final)
         m_eq.setBand(i, held.type, held.freq, held.gain, held.q);
         showBandInRow(i);
     }
+}
+
+// ---- virtual surround
+
+int SoundEffectPages::setVirtualSurroundEQ(int index, const VscpEqPreset &preset)
+{
+    GLOB_EqSourceTag = kEditSourceTag;
+    GLOB_CurrMatchEqID.clear();
+    const int family = GLOB_CurrDeviceFamily;
+    if (family == DeviceFamily::None)
+        return -1;
+    QVector<int> types = preset.types;
+    QVector<double> freqs = preset.freqs;
+    QVector<double> gains = preset.gainSets.value(index);
+    QVector<double> qs = preset.qs;
+    // Bands the preset does not hold are neutral; the earphones always take ten points.
+    const auto padTo = [&](int n) {
+        for (int b = 0; b < n; ++b) {
+            if (b >= types.size())
+                types.append(EqBandPeaking);
+            if (b >= freqs.size())
+                freqs.append(EqModel::NeutralFreq);
+            if (b >= gains.size())
+                gains.append(EqModel::NeutralGain);
+            if (b >= qs.size())
+                qs.append(EqModel::NeutralQ);
+        }
+    };
+    int n = 0;
+    switch (family) {
+    case DeviceFamily::RegisterDongle:
+        n = 5;
+        break;
+    case DeviceFamily::DspDongle:
+        n = bandCount();
+        break;
+    case DeviceFamily::Tavi:
+    case DeviceFamily::Olva:
+        n = 10;
+        break;
+    default:
+        break;
+    }
+    int result = 0;
+    if (n > 0) {
+        padTo(n);
+        result = EqDeviceWriter(currentTarget()).writeEq(types, freqs, gains, qs, n);
+    }
+    clearOtherEQItemSelectedStatus(-1, true, false);
+    return result;
 }

@@ -5,6 +5,7 @@
 #include "EqFileExporter.h"
 #include "EqModel.h"
 #include "FeatureArea.h"
+#include "SelectableCardClearing.h"
 #include "SoundEffectItem.h"
 #include "SoundEffectPort.h"
 #include "VscpEqPreset.h"
@@ -19,6 +20,7 @@
 class AppShell;
 class EqEditorColumn;
 class PeqBandPanel;
+class VirtualSurroundPage;
 class QWidget;
 
 // The sound-effect area: the one device EQ, the sound-effect page with its band panel and editor column,
@@ -34,6 +36,7 @@ public:
 
     // FeatureArea
     QVector<PageBuilder> pageBuilders() override;
+    void pageShown(int code) override;
 
     // SoundEffectPort
     void slotReplotEQ(int globGain = 0) override;
@@ -47,10 +50,15 @@ public:
     void showBandRows(int n) override;
     void onSoundEffectItemSelected(int pageIndex, int itemIndex) override;
     void clearOtherSelectableWidgetStatus(const void *keep) override;
-    void storeSoundEffectItems(int pageKey, const QMap<int, SoundEffectItem> &items) override;
+    void setSoundEffectItems(int pageKey, const QMap<int, SoundEffectItem> &items) override;
     void clearSoundEffectItems(int pageKey) override;
     bool getSoundEffectItem(int pageKey, int index, SoundEffectItem &item) const override;
     void saveEqToDeviceFlash() override;
+    void readDefultEqData4Device() override;
+    void applyThemeIcons(int theme) override;
+    void clearPageSelection(int pageKey) override { clearOtherSelectableWidgetStatus(pageKey); }
+    void resetAllCardGradients() override;
+    double preampGain() const override { return m_eq.m_d_dac_gain; }
 
     // Item index of page pageIndex, or a default item.
     SoundEffectItem getSoundEffectItem(int pageIndex, int itemIndex) const;
@@ -69,6 +77,14 @@ public:
     void setFileChooser(EqFileExporter::FileChooser chooser) { m_fileChooser = std::move(chooser); }
     void setResetReadDelay(int ms) { m_resetTimer.setInterval(ms); }
     const VscpEqPreset &vscpRestoreEq() const { return m_vscp_restore_eq; }
+    const QVector<VscpEqPreset> &vscpPresets() const { return m_list_vscp_presets; }
+    // Writes gain set `index` of a surround preset (or the restore snapshot) to the device; the EQ model stays.
+    // 0 success, -1 no device, otherwise the first failure.
+    int setVirtualSurroundEQ(int index, const VscpEqPreset &preset);
+
+    VirtualSurroundPage *surroundPage() const { return m_surround; }
+    // The library tab the user last chose (0 official .. 4 favourites), kept by the library column.
+    void setCurrGroupIndex(int index) { m_i_curr_group_index = index; }
 
     // Dragging band points on the editor curve.
     void onScatterPointPressed(int i, double freq, double gain);
@@ -106,6 +122,9 @@ signals:
     void signalReplotEQ();
     // The drawn EQ curve, for the plots of other pages.
     void eqCurveChanged(const QVector<double> &xs, const QVector<double> &ys);
+    // The page was shown again: the library column clicks this tab, the game page selects this platform.
+    void libraryTabRequested(int tab);
+    void gamePlatformRequested(int platform);
 
 private:
     int bandCount() const;
@@ -133,9 +152,14 @@ private:
     // gain), or the model's stored curve with the EQ and the DAC gain applied.
     void shownCurve(int n, QVector<double> &xs, QVector<double> &ys, bool &plain) const;
     void showBandInRow(int i);
+    // The cards of every stored list page.
+    SelectableCardClearing::CardPages cardPages() const;
     void setDacGainShown(double value, const QString &text);
     void finishReset(int result);
     void markRebooting();
+    void createSurround();
+    void showSoundEffectPage();
+    void showVirtualSurroundPage();
 
     AppShell &m_shell;
     EqModel m_eq;
@@ -148,6 +172,9 @@ private:
     QMap<int, QMap<int, SoundEffectItem>> m_map_all_sedata_items;
     int m_i_curr_game_platform = 1;
     VscpEqPreset m_vscp_restore_eq;
+    QVector<VscpEqPreset> m_list_vscp_presets;
+    VirtualSurroundPage *m_surround = nullptr;
+    int m_i_curr_group_index = 0;
     EqFileExporter::FileChooser m_fileChooser;
     // The reset reads the device back once its flash store has settled; save and reset wait for each other.
     QTimer m_resetTimer;

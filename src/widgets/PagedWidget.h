@@ -23,6 +23,8 @@ public:
     void setCurrentPage(int page);
     void setCurrentPageSilently(int page);
     void setVisiblePageCount(int count);
+    int currentPage() const { return m_currentPage; }
+    int totalPages() const { return m_totalPages; }
 
     QString prevIcon() const { return m_prevIcon; }
     QString nextIcon() const { return m_nextIcon; }

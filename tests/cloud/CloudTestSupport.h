@@ -29,6 +29,9 @@ public:
     void setAuthorAvatar(const QPixmap &picture) override { avatars.append(picture); }
     double preampGain() const override { return preamp; }
     bool isCurrentEqMatched(const SoundEffectItem &item) const override { return matchedEqData == item.eqData; }
+    void saveEqToDeviceFlash() override { ++flashSaves; }
+    void showLibrarySearchView() override { ++searchViewShown; }
+    int currentEarphoneIndex() const override { return earphoneIndex; }
 
     QVector<QPair<int, int>> selected;
     QMap<int, QMap<int, SoundEffectItem>> pages;
@@ -36,6 +39,9 @@ public:
     QVector<int> bars;
     QVector<QPixmap> avatars;
     double preamp = 0.0;
+    int flashSaves = 0;
+    int searchViewShown = 0;
+    int earphoneIndex = 0;
     QString matchedEqData = QStringLiteral("-");
 };
 

@@ -6,13 +6,19 @@
 #include "DatabaseManager.h"
 #include "FeatureAreas.h"
 #include "MainWindow.h"
+#include "Globals.h"
 #include "Monitor/DeviceMonitorThread.h"
+#include "ProcessWorker.h"
 #include "SimDspDongle.h"
 #include "SimHidBus.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
 
+#include <QDir>
+#include <QFile>
 #include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QTest>
 
 namespace {
@@ -83,6 +89,66 @@ private slots:
         SimHidBus::instance().unplug(dongle);
         QVERIFY(TestHelpers::waitUntil([&] { return !probe->offline.isEmpty(); }));
         QCOMPARE(probe->offline, QStringList { QStringLiteral("USB_3302_43D4_3_8") });
+    }
+
+    void toolRunPausesMonitoring_data()
+    {
+        QTest::addColumn<bool>("helperExists");
+        QTest::newRow("helper runs") << true;
+        QTest::newRow("helper fails to start") << false;
+    }
+
+    void toolRunPausesMonitoring()
+    {
+        QFETCH(bool, helperExists);
+        MonitorProbe *probe = nullptr;
+        MainWindow::Options options;
+        options.updateCheckDelayMs = -1;
+        options.areas = [&probe](AreaRegistry &registry, AppShell &shell, QWidget *) {
+            probe = registry.add(std::make_unique<MonitorProbe>(shell));
+        };
+        MainWindow window(options);
+        const QString id = QStringLiteral("USB_3302_43D4_3_8");
+        auto dongle = std::make_shared<SimDspDongle>(0x43D4, 3);
+        SimHidBus::instance().plug(dongle);
+        QVERIFY(TestHelpers::waitUntil([&] { return probe->online.size() == 1; }));
+
+        // The helper notes its folder and argument count, then waits until the test lets it end.
+        QTemporaryDir tool;
+        const QString helper = tool.filePath("helper.sh");
+        if (helperExists) {
+            QFile script(helper);
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\necho \"$PWD $#\" > ran.txt\nwhile [ ! -e go ]; do sleep 0.05; done\n");
+            script.close();
+            script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+        }
+        bool toastsWhilePaused = true;
+        QObject::connect(window.deviceMonitor(), &DeviceMonitorThread::usbDeviceOffline, &window,
+                         [&] { toastsWhilePaused = GLOB_ShowDeviceToast; });
+        QThread thread;
+        auto *worker = new ProcessWorker;
+        worker->moveToThread(&thread);
+        QObject::connect(&thread, &QThread::finished, worker, &QObject::deleteLater);
+        thread.start();
+        window.runExternalTool(worker, helper, tool.path());
+        QVERIFY(TestHelpers::waitUntil([&] { return probe->offline.size() == 1; }));
+        QVERIFY(!toastsWhilePaused);
+        if (helperExists) {
+            QVERIFY(TestHelpers::waitUntil([&] { return QFile::exists(tool.filePath("ran.txt")); }));
+            QFile ran(tool.filePath("ran.txt"));
+            QVERIFY(TestHelpers::waitUntil([&] { return ran.open(QIODevice::ReadOnly) && ran.size() > 0; }));
+            QCOMPARE(QString::fromUtf8(ran.readAll()).trimmed(), QDir(tool.path()).canonicalPath() + QStringLiteral(" 0"));
+            QVERIFY(!GLOB_ShowDeviceToast);
+            QFile go(tool.filePath("go"));
+            QVERIFY(go.open(QIODevice::WriteOnly));
+        }
+        // The end resumes monitoring once: the dongle comes back and the notices are on again.
+        QVERIFY(TestHelpers::waitUntil([&] { return probe->online.size() == 2; }, 10000));
+        QVERIFY(GLOB_ShowDeviceToast);
+        thread.quit();
+        QVERIFY(thread.wait(5000));
+        QCOMPARE(probe->online, (QStringList { id, id }));
     }
 
 private:

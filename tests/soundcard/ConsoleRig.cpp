@@ -5,6 +5,10 @@
 #include "SoundCardConsole.h"
 #include "USBDevice/AudioHidCtrl.h"
 
+#include <QMenu>
+#include <QRadioButton>
+#include <QWidgetAction>
+
 const QString ConsoleRig::CardKey = QStringLiteral("USB_152A_8979_TEST");
 
 ConsoleRig::ConsoleRig()
@@ -49,4 +53,25 @@ QByteArray ConsoleRig::cmd(int command, int a1, int a2, int a3)
     for (int value : { command, a1, a2, a3 })
         bytes.append(char(value & 0xFF));
     return bytes;
+}
+
+QWidgetAction *rowAction(QMenu *root, const QString &family, const QString &item)
+{
+    for (QAction *action : root->actions()) {
+        if (!action->menu() || action->menu()->title() != family)
+            continue;
+        for (QAction *row : action->menu()->actions()) {
+            auto *widgetAction = qobject_cast<QWidgetAction *>(row);
+            QRadioButton *radio = widgetAction ? widgetAction->defaultWidget()->findChild<QRadioButton *>() : nullptr;
+            if (radio && radio->property("hideMenuText").toString() == item)
+                return widgetAction;
+        }
+    }
+    return nullptr;
+}
+
+QRadioButton *rowRadio(QMenu *root, const QString &family, const QString &item)
+{
+    QWidgetAction *action = rowAction(root, family, item);
+    return action ? action->defaultWidget()->findChild<QRadioButton *>() : nullptr;
 }

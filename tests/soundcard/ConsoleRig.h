@@ -9,6 +9,9 @@
 #include <memory>
 
 class AudioHidCtrl;
+class QMenu;
+class QRadioButton;
+class QWidgetAction;
 class SoundCardConsole;
 
 // The current device's key, as the device pages would give it.
@@ -44,3 +47,7 @@ public:
     std::unique_ptr<AudioHidCtrl> ctrl;
     std::unique_ptr<SoundCardConsole> console;
 };
+
+// The row of a source menu by family title and source name, and its radio; null when not offered.
+QWidgetAction *rowAction(QMenu *root, const QString &family, const QString &item);
+QRadioButton *rowRadio(QMenu *root, const QString &family, const QString &item);

@@ -36,27 +36,6 @@ QStringList familyTitles(QMenu *root)
     return titles;
 }
 
-QWidgetAction *rowAction(QMenu *root, const QString &family, const QString &item)
-{
-    for (QAction *action : root->actions()) {
-        if (!action->menu() || action->menu()->title() != family)
-            continue;
-        for (QAction *row : action->menu()->actions()) {
-            auto *widgetAction = qobject_cast<QWidgetAction *>(row);
-            QRadioButton *radio = widgetAction ? widgetAction->defaultWidget()->findChild<QRadioButton *>() : nullptr;
-            if (radio && radio->property("hideMenuText").toString() == item)
-                return widgetAction;
-        }
-    }
-    return nullptr;
-}
-
-QRadioButton *rowRadio(QMenu *root, const QString &family, const QString &item)
-{
-    QWidgetAction *action = rowAction(root, family, item);
-    return action ? action->defaultWidget()->findChild<QRadioButton *>() : nullptr;
-}
-
 } // namespace
 
 class TestSoundCardOutputPage : public QObject

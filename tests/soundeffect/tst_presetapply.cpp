@@ -40,7 +40,7 @@ void store(SoundEffectRig &rig, int page, int index, const SoundEffectItem &item
 {
     QMap<int, SoundEffectItem> items;
     items[index] = item;
-    rig.pages->storeSoundEffectItems(page, items);
+    rig.pages->setSoundEffectItems(page, items);
 }
 
 QList<QByteArray> commandsOf(const QList<QByteArray> &writes, quint8 code)

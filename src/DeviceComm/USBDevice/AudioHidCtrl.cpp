@@ -248,7 +248,10 @@ int AudioHidCtrl::command(quint8 command, int a1, int a2, int a3, int timeoutMs,
 int AudioHidCtrl::simpleCommand(quint8 code, int a1, int a2, int a3, int timeoutMs)
 {
     Reply reply(timeoutMs);
-    return command(code, a1, a2, a3, timeoutMs, reply);
+    const int result = command(code, a1, a2, a3, timeoutMs, reply);
+    if (result != 0)
+        ++m_failedCommands;
+    return result;
 }
 
 int AudioHidCtrl::dataCommand(quint8 code, int a1, int timeoutMs, quint8 *buffer, int capacity, int &length)

@@ -91,6 +91,9 @@ public:
     // byte down. Stores the frame length (LEN + 3) and returns 0, the status pair, -3 or -4.
     static int checkFrame(quint8 *buffer, int length, int &frameLength);
 
+    // How many setting commands have failed since the object was made; a caller compares two readings.
+    int failedCommandCount() const { return m_failedCommands.load(); }
+
 public slots:
     // Ends the reader loop within one read; after OpenHidDevice the thread may be started again.
     void stop();
@@ -117,6 +120,7 @@ private:
 
     std::atomic<quint8> m_stopFlag { 0 };
     std::atomic<quint8> m_suspendFlag { 0 };
+    std::atomic<int> m_failedCommands { 0 };
     QVector<quint8> m_statusBytes;
     HidApiGuard m_hidApi;
     hid_device_ *m_handle = nullptr;

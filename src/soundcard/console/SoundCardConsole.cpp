@@ -13,7 +13,10 @@
 #include "SoundCardMixerPage.h"
 #include "SoundCardOutputPage.h"
 #include "SoundCardReadIn.h"
+#include "SoundCardWorkspace.h"
+#include "SwitchButtonWidget.h"
 #include "USBDevice/AudioHidCtrl.h"
+#include "WorkspaceAutoSave.h"
 
 #include "RoundedProgressBar.h"
 #include <QCoreApplication>
@@ -26,6 +29,8 @@ SoundCardConsole::SoundCardConsole(AppShell &shell, QWidget *window)
     , m_window(window)
     , m_state(shell.applicationDir())
     , m_dialogs(std::make_unique<SoundCardDialogs>())
+    // The silent save belongs to the schemes; until a scheme can be saved every attempt fails and is retried.
+    , m_autoSave(std::make_unique<WorkspaceAutoSave>(*this, nullptr))
 {
 }
 
@@ -65,25 +70,39 @@ QWidget *SoundCardConsole::createSoundCardInputPage()
     if (!m_autoGainCheck)
         initState();
     m_inputPage = std::make_unique<SoundCardInputPage>(*this);
-    return m_inputPage->createSoundCardInputPage();
+    m_soundcard_input_page = m_inputPage->createSoundCardInputPage();
+    return m_soundcard_input_page;
 }
 
 QWidget *SoundCardConsole::createSoundCardMixerPage()
 {
     m_mixerPage = std::make_unique<SoundCardMixerPage>(*this);
-    return m_mixerPage->createSoundCardMixerPage();
+    m_soundcard_mixer_page = m_mixerPage->createSoundCardMixerPage();
+    return m_soundcard_mixer_page;
 }
 
 QWidget *SoundCardConsole::createSoundCardOutputPage()
 {
     m_outputPage = std::make_unique<SoundCardOutputPage>(*this);
-    return m_outputPage->createSoundCardOutputPage();
+    m_soundcard_output_page = m_outputPage->createSoundCardOutputPage();
+    return m_soundcard_output_page;
 }
 
 void SoundCardConsole::restartWorkspaceChangeTimer()
 {
-    if (m_workspace_change_timer)
-        m_workspace_change_timer->start();
+    m_autoSave->restartChangeTimer();
+}
+
+void SoundCardConsole::start()
+{
+    m_autoSave->watchWorkspacePages({ m_soundcard_input_page, m_soundcard_mixer_page, m_soundcard_output_page });
+    if (m_devicePage)
+        m_autoSave->setSwitch(m_devicePage->m_swbtnwidget_scdev_autosave);
+}
+
+void SoundCardConsole::enableAutoSaveAfterDeviceConnected()
+{
+    m_autoSave->enableAutoSaveAfterDeviceConnected();
 }
 
 QWidget *SoundCardConsole::dialogParent() const
@@ -194,6 +213,7 @@ void SoundCardConsole::setMixerConfigByStatus(const QByteArray &status, int inde
 void SoundCardConsole::markWorkspaceSaved()
 {
     m_state.curr_use_worksp_config = m_state.curr_device_config;
+    m_autoSave->clearDirty();
 }
 
 void SoundCardConsole::connectStatusReports(AudioHidCtrl *card)
@@ -243,7 +263,27 @@ void SoundCardConsole::onSoundCardStatusReport(AudioHidCtrl *card, const QVector
         m_shortReportLogged = true;
         return;
     }
-    if (parsed.changed)
-        querySoundCardDeviceStatus();
+    if (parsed.changed) {
+        if (m_busy)
+            m_readInPending = true; // read once the apply has ended
+        else
+            querySoundCardDeviceStatus();
+    }
     SoundCardMeters(*this).apply(parsed);
+}
+
+void SoundCardConsole::setBusy(bool busy)
+{
+    m_busy = busy;
+    if (!busy && m_readInPending) {
+        m_readInPending = false;
+        querySoundCardDeviceStatus();
+    }
+}
+
+SoundCardWorkspace &SoundCardConsole::workspace()
+{
+    if (!m_workspace)
+        m_workspace = std::make_unique<SoundCardWorkspace>(*this);
+    return *m_workspace;
 }

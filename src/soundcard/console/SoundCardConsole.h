@@ -5,18 +5,20 @@
 #include "SoundCardState.h"
 
 #include <QObject>
+#include <QPointer>
 #include <memory>
 
 class AppShell;
 class AudioHidCtrl;
 class AutoGainCheck;
 class SoundCardInputPage;
+class SoundCardWorkspace;
+class WorkspaceAutoSave;
 class SoundCardMixerPage;
 class SoundCardOutputPage;
 class SoundCardDevicePage;
 class SoundCardDialogs;
 struct SoundCardDeviceInfo;
-class QTimer;
 class QWidget;
 
 // The sound-card console: the card's four pages (stack 9 to 12), the state they share and the
@@ -34,6 +36,8 @@ public:
     // FeatureArea
     void initState() override;
     QVector<PageBuilder> pageBuilders() override;
+    // Watches the input, mixer and output pages for the workspace auto-save.
+    void start() override;
     void placePopups() override { updatePopupMenuPositions(); }
     void shutdown() override;
 
@@ -48,6 +52,7 @@ public:
     void setMixerConfigByStatus(const QByteArray &status, int index) override;
     void markWorkspaceSaved() override;
     void connectStatusReports(AudioHidCtrl *card) override;
+    void enableAutoSaveAfterDeviceConnected() override;
     void dropStatusConnection() override;
 
     // The console's half of linking a card: status reports connected, device information, status and
@@ -57,6 +62,13 @@ public:
     void onSoundCardStatusReport(AudioHidCtrl *card, const QVector<quint8> &report);
     // The folder of the scheme files.
     QString schemeFolder() const;
+
+    // While a long run (an apply) is under way, further applies are refused and a read-in asked for by a
+    // status report waits until the run ends.
+    bool isBusy() const { return m_busy; }
+    void setBusy(bool busy);
+    SoundCardWorkspace &workspace();
+    WorkspaceAutoSave &autoSave() const { return *m_autoSave; }
 
     // The device page's entry points.
     // "v" + the controller firmware, and the serial number.
@@ -111,7 +123,12 @@ private:
     std::unique_ptr<SoundCardOutputPage> m_outputPage;
     std::unique_ptr<SoundCardDevicePage> m_devicePage;
     std::unique_ptr<SoundCardDialogs> m_dialogs;
-    QTimer *m_workspace_change_timer = nullptr;
     QMetaObject::Connection m_soundcard_status_connection;
     bool m_shortReportLogged = false;
+    bool m_busy = false;
+    bool m_readInPending = false;
+    std::unique_ptr<SoundCardWorkspace> m_workspace;
+    std::unique_ptr<WorkspaceAutoSave> m_autoSave;
+    // The watched pages' root widgets, as the builders returned them.
+    QPointer<QWidget> m_soundcard_input_page, m_soundcard_mixer_page, m_soundcard_output_page;
 };

@@ -284,7 +284,7 @@ void SoundCardInputPage::buildPair(int pair)
         auto *column = new QVBoxLayout;
         if (otg) {
             column->addStretch();
-            column->addWidget(m_map_pbtn_input_muteL.value(pair) ? (*features[5].maps[face])[pair] : nullptr);
+            column->addWidget((*features[5].maps[face])[pair]);
         } else {
             for (int i = 0; i < 6; ++i) {
                 if (i > 0)
@@ -332,8 +332,10 @@ void SoundCardInputPage::buildPair(int pair)
         for (const Feature &feature : features) {
             for (int face = L; face <= S; ++face) {
                 QPushButton *button = (*feature.maps[face])[pair];
-                if (!button->parent())
-                    button->setParent(faces[face]), button->hide();
+                if (!button->parent()) {
+                    button->setParent(faces[face]);
+                    button->hide();
+                }
             }
         }
     }

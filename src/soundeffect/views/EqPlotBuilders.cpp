@@ -31,6 +31,8 @@ CustomPlot *newPlot(int graphs)
     plot->applyCurvePens();
     plot->xAxis->setScaleType(QCPAxis::stLogarithmic);
     plot->setBackground(Qt::transparent);
+    // QCustomPlot paints opaquely by default; a transparent plot must let its page show through.
+    plot->setAttribute(Qt::WA_OpaquePaintEvent, false);
     return plot;
 }
 

@@ -41,17 +41,55 @@ QString FakeCloudService::addOfficialPreset(Preset preset)
     QMutexLocker lock(&m_mutex);
     if (preset.id.isEmpty())
         preset.id = QStringLiteral("eq%1").arg(m_nextId++);
-    m_official.append(preset);
+    preset.official = true;
+    m_presets.append(preset);
     return preset.id;
+}
+
+QString FakeCloudService::addMemberPreset(Preset preset)
+{
+    QMutexLocker lock(&m_mutex);
+    if (preset.id.isEmpty())
+        preset.id = QStringLiteral("eq%1").arg(m_nextId++);
+    preset.official = false;
+    m_presets.append(preset);
+    return preset.id;
+}
+
+FakeCloudService::Preset FakeCloudService::preset(const QString &id) const
+{
+    QMutexLocker lock(&m_mutex);
+    for (const Preset &candidate : m_presets) {
+        if (candidate.id == id)
+            return candidate;
+    }
+    return Preset();
+}
+
+QString FakeCloudService::callerId(const FakeCloudRequest &request) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_tokens.value(QString::fromUtf8(request.header("Authorization")));
 }
 
 void FakeCloudService::installListRoutes()
 {
     m_cloud.on("POST", api("v1/eqManage/getHalvorisEqList"),
                [this](const FakeCloudRequest &request) { return officialList(request.json()); });
+    m_cloud.on("POST", api("v1/eqManage/getExcellentEqList"),
+               [this](const FakeCloudRequest &request) { return memberList(request, 0); });
+    m_cloud.on("POST", api("v1/eqManage/getMyEqList"),
+               [this](const FakeCloudRequest &request) { return memberList(request, 1); });
+    m_cloud.on("POST", api("v1/eqManage/searchEqList"),
+               [this](const FakeCloudRequest &request) { return memberList(request, 2); });
+    m_cloud.on("GET", api("v1/eqManage/setCntById"),
+               [this](const FakeCloudRequest &request) { return setCount(request); });
+    m_cloud.on("POST", api("v1/eqManage"), [this](const FakeCloudRequest &request) { return submit(request); });
+    m_cloud.on("POST", api("v1/eqManage/deleteById/*"),
+               [this](const FakeCloudRequest &request) { return deletePreset(request); });
 }
 
-QJsonObject FakeCloudService::presetJson(const Preset &preset) const
+QJsonObject FakeCloudService::presetJson(const Preset &preset, const QString &callerId) const
 {
     QJsonObject json { { QStringLiteral("id"), preset.id },
                        { QStringLiteral("deviceName"), preset.deviceName },
@@ -65,7 +103,10 @@ QJsonObject FakeCloudService::presetJson(const Preset &preset) const
                        { QStringLiteral("preamp"), preset.preamp },
                        { QStringLiteral("downloadCnt"), preset.downloadCnt },
                        { QStringLiteral("likeCnt"), preset.likeCnt },
-                       { QStringLiteral("favoriteCnt"), preset.favoriteCnt } };
+                       { QStringLiteral("favoriteCnt"), preset.favoriteCnt },
+                       { QStringLiteral("status"), QString::number(preset.status) },
+                       { QStringLiteral("liked"), preset.likedBy.contains(callerId) ? 1 : 0 },
+                       { QStringLiteral("downloaded"), preset.downloadedBy.contains(callerId) ? 1 : 0 } };
     if (m_members.contains(preset.author)) {
         const Member author = m_members.value(preset.author);
         json.insert(QStringLiteral("userId"), author.id.mid(1));
@@ -87,8 +128,8 @@ FakeCloudResponse FakeCloudService::officialList(const QJsonObject &body)
     QMutexLocker lock(&m_mutex);
     QJsonArray content;
     int total = 0;
-    for (const Preset &preset : qAsConst(m_official)) {
-        if (preset.deviceName != device || preset.eqPointNum != points || preset.colored != colored)
+    for (const Preset &preset : qAsConst(m_presets)) {
+        if (!preset.official || preset.deviceName != device || preset.eqPointNum != points || preset.colored != colored)
             continue;
         if (total >= (page - 1) * pageSize && total < page * pageSize)
             content.append(presetJson(preset));
@@ -301,4 +342,120 @@ FakeCloudResponse FakeCloudService::uploadImage(const FakeCloudRequest &request)
     const QString path = QStringLiteral("img/upload/%1-%2").arg(m_files.size()).arg(part.fileName);
     m_files.insert(path, part.data);
     return FakeCloudResponse::ok(QJsonObject { { QStringLiteral("imgUrl"), path } });
+}
+
+// kind 0 excellent, 1 the caller's own, 2 search.
+FakeCloudResponse FakeCloudService::memberList(const FakeCloudRequest &request, int kind)
+{
+    const QString caller = callerId(request);
+    if (kind == 1 && caller.isEmpty())
+        return refusal(401, QStringLiteral("token invalid"));
+    const QJsonObject body = request.json();
+    const QString device = body.value(QStringLiteral("deviceName")).toString();
+    const int sortType = body.value(QStringLiteral("sortType")).toInt();
+    const QString search = body.value(QStringLiteral("searchValue")).toString().trimmed();
+    const int page = body.value(QStringLiteral("page")).toInt();
+    const int pageSize = qMax(1, body.value(QStringLiteral("pageSize")).toInt());
+    QMutexLocker lock(&m_mutex);
+    QList<Preset> chosen;
+    for (const Preset &preset : qAsConst(m_presets)) {
+        if (preset.official || preset.deviceName != device)
+            continue;
+        const QString authorId = m_members.value(preset.author).id;
+        if (kind == 0 && preset.status != 3)
+            continue;
+        if (kind == 1 && (authorId != caller || (sortType != 0 && preset.status != sortType)))
+            continue;
+        if (kind == 2 && !preset.eqName.contains(search))
+            continue;
+        chosen.prepend(preset); // newest first
+    }
+    if (kind == 0 && sortType > 0) {
+        std::stable_sort(chosen.begin(), chosen.end(), [sortType](const Preset &a, const Preset &b) {
+            return sortType == 1 ? a.downloadCnt > b.downloadCnt : a.likeCnt > b.likeCnt;
+        });
+    }
+    QJsonArray content;
+    const int first = qMax(0, page - 1) * pageSize;
+    for (int i = first; i < chosen.size() && i < first + pageSize; ++i)
+        content.append(presetJson(chosen.at(i), caller));
+    const QJsonObject pagination { { QStringLiteral("page"), page },
+                                   { QStringLiteral("pageSize"), pageSize },
+                                   { QStringLiteral("currentPage"), page },
+                                   { QStringLiteral("total"), chosen.size() } };
+    return FakeCloudResponse::ok(
+        QJsonObject { { QStringLiteral("pagination"), pagination }, { QStringLiteral("content"), content } });
+}
+
+FakeCloudResponse FakeCloudService::setCount(const FakeCloudRequest &request)
+{
+    const QString caller = callerId(request);
+    if (caller.isEmpty())
+        return refusal(401, QStringLiteral("token invalid"));
+    const QString type = request.queryValue(QStringLiteral("eqType"));
+    const QString id = request.queryValue(QStringLiteral("eqId"));
+    QMutexLocker lock(&m_mutex);
+    for (Preset &preset : m_presets) {
+        if (preset.id != id)
+            continue;
+        if (type == QLatin1String("1")) {
+            ++preset.downloadCnt;
+            preset.downloadedBy.insert(caller);
+        } else if (preset.likedBy.contains(caller)) {
+            preset.likedBy.remove(caller);
+            --preset.likeCnt;
+        } else {
+            preset.likedBy.insert(caller);
+            ++preset.likeCnt;
+        }
+        return FakeCloudResponse::ok(QJsonObject());
+    }
+    return refusal(404, QStringLiteral("音效不存在"));
+}
+
+FakeCloudResponse FakeCloudService::deletePreset(const FakeCloudRequest &request)
+{
+    const QString caller = callerId(request);
+    if (caller.isEmpty())
+        return refusal(401, QStringLiteral("token invalid"));
+    const QString prefix = api("v1/eqManage/deleteById/");
+    const QString id = request.path.mid(prefix.size());
+    QMutexLocker lock(&m_mutex);
+    for (int i = 0; i < m_presets.size(); ++i) {
+        if (m_presets.at(i).id != id)
+            continue;
+        if (m_members.value(m_presets.at(i).author).id != caller)
+            return refusal(403, QStringLiteral("只能删除自己的音效"));
+        m_presets.removeAt(i);
+        return FakeCloudResponse::ok(QJsonObject());
+    }
+    return refusal(404, QStringLiteral("音效不存在"));
+}
+
+FakeCloudResponse FakeCloudService::submit(const FakeCloudRequest &request)
+{
+    const QString caller = callerId(request);
+    if (caller.isEmpty())
+        return refusal(401, QStringLiteral("token invalid"));
+    const QJsonObject body = request.json();
+    if (body.value(QStringLiteral("eqName")).toString().isEmpty())
+        return refusal(1006, QStringLiteral("名称不能为空"));
+    Preset preset;
+    preset.deviceName = body.value(QStringLiteral("deviceName")).toString();
+    preset.eqName = body.value(QStringLiteral("eqName")).toString();
+    preset.eqDetail = body.value(QStringLiteral("eqDetail")).toString();
+    preset.eqData = body.value(QStringLiteral("eqData")).toString();
+    preset.iirStr = body.value(QStringLiteral("iirStr")).toString();
+    preset.eqPointNum = body.value(QStringLiteral("eqPointNum")).toInt();
+    preset.preamp = body.value(QStringLiteral("preamp")).toDouble();
+    preset.status = 1;
+    {
+        QMutexLocker lock(&m_mutex);
+        for (const Member &member : qAsConst(m_members)) {
+            if (member.id == caller)
+                preset.author = member.account;
+        }
+    }
+    addMemberPreset(preset);
+    return FakeCloudResponse::ok(QJsonObject());
 }

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QMutex>
+#include <QSet>
 #include <QString>
 
 // The cloud service's in-memory model installed as routes on a FakeCloud: members with their codes,
@@ -48,6 +49,10 @@ public:
         int favoriteCnt = 0;
         QString author; // account of the member who made it; empty for the maker
         bool colored = false; // a variant for the coloured OLVA DSP models
+        bool official = true; // the maker's, else a member's submission
+        int status = 3; // a submission's review: 1 in review, 2 rejected, 3 excellent, 4 other
+        QSet<QString> likedBy; // member ids holding it as a favourite
+        QSet<QString> downloadedBy; // member ids whose apply was counted
     };
 
     // A small PNG, the picture of the default avatar and icons.
@@ -69,6 +74,10 @@ public:
 
     // An official preset of the maker for its device name and band count; its id.
     QString addOfficialPreset(Preset preset);
+    // A member's submission (author = the member's account); its id.
+    QString addMemberPreset(Preset preset);
+    // The preset of an id; a default Preset (empty id) when there is none.
+    Preset preset(const QString &id) const;
 
     // Stores a file below the storage base, served by GET.
     void storeFile(const QString &path, const QByteArray &bytes);
@@ -79,8 +88,13 @@ private:
     void installStorageRoutes();
     void installListRoutes();
     FakeCloudResponse officialList(const QJsonObject &body);
-    // One preset as the list replies carry it.
-    QJsonObject presetJson(const Preset &preset) const;
+    FakeCloudResponse memberList(const FakeCloudRequest &request, int kind);
+    FakeCloudResponse setCount(const FakeCloudRequest &request);
+    FakeCloudResponse deletePreset(const FakeCloudRequest &request);
+    FakeCloudResponse submit(const FakeCloudRequest &request);
+    // One preset as the list replies carry it, flags as the caller sees them.
+    QJsonObject presetJson(const Preset &preset, const QString &callerId = QString()) const;
+    QString callerId(const FakeCloudRequest &request) const;
     QString api(const char *path) const { return m_apiPrefix + QLatin1String(path); }
     // The member the request's "Authorization" names; empty id when none.
     Member caller(const FakeCloudRequest &request) const;
@@ -100,7 +114,7 @@ private:
     QMap<QString, QString> m_codes; // account -> last code
     QMap<QString, QString> m_tokens; // token -> member id
     QMap<QString, QByteArray> m_files; // storage path -> bytes
-    QList<Preset> m_official;
+    QList<Preset> m_presets;
     qint64 m_tokenLifetimeSecs = 7 * 24 * 3600;
     int m_nextId = 1;
 };

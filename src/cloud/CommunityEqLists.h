@@ -1,0 +1,79 @@
+#pragma once
+
+#include "ApiResponse.h"
+#include "EqCardBuilder.h"
+
+#include <QJsonObject>
+#include <QMap>
+#include <QObject>
+
+#include <functional>
+
+class AppShell;
+class CloudListContext;
+class EqListView;
+class QWidget;
+
+// The users' presets: the excellent list and the my list (a synchronous count first, then pages on
+// demand, loaded pages kept within a load cycle) and the search results (every page requested).
+class CommunityEqLists : public QObject
+{
+    Q_OBJECT
+
+public:
+    using LoginCheck = std::function<bool(const QString &title, const QString &text)>;
+
+    static constexpr int kPageSize = 9;
+    static constexpr int kPageTimeoutMs = 15000;
+    static constexpr int kProbeTimeoutMs = 5000;
+
+    CommunityEqLists(AppShell &shell, CloudListContext &context, EqCardBuilder &cards, EqCardBuilder::ItemMap &items,
+                     LoginCheck requireLogin, QObject *parent = nullptr);
+
+    EqListView &excellent() const { return *m_excellent; }
+    EqListView &mine() const { return *m_mine; }
+    EqListView &results() const { return *m_search; }
+
+    // The library group shown (search "currentIndex" and "sortType" follow it).
+    void setCurrentGroup(std::function<int()> group) { m_group = std::move(group); }
+    void setSortIndex(int index) { m_sortIndex = index; }
+    void setStatusIndex(int index) { m_statusIndex = index; }
+
+    // 0, the reply's code, or -22 for an empty body; total and page count on success.
+    int queryEqListTotal(int sortIndex, const QString &model, int pageSize, int &total, int &pages, bool mine,
+                         int timeoutMs);
+
+    void onExcellentPressed();
+    void onExcellentPageChanged(int page);
+    void onMyPressed();
+    void onMyPageChanged(int page);
+    void search(const QString &text);
+    void onSearchPageChanged(int page);
+    void resetExcellentQuery();
+
+private:
+    QJsonObject body(int page, int sortType, bool withDevice) const;
+    void requestPage(const QString &path, const QJsonObject &body, std::function<void(const ApiResponse &)> onSuccess,
+                     const char *step);
+    QWidget *buildPage(const ApiResponse &reply, int pageKey, int group);
+    void sendSearch(int page, const QString &value);
+    void showSearchPage(const ApiResponse &reply, int page);
+
+    AppShell &m_shell;
+    CloudListContext &m_context;
+    EqCardBuilder &m_cards;
+    EqCardBuilder::ItemMap &m_items;
+    LoginCheck m_requireLogin;
+    std::function<int()> m_group;
+    EqListView *m_excellent;
+    EqListView *m_mine;
+    EqListView *m_search;
+    QMap<int, bool> m_bmap_eqlist_loaded;
+    QMap<int, bool> m_bmap_myeqlist_loaded;
+    int m_submit_eq_last_query[3] = { -1, -1, -1 };
+    int m_sortIndex = 0;
+    int m_statusIndex = 0;
+    bool m_probing = false;
+    QString m_lastSearchText;
+    int m_searchSerial = 0;
+};
