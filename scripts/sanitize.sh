@@ -17,4 +17,6 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHALVORIS_WERROR
 cmake --build "$build"
 
 cd "$build"
+# The sanitizers slow the look tests past Qt Test's five minutes per test function.
+export QTEST_FUNCTION_TIMEOUT=1800000
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" "$@"
