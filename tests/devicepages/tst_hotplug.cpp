@@ -70,8 +70,9 @@ private slots:
 
     void monitorReportsTakeTheDongleInAndOut()
     {
-        DevicePagesRig rig;
+        // Made before the rig: the pages disconnect from it when the rig goes.
         DeviceMonitorThread monitor;
+        DevicePagesRig rig;
         monitor.setUsbScanInterval(24 * 3600 * 1000);
         monitor.startMonitoring();
         rig.shell.monitor = &monitor;

@@ -110,8 +110,9 @@ private slots:
         ports->addPort(port);
         DevicePages::Options options = DevicePagesRig::defaultOptions();
         options.bluetoothPorts = ports;
-        DevicePagesRig rig(options);
+        // Made before the rig: the pages disconnect from it when the rig goes.
         DeviceMonitorThread monitor;
+        DevicePagesRig rig(options);
         auto *discovery = new SimBluetoothDiscovery;
         monitor.bluetoothWatcher()->setDiscoveryAgent(discovery);
         rig.shell.monitor = &monitor;
