@@ -47,3 +47,13 @@ function(halvoris_add_test_suite name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HALVORIS_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
     TIMEOUT 600)
 endfunction()
+
+# halvoris_test_local_cloud(<test>...)
+# For suites that build the whole window: the cloud requests that no test points at its own fake cloud go to a
+# closed port on this machine instead of the default cloud's host name.
+function(halvoris_test_local_cloud)
+  foreach(test IN LISTS ARGN)
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT
+      "HALVORIS_API_BASE_URL=http://127.0.0.1:9/api/" "HALVORIS_FILE_BASE_URL=http://127.0.0.1:9/")
+  endforeach()
+endfunction()
