@@ -113,6 +113,7 @@ DevicePages::CardStep DevicePages::startSoundCard(AudioHidCtrl *card, const Devi
         return CardDriverFailed;
     console.showDriverSession(m_cardSession.revision(), m_cardSession.sampleRates(), m_cardSession.currentSampleRate(),
                               m_cardSession.bufferSizes(), m_cardSession.preferredBufferSize());
+    console.setAsioTargets(m_cardSession.handle(), m_cardSession.asioInstance());
     if (m_statusDisplay)
         m_statusDisplay->rememberAsio(m_cardSession.currentSampleRate(), m_cardSession.bufferSizes(),
                                       m_cardSession.preferredBufferSize());

@@ -56,6 +56,10 @@ public:
     void connectStatusReports(AudioHidCtrl *card) override;
     void showDriverSession(const QString &revision, const QList<uint> &sampleRates, uint currentRate,
                            const QList<uint> &bufferSizes, uint preferredSize) override;
+    void setAsioTargets(uint handle, uint asioInstance) override
+    {
+        calls << QStringLiteral("asio targets %1 %2").arg(handle).arg(asioInstance);
+    }
     QStringList calls;
 };
 

@@ -211,6 +211,10 @@ private slots:
         QVERIFY(!card.control().commands().isEmpty());
         QVERIFY(rig.soundCard.calls.contains(
             QStringLiteral("driver vA.05 [44100,48000,96000] 48000 [64,128,256,1024] 256")));
+        // The console's ASIO choices go to the opened card, not to handle 0.
+        const QStringList targets = rig.soundCard.calls.filter(QStringLiteral("asio targets"));
+        QCOMPARE(targets.size(), 1);
+        QVERIFY(!targets.first().startsWith(QStringLiteral("asio targets 0 ")));
         QVERIFY(rig.pages->checker().isRunning());
 
         // Reported again without a removal: nothing more happens.

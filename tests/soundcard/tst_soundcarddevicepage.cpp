@@ -230,7 +230,12 @@ private slots:
         m_rig->console->showFirmwareVersion(0x0A05);
         QCOMPARE(m_page->m_label_scdevice_fw_version->text(), QStringLiteral("vA.05"));
 
-        // The firmware button hands the path field's text over; a cancelled browse keeps the field.
+        // The firmware button hands the path field's text to the firmware area; a cancelled browse keeps the field.
+        struct RecordingFirmware : FirmwarePort {
+            QStringList downloads;
+            void startSoundCardFirmwareDownload(const QString &path) override { downloads << path; }
+        } firmware;
+        m_rig->shell.firmwarePort = &firmware;
         QSignalSpy requested(m_rig->console.get(), &SoundCardConsole::firmwareDownloadRequested);
         m_dialogs->openFile = QStringLiteral("/tmp/card.bin");
         m_page->onBrowseUpgradeFile();
@@ -239,6 +244,8 @@ private slots:
         m_page->m_pbtn_scdev_ota->click();
         QCOMPARE(requested.count(), 1);
         QCOMPARE(requested.first().first().toString(), QStringLiteral("/tmp/card.bin"));
+        QCOMPARE(firmware.downloads, QStringList { QStringLiteral("/tmp/card.bin") });
+        m_rig->shell.firmwarePort = nullptr;
         m_rig->console->showFirmwareDownloadText(QStringLiteral("Downloading"));
         QCOMPARE(m_page->m_plaintextedit_suggest->toPlainText(), QStringLiteral("Downloading"));
     }

@@ -3,6 +3,7 @@
 #include "AppShell.h"
 #include "AutoGainCheck.h"
 #include "DevicePagesPort.h"
+#include "FirmwarePort.h"
 #include "Globals.h"
 #include "MixerStatus.h"
 #include "SoundCardDeviceInfo.h"
@@ -32,6 +33,9 @@ SoundCardConsole::SoundCardConsole(AppShell &shell, QWidget *window)
     // The silent save belongs to the schemes; until a scheme can be saved every attempt fails and is retried.
     , m_autoSave(std::make_unique<WorkspaceAutoSave>(*this, nullptr))
 {
+    // The card's firmware download is the firmware area's; its progress comes back through this port.
+    connect(this, &SoundCardConsole::firmwareDownloadRequested, this,
+            [this](const QString &path) { m_shell.firmware().startSoundCardFirmwareDownload(path); });
 }
 
 SoundCardConsole::~SoundCardConsole() = default;
