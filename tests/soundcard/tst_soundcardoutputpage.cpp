@@ -77,9 +77,9 @@ private slots:
             QCOMPARE(familyTitles(m_page->m_map_menu_loopback_rootLR[j]), four);
 
         for (Page::Section *section : { &m_page->m_output, &m_page->m_loopback }) {
-            for (int i = 0; i < section->specs.size(); ++i)
+            for (int i = 0; i < section->descriptors.size(); ++i)
                 QCOMPARE(shownAt(*section, i), section->itemLR[i]);
-            QCOMPARE(section->layout->count(), 2 * section->specs.size()); // faces, bars and the stretch
+            QCOMPARE(section->layout->count(), 2 * section->descriptors.size()); // faces, bars and the stretch
         }
         QCOMPARE(m_page->m_map_dsilider_output_sound_gainL[2]->maximum(), 17);
         QCOMPARE(m_page->m_map_dsilider_output_sound_gainS[2]->maximum(), 17);

@@ -75,7 +75,7 @@ LevelMeter *inputMeter(const QString &objectName, double level)
 
 } // namespace
 
-struct SoundCardInputPage::SwitchSpec
+struct SoundCardInputPage::SwitchDescriptor
 {
     int keyBase;
     QMap<int, QPushButton *> *buttons[3];
@@ -101,7 +101,7 @@ SoundCardInputPage::SoundCardInputPage(SoundCardConsole &console)
 
 SoundCardInputPage::~SoundCardInputPage() = default;
 
-SoundCardInputPage::SwitchSpec SoundCardInputPage::switchSpec(Switch kind)
+SoundCardInputPage::SwitchDescriptor SoundCardInputPage::switchDescriptor(Switch kind)
 {
     SoundCardState &state = m_console.state();
     switch (kind) {
@@ -541,17 +541,17 @@ void SoundCardInputPage::toggleInputSide(Switch kind, int pair, int face)
     AudioHidCtrl *card = m_console.currentCard();
     if (!card || face < L || face > R)
         return;
-    const SwitchSpec spec = switchSpec(kind);
-    if (spec.clickLog)
-        qDebug().noquote() << QString::fromLatin1(spec.clickLog).arg(pair);
+    const SwitchDescriptor descriptor = switchDescriptor(kind);
+    if (descriptor.clickLog)
+        qDebug().noquote() << QString::fromLatin1(descriptor.clickLog).arg(pair);
     SoundCardState &state = m_console.state();
-    const int key = spec.keyBase + 2 * pair + face;
+    const int key = descriptor.keyBase + 2 * pair + face;
     const int value = state.m_map_A9_device_status.value(key) == 0 ? 1 : 0;
-    const int ret = (card->*spec.command)(state.m_input_channel_ids.value(2 * pair + face), value);
-    qDebug(spec.resultLog, value, ret);
+    const int ret = (card->*descriptor.command)(state.m_input_channel_ids.value(2 * pair + face), value);
+    qDebug(descriptor.resultLog, value, ret);
     if (ret != 0)
         return;
-    QPushButton *button = (*spec.buttons[face])[pair];
+    QPushButton *button = (*descriptor.buttons[face])[pair];
     SoundCardControlStyle::syncButtonSelectedState(button, value == 1, state.m_map_A9_device_status, key);
     if (kind == PhaseReverse)
         StripFaces::setPrIcon(button, state.m_map_A9_device_status.value(key));
@@ -562,27 +562,27 @@ void SoundCardInputPage::toggleInputStereo(Switch kind, int pair)
     AudioHidCtrl *card = m_console.currentCard();
     if (!card)
         return;
-    const SwitchSpec spec = switchSpec(kind);
+    const SwitchDescriptor descriptor = switchDescriptor(kind);
     SoundCardState &state = m_console.state();
     const StereoPairToggle::Outcome outcome
-        = StereoPairToggle::run(spec.stereoFlags->value(pair), [&](int face, int value) {
-              if (spec.clickLog)
-                  qDebug().noquote() << QString::fromLatin1(spec.clickLog).arg(pair);
-              const int ret = (card->*spec.command)(state.m_input_channel_ids.value(2 * pair + face), value);
-              qDebug(spec.resultLog, value, ret);
+        = StereoPairToggle::run(descriptor.stereoFlags->value(pair), [&](int face, int value) {
+              if (descriptor.clickLog)
+                  qDebug().noquote() << QString::fromLatin1(descriptor.clickLog).arg(pair);
+              const int ret = (card->*descriptor.command)(state.m_input_channel_ids.value(2 * pair + face), value);
+              qDebug(descriptor.resultLog, value, ret);
               if (ret == 0)
-                  SoundCardControlStyle::syncButtonSelectedState((*spec.buttons[face])[pair], value == 1,
+                  SoundCardControlStyle::syncButtonSelectedState((*descriptor.buttons[face])[pair], value == 1,
                                                                  state.m_map_A9_device_status,
-                                                                 spec.keyBase + 2 * pair + face);
+                                                                 descriptor.keyBase + 2 * pair + face);
               return ret;
           });
     if (!outcome.stereoSwitched())
         return;
-    SoundCardControlStyle::syncButtonSelectedState((*spec.buttons[S])[pair], outcome.target == 1, *spec.stereoFlags,
+    SoundCardControlStyle::syncButtonSelectedState((*descriptor.buttons[S])[pair], outcome.target == 1, *descriptor.stereoFlags,
                                                    pair);
     if (kind == PhaseReverse) {
-        qDebug() << "m_map_input_pr_statusS[" << pair << "]" << spec.stereoFlags->value(pair);
-        StripFaces::setPrIcon((*spec.buttons[S])[pair], spec.stereoFlags->value(pair));
+        qDebug() << "m_map_input_pr_statusS[" << pair << "]" << descriptor.stereoFlags->value(pair);
+        StripFaces::setPrIcon((*descriptor.buttons[S])[pair], descriptor.stereoFlags->value(pair));
     }
 }
 

@@ -73,8 +73,8 @@ public:
 
 private:
     // One switch kind: its status keys, buttons, stereo map and command.
-    struct SwitchSpec;
-    SwitchSpec switchSpec(Switch kind);
+    struct SwitchDescriptor;
+    SwitchDescriptor switchDescriptor(Switch kind);
 
     void buildPair(int pair);
     void connectPair(int pair);

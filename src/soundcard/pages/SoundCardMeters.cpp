@@ -101,7 +101,7 @@ void SoundCardMeters::showOutputs()
     const QStringList &names = m_console.state().m_list_source_names;
     for (SoundCardOutputPage::Section *section : { &page->m_output, &page->m_loopback }) {
         const bool outputs = section == &page->m_output;
-        for (int i = 0; i < section->specs.size(); ++i) {
+        for (int i = 0; i < section->descriptors.size(); ++i) {
             const int source = names.indexOf(section->menuS[i]->text());
             const int volumeS = section->faderS[i]->value();
             float left = 0, right = 0, postLeft = 0, postRight = 0;

@@ -324,13 +324,13 @@ void SoundCardMixerPage::buildStrip(int tab, int position)
     stereoRow->addLayout(stereoRight);
     meterRows[S] = stereoRow;
 
-    struct ButtonSpec
+    struct ButtonDescriptor
     {
         QMap<int, QPushButton *> *maps[3];
         const char *name;
         const char *text;
     };
-    const ButtonSpec buttons[] = {
+    const ButtonDescriptor buttons[] = {
         { { &m_map_pbtn_mixer_prL, &m_map_pbtn_mixer_prR, &m_map_pbtn_mixer_prS }, "pbtn_mixer_pr", "" },
         { { &m_map_pbtn_mixer_soloL, &m_map_pbtn_mixer_soloR, &m_map_pbtn_mixer_soloS }, "pbtn_mixer_solo", "SOLO" },
         { { &m_map_pbtn_mixer_muteL, &m_map_pbtn_mixer_muteR, &m_map_pbtn_mixer_muteS }, "pbtn_mixer_mute", "MUTE" },
@@ -339,9 +339,9 @@ void SoundCardMixerPage::buildStrip(int tab, int position)
     for (int face = L; face <= S; ++face) {
         buttonColumns[face] = new QVBoxLayout;
         buttonColumns[face]->setSpacing(16);
-        for (const ButtonSpec &spec : buttons) {
-            QPushButton *button = stateButton(QString::fromLatin1(spec.name), QString::fromLatin1(spec.text));
-            (*spec.maps[face])[key] = button;
+        for (const ButtonDescriptor &descriptor : buttons) {
+            QPushButton *button = stateButton(QString::fromLatin1(descriptor.name), QString::fromLatin1(descriptor.text));
+            (*descriptor.maps[face])[key] = button;
             buttonColumns[face]->addWidget(button);
         }
         QPushButton *pr = (*buttons[0].maps[face])[key];

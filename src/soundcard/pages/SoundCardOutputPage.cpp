@@ -96,9 +96,9 @@ RoundedWidget *sectionFrame(const QString &objectName, QLineEdit *title, QWidget
     return frame;
 }
 
-QString sectionName(const OutputStripSpec &spec)
+QString sectionName(const OutputStripDescriptor &descriptor)
 {
-    return spec.section == OutputStripSpec::Section::Output ? QStringLiteral("output") : QStringLiteral("loopback");
+    return descriptor.section == OutputStripDescriptor::Section::Output ? QStringLiteral("output") : QStringLiteral("loopback");
 }
 
 } // namespace
@@ -130,8 +130,8 @@ QWidget *SoundCardOutputPage::createSoundCardOutputPage()
     contentLayout->setContentsMargins(16, 16, 8, 16);
     contentLayout->setSpacing(16);
     contentLayout->addWidget(buildMonitoring());
-    contentLayout->addWidget(buildSection(m_output, QStringLiteral("Output"), OutputStripSpec::outputs()));
-    contentLayout->addWidget(buildSection(m_loopback, QStringLiteral("Loopback"), OutputStripSpec::loopbacks()));
+    contentLayout->addWidget(buildSection(m_output, QStringLiteral("Output"), OutputStripDescriptor::outputs()));
+    contentLayout->addWidget(buildSection(m_loopback, QStringLiteral("Loopback"), OutputStripDescriptor::loopbacks()));
     scroll->setWidget(content);
     return page;
 }
@@ -197,7 +197,7 @@ QWidget *SoundCardOutputPage::buildMonitoring()
     layout->addWidget(m_map_dial_monitor_gain);
     layout->addStretch();
 
-    struct SwitchSpec
+    struct SwitchDescriptor
     {
         QPushButton **member;
         const char *name;
@@ -206,7 +206,7 @@ QWidget *SoundCardOutputPage::buildMonitoring()
         int key;
         bool pair;
     };
-    const SwitchSpec switches[] = {
+    const SwitchDescriptor switches[] = {
         { &m_pbtn_monitor_input1, "pbtn_monitor_input1", "IN1", 1, 0, false },
         { &m_pbtn_monitor_input2, "pbtn_monitor_input2", "IN2", 2, 1, false },
         { &m_pbtn_monitor_input12, "pbtn_monitor_input12", "IN1+2", 5, 84, true },
@@ -216,17 +216,17 @@ QWidget *SoundCardOutputPage::buildMonitoring()
     };
     QVBoxLayout *columns[2] = { new QVBoxLayout, new QVBoxLayout };
     for (int i = 0; i < 6; ++i) {
-        const SwitchSpec &spec = switches[i];
-        QPushButton *button = stateButton(QString::fromLatin1(spec.name), QString::fromLatin1(spec.text));
-        *spec.member = button;
-        if (spec.pair) {
+        const SwitchDescriptor &descriptor = switches[i];
+        QPushButton *button = stateButton(QString::fromLatin1(descriptor.name), QString::fromLatin1(descriptor.text));
+        *descriptor.member = button;
+        if (descriptor.pair) {
             button->setIcon(QIcon(QString::fromLatin1(UnlinkIcon)));
             button->setIconSize(QSize(26, 26));
             button->setContentsMargins(0, 0, 0, 0);
             button->setLayoutDirection(Qt::LeftToRight);
         }
-        m_monitorSwitches.append({ button, spec.channel, spec.key, spec.pair });
-        QObject::connect(button, &QPushButton::clicked, [this, button, pair = spec.pair] {
+        m_monitorSwitches.append({ button, descriptor.channel, descriptor.key, descriptor.pair });
+        QObject::connect(button, &QPushButton::clicked, [this, button, pair = descriptor.pair] {
             pair ? toggleMonitorInputPair(button) : toggleMonitorInput(button);
         });
         QVBoxLayout *column = columns[i / 3];
@@ -267,32 +267,32 @@ QWidget *SoundCardOutputPage::buildMonitoring()
 }
 
 QWidget *SoundCardOutputPage::buildSection(Section &section, const QString &title,
-                                           const QVector<OutputStripSpec> &specs)
+                                           const QVector<OutputStripDescriptor> &descriptors)
 {
-    const bool outputs = specs.value(0).section == OutputStripSpec::Section::Output;
+    const bool outputs = descriptors.value(0).section == OutputStripDescriptor::Section::Output;
     const QString prefix = outputs ? QStringLiteral("output") : QStringLiteral("loopback");
-    section.specs = specs;
+    section.descriptors = descriptors;
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("widget_%1_content").arg(prefix));
     section.layout = new QHBoxLayout(content);
     section.layout->setContentsMargins(32, 0, 32, 16);
     section.layout->setSpacing(32);
-    for (const OutputStripSpec &spec : specs) {
-        buildStrip(section, spec);
-        section.layout->addWidget(section.itemLR[spec.index]);
-        if (spec.index < specs.size() - 1)
+    for (const OutputStripDescriptor &descriptor : descriptors) {
+        buildStrip(section, descriptor);
+        section.layout->addWidget(section.itemLR[descriptor.index]);
+        if (descriptor.index < descriptors.size() - 1)
             section.layout->addWidget(separatorBar(QStringLiteral("frame_line_%1_bar").arg(prefix)));
-        connectStrip(section, spec.index);
+        connectStrip(section, descriptor.index);
     }
     section.layout->addStretch(1);
     return sectionFrame(QStringLiteral("rwidget_%1").arg(prefix), new QLineEdit(title), content, outputs ? 1 : 0);
 }
 
-void SoundCardOutputPage::buildStrip(Section &section, const OutputStripSpec &spec)
+void SoundCardOutputPage::buildStrip(Section &section, const OutputStripDescriptor &descriptor)
 {
-    const int i = spec.index;
-    const QString prefix = sectionName(spec);
-    const bool outputs = spec.section == OutputStripSpec::Section::Output;
+    const int i = descriptor.index;
+    const QString prefix = sectionName(descriptor);
+    const bool outputs = descriptor.section == OutputStripDescriptor::Section::Output;
 
     QWidget *faces[2];
     QVBoxLayout *contents[2];
@@ -318,7 +318,7 @@ void SoundCardOutputPage::buildStrip(Section &section, const OutputStripSpec &sp
     QPushButton *menus[2];
     ClickableLabel *links[2];
     for (int f = 0; f < 2; ++f) {
-        names[f] = new QLineEdit(spec.name);
+        names[f] = new QLineEdit(descriptor.name);
         names[f]->setObjectName(QStringLiteral("lineedit_%1_item_name").arg(prefix));
         names[f]->setAlignment(Qt::AlignCenter);
         names[f]->setContentsMargins(0, 0, 0, 0);
@@ -342,14 +342,14 @@ void SoundCardOutputPage::buildStrip(Section &section, const OutputStripSpec &sp
     section.linkS[i] = links[1];
 
     // Twin menus: a choice in either reaches the same operation with both faces' radios.
-    const SourceMenu menuLR = SourceMenu::build(menus[0], spec.families);
-    const SourceMenu menuS = SourceMenu::build(menus[1], spec.families);
+    const SourceMenu menuLR = SourceMenu::build(menus[0], descriptor.families);
+    const SourceMenu menuS = SourceMenu::build(menus[1], descriptor.families);
     section.rootLR[i] = menuLR.root;
     section.rootS[i] = menuS.root;
     section.groupLR[i] = menuLR.group;
     section.groupS[i] = menuS.group;
     Section *sectionPtr = &section;
-    for (int family : spec.families) {
+    for (int family : descriptor.families) {
         const QStringList items = SourceMenu::familyItems(family);
         for (int row = 0; row < items.size(); ++row) {
             QRadioButton *radioLR = menuLR.radios[family][row];
@@ -403,7 +403,7 @@ void SoundCardOutputPage::buildStrip(Section &section, const OutputStripSpec &sp
         fader->setObjectName(QStringLiteral("dsilider_sound_gain"));
         fader->setOrientation(Qt::Vertical);
         fader->setFixedWidth(32);
-        fader->setRange(-96, spec.faderMaximum);
+        fader->setRange(-96, descriptor.faderMaximum);
         fader->setSingleStep(1);
         fader->setPageStep(1);
         fader->setValue(-6);
@@ -450,8 +450,8 @@ void SoundCardOutputPage::buildStrip(Section &section, const OutputStripSpec &sp
             spdif[f] = stateButton(QStringLiteral("pbtn_output_spdif_on"), QStringLiteral("ON"));
             auto *placeholder = new QPushButton;
             placeholder->setObjectName(QStringLiteral("pbtn_func_empty"));
-            QPushButton *shown = spec.functionRow == OutputStripSpec::FunctionRow::HeadphoneGain ? gain[f]
-                : spec.functionRow == OutputStripSpec::FunctionRow::Spdif                        ? spdif[f]
+            QPushButton *shown = descriptor.functionRow == OutputStripDescriptor::FunctionRow::HeadphoneGain ? gain[f]
+                : descriptor.functionRow == OutputStripDescriptor::FunctionRow::Spdif                        ? spdif[f]
                                                                                                  : placeholder;
             functions[f] = shown;
             for (QPushButton *button : { gain[f], spdif[f], placeholder }) {
@@ -460,7 +460,7 @@ void SoundCardOutputPage::buildStrip(Section &section, const OutputStripSpec &sp
                     button->hide();
                 }
             }
-            if (spec.functionRow == OutputStripSpec::FunctionRow::HeadphoneGain)
+            if (descriptor.functionRow == OutputStripDescriptor::FunctionRow::HeadphoneGain)
                 gain[f]->setEnabled(false);
         }
         m_map_pbtn_output_headset_gainLR[i] = gain[0];
@@ -495,7 +495,7 @@ void SoundCardOutputPage::connectStrip(Section &section, int strip)
 {
     Section *s = &section;
     const int i = strip;
-    const int count = section.specs.size();
+    const int count = section.descriptors.size();
     QObject::connect(section.nameLR[i], &QLineEdit::editingFinished, [this, s, i] { copyName(*s, i, L); });
     QObject::connect(section.nameS[i], &QLineEdit::editingFinished, [this, s, i] { copyName(*s, i, S); });
     DoubleClickSlider *faders[3] = { section.faderL[i], section.faderR[i], section.faderS[i] };
@@ -608,79 +608,79 @@ void SoundCardOutputPage::selectLoopbackSource(int strip, int family, int row, c
 void SoundCardOutputPage::selectSource(Section &section, int strip, int family, int row, const QStringList &items,
                                        QRadioButton *radioLR, QRadioButton *radioS)
 {
-    qDebug() << sectionName(section.specs.value(strip)) << strip << "source triggered" << family << row;
+    qDebug() << sectionName(section.descriptors.value(strip)) << strip << "source triggered" << family << row;
     AudioHidCtrl *card = m_console.currentCard();
-    if (!card || strip < 0 || strip >= section.specs.size())
+    if (!card || strip < 0 || strip >= section.descriptors.size())
         return;
-    const OutputStripSpec &spec = section.specs.at(strip);
+    const OutputStripDescriptor &descriptor = section.descriptors.at(strip);
     const int source = m_console.state().m_map_source_group_ids.value(family).value(row);
-    const int ret = (card->*spec.sourceCommand)(spec.sourceFirstArgument, source);
-    qDebug("select %s source[%d] %d ret %d", qPrintable(sectionName(spec)), strip, source, ret);
+    const int ret = (card->*descriptor.sourceCommand)(descriptor.sourceFirstArgument, source);
+    qDebug("select %s source[%d] %d ret %d", qPrintable(sectionName(descriptor)), strip, source, ret);
     if (ret != 0)
         return;
     section.menuLR[strip]->setText(items.value(row));
     section.menuS[strip]->setText(items.value(row));
     radioLR->setChecked(true);
     radioS->setChecked(true);
-    if (spec.restartsWorkspaceTimer)
+    if (descriptor.restartsWorkspaceTimer)
         m_console.restartWorkspaceChangeTimer();
 }
 
 void SoundCardOutputPage::sideVolume(Section &section, int strip, int face, int value)
 {
     (face == L ? section.labelL : section.labelR)[strip]->setText(QString::number(value));
-    qDebug("%s %s fader[%d] value[%d]", qPrintable(sectionName(section.specs.value(strip))), face == L ? "L" : "R",
+    qDebug("%s %s fader[%d] value[%d]", qPrintable(sectionName(section.descriptors.value(strip))), face == L ? "L" : "R",
            strip, value);
     AudioHidCtrl *card = m_console.currentCard();
-    if (!card || strip < 0 || strip >= section.specs.size())
+    if (!card || strip < 0 || strip >= section.descriptors.size())
         return;
-    const OutputStripSpec &spec = section.specs.at(strip);
-    const int ret = card->setVolumeValue(face == L ? spec.volumeChannelLeft : spec.volumeChannelRight, value);
+    const OutputStripDescriptor &descriptor = section.descriptors.at(strip);
+    const int ret = card->setVolumeValue(face == L ? descriptor.volumeChannelLeft : descriptor.volumeChannelRight, value);
     qDebug("%s setVolumeValue %d ret %d", face == L ? "L" : "R", value, ret);
 }
 
 void SoundCardOutputPage::stereoVolume(Section &section, int strip, int value)
 {
     section.labelS[strip]->setText(QString::number(value));
-    qDebug("%s S fader[%d] value[%d]", qPrintable(sectionName(section.specs.value(strip))), strip, value);
+    qDebug("%s S fader[%d] value[%d]", qPrintable(sectionName(section.descriptors.value(strip))), strip, value);
     AudioHidCtrl *card = m_console.currentCard();
-    if (!card || strip < 0 || strip >= section.specs.size())
+    if (!card || strip < 0 || strip >= section.descriptors.size())
         return;
-    const OutputStripSpec &spec = section.specs.at(strip);
-    qDebug("L setVolumeValue %d ret %d", value, card->setVolumeValue(spec.volumeChannelLeft, value));
-    qDebug("R setVolumeValue %d ret %d", value, card->setVolumeValue(spec.volumeChannelRight, value));
+    const OutputStripDescriptor &descriptor = section.descriptors.at(strip);
+    qDebug("L setVolumeValue %d ret %d", value, card->setVolumeValue(descriptor.volumeChannelLeft, value));
+    qDebug("R setVolumeValue %d ret %d", value, card->setVolumeValue(descriptor.volumeChannelRight, value));
 }
 
 void SoundCardOutputPage::resetFader(Section &section, int strip, int face, int value)
 {
-    qDebug("%s fader %d [%d] doubleClicked value[%d]", qPrintable(sectionName(section.specs.value(strip))), face, strip,
+    qDebug("%s fader %d [%d] doubleClicked value[%d]", qPrintable(sectionName(section.descriptors.value(strip))), face, strip,
            value);
     DoubleClickSlider *fader = (face == L ? section.faderL : face == R ? section.faderR : section.faderS).value(strip);
-    if (fader && strip >= 0 && strip < section.specs.size())
-        fader->setValue(section.specs.at(strip).resetTarget(value, fader->minimum(), fader->maximum()));
+    if (fader && strip >= 0 && strip < section.descriptors.size())
+        fader->setValue(section.descriptors.at(strip).resetTarget(value, fader->minimum(), fader->maximum()));
 }
 
-int SoundCardOutputPage::sendMute(const OutputStripSpec &spec, int face, int value)
+int SoundCardOutputPage::sendMute(const OutputStripDescriptor &descriptor, int face, int value)
 {
     AudioHidCtrl *card = m_console.currentCard();
-    const int channel = face == L ? spec.muteChannelLeft : spec.muteChannelRight;
+    const int channel = face == L ? descriptor.muteChannelLeft : descriptor.muteChannelRight;
     const int ret
-        = spec.hardwareMute ? card->enableHardwareMute(channel, value) : card->enableSoftwareMute(channel, value);
-    qDebug("%s %s %d ret %d", face == L ? "L" : "R", spec.hardwareMute ? "enableHardwareMute" : "enableSoftwareMute",
+        = descriptor.hardwareMute ? card->enableHardwareMute(channel, value) : card->enableSoftwareMute(channel, value);
+    qDebug("%s %s %d ret %d", face == L ? "L" : "R", descriptor.hardwareMute ? "enableHardwareMute" : "enableSoftwareMute",
            value, ret);
     return ret;
 }
 
 void SoundCardOutputPage::sideMute(Section &section, int strip, int face)
 {
-    qDebug("%s mute %s[%d]", qPrintable(sectionName(section.specs.value(strip))), face == L ? "L" : "R", strip);
-    if (!m_console.currentCard() || strip < 0 || strip >= section.specs.size())
+    qDebug("%s mute %s[%d]", qPrintable(sectionName(section.descriptors.value(strip))), face == L ? "L" : "R", strip);
+    if (!m_console.currentCard() || strip < 0 || strip >= section.descriptors.size())
         return;
-    const OutputStripSpec &spec = section.specs.at(strip);
+    const OutputStripDescriptor &descriptor = section.descriptors.at(strip);
     QMap<int, int> &status = m_console.state().m_map_A9_device_status;
-    const int key = face == L ? spec.muteKeyLeft : spec.muteKeyRight;
+    const int key = face == L ? descriptor.muteKeyLeft : descriptor.muteKeyRight;
     const int value = status.value(key) == 0 ? 1 : 0;
-    if (sendMute(spec, face, value) != 0)
+    if (sendMute(descriptor, face, value) != 0)
         return;
     SoundCardControlStyle::syncButtonSelectedState((face == L ? section.muteL : section.muteR)[strip], value == 1,
                                                    status, key);
@@ -688,18 +688,18 @@ void SoundCardOutputPage::sideMute(Section &section, int strip, int face)
 
 void SoundCardOutputPage::stereoMute(Section &section, int strip)
 {
-    qDebug("%s mute S btnlink index : %d", qPrintable(sectionName(section.specs.value(strip))), strip);
-    if (!m_console.currentCard() || strip < 0 || strip >= section.specs.size())
+    qDebug("%s mute S btnlink index : %d", qPrintable(sectionName(section.descriptors.value(strip))), strip);
+    if (!m_console.currentCard() || strip < 0 || strip >= section.descriptors.size())
         return;
-    const OutputStripSpec &spec = section.specs.at(strip);
+    const OutputStripDescriptor &descriptor = section.descriptors.at(strip);
     QMap<int, int> &status = m_console.state().m_map_A9_device_status;
     QMap<int, int> &stereoFlags = muteStatusS(section);
     const StereoPairToggle::Outcome outcome = StereoPairToggle::run(stereoFlags.value(strip), [&](int face, int value) {
-        const int ret = sendMute(spec, face, value);
+        const int ret = sendMute(descriptor, face, value);
         if (ret == 0)
             SoundCardControlStyle::syncButtonSelectedState((face == L ? section.muteL : section.muteR)[strip],
                                                            value == 1, status,
-                                                           face == L ? spec.muteKeyLeft : spec.muteKeyRight);
+                                                           face == L ? descriptor.muteKeyLeft : descriptor.muteKeyRight);
         return ret;
     });
     if (outcome.stereoSwitched())
@@ -708,33 +708,33 @@ void SoundCardOutputPage::stereoMute(Section &section, int strip)
 
 void SoundCardOutputPage::linkPair(Section &section, int strip, int count)
 {
-    qDebug() << sectionName(section.specs.value(strip)) << "link LR[" << strip << "] ClickableLabel::clicked";
+    qDebug() << sectionName(section.descriptors.value(strip)) << "link LR[" << strip << "] ClickableLabel::clicked";
     qDebug() << "content layout" << strip << section.layout->count();
     AudioHidCtrl *card = m_console.currentCard();
-    if (!card || strip < 0 || strip >= section.specs.size() || count <= 0)
+    if (!card || strip < 0 || strip >= section.descriptors.size() || count <= 0)
         return;
-    const OutputStripSpec &spec = section.specs.at(strip);
+    const OutputStripDescriptor &descriptor = section.descriptors.at(strip);
     SoundCardState &state = m_console.state();
     QMap<int, int> &status = state.m_map_A9_device_status;
-    const int old = status.value(spec.linkKey);
-    qDebug("Press link botton[%d],Stereo %s [%d] -> [%d]", strip, qPrintable(sectionName(spec)), old != 0 ? 1 : 0,
+    const int old = status.value(descriptor.linkKey);
+    qDebug("Press link botton[%d],Stereo %s [%d] -> [%d]", strip, qPrintable(sectionName(descriptor)), old != 0 ? 1 : 0,
            old == 0 ? 1 : 0);
-    const int ret = card->enableStereo(spec.linkId, 1);
+    const int ret = card->enableStereo(descriptor.linkId, 1);
     qDebug("enableStereo %d  ret %d", old == 0 ? 1 : 0, ret);
-    status[spec.linkKey] = 1; // the requested state, kept even on failure
+    status[descriptor.linkKey] = 1; // the requested state, kept even on failure
     if (ret != 0)
         return;
     linkStatus(section)[strip] = 1;
     StripFaces::mergeSwitchIntoStereo(section.muteL[strip], section.muteR[strip], section.muteS[strip],
-                                      status.value(spec.muteKeyLeft), status.value(spec.muteKeyRight),
+                                      status.value(descriptor.muteKeyLeft), status.value(descriptor.muteKeyRight),
                                       muteStatusS(section), strip);
-    if (spec.functionRow == OutputStripSpec::FunctionRow::HeadphoneGain)
+    if (descriptor.functionRow == OutputStripDescriptor::FunctionRow::HeadphoneGain)
         SoundCardControlStyle::syncButtonSelectedState(m_map_pbtn_output_headset_gainS[strip],
-                                                       status.value(OutputStripSpec::HeadphoneGainKey) == 1,
+                                                       status.value(OutputStripDescriptor::HeadphoneGainKey) == 1,
                                                        state.m_map_output_gain_status, strip);
-    else if (spec.functionRow == OutputStripSpec::FunctionRow::Spdif)
+    else if (descriptor.functionRow == OutputStripDescriptor::FunctionRow::Spdif)
         SoundCardControlStyle::syncButtonSelectedState(m_map_pbtn_output_spdif_onS[strip],
-                                                       status.value(OutputStripSpec::SpdifKey) == 1,
+                                                       status.value(OutputStripDescriptor::SpdifKey) == 1,
                                                        state.m_map_output_spdif_status, strip);
 
     // The S volume goes to each channel once, whether or not the S fader moves.
@@ -749,19 +749,19 @@ void SoundCardOutputPage::linkPair(Section &section, int strip, int count)
 
 void SoundCardOutputPage::unlinkPair(Section &section, int strip, int count)
 {
-    qDebug() << sectionName(section.specs.value(strip)) << "link S[" << strip << "] ClickableLabel::clicked";
+    qDebug() << sectionName(section.descriptors.value(strip)) << "link S[" << strip << "] ClickableLabel::clicked";
     qDebug() << "content layout" << strip << section.layout->count();
     AudioHidCtrl *card = m_console.currentCard();
-    if (!card || strip < 0 || strip >= section.specs.size() || count <= 0)
+    if (!card || strip < 0 || strip >= section.descriptors.size() || count <= 0)
         return;
-    const OutputStripSpec &spec = section.specs.at(strip);
+    const OutputStripDescriptor &descriptor = section.descriptors.at(strip);
     QMap<int, int> &status = m_console.state().m_map_A9_device_status;
-    const int old = status.value(spec.linkKey);
-    qDebug("Press link botton[%d],Stereo %s [%d] -> [%d]", strip, qPrintable(sectionName(spec)), old != 0 ? 1 : 0,
+    const int old = status.value(descriptor.linkKey);
+    qDebug("Press link botton[%d],Stereo %s [%d] -> [%d]", strip, qPrintable(sectionName(descriptor)), old != 0 ? 1 : 0,
            old == 0 ? 1 : 0);
-    const int ret = card->enableStereo(spec.linkId, 0);
+    const int ret = card->enableStereo(descriptor.linkId, 0);
     qDebug("enableStereo %d  ret %d", old == 0 ? 1 : 0, ret);
-    status[spec.linkKey] = 0;
+    status[descriptor.linkKey] = 0;
     if (ret != 0)
         return;
     linkStatus(section)[strip] = 0;
@@ -782,19 +782,19 @@ void SoundCardOutputPage::copyName(Section &section, int strip, int fromFace)
 
 void SoundCardOutputPage::toggleHeadphoneGain(int strip)
 {
-    qDebug("Press Output5+6 Gain botton[%d]", OutputStripSpec::HeadphoneGainKey);
+    qDebug("Press Output5+6 Gain botton[%d]", OutputStripDescriptor::HeadphoneGainKey);
     AudioHidCtrl *card = m_console.currentCard();
     if (!card || !m_map_pbtn_output_headset_gainLR.value(strip))
         return;
     QMap<int, int> &status = m_console.state().m_map_A9_device_status;
-    const int value = status.value(OutputStripSpec::HeadphoneGainKey) == 0 ? 1 : 0;
+    const int value = status.value(OutputStripDescriptor::HeadphoneGainKey) == 0 ? 1 : 0;
     const int ret = card->enableHardwareGain(3, value);
     qDebug("S enableHardwareGain %d ret %d", value, ret);
     if (ret != 0)
         return;
     SoundCardControlStyle::setButtonSelectedState(m_map_pbtn_output_headset_gainLR.value(strip), value == 1);
     SoundCardControlStyle::syncButtonSelectedState(m_map_pbtn_output_headset_gainS.value(strip), value == 1, status,
-                                                   OutputStripSpec::HeadphoneGainKey);
+                                                   OutputStripDescriptor::HeadphoneGainKey);
 }
 
 void SoundCardOutputPage::toggleSpdifOutput(int strip)
@@ -804,12 +804,12 @@ void SoundCardOutputPage::toggleSpdifOutput(int strip)
     if (!card || !m_map_pbtn_output_spdif_onLR.value(strip))
         return;
     QMap<int, int> &status = m_console.state().m_map_A9_device_status;
-    const int value = status.value(OutputStripSpec::SpdifKey) == 0 ? 1 : 0;
+    const int value = status.value(OutputStripDescriptor::SpdifKey) == 0 ? 1 : 0;
     const int ret = card->enableSPDIF(value);
     qDebug("enableSPDIF %d ret %d", value, ret);
     if (ret != 0)
         return;
     SoundCardControlStyle::setButtonSelectedState(m_map_pbtn_output_spdif_onLR.value(strip), value == 1);
     SoundCardControlStyle::syncButtonSelectedState(m_map_pbtn_output_spdif_onS.value(strip), value == 1, status,
-                                                   OutputStripSpec::SpdifKey);
+                                                   OutputStripDescriptor::SpdifKey);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OutputStripSpec.h"
+#include "OutputStripDescriptor.h"
 #include "StripFaces.h"
 
 #include <QMap>
@@ -24,7 +24,7 @@ class QWidget;
 class SoundCardConsole;
 
 // The output page: the monitoring section, five output strips and three loopback strips. Outputs
-// and loopbacks are one kind of strip told apart by their OutputStripSpec; each has an L/R face and
+// and loopbacks are one kind of strip told apart by their OutputStripDescriptor; each has an L/R face and
 // a linked S face, swapped at item 2 * strip of its section's layout.
 class SoundCardOutputPage
 {
@@ -34,7 +34,7 @@ public:
     // The widgets of one section's strips, by strip index.
     struct Section
     {
-        QVector<OutputStripSpec> specs;
+        QVector<OutputStripDescriptor> descriptors;
         QHBoxLayout *layout = nullptr;
         QMap<int, QWidget *> itemLR, itemS;
         QMap<int, QVBoxLayout *> vlayoutLR, vlayoutS;
@@ -178,8 +178,8 @@ public:
 
 private:
     QWidget *buildMonitoring();
-    QWidget *buildSection(Section &section, const QString &title, const QVector<OutputStripSpec> &specs);
-    void buildStrip(Section &section, const OutputStripSpec &spec);
+    QWidget *buildSection(Section &section, const QString &title, const QVector<OutputStripDescriptor> &descriptors);
+    void buildStrip(Section &section, const OutputStripDescriptor &descriptor);
     void connectStrip(Section &section, int strip);
     QMap<int, int> &linkStatus(const Section &section);
     QMap<int, int> &muteStatusS(const Section &section);
@@ -195,7 +195,7 @@ private:
     void unlinkPair(Section &section, int strip, int count);
     void copyName(Section &section, int strip, int fromFace);
     void toggleMonitorSwitch(QPushButton *button);
-    int sendMute(const OutputStripSpec &spec, int face, int value);
+    int sendMute(const OutputStripDescriptor &descriptor, int face, int value);
 
     struct MonitorSwitch
     {

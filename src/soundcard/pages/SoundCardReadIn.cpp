@@ -340,11 +340,11 @@ void SoundCardReadIn::showOutputs()
         sync(outputs.muteR[k], muteR == 1, mirror, bytes.muteRight);
         sync(outputs.muteS[k], muteL == 1 || muteR == 1, state.m_map_output_mute_statusS, k);
         if (k == 2) {
-            const bool gain = status(OutputStripSpec::HeadphoneGainKey) == 1;
+            const bool gain = status(OutputStripDescriptor::HeadphoneGainKey) == 1;
             SoundCardControlStyle::setButtonSelectedState(page->m_map_pbtn_output_headset_gainLR[k], gain);
             sync(page->m_map_pbtn_output_headset_gainS[k], gain, state.m_map_output_gain_status, k);
         } else if (k == 3) {
-            const bool spdif = status(OutputStripSpec::SpdifKey) == 1;
+            const bool spdif = status(OutputStripDescriptor::SpdifKey) == 1;
             SoundCardControlStyle::setButtonSelectedState(page->m_map_pbtn_output_spdif_onLR[k], spdif);
             sync(page->m_map_pbtn_output_spdif_onS[k], spdif, state.m_map_output_spdif_status, k);
         }

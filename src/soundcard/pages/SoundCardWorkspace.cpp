@@ -359,7 +359,7 @@ void SoundCardWorkspace::applyOutputs(const Quarnel::Config &config)
     const auto applyStrip = [&](bool loopback, int i, const QString &name, bool link, int source, int left, int right,
                                 int stereo, bool muteL, bool muteR, bool muteS) {
         SoundCardOutputPage::Section &section = loopback ? page->m_loopback : page->m_output;
-        const OutputStripSpec &spec = section.specs.at(i);
+        const OutputStripDescriptor &descriptor = section.descriptors.at(i);
         QMap<int, int> &linkStatus = loopback ? state.m_map_loopback_link_status : state.m_map_output_link_status;
         section.nameLR[i]->setText(name);
         section.nameS[i]->setText(name);
@@ -375,10 +375,10 @@ void SoundCardWorkspace::applyOutputs(const Quarnel::Config &config)
         section.labelR[i]->setText(QString::number(section.faderR[i]->value()));
         section.labelS[i]->setText(QString::number(section.faderS[i]->value()));
         const auto mute = PairConvention::wanted(muteL, muteR, muteS);
-        syncButtonToState(section.muteL[i], mirror, spec.muteKeyLeft, mute.first);
-        syncButtonToState(section.muteR[i], mirror, spec.muteKeyRight, mute.second);
+        syncButtonToState(section.muteL[i], mirror, descriptor.muteKeyLeft, mute.first);
+        syncButtonToState(section.muteR[i], mirror, descriptor.muteKeyRight, mute.second);
         SoundCardControlStyle::syncButtonSelectedState(
-            section.muteS[i], mirror.value(spec.muteKeyLeft) == 1 && mirror.value(spec.muteKeyRight) == 1,
+            section.muteS[i], mirror.value(descriptor.muteKeyLeft) == 1 && mirror.value(descriptor.muteKeyRight) == 1,
             loopback ? state.m_map_loopback_mute_statusS : state.m_map_output_mute_statusS, i);
     };
     for (int o = 0; o < 5; ++o) {
@@ -386,10 +386,10 @@ void SoundCardWorkspace::applyOutputs(const Quarnel::Config &config)
         applyStrip(false, o, out.name, out.linkStereoEnable, out.selChannel, out.volumeLeft, out.volumeRight,
                    out.volumeStereo, out.muteLeft, out.muteRight, out.muteStereo);
         if (o == 2)
-            syncButtonToState(page->m_map_pbtn_output_headset_gainS[2], mirror, OutputStripSpec::HeadphoneGainKey,
+            syncButtonToState(page->m_map_pbtn_output_headset_gainS[2], mirror, OutputStripDescriptor::HeadphoneGainKey,
                               out.gainEnable);
         else if (o == 3)
-            syncButtonToState(page->m_map_pbtn_output_spdif_onS[3], mirror, OutputStripSpec::SpdifKey, out.spdifEnable);
+            syncButtonToState(page->m_map_pbtn_output_spdif_onS[3], mirror, OutputStripDescriptor::SpdifKey, out.spdifEnable);
     }
     for (int j = 0; j < 3; ++j) {
         const Quarnel::LoopbackConfig &loop = config.loopbacks[size_t(j)];

@@ -8,7 +8,7 @@ class AudioHidCtrl;
 // What tells one strip of the output page's output and loopback sections from another: its name,
 // link id and status keys, its mute command and channels, volume channels, source command, fader
 // range, double-click rule and function row. The section builder and every strip operation read it.
-struct OutputStripSpec
+struct OutputStripDescriptor
 {
     enum class Section { Output, Loopback };
     enum class FunctionRow { None, HeadphoneGain, Spdif };
@@ -37,9 +37,9 @@ struct OutputStripSpec
     int resetTarget(int value, int minimum, int maximum) const;
 
     // Output 1+2, Output 3+4, Headphones, S/PDIF, OTG OUT.
-    static QVector<OutputStripSpec> outputs();
+    static QVector<OutputStripDescriptor> outputs();
     // Loopback 1+2, 3+4, 5+6.
-    static QVector<OutputStripSpec> loopbacks();
+    static QVector<OutputStripDescriptor> loopbacks();
 
     // Status keys of the headphone gain and of the S/PDIF output.
     static constexpr int HeadphoneGainKey = 44;

@@ -1,9 +1,9 @@
-#include "OutputStripSpec.h"
+#include "OutputStripDescriptor.h"
 
 #include "SoundCardChannelModel.h"
 #include "USBDevice/AudioHidCtrl.h"
 
-int OutputStripSpec::resetTarget(int value, int minimum, int maximum) const
+int OutputStripDescriptor::resetTarget(int value, int minimum, int maximum) const
 {
     // Outputs: below 0 dB back to 0, else down to the minimum; loopbacks: away from 0 to the top.
     if (section == Section::Output)
@@ -11,17 +11,17 @@ int OutputStripSpec::resetTarget(int value, int minimum, int maximum) const
     return value != 0 ? maximum : minimum;
 }
 
-QVector<OutputStripSpec> OutputStripSpec::outputs()
+QVector<OutputStripDescriptor> OutputStripDescriptor::outputs()
 {
     static const char *const names[] = { "Output 1+2", "Output 3+4", "Headphones", "S/PDIF", "OTG OUT" };
     static const int linkIds[] = { 28, 29, 30, 36, 35 };
     static const int linkKeys[] = { 36, 37, 65, 78, 61 };
     static const int muteKeysLeft[] = { 38, 40, 66, 79, 62 };
     const QVector<int> volumes = SoundCardChannelModel::outputChannelIds();
-    QVector<OutputStripSpec> specs;
+    QVector<OutputStripDescriptor> descriptors;
     for (int i = 0; i < 5; ++i) {
         const bool otg = i == 4;
-        OutputStripSpec spec { Section::Output,
+        OutputStripDescriptor descriptor { Section::Output,
                                i,
                                QString::fromLatin1(names[i]),
                                linkIds[i],
@@ -42,24 +42,24 @@ QVector<OutputStripSpec> OutputStripSpec::outputs()
                                             : FunctionRow::None,
                                true };
         if (i == 3) {
-            spec.sourceCommand = &AudioHidCtrl::selectOutputAudioSource3;
-            spec.sourceFirstArgument = 0;
+            descriptor.sourceCommand = &AudioHidCtrl::selectOutputAudioSource3;
+            descriptor.sourceFirstArgument = 0;
         } else if (otg) {
-            spec.sourceCommand = &AudioHidCtrl::selectOutputAudioSource4;
-            spec.sourceFirstArgument = 0;
+            descriptor.sourceCommand = &AudioHidCtrl::selectOutputAudioSource4;
+            descriptor.sourceFirstArgument = 0;
         }
-        specs.append(spec);
+        descriptors.append(descriptor);
     }
-    return specs;
+    return descriptors;
 }
 
-QVector<OutputStripSpec> OutputStripSpec::loopbacks()
+QVector<OutputStripDescriptor> OutputStripDescriptor::loopbacks()
 {
     const QVector<int> channels = SoundCardChannelModel::loopbackChannelIds();
     const QVector<int> linkIds = SoundCardChannelModel::loopbackLinkChannelIds();
-    QVector<OutputStripSpec> specs;
+    QVector<OutputStripDescriptor> descriptors;
     for (int j = 0; j < 3; ++j) {
-        specs.append({ Section::Loopback,
+        descriptors.append({ Section::Loopback,
                        j,
                        QStringLiteral("Loopback %1+%2").arg(2 * j + 1).arg(2 * j + 2),
                        linkIds.at(j),
@@ -78,5 +78,5 @@ QVector<OutputStripSpec> OutputStripSpec::loopbacks()
                        FunctionRow::None,
                        false });
     }
-    return specs;
+    return descriptors;
 }
