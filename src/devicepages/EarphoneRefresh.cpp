@@ -41,6 +41,76 @@ template<typename Send> int writeBack(bool readOk, Send send)
     return readOk ? send() : Unset;
 }
 
+// What the ZUND and OLVA routines read and then write back unchanged.
+struct ZundOlvaValues
+{
+    int codingMode = 0;
+    int language = 0;
+    QList<UserEQPoint> bands;
+    double gain = 0;
+    bool codingOk = false;
+    bool languageOk = false;
+    bool bandsOk = false;
+    bool gainOk = false;
+};
+
+// Coding mode, voice language, user EQ and DAC gain: the steps the two models run alike.
+QVector<EarphoneRefresh::Step> zundOlvaSteps(ZundOlvaHeadphones *model, ZundOlvaValues *v)
+{
+    return {
+        { QString(), QStringLiteral("getCodingMode = "),
+          [model, v](QString &value, QString &) {
+              const int result = model->getCodingMode(&v->codingMode);
+              v->codingOk = result == 0;
+              value = QStringLiteral("mode[%1]").arg(v->codingMode);
+              return result;
+          } },
+        { QString(), QStringLiteral("setCodingMode = "),
+          [model, v](QString &value, QString &) {
+              value = QStringLiteral("mode[%1]").arg(v->codingMode);
+              return writeBack(v->codingOk, [&] { return model->setCodingMode(unsigned(v->codingMode)); });
+          } },
+        { QString(), QStringLiteral("getLanguageVoice = "),
+          [model, v](QString &value, QString &) {
+              const int result = model->getLanguageVoice(&v->language);
+              v->languageOk = result == 0;
+              value = QStringLiteral("v->language[%1]").arg(v->language);
+              return result;
+          } },
+        { QString(), QStringLiteral("setLanguageVoice = "),
+          [model, v](QString &value, QString &) {
+              value = QStringLiteral("v->language[%1]").arg(v->language);
+              return writeBack(v->languageOk, [&] { return model->setLanguageVoice(unsigned(v->language)); });
+          } },
+        { QStringLiteral("getUserEQData test"), QStringLiteral("getUserEQData = "),
+          [model, v](QString &value, QString &) {
+              const int result = model->getUserEQData(&v->bands);
+              v->bandsOk = result == 0;
+              value = bandLines(v->bands);
+              return result;
+          } },
+        { QStringLiteral("setUserEQData test"), QStringLiteral("setUserEQData = "),
+          [model, v](QString &, QString &) { return writeBack(v->bandsOk, [&] { return model->setUserEQData(v->bands); }); } },
+        { QStringLiteral("setUserEQSinglePointData test"), QStringLiteral("setUserEQSinglePointData = "),
+          [model, v](QString &, QString &) {
+              return writeBack(v->bandsOk && v->bands.size() >= 2,
+                               [&] { return model->setUserEQSinglePointData(v->bands.at(1), 1); });
+          } },
+        { QString(), QStringLiteral("getDAC = "),
+          [model, v](QString &value, QString &) {
+              const int result = model->getDAC(&v->gain);
+              v->gainOk = result == 0;
+              value = QStringLiteral("gainValue[%1]").arg(v->gain);
+              return result;
+          } },
+        { QString(), QStringLiteral("setDAC = "),
+          [model, v](QString &value, QString &) {
+              value = QStringLiteral("gainValue[%1]").arg(v->gain);
+              return writeBack(v->gainOk, [&] { return model->setDAC(v->gain); });
+          } },
+    };
+}
+
 } // namespace
 
 EarphoneRefresh::EarphoneRefresh(TwsDevicePage &page, TwsPageControls &controls)
@@ -344,13 +414,10 @@ void EarphoneRefresh::refreshZund(ZundHeadphones &zund)
 {
     ButtonAssignments assignments;
     bool assignmentsOk = false;
-    int gameMode = 0, codingMode = 0, language = 0;
-    bool gameOk = false, codingOk = false, languageOk = false;
-    QList<UserEQPoint> bands;
-    bool bandsOk = false;
-    double gain = 0;
-    bool gainOk = false;
-    const QVector<Step> steps = {
+    int gameMode = 0;
+    bool gameOk = false;
+    ZundOlvaValues shared;
+    QVector<Step> steps = {
         { QStringLiteral("getVersion test"), QString(),
           [&](QString &value, QString &) {
               QString version;
@@ -412,68 +479,16 @@ void EarphoneRefresh::refreshZund(ZundHeadphones &zund)
               value = QStringLiteral("mode[%1]").arg(gameMode);
               return writeBack(gameOk, [&] { return zund.setGameMode(unsigned(gameMode)); });
           } },
-        { QString(), QStringLiteral("getCodingMode = "),
-          [&](QString &value, QString &) {
-              const int result = zund.getCodingMode(&codingMode);
-              codingOk = result == 0;
-              value = QStringLiteral("mode[%1]").arg(codingMode);
-              return result;
-          } },
-        { QString(), QStringLiteral("setCodingMode = "),
-          [&](QString &value, QString &) {
-              value = QStringLiteral("mode[%1]").arg(codingMode);
-              return writeBack(codingOk, [&] { return zund.setCodingMode(unsigned(codingMode)); });
-          } },
-        { QString(), QStringLiteral("getLanguageVoice = "),
-          [&](QString &value, QString &) {
-              const int result = zund.getLanguageVoice(&language);
-              languageOk = result == 0;
-              value = QStringLiteral("language[%1]").arg(language);
-              return result;
-          } },
-        { QString(), QStringLiteral("setLanguageVoice = "),
-          [&](QString &value, QString &) {
-              value = QStringLiteral("language[%1]").arg(language);
-              return writeBack(languageOk, [&] { return zund.setLanguageVoice(unsigned(language)); });
-          } },
-        { QStringLiteral("getUserEQData test"), QStringLiteral("getUserEQData = "),
-          [&](QString &value, QString &) {
-              const int result = zund.getUserEQData(&bands);
-              bandsOk = result == 0;
-              value = bandLines(bands);
-              return result;
-          } },
-        { QStringLiteral("setUserEQData test"), QStringLiteral("setUserEQData = "),
-          [&](QString &, QString &) { return writeBack(bandsOk, [&] { return zund.setUserEQData(bands); }); } },
-        { QStringLiteral("setUserEQSinglePointData test"), QStringLiteral("setUserEQSinglePointData = "),
-          [&](QString &, QString &) {
-              return writeBack(bandsOk && bands.size() >= 2,
-                               [&] { return zund.setUserEQSinglePointData(bands.at(1), 1); });
-          } },
-        { QString(), QStringLiteral("getDAC = "),
-          [&](QString &value, QString &) {
-              const int result = zund.getDAC(&gain);
-              gainOk = result == 0;
-              value = QStringLiteral("gainValue[%1]").arg(gain);
-              return result;
-          } },
-        { QString(), QStringLiteral("setDAC = "),
-          [&](QString &value, QString &) {
-              value = QStringLiteral("gainValue[%1]").arg(gain);
-              return writeBack(gainOk, [&] { return zund.setDAC(gain); });
-          } },
     };
+    steps += zundOlvaSteps(&zund, &shared);
     runSteps(QStringLiteral("MainWindow::testZundAllFunction"), steps);
 }
 
 void EarphoneRefresh::refreshOlva(OlvaHeadphones &olva)
 {
-    int denoise = 0, codingMode = 0, language = 0;
-    bool denoiseOk = false, codingOk = false, languageOk = false;
-    QList<UserEQPoint> bands;
-    bool bandsOk = false;
-    double gain = 0;
-    bool gainOk = false;
+    int denoise = 0;
+    bool denoiseOk = false;
+    ZundOlvaValues shared;
     bool dual = false;
     bool dualOk = false;
     QVector<Step> steps = {
@@ -513,56 +528,9 @@ void EarphoneRefresh::refreshOlva(OlvaHeadphones &olva)
               value = QStringLiteral("mode[%1]").arg(denoise);
               return writeBack(denoiseOk, [&] { return olva.setDenoiseTranspareency(unsigned(denoise)); });
           } },
-        { QString(), QStringLiteral("getCodingMode = "),
-          [&](QString &value, QString &) {
-              const int result = olva.getCodingMode(&codingMode);
-              codingOk = result == 0;
-              value = QStringLiteral("mode[%1]").arg(codingMode);
-              return result;
-          } },
-        { QString(), QStringLiteral("setCodingMode = "),
-          [&](QString &value, QString &) {
-              value = QStringLiteral("mode[%1]").arg(codingMode);
-              return writeBack(codingOk, [&] { return olva.setCodingMode(unsigned(codingMode)); });
-          } },
-        { QString(), QStringLiteral("getLanguageVoice = "),
-          [&](QString &value, QString &) {
-              const int result = olva.getLanguageVoice(&language);
-              languageOk = result == 0;
-              value = QStringLiteral("language[%1]").arg(language);
-              return result;
-          } },
-        { QString(), QStringLiteral("setLanguageVoice = "),
-          [&](QString &value, QString &) {
-              value = QStringLiteral("language[%1]").arg(language);
-              return writeBack(languageOk, [&] { return olva.setLanguageVoice(unsigned(language)); });
-          } },
-        { QStringLiteral("getUserEQData test"), QStringLiteral("getUserEQData = "),
-          [&](QString &value, QString &) {
-              const int result = olva.getUserEQData(&bands);
-              bandsOk = result == 0;
-              value = bandLines(bands);
-              return result;
-          } },
-        { QStringLiteral("setUserEQData test"), QStringLiteral("setUserEQData = "),
-          [&](QString &, QString &) { return writeBack(bandsOk, [&] { return olva.setUserEQData(bands); }); } },
-        { QStringLiteral("setUserEQSinglePointData test"), QStringLiteral("setUserEQSinglePointData = "),
-          [&](QString &, QString &) {
-              return writeBack(bandsOk && bands.size() >= 2,
-                               [&] { return olva.setUserEQSinglePointData(bands.at(1), 1); });
-          } },
-        { QString(), QStringLiteral("getDAC = "),
-          [&](QString &value, QString &) {
-              const int result = olva.getDAC(&gain);
-              gainOk = result == 0;
-              value = QStringLiteral("gainValue[%1]").arg(gain);
-              return result;
-          } },
-        { QString(), QStringLiteral("setDAC = "),
-          [&](QString &value, QString &) {
-              value = QStringLiteral("gainValue[%1]").arg(gain);
-              return writeBack(gainOk, [&] { return olva.setDAC(gain); });
-          } },
+    };
+    steps += zundOlvaSteps(&olva, &shared);
+    steps += {
         { QStringLiteral("getDualDeviceMode test"), QStringLiteral("getDualDeviceMode = "),
           [&](QString &value, QString &) {
               const int result = olva.getDualDeviceMode(&dual);
