@@ -512,23 +512,33 @@ void SoundCardMixerPage::onMixerPrSClicked(int key)
         show(S, outcome.target);
 }
 
+bool SoundCardMixerPage::sendMixerLink(int key, int enabled)
+{
+    const int tab = key / Positions;
+    const int position = key % Positions;
+    qDebug("key %d row items %d", key, m_map_hlayout_scrollarea_mixer_n.value(tab)->count());
+    AudioHidCtrl *card = m_console.currentCard();
+    if (!card)
+        return false;
+    SoundCardState &state = m_console.state();
+    const int linked = state.m_map_mixer_link_status.value(key);
+    qDebug("Press link botton in tab[%d][%d],Stereo Mixer [%d] -> [%d]", tab, position, linked, 1 - linked);
+    const int ret = card->enableStereo(state.m_mixer_link_channel_ids.value(key), enabled);
+    qDebug("enableStereo %d ret %d", 1 - linked, ret);
+    if (ret != 0)
+        return false;
+    state.m_map_mixer_link_status[key] = enabled;
+    return true;
+}
+
 void SoundCardMixerPage::onMixerLinkClicked(int key, int face)
 {
     const int tab = key / Positions;
     const int position = key % Positions;
     qDebug("m_map_cklabel_mixer_item_link%s[%d] clicked", face == L ? "L" : "R", key);
-    qDebug("key %d row items %d", key, m_map_hlayout_scrollarea_mixer_n.value(tab)->count());
-    AudioHidCtrl *card = m_console.currentCard();
-    if (!card)
+    if (!sendMixerLink(key, 1))
         return;
     SoundCardState &state = m_console.state();
-    const int linked = state.m_map_mixer_link_status.value(key);
-    qDebug("Press link botton in tab[%d][%d],Stereo Mixer [%d] -> [%d]", tab, position, linked, 1 - linked);
-    const int ret = card->enableStereo(state.m_mixer_link_channel_ids.value(key), 1);
-    qDebug("enableStereo %d ret %d", 1 - linked, ret);
-    if (ret != 0)
-        return;
-    state.m_map_mixer_link_status[key] = 1;
 
     StripFaces::mergeSwitchIntoStereo(m_map_pbtn_mixer_prL[key], m_map_pbtn_mixer_prR[key], m_map_pbtn_mixer_prS[key],
                                       state.m_map_mixer_pr_statusL.value(key), state.m_map_mixer_pr_statusR.value(key),
@@ -564,18 +574,9 @@ void SoundCardMixerPage::onMixerUnlinkClicked(int key)
     const int tab = key / Positions;
     const int position = key % Positions;
     qDebug("m_map_cklabel_mixer_item_linkS[%d] clicked", key);
-    qDebug("key %d row items %d", key, m_map_hlayout_scrollarea_mixer_n.value(tab)->count());
-    AudioHidCtrl *card = m_console.currentCard();
-    if (!card)
+    if (!sendMixerLink(key, 0))
         return;
     SoundCardState &state = m_console.state();
-    const int linked = state.m_map_mixer_link_status.value(key);
-    qDebug("Press link botton in tab[%d][%d],Stereo Mixer [%d] -> [%d]", tab, position, linked, 1 - linked);
-    const int ret = card->enableStereo(state.m_mixer_link_channel_ids.value(key), 0);
-    qDebug("enableStereo %d ret %d", 1 - linked, ret);
-    if (ret != 0)
-        return;
-    state.m_map_mixer_link_status[key] = 0;
     qDebug("key %d m_map_mixer_pr_statusL %d", key, state.m_map_mixer_pr_statusL.value(key));
     StripFaces::setPrIcon(m_map_pbtn_mixer_prL[key], state.m_map_mixer_pr_statusL.value(key));
     qDebug("key %d m_map_mixer_pr_statusR %d", key, state.m_map_mixer_pr_statusR.value(key));

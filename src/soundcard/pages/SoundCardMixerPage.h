@@ -55,6 +55,8 @@ public:
     void onMixerPrSClicked(int key);
     void onMixerLinkClicked(int key, int face);
     void onMixerUnlinkClicked(int key);
+    // Sends a strip's stereo link (1) or unlink (0); true when the card took it and the state records it.
+    bool sendMixerLink(int key, int enabled);
     void onMixerSoloClicked(int key, int face);
     void onMixerMuteClicked(int key, int face);
 
