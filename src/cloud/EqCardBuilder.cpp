@@ -129,7 +129,7 @@ QWidget *EqCardBuilder::buildCard(int pageKey, int group, int index, SoundEffect
         icon->setContentsMargins(0, 0, 0, 0);
         header->addWidget(icon);
     }
-    auto *name = new QLabel(EqItemConversion::localizedName(item, context.language), card);
+    auto *name = new QLabel(item.nameIn(context.language), card);
     name->setObjectName(QStringLiteral("label_se_name_sepage_sublayout"));
     name->setWordWrap(true);
     name->setContentsMargins(0, 0, 0, 0);

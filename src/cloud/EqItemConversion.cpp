@@ -69,7 +69,7 @@ SoundEffectItem toItem(const EQListItem &record, int pageKey, const EqConversion
     item.downloaded = record.downloaded;
     item.liked = record.liked;
     item.favorited = record.favorited;
-    item.title = titlePrefix(pageKey, context) + QStringLiteral(" - ") + localizedName(item, context.language);
+    item.title = titlePrefix(pageKey, context) + QStringLiteral(" - ") + item.nameIn(context.language);
     return item;
 }
 
@@ -169,19 +169,6 @@ QString defaultAvatarUrl(const QString &storageBase)
     return storageBase + QStringLiteral("img/2025-11-06/halvoris_icon.png");
 }
 
-QString localizedName(const SoundEffectItem &item, int language)
-{
-    switch (language) {
-    case 1:
-        return item.effectNameEn;
-    case 2:
-        return item.effectNameJa;
-    case 3:
-        return item.effectNameZhHant;
-    default:
-        return item.effectName;
-    }
-}
 
 QString localizedDescription(const SoundEffectItem &item, int language)
 {

@@ -42,8 +42,7 @@ void parseEQData2SoundEffectItem(const ApiResponse &reply, int pageKey, const Eq
 
 // The default author picture below the storage base.
 QString defaultAvatarUrl(const QString &storageBase);
-// The name, description and title of an item in an interface language.
-QString localizedName(const SoundEffectItem &item, int language);
+// The description of an item in an interface language (its name: SoundEffectItem::nameIn).
 QString localizedDescription(const SoundEffectItem &item, int language);
 
 } // namespace EqItemConversion

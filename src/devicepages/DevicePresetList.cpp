@@ -22,20 +22,6 @@ DevicePresetList::DevicePresetList(StyledListWidget *list, CustomDelegate *deleg
 {
 }
 
-QString DevicePresetList::presetName(const SoundEffectItem &item, int language)
-{
-    switch (language) {
-    case 1:
-        return item.effectNameEn;
-    case 2:
-        return item.effectNameJa;
-    case 3:
-        return item.effectNameZhHant;
-    default:
-        return item.effectName;
-    }
-}
-
 void DevicePresetList::clear()
 {
     m_list->clear();
@@ -87,7 +73,7 @@ void DevicePresetList::rebuild(const QVector<SoundEffectItem> &items, int langua
     clear();
     for (int i = 0; i < items.size(); ++i) {
         const SoundEffectItem &item = items.at(i);
-        const QString name = presetName(item, language);
+        const QString name = item.nameIn(language);
         QRadioButton *radio = addRow(i, name);
         qDebug().noquote() << "m_map_all_sedata_items[1000][ " << i << " ]:\n\teqId  : " << item.eqId << item.effectName
                            << "\n\tfreqs : " << item.freqs << "\n\tgains : " << item.gains << "\n\tqs    : " << item.qs

@@ -40,8 +40,6 @@ public:
     QButtonGroup *group() const { return m_buttongroup_device_preset; }
     StyledListWidget *list() const { return m_list; }
 
-    static QString presetName(const SoundEffectItem &item, int language);
-
 private:
     void clear();
     QRadioButton *addRow(int row, const QString &name);

@@ -73,4 +73,19 @@ struct SoundEffectItem
     CardLabelLink<ClickableLabel> likeCountLabel;
     QPointer<CustomPlot> previewPlot;
     QPointer<SelectableRoundedWidget> card;
+
+    // The effect's name in an interface language (0 zh, 1 en, 2 jp, 3 zh_hk).
+    QString nameIn(int language) const
+    {
+        switch (language) {
+        case 1:
+            return effectNameEn;
+        case 2:
+            return effectNameJa;
+        case 3:
+            return effectNameZhHant;
+        default:
+            return effectName;
+        }
+    }
 };
