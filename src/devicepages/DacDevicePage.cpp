@@ -4,6 +4,7 @@
 #include "CustomDelegate.h"
 #include "CustomPlot.h"
 #include "CustomScale.h"
+#include "EffectCaption.h"
 #include "EqPlotBuilders.h"
 #include "Globals.h"
 #include "GradientWidget.h"
@@ -603,16 +604,8 @@ void DacDevicePage::showSubItemBlock(int row)
 
 void DacDevicePage::showCurrentEffect(const QString &name, const QString &iconPath)
 {
-    for (QLabel *caption : { effectCaption, effectCaptionAt }) {
-        if (iconPath.isEmpty()) {
-            caption->setPixmap(QPixmap());
-            caption->setText(tr("当前使用 : "));
-            caption->setContentsMargins(24, 0, 0, 0);
-        } else {
-            caption->setPixmap(QPixmap(iconPath).scaledToHeight(26, Qt::SmoothTransformation));
-            caption->setContentsMargins(12, 0, 0, 0);
-        }
-    }
+    for (QLabel *caption : { effectCaption, effectCaptionAt })
+        EffectCaption::show(caption, iconPath);
     effectName->setText(name);
     effectNameAt->setText(name);
     effectCard->setCurrentEffect(name, iconPath);
@@ -621,7 +614,5 @@ void DacDevicePage::showCurrentEffect(const QString &name, const QString &iconPa
 void DacDevicePage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (!effectPictureSource.isNull() && effectPicture->width() > 0 && effectPicture->height() > 0)
-        effectPicture->setPixmap(effectPictureSource.scaled(effectPicture->size(), Qt::KeepAspectRatioByExpanding,
-                                                            Qt::SmoothTransformation));
+    EffectCaption::fillPicture(effectPicture, effectPictureSource);
 }

@@ -4,6 +4,7 @@
 #include "ClickableLabel.h"
 #include "CustomDelegate.h"
 #include "DynamicButtonBar.h"
+#include "EffectCaption.h"
 #include "FoldableWidget.h"
 #include "Globals.h"
 #include "ModeEntryWidget.h"
@@ -493,14 +494,7 @@ QWidget *TwsDevicePage::buildAssignmentColumn()
 
 void TwsDevicePage::showCurrentEffect(const QString &name, const QString &iconPath)
 {
-    if (iconPath.isEmpty()) {
-        currentEffectCaption->setPixmap(QPixmap());
-        currentEffectCaption->setText(tr("当前使用 : "));
-        currentEffectCaption->setContentsMargins(24, 0, 0, 0);
-    } else {
-        currentEffectCaption->setPixmap(QPixmap(iconPath).scaledToHeight(26, Qt::SmoothTransformation));
-        currentEffectCaption->setContentsMargins(12, 0, 0, 0);
-    }
+    EffectCaption::show(currentEffectCaption, iconPath);
     currentEffectName->setText(name);
     effectCard->setCurrentEffect(name, iconPath);
 }
@@ -508,7 +502,5 @@ void TwsDevicePage::showCurrentEffect(const QString &name, const QString &iconPa
 void TwsDevicePage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (!effectPictureSource.isNull() && effectPicture->width() > 0 && effectPicture->height() > 0)
-        effectPicture->setPixmap(effectPictureSource.scaled(effectPicture->size(), Qt::KeepAspectRatioByExpanding,
-                                                            Qt::SmoothTransformation));
+    EffectCaption::fillPicture(effectPicture, effectPictureSource);
 }
