@@ -15,6 +15,7 @@ class CloudAccount;
 class CommunityEqLists;
 class EqSubmission;
 class FavoriteEQPaginator;
+class FavoriteEqList;
 class OfficialEqList;
 
 // The cloud area: the account and the EQ community. The shell creates it and reaches it through
@@ -36,6 +37,7 @@ public:
     int currentGroup() const { return m_i_curr_eqgroup_index; }
     EqCardBuilder &cards() { return m_cards; }
     FavoriteEQPaginator &favoritePaginator() const { return *m_paginator; }
+    FavoriteEqList &favorites() const { return *m_favorites; }
     AsyncImageLoader &imageLoader() const { return *m_images; }
     // The stored response of each model (also the curve library's cache), loaded when the area is built.
     CloudListContext::CurveMap &deviceCurvePoints() { return m_map_device_curve_points; }
@@ -53,6 +55,7 @@ public:
     void onLibraryStatusChanged(int index, const QString &searchText) override;
     void resetExcellentQuery() override;
     void onSubmitEqClicked() override;
+    void onCollectCustomEqClicked() override;
 
     // Fetches a picture for a slot taking (QPixmap, QString error).
     void getImageAsync(const QString &url, int imageType, int roundSize, QObject *receiver, const char *slot);
@@ -65,6 +68,8 @@ private:
     void loadDeviceCurves();
     // The library's share of a logout: the excellent query forgotten, my and favourites give way to excellent.
     void onLoggedOut();
+    // The favourites list reloads; a removal also refetches the excellent page shown.
+    void onFavoritesChanged(bool removed);
 
     AppShell &m_shell;
     CloudListContext::CurveMap m_map_device_curve_points;
@@ -78,5 +83,6 @@ private:
     EqSubmission *m_submission;
     int m_i_curr_eqgroup_index = 0;
     FavoriteEQPaginator *m_paginator;
+    FavoriteEqList *m_favorites;
     AsyncImageLoader *m_images;
 };

@@ -50,6 +50,8 @@ public:
     void search(const QString &text);
     void onSearchPageChanged(int page);
     void resetExcellentQuery();
+    // The excellent page shown is fetched again on its next showing (a favourite was removed).
+    void forgetShownExcellentPage();
 
 private:
     QJsonObject body(int page, int sortType, bool withDevice) const;

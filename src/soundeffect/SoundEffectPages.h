@@ -59,6 +59,14 @@ public:
     void clearPageSelection(int pageKey) override { clearOtherSelectableWidgetStatus(pageKey); }
     void resetAllCardGradients() override;
     double preampGain() const override { return m_eq.m_d_dac_gain; }
+    void eqEditorBands(QVector<int> &types, QVector<double> &freqs, QVector<double> &gains,
+                       QVector<double> &qs) const override
+    {
+        types = m_eq.m_vec_dynamic_type;
+        freqs = m_eq.m_vec_dynamic_freq;
+        gains = m_eq.m_vec_dynamic_gain;
+        qs = m_eq.m_vec_dynamic_q;
+    }
 
     // Item index of page pageIndex, or a default item.
     SoundEffectItem getSoundEffectItem(int pageIndex, int itemIndex) const;

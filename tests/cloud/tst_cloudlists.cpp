@@ -134,11 +134,7 @@ class TestCloudLists : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_cloud.start());
-        GLOB_ApiBaseUrl = m_cloud.url(QStringLiteral("/api/")).toString();
-        GLOB_FileBaseUrl = m_cloud.url(QStringLiteral("/files/")).toString();
-        CloudListContext::setStorageBase(GLOB_FileBaseUrl);
-        GLOB_DevicePixelRatio = 1.0;
+        QVERIFY(CloudTestSupport::startListCloud(m_cloud));
     }
 
     void init()
