@@ -4,6 +4,7 @@
 #include "Quarnel/ConfigScheme.h"
 #include "SchemeFileOperations.h"
 #include "SchemeList.h"
+#include "SchemeNameDialog.h"
 #include "SoundCardConsole.h"
 #include "SoundCardDeviceInfo.h"
 #include "SoundCardDevicePage.h"
@@ -627,6 +628,11 @@ private slots:
         console().loadConfigSchemesFromDir();
         QWidget *column = page().m_vlayout_config_scheme_list->parentWidget()->window();
         ThemeSheets::saveUnderBothThemes(column, QStringLiteral("soundcard_schemes"));
+
+        SchemeNameDialog dialog;
+        dialog.setTitle(tr("重命名预设"));
+        dialog.setSchemeName(QStringLiteral("Live at the club"));
+        ThemeSheets::saveUnderBothThemes(&dialog, QStringLiteral("soundcard_scheme_name_dialog"));
     }
 };
 
