@@ -47,6 +47,13 @@ QString forbiddenNameText()
     return QObject::tr("方案名不能为空或包含 \\ / : * ? \" < > |");
 }
 
+void takeNames(ConfigScheme &scheme, const SchemeNames &names)
+{
+    scheme.schemeName = names.scheme.trimmed();
+    scheme.configAName = names.configA.trimmed();
+    scheme.configBName = names.configB.trimmed();
+}
+
 } // namespace
 
 SchemeFileOperations::SchemeFileOperations(SoundCardConsole &console)
@@ -86,6 +93,19 @@ bool SchemeFileOperations::nameTaken(const QString &name, int except) const
     return false;
 }
 
+bool SchemeFileOperations::refuseName(const QString &name, int except) const
+{
+    if (!isValidSchemeName(name)) {
+        toast(forbiddenNameText(), 1800, true);
+        return true;
+    }
+    if (nameTaken(name, except)) {
+        toast(QObject::tr("已存在同名方案"), 1500, true);
+        return true;
+    }
+    return false;
+}
+
 bool SchemeFileOperations::makeFolder() const
 {
     return QDir().mkpath(m_console.schemeList().configSchemeDirPath());
@@ -115,25 +135,17 @@ void SchemeFileOperations::newConfigScheme()
     SchemeNames names;
     if (!whileBusy([&] { return m_console.dialogs().askSchemeNames(nullptr, QObject::tr("新建预设"), false, names); }))
         return;
-    if (!isValidSchemeName(names.scheme)) {
-        toast(forbiddenNameText(), 1800, true);
-        return;
-    }
     // Writing over another scheme's file would lose it.
-    if (nameTaken(names.scheme)) {
-        toast(QObject::tr("已存在同名方案"), 1500, true);
+    if (refuseName(names.scheme.trimmed()))
         return;
-    }
-    const QString path = pathInFolder(names.scheme);
+    const QString path = pathInFolder(names.scheme.trimmed());
     if (QFileInfo::exists(path)) {
         toast(QObject::tr("目标文件已存在"), 1500, true);
         return;
     }
     SoundCardState &state = m_console.state();
     ConfigScheme scheme;
-    scheme.schemeName = names.scheme;
-    scheme.configAName = names.configA;
-    scheme.configBName = names.configB;
+    takeNames(scheme, names);
     m_console.workspace().captureWorkspaceConfig(state.curr_device_config);
     scheme.configA = state.curr_device_config;
     scheme.configB = state.m_default_config;
@@ -285,14 +297,8 @@ void SchemeFileOperations::renameConfigScheme(int index)
         }))
         return;
     const QString name = names.scheme.trimmed();
-    if (!isValidSchemeName(name)) {
-        toast(forbiddenNameText(), 1800, true);
+    if (refuseName(name, index))
         return;
-    }
-    if (nameTaken(name, index)) {
-        toast(QObject::tr("已存在同名方案"), 1500, true);
-        return;
-    }
     makeFolder();
     const QString oldPath = QDir::cleanPath(state.m_config_scheme_paths.at(index));
     QString newPath = pathInFolder(name);
@@ -304,9 +310,7 @@ void SchemeFileOperations::renameConfigScheme(int index)
         toast(QObject::tr("目标文件已存在"), 1500, true);
         return;
     }
-    copy.schemeName = name;
-    copy.configAName = names.configA.trimmed();
-    copy.configBName = names.configB.trimmed();
+    takeNames(copy, names);
     if (!copy.save(newPath)) {
         toast(QObject::tr("重命名保存失败"), 1500, true);
         return;
@@ -331,23 +335,15 @@ void SchemeFileOperations::saveAsConfigScheme(int index)
         }))
         return;
     const QString name = names.scheme.trimmed();
-    if (!isValidSchemeName(name)) {
-        toast(forbiddenNameText(), 1800, true);
+    if (refuseName(name))
         return;
-    }
-    if (nameTaken(name)) {
-        toast(QObject::tr("已存在同名方案"), 1500, true);
-        return;
-    }
     makeFolder();
     const QString path = pathInFolder(name);
     if (QFileInfo::exists(path)) {
         toast(QObject::tr("目标文件已存在"), 1500, true);
         return;
     }
-    copy.schemeName = name;
-    copy.configAName = names.configA.trimmed();
-    copy.configBName = names.configB.trimmed();
+    takeNames(copy, names);
     if (!copy.save(path)) {
         toast(QObject::tr("另存为失败"), 1500, true);
         return;

@@ -39,6 +39,8 @@ private:
     template<typename Dialog> bool whileBusy(Dialog dialog);
     // True when another listed scheme (not except) has name, in any letter case.
     bool nameTaken(const QString &name, int except = -1) const;
+    // Tells the user why name cannot be taken (not usable, or taken); false when it can.
+    bool refuseName(const QString &name, int except = -1) const;
     bool makeFolder() const;
     QString pathInFolder(const QString &name) const;
     void rebuildListLater();
