@@ -16,7 +16,6 @@
 #include "SoundCardDevicePage.h"
 #include "SoundCardDialogs.h"
 #include "ShellNotices.h"
-#include "USBDevice/AudioHidCtrl.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
 
@@ -144,7 +143,8 @@ private slots:
 
         console->setDialogs(std::make_unique<NamingDialogs>());
         emit console->devicePage()->m_pbtn_scdev_new_config->clicked();
-        QCOMPARE(console->state().m_config_scheme_paths.first(), appDir.filePath(QStringLiteral("ConfigScheme/Fresh.ini")));
+        QCOMPARE(console->state().m_config_scheme_paths.first(),
+                 appDir.filePath(QStringLiteral("ConfigScheme/Fresh.ini")));
         QCOMPARE(console->state().m_curr_scheme_index, 0);
 
         card.control().clearCommands();

@@ -123,9 +123,9 @@ class TestSchemes : public QObject
     QString rowName(int index)
     {
         QAbstractButton *radio = page().m_btngroup_config_scheme->button(index);
-        return radio ? radio->parentWidget()->findChild<ClickableLabel *>(QStringLiteral("cklabel_config_item_name"))
-                           ->text()
-                     : QString();
+        return radio
+            ? radio->parentWidget()->findChild<ClickableLabel *>(QStringLiteral("cklabel_config_item_name"))->text()
+            : QString();
     }
     CustomMenu *rowMenu(int index)
     {
@@ -172,8 +172,8 @@ private slots:
     void listsNewestOfEachNameAndBaseNamesForNamelessSchemes()
     {
         write(inFolder(QStringLiteral("Live.ini")), QStringLiteral("Live"), other(), other(), ConfigSlot::A, 300);
-        const QString newer =
-            write(inFolder(QStringLiteral("Live again.ini")), QStringLiteral("Live"), other(), other(), ConfigSlot::A, 10);
+        const QString newer = write(inFolder(QStringLiteral("Live again.ini")), QStringLiteral("Live"), other(),
+                                    other(), ConfigSlot::A, 10);
         write(inFolder(QStringLiteral("Plain.ini")), QString(), other(), other(), ConfigSlot::A, 100);
         QFile junk(inFolder(QStringLiteral("junk.ini")));
         QVERIFY(junk.open(QIODevice::WriteOnly));
@@ -191,10 +191,10 @@ private slots:
 
     void cardMatchingSlotBSelectsItInMemoryOnly()
     {
-        const QString older = write(inFolder(QStringLiteral("Old.ini")), QStringLiteral("Old"), live(), live(),
-                                    ConfigSlot::A, 500);
-        const QString path =
-            write(inFolder(QStringLiteral("Gig.ini")), QStringLiteral("Gig"), other(), live(), ConfigSlot::A, 10);
+        const QString older
+            = write(inFolder(QStringLiteral("Old.ini")), QStringLiteral("Old"), live(), live(), ConfigSlot::A, 500);
+        const QString path
+            = write(inFolder(QStringLiteral("Gig.ini")), QStringLiteral("Gig"), other(), live(), ConfigSlot::A, 10);
         const QByteArray before = contents(path);
         console().loadConfigSchemesFromDir();
         QCOMPARE(state().m_config_scheme_paths.first(), path); // both match: the newest wins
@@ -276,18 +276,18 @@ private slots:
         QTest::addColumn<QString>("answer"); // scheme name typed, or export path
         QTest::addColumn<QString>("toast");
         QTest::addColumn<QStringList>("filesAfter");
-        const QStringList both{ QStringLiteral("Gig.ini"), QStringLiteral("Live.ini") };
-        QTest::newRow("rename, letter case only: in place")
-            << 2 << QStringLiteral("GIG") << tr("重命名成功") << both;
+        const QStringList both { QStringLiteral("Gig.ini"), QStringLiteral("Live.ini") };
+        QTest::newRow("rename, letter case only: in place") << 2 << QStringLiteral("GIG") << tr("重命名成功") << both;
         QTest::newRow("rename to another scheme's name in other case")
             << 2 << QStringLiteral("LIVE") << tr("已存在同名方案") << both;
-        QTest::newRow("rename to a new name") << 2 << QStringLiteral("Club") << tr("重命名成功")
-                                              << QStringList({ QStringLiteral("Club.ini"), QStringLiteral("Live.ini") });
+        QTest::newRow("rename to a new name")
+            << 2 << QStringLiteral("Club") << tr("重命名成功")
+            << QStringList({ QStringLiteral("Club.ini"), QStringLiteral("Live.ini") });
         QTest::newRow("save as another scheme's name in other case")
             << 3 << QStringLiteral("live") << tr("已存在同名方案") << both;
-        QTest::newRow("save as a new name") << 3 << QStringLiteral("Gig 2") << tr("另存为成功")
-                                            << QStringList({ QStringLiteral("Gig 2.ini"), QStringLiteral("Gig.ini"),
-                                                             QStringLiteral("Live.ini") });
+        QTest::newRow("save as a new name")
+            << 3 << QStringLiteral("Gig 2") << tr("另存为成功")
+            << QStringList({ QStringLiteral("Gig 2.ini"), QStringLiteral("Gig.ini"), QStringLiteral("Live.ini") });
     }
     void fileOperations()
     {
@@ -306,7 +306,7 @@ private slots:
         if (toast == tr("重命名成功") || toast == tr("另存为成功")) {
             bool ok = false;
             const QString file = menuRow == 2 && answer == QLatin1String("GIG") ? QStringLiteral("Gig.ini")
-                                                                                  : answer + QStringLiteral(".ini");
+                                                                                : answer + QStringLiteral(".ini");
             const ConfigScheme written = ConfigScheme::load(inFolder(file), &ok);
             QVERIFY(ok);
             QCOMPARE(written.schemeName, answer);
@@ -331,9 +331,18 @@ private slots:
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("proposed");
         QTest::addColumn<QString>("written");
-        QTest::newRow("upper-case extension kept") << "Gig" << "x.INI" << "Gig.ini" << "x.INI";
-        QTest::newRow("extension added") << "Gig" << "x" << "Gig.ini" << "x.ini";
-        QTest::newRow("blank name proposes scheme") << "  " << "y.ini" << "scheme.ini" << "y.ini";
+        QTest::newRow("upper-case extension kept") << "Gig"
+                                                   << "x.INI"
+                                                   << "Gig.ini"
+                                                   << "x.INI";
+        QTest::newRow("extension added") << "Gig"
+                                         << "x"
+                                         << "Gig.ini"
+                                         << "x.ini";
+        QTest::newRow("blank name proposes scheme") << "  "
+                                                    << "y.ini"
+                                                    << "scheme.ini"
+                                                    << "y.ini";
     }
     void exportAddsTheExtensionOnlyWhenMissing()
     {
@@ -374,8 +383,8 @@ private slots:
     void deleteRemovesNothingOutsideTheFolder()
     {
         QTemporaryDir elsewhere;
-        const QString outside =
-            write(elsewhere.filePath(QStringLiteral("Gig.ini")), QStringLiteral("Gig"), other(), other());
+        const QString outside
+            = write(elsewhere.filePath(QStringLiteral("Gig.ini")), QStringLiteral("Gig"), other(), other());
         QVERIFY(QFile::link(outside, inFolder(QStringLiteral("Gig.ini"))));
         console().loadConfigSchemesFromDir();
         QCOMPARE(state().m_config_schemes.size(), 1);
@@ -458,15 +467,20 @@ private slots:
         QTest::addColumn<QString>("schemeName");
         QTest::addColumn<QString>("toast");
         QTest::addColumn<QString>("listedFile"); // empty: nothing appended
-        QTest::newRow("free name") << "out:Live.ini" << "Live" << tr("导入配置成功") << "Live.ini";
-        QTest::newRow("taken names are numbered") << "out:Taken.ini" << "Live" << tr("导入配置成功")
-                                                  << "Taken_2.ini";
-        QTest::newRow("other suffix gets ini") << "out:Live.txt" << "Live" << tr("导入配置成功") << "Live.ini";
-        QTest::newRow("same name in other case") << "out:Live.ini" << "ONE" << tr("已存在同名方案") << "";
-        QTest::newRow("a listed file of the folder") << "in:Taken.ini" << "" << tr("该方案已经导入") << "";
-        QTest::newRow("an unlisted file of the folder") << "in:Fresh.ini" << "Fresh" << tr("导入配置成功")
-                                                        << "Fresh.ini";
-        QTest::newRow("not a scheme") << "out:Broken.ini" << "Live" << tr("导入文件不是方案格式") << "";
+        QTest::newRow("free name") << "out:Live.ini"
+                                   << "Live" << tr("导入配置成功") << "Live.ini";
+        QTest::newRow("taken names are numbered") << "out:Taken.ini"
+                                                  << "Live" << tr("导入配置成功") << "Taken_2.ini";
+        QTest::newRow("other suffix gets ini") << "out:Live.txt"
+                                               << "Live" << tr("导入配置成功") << "Live.ini";
+        QTest::newRow("same name in other case") << "out:Live.ini"
+                                                 << "ONE" << tr("已存在同名方案") << "";
+        QTest::newRow("a listed file of the folder") << "in:Taken.ini"
+                                                     << "" << tr("该方案已经导入") << "";
+        QTest::newRow("an unlisted file of the folder") << "in:Fresh.ini"
+                                                        << "Fresh" << tr("导入配置成功") << "Fresh.ini";
+        QTest::newRow("not a scheme") << "out:Broken.ini"
+                                      << "Live" << tr("导入文件不是方案格式") << "";
     }
     void importTakesTheFileIntoTheFolder()
     {
@@ -507,8 +521,8 @@ private slots:
     void importIntoAnEmptyListPutsTheSeparatorFirst()
     {
         QTemporaryDir elsewhere;
-        const QString path = write(elsewhere.filePath(QStringLiteral("Live.ini")), QStringLiteral("Live"), other(),
-                                   other());
+        const QString path
+            = write(elsewhere.filePath(QStringLiteral("Live.ini")), QStringLiteral("Live"), other(), other());
         QCOMPARE(page().m_vlayout_config_scheme_list->count(), 1); // the stretch
         files().importConfigScheme(path);
         QVBoxLayout *list = page().m_vlayout_config_scheme_list;
@@ -524,8 +538,8 @@ private slots:
         QTemporaryDir target;
         Config crafted = other();
         crafted.settings.workspaceStorageDir = target.path() + QStringLiteral("/");
-        const QString path = write(elsewhere.filePath(QStringLiteral("Other.ini")), QStringLiteral("Live"), crafted,
-                                   crafted);
+        const QString path
+            = write(elsewhere.filePath(QStringLiteral("Other.ini")), QStringLiteral("Live"), crafted, crafted);
         files().importConfigScheme(path);
         QCOMPARE(state().m_config_scheme_paths, QStringList({ inFolder(QStringLiteral("Other.ini")) }));
         QVERIFY(files().saveConfigScheme(true));
@@ -538,11 +552,11 @@ private slots:
 
     void saveStoresTheSlotInTheCardAndTheFile_data()
     {
-        QTest::addColumn<int>("current");       // scheme index, -1 none
+        QTest::addColumn<int>("current"); // scheme index, -1 none
         QTest::addColumn<int>("currentSlot");
         QTest::addColumn<int>("checkedSlotId"); // slot radio id, -1 none
-        QTest::addColumn<int>("savedIndex");    // -1: refused
-        QTest::addColumn<int>("command");       // B1's argument
+        QTest::addColumn<int>("savedIndex"); // -1: refused
+        QTest::addColumn<int>("command"); // B1's argument
         QTest::newRow("current scheme, its slot") << 1 << 1 << -1 << 1 << 11;
         QTest::newRow("no current scheme: the radio's") << -1 << 0 << 1 << 0 << 11;
         QTest::newRow("current scheme: its own radio's slot") << 0 << 1 << 0 << 0 << 10;
@@ -622,8 +636,8 @@ private slots:
 
     void looks()
     {
-        write(inFolder(QStringLiteral("Live.ini")), QStringLiteral("Live at the club"), live(), other(),
-              ConfigSlot::A, 100);
+        write(inFolder(QStringLiteral("Live.ini")), QStringLiteral("Live at the club"), live(), other(), ConfigSlot::A,
+              100);
         write(inFolder(QStringLiteral("Gig.ini")), QStringLiteral("Rehearsal"), other(), other(), ConfigSlot::A, 10);
         console().loadConfigSchemesFromDir();
         QWidget *column = page().m_vlayout_config_scheme_list->parentWidget()->window();

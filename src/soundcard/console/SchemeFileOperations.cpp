@@ -291,7 +291,7 @@ void SchemeFileOperations::renameConfigScheme(int index)
         return;
     SoundCardState &state = m_console.state();
     ConfigScheme copy = state.m_config_schemes.at(index);
-    SchemeNames names{ copy.schemeName, copy.configAName, copy.configBName };
+    SchemeNames names { copy.schemeName, copy.configAName, copy.configBName };
     if (!whileBusy([&] {
             return m_console.dialogs().askSchemeNames(m_console.dialogParent(), QObject::tr("重命名预设"), true, names);
         }))
@@ -329,7 +329,7 @@ void SchemeFileOperations::saveAsConfigScheme(int index)
         return;
     ConfigScheme copy = m_console.state().m_config_schemes.at(index);
     const QString base = copy.schemeName.trimmed().isEmpty() ? QStringLiteral("scheme") : copy.schemeName.trimmed();
-    SchemeNames names{ base + QStringLiteral("_copy"), copy.configAName, copy.configBName };
+    SchemeNames names { base + QStringLiteral("_copy"), copy.configAName, copy.configBName };
     if (!whileBusy([&] {
             return m_console.dialogs().askSchemeNames(m_console.dialogParent(), QObject::tr("另存为预设"), true, names);
         }))

@@ -114,8 +114,8 @@ void SchemeList::loadConfigSchemesFromDir()
     state.m_config_scheme_paths.clear();
     state.m_curr_scheme_index = -1;
 
-    const QFileInfoList files = QDir(folder).entryInfoList({ QStringLiteral("*.ini") }, QDir::Files | QDir::Readable,
-                                                           QDir::Time);
+    const QFileInfoList files
+        = QDir(folder).entryInfoList({ QStringLiteral("*.ini") }, QDir::Files | QDir::Readable, QDir::Time);
     QSet<QString> seen;
     for (const QFileInfo &file : files) {
         const QString path = file.absoluteFilePath();
@@ -254,7 +254,8 @@ QWidget *SchemeList::createSoundCardConfigItem(int index, QButtonGroup *schemeGr
         bRadio->setChecked(true);
         onSelect(ConfigSlot::B);
     });
-    QObject::connect(nameText, &ClickableLabel::clicked, &m_console, [abArea] { abArea->setVisible(abArea->isHidden()); });
+    QObject::connect(nameText, &ClickableLabel::clicked, &m_console,
+                     [abArea] { abArea->setVisible(abArea->isHidden()); });
     QObject::connect(action, &ClickableLabel::clicked, &m_console, [action, menu] {
         menu->setMenuWidth(100);
         const QPoint origin = action->mapToGlobal(QPoint(0, 0));
@@ -263,11 +264,20 @@ QWidget *SchemeList::createSoundCardConfigItem(int index, QButtonGroup *schemeGr
     QObject::connect(menu, &CustomMenu::itemClicked, &m_console, [this, index](int item) {
         SchemeFileOperations &files = m_console.schemeFiles();
         switch (item) {
-        case 0: files.exportConfigScheme(index); break;
-        case 1: files.deleteConfigScheme(index); break;
-        case 2: files.renameConfigScheme(index); break;
-        case 3: files.saveAsConfigScheme(index); break;
-        default: break;
+        case 0:
+            files.exportConfigScheme(index);
+            break;
+        case 1:
+            files.deleteConfigScheme(index);
+            break;
+        case 2:
+            files.renameConfigScheme(index);
+            break;
+        case 3:
+            files.saveAsConfigScheme(index);
+            break;
+        default:
+            break;
         }
     });
     return row;
@@ -319,11 +329,7 @@ void SchemeList::checkMatchingSchemeSlot()
         qDebug() << "curr_use_worksp_config == curr_use_config_scheme.config" << same << "checkedId" << checked
                  << "slot" << int(slot);
         if (same) {
-            if (QAbstractButton *button = page->m_btngroup_config_slot->button(checked * 2 + int(slot))) {
-                const bool blocked = button->blockSignals(true);
-                button->setChecked(true);
-                button->blockSignals(blocked);
-            }
+            check(checked, slot, true);
             return;
         }
     }
