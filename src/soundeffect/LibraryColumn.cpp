@@ -16,6 +16,7 @@
 #include "RoundedWidget.h"
 #include "SearchLineEdit.h"
 #include "SelectableRoundedWidget.h"
+#include "SoundEffectItem.h"
 #include "SoundEffectPages.h"
 
 #include <QButtonGroup>
@@ -377,6 +378,23 @@ void LibraryColumn::showSearchView()
 {
     placeListViews();
     m_stacked_se_groups->setCurrentIndex(Search);
+}
+
+void LibraryColumn::showPresetHeader(const SoundEffectItem &item, int language)
+{
+    if (!m_label_curr_showeq_name)
+        return;
+    const QString descriptions[] = { item.effectDescription, item.effectDescriptionEn, item.effectDescriptionJa,
+                                     item.effectDescriptionZhHant };
+    const bool localized = language >= 1 && language <= 3;
+    QString name = item.nameIn(language);
+    QString detail = localized ? descriptions[language] : item.effectDescription;
+    if (name.isEmpty())
+        name = item.effectName;
+    if (detail.isEmpty())
+        detail = item.effectDescription;
+    m_label_curr_showeq_name->setText(name.trimmed());
+    m_label_curr_showeq_detail->setText(detail.trimmed());
 }
 
 void LibraryColumn::onSortItemClicked(int index, const QString &text)

@@ -25,6 +25,7 @@ class QWidget;
 class RoundedWidget;
 class SearchLineEdit;
 class SoundEffectPages;
+struct SoundEffectItem;
 
 // The sound-effect page's preset library: the header of the chosen preset, the search field, the five
 // group tabs with the ear-model selector, the sort and status-filter switcher, and the group stack whose
@@ -52,6 +53,8 @@ public:
     // -1 neither bar, 0 the sort bar, 1 the status filter.
     void setBarShown(int bar);
     void showSearchView();
+    // The applied preset's name and description in the interface language (the base texts when empty).
+    void showPresetHeader(const SoundEffectItem &item, int language);
     // Re-places the cloud area's list views that were not built when the page was.
     void placeListViews();
 

@@ -580,6 +580,7 @@ void SoundEffectPages::onSoundEffectItemSelected(int pageIndex, int itemIndex)
         }
     }
     updateCurrentEffectDisplay(item.title, icon);
+    m_library->showPresetHeader(item, GLOB_CurrLanguage);
     slotReplotEQ(int(m_eq.m_d_dac_gain));
 }
 

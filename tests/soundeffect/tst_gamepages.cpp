@@ -5,6 +5,7 @@
 #include "GradientButton.h"
 #include "Globals.h"
 #include "LibraryColumn.h"
+#include "MultiLineLabel.h"
 #include "SelectableRoundedWidget.h"
 #include "SoundEffectRig.h"
 #include "TestHelpers.h"
@@ -261,6 +262,7 @@ private slots:
         QVERIFY(TestHelpers::waitUntil([&] { return rig.pages->eq().m_vec_dynamic_gain.at(0) == -4.0; }));
         QCOMPARE(rig.pages->eq().m_vec_dynamic_freq.at(1), 4000.0);
         QVERIFY(items.value(1).card->isSelected());
+        QCOMPARE(rig.pages->library()->m_label_curr_showeq_detail->fullText(), QStringLiteral("乙的音效"));
     }
 
     void secondSwitchDuringTheRequestBuildsOnce()
