@@ -57,10 +57,12 @@ private slots:
         SoundEffectRig &rig = setup;
         std::unique_ptr<QWidget> page(rig.pages->createSoundEffectPage());
         LibraryColumn *library = rig.pages->library();
+        // A pager starts with one page; PC has no games.
+        QCOMPARE(library->m_game_pagers.at(1)->totalPages(), 1);
         QVERIFY(TestHelpers::waitUntil([&] {
-            return library->m_game_pagers.at(0)->totalPages() == 3 && library->m_game_pagers.at(2)->totalPages() == 1;
+            return library->m_game_pagers.at(0)->totalPages() == 3 && library->m_game_pagers.at(1)->totalPages() == 0
+                && library->m_game_pagers.at(2)->totalPages() == 1;
         }));
-        QCOMPARE(library->m_game_pagers.at(1)->totalPages(), 0);
         QCOMPARE(library->m_dynamic_btnbar_game->currentIndex(), -1);
         QCOMPARE(listRequests(rig, 1) + listRequests(rig, 2) + listRequests(rig, 3), 0);
         QCOMPARE(library->m_map_game_platform_loaded.keys(), (QList<int> { 0, 1, 2, 3 }));
