@@ -137,6 +137,7 @@ QWidget *SoundEffectPages::createSoundEffectPage()
     connect(m_column->m_lgbtn_reset, &QPushButton::clicked, this, &SoundEffectPages::onResetClicked);
     connect(m_column->m_lgbtn_export, &QPushButton::clicked, this, &SoundEffectPages::exportEqToText);
     connect(m_column->m_dsilider_dac_gain, &DoubleSlider::dsliderReleased, this, &SoundEffectPages::onDacGainReleased);
+    connectCurveMenus();
     m_page = page;
     return page;
 }
