@@ -369,7 +369,10 @@ private slots:
         addCurve(QStringLiteral("gerva dsp"), QStringLiteral("test_curve"), QString(), QStringLiteral("GERVA DSP Pro"));
         connectDevice(QStringLiteral("GERVA DSP Pro"));
         m_devices.earName = QStringLiteral("GERVA DSP");
+        // A device shown later also picks up curves cached since the start.
+        DatabaseManager::instance()->insertOrUpdateFrequencyResponse(QStringLiteral("Late"), { { 1, 2 } }, 40);
         m_pages->queryEarCurves();
+        QCOMPARE(pointsText(m_pages->deviceCurvePoints().value(QStringLiteral("Late"))), QStringLiteral("1:2"));
         QVERIFY(TestHelpers::waitUntil([&] { return m_effects->captions[0] == QLatin1String("GERVA DSP"); }));
         QCOMPARE(requests("getEqFileGrouped").last().json().value(QStringLiteral("currentDeviceName")).toString(),
                  QStringLiteral("GERVA DSP Pro"));
