@@ -54,7 +54,10 @@ CloudPages::CloudPages(AppShell &shell, QObject *parent)
     m_cards.setHooks(hooks);
     connect(m_actions, &CardActions::ownPresetsChanged, this, [this] { onLibraryGroupPressed(EqCardBuilder::Mine); });
     connect(m_account, &CloudAccount::loggedOut, this, &CloudPages::onLoggedOut);
-    connect(m_account, &CloudAccount::loginFinished, this, [this] { queryEarCurves(); });
+    connect(m_account, &CloudAccount::loginFinished, this, [this] {
+        m_curves->emptyCurvePages();
+        m_curves->queryEarCurves();
+    });
     connect(m_account, &CloudAccount::loggedOut, m_curves, &CurveLibrary::emptyMyCurvePages);
     connect(m_submission, &EqSubmission::submitted, this, [this] { onLibraryGroupPressed(EqCardBuilder::Mine); });
     // One logging receiver for the counter replies of every card.
@@ -69,8 +72,10 @@ CloudPages::~CloudPages() = default;
 void CloudPages::loadDeviceCurves()
 {
     DatabaseManager *store = DatabaseManager::instance();
-    for (const QString &model : store->getFrequencyResponseDeviceList())
-        m_map_device_curve_points.insert(model, store->getFrequencyResponse(model));
+    for (const QString &model : store->getFrequencyResponseDeviceList()) {
+        if (m_map_device_curve_points.value(model).isEmpty())
+            m_map_device_curve_points.insert(model, store->getFrequencyResponse(model));
+    }
 }
 
 void CloudPages::onUserItemClicked(QWidget *anchor)
@@ -197,6 +202,8 @@ void CloudPages::queryEarCurves()
     // Rows accumulate in the menus: every refill starts from empty pages.
     m_curves->emptyCurvePages();
     m_curves->queryEarCurves();
+    // A shown device may use curves cached since the window was built.
+    loadDeviceCurves();
 }
 
 void CloudPages::requestSupportedEarList(const QString &deviceName, int vendorId, const QString &productString)

@@ -79,6 +79,7 @@ public slots:
     void onASyncImageLoaded(const QPixmap &pixmap, const QString &error);
 
 private:
+    // Fills the model map's missing or empty entries from the curve cache.
     void loadDeviceCurves();
     // The library's share of a logout: the excellent query forgotten, my and favourites give way to excellent.
     void onLoggedOut();

@@ -144,6 +144,7 @@ QWidget *SoundEffectPages::createSoundEffectPage()
     connect(m_column->m_lgbtn_export, &QPushButton::clicked, this, &SoundEffectPages::exportEqToText);
     connect(m_column->m_dsilider_dac_gain, &DoubleSlider::dsliderReleased, this, &SoundEffectPages::onDacGainReleased);
     connect(m_column->m_lgbtn_submit, &QPushButton::clicked, this, [this] { m_shell.cloud().onSubmitEqClicked(); });
+    connectCurveMenus();
     m_page = page;
     return page;
 }

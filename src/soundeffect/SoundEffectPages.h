@@ -73,6 +73,16 @@ public:
     void setEarModelSelectorItems(const QStringList &names) override;
     QStringList earModelSelectorItems() const override;
     QString librarySearchText() const override;
+    // The reference-curve pickers (SoundEffectPages_curves.cpp).
+    void addCurveRow(int side, int tab, const QString &text, const QVariant &userData) override;
+    void clearCurveRows(int side, int tab) override;
+    void removeCurveRow(int side, int tab, int row) override;
+    QStringList curveRowTexts(int side, int tab) const override;
+    QVariant curveRowData(int side, int tab, int row) const override;
+    void selectCurveRow(int side, int tab, int row, bool emitSignals) override;
+    void setCurvePicker(int side, const QString &caption, int curveId) override;
+    int curvePickerId(int side) const override;
+    void setCurveGraph(int side, const QVector<QPointF> &points) override;
 
     // Item index of page pageIndex, or a default item.
     SoundEffectItem getSoundEffectItem(int pageIndex, int itemIndex) const;
@@ -139,6 +149,8 @@ public:
     const QVector<double> &curveDb() const { return m_vec_curve_db; }
     PeqBandPanel *bandPanel() const { return m_panel; }
     EqEditorColumn *editorColumn() const { return m_column; }
+    // Hands the curve menus' clicks to the cloud area.
+    void connectCurveMenus();
 
 signals:
     void signalReplotEQ(int globGain);
