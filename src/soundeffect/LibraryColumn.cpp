@@ -15,7 +15,6 @@
 #include "PagedWidget.h"
 #include "RoundedWidget.h"
 #include "SearchLineEdit.h"
-#include "SelectableRoundedWidget.h"
 #include "SoundEffectItem.h"
 #include "SoundEffectPages.h"
 
@@ -340,7 +339,6 @@ void LibraryColumn::onGroupClicked(int id)
     m_stacked_se_groups->setCurrentIndex(id);
     if (!m_searchedit_se->text().isEmpty())
         m_searchedit_se->clear();
-    emit groupChanged(id);
 }
 
 void LibraryColumn::onGamePlatformSelected(int index)

@@ -83,10 +83,6 @@ public:
     QVector<PagedWidget *> m_game_pagers;
     QMap<int, bool> m_map_game_platform_loaded;
 
-signals:
-    // The group shown changed (0 official .. 4 favourites).
-    void groupChanged(int group);
-
 private:
     QWidget *buildHeader();
     QWidget *buildGroupPanel();
