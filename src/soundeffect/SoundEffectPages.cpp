@@ -12,6 +12,8 @@
 #include "EqCurveUtils.h"
 #include "EqDeviceReader.h"
 #include "EqEditorColumn.h"
+#include "GameEqPages.h"
+#include "LibraryColumn.h"
 #include "EqPlotBuilders.h"
 #include "EqResponse.h"
 #include "EqTextForms.h"
@@ -104,6 +106,7 @@ SoundEffectPages::SoundEffectPages(AppShell &shell, QObject *parent)
     connect(m_panel, &PeqBandPanel::gainRejected, this, [this](int i) { alertIfOutOfRange(i, GainEdit); });
     connect(m_panel, &PeqBandPanel::qRejected, this, [this](int i) { alertIfOutOfRange(i, QEdit); });
     createSurround();
+    createLibrary();
 }
 
 SoundEffectPages::~SoundEffectPages() = default;
@@ -111,6 +114,7 @@ SoundEffectPages::~SoundEffectPages() = default;
 QVector<FeatureArea::PageBuilder> SoundEffectPages::pageBuilders()
 {
     return { { 3, QStringLiteral("createSoundEffectPage"), [this] { return createSoundEffectPage(); } },
+             { 4, QStringLiteral("createGameSoundEffectPage"), [this] { return m_games->createGameSoundEffectPage(); } },
              { 6, QStringLiteral("createVirtualSurroundChannelPage"),
                [this] { return m_surround->createVirtualSurroundChannelPage(); } } };
 }
@@ -119,9 +123,11 @@ QWidget *SoundEffectPages::createSoundEffectPage()
 {
     auto *page = new QWidget;
     auto *layout = new QHBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(16);
     auto *library = new RoundedWidget;
     library->setObjectName(QStringLiteral("rwidget_sound_effects_library"));
+    m_library->build(library);
     layout->addWidget(library, 70);
     QWidget *panel = m_panel->createPeqAdjustPanel(m_eq.m_vec_dynamic_type, m_eq.m_vec_dynamic_freq,
                                                    m_eq.m_vec_dynamic_gain, m_eq.m_vec_dynamic_q);
@@ -137,6 +143,8 @@ QWidget *SoundEffectPages::createSoundEffectPage()
     connect(m_column->m_lgbtn_reset, &QPushButton::clicked, this, &SoundEffectPages::onResetClicked);
     connect(m_column->m_lgbtn_export, &QPushButton::clicked, this, &SoundEffectPages::exportEqToText);
     connect(m_column->m_dsilider_dac_gain, &DoubleSlider::dsliderReleased, this, &SoundEffectPages::onDacGainReleased);
+    connect(m_column->m_lgbtn_submit, &QPushButton::clicked, this, [this] { m_shell.cloud().onSubmitEqClicked(); });
+    connectCurveMenus();
     m_page = page;
     return page;
 }
@@ -573,6 +581,7 @@ void SoundEffectPages::onSoundEffectItemSelected(int pageIndex, int itemIndex)
         }
     }
     updateCurrentEffectDisplay(item.title, icon);
+    m_library->showPresetHeader(item, GLOB_CurrLanguage);
     slotReplotEQ(int(m_eq.m_d_dac_gain));
 }
 

@@ -19,6 +19,8 @@
 
 class AppShell;
 class EqEditorColumn;
+class GameEqPages;
+class LibraryColumn;
 class PeqBandPanel;
 class VirtualSurroundPage;
 class QWidget;
@@ -59,6 +61,28 @@ public:
     void clearPageSelection(int pageKey) override { clearOtherSelectableWidgetStatus(pageKey); }
     void resetAllCardGradients() override;
     double preampGain() const override { return m_eq.m_d_dac_gain; }
+    QString earModelSelectorText() const override;
+    void setEarModelSelectorVisible(bool visible) override;
+    void setOfficialEqTabVisible(bool visible) override;
+    void setCurrentEqListTab(int tab) override;
+    void setLibraryBarShown(int bar) override;
+    void showLibrarySearchView() override;
+    int currentEarphoneIndex() const override;
+    void setAuthorAvatar(const QPixmap &picture) override;
+    void setSortLabelText(const QString &text) override;
+    void setEarModelSelectorItems(const QStringList &names) override;
+    QStringList earModelSelectorItems() const override;
+    QString librarySearchText() const override;
+    // The reference-curve pickers (SoundEffectPages_curves.cpp).
+    void addCurveRow(int side, int tab, const QString &text, const QVariant &userData) override;
+    void clearCurveRows(int side, int tab) override;
+    void removeCurveRow(int side, int tab, int row) override;
+    QStringList curveRowTexts(int side, int tab) const override;
+    QVariant curveRowData(int side, int tab, int row) const override;
+    void selectCurveRow(int side, int tab, int row, bool emitSignals) override;
+    void setCurvePicker(int side, const QString &caption, int curveId) override;
+    int curvePickerId(int side) const override;
+    void setCurveGraph(int side, const QVector<QPointF> &points) override;
 
     // Item index of page pageIndex, or a default item.
     SoundEffectItem getSoundEffectItem(int pageIndex, int itemIndex) const;
@@ -85,6 +109,15 @@ public:
     VirtualSurroundPage *surroundPage() const { return m_surround; }
     // The library tab the user last chose (0 official .. 4 favourites), kept by the library column.
     void setCurrGroupIndex(int index) { m_i_curr_group_index = index; }
+    int currGroupIndex() const { return m_i_curr_group_index; }
+    // The game platform shown last (0 Phone, 1 PC, 2 Switch), by both game bars.
+    void setCurrGamePlatform(int index) { m_i_curr_game_platform = index; }
+    int currGamePlatform() const { return m_i_curr_game_platform; }
+    QMap<int, SoundEffectItem> soundEffectItems(int pageKey) const { return m_map_all_sedata_items.value(pageKey); }
+    LibraryColumn *library() const { return m_library; }
+    GameEqPages *games() const { return m_games; }
+    // Marks the game card of this cloud id; its name when newly marked, else empty.
+    Q_INVOKABLE QString queryGameNameAndUpdateSelectedStatusByEQId(const QString &eqId);
 
     // Dragging band points on the editor curve.
     void onScatterPointPressed(int i, double freq, double gain);
@@ -116,6 +149,8 @@ public:
     const QVector<double> &curveDb() const { return m_vec_curve_db; }
     PeqBandPanel *bandPanel() const { return m_panel; }
     EqEditorColumn *editorColumn() const { return m_column; }
+    // Hands the curve menus' clicks to the cloud area.
+    void connectCurveMenus();
 
 signals:
     void signalReplotEQ(int globGain);
@@ -158,6 +193,8 @@ private:
     void finishReset(int result);
     void markRebooting();
     void createSurround();
+    void createLibrary();
+    void applyGameThemeIcons(int theme);
     void showSoundEffectPage();
     void showVirtualSurroundPage();
 
@@ -168,6 +205,8 @@ private:
     int m_i_curr_dragged_point = -1;
     PeqBandPanel *m_panel = nullptr;
     EqEditorColumn *m_column = nullptr;
+    GameEqPages *m_games = nullptr;
+    LibraryColumn *m_library = nullptr;
     QPointer<QWidget> m_page;
     QMap<int, QMap<int, SoundEffectItem>> m_map_all_sedata_items;
     int m_i_curr_game_platform = 1;

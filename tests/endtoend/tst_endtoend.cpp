@@ -2,6 +2,7 @@
 #include "ClickableLabel.h"
 #include "DeviceListItem.h"
 #include "DeviceListWidget.h"
+#include "DynamicButtonBar.h"
 #include "HomePage.h"
 #include "DatabaseManager.h"
 #include "FeatureAreas.h"
@@ -119,6 +120,15 @@ private slots:
         SimHidBus::instance().unplug(dongle);
         QVERIFY(TestHelpers::waitUntil([&] { return !probe->offline.isEmpty(); }));
         QCOMPARE(probe->offline, QStringList { QStringLiteral("USB_3302_43D4_3_8") });
+    }
+
+    void gamePagesSitInTheStack()
+    {
+        MainWindow::Options options;
+        options.updateCheckDelayMs = -1;
+        MainWindow window(options);
+        QVERIFY(window.pageStack()->widget(4)->findChild<DynamicButtonBar *>(QStringLiteral("dynamic_btnbar_game_page")));
+        QVERIFY(window.pageStack()->widget(3)->findChild<DynamicButtonBar *>(QStringLiteral("dynamic_btnbar_game")));
     }
 
     void pluggedSoundCardListsCreatesAndSavesSchemes()
