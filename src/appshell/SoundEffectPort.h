@@ -3,7 +3,10 @@
 #include "NullPortLog.h"
 
 #include <QMap>
+#include <QPointF>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <QVector>
 
 class QPixmap;
@@ -159,6 +162,65 @@ public:
     virtual int currentEarphoneIndex() const { null("currentEarphoneIndex"); return -1; }
     // The author picture beside the current preset's name (80 x 80).
     virtual void setAuthorAvatar(const QPixmap &picture) { Q_UNUSED(picture) null("setAuthorAvatar"); }
+
+    // The editor's reference-curve pickers and their menus; side 0 is the product curve, 1 the target curve.
+    virtual void addCurveRow(int side, int tab, const QString &text, const QVariant &userData)
+    {
+        Q_UNUSED(side) Q_UNUSED(tab) Q_UNUSED(text) Q_UNUSED(userData) null("addCurveRow");
+    }
+    virtual void clearCurveRows(int side, int tab) { Q_UNUSED(side) Q_UNUSED(tab) null("clearCurveRows"); }
+    virtual void removeCurveRow(int side, int tab, int row)
+    {
+        Q_UNUSED(side) Q_UNUSED(tab) Q_UNUSED(row) null("removeCurveRow");
+    }
+    virtual QStringList curveRowTexts(int side, int tab) const
+    {
+        Q_UNUSED(side) Q_UNUSED(tab) null("curveRowTexts");
+        return {};
+    }
+    virtual QVariant curveRowData(int side, int tab, int row) const
+    {
+        Q_UNUSED(side) Q_UNUSED(tab) Q_UNUSED(row) null("curveRowData");
+        return {};
+    }
+    // Makes a row current; with emitSignals the menu reports it as a click would.
+    virtual void selectCurveRow(int side, int tab, int row, bool emitSignals)
+    {
+        Q_UNUSED(side) Q_UNUSED(tab) Q_UNUSED(row) Q_UNUSED(emitSignals) null("selectCurveRow");
+    }
+    // The picker's caption and the id of the curve it took ("USE_CURVE_ID", 0 before any choice).
+    virtual void setCurvePicker(int side, const QString &caption, int curveId)
+    {
+        Q_UNUSED(side) Q_UNUSED(caption) Q_UNUSED(curveId) null("setCurvePicker");
+    }
+    virtual int curvePickerId(int side) const
+    {
+        Q_UNUSED(side) null("curvePickerId");
+        return 0;
+    }
+    // The side's graph of the editor plot (2 product, 3 target), redrawn with the refresh hint.
+    virtual void setCurveGraph(int side, const QVector<QPointF> &points)
+    {
+        Q_UNUSED(side) Q_UNUSED(points) null("setCurveGraph");
+    }
+    // The sort bar's label text.
+    virtual void setSortLabelText(const QString &text) { Q_UNUSED(text) null("setSortLabelText"); }
+    // Replaces the ear-model selector's items; it has no current item afterwards.
+    virtual void setEarModelSelectorItems(const QStringList &names)
+    {
+        Q_UNUSED(names) null("setEarModelSelectorItems");
+    }
+    virtual QStringList earModelSelectorItems() const
+    {
+        null("earModelSelectorItems");
+        return {};
+    }
+    // The library search field's text.
+    virtual QString librarySearchText() const
+    {
+        null("librarySearchText");
+        return {};
+    }
 
 protected:
     static void null(const char *op) { logNullPortCall("SoundEffectPort", op); }

@@ -42,7 +42,7 @@ public:
     int cancelCalls = 0;
 };
 
-class FakeCloud : public CloudPort
+class FakeCloudPort : public CloudPort
 {
 public:
     QVector<QPointF> sourceCurve(const QString &modelName) const override { return curves.value(modelName); }
@@ -66,7 +66,7 @@ public:
 
     FakeAppShell shell;
     FakeDevicePages devices;
-    FakeCloud cloud;
+    FakeCloudPort cloud;
     std::unique_ptr<SoundEffectPages> pages;
     std::unique_ptr<QWidget> page;
     std::unique_ptr<SimTavi> simTavi;
