@@ -3,6 +3,7 @@
 
 #include "AppShell.h"
 #include "DevicePagesPort.h"
+#include "GameEqListRequests.h"
 #include "Globals.h"
 #include "TacticalAwarenessPage.h"
 
@@ -51,6 +52,5 @@ void SoundEffectPages::dropTacticalReserve()
 
 bool SoundEffectPages::fetchTacticalReserve(QVector<GameEqInfo> &entries)
 {
-    Q_UNUSED(entries)
-    return false;
+    return GameEqListRequests().queryAllGameEqList(GameEqListRequests::TacticalAwareness, entries, true);
 }

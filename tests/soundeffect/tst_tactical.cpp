@@ -1,5 +1,10 @@
+#include "ClickableLabel.h"
 #include "EqTextForms.h"
+#include "FakeCloud.h"
+#include "FakeCloudGames.h"
+#include "FakeCloudTactical.h"
 #include "Globals.h"
+#include "Monitor/UsbDeviceInfo.h"
 #include "SimDspDongle.h"
 #include "SoundEffectRig.h"
 #include "StyledListWidget.h"
@@ -11,11 +16,13 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 
 #include <cmath>
@@ -104,7 +111,65 @@ struct TacticalRig
     std::unique_ptr<QWidget> page;
 };
 
+// A cloud port that answers the login question and records it.
+struct LoginPort : FakeCloudPort
+{
+    bool requireLogin(const QString &title, const QString &text) override
+    {
+        asked << title + QLatin1Char('|') + text;
+        GLOB_IsLogged = logsIn;
+        return logsIn;
+    }
+    QStringList asked;
+    bool logsIn = false;
+};
+
+// The tactical page on an 8-band DSP dongle against the fake cloud, logged in.
+struct CloudRig : TacticalRig
+{
+    CloudRig()
+        : games(cloud, QStringLiteral("/api/"))
+        , writes(cloud, games, QStringLiteral("/api/"))
+    {
+        cloud.start();
+        GLOB_ApiBaseUrl = cloud.url(QStringLiteral("/api/")).toString();
+        GLOB_LoginAuthorization = QStringLiteral("token-7");
+        GLOB_IsLogged = true;
+        dongle = rig.connectDspDongle(0x43D4, 8);
+        tactical->setRequestTimeoutMs(1000);
+    }
+    ~CloudRig()
+    {
+        GLOB_IsLogged = false;
+        GLOB_LoginAuthorization.clear();
+    }
+    void addEntry(int id, const QString &name, const QString &eqData)
+    {
+        games.addRecord(4, FakeCloudGames::game(id, name, eqData));
+    }
+    void save(const QString &name)
+    {
+        tactical->m_linedit_tc_name->setText(name);
+        tactical->m_btn_tc_save->click();
+    }
+    QList<FakeCloudRequest> inserts() const { return cloud.requests(writes.insertPath()); }
+    QStringList rowNames() const
+    {
+        QStringList names;
+        for (int i = 0; i < tactical->m_listwidget_diy_tc_item->count(); ++i)
+            names << radio(i)->text();
+        return names;
+    }
+
+    FakeCloud cloud;
+    FakeCloudGames games;
+    FakeCloudTactical writes;
+    std::shared_ptr<SimDspDongle> dongle;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(FakeCloud::Fault)
 
 class TestTactical : public QObject
 {
@@ -355,6 +420,243 @@ private slots:
         QCOMPARE(t.rig.shell.lastToast(), QStringLiteral("当前尚未连接设备"));
         QVERIFY(dongle->writes().isEmpty());
         QCOMPARE(list->currentRow(), 0);
+    }
+
+
+    void saveRefusals_data()
+    {
+        QTest::addColumn<int>("family");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<QString>("sentName");
+        QTest::newRow("no device") << -1 << QStringLiteral("新战术") << true << QStringLiteral("当前尚未连接设备")
+                                   << QString();
+        QTest::newRow("blanks only") << 1 << QStringLiteral("   ") << true
+                                     << QStringLiteral("自定义战术名称不能为空，请先输入") << QString();
+        QTest::newRow("a row's name") << 1 << QStringLiteral("Rush") << true
+                                      << QStringLiteral("该战术名称已存在，请修改后重试") << QString();
+        QTest::newRow("nothing ticked") << 1 << QStringLiteral("新战术") << false
+                                        << QStringLiteral("未选中任何战术项！") << QString();
+        QTest::newRow("other letter case") << 1 << QStringLiteral("rush") << true
+                                           << QStringLiteral("保存到云端个人战术储备成功") << QStringLiteral("rush");
+        QTest::newRow("outer blanks") << 1 << QStringLiteral("  夜 战  ") << true
+                                      << QStringLiteral("保存到云端个人战术储备成功") << QStringLiteral("夜 战");
+    }
+
+    void saveRefusals()
+    {
+        QFETCH(int, family);
+        QFETCH(QString, name);
+        QFETCH(bool, ticked);
+        QFETCH(QString, toast);
+        QFETCH(QString, sentName);
+        CloudRig c;
+        c.addRow(entry(QStringLiteral("1"), QStringLiteral("Rush"), QStringLiteral("5 3000 1")));
+        if (ticked)
+            c.tick({ 2 });
+        c.rig.setFamily(family, 8);
+        c.save(name);
+        QCOMPARE(c.rig.shell.lastToast(), toast);
+        QCOMPARE(c.inserts().size(), sentName.isEmpty() ? 0 : 1);
+        if (!sentName.isEmpty())
+            QCOMPARE(c.inserts().first().json().value(QStringLiteral("eqName")).toString(), sentName);
+    }
+
+    void saveRequest()
+    {
+        CloudRig c;
+        c.tick({ 1, 5 });
+        c.save(QStringLiteral("突破"));
+        QCOMPARE(c.inserts().size(), 1);
+        const FakeCloudRequest request = c.inserts().first();
+        QCOMPARE(request.header("Authorization"), QByteArray("token-7"));
+        QJsonObject expected { { QStringLiteral("deviceName"), QStringLiteral("WENDMOOR II") },
+                               { QStringLiteral("eqName"), QStringLiteral("突破") },
+                               { QStringLiteral("eqData"),
+                                 QStringLiteral("5 3000 1 5 150 1") + QStringLiteral(" 0 20 0.75").repeated(6) },
+                               { QStringLiteral("platform"), QStringLiteral("PC") },
+                               { QStringLiteral("currentDeviceName"), QStringLiteral("WENDMOOR II") } };
+        QCOMPARE(request.json(), expected);
+        QCOMPARE(c.rowNames(), QStringList { QStringLiteral("突破") });
+        QVERIFY(c.tactical->m_linedit_tc_name->text().isEmpty());
+
+        // Without a USB record the device name is empty and the current one left out.
+        GLOB_CurrConnDeviceInfo = QSharedPointer<UsbDeviceInfo>();
+        c.save(QStringLiteral("突破2"));
+        expected.insert(QStringLiteral("deviceName"), QString());
+        expected.insert(QStringLiteral("eqName"), QStringLiteral("突破2"));
+        expected.remove(QStringLiteral("currentDeviceName"));
+        QCOMPARE(c.inserts().last().json(), expected);
+    }
+
+    void loginPrompt()
+    {
+        CloudRig c;
+        LoginPort port;
+        c.rig.shell.cloudPort = &port;
+        GLOB_IsLogged = false;
+        c.tick({ 3 });
+        c.save(QStringLiteral("静步"));
+        QCOMPARE(port.asked, QStringList { QStringLiteral("保存战术|保存战术到云端需先登录才可进行，若需要请点击确认跳转登录界面，"
+                                                          "不需要则点击取消") });
+        QVERIFY(c.inserts().isEmpty());
+        // Logged in by the time the question closes: sent.
+        port.logsIn = true;
+        c.save(QStringLiteral("静步"));
+        QCOMPARE(c.inserts().size(), 1);
+        c.rig.shell.cloudPort = &c.rig.cloud;
+    }
+
+    void saveFailures_data()
+    {
+        QTest::addColumn<FakeCloud::Fault>("fault");
+        QTest::addColumn<bool>("withToken");
+        FakeCloud::Fault status;
+        status.status = 500;
+        FakeCloud::Fault late;
+        late.delayMs = 3000;
+        FakeCloud::Fault malformed;
+        malformed.malformedBody = true;
+        QTest::newRow("code not 0") << FakeCloud::Fault() << false;
+        QTest::newRow("HTTP 500") << status << true;
+        QTest::newRow("time-out") << late << true;
+        QTest::newRow("malformed body") << malformed << true;
+    }
+
+    void saveFailures()
+    {
+        QFETCH(FakeCloud::Fault, fault);
+        QFETCH(bool, withToken);
+        CloudRig c;
+        if (!withToken)
+            GLOB_LoginAuthorization.clear();
+        c.cloud.setFault(c.writes.insertPath(), fault);
+        c.tick({ 4 });
+        c.save(QStringLiteral("枪线"));
+        QCOMPARE(c.rig.shell.lastToast(), QStringLiteral("保存到云端个人战术储备失败"));
+        QCOMPARE(c.tactical->m_listwidget_diy_tc_item->count(), 0);
+        QCOMPARE(c.tactical->m_linedit_tc_name->text(), QStringLiteral("枪线"));
+    }
+
+    void saveAppendsOnlyTheNewEntry_data()
+    {
+        QTest::addColumn<int>("insertAt");
+        QTest::newRow("listed first") << 0;
+        QTest::newRow("listed last") << -1;
+        QTest::newRow("listed in the middle") << 1;
+    }
+
+    void saveAppendsOnlyTheNewEntry()
+    {
+        QFETCH(int, insertAt);
+        CloudRig c;
+        c.addEntry(1, QStringLiteral("甲"), QStringLiteral("5 3000 1"));
+        c.addEntry(12, QStringLiteral("乙"), QStringLiteral("5 150 1"));
+        c.rig.pages->pageShown(4);
+        QCOMPARE(c.rowNames(), (QStringList { QStringLiteral("甲"), QStringLiteral("乙") }));
+        c.writes.setInsertIndex(insertAt);
+        c.tick({ 2 });
+        c.save(QStringLiteral("丙"));
+        c.save(QStringLiteral("丁"));
+        QCOMPARE(c.rowNames(), (QStringList { QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙"),
+                                              QStringLiteral("丁") }));
+        QCOMPARE(c.tactical->reserveEntries().size(), 4);
+        QCOMPARE(c.tactical->m_buttongroup_tc_reserve->buttons().size(), 4);
+    }
+
+    void deleting()
+    {
+        CloudRig c;
+        c.addEntry(5, QStringLiteral("甲"), QStringLiteral("5 3000 1"));
+        c.addEntry(6, QStringLiteral("乙"), QStringLiteral("5 150 1"));
+        c.rig.pages->pageShown(4);
+        c.addRow(entry(QStringLiteral("5#6/7"), QStringLiteral("怪"), QString()));
+        auto clickDelete = [&c](int row) {
+            emit c.tactical->reserveRow(row)->findChild<ClickableLabel *>(QStringLiteral("clabel_delete"))->clicked();
+        };
+
+        c.rig.shell.confirmAnswers.enqueue(false);
+        clickDelete(0);
+        QCOMPARE(c.cloud.requests().size(), 1); // the list only
+
+        // The id is one path segment; the cloud knows no such entry, so the row stays.
+        clickDelete(2);
+        QCOMPARE(c.cloud.requests().last().path, c.writes.deletePrefix() + QStringLiteral("5#6/7"));
+        QCOMPARE(c.cloud.requests().last().header("Authorization"), QByteArray("token-7"));
+        QCOMPARE(c.rowNames().size(), 3);
+
+        clickDelete(0);
+        QCOMPARE(c.rig.shell.questions.last(), QStringLiteral("提示|确定删除该战术储备吗?"));
+        QCOMPARE(c.rowNames(), (QStringList { QStringLiteral("乙"), QStringLiteral("怪") }));
+        QCOMPARE(c.tactical->reserveEntries().size(), 1);
+        QCOMPARE(c.tactical->m_buttongroup_tc_reserve->buttons().size(), 2);
+        QCOMPARE(c.games.records(4).size(), 1);
+    }
+
+    void pageOpening()
+    {
+        CloudRig c;
+        c.addEntry(3, QStringLiteral("空"), QString());
+        c.addEntry(4, QStringLiteral("冲锋"), QStringLiteral("5 150 1"));
+        c.addEntry(8, QStringLiteral("狙击"), QStringLiteral("5 3000 1"));
+
+        FakeCloud::Fault down;
+        down.status = 503;
+        c.cloud.setFault(c.games.routePath(), down);
+        c.rig.pages->pageShown(4);
+        QCOMPARE(c.tactical->m_listwidget_diy_tc_item->count(), 0);
+        c.cloud.clearFaults();
+
+        // The matched id wins over the device's text; the empty text of entry 3 matches nothing.
+        GLOB_CurrMatchEqID = QStringLiteral("8");
+        GLOB_EQData4Device = QStringLiteral("4 4000 4 0 20 0.75 -6");
+        c.tactical->m_linedit_tc_name->setText(QStringLiteral("草稿"));
+        c.rig.pages->pageShown(4);
+        QCOMPARE(c.rowNames().size(), 3);
+        QVERIFY(c.radio(2)->isChecked());
+        QVERIFY(c.tactical->m_listwidget_diy_tc_item->item(2)->isSelected());
+        QCOMPARE(c.ticks(), (QVector<bool> { false, true, false, false, false }));
+        QCOMPARE(c.rig.shell.effectDisplays.last(), QStringLiteral("战术感知 - 狙击|"));
+        QVERIFY(c.tactical->m_linedit_tc_name->text().isEmpty());
+
+        // Opened again: only the name edit is cleared.
+        const int requests = c.cloud.requests().size();
+        c.tactical->m_linedit_tc_name->setText(QStringLiteral("草稿"));
+        c.rig.pages->pageShown(4);
+        QCOMPARE(c.cloud.requests().size(), requests);
+        QVERIFY(c.tactical->m_linedit_tc_name->text().isEmpty());
+
+        // Matched by text alone; logout drops the rows and the next opening fetches again.
+        GLOB_CurrMatchEqID.clear();
+        GLOB_EQData4Device = QStringLiteral("5 150 1 0 20 0.75 -6");
+        c.rig.pages->selectTacticalReserveOfDeviceEq();
+        QVERIFY(c.radio(1)->isChecked());
+        c.rig.pages->dropTacticalReserve();
+        QCOMPARE(c.tactical->m_listwidget_diy_tc_item->count(), 0);
+        QVERIFY(c.tactical->m_buttongroup_tc_reserve->buttons().isEmpty());
+        c.rig.pages->pageShown(4);
+        QCOMPARE(c.cloud.requests().size(), requests + 1);
+        QCOMPARE(c.rowNames().size(), 3);
+    }
+
+    void aSecondOpeningWaitsForTheFirst()
+    {
+        CloudRig c;
+        c.addEntry(4, QStringLiteral("冲锋"), QStringLiteral("5 150 1"));
+        FakeCloud::Fault slow;
+        slow.delayMs = 200;
+        c.cloud.setFault(c.games.routePath(), slow);
+        c.tick({ 1 });
+        // Runs inside the first fetch's wait.
+        QTimer::singleShot(0, c.tactical, [&c] {
+            c.rig.pages->pageShown(4);
+            c.save(QStringLiteral("x"));
+        });
+        c.rig.pages->pageShown(4);
+        QCOMPARE(c.cloud.requests().size(), 1);
+        QCOMPARE(c.rowNames().size(), 1);
+        QVERIFY(c.rig.shell.toasts.isEmpty());
     }
 
     void looks()
