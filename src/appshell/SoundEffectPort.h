@@ -44,6 +44,11 @@ public:
     }
     // Unchecks every item of the tactical-combination list.
     virtual void clearTCCheckedStatus() { null("clearTCCheckedStatus"); }
+    // Marks the tactical reserve entry that holds the device's EQ (GLOB_CurrMatchEqID or GLOB_EQData4Device)
+    // and ticks the tactics that EQ holds.
+    virtual void selectTacticalReserveOfDeviceEq() { null("selectTacticalReserveOfDeviceEq"); }
+    // Logout: the user's tactical reserve leaves the page; its next opening fetches it again.
+    virtual void dropTacticalReserve() { null("dropTacticalReserve"); }
     // Puts the neutral gradient back on the cards of every EQ list page, so that selected cards are
     // painted again with the current accents (the map overload of clearOtherSelectableWidgetStatus).
     virtual void resetAllCardGradients() { null("resetAllCardGradients"); }

@@ -12,7 +12,9 @@
 #include "EqListView.h"
 #include "EqSubmission.h"
 #include "FavoriteEQPaginator.h"
+#include "Globals.h"
 #include "HttpMgr.h"
+#include "Monitor/UsbDeviceInfo.h"
 #include "OfficialEqList.h"
 #include "SelectableRoundedWidget.h"
 #include "SoundEffectPort.h"
@@ -59,6 +61,7 @@ CloudPages::CloudPages(AppShell &shell, QObject *parent)
         m_curves->queryEarCurves();
     });
     connect(m_account, &CloudAccount::loggedOut, m_curves, &CurveLibrary::emptyMyCurvePages);
+    connect(m_account, &CloudAccount::loggedOut, this, &CloudPages::dropTacticalReserve);
     connect(m_submission, &EqSubmission::submitted, this, [this] { onLibraryGroupPressed(EqCardBuilder::Mine); });
     // One logging receiver for the counter replies of every card.
     connect(Singleton<HttpMgr>::getInstance().get(), &HttpMgr::sig_update_cnt_data_mod_finish, this,
@@ -156,6 +159,14 @@ void CloudPages::resetExcellentQuery()
 void CloudPages::onSubmitEqClicked()
 {
     m_submission->onSubmitEqClicked();
+}
+
+void CloudPages::dropTacticalReserve(int sideBar)
+{
+    // Only the navigator's logout, and only with a DSP dongle of the maker connected.
+    const QSharedPointer<UsbDeviceInfo> device = GLOB_CurrConnDeviceInfo;
+    if (sideBar == CloudAccount::kNavigator && device && device->vendorId == 0x3302)
+        m_shell.soundEffect().dropTacticalReserve();
 }
 
 void CloudPages::onLoggedOut()

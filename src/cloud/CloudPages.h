@@ -83,6 +83,8 @@ private:
     void loadDeviceCurves();
     // The library's share of a logout: the excellent query forgotten, my and favourites give way to excellent.
     void onLoggedOut();
+    // The tactical reserve leaves with the user (logout from the navigator only).
+    void dropTacticalReserve(int sideBar);
 
     AppShell &m_shell;
     CloudListContext::CurveMap m_map_device_curve_points;

@@ -28,6 +28,7 @@
 #include "RoundedWidget.h"
 #include "SelectableCardClearing.h"
 #include "SelectableRoundedWidget.h"
+#include "TacticalAwarenessPage.h"
 #include "USBDevice/GervaHid.h"
 #include "USBDevice/Wendmoor2Hid.h"
 #include "ValidatingLineEdit.h"
@@ -107,6 +108,7 @@ SoundEffectPages::SoundEffectPages(AppShell &shell, QObject *parent)
     connect(m_panel, &PeqBandPanel::qRejected, this, [this](int i) { alertIfOutOfRange(i, QEdit); });
     createSurround();
     createLibrary();
+    createTactical();
 }
 
 SoundEffectPages::~SoundEffectPages() = default;
@@ -115,6 +117,8 @@ QVector<FeatureArea::PageBuilder> SoundEffectPages::pageBuilders()
 {
     return { { 3, QStringLiteral("createSoundEffectPage"), [this] { return createSoundEffectPage(); } },
              { 4, QStringLiteral("createGameSoundEffectPage"), [this] { return m_games->createGameSoundEffectPage(); } },
+             { 5, QStringLiteral("createTacticalAwarenessPage"),
+               [this] { return m_tactical->createTacticalAwarenessPage(); } },
              { 6, QStringLiteral("createVirtualSurroundChannelPage"),
                [this] { return m_surround->createVirtualSurroundChannelPage(); } } };
 }
@@ -416,10 +420,10 @@ void SoundEffectPages::settleWrite(int i, const EqDeviceWriter::Band &before, in
 
 void SoundEffectPages::clearOtherEQItemSelectedStatus(int pageindex, bool isVscp, bool isTc)
 {
-    // The tactical page joins in once it exists.
-    Q_UNUSED(isTc)
     if (!isVscp)
         m_surround->clearSelection();
+    if (!isTc)
+        m_tactical->clearSelection();
     for (auto it = m_map_all_sedata_items.cbegin(); it != m_map_all_sedata_items.cend(); ++it) {
         if (it.key() != pageindex)
             clearOtherSelectableWidgetStatus(it.key());

@@ -5,6 +5,7 @@
 #include "EqFileExporter.h"
 #include "EqModel.h"
 #include "FeatureArea.h"
+#include "GameEqInfo.h"
 #include "SelectableCardClearing.h"
 #include "SoundEffectItem.h"
 #include "SoundEffectPort.h"
@@ -22,6 +23,7 @@ class EqEditorColumn;
 class GameEqPages;
 class LibraryColumn;
 class PeqBandPanel;
+class TacticalAwarenessPage;
 class VirtualSurroundPage;
 class QWidget;
 
@@ -83,6 +85,9 @@ public:
     void setCurvePicker(int side, const QString &caption, int curveId) override;
     int curvePickerId(int side) const override;
     void setCurveGraph(int side, const QVector<QPointF> &points) override;
+    void clearTCCheckedStatus() override;
+    void selectTacticalReserveOfDeviceEq() override;
+    void dropTacticalReserve() override;
 
     // Item index of page pageIndex, or a default item.
     SoundEffectItem getSoundEffectItem(int pageIndex, int itemIndex) const;
@@ -107,6 +112,11 @@ public:
     int setVirtualSurroundEQ(int index, const VscpEqPreset &preset);
 
     VirtualSurroundPage *surroundPage() const { return m_surround; }
+    TacticalAwarenessPage *tacticalPage() const { return m_tactical; }
+    // Writes the first N tactical bands, the apply command and the -6 dB DAC gain, then runs the DAC gain
+    // handler with -6; 0, or the first failure.
+    int applyTacticalEq(const QVector<int> &types, const QVector<double> &freqs, const QVector<double> &gains,
+                        const QVector<double> &qs);
     // The library tab the user last chose (0 official .. 4 favourites), kept by the library column.
     void setCurrGroupIndex(int index) { m_i_curr_group_index = index; }
     int currGroupIndex() const { return m_i_curr_group_index; }
@@ -195,6 +205,8 @@ private:
     void createSurround();
     void createLibrary();
     void applyGameThemeIcons(int theme);
+    void createTactical();
+    bool fetchTacticalReserve(QVector<GameEqInfo> &entries);
     void showSoundEffectPage();
     void showVirtualSurroundPage();
 
@@ -213,6 +225,7 @@ private:
     VscpEqPreset m_vscp_restore_eq;
     QVector<VscpEqPreset> m_list_vscp_presets;
     VirtualSurroundPage *m_surround = nullptr;
+    TacticalAwarenessPage *m_tactical = nullptr;
     int m_i_curr_group_index = 0;
     EqFileExporter::FileChooser m_fileChooser;
     // The reset reads the device back once its flash store has settled; save and reset wait for each other.
