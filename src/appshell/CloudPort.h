@@ -95,6 +95,8 @@ public:
         null("queryEQDataAndMatchDisplay");
         return 0;
     }
+    // Fills the curve cache from the local store for every stored model whose entry is missing or empty.
+    virtual void loadMissingDeviceCurves() { null("loadMissingDeviceCurves"); }
 
 protected:
     static void null(const char *op) { logNullPortCall("CloudPort", op); }

@@ -34,7 +34,7 @@ CloudPages::CloudPages(AppShell &shell, QObject *parent)
     , m_paginator(new FavoriteEQPaginator(this))
     , m_images(new AsyncImageLoader(this))
 {
-    loadDeviceCurves();
+    loadMissingDeviceCurves();
     const auto group = [this] { return m_i_curr_eqgroup_index; };
     m_community->setCurrentGroup(group);
     m_actions->setCurrentGroup(group);
@@ -57,11 +57,14 @@ CloudPages::CloudPages(AppShell &shell, QObject *parent)
 
 CloudPages::~CloudPages() = default;
 
-void CloudPages::loadDeviceCurves()
+void CloudPages::loadMissingDeviceCurves()
 {
     DatabaseManager *store = DatabaseManager::instance();
-    for (const QString &model : store->getFrequencyResponseDeviceList())
-        m_map_device_curve_points.insert(model, store->getFrequencyResponse(model));
+    for (const QString &model : store->getFrequencyResponseDeviceList()) {
+        // Curves fetched since stay; only the gaps come from the store.
+        if (m_map_device_curve_points.value(model).isEmpty())
+            m_map_device_curve_points.insert(model, store->getFrequencyResponse(model));
+    }
 }
 
 void CloudPages::onUserItemClicked(QWidget *anchor)

@@ -53,6 +53,7 @@ public:
     void onLibraryStatusChanged(int index, const QString &searchText) override;
     void resetExcellentQuery() override;
     void onSubmitEqClicked() override;
+    void loadMissingDeviceCurves() override;
 
     // Fetches a picture for a slot taking (QPixmap, QString error).
     void getImageAsync(const QString &url, int imageType, int roundSize, QObject *receiver, const char *slot);
@@ -62,7 +63,6 @@ public slots:
     void onASyncImageLoaded(const QPixmap &pixmap, const QString &error);
 
 private:
-    void loadDeviceCurves();
     // The library's share of a logout: the excellent query forgotten, my and favourites give way to excellent.
     void onLoggedOut();
 
