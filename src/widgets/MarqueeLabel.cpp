@@ -13,7 +13,6 @@ MarqueeLabel::MarqueeLabel(QWidget *parent)
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(&m_timer, &QTimer::timeout, this, &MarqueeLabel::updateOffset);
-    m_timer.start(1000 / m_frameRate);
 }
 
 MarqueeLabel::~MarqueeLabel() = default;
@@ -27,7 +26,17 @@ void MarqueeLabel::setText(const QString &text)
 
 void MarqueeLabel::setScrollInterval(int milliseconds)
 {
-    m_timer.start(milliseconds);
+    m_interval = milliseconds;
+    m_timer.stop();
+    updateTicking();
+}
+
+void MarqueeLabel::updateTicking()
+{
+    if (!m_scrolling || !isVisible())
+        m_timer.stop();
+    else if (!m_timer.isActive())
+        m_timer.start(m_interval);
 }
 
 void MarqueeLabel::measure()
@@ -35,6 +44,7 @@ void MarqueeLabel::measure()
     m_textWidth = fontMetrics().horizontalAdvance(text());
     m_scrolling = width() < m_textWidth;
     m_offset = 0;
+    updateTicking();
 }
 
 void MarqueeLabel::updateOffset()
@@ -66,4 +76,16 @@ void MarqueeLabel::resizeEvent(QResizeEvent *event)
 {
     measure();
     QLabel::resizeEvent(event);
+}
+
+void MarqueeLabel::showEvent(QShowEvent *event)
+{
+    QLabel::showEvent(event);
+    updateTicking();
+}
+
+void MarqueeLabel::hideEvent(QHideEvent *event)
+{
+    QLabel::hideEvent(event);
+    updateTicking();
 }

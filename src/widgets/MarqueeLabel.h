@@ -15,6 +15,8 @@ public:
     // Hides QLabel::setText: callers hold the label by this type.
     void setText(const QString &text);
     bool isScrolling() const { return m_scrolling; }
+    // The tick runs only while the text scrolls on screen, so that idle windows stay asleep.
+    bool isTicking() const { return m_timer.isActive(); }
     // The tick interval; 1000 / 30 ms unless a caller (or a test) wants another pace.
     void setScrollInterval(int milliseconds);
 
@@ -24,13 +26,16 @@ public slots:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void measure();
+    void updateTicking();
 
     QTimer m_timer;
     int m_offset = 0;
     int m_textWidth = 0;
     bool m_scrolling = false;
-    int m_frameRate = 30;
+    int m_interval = 1000 / 30;
 };

@@ -151,6 +151,24 @@ private slots:
         QVERIFY(!hasInk(image.copy(0, 0, 89, image.height()), 0));
     }
 
+    // An idle window does not wake for labels whose text fits or that are not on screen.
+    void marqueeTicksOnlyWhileScrollingOnScreen()
+    {
+        auto label = makeMarquee(GLOB_LongSentence);
+        QVERIFY(label->isTicking());
+        label->hide();
+        QVERIFY(!label->isTicking());
+        label->show();
+        QVERIFY(label->isTicking());
+        label->setText(QStringLiteral("Short"));
+        QVERIFY(!label->isTicking());
+        MarqueeLabel offScreen;
+        offScreen.resize(100, 24);
+        offScreen.setText(GLOB_LongSentence);
+        QVERIFY(offScreen.isScrolling());
+        QVERIFY(!offScreen.isTicking());
+    }
+
     void marqueeIntervalIsInjectable()
     {
         auto label = makeMarquee(GLOB_LongSentence);
