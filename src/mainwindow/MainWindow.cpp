@@ -81,6 +81,7 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     : CFramelessWindow(parent)
     , m_notices(options.notices ? options.notices : std::make_shared<ShellNotices>())
     , m_trayAvailable(options.trayAvailable < 0 ? QSystemTrayIcon::isSystemTrayAvailable() : options.trayAvailable != 0)
+    , m_applicationDir(options.applicationDir)
 {
     // The home page is the shell's own; it comes first, as its page and menus do.
     m_home = m_areas.add(std::make_unique<HomePage>(*this));
