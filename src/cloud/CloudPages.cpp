@@ -43,7 +43,7 @@ CloudPages::CloudPages(AppShell &shell, QObject *parent)
     , m_curvePickers(new CurvePickers(shell, this))
     , m_earList(new SupportedEarList(shell, this))
 {
-    loadDeviceCurves();
+    loadMissingDeviceCurves();
     const auto group = [this] { return m_i_curr_eqgroup_index; };
     m_community->setCurrentGroup(group);
     m_actions->setCurrentGroup(group);
@@ -72,10 +72,11 @@ CloudPages::CloudPages(AppShell &shell, QObject *parent)
 
 CloudPages::~CloudPages() = default;
 
-void CloudPages::loadDeviceCurves()
+void CloudPages::loadMissingDeviceCurves()
 {
     DatabaseManager *store = DatabaseManager::instance();
     for (const QString &model : store->getFrequencyResponseDeviceList()) {
+        // Curves fetched since stay; only the gaps come from the store.
         if (m_map_device_curve_points.value(model).isEmpty())
             m_map_device_curve_points.insert(model, store->getFrequencyResponse(model));
     }
@@ -214,7 +215,7 @@ void CloudPages::queryEarCurves()
     m_curves->emptyCurvePages();
     m_curves->queryEarCurves();
     // A shown device may use curves cached since the window was built.
-    loadDeviceCurves();
+    loadMissingDeviceCurves();
 }
 
 void CloudPages::requestSupportedEarList(const QString &deviceName, int vendorId, const QString &productString)

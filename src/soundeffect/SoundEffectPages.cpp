@@ -288,38 +288,36 @@ void SoundEffectPages::setEqRangeByDeviceFamily(int family)
     m_panel->setRangesForFamily(family, this);
     if (!m_column->m_dsilider_dac_gain)
         return;
-    struct DacRange
-    {
-        double min, max, majorStep;
-        bool slider;
-    };
-    DacRange range {};
     switch (family) {
     case DeviceFamily::DspDongle:
     case DeviceFamily::DacAmp:
-        range = { -8, 4, 2, true };
+        applyDacGainRange({ -8, 4, 2, 1, true, true });
         break;
     case DeviceFamily::Tavi:
-        range = { -12, 3, 3, false };
+        applyDacGainRange({ -12, 3, 3, 1, false, false });
         break;
     case DeviceFamily::Olva:
-        range = { -12, 3, 3, true };
+        applyDacGainRange({ -12, 3, 3, 1, true, false });
         break;
     default:
-        return;
+        break;
     }
+}
+
+void SoundEffectPages::applyDacGainRange(const DacGainRange &range)
+{
     CustomScale *scale = m_column->customscale_dac_gain;
     scale->setRange(float(range.min), float(range.max));
     scale->setMajorTickStep(float(range.majorStep));
-    scale->setMinorTickStep(1);
+    scale->setMinorTickStep(float(range.step));
     if (!range.slider)
         return;
     m_column->rwidget_dac_gain_show_and_adjust->show();
     DoubleSlider *slider = m_column->m_dsilider_dac_gain;
     slider->setDoubleRange(range.min, range.max, 10000);
-    slider->setDoubleSingleStep(1);
-    slider->setDoublePageStep(1);
-    if (family != DeviceFamily::Olva) {
+    slider->setDoubleSingleStep(range.step);
+    slider->setDoublePageStep(range.step);
+    if (range.ticks) {
         scale->setMajorTickWidth(10);
         scale->setMinorTickWidth(8);
         scale->setMajorTickLength(3);

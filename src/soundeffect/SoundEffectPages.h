@@ -88,6 +88,11 @@ public:
     void clearTCCheckedStatus() override;
     void selectTacticalReserveOfDeviceEq() override;
     void dropTacticalReserve() override;
+    // The editor's share of adapting to a shown device.
+    void clearCurveMenus() override;
+    void setSourceCurveButtonEnabled(bool enabled) override;
+    void showRegisterPreampGain(bool shown) override;
+    void setPeqScaleRange(int min, int max) override;
 
     // Item index of page pageIndex, or a default item.
     SoundEffectItem getSoundEffectItem(int pageIndex, int itemIndex) const;
@@ -172,6 +177,15 @@ signals:
     void gamePlatformRequested(int platform);
 
 private:
+    // The pre-amplifier ruler and slider: range, major tick step, single and minor step; slider shown; ticks drawn
+    // and the gain being edited shown.
+    struct DacGainRange
+    {
+        double min, max, majorStep, step;
+        bool slider, ticks;
+    };
+    void applyDacGainRange(const DacGainRange &range);
+
     int bandCount() const;
     EqDeviceTarget currentTarget() const;
     EqDeviceWriter::Band band(int i) const;

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -105,6 +106,7 @@ private slots:
         QCOMPARE(window.pageStack()->currentIndex(), 0);
 
         auto dongle = std::make_shared<SimDspDongle>(0x43D4, 3);
+        dongle->setSetting(0x02, quint8(qint8(-5))); // microphone gain, dB
         SimHidBus::instance().plug(dongle);
         QVERIFY(TestHelpers::waitUntil([&] { return probe->online.contains(QStringLiteral("USB_3302_43D4_3_8")); }));
 
@@ -116,6 +118,11 @@ private slots:
         QCOMPARE(window.devicePages().getCurrDeviceName(), QStringLiteral("USB_3302_43D4_3_8"));
         home->productPicture()->clicked();
         QCOMPARE(window.pageStack()->currentIndex(), 1);
+        // The window adapted to it: its family's bar, and its device page shows what the dongle holds.
+        QCOMPARE(window.shownFamilySideBar(), 1);
+        const QLabel *mic = window.findChild<QLabel *>(QStringLiteral("label_adc_value_show"));
+        QVERIFY(mic);
+        QCOMPARE(mic->text(), QStringLiteral("-5dB"));
 
         SimHidBus::instance().unplug(dongle);
         QVERIFY(TestHelpers::waitUntil([&] { return !probe->offline.isEmpty(); }));
@@ -183,6 +190,7 @@ private slots:
         MainWindow window(options);
         const QString id = QStringLiteral("USB_3302_43D4_3_8");
         auto dongle = std::make_shared<SimDspDongle>(0x43D4, 3);
+        dongle->setSetting(0x02, quint8(qint8(-5))); // microphone gain, dB
         SimHidBus::instance().plug(dongle);
         QVERIFY(TestHelpers::waitUntil([&] { return probe->online.size() == 1; }));
 
