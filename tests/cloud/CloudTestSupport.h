@@ -68,6 +68,7 @@ public:
     {
         return QStringLiteral("bands%1").arg(gains.size());
     }
+    void dropTacticalReserve() override { ++reserveDrops; }
 
     QVector<QPair<int, int>> selected;
     QMap<int, QMap<int, SoundEffectItem>> pages;
@@ -77,6 +78,7 @@ public:
     double preamp = 0.0;
     int flashSaves = 0;
     int searchViewShown = 0;
+    int reserveDrops = 0;
     int earphoneIndex = 0;
     QString matchedEqData = QStringLiteral("-");
     QVector<int> groupViews;
