@@ -126,6 +126,7 @@ QWidget *SoundEffectPages::createSoundEffectPage()
     QWidget *panel = m_panel->createPeqAdjustPanel(m_eq.m_vec_dynamic_type, m_eq.m_vec_dynamic_freq,
                                                    m_eq.m_vec_dynamic_gain, m_eq.m_vec_dynamic_q);
     layout->addWidget(m_column->build(panel, m_shell.languageIndex()), 100);
+    connectCurveMenus();
     connect(m_column->m_customplot_eq, &QObject::destroyed, this, [this] { m_column->m_vec_point_labels.clear(); });
     connect(m_column->m_customplot_eq, &CustomPlot::scatterPointPressed, this,
             &SoundEffectPages::onScatterPointPressed);
@@ -137,7 +138,6 @@ QWidget *SoundEffectPages::createSoundEffectPage()
     connect(m_column->m_lgbtn_reset, &QPushButton::clicked, this, &SoundEffectPages::onResetClicked);
     connect(m_column->m_lgbtn_export, &QPushButton::clicked, this, &SoundEffectPages::exportEqToText);
     connect(m_column->m_dsilider_dac_gain, &DoubleSlider::dsliderReleased, this, &SoundEffectPages::onDacGainReleased);
-    connectCurveMenus();
     m_page = page;
     return page;
 }

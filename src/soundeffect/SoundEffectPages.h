@@ -47,6 +47,16 @@ public:
     QString currentEqStr() const override;
     QString currentIirStr() const override;
     bool isCurrentEqMatched(const SoundEffectItem &item) const override;
+    // The reference-curve pickers (SoundEffectPages_curves.cpp).
+    void addCurveRow(int side, int tab, const QString &text, const QVariant &userData) override;
+    void clearCurveRows(int side, int tab) override;
+    void removeCurveRow(int side, int tab, int row) override;
+    QStringList curveRowTexts(int side, int tab) const override;
+    QVariant curveRowData(int side, int tab, int row) const override;
+    void selectCurveRow(int side, int tab, int row, bool emitSignals) override;
+    void setCurvePicker(int side, const QString &caption, int curveId) override;
+    int curvePickerId(int side) const override;
+    void setCurveGraph(int side, const QVector<QPointF> &points) override;
     void showBandRows(int n) override;
     void onSoundEffectItemSelected(int pageIndex, int itemIndex) override;
     void clearOtherSelectableWidgetStatus(const void *keep) override;
@@ -59,16 +69,6 @@ public:
     void clearPageSelection(int pageKey) override { clearOtherSelectableWidgetStatus(pageKey); }
     void resetAllCardGradients() override;
     double preampGain() const override { return m_eq.m_d_dac_gain; }
-    // The reference-curve pickers (SoundEffectPages_curves.cpp).
-    void addCurveRow(int side, int tab, const QString &text, const QVariant &userData) override;
-    void clearCurveRows(int side, int tab) override;
-    void removeCurveRow(int side, int tab, int row) override;
-    QStringList curveRowTexts(int side, int tab) const override;
-    QVariant curveRowData(int side, int tab, int row) const override;
-    void selectCurveRow(int side, int tab, int row, bool emitSignals) override;
-    void setCurvePicker(int side, const QString &caption, int curveId) override;
-    int curvePickerId(int side) const override;
-    void setCurveGraph(int side, const QVector<QPointF> &points) override;
 
     // Item index of page pageIndex, or a default item.
     SoundEffectItem getSoundEffectItem(int pageIndex, int itemIndex) const;
