@@ -42,6 +42,11 @@ CloudPages::CloudPages(AppShell &shell, QObject *parent)
     , m_earList(new SupportedEarList(shell, this))
 {
     loadDeviceCurves();
+    connect(m_account, &CloudAccount::loginFinished, this, [this] {
+        m_curves->emptyCurvePages();
+        m_curves->queryEarCurves();
+    });
+    connect(m_account, &CloudAccount::loggedOut, m_curves, &CurveLibrary::emptyMyCurvePages);
     const auto group = [this] { return m_i_curr_eqgroup_index; };
     m_community->setCurrentGroup(group);
     m_actions->setCurrentGroup(group);
@@ -54,11 +59,6 @@ CloudPages::CloudPages(AppShell &shell, QObject *parent)
     m_cards.setHooks(hooks);
     connect(m_actions, &CardActions::ownPresetsChanged, this, [this] { onLibraryGroupPressed(EqCardBuilder::Mine); });
     connect(m_account, &CloudAccount::loggedOut, this, &CloudPages::onLoggedOut);
-    connect(m_account, &CloudAccount::loginFinished, this, [this] {
-        m_curves->emptyCurvePages();
-        m_curves->queryEarCurves();
-    });
-    connect(m_account, &CloudAccount::loggedOut, m_curves, &CurveLibrary::emptyMyCurvePages);
     connect(m_submission, &EqSubmission::submitted, this, [this] { onLibraryGroupPressed(EqCardBuilder::Mine); });
     // One logging receiver for the counter replies of every card.
     connect(Singleton<HttpMgr>::getInstance().get(), &HttpMgr::sig_update_cnt_data_mod_finish, this,

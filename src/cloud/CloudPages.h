@@ -48,17 +48,13 @@ public:
     // The items of the cloud list pages, by page key and index.
     const EqCardBuilder::ItemMap &items() const { return m_items; }
 
+    // FeatureArea: the maker's curves are cached once the window runs.
+    void start() override;
+
     // CloudPort
     void onUserItemClicked(QWidget *anchor) override;
     void queryCurrUserLogin() override;
     bool requireLogin(const QString &title, const QString &text) override;
-    void initOrQueryOfficialDefaultEQData(const QString &deviceName) override;
-    QWidget *libraryListView(int group) override;
-    void onLibraryGroupPressed(int group) override;
-    void onLibrarySearchTriggered(const QString &text) override;
-    void onLibraryStatusChanged(int index, const QString &searchText) override;
-    void resetExcellentQuery() override;
-    void onSubmitEqClicked() override;
     void queryEarCurves() override;
     void requestSupportedEarList(const QString &deviceName, int vendorId, const QString &productString) override;
     void selectDefaultSourceCurve(bool load) override;
@@ -67,9 +63,13 @@ public:
     void onCurveUploadClicked(int side, int navIndex) override;
     void onCurveDeleteClicked(int side, int navIndex, int row, const QString &text, const QVariant &userData) override;
     void onSortEqGroupSelected(int index, const QString &text) override;
-
-    // FeatureArea
-    void start() override;
+    void initOrQueryOfficialDefaultEQData(const QString &deviceName) override;
+    QWidget *libraryListView(int group) override;
+    void onLibraryGroupPressed(int group) override;
+    void onLibrarySearchTriggered(const QString &text) override;
+    void onLibraryStatusChanged(int index, const QString &searchText) override;
+    void resetExcellentQuery() override;
+    void onSubmitEqClicked() override;
 
     // Fetches a picture for a slot taking (QPixmap, QString error).
     void getImageAsync(const QString &url, int imageType, int roundSize, QObject *receiver, const char *slot);
