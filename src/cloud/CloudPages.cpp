@@ -12,7 +12,9 @@
 #include "EqListView.h"
 #include "EqSubmission.h"
 #include "FavoriteEQPaginator.h"
+#include "Globals.h"
 #include "HttpMgr.h"
+#include "Monitor/UsbDeviceInfo.h"
 #include "OfficialEqList.h"
 #include "SelectableRoundedWidget.h"
 #include "SoundEffectPort.h"
@@ -41,12 +43,7 @@ CloudPages::CloudPages(AppShell &shell, QObject *parent)
     , m_curvePickers(new CurvePickers(shell, this))
     , m_earList(new SupportedEarList(shell, this))
 {
-    loadDeviceCurves();
-    connect(m_account, &CloudAccount::loginFinished, this, [this] {
-        m_curves->emptyCurvePages();
-        m_curves->queryEarCurves();
-    });
-    connect(m_account, &CloudAccount::loggedOut, m_curves, &CurveLibrary::emptyMyCurvePages);
+    loadMissingDeviceCurves();
     const auto group = [this] { return m_i_curr_eqgroup_index; };
     m_community->setCurrentGroup(group);
     m_actions->setCurrentGroup(group);
@@ -59,6 +56,12 @@ CloudPages::CloudPages(AppShell &shell, QObject *parent)
     m_cards.setHooks(hooks);
     connect(m_actions, &CardActions::ownPresetsChanged, this, [this] { onLibraryGroupPressed(EqCardBuilder::Mine); });
     connect(m_account, &CloudAccount::loggedOut, this, &CloudPages::onLoggedOut);
+    connect(m_account, &CloudAccount::loginFinished, this, [this] {
+        m_curves->emptyCurvePages();
+        m_curves->queryEarCurves();
+    });
+    connect(m_account, &CloudAccount::loggedOut, m_curves, &CurveLibrary::emptyMyCurvePages);
+    connect(m_account, &CloudAccount::loggedOut, this, &CloudPages::dropTacticalReserve);
     connect(m_submission, &EqSubmission::submitted, this, [this] { onLibraryGroupPressed(EqCardBuilder::Mine); });
     // One logging receiver for the counter replies of every card.
     connect(Singleton<HttpMgr>::getInstance().get(), &HttpMgr::sig_update_cnt_data_mod_finish, this,
@@ -69,10 +72,11 @@ CloudPages::CloudPages(AppShell &shell, QObject *parent)
 
 CloudPages::~CloudPages() = default;
 
-void CloudPages::loadDeviceCurves()
+void CloudPages::loadMissingDeviceCurves()
 {
     DatabaseManager *store = DatabaseManager::instance();
     for (const QString &model : store->getFrequencyResponseDeviceList()) {
+        // Curves fetched since stay; only the gaps come from the store.
         if (m_map_device_curve_points.value(model).isEmpty())
             m_map_device_curve_points.insert(model, store->getFrequencyResponse(model));
     }
@@ -158,6 +162,14 @@ void CloudPages::onSubmitEqClicked()
     m_submission->onSubmitEqClicked();
 }
 
+void CloudPages::dropTacticalReserve(int sideBar)
+{
+    // Only the navigator's logout, and only with a DSP dongle of the maker connected.
+    const QSharedPointer<UsbDeviceInfo> device = GLOB_CurrConnDeviceInfo;
+    if (sideBar == CloudAccount::kNavigator && device && device->vendorId == 0x3302)
+        m_shell.soundEffect().dropTacticalReserve();
+}
+
 void CloudPages::onLoggedOut()
 {
     // Deselect only: the cards stay on their pages.
@@ -203,7 +215,7 @@ void CloudPages::queryEarCurves()
     m_curves->emptyCurvePages();
     m_curves->queryEarCurves();
     // A shown device may use curves cached since the window was built.
-    loadDeviceCurves();
+    loadMissingDeviceCurves();
 }
 
 void CloudPages::requestSupportedEarList(const QString &deviceName, int vendorId, const QString &productString)

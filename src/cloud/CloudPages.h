@@ -48,13 +48,17 @@ public:
     // The items of the cloud list pages, by page key and index.
     const EqCardBuilder::ItemMap &items() const { return m_items; }
 
-    // FeatureArea: the maker's curves are cached once the window runs.
-    void start() override;
-
     // CloudPort
     void onUserItemClicked(QWidget *anchor) override;
     void queryCurrUserLogin() override;
     bool requireLogin(const QString &title, const QString &text) override;
+    void initOrQueryOfficialDefaultEQData(const QString &deviceName) override;
+    QWidget *libraryListView(int group) override;
+    void onLibraryGroupPressed(int group) override;
+    void onLibrarySearchTriggered(const QString &text) override;
+    void onLibraryStatusChanged(int index, const QString &searchText) override;
+    void resetExcellentQuery() override;
+    void onSubmitEqClicked() override;
     void queryEarCurves() override;
     void requestSupportedEarList(const QString &deviceName, int vendorId, const QString &productString) override;
     void selectDefaultSourceCurve(bool load) override;
@@ -63,13 +67,10 @@ public:
     void onCurveUploadClicked(int side, int navIndex) override;
     void onCurveDeleteClicked(int side, int navIndex, int row, const QString &text, const QVariant &userData) override;
     void onSortEqGroupSelected(int index, const QString &text) override;
-    void initOrQueryOfficialDefaultEQData(const QString &deviceName) override;
-    QWidget *libraryListView(int group) override;
-    void onLibraryGroupPressed(int group) override;
-    void onLibrarySearchTriggered(const QString &text) override;
-    void onLibraryStatusChanged(int index, const QString &searchText) override;
-    void resetExcellentQuery() override;
-    void onSubmitEqClicked() override;
+
+    // FeatureArea
+    void start() override;
+    void loadMissingDeviceCurves() override;
 
     // Fetches a picture for a slot taking (QPixmap, QString error).
     void getImageAsync(const QString &url, int imageType, int roundSize, QObject *receiver, const char *slot);
@@ -79,10 +80,10 @@ public slots:
     void onASyncImageLoaded(const QPixmap &pixmap, const QString &error);
 
 private:
-    // Fills the model map's missing or empty entries from the curve cache.
-    void loadDeviceCurves();
     // The library's share of a logout: the excellent query forgotten, my and favourites give way to excellent.
     void onLoggedOut();
+    // The tactical reserve leaves with the user (logout from the navigator only).
+    void dropTacticalReserve(int sideBar);
 
     AppShell &m_shell;
     CloudListContext::CurveMap m_map_device_curve_points;

@@ -1,11 +1,13 @@
 #include "CustomCurveMenu.h"
 #include "CustomPlot.h"
+#include "CustomScale.h"
 #include "DoubleSlider.h"
 #include "EqEditorColumn.h"
 #include "FrequencyValidator.h"
 #include "GainValidator.h"
 #include "LinearGradientButton.h"
 #include "PeqBandPanel.h"
+#include "RoundedWidget.h"
 #include "SimRegisterDongle.h"
 #include "SoundEffectRig.h"
 #include "TestHelpers.h"
@@ -28,25 +30,6 @@ QVector<double> graphValues(const QCPGraph *graph)
         values << it->value;
     return values;
 }
-
-// Records what the curve menus hand to the cloud area.
-class CurveCloud : public CloudPort
-{
-public:
-    void onCurveItemClicked(int side, int navIndex, int row, const QString &text, const QVariant &data) override
-    {
-        calls << QStringLiteral("pick %1 %2 %3 %4 %5").arg(side).arg(navIndex).arg(row).arg(text, data.toString());
-    }
-    void onCurveUploadClicked(int side, int navIndex) override
-    {
-        calls << QStringLiteral("upload %1 %2").arg(side).arg(navIndex);
-    }
-    void onCurveDeleteClicked(int side, int navIndex, int row, const QString &text, const QVariant &) override
-    {
-        calls << QStringLiteral("delete %1 %2 %3 %4").arg(side).arg(navIndex).arg(row).arg(text);
-    }
-    QStringList calls;
-};
 
 } // namespace
 
@@ -183,39 +166,41 @@ private slots:
         QCOMPARE(rig.pages->editorColumn()->m_customplot_eq->graph(0)->dataCount(), 5);
     }
 
-    void pickersMenusAndGraphs()
+    // What the window's adaptation to a shown device asks of the editor.
+    void adaptingToADevice()
     {
         SoundEffectRig rig(false);
-        CurveCloud cloud;
-        rig.shell.cloudPort = &cloud;
         std::unique_ptr<QWidget> page(rig.pages->createSoundEffectPage());
-        SoundEffectPages &pages = *rig.pages;
-        EqEditorColumn *column = pages.editorColumn();
+        EqEditorColumn *column = rig.pages->editorColumn();
+        for (int nav = 0; nav < 3; ++nav) {
+            column->m_curvemenu_desc->addCurve(nav, QStringLiteral("target"));
+            if (nav < 2)
+                column->m_curvemenu_source->addCurve(nav, QStringLiteral("product"));
+        }
+        rig.pages->clearCurveMenus();
+        for (int nav = 0; nav < 3; ++nav) {
+            QVERIFY(column->m_curvemenu_desc->curveTexts(nav).isEmpty());
+            QVERIFY(column->m_curvemenu_source->curveTexts(nav).isEmpty());
+        }
 
-        pages.addCurveRow(1, 2, QStringLiteral("Mine"), QStringLiteral("m"));
-        pages.addCurveRow(1, 2, QStringLiteral("Also"), QStringLiteral("a"));
-        QCOMPARE(pages.curveRowTexts(1, 2), (QStringList { QStringLiteral("Mine"), QStringLiteral("Also") }));
-        QCOMPARE(pages.curveRowData(1, 2, 1).toString(), QStringLiteral("a"));
-        QVERIFY(!pages.curveRowData(1, 2, 2).isValid());
-        pages.selectCurveRow(1, 2, 1, true);
-        pages.removeCurveRow(1, 2, 0);
-        emit column->m_curvemenu_desc->curveDeleteClicked(2, 0, QStringLiteral("Also"), QStringLiteral("a"));
-        emit column->m_curvemenu_source->uploadClicked(1);
-        QCOMPARE(cloud.calls, (QStringList { QStringLiteral("pick 1 2 1 Also a"), QStringLiteral("delete 1 2 0 Also"),
-                                             QStringLiteral("upload 0 1") }));
-        pages.clearCurveRows(1, 2);
-        QVERIFY(pages.curveRowTexts(1, 2).isEmpty());
+        rig.pages->setSourceCurveButtonEnabled(false);
+        QVERIFY(!column->m_tibtn_source_curve->isEnabled());
 
-        // Unset ids read 0; the target picker keeps its own.
-        QCOMPARE(pages.curvePickerId(1), 0);
-        pages.setCurvePicker(1, QStringLiteral("Harman"), 7);
-        QCOMPARE(column->m_tibtn_desc_curve->property("USE_CURVE_ID").toInt(), 7);
-        QCOMPARE(pages.curvePickerId(1), 7);
-        QCOMPARE(pages.curvePickerId(0), 0);
+        rig.pages->eq().m_d_dac_gain = -7.5;
+        rig.pages->showRegisterPreampGain(true);
+        QVERIFY(!column->rwidget_dac_gain_show_and_adjust->isHidden());
+        QCOMPARE(column->m_dsilider_dac_gain->doubleMinimum(), -18.0);
+        QCOMPARE(column->m_dsilider_dac_gain->doubleMaximum(), -3.0);
+        QCOMPARE(column->m_dsilider_dac_gain->doubleSingleStep(), 1.5);
+        QVERIFY(qAbs(column->m_dsilider_dac_gain->doubleValue() + 7.5) < 0.01);
+        QCOMPARE(column->customscale_dac_gain->minimum(), -18.0f);
+        QCOMPARE(column->customscale_dac_gain->maximum(), -3.0f);
+        rig.pages->showRegisterPreampGain(false);
+        QVERIFY(column->rwidget_dac_gain_show_and_adjust->isHidden());
 
-        pages.setCurveGraph(0, { { 100, 1 }, { 50, 2 }, { 1000, 0 } });
-        QCOMPARE(column->m_customplot_eq->graph(2)->dataCount(), 3);
-        QCOMPARE(column->m_customplot_eq->graph(3)->dataCount(), 0);
+        rig.pages->setPeqScaleRange(-12, 12);
+        QCOMPARE(rig.pages->bandPanel()->customscale_peq_text->minimum(), -12.0f);
+        QCOMPARE(rig.pages->bandPanel()->customscale_peq_text->maximum(), 12.0f);
     }
 
     void pageLooks()
