@@ -84,6 +84,13 @@ public:
         menus[side].addCurve(tab, text, userData);
     }
     void clearCurveRows(int side, int tab) override { menus[side].clearCurves(tab); }
+    void clearCurveMenus() override
+    {
+        for (int side = 0; side < 2; ++side) {
+            for (int tab = 0; tab < menus[side].navCount(); ++tab)
+                menus[side].clearCurves(tab);
+        }
+    }
     void removeCurveRow(int side, int tab, int row) override { menus[side].removeCurve(tab, row); }
     QStringList curveRowTexts(int side, int tab) const override { return menus[side].curveTexts(tab); }
     QVariant curveRowData(int side, int tab, int row) const override { return menus[side].curveUserData(tab, row); }
@@ -399,8 +406,9 @@ private slots:
         m_devices.earName = QStringLiteral("GERVA DSP");
         // A device shown later also picks up curves cached since the start.
         DatabaseManager::instance()->insertOrUpdateFrequencyResponse(QStringLiteral("Late"), { { 1, 2 } }, 40);
-        m_pages->queryEarCurves();
+        m_pages->loadMissingDeviceCurves();
         QCOMPARE(pointsText(m_pages->deviceCurvePoints().value(QStringLiteral("Late"))), QStringLiteral("1:2"));
+        m_pages->queryEarCurves();
         QVERIFY(TestHelpers::waitUntil([&] { return m_effects->captions[0] == QLatin1String("GERVA DSP"); }));
         QCOMPARE(requests("getEqFileGrouped").last().json().value(QStringLiteral("currentDeviceName")).toString(),
                  QStringLiteral("GERVA DSP Pro"));
