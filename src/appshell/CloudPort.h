@@ -96,6 +96,8 @@ public:
         null("queryEQDataAndMatchDisplay");
         return 0;
     }
+    // Fills the curve cache from the local store for every stored model whose entry is missing or empty.
+    virtual void loadMissingDeviceCurves() { null("loadMissingDeviceCurves"); }
 
     // A curve menu's row was chosen, its upload row or a row's delete label clicked (side 0 product, 1 target).
     virtual void onCurveItemClicked(int side, int navIndex, int row, const QString &text, const QVariant &userData)

@@ -162,6 +162,24 @@ public:
     virtual int currentEarphoneIndex() const { null("currentEarphoneIndex"); return -1; }
     // The author picture beside the current preset's name (80 x 80).
     virtual void setAuthorAvatar(const QPixmap &picture) { Q_UNUSED(picture) null("setAuthorAvatar"); }
+    // Empties the product-curve menu's pages 0 and 1 and the target-curve menu's pages 0 to 2 (a device is shown;
+    // its curves are requested again).
+    virtual void clearCurveMenus() { null("clearCurveMenus"); }
+    // The product-curve picker `pushbutton_select_add_customplot_source`.
+    virtual void setSourceCurveButtonEnabled(bool enabled)
+    {
+        Q_UNUSED(enabled) null("setSourceCurveButtonEnabled");
+    }
+    // The game-presets tab button `gbtn_game_eq`.
+    virtual void setGameEqTabVisible(bool visible) { Q_UNUSED(visible) null("setGameEqTabVisible"); }
+    // The pre-amplifier block beside the band panel: shown with the register dongles' range (-18 to -3 dB) and the
+    // gain being edited, or hidden.
+    virtual void showRegisterPreampGain(bool shown) { Q_UNUSED(shown) null("showRegisterPreampGain"); }
+    // The gain scale beside the PEQ plot `customscale_peq_text`, in dB.
+    virtual void setPeqScaleRange(int min, int max)
+    {
+        Q_UNUSED(min) Q_UNUSED(max) null("setPeqScaleRange");
+    }
 
     // The editor's reference-curve pickers and their menus; side 0 is the product curve, 1 the target curve.
     virtual void addCurveRow(int side, int tab, const QString &text, const QVariant &userData)

@@ -43,7 +43,7 @@ CloudPages::CloudPages(AppShell &shell, QObject *parent)
     , m_curvePickers(new CurvePickers(shell, this))
     , m_earList(new SupportedEarList(shell, this))
 {
-    loadDeviceCurves();
+    loadMissingDeviceCurves();
     const auto group = [this] { return m_i_curr_eqgroup_index; };
     m_community->setCurrentGroup(group);
     m_actions->setCurrentGroup(group);
@@ -56,7 +56,10 @@ CloudPages::CloudPages(AppShell &shell, QObject *parent)
     m_cards.setHooks(hooks);
     connect(m_actions, &CardActions::ownPresetsChanged, this, [this] { onLibraryGroupPressed(EqCardBuilder::Mine); });
     connect(m_account, &CloudAccount::loggedOut, this, &CloudPages::onLoggedOut);
-    connect(m_account, &CloudAccount::loginFinished, this, [this] { queryEarCurves(); });
+    connect(m_account, &CloudAccount::loginFinished, this, [this] {
+        m_curves->emptyCurvePages();
+        m_curves->queryEarCurves();
+    });
     connect(m_account, &CloudAccount::loggedOut, m_curves, &CurveLibrary::emptyMyCurvePages);
     connect(m_account, &CloudAccount::loggedOut, this, &CloudPages::dropTacticalReserve);
     connect(m_submission, &EqSubmission::submitted, this, [this] { onLibraryGroupPressed(EqCardBuilder::Mine); });
@@ -69,11 +72,14 @@ CloudPages::CloudPages(AppShell &shell, QObject *parent)
 
 CloudPages::~CloudPages() = default;
 
-void CloudPages::loadDeviceCurves()
+void CloudPages::loadMissingDeviceCurves()
 {
     DatabaseManager *store = DatabaseManager::instance();
-    for (const QString &model : store->getFrequencyResponseDeviceList())
-        m_map_device_curve_points.insert(model, store->getFrequencyResponse(model));
+    for (const QString &model : store->getFrequencyResponseDeviceList()) {
+        // Curves fetched since stay; only the gaps come from the store.
+        if (m_map_device_curve_points.value(model).isEmpty())
+            m_map_device_curve_points.insert(model, store->getFrequencyResponse(model));
+    }
 }
 
 void CloudPages::onUserItemClicked(QWidget *anchor)
@@ -208,6 +214,8 @@ void CloudPages::queryEarCurves()
     // Rows accumulate in the menus: every refill starts from empty pages.
     m_curves->emptyCurvePages();
     m_curves->queryEarCurves();
+    // A shown device may use curves cached since the window was built.
+    loadMissingDeviceCurves();
 }
 
 void CloudPages::requestSupportedEarList(const QString &deviceName, int vendorId, const QString &productString)

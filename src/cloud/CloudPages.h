@@ -70,6 +70,7 @@ public:
 
     // FeatureArea
     void start() override;
+    void loadMissingDeviceCurves() override;
 
     // Fetches a picture for a slot taking (QPixmap, QString error).
     void getImageAsync(const QString &url, int imageType, int roundSize, QObject *receiver, const char *slot);
@@ -79,7 +80,6 @@ public slots:
     void onASyncImageLoaded(const QPixmap &pixmap, const QString &error);
 
 private:
-    void loadDeviceCurves();
     // The library's share of a logout: the excellent query forgotten, my and favourites give way to excellent.
     void onLoggedOut();
     // The tactical reserve leaves with the user (logout from the navigator only).

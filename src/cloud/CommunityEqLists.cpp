@@ -149,7 +149,6 @@ void CommunityEqLists::onExcellentPressed()
 
 void CommunityEqLists::onExcellentSortChosen(int sortIndex, const QString &searchText)
 {
-    setSortIndex(sortIndex);
     if (!searchText.isEmpty()) {
         search(searchText);
         return;

@@ -45,6 +45,7 @@ void SoundEffectPages::readDefultEqData4Device()
 void SoundEffectPages::applyThemeIcons(int theme)
 {
     m_surround->applyTheme(theme);
+    applyGameThemeIcons(theme);
 }
 
 void SoundEffectPages::pageShown(int code)
