@@ -116,7 +116,7 @@ void DevicePages::slotUiShowOrHide(QSharedPointer<UsbDeviceInfo> info, int devSt
     }
     const DevicePass pass(*this);
     m_shell.cloud().resetEqListSelection();
-    emit switchStylesheetRequested(info->modelName, devStatus);
+    m_shell.switchStylesheet(info->modelName, devStatus);
     if (const QSharedPointer<UsbDeviceInfo> current = GLOB_CurrConnDeviceInfo.get()) {
         const QString name = current->modelName.contains(QLatin1String("TNML S"), Qt::CaseInsensitive)
             ? QStringLiteral("DRAVOM")
