@@ -100,6 +100,12 @@ void applyPictures(DacDevicePage &page, ProductLook::Look look)
     auto *volumeRow = page.findChild<QWidget *>(QStringLiteral("rwidget_curr_sound_value"));
     QWidget *const productColumn = page.columns[DacDevicePage::ProductColumn];
     QWidget *const subItemColumn = page.columns[DacDevicePage::SubItemColumn];
+    // The ZY block brings its own rate and balance rows: the main block goes with its volume row.
+    const auto showMainVolume = [&page, volumeRow](bool shown) {
+        volumeRow->setVisible(shown);
+        volumeRow->parentWidget()->setVisible(shown);
+        page.volumeBlockAt->setVisible(!shown);
+    };
     const auto showPlot = [&page](bool plot) {
         page.eqPlot->setVisible(plot);
         page.presetPicture->setVisible(!plot);
@@ -111,8 +117,7 @@ void applyPictures(DacDevicePage &page, ProductLook::Look look)
         product->setPixmap(ad);
         zyPicture->show();
         zyPicture->setPixmap(fitted(ad, zyPicture));
-        volumeRow->hide();
-        page.volumeBlockAt->show();
+        showMainVolume(false);
         break;
     }
     case ProductLook::KyralProZy:
@@ -120,14 +125,12 @@ void applyPictures(DacDevicePage &page, ProductLook::Look look)
         product->clear();
         zyPicture->show();
         zyPicture->clear();
-        volumeRow->hide();
-        page.volumeBlockAt->show();
+        showMainVolume(false);
         break;
     case ProductLook::VexaKyral:
         product->show();
         zyPicture->hide();
-        volumeRow->show();
-        page.volumeBlockAt->hide();
+        showMainVolume(true);
         clearBackground(productColumn);
         clearBackground(subItemColumn);
         break;

@@ -88,7 +88,7 @@ private slots:
         QTest::addColumn<QString>("columns");
         QTest::addColumn<QString>("stretches");
         QTest::addColumn<QString>("panels");
-        // Product picture, ZY device picture, volume row, ZY volume block, EQ plot, sound-effect picture.
+        // Product picture, ZY device picture, main volume block, ZY volume block, EQ plot, sound-effect picture.
         QTest::addColumn<QString>("pictures");
         QTest::newRow("VEXA ZY") << ProductLook::VexaZy << "VEXA ZY" << "60,55" << "011" << "80,20,20,25,10" << "0010"
                                  << "010101";
@@ -121,7 +121,7 @@ private slots:
         QTEST(shown({ page.columns[1], page.columns[2], page.columns[3] }), "columns");
         QTEST(productColumnStretches(page), "stretches");
         QTEST(shown({ page.columnItems[1], page.columnItems[2], page.columnItems[3], page.columnItems[4] }), "panels");
-        QTEST(shown({ page.productPicture, fixture.named("label_at_device_pix"), fixture.named("rwidget_curr_sound_value"),
+        QTEST(shown({ page.productPicture, fixture.named("label_at_device_pix"), fixture.named("rwidget_curr_sound_value")->parentWidget(),
                       page.volumeBlockAt, page.eqPlot, page.presetPicture }),
               "pictures");
     }
