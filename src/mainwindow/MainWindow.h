@@ -72,6 +72,7 @@ public:
     void navigateTo(int code) override;
     SideBar *familySideBar(int key) const override;
     void showFamilySideBar(int key) override;
+    int shownFamilySideBar() const override;
     void setUserItem(const QString &name, const QPixmap &avatar) override;
     void selectOldItem(int sideBar) override;
     int oldSelectItem() const override;
@@ -134,6 +135,7 @@ public:
     void selectSideBarItem(int key, int index) override;
     QPixmap currentProductPicture() const override { return m_currentProductPicture; }
     void showHomeProductPicture(const QPixmap &picture) override;
+    void showHomeEqThumbnail(bool thumbnail) override;
     void showHomeEqCurve(const QVector<double> &xs, const QVector<double> &ys) override;
     void setTrayToolTip(const QString &text) override;
     QSystemTrayIcon *trayIcon() const { return m_system_tray_icon; }

@@ -3,6 +3,7 @@
 #include "DacDevicePage.h"
 #include "DeviceListItem.h"
 #include "DeviceListWidget.h"
+#include "DynamicButtonBar.h"
 #include "HomePage.h"
 #include "DatabaseManager.h"
 #include "DevicePages.h"
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -107,6 +109,7 @@ private slots:
         QCOMPARE(window.pageStack()->currentIndex(), 0);
 
         auto dongle = std::make_shared<SimDspDongle>(0x43D4, 3);
+        dongle->setSetting(0x02, quint8(qint8(-5))); // microphone gain, dB
         SimHidBus::instance().plug(dongle);
         QVERIFY(TestHelpers::waitUntil([&] { return probe->online.contains(QStringLiteral("USB_3302_43D4_3_8")); }));
 
@@ -118,6 +121,11 @@ private slots:
         QCOMPARE(window.devicePages().getCurrDeviceName(), QStringLiteral("USB_3302_43D4_3_8"));
         home->productPicture()->clicked();
         QCOMPARE(window.pageStack()->currentIndex(), 1);
+        // The window adapted to it: its family's bar, and its device page shows what the dongle holds.
+        QCOMPARE(window.shownFamilySideBar(), 1);
+        const QLabel *mic = window.findChild<QLabel *>(QStringLiteral("label_adc_value_show"));
+        QVERIFY(mic);
+        QCOMPARE(mic->text(), QStringLiteral("-5dB"));
 
         SimHidBus::instance().unplug(dongle);
         QVERIFY(TestHelpers::waitUntil([&] { return !probe->offline.isEmpty(); }));
@@ -147,6 +155,15 @@ private slots:
         QVERIFY(!page->settingsList->item(4)->isHidden());
         QVERIFY(!page->volumeBlockAt->isHidden());
         window.cleanupBeforeExit();
+    }
+
+    void gamePagesSitInTheStack()
+    {
+        MainWindow::Options options;
+        options.updateCheckDelayMs = -1;
+        MainWindow window(options);
+        QVERIFY(window.pageStack()->widget(4)->findChild<DynamicButtonBar *>(QStringLiteral("dynamic_btnbar_game_page")));
+        QVERIFY(window.pageStack()->widget(3)->findChild<DynamicButtonBar *>(QStringLiteral("dynamic_btnbar_game")));
     }
 
     void pluggedSoundCardListsCreatesAndSavesSchemes()
@@ -201,6 +218,7 @@ private slots:
         MainWindow window(options);
         const QString id = QStringLiteral("USB_3302_43D4_3_8");
         auto dongle = std::make_shared<SimDspDongle>(0x43D4, 3);
+        dongle->setSetting(0x02, quint8(qint8(-5))); // microphone gain, dB
         SimHidBus::instance().plug(dongle);
         QVERIFY(TestHelpers::waitUntil([&] { return probe->online.size() == 1; }));
 
