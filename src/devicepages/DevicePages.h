@@ -76,6 +76,7 @@ public:
     QWidget *productButton(int which) override;
     QWidget *linkSwitch(int which) override;
     QVector<int> deviceTypeCounts() const override;
+    void setCurrentProductPicture(const QString &path) override;
     void cancelAllCheckedStatus() override;
     void resetCheckedStatus(int index) override;
     void createDevicePresetSoundEffectDisplay(const QString &deviceName,
