@@ -88,13 +88,13 @@ CachedDropShadowEffect::CachedDropShadowEffect(QWidget *widget)
     setEnabled(false);
     widget->installEventFilter(this);
     const auto restyle = [this] {
-        place();
+        place(false);
         forgetShadow();
     };
     connect(this, &QGraphicsDropShadowEffect::blurRadiusChanged, this, restyle);
     connect(this, &QGraphicsDropShadowEffect::offsetChanged, this, restyle);
     connect(this, &QGraphicsDropShadowEffect::colorChanged, this, restyle);
-    place();
+    place(true);
 }
 
 CachedDropShadowEffect::~CachedDropShadowEffect()
@@ -113,20 +113,25 @@ void CachedDropShadowEffect::forgetShadow()
         m_backdrop->forget();
 }
 
-void CachedDropShadowEffect::place()
+void CachedDropShadowEffect::place(bool restack)
 {
-    QWidget *parent = m_widget->parentWidget();
+    // A window's shadow would fall outside it.
+    QWidget *parent = m_widget->isWindow() ? nullptr : m_widget->parentWidget();
     if (!parent) {
         if (m_backdrop)
             m_backdrop->hide();
         return;
     }
-    if (!m_backdrop)
-        m_backdrop = new ShadowBackdrop(*this, m_widget);
-    else if (m_backdrop->parentWidget() != parent)
-        m_backdrop->setParent(parent);
+    if (!m_backdrop || m_backdrop->parentWidget() != parent) {
+        if (!m_backdrop)
+            m_backdrop = new ShadowBackdrop(*this, m_widget);
+        else
+            m_backdrop->setParent(parent);
+        restack = true;
+    }
     m_backdrop->setGeometry(boundingRectFor(QRectF(m_widget->geometry())).toAlignedRect());
-    m_backdrop->stackUnder(m_widget);
+    if (restack)
+        m_backdrop->stackUnder(m_widget);
     m_backdrop->setVisible(!m_widget->isHidden());
 }
 
@@ -134,14 +139,16 @@ bool CachedDropShadowEffect::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::ParentChange:
+    case QEvent::ZOrderChange:
+        place(true);
+        break;
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Show:
     case QEvent::Hide:
     case QEvent::ShowToParent:
     case QEvent::HideToParent:
-    case QEvent::ZOrderChange:
-        place();
+        place(false);
         break;
     case QEvent::StyleChange:
     case QEvent::PaletteChange:

@@ -27,7 +27,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void place();
+    // Follows the widget: parent, geometry, visibility, and with restack the place right under it.
+    void place(bool restack);
     void forgetShadow();
 
     QWidget *m_widget; // the parent: outlives the effect
