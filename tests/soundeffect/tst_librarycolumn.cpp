@@ -231,6 +231,8 @@ private slots:
         QVERIFY(rig.cloud.actions.contains(QStringLiteral("collect")));
         port.setOfficialEqTabVisible(false);
         QVERIFY(library->m_gbtn_office_eq->isHidden());
+        port.setGameEqTabVisible(false);
+        QVERIFY(library->m_gbtn_game_eq->isHidden());
         port.setEarModelSelectorItems({ QStringLiteral("Z9") });
         QCOMPARE(port.earModelSelectorItems(), QStringList { QStringLiteral("Z9") });
         QCOMPARE(port.currentEarphoneIndex(), -1);
