@@ -5,6 +5,8 @@
 #include "Globals.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTest>
 #include <QLabel>
 #include <QWidget>
 
@@ -20,6 +22,23 @@ void recordLog(QtMsgType, const QMessageLogContext &, const QString &text)
 }
 
 } // namespace
+
+void addThemeRows()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<int>("theme");
+    QTest::newRow("light") << "normal-white" << 0;
+    QTest::newRow("dark") << "normal-black" << 1;
+}
+
+bool useSheet(const QString &sheet)
+{
+    QFile file(QStringLiteral(":/styles/stylesheet-%1.qss").arg(sheet));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    qApp->setStyleSheet(QString::fromUtf8(file.readAll()));
+    return true;
+}
 
 bool startListCloud(FakeCloud &cloud)
 {

@@ -11,6 +11,11 @@ namespace CloudTestSupport {
 QStringList toastTexts();
 void hideToasts();
 
+// Rows "light" and "dark" with the columns sheet (the sheet's name) and theme (0, 1).
+void addThemeRows();
+// Puts a built-in sheet ("normal-white", "normal-black") on the application.
+bool useSheet(const QString &sheet);
+
 // Starts the cloud and points the API, the file base and the cards' storage base at it.
 bool startListCloud(FakeCloud &cloud);
 

@@ -20,13 +20,10 @@
 #include "TestRegistry.h"
 
 #include <QDialog>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTest>
-#include <QTextEdit>
 
 #include <memory>
 
@@ -473,19 +470,14 @@ private slots:
 
     void favouritesLooks_data()
     {
-        QTest::addColumn<QString>("sheet");
-        QTest::addColumn<int>("theme");
-        QTest::newRow("light") << "normal-white" << 0;
-        QTest::newRow("dark") << "normal-black" << 1;
+        CloudTestSupport::addThemeRows();
     }
 
     void favouritesLooks()
     {
         QFETCH(QString, sheet);
         QFETCH(int, theme);
-        QFile file(QStringLiteral(":/styles/stylesheet-%1.qss").arg(sheet));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        qApp->setStyleSheet(QString::fromUtf8(file.readAll()));
+        QVERIFY(CloudTestSupport::useSheet(sheet));
         m_shell->theme = theme;
         logIn();
         addNetworkFavourites(3);
