@@ -1,6 +1,46 @@
 #include "QtSerialPortEnumerator.h"
 
+#include <QFile>
 #include <QSerialPortInfo>
+
+#ifdef Q_OS_LINUX
+#include <climits>
+#include <cstring>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// A four-digit hex id file of a USB device; -1 when it is missing or unreadable. Polled: nothing allocated.
+int readUsbId(const QByteArray &root, const char *device, const char *file)
+{
+    char path[PATH_MAX];
+    if (std::snprintf(path, sizeof path, "%s/%s/%s", root.constData(), device, file) >= int(sizeof path))
+        return -1;
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    char text[16];
+    const ssize_t size = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (size <= 0)
+        return -1;
+    text[size] = '\0';
+    char *end = nullptr;
+    const long id = std::strtol(text, &end, 16);
+    return end != text && id >= 0 && id <= 0xFFFF ? int(id) : -1;
+}
+
+} // namespace
+#endif
+
+QtSerialPortEnumerator::QtSerialPortEnumerator(const QString &usbDevicesRoot)
+    : m_usbDevicesRoot(QFile::encodeName(usbDevicesRoot))
+{
+}
 
 QList<SerialPortRecord> QtSerialPortEnumerator::availablePorts() const
 {
@@ -22,4 +62,30 @@ QList<SerialPortRecord> QtSerialPortEnumerator::availablePorts() const
 QList<PortsClassDevice> QtSerialPortEnumerator::portsClassDevices() const
 {
     return {};
+}
+
+bool QtSerialPortEnumerator::mayListUsbDevice(quint16 vendorId, quint16 productId) const
+{
+#ifdef Q_OS_LINUX
+    DIR *devices = ::opendir(m_usbDevicesRoot.constData());
+    if (!devices)
+        return true;
+    bool found = false;
+    while (const dirent *entry = ::readdir(devices)) {
+        // Interfaces ("1-2:1.0") and the dot entries carry no ids.
+        if (entry->d_name[0] == '.' || std::strchr(entry->d_name, ':'))
+            continue;
+        if (readUsbId(m_usbDevicesRoot, entry->d_name, "idVendor") == vendorId
+            && readUsbId(m_usbDevicesRoot, entry->d_name, "idProduct") == productId) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(devices);
+    return found;
+#else
+    Q_UNUSED(vendorId)
+    Q_UNUSED(productId)
+    return true;
+#endif
 }

@@ -156,6 +156,23 @@ private slots:
         QCOMPARE(services.queryState(QStringLiteral("libusb0")), -1);
     }
 
+    // The daemon is looked up again once the process it was last found as is gone or became another program.
+    void bluetoothDaemonFollowedAcrossRestarts()
+    {
+        FakeSystem system;
+        LinuxServiceControl services(system.proc(), {});
+        const QString name = QStringLiteral("bthserv");
+        QCOMPARE(services.queryState(name), int(ServiceControl::StateRunning));
+        system.put(QStringLiteral("proc/4242/comm"), "bash");
+        system.put(QStringLiteral("proc/5177/comm"), "bluetoothd");
+        QCOMPARE(services.queryState(name), int(ServiceControl::StateRunning));
+        QVERIFY(QDir(system.proc() + QStringLiteral("/5177")).removeRecursively());
+        QCOMPARE(services.queryState(name), -1);
+        QVERIFY(!services.isInstalled(name));
+        system.put(QStringLiteral("proc/17/comm"), "bluetoothd");
+        QVERIFY(services.isInstalled(name));
+    }
+
     // Everything that changes the system is refused with the failure value and one log line.
     void changesAreRefused()
     {

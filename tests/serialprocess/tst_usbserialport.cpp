@@ -1,12 +1,16 @@
 #include "PtyPeer.h"
+#include "QtSerialPortEnumerator.h"
 #include "ScriptedSerialPortEnumerator.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
 #include "USBDevice/USBSerialPort.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
 
@@ -164,6 +168,41 @@ private slots:
         QVERIFY(chinese.isLoaded());
         QVERIFY(!openBootloaderPort(serial));
         QCOMPARE(log.events.last(), QStringLiteral("error: 未找到 VID: 0x8888, PID: 0xcdc0 的端口"));
+    }
+
+    // The cheap look at the USB devices before the full port listing; entries are "folder=vendor:product".
+    void sysfsTellsWhetherTheIdsCanBeListed_data()
+    {
+        QTest::addColumn<QStringList>("devices");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("no devices") << QStringList() << false;
+        QTest::newRow("the device") << QStringList { "usb1=1d6b:0002", "1-2=8888:cdc0" } << true;
+        QTest::newRow("same vendor, other product") << QStringList { "1-2=8888:cdc1" } << false;
+        QTest::newRow("other vendor, same product") << QStringList { "1-2=8889:cdc0" } << false;
+        QTest::newRow("ids only on an interface") << QStringList { "1-2:1.0=8888:cdc0" } << false;
+        QTest::newRow("unreadable ids") << QStringList { "1-2=zz:cdc0", "1-3=:" } << false;
+    }
+
+    void sysfsTellsWhetherTheIdsCanBeListed()
+    {
+        QFETCH(QStringList, devices);
+        QFETCH(bool, expected);
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("usb")));
+        const QString usb = root.filePath(QStringLiteral("usb"));
+        for (const QString &device : devices) {
+            const QString folder = usb + QLatin1Char('/') + device.section(QLatin1Char('='), 0, 0);
+            const QStringList ids = device.section(QLatin1Char('='), 1).split(QLatin1Char(':'));
+            QVERIFY(QDir().mkpath(folder));
+            for (int i = 0; i < 2; ++i) {
+                QFile file(folder + (i == 0 ? QStringLiteral("/idVendor") : QStringLiteral("/idProduct")));
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write(ids.value(i).toLatin1() + '\n');
+            }
+        }
+        QCOMPARE(QtSerialPortEnumerator(usb).mayListUsbDevice(GLOB_Vid, GLOB_Pid), expected);
+        // Without the USB tree only the full listing can tell.
+        QVERIFY(QtSerialPortEnumerator(root.filePath(QStringLiteral("none"))).mayListUsbDevice(GLOB_Vid, GLOB_Pid));
     }
 
     void mapsPortErrorsToTexts_data()

@@ -1,8 +1,13 @@
 #include "LinuxServiceControl.h"
 
 #include <QDebug>
-#include <QDir>
 #include <QFile>
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -15,10 +20,39 @@ ServiceResult refused(const char *what, const QString &name)
     return ServiceResult { ServiceStep::OpenManager, ServiceControl::ErrorAccessDenied };
 }
 
+bool allDigits(const char *text)
+{
+    if (*text == '\0')
+        return false;
+    for (; *text != '\0'; ++text) {
+        if (*text < '0' || *text > '9')
+            return false;
+    }
+    return true;
+}
+
+// Polled every few seconds over every process: plain system calls and a stack buffer, nothing allocated.
+bool commIsDaemon(const QByteArray &procRoot, const char *pid)
+{
+    char path[PATH_MAX];
+    if (std::snprintf(path, sizeof path, "%s/%s/comm", procRoot.constData(), pid) >= int(sizeof path))
+        return false;
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char text[32];
+    ssize_t size = ::read(fd, text, sizeof text);
+    ::close(fd);
+    while (size > 0 && (text[size - 1] == '\n' || text[size - 1] == ' '))
+        --size;
+    static const char daemon[] = "bluetoothd";
+    return size == ssize_t(sizeof daemon - 1) && std::memcmp(text, daemon, size_t(size)) == 0;
+}
+
 } // namespace
 
 LinuxServiceControl::LinuxServiceControl(const QString &procRoot, const QStringList &daemonPaths)
-    : m_procRoot(procRoot)
+    : m_procRoot(QFile::encodeName(procRoot))
     , m_daemonPaths(daemonPaths)
 {
 }
@@ -31,14 +65,33 @@ QStringList LinuxServiceControl::defaultDaemonPaths()
 
 bool LinuxServiceControl::daemonRunning() const
 {
-    const QDir proc(m_procRoot);
-    for (const QString &pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool numeric = false;
-        pid.toInt(&numeric);
-        if (!numeric)
-            continue;
-        QFile comm(proc.filePath(pid + QStringLiteral("/comm")));
-        if (comm.open(QIODevice::ReadOnly) && comm.readLine().trimmed() == "bluetoothd")
+    // The daemon found last time is usually still there: one file instead of every process.
+    const int lastPid = m_lastDaemonPid.load();
+    if (lastPid > 0) {
+        char pid[16];
+        std::snprintf(pid, sizeof pid, "%d", lastPid);
+        if (commIsDaemon(m_procRoot, pid))
+            return true;
+    }
+    DIR *proc = ::opendir(m_procRoot.constData());
+    if (!proc)
+        return false;
+    bool found = false;
+    while (const dirent *entry = ::readdir(proc)) {
+        if (allDigits(entry->d_name) && commIsDaemon(m_procRoot, entry->d_name)) {
+            m_lastDaemonPid = std::atoi(entry->d_name);
+            found = true;
+            break;
+        }
+    }
+    ::closedir(proc);
+    return found;
+}
+
+bool LinuxServiceControl::daemonInstalled() const
+{
+    for (const QString &path : m_daemonPaths) {
+        if (QFile::exists(path))
             return true;
     }
     return false;
@@ -48,18 +101,17 @@ bool LinuxServiceControl::isInstalled(const QString &name)
 {
     if (name != GLOB_bluetoothService)
         return false;
-    for (const QString &path : m_daemonPaths) {
-        if (QFile::exists(path))
-            return true;
-    }
-    return daemonRunning();
+    return daemonInstalled() || daemonRunning();
 }
 
 int LinuxServiceControl::queryState(const QString &name)
 {
-    if (!isInstalled(name))
+    if (name != GLOB_bluetoothService)
         return -1;
-    return daemonRunning() ? StateRunning : StateStopped;
+    // One look at the processes answers both whether it is installed and whether it runs.
+    if (daemonRunning())
+        return StateRunning;
+    return daemonInstalled() ? StateStopped : -1;
 }
 
 ServiceResult LinuxServiceControl::start(const QString &name)

@@ -2,7 +2,10 @@
 
 #include "ServiceControl.h"
 
+#include <QByteArray>
 #include <QStringList>
+
+#include <atomic>
 
 // Linux: the Bluetooth support service "bthserv" stands for the BlueZ daemon, read from the installed
 // program and the running processes; other services are not known. Starting, stopping and creating
@@ -27,7 +30,9 @@ public:
 
 private:
     bool daemonRunning() const;
+    bool daemonInstalled() const;
 
-    QString m_procRoot;
+    QByteArray m_procRoot;
     QStringList m_daemonPaths;
+    mutable std::atomic<int> m_lastDaemonPid { 0 };
 };

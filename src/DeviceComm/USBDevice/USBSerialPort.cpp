@@ -38,6 +38,8 @@ USBSerialPort::~USBSerialPort()
 QList<SerialPortRecord> USBSerialPort::findPortsByVidPid(quint16 vid, quint16 pid) const
 {
     QList<SerialPortRecord> found;
+    if (!m_enumerator->mayListUsbDevice(vid, pid))
+        return found;
     const QList<SerialPortRecord> ports = m_enumerator->availablePorts();
     for (const SerialPortRecord &port : ports) {
         if (port.vendorId != 0 && port.productId != 0) {
