@@ -4,6 +4,7 @@
 #include <QSerialPortInfo>
 
 #ifdef Q_OS_LINUX
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <cstdio>
@@ -68,8 +69,9 @@ bool QtSerialPortEnumerator::mayListUsbDevice(quint16 vendorId, quint16 productI
 {
 #ifdef Q_OS_LINUX
     DIR *devices = ::opendir(m_usbDevicesRoot.constData());
+    // No USB bus in the kernel: no port has USB ids. Any other failure leaves it to the full listing.
     if (!devices)
-        return true;
+        return errno != ENOENT;
     bool found = false;
     while (const dirent *entry = ::readdir(devices)) {
         // Interfaces ("1-2:1.0") and the dot entries carry no ids.

@@ -201,8 +201,8 @@ private slots:
             }
         }
         QCOMPARE(QtSerialPortEnumerator(usb).mayListUsbDevice(GLOB_Vid, GLOB_Pid), expected);
-        // Without the USB tree only the full listing can tell.
-        QVERIFY(QtSerialPortEnumerator(root.filePath(QStringLiteral("none"))).mayListUsbDevice(GLOB_Vid, GLOB_Pid));
+        // A kernel without USB has no such tree, and no port with USB ids either.
+        QVERIFY(!QtSerialPortEnumerator(root.filePath(QStringLiteral("none"))).mayListUsbDevice(GLOB_Vid, GLOB_Pid));
     }
 
     void mapsPortErrorsToTexts_data()
