@@ -96,6 +96,9 @@ public:
         return 0;
     }
 
+    // The editor's "Auto EQ" button: asks the cloud for bands that turn the product curve into the target.
+    virtual void onAutoEqClicked() { null("onAutoEqClicked"); }
+
 protected:
     static void null(const char *op) { logNullPortCall("CloudPort", op); }
 };

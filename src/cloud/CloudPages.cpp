@@ -6,6 +6,7 @@
 #include "CloudAccount.h"
 #include "CommunityEqLists.h"
 #include "DatabaseManager.h"
+#include "DeviceEqMatcher.h"
 #include "EqListView.h"
 #include "EqSubmission.h"
 #include "FavoriteEQPaginator.h"
@@ -33,6 +34,10 @@ CloudPages::CloudPages(AppShell &shell, QObject *parent)
           shell, [this](const QString &title, const QString &text) { return requireLogin(title, text); }, this))
     , m_paginator(new FavoriteEQPaginator(this))
     , m_images(new AsyncImageLoader(this))
+    , m_matcher(std::make_unique<DeviceEqMatcher>(
+          shell, [this](const QString &url) { getImageAsync(url, 0, 10, this, "onASyncImageLoaded"); }))
+    , m_autoEqCurves([] { return AutoEq::Curves(); })
+    , m_autoEq(new AutoEq(shell, [this] { return m_autoEqCurves(); }, this))
 {
     loadDeviceCurves();
     const auto group = [this] { return m_i_curr_eqgroup_index; };
@@ -142,6 +147,17 @@ void CloudPages::resetExcellentQuery()
 void CloudPages::onSubmitEqClicked()
 {
     m_submission->onSubmitEqClicked();
+}
+
+int CloudPages::queryEQDataAndMatchDisplay(const QString &connectDevice, const QString &iirStr,
+                                           const QString &eqStr, const DeviceInfo &device)
+{
+    return m_matcher->queryEQDataAndMatchDisplay(connectDevice, iirStr, eqStr, device);
+}
+
+void CloudPages::onAutoEqClicked()
+{
+    m_autoEq->onAutoEqClicked();
 }
 
 void CloudPages::onLoggedOut()

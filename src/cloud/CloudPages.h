@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AutoEq.h"
 #include "CloudListContext.h"
 #include "CloudPort.h"
 #include "EqCardBuilder.h"
@@ -7,12 +8,14 @@
 
 #include <QObject>
 #include <QPixmap>
+#include <memory>
 
 class AppShell;
 class AsyncImageLoader;
 class CardActions;
 class CloudAccount;
 class CommunityEqLists;
+class DeviceEqMatcher;
 class EqSubmission;
 class FavoriteEQPaginator;
 class OfficialEqList;
@@ -53,6 +56,14 @@ public:
     void onLibraryStatusChanged(int index, const QString &searchText) override;
     void resetExcellentQuery() override;
     void onSubmitEqClicked() override;
+    int queryEQDataAndMatchDisplay(const QString &connectDevice, const QString &iirStr, const QString &eqStr,
+                                   const DeviceInfo &device) override;
+    void onAutoEqClicked() override;
+
+    DeviceEqMatcher &eqMatcher() const { return *m_matcher; }
+    AutoEq &autoEq() const { return *m_autoEq; }
+    // Where the automatic EQ finds the chosen curves.
+    void setAutoEqCurveSource(AutoEq::CurveSource source) { m_autoEqCurves = std::move(source); }
 
     // Fetches a picture for a slot taking (QPixmap, QString error).
     void getImageAsync(const QString &url, int imageType, int roundSize, QObject *receiver, const char *slot);
@@ -79,4 +90,7 @@ private:
     int m_i_curr_eqgroup_index = 0;
     FavoriteEQPaginator *m_paginator;
     AsyncImageLoader *m_images;
+    std::unique_ptr<DeviceEqMatcher> m_matcher;
+    AutoEq::CurveSource m_autoEqCurves;
+    AutoEq *m_autoEq;
 };
