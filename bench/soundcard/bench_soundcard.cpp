@@ -4,7 +4,6 @@
 #include "SimHidBus.h"
 #include "SimSoundCard.h"
 #include "SoundCardConsole.h"
-#include "SoundCardStatusLayout.h"
 #include "SoundCardWorkspace.h"
 #include "USBDevice/AudioHidCtrl.h"
 
@@ -86,27 +85,19 @@ void BM_ReadIn(benchmark::State &state)
     }
 }
 
-// One iteration is one second of wall time with reports arriving at the given rate, the given page
-// (1 input, 2 mixer, 3 output) on screen; the counter is the process CPU per wall second.
+// One iteration is one second of wall time with the card sending music-like reports at the given rate
+// through the reader thread, the given page (1 input, 2 mixer, 3 output) on screen; the counter is the
+// process CPU per wall second.
 void BM_Meters(benchmark::State &state)
 {
     Bench bench;
     bench.stack.setCurrentIndex(int(state.range(1)));
-    unsigned seed = 12345;
-    QVector<quint8> report(SoundCardStatusLayout::ReportLength, 0);
-    QTimer feeder;
-    feeder.setInterval(int(1000 / state.range(0)));
-    QObject::connect(&feeder, &QTimer::timeout, [&] {
-        for (int i = 0; i < SoundCardStatusLayout::MeterSlots; ++i) {
-            seed = seed * 1103515245u + 12345u;
-            // Music-like: levels between about -40 dB and full scale.
-            const quint32 raw = quint32((seed >> 4) % (1u << 31)) >> ((seed >> 28) % 7);
-            for (int b = 0; b < 4; ++b)
-                report[3 + 4 * i + b] = quint8(raw >> (8 * b));
-        }
-        bench.console->onSoundCardStatusReport(bench.ctrl.get(), report);
-    });
-    feeder.start();
+    qRegisterMetaType<QVector<quint8>>("QVector<quint8>");
+    bench.ctrl->setReaderInterfaceNumber(5);
+    bench.ctrl->start();
+    bench.console->connectStatusReports(bench.ctrl.get());
+    bench.card->setMusicLevels(true);
+    bench.card->startReports(int(state.range(0)));
     double cpuTotal = 0.0;
     double wallTotal = 0.0;
     for (auto _ : state) {
@@ -122,6 +113,10 @@ void BM_Meters(benchmark::State &state)
         wallTotal += seconds;
     }
     state.counters["cpu_ms_per_wall_s"] = wallTotal > 0 ? 1000.0 * cpuTotal / wallTotal : 0.0;
+    bench.card->stopReports();
+    bench.console->dropStatusConnection();
+    bench.ctrl->stop();
+    bench.ctrl->wait();
 }
 
 // A configuration that differs from the shown one in every switch, gain, volume and link, applied

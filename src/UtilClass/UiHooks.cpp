@@ -1,10 +1,10 @@
 #include "UiHooks.h"
 
+#include "CachedDropShadowEffect.h"
 #include "DatabaseManager.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QGraphicsDropShadowEffect>
 #include <QStyle>
 #include <QWidget>
 
@@ -20,7 +20,7 @@ const std::function<int(const QString &)> loadGlobalStyle = [](const QString &pa
 };
 
 const std::function<void(QWidget *, int, int)> addDropShadow = [](QWidget *widget, int blurRadius, int alpha) {
-    auto *effect = new QGraphicsDropShadowEffect;
+    auto *effect = new CachedDropShadowEffect;
     effect->setBlurRadius(blurRadius);
     effect->setColor(QColor(0, 0, 0, alpha));
     effect->setOffset(0, 0);

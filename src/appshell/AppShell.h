@@ -32,6 +32,8 @@ public:
     // The side bar of a device family (key 0..3) and placing it as the window's shown bar.
     virtual SideBar *familySideBar(int key) const = 0;
     virtual void showFamilySideBar(int key) = 0;
+    // Key (0..3) of the family side bar the window shows; -1 when it shows none of them.
+    virtual int shownFamilySideBar() const { return -1; }
     // Sets the name and avatar of the user item of every side bar; a null avatar restores the default.
     virtual void setUserItem(const QString &name, const QPixmap &avatar) = 0;
     // Selects the navigation's last page item (oldSelectItem) again after the user item's dialog:
@@ -88,6 +90,8 @@ public:
     virtual QPixmap currentProductPicture() const { return QPixmap(); }
     // The device pages chose the product picture the home page shows (null: none) and the tray's tool tip.
     virtual void showHomeProductPicture(const QPixmap &picture) { Q_UNUSED(picture) }
+    // The home page's effect card shows the EQ thumbnail (true) or the effect picture (false).
+    virtual void showHomeEqThumbnail(bool thumbnail) { Q_UNUSED(thumbnail) }
     // The EQ being edited was redrawn: the home page's preview follows it (frequencies, gains in dB).
     virtual void showHomeEqCurve(const QVector<double> &xs, const QVector<double> &ys) { Q_UNUSED(xs) Q_UNUSED(ys) }
     virtual void setTrayToolTip(const QString &text) { Q_UNUSED(text) }

@@ -4,6 +4,7 @@
 
 #include <QPointF>
 #include <QString>
+#include <QVariant>
 #include <QVector>
 
 class QWidget;
@@ -94,6 +95,27 @@ public:
         Q_UNUSED(connectDevice) Q_UNUSED(iirStr) Q_UNUSED(eqStr) Q_UNUSED(device)
         null("queryEQDataAndMatchDisplay");
         return 0;
+    }
+    // Fills the curve cache from the local store for every stored model whose entry is missing or empty.
+    virtual void loadMissingDeviceCurves() { null("loadMissingDeviceCurves"); }
+
+    // A curve menu's row was chosen, its upload row or a row's delete label clicked (side 0 product, 1 target).
+    virtual void onCurveItemClicked(int side, int navIndex, int row, const QString &text, const QVariant &userData)
+    {
+        Q_UNUSED(side) Q_UNUSED(navIndex) Q_UNUSED(row) Q_UNUSED(text) Q_UNUSED(userData) null("onCurveItemClicked");
+    }
+    virtual void onCurveUploadClicked(int side, int navIndex)
+    {
+        Q_UNUSED(side) Q_UNUSED(navIndex) null("onCurveUploadClicked");
+    }
+    virtual void onCurveDeleteClicked(int side, int navIndex, int row, const QString &text, const QVariant &userData)
+    {
+        Q_UNUSED(side) Q_UNUSED(navIndex) Q_UNUSED(row) Q_UNUSED(text) Q_UNUSED(userData) null("onCurveDeleteClicked");
+    }
+    // The sort menu's item was chosen, or chosen again after an ear model was picked.
+    virtual void onSortEqGroupSelected(int index, const QString &text)
+    {
+        Q_UNUSED(index) Q_UNUSED(text) null("onSortEqGroupSelected");
     }
 
     // The editor's "Auto EQ" button: asks the cloud for bands that turn the product curve into the target.

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "GameEqInfo.h"
 #include "NullPortLog.h"
 
 #include <QMap>
+#include <QPointF>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <QVector>
 
 class QPixmap;
@@ -42,6 +44,11 @@ public:
     }
     // Unchecks every item of the tactical-combination list.
     virtual void clearTCCheckedStatus() { null("clearTCCheckedStatus"); }
+    // Marks the tactical reserve entry that holds the device's EQ (GLOB_CurrMatchEqID or GLOB_EQData4Device)
+    // and ticks the tactics that EQ holds.
+    virtual void selectTacticalReserveOfDeviceEq() { null("selectTacticalReserveOfDeviceEq"); }
+    // Logout: the user's tactical reserve leaves the page; its next opening fetches it again.
+    virtual void dropTacticalReserve() { null("dropTacticalReserve"); }
     // Puts the neutral gradient back on the cards of every EQ list page, so that selected cards are
     // painted again with the current accents (the map overload of clearOtherSelectableWidgetStatus).
     virtual void resetAllCardGradients() { null("resetAllCardGradients"); }
@@ -155,6 +162,83 @@ public:
     virtual int currentEarphoneIndex() const { null("currentEarphoneIndex"); return -1; }
     // The author picture beside the current preset's name (80 x 80).
     virtual void setAuthorAvatar(const QPixmap &picture) { Q_UNUSED(picture) null("setAuthorAvatar"); }
+    // Empties the product-curve menu's pages 0 and 1 and the target-curve menu's pages 0 to 2 (a device is shown;
+    // its curves are requested again).
+    virtual void clearCurveMenus() { null("clearCurveMenus"); }
+    // The product-curve picker `pushbutton_select_add_customplot_source`.
+    virtual void setSourceCurveButtonEnabled(bool enabled)
+    {
+        Q_UNUSED(enabled) null("setSourceCurveButtonEnabled");
+    }
+    // The game-presets tab button `gbtn_game_eq`.
+    virtual void setGameEqTabVisible(bool visible) { Q_UNUSED(visible) null("setGameEqTabVisible"); }
+    // The pre-amplifier block beside the band panel: shown with the register dongles' range (-18 to -3 dB) and the
+    // gain being edited, or hidden.
+    virtual void showRegisterPreampGain(bool shown) { Q_UNUSED(shown) null("showRegisterPreampGain"); }
+    // The gain scale beside the PEQ plot `customscale_peq_text`, in dB.
+    virtual void setPeqScaleRange(int min, int max)
+    {
+        Q_UNUSED(min) Q_UNUSED(max) null("setPeqScaleRange");
+    }
+
+    // The editor's reference-curve pickers and their menus; side 0 is the product curve, 1 the target curve.
+    virtual void addCurveRow(int side, int tab, const QString &text, const QVariant &userData)
+    {
+        Q_UNUSED(side) Q_UNUSED(tab) Q_UNUSED(text) Q_UNUSED(userData) null("addCurveRow");
+    }
+    virtual void clearCurveRows(int side, int tab) { Q_UNUSED(side) Q_UNUSED(tab) null("clearCurveRows"); }
+    virtual void removeCurveRow(int side, int tab, int row)
+    {
+        Q_UNUSED(side) Q_UNUSED(tab) Q_UNUSED(row) null("removeCurveRow");
+    }
+    virtual QStringList curveRowTexts(int side, int tab) const
+    {
+        Q_UNUSED(side) Q_UNUSED(tab) null("curveRowTexts");
+        return {};
+    }
+    virtual QVariant curveRowData(int side, int tab, int row) const
+    {
+        Q_UNUSED(side) Q_UNUSED(tab) Q_UNUSED(row) null("curveRowData");
+        return {};
+    }
+    // Makes a row current; with emitSignals the menu reports it as a click would.
+    virtual void selectCurveRow(int side, int tab, int row, bool emitSignals)
+    {
+        Q_UNUSED(side) Q_UNUSED(tab) Q_UNUSED(row) Q_UNUSED(emitSignals) null("selectCurveRow");
+    }
+    // The picker's caption and the id of the curve it took ("USE_CURVE_ID", 0 before any choice).
+    virtual void setCurvePicker(int side, const QString &caption, int curveId)
+    {
+        Q_UNUSED(side) Q_UNUSED(caption) Q_UNUSED(curveId) null("setCurvePicker");
+    }
+    virtual int curvePickerId(int side) const
+    {
+        Q_UNUSED(side) null("curvePickerId");
+        return 0;
+    }
+    // The side's graph of the editor plot (2 product, 3 target), redrawn with the refresh hint.
+    virtual void setCurveGraph(int side, const QVector<QPointF> &points)
+    {
+        Q_UNUSED(side) Q_UNUSED(points) null("setCurveGraph");
+    }
+    // The sort bar's label text.
+    virtual void setSortLabelText(const QString &text) { Q_UNUSED(text) null("setSortLabelText"); }
+    // Replaces the ear-model selector's items; it has no current item afterwards.
+    virtual void setEarModelSelectorItems(const QStringList &names)
+    {
+        Q_UNUSED(names) null("setEarModelSelectorItems");
+    }
+    virtual QStringList earModelSelectorItems() const
+    {
+        null("earModelSelectorItems");
+        return {};
+    }
+    // The library search field's text.
+    virtual QString librarySearchText() const
+    {
+        null("librarySearchText");
+        return {};
+    }
 
     // ---- matching the device EQ with a cloud preset
     // Filter type of band `band` of the EQ being edited; 0 when there is none.
@@ -164,8 +248,6 @@ public:
     {
         Q_UNUSED(name) Q_UNUSED(detail) null("setCurrentEffectTexts");
     }
-    // Index of the earphone selector's first item with this text; -1 when none.
-    virtual int earphoneIndexOf(const QString &model) const { Q_UNUSED(model) null("earphoneIndexOf"); return -1; }
     // Makes an item of the earphone selector current without emitting activated; -1 clears it.
     virtual void setCurrentEarphoneIndex(int index) { Q_UNUSED(index) null("setCurrentEarphoneIndex"); }
     // The EQ list tab buttons (0 official, 1 community, 2 game, 3 own, 4 favourites): whether one exists (and is
@@ -183,14 +265,6 @@ public:
     {
         Q_UNUSED(eqId) null("queryGameNameAndUpdateSelectedStatusByEQId");
         return QString();
-    }
-    // The tactical list's rows in order; checking one (its radio without signals, the row selected, the list
-    // repainted); and the tactic-combination match of an EQ data text.
-    virtual QVector<GameEqInfo> tacticalRows() const { null("tacticalRows"); return {}; }
-    virtual void checkTacticalRow(int row) { Q_UNUSED(row) null("checkTacticalRow"); }
-    virtual void matchTacticalCombinationByEqStr(const QString &eqData)
-    {
-        Q_UNUSED(eqData) null("matchTacticalCombinationByEqStr");
     }
 
     // ---- automatic EQ

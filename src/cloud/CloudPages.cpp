@@ -5,15 +5,21 @@
 #include "CardActions.h"
 #include "CloudAccount.h"
 #include "CommunityEqLists.h"
+#include "CurveLibrary.h"
+#include "CurvePickers.h"
 #include "DatabaseManager.h"
 #include "DeviceEqMatcher.h"
+#include "DevicePagesPort.h"
 #include "EqListView.h"
 #include "EqSubmission.h"
 #include "FavoriteEQPaginator.h"
+#include "Globals.h"
 #include "HttpMgr.h"
+#include "Monitor/UsbDeviceInfo.h"
 #include "OfficialEqList.h"
 #include "SelectableRoundedWidget.h"
 #include "SoundEffectPort.h"
+#include "SupportedEarList.h"
 
 #include <QDebug>
 
@@ -34,12 +40,18 @@ CloudPages::CloudPages(AppShell &shell, QObject *parent)
           shell, [this](const QString &title, const QString &text) { return requireLogin(title, text); }, this))
     , m_paginator(new FavoriteEQPaginator(this))
     , m_images(new AsyncImageLoader(this))
+    , m_curves(new CurveLibrary(shell, m_map_device_curve_points, this))
+    , m_curvePickers(new CurvePickers(shell, this))
+    , m_earList(new SupportedEarList(shell, this))
     , m_matcher(std::make_unique<DeviceEqMatcher>(
           shell, [this](const QString &url) { getImageAsync(url, 0, 10, this, "onASyncImageLoaded"); }))
-    , m_autoEqCurves([] { return AutoEq::Curves(); })
+    , m_autoEqCurves([this] {
+        return AutoEq::Curves { m_shell.soundEffect().curvePickerId(0), m_shell.soundEffect().curvePickerId(1),
+                                m_curvePickers->sourcePoints() };
+    })
     , m_autoEq(new AutoEq(shell, [this] { return m_autoEqCurves(); }, this))
 {
-    loadDeviceCurves();
+    loadMissingDeviceCurves();
     const auto group = [this] { return m_i_curr_eqgroup_index; };
     m_community->setCurrentGroup(group);
     m_actions->setCurrentGroup(group);
@@ -52,6 +64,12 @@ CloudPages::CloudPages(AppShell &shell, QObject *parent)
     m_cards.setHooks(hooks);
     connect(m_actions, &CardActions::ownPresetsChanged, this, [this] { onLibraryGroupPressed(EqCardBuilder::Mine); });
     connect(m_account, &CloudAccount::loggedOut, this, &CloudPages::onLoggedOut);
+    connect(m_account, &CloudAccount::loginFinished, this, [this] {
+        m_curves->emptyCurvePages();
+        m_curves->queryEarCurves();
+    });
+    connect(m_account, &CloudAccount::loggedOut, m_curves, &CurveLibrary::emptyMyCurvePages);
+    connect(m_account, &CloudAccount::loggedOut, this, &CloudPages::dropTacticalReserve);
     connect(m_submission, &EqSubmission::submitted, this, [this] { onLibraryGroupPressed(EqCardBuilder::Mine); });
     // One logging receiver for the counter replies of every card.
     connect(Singleton<HttpMgr>::getInstance().get(), &HttpMgr::sig_update_cnt_data_mod_finish, this,
@@ -62,11 +80,14 @@ CloudPages::CloudPages(AppShell &shell, QObject *parent)
 
 CloudPages::~CloudPages() = default;
 
-void CloudPages::loadDeviceCurves()
+void CloudPages::loadMissingDeviceCurves()
 {
     DatabaseManager *store = DatabaseManager::instance();
-    for (const QString &model : store->getFrequencyResponseDeviceList())
-        m_map_device_curve_points.insert(model, store->getFrequencyResponse(model));
+    for (const QString &model : store->getFrequencyResponseDeviceList()) {
+        // Curves fetched since stay; only the gaps come from the store.
+        if (m_map_device_curve_points.value(model).isEmpty())
+            m_map_device_curve_points.insert(model, store->getFrequencyResponse(model));
+    }
 }
 
 void CloudPages::onUserItemClicked(QWidget *anchor)
@@ -160,6 +181,14 @@ void CloudPages::onAutoEqClicked()
     m_autoEq->onAutoEqClicked();
 }
 
+void CloudPages::dropTacticalReserve(int sideBar)
+{
+    // Only the navigator's logout, and only with a DSP dongle of the maker connected.
+    const QSharedPointer<UsbDeviceInfo> device = GLOB_CurrConnDeviceInfo;
+    if (sideBar == CloudAccount::kNavigator && device && device->vendorId == 0x3302)
+        m_shell.soundEffect().dropTacticalReserve();
+}
+
 void CloudPages::onLoggedOut()
 {
     // Deselect only: the cards stay on their pages.
@@ -192,4 +221,73 @@ void CloudPages::onASyncImageLoaded(const QPixmap &pixmap, const QString &error)
         return;
     }
     m_shell.soundEffect().setAuthorAvatar(pixmap);
+}
+
+void CloudPages::start()
+{
+    m_curves->queryHalvorisAllEQFileCurve();
+}
+
+void CloudPages::queryEarCurves()
+{
+    // Rows accumulate in the menus: every refill starts from empty pages.
+    m_curves->emptyCurvePages();
+    m_curves->queryEarCurves();
+    // A shown device may use curves cached since the window was built.
+    loadMissingDeviceCurves();
+}
+
+void CloudPages::requestSupportedEarList(const QString &deviceName, int vendorId, const QString &productString)
+{
+    m_earList->requestSupportedEarList(deviceName, vendorId, productString);
+}
+
+void CloudPages::selectDefaultSourceCurve(bool load)
+{
+    Q_UNUSED(load)
+    m_curves->selectDefaultSourceCurve();
+}
+
+QVector<QPointF> CloudPages::sourceCurve(const QString &modelName) const
+{
+    return m_map_device_curve_points.value(modelName);
+}
+
+void CloudPages::onCurveItemClicked(int side, int navIndex, int row, const QString &text, const QVariant &userData)
+{
+    m_curvePickers->curveItemClicked(side, navIndex, row, text, userData);
+}
+
+void CloudPages::onCurveUploadClicked(int side, int navIndex)
+{
+    m_curvePickers->uploadClicked(side, navIndex);
+}
+
+void CloudPages::onCurveDeleteClicked(int side, int navIndex, int row, const QString &text, const QVariant &userData)
+{
+    m_curvePickers->curveDeleteClicked(side, navIndex, row, text, userData);
+}
+
+void CloudPages::onSortEqGroupSelected(int index, const QString &text)
+{
+    SoundEffectPort &effects = m_shell.soundEffect();
+    effects.setSortLabelText(text);
+    const QString name = m_shell.devicePages().getCurrEarDeviceName();
+    if (m_map_device_curve_points[name].isEmpty())
+        m_curves->getEqFileByName(name);
+    qDebug() << "m_custommenu_sorteqgroup" << index << name;
+    m_curves->selectProductCurveNamed(name, "m_custommenu_sorteqgroup");
+    m_community->setSortIndex(index);
+    switch (m_i_curr_eqgroup_index) {
+    case EqCardBuilder::Excellent:
+        m_community->onExcellentSortChosen(index, effects.librarySearchText());
+        break;
+    case EqCardBuilder::Official:
+    case EqCardBuilder::Mine:
+    case EqCardBuilder::Favorites:
+        onLibraryGroupPressed(m_i_curr_eqgroup_index);
+        break;
+    default:
+        break;
+    }
 }

@@ -15,10 +15,13 @@ class AsyncImageLoader;
 class CardActions;
 class CloudAccount;
 class CommunityEqLists;
+class CurveLibrary;
+class CurvePickers;
 class DeviceEqMatcher;
 class EqSubmission;
 class FavoriteEQPaginator;
 class OfficialEqList;
+class SupportedEarList;
 
 // The cloud area: the account and the EQ community. The shell creates it and reaches it through
 // FeatureArea and CloudPort; other areas follow the account through its signals.
@@ -42,6 +45,9 @@ public:
     AsyncImageLoader &imageLoader() const { return *m_images; }
     // The stored response of each model (also the curve library's cache), loaded when the area is built.
     CloudListContext::CurveMap &deviceCurvePoints() { return m_map_device_curve_points; }
+    CurveLibrary &curveLibrary() const { return *m_curves; }
+    CurvePickers &curvePickers() const { return *m_curvePickers; }
+    SupportedEarList &supportedEarList() const { return *m_earList; }
     // The items of the cloud list pages, by page key and index.
     const EqCardBuilder::ItemMap &items() const { return m_items; }
 
@@ -65,6 +71,19 @@ public:
     // Where the automatic EQ finds the chosen curves.
     void setAutoEqCurveSource(AutoEq::CurveSource source) { m_autoEqCurves = std::move(source); }
 
+    void queryEarCurves() override;
+    void requestSupportedEarList(const QString &deviceName, int vendorId, const QString &productString) override;
+    void selectDefaultSourceCurve(bool load) override;
+    QVector<QPointF> sourceCurve(const QString &modelName) const override;
+    void onCurveItemClicked(int side, int navIndex, int row, const QString &text, const QVariant &userData) override;
+    void onCurveUploadClicked(int side, int navIndex) override;
+    void onCurveDeleteClicked(int side, int navIndex, int row, const QString &text, const QVariant &userData) override;
+    void onSortEqGroupSelected(int index, const QString &text) override;
+
+    // FeatureArea
+    void start() override;
+    void loadMissingDeviceCurves() override;
+
     // Fetches a picture for a slot taking (QPixmap, QString error).
     void getImageAsync(const QString &url, int imageType, int roundSize, QObject *receiver, const char *slot);
 
@@ -73,9 +92,10 @@ public slots:
     void onASyncImageLoaded(const QPixmap &pixmap, const QString &error);
 
 private:
-    void loadDeviceCurves();
     // The library's share of a logout: the excellent query forgotten, my and favourites give way to excellent.
     void onLoggedOut();
+    // The tactical reserve leaves with the user (logout from the navigator only).
+    void dropTacticalReserve(int sideBar);
 
     AppShell &m_shell;
     CloudListContext::CurveMap m_map_device_curve_points;
@@ -90,6 +110,9 @@ private:
     int m_i_curr_eqgroup_index = 0;
     FavoriteEQPaginator *m_paginator;
     AsyncImageLoader *m_images;
+    CurveLibrary *m_curves;
+    CurvePickers *m_curvePickers;
+    SupportedEarList *m_earList;
     std::unique_ptr<DeviceEqMatcher> m_matcher;
     AutoEq::CurveSource m_autoEqCurves;
     AutoEq *m_autoEq;

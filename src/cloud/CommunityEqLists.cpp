@@ -147,6 +147,24 @@ void CommunityEqLists::onExcellentPressed()
     m_excellent->showNoContent();
 }
 
+void CommunityEqLists::onExcellentSortChosen(int sortIndex, const QString &searchText)
+{
+    if (!searchText.isEmpty()) {
+        search(searchText);
+        return;
+    }
+    if (sortIndex == m_submit_eq_last_query[2]
+        && m_shell.soundEffect().currentEarphoneIndex() == m_submit_eq_last_query[0])
+        return;
+    SelectableRoundedWidget::clearGroup(EqCardBuilder::kSelectionGroup);
+    const int page = m_excellent->pager()->currentPage();
+    qDebug() << "curr_page_index" << page;
+    const bool before = m_bmap_eqlist_loaded.value(page - 1);
+    m_bmap_eqlist_loaded[page - 1] = false;
+    qDebug() << "m_bmap_eqlist_loaded[" << page - 1 << "]" << before << false;
+    onExcellentPressed();
+}
+
 void CommunityEqLists::onExcellentPageChanged(int page)
 {
     qDebug() << "m_page_widget_submit_eq PagedWidget::pageChanged" << page;

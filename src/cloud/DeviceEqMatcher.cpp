@@ -99,8 +99,9 @@ int DeviceEqMatcher::queryEQDataAndMatchDisplay(const QString &connectDevice, co
     }
     if (view.platform >= 0)
         effects.setGamePlatform(view.platform);
+    // The reserve is matched against the data text from before this call, rewritten below.
     if (view.matchTacticalRows)
-        matchTacticalRows(GLOB_EQData4Device);
+        effects.selectTacticalReserveOfDeviceEq();
     if (view.result == EqMatchView::Community)
         qDebug() << " showEQName " << view.header << " i_btngroup_se_content_page_index " << 1;
 
@@ -143,27 +144,6 @@ void DeviceEqMatcher::matchDevicePresets(EqMatchView &view, const DeviceInfo &de
         pages.checkDevicePresetByEqId(GLOB_CurrMatchEqID);
 }
 
-void DeviceEqMatcher::matchTacticalRows(const QString &previousEqData)
-{
-    SoundEffectPort &effects = m_shell.soundEffect();
-    if (previousEqData.isEmpty()) {
-        effects.matchTacticalCombinationByEqStr(previousEqData);
-        return;
-    }
-    const QVector<GameEqInfo> rows = effects.tacticalRows();
-    const int row = EqMatchRules::findTacticalRow(rows, GLOB_CurrMatchEqID, previousEqData);
-    if (row < 0) {
-        effects.matchTacticalCombinationByEqStr(previousEqData);
-        return;
-    }
-    qDebug() << "queryEQDataAndMatchDisplay game_eq_info.gameEqData.contains(GLOB_EQData4Device) emit "
-                "m_listwidget_diy_tc_item->itemClicked(item)";
-    effects.checkTacticalRow(row);
-    effects.matchTacticalCombinationByEqStr(previousEqData);
-    m_shell.updateCurrentEffectDisplay(EqMatchRules::tr("战术感知") + QStringLiteral(" - ") + rows.at(row).gameNameZh,
-                                       QString());
-}
-
 void DeviceEqMatcher::showAuthorPicture(const QString &picture)
 {
     if (!picture.isEmpty()) {
@@ -187,7 +167,7 @@ void DeviceEqMatcher::openTab(const EqMatchView &view, const EqMatchReply &reply
         if (reply.code != 0 || reply.eqGroup != QLatin1String(group)
             || !EqMatchRules::selectorFollowsMatch(usb.vendorId, usb.productId, usb.interfaceNumber))
             return;
-        const int index = effects.earphoneIndexOf(reply.content.deviceName);
+        const int index = effects.earModelSelectorItems().indexOf(reply.content.deviceName);
         if (index >= 0)
             effects.setCurrentEarphoneIndex(index);
     };
@@ -216,7 +196,7 @@ void DeviceEqMatcher::openTab(const EqMatchView &view, const EqMatchReply &reply
         openWithSelector(EqMatchView::Own, "myEq");
         break;
     case EqMatchView::Favourites:
-        effects.setCurrentEarphoneIndex(effects.earphoneIndexOf(favourite.deviceName));
+        effects.setCurrentEarphoneIndex(effects.earModelSelectorItems().indexOf(favourite.deviceName));
         if (effects.eqListTabExists(EqMatchView::Favourites, true))
             effects.clickEqListTab(EqMatchView::Favourites);
         break;

@@ -33,7 +33,6 @@ public:
 private:
     EqMatchReply request(const QString &connectDevice, const QString &iirStr, const QString &eqStr, quint64 call);
     void matchDevicePresets(EqMatchView &view, const DeviceInfo &device);
-    void matchTacticalRows(const QString &previousEqData);
     void showAuthorPicture(const QString &picture);
     void openTab(const EqMatchView &view, const EqMatchReply &reply, const FavoriteEQData &favourite,
                  const DeviceInfo &device);

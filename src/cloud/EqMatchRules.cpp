@@ -1,7 +1,6 @@
 #include "EqMatchRules.h"
 
 #include "FavoriteEQData.h"
-#include "GameEqInfo.h"
 
 namespace {
 
@@ -190,18 +189,4 @@ void EqMatchRules::applyFavourite(EqMatchView &view, const FavoriteEQData &favou
 QString EqMatchRules::favouriteDataText(const QString &eqStr, double preampGain)
 {
     return eqStr + QLatin1Char(' ') + QString::number(preampGain, 'g', 6);
-}
-
-int EqMatchRules::findTacticalRow(const QVector<GameEqInfo> &rows, const QString &matchId, const QString &deviceEqData)
-{
-    for (int row = 0; row < rows.size(); ++row) {
-        const GameEqInfo &info = rows.at(row);
-        const bool rowLonger = info.gameEqData.size() > deviceEqData.size();
-        const QString &longer = rowLonger ? info.gameEqData : deviceEqData;
-        const QString &shorter = rowLonger ? deviceEqData : info.gameEqData;
-        // A row without data would begin every text.
-        if (info.id == matchId || (!shorter.isEmpty() && longer.startsWith(shorter)))
-            return row;
-    }
-    return -1;
 }

@@ -4,10 +4,8 @@
 
 #include <QCoreApplication>
 #include <QString>
-#include <QVector>
 
 struct FavoriteEQData;
-struct GameEqInfo;
 
 // What the device knows when the cloud's answer about its EQ comes back.
 struct EqMatchContext
@@ -60,6 +58,4 @@ public:
 
     // The device's EQ as favourites store it: eqStr, a blank and the pre-amplifier gain.
     static QString favouriteDataText(const QString &eqStr, double preampGain);
-    // First tactical row whose id is the match or whose data text and the device's begin alike; -1 when none.
-    static int findTacticalRow(const QVector<GameEqInfo> &rows, const QString &matchId, const QString &deviceEqData);
 };

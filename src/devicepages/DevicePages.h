@@ -200,6 +200,8 @@ private:
     void reconnectAfterReboot(const QString &deviceId, const DeviceInfo &deviceInfo);
     TaviHeadphones *currentTavi() const;
     void placeFamilyBar(int key);
+    // Keeps the row of the bar on display for the bar the pass places, unless a menu chose one.
+    void armSideBarSelectionFromShownBar();
     void clickFirstSettingsRow();
     bool matchDeviceEq(const QSharedPointer<UsbDeviceInfo> &info);
     bool liveObjectOf(const UsbDeviceInfo &info) const;

@@ -12,6 +12,7 @@
 #include "FirmwarePort.h"
 #include "Globals.h"
 #include "Monitor/DeviceInfo.h"
+#include "SideBar.h"
 #include "SoundEffectPort.h"
 #include "StyledListWidget.h"
 #include "USBDevice/DACAMPDevice.h"
@@ -54,15 +55,31 @@ void DevicePages::clickFirstSettingsRow()
     m_dacPage->showSubItemBlock(0);
 }
 
+void DevicePages::armSideBarSelectionFromShownBar()
+{
+    if (m_sidebar_select_pending)
+        return;
+    const int key = m_shell.shownFamilySideBar();
+    SideBar *bar = key >= 0 ? familySideBar(key) : nullptr;
+    if (!bar)
+        return;
+    m_sidebar_select_first = false;
+    m_sidebar_select_index = bar->currentIndex();
+    m_sidebar_select_pending = true;
+}
+
 bool DevicePages::matchDeviceEq(const QSharedPointer<UsbDeviceInfo> &info)
 {
+    SoundEffectPort &effects = m_shell.soundEffect();
+    effects.clearCurveMenus();
+    m_shell.cloud().queryEarCurves();
+    m_shell.cloud().loadMissingDeviceCurves();
+    effects.setSourceCurveButtonEnabled(isWendmoor2ORDravom(info));
     const QString model = info->modelName;
     if (model != GLOB_CurrDeviceName) {
         GLOB_CurrMatchEqID.clear();
         GLOB_CurrDeviceName = model;
     }
-    m_shell.cloud().queryEarCurves();
-    SoundEffectPort &effects = m_shell.soundEffect();
     effects.readDefultEqData();
     const QString iir = effects.currentIirStr();
     const QString eq = effects.currentEqStr();
@@ -115,7 +132,11 @@ void DevicePages::slotUiShowOrHide(QSharedPointer<UsbDeviceInfo> info, int devSt
         return;
     }
     const DevicePass pass(*this);
+    armSideBarSelectionFromShownBar();
     m_shell.cloud().resetEqListSelection();
+    const quint16 vendor = info->vendorId;
+    const bool hasEq = vendor == 0x31B2 || vendor == 0x3302;
+    m_shell.showHomeEqThumbnail(vendor != 0x2FC6 && vendor != 0x152A);
     emit switchStylesheetRequested(info->modelName, devStatus);
     if (const QSharedPointer<UsbDeviceInfo> current = GLOB_CurrConnDeviceInfo.get()) {
         const QString name = current->modelName.contains(QLatin1String("TNML S"), Qt::CaseInsensitive)
@@ -123,8 +144,6 @@ void DevicePages::slotUiShowOrHide(QSharedPointer<UsbDeviceInfo> info, int devSt
             : current->modelName;
         m_shell.firmware().checkDeviceFirmwareVersion(name);
     }
-    const quint16 vendor = info->vendorId;
-    const bool hasEq = vendor == 0x31B2 || vendor == 0x3302;
     if (hasEq && !matchDeviceEq(info))
         return;
 
@@ -155,19 +174,25 @@ void DevicePages::slotUiShowOrHide(QSharedPointer<UsbDeviceInfo> info, int devSt
             if (readBack)
                 readBack->readDspMicGain(*dongle);
         }
+        effects.setGameEqTabVisible(false);
         placeFamilyBar(1);
         break;
     }
     case 0x31B2: {
+        effects.setGameEqTabVisible(true);
+        const bool preamp = info->productId == 0x1112
+            || info->modelName.contains(QLatin1String("GERVA"), Qt::CaseInsensitive);
+        effects.setPeqScaleRange(-12, 12);
+        effects.showRegisterPreampGain(preamp);
+        if (m_dacPage)
+            m_dacPage->productPicture->show();
         GervaHid *dongle = GLOB_map_gerva_hid.value(info->deviceId);
         if (!dongle)
             return;
         const bool selectorProduct = (info->productId == 0x0111 && info->interfaceNumber == 2)
             || (info->productId == 0x0119 && info->interfaceNumber == 3);
-        if (m_dacPage) {
-            m_dacPage->productPicture->show();
+        if (readBack)
             readBack->readRegisterDongle(*dongle, false);
-        }
         m_shell.cloud().initOrQueryOfficialDefaultEQData(info->modelName);
         effects.showBandRows(5);
         if (selectorProduct && readBack)
@@ -178,10 +203,13 @@ void DevicePages::slotUiShowOrHide(QSharedPointer<UsbDeviceInfo> info, int devSt
         break;
     }
     case 0x2FC6: {
+        effects.showRegisterPreampGain(false);
+        effects.setGameEqTabVisible(false);
         GLOB_is_dacamp_on_operate_state = false;
+        // Row 0's handler shows the sub-item panel; a DAC/amplifier keeps it hidden.
+        clickFirstSettingsRow();
         if (m_dacPage)
             m_dacPage->columns[DacDevicePage::SubItemColumn]->hide();
-        clickFirstSettingsRow();
         DACAMPDevice *dac = GLOB_map_ruz_libusb.value(info->deviceId);
         if (!dac)
             return;

@@ -295,6 +295,14 @@ void HomePage::onFilterChosen(int index)
     m_shell.toast(tr("设置滤波器类型成功"), 1500, Toast::Success);
 }
 
+void HomePage::showEqThumbnail(bool thumbnail)
+{
+    m_thumbnail->setVisible(thumbnail);
+    m_effectPicture->setVisible(!thumbnail);
+    if (!thumbnail)
+        m_effectShown.show(m_effectPicture, m_effectSource, 1.0, LabelPicture::Contain);
+}
+
 void HomePage::refreshPictures()
 {
     if (m_effectPicture->isVisible())

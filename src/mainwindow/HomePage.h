@@ -43,6 +43,8 @@ public:
     void showProductPicture(const QPixmap &picture);
     // Rows 0 to 3 of the my-devices panel.
     void setDeviceTypeCounts(const QVector<int> &counts);
+    // The effect card shows the EQ preview (true) or the effect picture (false).
+    void showEqThumbnail(bool thumbnail);
     // Redraws the EQ preview with the curve of the EQ being edited.
     void showEqCurve(const QVector<double> &xs, const QVector<double> &ys);
 
@@ -50,6 +52,7 @@ public:
     DeviceListWidget *deviceList() const { return m_deviceList; }
     ClickableLabel *productPicture() const { return m_label_homepage_product_pix; }
     CustomPlot *thumbnail() const { return m_thumbnail; }
+    ClickableLabel *effectPicture() const { return m_effectPicture; }
     RoundedWidget *effectNameCard() const { return m_effectNameCard; }
     CustomMenu *filterMenu() const { return m_filterMenu; }
     QLabel *caption() const { return m_caption; }

@@ -81,6 +81,7 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     : CFramelessWindow(parent)
     , m_notices(options.notices ? options.notices : std::make_shared<ShellNotices>())
     , m_trayAvailable(options.trayAvailable < 0 ? QSystemTrayIcon::isSystemTrayAvailable() : options.trayAvailable != 0)
+    , m_applicationDir(options.applicationDir)
 {
     // The home page is the shell's own; it comes first, as its page and menus do.
     m_home = m_areas.add(std::make_unique<HomePage>(*this));
@@ -307,6 +308,11 @@ void MainWindow::showHomeProductPicture(const QPixmap &picture)
     m_home->showProductPicture(picture);
 }
 
+void MainWindow::showHomeEqThumbnail(bool thumbnail)
+{
+    m_home->showEqThumbnail(thumbnail);
+}
+
 void MainWindow::showHomeEqCurve(const QVector<double> &xs, const QVector<double> &ys)
 {
     m_home->showEqCurve(xs, ys);
@@ -376,6 +382,17 @@ void MainWindow::showFamilySideBar(int key)
         return;
     replaceWidgetAt(m_hlayout_mainui_content, 0, bar, false);
     bar->show();
+}
+
+int MainWindow::shownFamilySideBar() const
+{
+    QLayoutItem *item = m_hlayout_mainui_content ? m_hlayout_mainui_content->itemAt(0) : nullptr;
+    QWidget *shown = item ? item->widget() : nullptr;
+    for (int key = 0; shown && key < 4; ++key) {
+        if (familySideBar(key) == shown)
+            return key;
+    }
+    return -1;
 }
 
 void MainWindow::setUserItem(const QString &name, const QPixmap &avatar)

@@ -56,6 +56,8 @@ public:
         std::function<void()> quit;
         // The automatic update check after construction; negative: none.
         int updateCheckDelayMs = 4000;
+        // The program's folder (schemes live below it); the executable's by default.
+        QString applicationDir;
     };
 
     static constexpr int PageCount = 13;
@@ -70,6 +72,7 @@ public:
     void navigateTo(int code) override;
     SideBar *familySideBar(int key) const override;
     void showFamilySideBar(int key) override;
+    int shownFamilySideBar() const override;
     void setUserItem(const QString &name, const QPixmap &avatar) override;
     void selectOldItem(int sideBar) override;
     int oldSelectItem() const override;
@@ -88,6 +91,10 @@ public:
     void switchStylesheet(const QString &currDeviceName, int deviceState) override;
     int languageIndex() const override;
     qint64 elapsedMs() const override { return m_elapsed_timer.elapsed(); }
+    QString applicationDir() const override
+    {
+        return m_applicationDir.isEmpty() ? AppShell::applicationDir() : m_applicationDir;
+    }
     DevicePagesPort &devicePages() override { return m_areas.devicePages(); }
     SoundEffectPort &soundEffect() override { return m_areas.soundEffect(); }
     SoundCardPort &soundCard() override { return m_areas.soundCard(); }
@@ -128,6 +135,7 @@ public:
     void selectSideBarItem(int key, int index) override;
     QPixmap currentProductPicture() const override { return m_currentProductPicture; }
     void showHomeProductPicture(const QPixmap &picture) override;
+    void showHomeEqThumbnail(bool thumbnail) override;
     void showHomeEqCurve(const QVector<double> &xs, const QVector<double> &ys) override;
     void setTrayToolTip(const QString &text) override;
     QSystemTrayIcon *trayIcon() const { return m_system_tray_icon; }
@@ -194,6 +202,7 @@ private:
     AlertboxProgressDialog *m_progress_dialog_app_update = nullptr;
     QSystemTrayIcon *m_system_tray_icon = nullptr;
     bool m_trayAvailable = false;
+    QString m_applicationDir;
     bool m_is_first_show = true;
     bool m_is_quit_requested = false;
     bool m_areasShutDown = false;

@@ -12,6 +12,8 @@
 #include "EqCurveUtils.h"
 #include "EqDeviceReader.h"
 #include "EqEditorColumn.h"
+#include "GameEqPages.h"
+#include "LibraryColumn.h"
 #include "EqPlotBuilders.h"
 #include "EqResponse.h"
 #include "EqTextForms.h"
@@ -26,6 +28,7 @@
 #include "RoundedWidget.h"
 #include "SelectableCardClearing.h"
 #include "SelectableRoundedWidget.h"
+#include "TacticalAwarenessPage.h"
 #include "USBDevice/GervaHid.h"
 #include "USBDevice/Wendmoor2Hid.h"
 #include "ValidatingLineEdit.h"
@@ -104,6 +107,8 @@ SoundEffectPages::SoundEffectPages(AppShell &shell, QObject *parent)
     connect(m_panel, &PeqBandPanel::gainRejected, this, [this](int i) { alertIfOutOfRange(i, GainEdit); });
     connect(m_panel, &PeqBandPanel::qRejected, this, [this](int i) { alertIfOutOfRange(i, QEdit); });
     createSurround();
+    createLibrary();
+    createTactical();
 }
 
 SoundEffectPages::~SoundEffectPages() = default;
@@ -111,6 +116,9 @@ SoundEffectPages::~SoundEffectPages() = default;
 QVector<FeatureArea::PageBuilder> SoundEffectPages::pageBuilders()
 {
     return { { 3, QStringLiteral("createSoundEffectPage"), [this] { return createSoundEffectPage(); } },
+             { 4, QStringLiteral("createGameSoundEffectPage"), [this] { return m_games->createGameSoundEffectPage(); } },
+             { 5, QStringLiteral("createTacticalAwarenessPage"),
+               [this] { return m_tactical->createTacticalAwarenessPage(); } },
              { 6, QStringLiteral("createVirtualSurroundChannelPage"),
                [this] { return m_surround->createVirtualSurroundChannelPage(); } } };
 }
@@ -119,9 +127,11 @@ QWidget *SoundEffectPages::createSoundEffectPage()
 {
     auto *page = new QWidget;
     auto *layout = new QHBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(16);
     auto *library = new RoundedWidget;
     library->setObjectName(QStringLiteral("rwidget_sound_effects_library"));
+    m_library->build(library);
     layout->addWidget(library, 70);
     QWidget *panel = m_panel->createPeqAdjustPanel(m_eq.m_vec_dynamic_type, m_eq.m_vec_dynamic_freq,
                                                    m_eq.m_vec_dynamic_gain, m_eq.m_vec_dynamic_q);
@@ -138,6 +148,8 @@ QWidget *SoundEffectPages::createSoundEffectPage()
     connect(m_column->m_lgbtn_export, &QPushButton::clicked, this, &SoundEffectPages::exportEqToText);
     connect(m_column->m_pbtn_autoeq, &QPushButton::clicked, this, [this] { m_shell.cloud().onAutoEqClicked(); });
     connect(m_column->m_dsilider_dac_gain, &DoubleSlider::dsliderReleased, this, &SoundEffectPages::onDacGainReleased);
+    connect(m_column->m_lgbtn_submit, &QPushButton::clicked, this, [this] { m_shell.cloud().onSubmitEqClicked(); });
+    connectCurveMenus();
     m_page = page;
     return page;
 }
@@ -277,38 +289,36 @@ void SoundEffectPages::setEqRangeByDeviceFamily(int family)
     m_panel->setRangesForFamily(family, this);
     if (!m_column->m_dsilider_dac_gain)
         return;
-    struct DacRange
-    {
-        double min, max, majorStep;
-        bool slider;
-    };
-    DacRange range {};
     switch (family) {
     case DeviceFamily::DspDongle:
     case DeviceFamily::DacAmp:
-        range = { -8, 4, 2, true };
+        applyDacGainRange({ -8, 4, 2, 1, true, true });
         break;
     case DeviceFamily::Tavi:
-        range = { -12, 3, 3, false };
+        applyDacGainRange({ -12, 3, 3, 1, false, false });
         break;
     case DeviceFamily::Olva:
-        range = { -12, 3, 3, true };
+        applyDacGainRange({ -12, 3, 3, 1, true, false });
         break;
     default:
-        return;
+        break;
     }
+}
+
+void SoundEffectPages::applyDacGainRange(const DacGainRange &range)
+{
     CustomScale *scale = m_column->customscale_dac_gain;
     scale->setRange(float(range.min), float(range.max));
     scale->setMajorTickStep(float(range.majorStep));
-    scale->setMinorTickStep(1);
+    scale->setMinorTickStep(float(range.step));
     if (!range.slider)
         return;
     m_column->rwidget_dac_gain_show_and_adjust->show();
     DoubleSlider *slider = m_column->m_dsilider_dac_gain;
     slider->setDoubleRange(range.min, range.max, 10000);
-    slider->setDoubleSingleStep(1);
-    slider->setDoublePageStep(1);
-    if (family != DeviceFamily::Olva) {
+    slider->setDoubleSingleStep(range.step);
+    slider->setDoublePageStep(range.step);
+    if (range.ticks) {
         scale->setMajorTickWidth(10);
         scale->setMinorTickWidth(8);
         scale->setMajorTickLength(3);
@@ -415,10 +425,10 @@ void SoundEffectPages::settleWrite(int i, const EqDeviceWriter::Band &before, in
 
 void SoundEffectPages::clearOtherEQItemSelectedStatus(int pageindex, bool isVscp, bool isTc)
 {
-    // The tactical page joins in once it exists.
-    Q_UNUSED(isTc)
     if (!isVscp)
         m_surround->clearSelection();
+    if (!isTc)
+        m_tactical->clearSelection();
     for (auto it = m_map_all_sedata_items.cbegin(); it != m_map_all_sedata_items.cend(); ++it) {
         if (it.key() != pageindex)
             clearOtherSelectableWidgetStatus(it.key());
@@ -580,6 +590,7 @@ void SoundEffectPages::onSoundEffectItemSelected(int pageIndex, int itemIndex)
         }
     }
     showCurrentEffect(item.title, icon);
+    m_library->showPresetHeader(item, GLOB_CurrLanguage);
     slotReplotEQ(int(m_eq.m_d_dac_gain));
 }
 

@@ -5,6 +5,7 @@
 #include "EqFileExporter.h"
 #include "EqModel.h"
 #include "FeatureArea.h"
+#include "GameEqInfo.h"
 #include "SelectableCardClearing.h"
 #include "SoundEffectItem.h"
 #include "SoundEffectPort.h"
@@ -19,7 +20,10 @@
 
 class AppShell;
 class EqEditorColumn;
+class GameEqPages;
+class LibraryColumn;
 class PeqBandPanel;
+class TacticalAwarenessPage;
 class VirtualSurroundPage;
 class QWidget;
 
@@ -63,10 +67,44 @@ public:
     void updateCurrentEffectDisplay(const QString &name, const QString &iconPath) override;
     int eqBandType(int band) const override;
     void setGamePlatform(int platform) override;
+    void setCurrentEffectTexts(const QString &name, const QString &detail) override;
+    void setCurrentEarphoneIndex(int index) override;
+    bool eqListTabExists(int tab, bool visibleOnly) const override;
+    void clickEqListTab(int tab) override;
     bool firstBandLimits(double &gainLow, double &gainHigh, double &qLow, double &qHigh) const override;
     void applyComputedBands(const QVector<int> &types, const QVector<double> &freqs, const QVector<double> &gains,
                             const QVector<double> &qs) override;
     void showComputedCurve(const QVector<double> &xs, const QVector<double> &ys) override;
+    QString earModelSelectorText() const override;
+    void setEarModelSelectorVisible(bool visible) override;
+    void setOfficialEqTabVisible(bool visible) override;
+    void setCurrentEqListTab(int tab) override;
+    void setLibraryBarShown(int bar) override;
+    void showLibrarySearchView() override;
+    int currentEarphoneIndex() const override;
+    void setAuthorAvatar(const QPixmap &picture) override;
+    void setSortLabelText(const QString &text) override;
+    void setEarModelSelectorItems(const QStringList &names) override;
+    QStringList earModelSelectorItems() const override;
+    QString librarySearchText() const override;
+    // The reference-curve pickers (SoundEffectPages_curves.cpp).
+    void addCurveRow(int side, int tab, const QString &text, const QVariant &userData) override;
+    void clearCurveRows(int side, int tab) override;
+    void removeCurveRow(int side, int tab, int row) override;
+    QStringList curveRowTexts(int side, int tab) const override;
+    QVariant curveRowData(int side, int tab, int row) const override;
+    void selectCurveRow(int side, int tab, int row, bool emitSignals) override;
+    void setCurvePicker(int side, const QString &caption, int curveId) override;
+    int curvePickerId(int side) const override;
+    void setCurveGraph(int side, const QVector<QPointF> &points) override;
+    void clearTCCheckedStatus() override;
+    void selectTacticalReserveOfDeviceEq() override;
+    void dropTacticalReserve() override;
+    // The editor's share of adapting to a shown device.
+    void clearCurveMenus() override;
+    void setSourceCurveButtonEnabled(bool enabled) override;
+    void showRegisterPreampGain(bool shown) override;
+    void setPeqScaleRange(int min, int max) override;
 
     // Item index of page pageIndex, or a default item.
     SoundEffectItem getSoundEffectItem(int pageIndex, int itemIndex) const;
@@ -91,8 +129,22 @@ public:
     int setVirtualSurroundEQ(int index, const VscpEqPreset &preset);
 
     VirtualSurroundPage *surroundPage() const { return m_surround; }
+    TacticalAwarenessPage *tacticalPage() const { return m_tactical; }
+    // Writes the first N tactical bands, the apply command and the -6 dB DAC gain, then runs the DAC gain
+    // handler with -6; 0, or the first failure.
+    int applyTacticalEq(const QVector<int> &types, const QVector<double> &freqs, const QVector<double> &gains,
+                        const QVector<double> &qs);
     // The library tab the user last chose (0 official .. 4 favourites), kept by the library column.
     void setCurrGroupIndex(int index) { m_i_curr_group_index = index; }
+    int currGroupIndex() const { return m_i_curr_group_index; }
+    // The game platform shown last (0 Phone, 1 PC, 2 Switch), by both game bars.
+    void setCurrGamePlatform(int index) { m_i_curr_game_platform = index; }
+    int currGamePlatform() const { return m_i_curr_game_platform; }
+    QMap<int, SoundEffectItem> soundEffectItems(int pageKey) const { return m_map_all_sedata_items.value(pageKey); }
+    LibraryColumn *library() const { return m_library; }
+    GameEqPages *games() const { return m_games; }
+    // Marks the game card of this cloud id; its name when newly marked, else empty.
+    Q_INVOKABLE QString queryGameNameAndUpdateSelectedStatusByEQId(const QString &eqId);
 
     // Dragging band points on the editor curve.
     void onScatterPointPressed(int i, double freq, double gain);
@@ -124,6 +176,8 @@ public:
     const QVector<double> &curveDb() const { return m_vec_curve_db; }
     PeqBandPanel *bandPanel() const { return m_panel; }
     EqEditorColumn *editorColumn() const { return m_column; }
+    // Hands the curve menus' clicks to the cloud area.
+    void connectCurveMenus();
 
 signals:
     void signalReplotEQ(int globGain);
@@ -135,6 +189,15 @@ signals:
     void gamePlatformRequested(int platform);
 
 private:
+    // The pre-amplifier ruler and slider: range, major tick step, single and minor step; slider shown; ticks drawn
+    // and the gain being edited shown.
+    struct DacGainRange
+    {
+        double min, max, majorStep, step;
+        bool slider, ticks;
+    };
+    void applyDacGainRange(const DacGainRange &range);
+
     int bandCount() const;
     EqDeviceTarget currentTarget() const;
     EqDeviceWriter::Band band(int i) const;
@@ -167,6 +230,10 @@ private:
     void finishReset(int result);
     void markRebooting();
     void createSurround();
+    void createLibrary();
+    void applyGameThemeIcons(int theme);
+    void createTactical();
+    bool fetchTacticalReserve(QVector<GameEqInfo> &entries);
     void showSoundEffectPage();
     void showVirtualSurroundPage();
 
@@ -177,12 +244,15 @@ private:
     int m_i_curr_dragged_point = -1;
     PeqBandPanel *m_panel = nullptr;
     EqEditorColumn *m_column = nullptr;
+    GameEqPages *m_games = nullptr;
+    LibraryColumn *m_library = nullptr;
     QPointer<QWidget> m_page;
     QMap<int, QMap<int, SoundEffectItem>> m_map_all_sedata_items;
     int m_i_curr_game_platform = 1;
     VscpEqPreset m_vscp_restore_eq;
     QVector<VscpEqPreset> m_list_vscp_presets;
     VirtualSurroundPage *m_surround = nullptr;
+    TacticalAwarenessPage *m_tactical = nullptr;
     int m_i_curr_group_index = 0;
     EqFileExporter::FileChooser m_fileChooser;
     // The reset reads the device back once its flash store has settled; save and reset wait for each other.

@@ -1,17 +1,24 @@
-// Bands and curves that other areas compute for the editor: the automatic EQ and the matched preset's marks.
+// What the cloud area's preset matching and automatic EQ set on the page: the current preset's labels, the
+// earphone selector and list tabs, and bands and curves computed for the editor.
 #include "SoundEffectPages.h"
 
 #include "CustomPlot.h"
+#include "CustomToolButton.h"
 #include "DoubleSlider.h"
 #include "EqCurveUtils.h"
 #include "EqEditorColumn.h"
 #include "EqPlotBuilders.h"
 #include "Globals.h"
+#include "GradientButton.h"
+#include "LibraryColumn.h"
+#include "MultiLineLabel.h"
+#include "MarqueeLabel.h"
 #include "PeqBandPanel.h"
 #include "QValueValidator.h"
 #include "ValidatingLineEdit.h"
 
 #include <QDebug>
+#include <QSignalBlocker>
 
 int SoundEffectPages::eqBandType(int band) const
 {
@@ -21,6 +28,35 @@ int SoundEffectPages::eqBandType(int band) const
 void SoundEffectPages::setGamePlatform(int platform)
 {
     m_i_curr_game_platform = platform;
+}
+
+void SoundEffectPages::setCurrentEffectTexts(const QString &name, const QString &detail)
+{
+    if (m_library->m_label_curr_showeq_name)
+        m_library->m_label_curr_showeq_name->setText(name);
+    if (m_library->m_label_curr_showeq_detail)
+        m_library->m_label_curr_showeq_detail->setText(detail);
+}
+
+void SoundEffectPages::setCurrentEarphoneIndex(int index)
+{
+    // The match only shows which earphone its preset is for; the lists stay as they are.
+    if (CustomToolButton *selector = m_library->m_customtool_btn_earname) {
+        const QSignalBlocker blocker(selector);
+        selector->setCurrentIndex(index);
+    }
+}
+
+bool SoundEffectPages::eqListTabExists(int tab, bool visibleOnly) const
+{
+    const GradientButton *button = m_library->groupButton(tab);
+    return button && (!visibleOnly || !button->isHidden());
+}
+
+void SoundEffectPages::clickEqListTab(int tab)
+{
+    if (GradientButton *button = m_library->groupButton(tab))
+        button->click();
 }
 
 bool SoundEffectPages::firstBandLimits(double &gainLow, double &gainHigh, double &qLow, double &qHigh) const

@@ -7,6 +7,7 @@
 #include "Globals.h"
 #include "LibraryTabRule.h"
 #include "Monitor/UsbDeviceInfo.h"
+#include "TacticalAwarenessPage.h"
 #include "VirtualSurroundPage.h"
 #include "VirtualSurroundRules.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 constexpr int kSoundEffectCode = 2;
 constexpr int kGameCode = 3;
+constexpr int kTacticalCode = 4;
 constexpr int kSurroundCode = 5;
 
 } // namespace
@@ -43,6 +45,7 @@ void SoundEffectPages::readDefultEqData4Device()
 void SoundEffectPages::applyThemeIcons(int theme)
 {
     m_surround->applyTheme(theme);
+    applyGameThemeIcons(theme);
 }
 
 void SoundEffectPages::pageShown(int code)
@@ -53,6 +56,9 @@ void SoundEffectPages::pageShown(int code)
         break;
     case kGameCode:
         emit gamePlatformRequested(m_i_curr_game_platform);
+        break;
+    case kTacticalCode:
+        m_tactical->openPage();
         break;
     case kSurroundCode:
         showVirtualSurroundPage();

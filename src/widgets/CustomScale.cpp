@@ -105,6 +105,7 @@ void CustomScale::setRange(float minimum, float maximum)
 {
     m_minimum = minimum;
     m_maximum = maximum;
+    updateSizeConstraints();
     update();
 }
 
@@ -201,6 +202,7 @@ void CustomScale::setValueLabelsVisible(bool visible)
     if (visible == m_valueLabelsVisible)
         return;
     m_valueLabelsVisible = visible;
+    updateSizeConstraints();
     update();
 }
 
@@ -209,6 +211,7 @@ void CustomScale::setUnitText(const QString &text)
     if (text == m_unitText)
         return;
     m_unitText = text;
+    updateSizeConstraints();
     update();
 }
 
@@ -220,6 +223,16 @@ QString CustomScale::labelText(float value) const
     return sign + QString::number(double(value), 'f', 0) + m_unitText;
 }
 
+int CustomScale::verticalLabelSpace() const
+{
+    if (!m_valueLabelsVisible)
+        return 0;
+    // The end labels are the widest ("+12dB", "-12dB"); a fixed allowance clipped them.
+    const QFontMetrics metrics(m_labelFont);
+    const int widest = qMax(metrics.horizontalAdvance(labelText(m_minimum)), metrics.horizontalAdvance(labelText(m_maximum)));
+    return m_labelInsets.left() + m_labelInsets.right() + qMax(35, widest);
+}
+
 void CustomScale::updateSizeConstraints()
 {
     if (isHorizontal()) {
@@ -227,9 +240,8 @@ void CustomScale::updateSizeConstraints()
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setMinimumSize(50, m_margins.top() + m_margins.bottom() + m_majorTickLength + labels);
     } else {
-        const int labels = m_valueLabelsVisible ? m_labelInsets.left() + m_labelInsets.right() + 35 : 0;
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-        setMinimumSize(m_margins.left() + m_margins.right() + m_majorTickLength + labels, 50);
+        setMinimumSize(m_margins.left() + m_margins.right() + m_majorTickLength + verticalLabelSpace(), 50);
     }
 }
 
@@ -239,8 +251,7 @@ QSize CustomScale::sizeHint() const
         const int labels = m_valueLabelsVisible ? m_labelInsets.top() + m_labelInsets.bottom() + 20 : 0;
         return QSize(500, m_margins.top() + m_margins.bottom() + m_majorTickLength + labels);
     }
-    const int labels = m_valueLabelsVisible ? m_labelInsets.left() + m_labelInsets.right() + 35 : 0;
-    return QSize(m_margins.left() + m_margins.right() + m_majorTickWidth + labels, 500);
+    return QSize(m_margins.left() + m_margins.right() + m_majorTickWidth + verticalLabelSpace(), 500);
 }
 
 bool CustomScale::hasDrawableRange() const

@@ -92,6 +92,7 @@ private:
     void setDirectionNumber(int direction) { setDirection(Direction(direction)); }
     bool isHorizontal() const { return m_direction != Vertical; }
     bool hasDrawableRange() const;
+    int verticalLabelSpace() const;
     void applyMargins(const QMargins &margins);
     void setTickSize(int &stored, int value, bool geometry);
     void paintHorizontalTicks(QPainter &painter) const;

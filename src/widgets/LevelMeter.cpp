@@ -57,7 +57,7 @@ LevelMeter::LevelMeter(Qt::Orientation orientation, QWidget *parent)
     if (orientation != this->orientation()) {
         setOrientation(orientation);
         updateGeometry();
-        update();
+        restyle();
     }
 }
 
@@ -77,7 +77,7 @@ void LevelMeter::assign(T &member, const T &value, void (LevelMeter::*signal)(Ar
     if (effect == Effect::Geometry)
         updateGeometry();
     if (effect != Effect::Silent)
-        update();
+        restyle();
 }
 
 double LevelMeter::clamp(double v) const
@@ -99,7 +99,7 @@ void LevelMeter::setMinimumLevel(double v)
     m_minimumLevel = v;
     clampLevels();
     emit minimumLevelChanged(v);
-    update();
+    restyle();
 }
 
 void LevelMeter::setMaximumLevel(double v)
@@ -109,7 +109,7 @@ void LevelMeter::setMaximumLevel(double v)
     m_maximumLevel = v;
     clampLevels();
     emit maximumLevelChanged(v);
-    update();
+    restyle();
 }
 
 void LevelMeter::setRange(double minimum, double maximum)
@@ -123,7 +123,7 @@ void LevelMeter::setRange(double minimum, double maximum)
     m_clipLevel = clamp(m_clipLevel);
     emit minimumLevelChanged(minimum);
     emit maximumLevelChanged(maximum);
-    update();
+    restyle();
 }
 
 void LevelMeter::setLevel(double v)
@@ -211,7 +211,7 @@ void LevelMeter::setTickValues(const QVector<double> &v)
         m_tickLabels.append(tickLabelText(value));
     emit tickValuesChanged(m_tickValues);
     updateGeometry();
-    update();
+    restyle();
 }
 
 void LevelMeter::setScaleExponent(double v)
@@ -309,7 +309,7 @@ void LevelMeter::setLevelSmoothEnabled(bool v)
         m_displayedLevel = m_targetLevel;
     }
     emit levelSmoothEnabledChanged(v);
-    update();
+    restyle();
 }
 
 void LevelMeter::setLevelHoldTime(int v)
@@ -334,7 +334,7 @@ void LevelMeter::setClipIndicatorEnabled(bool v)
     emit clipIndicatorEnabledChanged(v);
     // The indicator takes room, so the size hints change with it.
     updateGeometry();
-    update();
+    restyle();
 }
 
 void LevelMeter::setClipIndicatorColor(const QColor &c)
@@ -352,7 +352,7 @@ void LevelMeter::setClipIndicatorSize(int v)
     emit clipWidthChanged(size);
     emit clipHeightChanged(size);
     updateGeometry();
-    update();
+    restyle();
 }
 
 void LevelMeter::setClipGap(int v)
@@ -405,7 +405,7 @@ void LevelMeter::setPeakHoldEnabled(bool v)
         m_peakRestingSince = -1;
     }
     emit peakHoldEnabledChanged(v);
-    update();
+    restyle();
 }
 
 void LevelMeter::setPeakColor(const QColor &c)
@@ -532,8 +532,30 @@ LevelMeter::Shown LevelMeter::shown() const
 
 void LevelMeter::updateIfMoved(const Shown &before)
 {
-    if (m_paintedLength < 0 || !(shown() == before))
-        update();
+    const Shown now = shown();
+    if (m_paintedLength <= 0 || now.clipLit != before.clipLit) {
+        if (m_paintedLength < 0 || !(now == before))
+            update();
+        return;
+    }
+    if (now == before)
+        return;
+    // Only the strip between the old and new bar end, marker and peak changes.
+    int low = qMin(qMin(before.bar, before.marker), qMin(now.bar, now.marker));
+    int high = qMax(qMax(before.bar, before.marker), qMax(now.bar, now.marker));
+    for (const Shown *state : { &before, &now }) {
+        if (state->peakVisible) {
+            low = qMin(low, state->peak);
+            high = qMax(high, state->peak);
+        }
+    }
+    // The marker reaches 4 px past its position and the peak line is clamped 2 px inside the ends; a
+    // segment lights whole.
+    const int reach = 6 + (m_barStyle == SegmentedBar ? m_segmentLength + m_segmentGap : 0);
+    if (orientation() == Qt::Vertical)
+        update(QRect(0, m_inner.bottom() - high - reach, width(), high - low + 2 * reach + 1));
+    else
+        update(QRect(m_inner.left() + low - reach, 0, high - low + 2 * reach + 1, height()));
 }
 
 bool LevelMeter::advance(int intervalMs)
@@ -672,23 +694,54 @@ void LevelMeter::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    StyleSheetBackground::paint(painter, this);
-
     const Layout lay = layout();
     const QRect &track = lay.track;
     if (track.width() < 4 || track.height() < 4) {
+        StyleSheetBackground::paint(painter, this);
         m_paintedLength = 0;
         return;
     }
 
+    const qreal ratio = devicePixelRatioF();
+    if (m_stillSize != size() || m_stillRatio != ratio) {
+        m_still[0] = QPixmap();
+        m_still[1] = QPixmap();
+        m_stillSize = size();
+        m_stillRatio = ratio;
+    }
+    const bool lit = m_clipIndicatorEnabled && isClipLit();
+    QPixmap &still = m_still[lit ? 1 : 0];
+    if (still.isNull())
+        still = paintStill(lay, lit, ratio);
+    painter.drawPixmap(0, 0, still);
+
+    const bool vertical = lay.vertical;
+    m_paintedLength = vertical ? m_inner.height() : m_inner.width();
+    painter.setPen(Qt::NoPen);
+    paintBar(painter, m_inner, m_trackPath, m_radius, vertical);
+    paintPeak(painter, m_inner, vertical);
+    if (m_scaleVisible && m_levelMarkerVisible)
+        paintMarker(painter, lay, m_inner);
+}
+
+QPixmap LevelMeter::paintStill(const Layout &lay, bool clipLit, qreal ratio)
+{
+    QPixmap still(size() * ratio);
+    still.setDevicePixelRatio(ratio);
+    still.fill(Qt::transparent);
+    QPainter painter(&still);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    StyleSheetBackground::paint(painter, this);
+
+    const QRect &track = lay.track;
     const LevelMeterStyle &sheet = sheetStyle();
-    const int radius = m_borderRadius >= 1 ? m_borderRadius : sheet.radius();
+    m_radius = m_borderRadius >= 1 ? m_borderRadius : sheet.radius();
     const QColor border = sheet.borderColor().isValid() ? sheet.borderColor() : m_borderColor;
     const QColor fill = sheet.backgroundColor().isValid() ? sheet.backgroundColor() : m_grooveColor;
     const int borderWidth = sheet.borderWidth() < 1 ? 0 : sheet.borderWidth();
 
     const bool vertical = lay.vertical;
-    const qreal r = qMin(radius, (vertical ? track.width() : track.height()) / 2);
+    const qreal r = qMin(m_radius, (vertical ? track.width() : track.height()) / 2);
     const qreal left = track.left(), right = track.right(), top = track.top(), bottom = track.bottom();
     QPainterPath trackPath;
     if (vertical) {
@@ -713,16 +766,14 @@ void LevelMeter::paintEvent(QPaintEvent *)
     painter.setPen(linePen(border, borderWidth));
     painter.setBrush(fill);
     painter.drawPath(trackPath);
+    m_trackPath = trackPath;
+    m_inner = track.adjusted(borderWidth, borderWidth, -borderWidth, -borderWidth);
 
-    const QRect inner = track.adjusted(borderWidth, borderWidth, -borderWidth, -borderWidth);
-    m_paintedLength = vertical ? inner.height() : inner.width();
-    painter.setPen(Qt::NoPen);
-    paintBar(painter, inner, trackPath, radius, vertical);
-    paintPeak(painter, inner, vertical);
     if (m_clipIndicatorEnabled)
-        paintClip(painter, track, radius, vertical);
+        paintClip(painter, track, m_radius, vertical, clipLit);
     if (m_scaleVisible)
-        paintScale(painter, lay, inner);
+        paintScale(painter, lay, m_inner);
+    return still;
 }
 
 void LevelMeter::paintBar(QPainter &painter, const QRect &inner, const QPainterPath &trackPath, int radius,
@@ -808,7 +859,7 @@ void LevelMeter::paintPeak(QPainter &painter, const QRect &inner, bool vertical)
     painter.setPen(Qt::NoPen);
 }
 
-void LevelMeter::paintClip(QPainter &painter, const QRect &track, int radius, bool vertical) const
+void LevelMeter::paintClip(QPainter &painter, const QRect &track, int radius, bool vertical, bool lit) const
 {
     QRect box;
     if (vertical) {
@@ -844,7 +895,6 @@ void LevelMeter::paintClip(QPainter &painter, const QRect &track, int radius, bo
     }
     outline.closeSubpath();
 
-    const bool lit = isClipLit();
     if (lit) {
         gradient.setColorAt(0.0, QColor(245, 51, 36));
         gradient.setColorAt(0.15, QColor(246, 63, 42));
@@ -872,26 +922,11 @@ void LevelMeter::paintClip(QPainter &painter, const QRect &track, int radius, bo
 
 void LevelMeter::paintScale(QPainter &painter, const Layout &layout, const QRect &inner) const
 {
-    const QRect &track = layout.track;
     const QRect &content = layout.content;
     const bool vertical = layout.vertical;
     // Ticks grow away from the bar: +1 to the right or down, -1 to the left or up.
     const int away = (layout.side == ScaleRight || layout.side == ScaleBottom) ? 1 : -1;
-    int base = 0;
-    switch (layout.side) {
-    case ScaleRight:
-        base = track.right() + 4;
-        break;
-    case ScaleLeft:
-        base = track.left() - 4;
-        break;
-    case ScaleTop:
-        base = track.top() - 4;
-        break;
-    case ScaleBottom:
-        base = track.bottom() + 4;
-        break;
-    }
+    const int base = scaleBase(layout);
     auto along = [&](double v) {
         return vertical ? inner.bottom() - int(inner.height() * fraction(v))
                         : inner.left() + int(inner.width() * fraction(v));
@@ -963,25 +998,62 @@ void LevelMeter::paintScale(QPainter &painter, const Layout &layout, const QRect
         }
         painter.drawText(box, int(alignment), text);
     }
+}
 
-    if (m_levelMarkerVisible) {
-        const int position = along(m_displayedLevel);
-        QPolygonF triangle;
-        if (vertical)
-            triangle << QPointF(base, position) << QPointF(far, position - 4) << QPointF(far, position + 4);
-        else
-            triangle << QPointF(position, base) << QPointF(position - 4, far) << QPointF(position + 4, far);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_levelMarkerColor);
-        painter.drawPolygon(triangle);
+int LevelMeter::scaleBase(const Layout &layout) const
+{
+    switch (layout.side) {
+    case ScaleRight:
+        return layout.track.right() + 4;
+    case ScaleLeft:
+        return layout.track.left() - 4;
+    case ScaleTop:
+        return layout.track.top() - 4;
+    case ScaleBottom:
+        break;
     }
+    return layout.track.bottom() + 4;
+}
+
+void LevelMeter::paintMarker(QPainter &painter, const Layout &layout, const QRect &inner) const
+{
+    const int away = (layout.side == ScaleRight || layout.side == ScaleBottom) ? 1 : -1;
+    const int base = scaleBase(layout);
+    const int far = base + away * m_tickLength;
+    const double f = fraction(m_displayedLevel);
+    QPolygonF triangle;
+    if (layout.vertical) {
+        const int position = inner.bottom() - int(inner.height() * f);
+        triangle << QPointF(base, position) << QPointF(far, position - 4) << QPointF(far, position + 4);
+    } else {
+        const int position = inner.left() + int(inner.width() * f);
+        triangle << QPointF(position, base) << QPointF(position - 4, far) << QPointF(position + 4, far);
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_levelMarkerColor);
+    painter.drawPolygon(triangle);
 }
 
 void LevelMeter::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange)
-        update();
+    switch (event->type()) {
+    case QEvent::StyleChange:
+    case QEvent::PaletteChange:
+    case QEvent::FontChange:
+    case QEvent::EnabledChange:
+        restyle();
+        break;
+    default:
+        break;
+    }
     QProgressBar::changeEvent(event);
+}
+
+void LevelMeter::restyle()
+{
+    m_still[0] = QPixmap();
+    m_still[1] = QPixmap();
+    update();
 }
 
 QSize LevelMeter::hintFor(int crossDefault, int lengthDefault, bool withScale) const

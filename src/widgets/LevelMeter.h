@@ -3,6 +3,8 @@
 #include "LevelMeterStyle.h"
 
 #include <QColor>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QPointer>
 #include <QProgressBar>
 #include <QStringList>
@@ -10,7 +12,6 @@
 
 class LevelMeterTicker;
 class QPainter;
-class QPainterPath;
 
 // Audio level meter: a bar that falls back smoothly, a peak-hold line, a clip indicator at the top
 // (or right) end and an optional scale. Of the progress bar only the orientation is used.
@@ -285,8 +286,15 @@ private:
     void paintBar(QPainter &painter, const QRect &inner, const QPainterPath &trackPath, int radius,
                   bool vertical) const;
     void paintPeak(QPainter &painter, const QRect &inner, bool vertical) const;
-    void paintClip(QPainter &painter, const QRect &track, int radius, bool vertical) const;
+    void paintClip(QPainter &painter, const QRect &track, int radius, bool vertical, bool lit) const;
     void paintScale(QPainter &painter, const Layout &layout, const QRect &inner) const;
+    void paintMarker(QPainter &painter, const Layout &layout, const QRect &inner) const;
+    int scaleBase(const Layout &layout) const;
+    // What does not move with the level (sheet background, track, clip lamp, scale), painted once per size,
+    // look and lamp state; sets the track geometry the moving parts use.
+    QPixmap paintStill(const Layout &layout, bool clipLit, qreal ratio);
+    // Drops the painted still parts after a change of look.
+    void restyle();
     QSize hintFor(int crossDefault, int lengthDefault, bool withScale) const;
 
     double m_minimumLevel = -60.0;
@@ -348,6 +356,12 @@ private:
 
     // Length of the bar's inside at the last paint; -1 before the first one.
     int m_paintedLength = -1;
+    QPixmap m_still[2]; // clip lamp dark, lit
+    QSize m_stillSize;
+    qreal m_stillRatio = 0;
+    QRect m_inner;
+    QPainterPath m_trackPath;
+    int m_radius = 0;
     mutable QString m_sheetKey;
     mutable LevelMeterStyle m_sheetStyle;
     mutable bool m_sheetRead = false;

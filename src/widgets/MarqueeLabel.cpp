@@ -4,16 +4,18 @@
 
 namespace {
 constexpr int GLOB_StepPixels = 2;
+constexpr int GLOB_FrameRate = 30;
 }
 
 MarqueeLabel::MarqueeLabel(QWidget *parent)
     : QLabel(parent)
+    , m_timer(this)
 {
     // Names of devices and presets come from outside: never guess rich text.
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(&m_timer, &QTimer::timeout, this, &MarqueeLabel::updateOffset);
-    m_timer.start(1000 / m_frameRate);
+    m_timer.setInterval(1000 / GLOB_FrameRate);
 }
 
 MarqueeLabel::~MarqueeLabel() = default;
@@ -27,7 +29,17 @@ void MarqueeLabel::setText(const QString &text)
 
 void MarqueeLabel::setScrollInterval(int milliseconds)
 {
-    m_timer.start(milliseconds);
+    m_timer.setInterval(milliseconds);
+}
+
+void MarqueeLabel::syncTimer()
+{
+    if (m_scrolling && isVisible()) {
+        if (!m_timer.isActive())
+            m_timer.start();
+    } else {
+        m_timer.stop();
+    }
 }
 
 void MarqueeLabel::measure()
@@ -35,6 +47,7 @@ void MarqueeLabel::measure()
     m_textWidth = fontMetrics().horizontalAdvance(text());
     m_scrolling = width() < m_textWidth;
     m_offset = 0;
+    syncTimer();
 }
 
 void MarqueeLabel::updateOffset()
@@ -66,4 +79,16 @@ void MarqueeLabel::resizeEvent(QResizeEvent *event)
 {
     measure();
     QLabel::resizeEvent(event);
+}
+
+void MarqueeLabel::showEvent(QShowEvent *event)
+{
+    QLabel::showEvent(event);
+    syncTimer();
+}
+
+void MarqueeLabel::hideEvent(QHideEvent *event)
+{
+    QLabel::hideEvent(event);
+    syncTimer();
 }

@@ -24,13 +24,16 @@ public slots:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void measure();
+    // Ticks only while the text scrolls on screen: idle labels must not wake the program 30 times a second.
+    void syncTimer();
 
     QTimer m_timer;
     int m_offset = 0;
     int m_textWidth = 0;
     bool m_scrolling = false;
-    int m_frameRate = 30;
 };

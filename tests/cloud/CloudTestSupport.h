@@ -32,6 +32,7 @@ public:
     void saveEqToDeviceFlash() override { ++flashSaves; }
     void showLibrarySearchView() override { ++searchViewShown; }
     int currentEarphoneIndex() const override { return earphoneIndex; }
+    void dropTacticalReserve() override { ++reserveDrops; }
 
     QVector<QPair<int, int>> selected;
     QMap<int, QMap<int, SoundEffectItem>> pages;
@@ -41,6 +42,7 @@ public:
     double preamp = 0.0;
     int flashSaves = 0;
     int searchViewShown = 0;
+    int reserveDrops = 0;
     int earphoneIndex = 0;
     QString matchedEqData = QStringLiteral("-");
 };

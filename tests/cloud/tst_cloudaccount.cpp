@@ -7,6 +7,7 @@
 #include "FakeCloudService.h"
 #include "Globals.h"
 #include "LoginSession.h"
+#include "Monitor/UsbDeviceInfo.h"
 #include "RegisterAndLoginWindow.h"
 #include "SideBar.h"
 #include "TestHelpers.h"
@@ -300,6 +301,38 @@ private slots:
             QVERIFY(stored.startsWith("\x89PNG"));
             QCOMPARE(store->byteArrayToPixmap(stored).toImage().pixelColor(10, 10), QColor(Qt::green));
         }
+    }
+
+    void logoutDropsTheTacticalReserve_data()
+    {
+        QTest::addColumn<int>("sideBar");
+        QTest::addColumn<int>("vendorId");
+        QTest::addColumn<int>("drops");
+        QTest::newRow("navigator, DSP dongle") << -1 << 0x3302 << 1;
+        QTest::newRow("family bar, DSP dongle") << 1 << 0x3302 << 0;
+        QTest::newRow("navigator, other maker") << -1 << 0x31B2 << 0;
+        QTest::newRow("navigator, no device") << -1 << 0 << 0;
+    }
+
+    void logoutDropsTheTacticalReserve()
+    {
+        QFETCH(int, sideBar);
+        QFETCH(int, vendorId);
+        QFETCH(int, drops);
+        FakeSoundEffectPort sound;
+        m_shell->soundEffectPort = &sound;
+        if (vendorId)
+            GLOB_CurrConnDeviceInfo = QSharedPointer<UsbDeviceInfo>::create(quint16(vendorId), 0x43D4, 3, 8);
+        QVERIFY(logInThroughTheWindow(kPhone, QStringLiteral("pw-1")));
+        account().setDialogRunner([](QDialog *dialog) {
+            if (auto *profile = qobject_cast<UserInfoDialog *>(dialog))
+                profile->onLogoutClicked();
+            return 1;
+        });
+        m_pages->onUserItemClicked(sideBar < 0 ? nullptr : m_bars.at(sideBar));
+        QCOMPARE(sound.reserveDrops, drops);
+        GLOB_CurrConnDeviceInfo = QSharedPointer<UsbDeviceInfo>();
+        m_shell->soundEffectPort = nullptr;
     }
 
     void loggedOutClickOpensTheLoginWindow()

@@ -620,6 +620,23 @@ private slots:
         QCOMPARE(m_pages->items().value(0).size(), itemsBefore);
     }
 
+    // A newly shown device fills only the cache's gaps from the store; curves fetched since stay.
+    void curveCacheFillsItsGaps()
+    {
+        DatabaseManager *store = DatabaseManager::instance();
+        const QVector<QPointF> stored { { 20, 1 }, { 20000, -1 } };
+        QVERIFY(store->insertOrUpdateFrequencyResponse(QStringLiteral("KEPT"), stored, 1));
+        QVERIFY(store->insertOrUpdateFrequencyResponse(QStringLiteral("EMPTY"), stored, 2));
+        QVERIFY(store->insertOrUpdateFrequencyResponse(QStringLiteral("NEW"), stored, 3));
+        const QVector<QPointF> fetched { { 100, 5 } };
+        m_pages->deviceCurvePoints().insert(QStringLiteral("KEPT"), fetched);
+        m_pages->deviceCurvePoints().insert(QStringLiteral("EMPTY"), {});
+        m_pages->loadMissingDeviceCurves();
+        QCOMPARE(m_pages->deviceCurvePoints().value(QStringLiteral("KEPT")), fetched);
+        QCOMPARE(m_pages->deviceCurvePoints().value(QStringLiteral("EMPTY")), stored);
+        QCOMPARE(m_pages->deviceCurvePoints().value(QStringLiteral("NEW")), stored);
+    }
+
     void imagesReachTheirReceiverOnly()
     {
         int calls = 0;

@@ -29,7 +29,7 @@ public:
     {
         texts.append(name + QLatin1Char('|') + detail);
     }
-    int earphoneIndexOf(const QString &model) const override { return earphones.indexOf(model); }
+    QStringList earModelSelectorItems() const override { return earphones; }
     void setCurrentEarphoneIndex(int index) override { earphoneIndices.append(index); }
     bool eqListTabExists(int tab, bool visibleOnly) const override
     {
@@ -43,22 +43,19 @@ public:
         gameQueries.append(eqId);
         return gameName;
     }
-    QVector<GameEqInfo> tacticalRows() const override { return rows; }
-    void checkTacticalRow(int row) override { checkedRows.append(row); }
-    void matchTacticalCombinationByEqStr(const QString &eqData) override { tacticMatches.append(eqData); }
+    // What the reserve is matched with: the match id and the data text of the call before.
+    void selectTacticalReserveOfDeviceEq() override { reserveMatches.append(GLOB_CurrMatchEqID + '|' + GLOB_EQData4Device); }
 
     int fifthType = 0;
     QStringList earphones { QStringLiteral("GERVA DSP"), QStringLiteral("KYRAL PRO") };
     QVector<int> hiddenTabs;
     QString gameName;
-    QVector<GameEqInfo> rows;
     QStringList texts;
     QVector<int> earphoneIndices;
     QVector<int> clickedTabs;
     QVector<int> platforms;
     QStringList gameQueries;
-    QVector<int> checkedRows;
-    QStringList tacticMatches;
+    QStringList reserveMatches;
 };
 
 class MatchDevicePort : public FakeDevicePagesPort
@@ -104,15 +101,6 @@ EqMatchReply answer(const QString &group, const CloudEQRecord &record)
     reply.eqGroup = group;
     reply.content = record;
     return reply;
-}
-
-GameEqInfo tacticalRow(const QString &id, const QString &data)
-{
-    GameEqInfo info;
-    info.id = id;
-    info.gameEqData = data;
-    info.gameNameZh = QStringLiteral("脚步") + id;
-    return info;
 }
 
 } // namespace
@@ -220,29 +208,6 @@ private slots:
         QVERIFY(view.header.isEmpty());
         QCOMPARE(view.matchId, QStringLiteral("3"));
         QCOMPARE(view.result, 0);
-    }
-
-    void tacticalRowRule_data()
-    {
-        QTest::addColumn<QString>("matchId");
-        QTest::addColumn<QString>("deviceData");
-        QTest::addColumn<int>("row");
-        QTest::newRow("by id") << "2" << "9 9 9" << 2;
-        QTest::newRow("row text longer") << "x" << "1 2" << 1;
-        QTest::newRow("device text longer") << "x" << "3 4 5 6 0" << 3;
-        QTest::newRow("none") << "x" << "7 7" << -1;
-    }
-
-    void tacticalRowRule()
-    {
-        QFETCH(QString, matchId);
-        QFETCH(QString, deviceData);
-        // The first row has no data: it begins every text but matches none.
-        const QVector<GameEqInfo> rows { tacticalRow(QStringLiteral("0"), QString()),
-                                         tacticalRow(QStringLiteral("1"), QStringLiteral("1 2 3")),
-                                         tacticalRow(QStringLiteral("2"), QStringLiteral("8")),
-                                         tacticalRow(QStringLiteral("3"), QStringLiteral("3 4 5")) };
-        QTEST(EqMatchRules::findTacticalRow(rows, matchId, deviceData), "row");
     }
 
     void favouriteDataTextUsesSixSignificantDigits()
@@ -367,11 +332,9 @@ private slots:
         QCOMPARE(m_sound.clickedTabs, QVector<int> { 2 });
     }
 
-    void tacticalMatchChecksTheMatchingRow()
+    void tacticalMatchMarksTheReserve()
     {
         GLOB_EQData4Device = QStringLiteral("3 4 5 -1");
-        m_sound.rows = { tacticalRow(QStringLiteral("1"), QStringLiteral("9")),
-                         tacticalRow(QStringLiteral("2"), QStringLiteral("3 4 5 -1 7")) };
         const QJsonObject record { { QStringLiteral("id"), QStringLiteral("40") },
                                    { QStringLiteral("gameNameZh"), QStringLiteral("脚步") },
                                    { QStringLiteral("gameDetailZh"), QStringLiteral("说明") } };
@@ -380,10 +343,9 @@ private slots:
                                                             usbDevice(0x3302, 0x4307));
         QCOMPARE(tab, 6);
         QCOMPARE(m_devices.cancels, 1);
-        QCOMPARE(m_sound.checkedRows, QVector<int> { 1 });
-        QCOMPARE(m_sound.tacticMatches, QStringList { QStringLiteral("3 4 5 -1") });
-        QCOMPARE(m_shell->effectDisplays,
-                 (QStringList { QStringLiteral("战术感知 - 脚步2|"), QStringLiteral("战术感知 - 脚步|") }));
+        QCOMPARE(m_sound.reserveMatches, QStringList { QStringLiteral("40|3 4 5 -1") });
+        QCOMPARE(GLOB_EQData4Device, QStringLiteral("t 0"));
+        QCOMPARE(m_shell->effectDisplays, QStringList { QStringLiteral("战术感知 - 脚步|") });
         QVERIFY(m_sound.clickedTabs.isEmpty());
     }
 

@@ -38,6 +38,7 @@ int RecordingCloud::queryEQDataAndMatchDisplay(const QString &connectDevice, con
                                                const QString &eqStr, const DeviceInfo &device)
 {
     calls << QStringLiteral("match %1 %2 %3 %4").arg(connectDevice, iirStr, eqStr, device.deviceName);
+    matchIdsSeen << GLOB_CurrMatchEqID;
     if (duringMatch)
         duringMatch();
     return matchTab;
@@ -89,6 +90,7 @@ void DevicePagesRig::resetGlobals()
     GLOB_CurrDeviceFamily = DeviceFamily::None;
     GLOB_CurrConnDeviceInfo = QSharedPointer<UsbDeviceInfo>();
     GLOB_CurrDeviceName.clear();
+    GLOB_CurrMatchEqID.clear();
     GLOB_ShowDeviceToast = true;
     GLOB_is_wendmoor2_on_upgrade_state = false;
     GLOB_is_filter_driver_on_install_state = false;

@@ -26,7 +26,10 @@ public:
     void requestSupportedEarList(const QString &deviceName, int vendorId, const QString &productString) override;
     int queryEQDataAndMatchDisplay(const QString &connectDevice, const QString &iirStr, const QString &eqStr,
                                    const DeviceInfo &device) override;
+    void queryEarCurves() override { calls << QStringLiteral("ear curves"); }
+    void loadMissingDeviceCurves() override { calls << QStringLiteral("curve cache"); }
     QStringList calls;
+    QStringList matchIdsSeen; // GLOB_CurrMatchEqID when each match was asked
     int matchTab = 3;
     std::function<void()> duringMatch;
 };
@@ -43,6 +46,12 @@ public:
     void setOfficialEqTabVisible(bool visible) override { calls << QStringLiteral("official %1").arg(visible); }
     void setCurrentEqListTab(int tab) override { calls << QStringLiteral("tab %1").arg(tab); }
     void clearTCCheckedStatus() override { calls << QStringLiteral("clearTCCheckedStatus"); }
+    void readDefultEqData4Device() override { calls << QStringLiteral("restore"); }
+    void clearCurveMenus() override { calls << QStringLiteral("clear curves"); }
+    void setSourceCurveButtonEnabled(bool enabled) override { calls << QStringLiteral("source %1").arg(enabled); }
+    void setGameEqTabVisible(bool visible) override { calls << QStringLiteral("game %1").arg(visible); }
+    void showRegisterPreampGain(bool shown) override { calls << QStringLiteral("preamp %1").arg(shown); }
+    void setPeqScaleRange(int min, int max) override { calls << QStringLiteral("peq %1 %2").arg(min).arg(max); }
     QStringList calls;
     QString eqText = QStringLiteral("1,2,3");
     double gain = 0;

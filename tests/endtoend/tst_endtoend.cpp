@@ -2,6 +2,7 @@
 #include "ClickableLabel.h"
 #include "DeviceListItem.h"
 #include "DeviceListWidget.h"
+#include "DynamicButtonBar.h"
 #include "HomePage.h"
 #include "DatabaseManager.h"
 #include "FeatureAreas.h"
@@ -11,11 +12,19 @@
 #include "ProcessWorker.h"
 #include "SimDspDongle.h"
 #include "SimHidBus.h"
+#include "SimSoundCard.h"
+#include "SoundCardConsole.h"
+#include "SoundCardDevicePage.h"
+#include "SoundCardDialogs.h"
+#include "ShellNotices.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QThread>
@@ -48,6 +57,29 @@ private:
     QObject m_context;
 };
 
+// Records the window's toasts and confirms every question.
+class RecordingNotices : public ShellNotices
+{
+public:
+    void toast(const QString &text, int, Toast::Status) override { toasts << text; }
+    bool confirm(QWidget *, const QString &, const QString &) override { return true; }
+    void alert(QWidget *, const QString &, const QString &) override {}
+    bool ask(QWidget *, const QString &, const QString &, const QString &, const QString &) override { return true; }
+
+    QStringList toasts;
+};
+
+// Names every new scheme "Fresh".
+class NamingDialogs : public SoundCardDialogs
+{
+public:
+    bool askSchemeNames(QWidget *, const QString &, bool, SchemeNames &names) override
+    {
+        names = { QStringLiteral("Fresh"), QStringLiteral("Quiet"), QStringLiteral("Loud") };
+        return true;
+    }
+};
+
 } // namespace
 
 class TestEndToEnd : public QObject
@@ -74,6 +106,7 @@ private slots:
         QCOMPARE(window.pageStack()->currentIndex(), 0);
 
         auto dongle = std::make_shared<SimDspDongle>(0x43D4, 3);
+        dongle->setSetting(0x02, quint8(qint8(-5))); // microphone gain, dB
         SimHidBus::instance().plug(dongle);
         QVERIFY(TestHelpers::waitUntil([&] { return probe->online.contains(QStringLiteral("USB_3302_43D4_3_8")); }));
 
@@ -85,10 +118,57 @@ private slots:
         QCOMPARE(window.devicePages().getCurrDeviceName(), QStringLiteral("USB_3302_43D4_3_8"));
         home->productPicture()->clicked();
         QCOMPARE(window.pageStack()->currentIndex(), 1);
+        // The window adapted to it: its family's bar, and its device page shows what the dongle holds.
+        QCOMPARE(window.shownFamilySideBar(), 1);
+        const QLabel *mic = window.findChild<QLabel *>(QStringLiteral("label_adc_value_show"));
+        QVERIFY(mic);
+        QCOMPARE(mic->text(), QStringLiteral("-5dB"));
 
         SimHidBus::instance().unplug(dongle);
         QVERIFY(TestHelpers::waitUntil([&] { return !probe->offline.isEmpty(); }));
         QCOMPARE(probe->offline, QStringList { QStringLiteral("USB_3302_43D4_3_8") });
+    }
+
+    void gamePagesSitInTheStack()
+    {
+        MainWindow::Options options;
+        options.updateCheckDelayMs = -1;
+        MainWindow window(options);
+        QVERIFY(window.pageStack()->widget(4)->findChild<DynamicButtonBar *>(QStringLiteral("dynamic_btnbar_game_page")));
+        QVERIFY(window.pageStack()->widget(3)->findChild<DynamicButtonBar *>(QStringLiteral("dynamic_btnbar_game")));
+    }
+
+    void pluggedSoundCardListsCreatesAndSavesSchemes()
+    {
+        QTemporaryDir appDir;
+        auto notices = std::make_shared<RecordingNotices>();
+        MainWindow::Options options;
+        options.updateCheckDelayMs = -1;
+        options.notices = notices;
+        options.applicationDir = appDir.path();
+        MainWindow window(options);
+        auto *console = dynamic_cast<SoundCardConsole *>(&window.soundCard());
+        QVERIFY(console);
+        SimSoundCard card;
+        card.control().useModel(true);
+
+        // The arrival stores the card's own configurations as the first scheme and lists it.
+        QVERIFY(TestHelpers::waitUntil([&] { return console->currentCard() != nullptr; }, 10000));
+        QVERIFY(TestHelpers::waitUntil([&] { return console->state().m_config_schemes.size() == 1; }));
+        QCOMPARE(QFileInfo(console->state().m_config_scheme_paths.first()).absolutePath(),
+                 appDir.filePath(QStringLiteral("ConfigScheme")));
+
+        console->setDialogs(std::make_unique<NamingDialogs>());
+        emit console->devicePage()->m_pbtn_scdev_new_config->clicked();
+        QCOMPARE(console->state().m_config_scheme_paths.first(),
+                 appDir.filePath(QStringLiteral("ConfigScheme/Fresh.ini")));
+        QCOMPARE(console->state().m_curr_scheme_index, 0);
+
+        card.control().clearCommands();
+        emit console->devicePage()->m_pbtn_scdev_save_config->clicked();
+        QCOMPARE(notices->toasts.last(), QObject::tr("已保存到设备并同步预设文件"));
+        QVERIFY(card.control().commands().contains(QByteArray("\xB1\x0A\x00\x00", 4)));
+        window.cleanupBeforeExit();
     }
 
     void toolRunPausesMonitoring_data()
@@ -110,6 +190,7 @@ private slots:
         MainWindow window(options);
         const QString id = QStringLiteral("USB_3302_43D4_3_8");
         auto dongle = std::make_shared<SimDspDongle>(0x43D4, 3);
+        dongle->setSetting(0x02, quint8(qint8(-5))); // microphone gain, dB
         SimHidBus::instance().plug(dongle);
         QVERIFY(TestHelpers::waitUntil([&] { return probe->online.size() == 1; }));
 

@@ -112,6 +112,18 @@ private slots:
         QVERIFY(shell.notices->toasts.isEmpty());
     }
 
+    void effectCardShowsThumbnailOrPicture()
+    {
+        ShellFixture shell;
+        HomePage *home = shell.window->homePage();
+        shell.window->showHomeEqThumbnail(false);
+        QVERIFY(home->thumbnail()->isHidden());
+        QVERIFY(!home->effectPicture()->isHidden());
+        shell.window->showHomeEqThumbnail(true);
+        QVERIFY(!home->thumbnail()->isHidden());
+        QVERIFY(home->effectPicture()->isHidden());
+    }
+
     void soundCardPictureAndThumbnail()
     {
         ShellFixture shell([](ScriptedArea &area) { area.deviceKey = QStringLiteral("USB_152A_8750_3_0"); });

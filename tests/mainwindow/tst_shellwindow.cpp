@@ -142,9 +142,11 @@ private slots:
             area.devicePage = 2;
         });
         DeviceState dongle(1, true);
+        QCOMPARE(shell.window->shownFamilySideBar(), 0);
         shell.window->showFamilySideBar(1);
         SideBar *bar = shell.window->familySideBar(1);
         QCOMPARE(shell.window->contentLayout()->itemAt(0)->widget(), bar);
+        QCOMPARE(shell.window->shownFamilySideBar(), 1);
         QVERIFY(!shell.window->familySideBar(0)->parent());
 
         click(bar, QStringLiteral("战术感知"));

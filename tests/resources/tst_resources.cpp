@@ -55,6 +55,12 @@ private slots:
         row("jp", "SwitchButtonWidget", "未连接", "未接続");
         row("zh_hk", "BTSerialPortComm", "Write operation timed out", "寫入操作逾時");
         row("zh_hk", "DeviceListItem", "%1 个设备", "%1 個裝置");
+        // page texts: one per area and language
+        row("en", "DacPageControls", "设置增益模式成功", "Gain mode set");
+        row("en", "ShellNavigation", "游戏音效", "Game EQ");
+        row("jp", "VirtualSurroundPage", "7.1虚拟环绕声", "7.1バーチャルサラウンド");
+        row("zh_hk", "CloudAccount", "登录成功", "登入成功");
+        row("zh", "QObject", "Browse...", "浏览...");
     }
 
     void cataloguesTranslateKnownTexts()

@@ -20,6 +20,7 @@ ConsoleRig::ConsoleRig()
     ctrl->OpenHidDevice(SimSoundCardControl::VENDOR_ID, SimSoundCardControl::PRODUCT_ID, 4);
     GLOB_map_soundcard_libusb.assign(CardKey, ctrl.get());
     devicePages.key = CardKey;
+    shell.appDir = appDir.path();
     shell.devicePagesPort = &devicePages;
     console = std::make_unique<SoundCardConsole>(shell);
     console->initState();

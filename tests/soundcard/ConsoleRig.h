@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QTemporaryDir>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,8 @@ public:
     // One decoded command as the card's log holds it: command byte and three argument bytes.
     static QByteArray cmd(int command, int a1 = 0, int a2 = 0, int a3 = 0);
 
+    // The program's folder until a test gives its own: scheme files stay out of the build tree.
+    QTemporaryDir appDir;
     FakeAppShell shell;
     FakeDevicePages devicePages;
     std::unique_ptr<SimSoundCard> card;

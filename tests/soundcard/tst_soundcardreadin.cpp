@@ -272,6 +272,81 @@ private slots:
         m_rig->ctrl->wait();
     }
 
+    // The card's own reports, through the reader thread into the meters: levels and temperature show,
+    // short frames change nothing, and a change flag (after a setting, or a change on the card) re-reads
+    // the status before its levels apply.
+    void cardReportsIntoTheMeters()
+    {
+        SoundCardInputPage *input = console().inputPage();
+        SoundCardOutputPage *output = console().outputPage();
+        SimSoundCard &card = *m_rig->card;
+        qRegisterMetaType<QVector<quint8>>("QVector<quint8>");
+        m_rig->ctrl->setReaderInterfaceNumber(5);
+        m_rig->ctrl->start();
+        console().connectStatusReports(m_rig->ctrl.get());
+        // Connected after the console: once a report reaches this receiver, the console has handled it.
+        QObject receiver;
+        QList<int> delivered;
+        QList<int> rereads; // status reads seen as each report was delivered
+        connect(m_rig->ctrl.get(), &AudioHidCtrl::sigDeviceStatusDataArrived, &receiver,
+                [&](const QVector<quint8> &report) {
+                    delivered.append(report.size());
+                    rereads.append(int(m_rig->commands().count(ConsoleRig::cmd(0xA9))));
+                });
+        QVERIFY(TestHelpers::waitUntil([this] { return m_rig->card->status().openHandleCount() == 1; }));
+        const auto drain = [&] {
+            card.stopReports();
+            return TestHelpers::waitUntil([&] { return delivered.size() == card.reportsSent(); });
+        };
+
+        const quint32 loud = 1u << 30;
+        const quint32 quiet = 1u << 20;
+        model().levels[0] = loud;
+        model().levels[1] = quiet;
+        model().levels[20] = quiet;
+        model().temperature = -5;
+        card.startReports(50);
+        QVERIFY(TestHelpers::waitUntil([&] { return delivered.size() >= 2; }));
+        QVERIFY(drain());
+        QCOMPARE(console().devicePage()->m_label_scdevice_temperature->text(), QStringLiteral("-5°"));
+        QCOMPARE(state().m_map_meter_raw_levels.value(20), quiet);
+        QVERIFY(near(input->m_map_levelmeter_input_valueL[0]->level(), linearToDb(loud)));
+        QVERIFY(near(input->m_map_levelmeter_input_valueR[0]->level(), linearToDb(quiet)));
+        QCOMPARE(rereads.last(), 0);
+
+        // Short frames: nothing changes.
+        const int before = delivered.size();
+        card.sendShortReports(2, SoundCardStatusLayout::ReportLength - 1);
+        model().levels[0] = 0;
+        model().temperature = 40;
+        card.startReports(50);
+        QVERIFY(TestHelpers::waitUntil([&] { return delivered.size() >= before + 2; }));
+        QVERIFY(drain());
+        QCOMPARE(delivered.mid(before, 2), QList<int>({ 98, 98 }));
+        QCOMPARE(console().devicePage()->m_label_scdevice_temperature->text(), QStringLiteral("-5°"));
+        QCOMPARE(state().m_map_meter_raw_levels.value(0), loud);
+
+        // A setting raises the flag: the next report reads the status once, and shows what it read.
+        QCOMPARE(m_rig->commands().count(ConsoleRig::cmd(0xA9)), 0);
+        model().changeFlagAfterSet = true;
+        output->RmapLoopbackMuteBtns[1]->click();
+        // The read-in sends the device menus' values back: flagging those too would read again and again.
+        model().changeFlagAfterSet = false;
+        model().status[46] = 42; // meanwhile changed on the card itself
+        const int afterSet = delivered.size();
+        card.startReports(50);
+        QVERIFY(TestHelpers::waitUntil([&] { return delivered.size() >= afterSet + 3; }));
+        QVERIFY(drain());
+        QCOMPARE(rereads.mid(afterSet, 3), QList<int>({ 1, 1, 1 }));
+        QCOMPARE(state().m_map_A9_device_status.value(46), 42);
+        QCOMPARE(console().devicePage()->m_label_scdevice_temperature->text(), QStringLiteral("40°"));
+        QCOMPARE(state().m_map_meter_raw_levels.value(0), 0u);
+
+        console().dropStatusConnection();
+        m_rig->ctrl->stop();
+        m_rig->ctrl->wait();
+    }
+
     void linkSequence()
     {
         SoundCardDeviceInfo info;

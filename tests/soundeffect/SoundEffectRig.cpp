@@ -1,6 +1,7 @@
 #include "SoundEffectRig.h"
 
 #include "Bluetooth/OlvaHeadphones.h"
+#include "FakeCloudService.h"
 #include "Bluetooth/TaviHeadphones.h"
 #include "Globals.h"
 #include "Monitor/UsbDeviceInfo.h"
@@ -40,6 +41,11 @@ bool connectModel(BTSerialPortComm &model, SimEarphone &earphone)
 
 SoundEffectRig::SoundEffectRig(bool buildPage)
 {
+    server.start();
+    games.reset(new FakeCloudGames(server, QStringLiteral("/api/")));
+    server.serveFile(QStringLiteral("/files/*"), FakeCloudService::samplePicture());
+    GLOB_ApiBaseUrl = server.url(QStringLiteral("/api/")).toString();
+    GLOB_FileBaseUrl = server.url(QStringLiteral("/files/")).toString();
     shell.devicePagesPort = &devices;
     shell.cloudPort = &cloud;
     GLOB_CurrDeviceFamily = DeviceFamily::None;
@@ -70,6 +76,8 @@ SoundEffectRig::~SoundEffectRig()
     olva.reset();
     GLOB_CurrDeviceFamily = DeviceFamily::None;
     GLOB_CurrConnDeviceInfo = QSharedPointer<UsbDeviceInfo>();
+    GLOB_ApiBaseUrl = GLOB_CloudLines.first().apiBaseUrl;
+    GLOB_FileBaseUrl = GLOB_CloudLines.first().fileBaseUrl;
 }
 
 void SoundEffectRig::setRecord(int family, quint16 vendorId, quint16 productId, const QString &model, int bandCount)

@@ -3,6 +3,8 @@
 #include "CloudPort.h"
 #include "DevicePagesPort.h"
 #include "FakeAppShell.h"
+#include "FakeCloud.h"
+#include "FakeCloudGames.h"
 #include "SoundEffectPages.h"
 
 #include <QMap>
@@ -42,11 +44,27 @@ public:
     int cancelCalls = 0;
 };
 
-class FakeCloud : public CloudPort
+// The cloud area as the sound-effect page sees it: curves from a script, library actions recorded.
+class FakeCloudPort : public CloudPort
 {
 public:
     QVector<QPointF> sourceCurve(const QString &modelName) const override { return curves.value(modelName); }
+    QWidget *libraryListView(int group) override { return views.value(group); }
+    void onLibraryGroupPressed(int group) override { actions << QStringLiteral("group %1").arg(group); }
+    void onLibrarySearchTriggered(const QString &text) override { actions << QStringLiteral("search ") + text; }
+    void onLibraryStatusChanged(int index, const QString &searchText) override
+    {
+        actions << QStringLiteral("status %1 ").arg(index) + searchText;
+    }
+    void onSortEqGroupSelected(int index, const QString &text) override
+    {
+        actions << QStringLiteral("sort %1 ").arg(index) + text;
+    }
+    void onSubmitEqClicked() override { actions << QStringLiteral("submit"); }
+
     QMap<QString, QVector<QPointF>> curves;
+    QMap<int, QWidget *> views;
+    QStringList actions;
 };
 
 // The area with its page built, a fake shell and one simulated device at a time.
@@ -64,9 +82,12 @@ public:
     // A family without band writes (or -1): no device object.
     void setFamily(int family, int bandCount);
 
+    // The cloud below the area: the game lists and the stored pictures.
+    FakeCloud server;
+    std::unique_ptr<FakeCloudGames> games;
     FakeAppShell shell;
     FakeDevicePages devices;
-    FakeCloud cloud;
+    FakeCloudPort cloud;
     std::unique_ptr<SoundEffectPages> pages;
     std::unique_ptr<QWidget> page;
     std::unique_ptr<SimTavi> simTavi;

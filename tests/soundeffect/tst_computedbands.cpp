@@ -1,7 +1,11 @@
 #include "CustomPlot.h"
+#include "CustomToolButton.h"
 #include "EqEditorColumn.h"
 #include "Globals.h"
+#include "GradientButton.h"
+#include "LibraryColumn.h"
 #include "MarqueeLabel.h"
+#include "MultiLineLabel.h"
 #include "PeqBandPanel.h"
 #include "SimDspDongle.h"
 #include "SimRegisterDongle.h"
@@ -11,6 +15,8 @@
 #include "ValidatingLineEdit.h"
 
 #include <QComboBox>
+#include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTest>
 
 namespace {
@@ -137,6 +143,28 @@ private slots:
         area.updateCurrentEffectDisplay(QStringLiteral("战术感知 - 脚步"), QString());
         QCOMPARE(rig.pages->editorColumn()->m_label_curr_sename->text(), QStringLiteral("战术感知 - 脚步"));
         QVERIFY(rig.shell.effectDisplays.isEmpty());
+    }
+
+    void matchShownOnTheLibraryColumn()
+    {
+        SoundEffectRig rig;
+        LibraryColumn *library = rig.pages->library();
+        rig.pages->setEarModelSelectorItems({ QStringLiteral("GERVA DSP"), QStringLiteral("KYRAL PRO") });
+        QSignalSpy activated(library->m_customtool_btn_earname, &CustomToolButton::activated);
+        rig.pages->setCurrentEarphoneIndex(1);
+        QCOMPARE(library->m_customtool_btn_earname->currentIndex(), 1);
+        QCOMPARE(activated.count(), 0);
+
+        rig.pages->setCurrentEffectTexts(QStringLiteral("低音"), QStringLiteral("低频更足"));
+        QCOMPARE(library->m_label_curr_showeq_name->text(), QStringLiteral("低音"));
+        QCOMPARE(library->m_label_curr_showeq_detail->fullText(), QStringLiteral("低频更足"));
+
+        library->m_gbtn_my_collects->hide();
+        QVERIFY(rig.pages->eqListTabExists(4, false));
+        QVERIFY(!rig.pages->eqListTabExists(4, true));
+        QVERIFY(!rig.pages->eqListTabExists(9, false));
+        rig.pages->clickEqListTab(3);
+        QCOMPARE(library->m_stacked_se_groups->currentIndex(), 3);
     }
 };
 

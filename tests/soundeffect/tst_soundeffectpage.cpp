@@ -1,14 +1,18 @@
+#include "CustomCurveMenu.h"
 #include "CustomPlot.h"
+#include "CustomScale.h"
 #include "DoubleSlider.h"
 #include "EqEditorColumn.h"
 #include "FrequencyValidator.h"
 #include "GainValidator.h"
 #include "LinearGradientButton.h"
 #include "PeqBandPanel.h"
+#include "RoundedWidget.h"
 #include "SimRegisterDongle.h"
 #include "SoundEffectRig.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
+#include "TextIconDisplayPushButton.h"
 #include "ValidatingLineEdit.h"
 
 #include <QComboBox>
@@ -160,6 +164,43 @@ private slots:
         rig.devices.wendmoor2 = true;
         rig.pages->slotReplotEQ();
         QCOMPARE(rig.pages->editorColumn()->m_customplot_eq->graph(0)->dataCount(), 5);
+    }
+
+    // What the window's adaptation to a shown device asks of the editor.
+    void adaptingToADevice()
+    {
+        SoundEffectRig rig(false);
+        std::unique_ptr<QWidget> page(rig.pages->createSoundEffectPage());
+        EqEditorColumn *column = rig.pages->editorColumn();
+        for (int nav = 0; nav < 3; ++nav) {
+            column->m_curvemenu_desc->addCurve(nav, QStringLiteral("target"));
+            if (nav < 2)
+                column->m_curvemenu_source->addCurve(nav, QStringLiteral("product"));
+        }
+        rig.pages->clearCurveMenus();
+        for (int nav = 0; nav < 3; ++nav) {
+            QVERIFY(column->m_curvemenu_desc->curveTexts(nav).isEmpty());
+            QVERIFY(column->m_curvemenu_source->curveTexts(nav).isEmpty());
+        }
+
+        rig.pages->setSourceCurveButtonEnabled(false);
+        QVERIFY(!column->m_tibtn_source_curve->isEnabled());
+
+        rig.pages->eq().m_d_dac_gain = -7.5;
+        rig.pages->showRegisterPreampGain(true);
+        QVERIFY(!column->rwidget_dac_gain_show_and_adjust->isHidden());
+        QCOMPARE(column->m_dsilider_dac_gain->doubleMinimum(), -18.0);
+        QCOMPARE(column->m_dsilider_dac_gain->doubleMaximum(), -3.0);
+        QCOMPARE(column->m_dsilider_dac_gain->doubleSingleStep(), 1.5);
+        QVERIFY(qAbs(column->m_dsilider_dac_gain->doubleValue() + 7.5) < 0.01);
+        QCOMPARE(column->customscale_dac_gain->minimum(), -18.0f);
+        QCOMPARE(column->customscale_dac_gain->maximum(), -3.0f);
+        rig.pages->showRegisterPreampGain(false);
+        QVERIFY(column->rwidget_dac_gain_show_and_adjust->isHidden());
+
+        rig.pages->setPeqScaleRange(-12, 12);
+        QCOMPARE(rig.pages->bandPanel()->customscale_peq_text->minimum(), -12.0f);
+        QCOMPARE(rig.pages->bandPanel()->customscale_peq_text->maximum(), 12.0f);
     }
 
     void pageLooks()

@@ -37,6 +37,25 @@ QImage render(QWidget *widget)
     return image;
 }
 
+int largestChannelDifference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return 256;
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    int largest = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
+        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col) {
+            largest = qMax(largest, qAbs(qRed(p[col]) - qRed(q[col])));
+            largest = qMax(largest, qAbs(qGreen(p[col]) - qGreen(q[col])));
+            largest = qMax(largest, qAbs(qBlue(p[col]) - qBlue(q[col])));
+        }
+    }
+    return largest;
+}
+
 QString saveLook(QWidget *widget, const QString &name)
 {
     const QString dir = QStringLiteral(HALVORIS_LOOKS_DIR);

@@ -37,6 +37,10 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
 // Renders a widget (shown offscreen) into an image at its current size.
 QImage render(QWidget *widget);
 
+// The largest difference in any colour channel between two images of the same size (256 for sizes that
+// differ), for comparing pictures that antialiasing may round differently.
+int largestChannelDifference(const QImage &a, const QImage &b);
+
 // Writes a picture of the widget into the build folder's "looks" folder for a person to look at.
 QString saveLook(QWidget *widget, const QString &name);
 

@@ -2,7 +2,9 @@
 #include "TestHelpers.h"
 #include "TestRegistry.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
@@ -219,14 +221,20 @@ private slots:
         QTest::addColumn<int>("horizontalPolicy");
         const int vertical = CustomScale::Vertical, horizontal = CustomScale::Horizontal;
         const QMargins five(5, 5, 5, 5);
-        QTest::newRow("vertical") << vertical << true << five << QSize(58, 50) << QSize(65, 500)
+        // A vertical ruler keeps 35 px for its labels, or more where "+12dB" is wider in the label font.
+        QFont labelFont = QApplication::font();
+        labelFont.setWeight(QFont::Bold);
+        const QFontMetrics metrics(labelFont);
+        const int wider = qMax(0, qMax(metrics.horizontalAdvance(QStringLiteral("+12dB")),
+                                       metrics.horizontalAdvance(QStringLiteral("-12dB"))) - 35);
+        QTest::newRow("vertical") << vertical << true << five << QSize(58 + wider, 50) << QSize(65 + wider, 500)
                                   << int(QSizePolicy::Fixed);
         QTest::newRow("horizontal") << horizontal << true << five << QSize(50, 43) << QSize(500, 43)
                                     << int(QSizePolicy::Expanding);
         QTest::newRow("vertical, no labels")
             << vertical << false << five << QSize(13, 50) << QSize(20, 500) << int(QSizePolicy::Fixed);
-        QTest::newRow("vertical, no insets")
-            << vertical << true << QMargins() << QSize(48, 50) << QSize(55, 500) << int(QSizePolicy::Fixed);
+        QTest::newRow("vertical, no insets") << vertical << true << QMargins() << QSize(48 + wider, 50)
+                                             << QSize(55 + wider, 500) << int(QSizePolicy::Fixed);
         QTest::newRow("horizontal, no insets")
             << horizontal << true << QMargins() << QSize(50, 33) << QSize(500, 33) << int(QSizePolicy::Expanding);
     }

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QScreen>
 
 #include <QTest>
 #include <cmath>
@@ -397,6 +398,50 @@ private slots:
         }
         QVERIFY(ticks > 1);
         QVERIFY(TestHelpers::waitUntil([&] { return counter.paints > dropped; }));
+    }
+
+    // After strip repaints the screen shows what a full paint shows: no trace of an old bar end, marker or
+    // peak is left outside the strips.
+    void stripRepaintsLeaveNoTrace_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<int>("barStyle");
+        QTest::newRow("vertical smooth") << int(Qt::Vertical) << int(LevelMeter::SmoothBar);
+        QTest::newRow("vertical segmented") << int(Qt::Vertical) << int(LevelMeter::SegmentedBar);
+        QTest::newRow("horizontal smooth") << int(Qt::Horizontal) << int(LevelMeter::SmoothBar);
+    }
+
+    void stripRepaintsLeaveNoTrace()
+    {
+        QFETCH(int, orientation);
+        QFETCH(int, barStyle);
+        LevelMeterTicker ticker(15);
+        ticker.setAutoTick(false);
+        QWidget panel;
+        panel.setObjectName(QStringLiteral("panel"));
+        panel.setAttribute(Qt::WA_StyledBackground);
+        panel.setStyleSheet(QStringLiteral("#panel { background: #1b1c1f; }"));
+        auto *meter = new LevelMeter(Qt::Orientation(orientation), &panel);
+        meter->setTicker(&ticker);
+        meter->setBarStyle(LevelMeter::BarStyle(barStyle));
+        meter->setLevelSmoothEnabled(false);
+        meter->setGeometry(10, 10, orientation == Qt::Vertical ? 60 : 220, orientation == Qt::Vertical ? 220 : 60);
+        panel.resize(240, 240);
+        PaintCounter counter(meter);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        for (double level : { -3.0, -40.0, -12.0, 0.0, -0.65, -58.0, -20.0 }) {
+            const int paints = counter.paints;
+            meter->setLevel(level);
+            QVERIFY(TestHelpers::waitUntil([&] { return counter.paints > paints; }));
+            // Falls of the peak and the clip lamp, one tick each.
+            for (int i = 0; i < 3; ++i)
+                ticker.tick();
+        }
+        QCoreApplication::processEvents();
+        const QImage onScreen = panel.screen()->grabWindow(panel.winId()).toImage();
+        const QImage painted = panel.grab().toImage();
+        QVERIFY(TestHelpers::largestChannelDifference(onScreen, painted) <= 2);
     }
 
     void tinyTrackPaintsNothing()

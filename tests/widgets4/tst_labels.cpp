@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -149,6 +150,25 @@ private slots:
         const QImage image = TestHelpers::render(label.get());
         QVERIFY(hasInk(image, 90));
         QVERIFY(!hasInk(image.copy(0, 0, 89, image.height()), 0));
+    }
+
+    // Idle labels do not tick: only a scrolling label on screen runs its timer.
+    void marqueeTicksOnlyWhileScrollingOnScreen()
+    {
+        auto label = makeMarquee(GLOB_LongSentence);
+        auto *ticker = label->findChild<QTimer *>();
+        QVERIFY(ticker);
+        QVERIFY(ticker->isActive());
+        label->hide();
+        QVERIFY(!ticker->isActive());
+        label->show();
+        QVERIFY(ticker->isActive());
+        label->setText(QStringLiteral("Short"));
+        QVERIFY(!ticker->isActive());
+        label->setText(GLOB_LongSentence);
+        QVERIFY(ticker->isActive());
+        label->resize(2000, 24);
+        QVERIFY(!ticker->isActive());
     }
 
     void marqueeIntervalIsInjectable()

@@ -13,6 +13,45 @@
     </message>
 </context>
 <context>
+    <name>AppUpdate</name>
+    <message>
+        <source>检测到有新版本,%1
+更新内容:%2
+如要更新请点击「确定」按钮</source>
+        <translation>新しいバージョンが見つかりました、%1
+更新内容：%2
+更新するには「OK」をクリックしてください</translation>
+    </message>
+    <message>
+        <source>更新提示</source>
+        <translation>アップデートのお知らせ</translation>
+    </message>
+    <message>
+        <source>忽略此版本</source>
+        <translation>このバージョンをスキップ</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>已是最新版</source>
+        <translation>最新バージョンです</translation>
+    </message>
+    <message>
+        <source>正在下载新版本</source>
+        <translation>新しいバージョンをダウンロード中</translation>
+    </message>
+    <message>
+        <source>安装程序启动失败</source>
+        <translation>インストーラーを起動できませんでした</translation>
+    </message>
+</context>
+<context>
     <name>AutoGainCheckDialog</name>
     <message>
         <source>取消</source>
@@ -67,10 +106,83 @@
     </message>
 </context>
 <context>
+    <name>CardActions</name>
+    <message>
+        <source>收藏</source>
+        <translation>お気に入り</translation>
+    </message>
+    <message>
+        <source>收藏功能需先登录才可进行，若需要收藏请点击确认跳转登录界面，不需要则点击取消</source>
+        <translation>お気に入りに追加するにはログインが必要です。ログイン画面へ移動する場合は「OK」を、不要な場合は「キャンセル」をクリックしてください</translation>
+    </message>
+    <message>
+        <source>执行失败,error:</source>
+        <translation>実行に失敗しました。error: </translation>
+    </message>
+    <message>
+        <source>音效收藏成功</source>
+        <translation>サウンドエフェクトをお気に入りに追加しました</translation>
+    </message>
+    <message>
+        <source>取消音效收藏成功</source>
+        <translation>サウンドエフェクトをお気に入りから削除しました</translation>
+    </message>
+    <message>
+        <source>删除 </source>
+        <translation>削除 </translation>
+    </message>
+    <message>
+        <source> 成功</source>
+        <translation> 成功</translation>
+    </message>
+    <message>
+        <source> 失败, 失败信息: </source>
+        <translation> 失敗、エラー情報: </translation>
+    </message>
+</context>
+<context>
     <name>CarouselWidget</name>
     <message>
         <source>查看详情</source>
         <translation>詳細を見る</translation>
+    </message>
+</context>
+<context>
+    <name>CloudAccount</name>
+    <message>
+        <source>登录成功</source>
+        <translation>ログインしました</translation>
+    </message>
+    <message>
+        <source>登录失败</source>
+        <translation>ログインに失敗しました</translation>
+    </message>
+    <message>
+        <source>个人</source>
+        <translation>個人</translation>
+    </message>
+    <message>
+        <source>退出登录成功</source>
+        <translation>ログアウトしました</translation>
+    </message>
+    <message>
+        <source>信息更新成功</source>
+        <translation>情報を更新しました</translation>
+    </message>
+</context>
+<context>
+    <name>CommunityEqLists</name>
+    <message>
+        <source>音效配置</source>
+        <translation>サウンド設定</translation>
+    </message>
+    <message>
+        <source>查看个人音效配置需先登录才可进行，若需要请点击确认跳转登录界面，不需要则点击取消</source>
+        <translation>個人のサウンド設定を表示するにはログインが必要です。ログイン画面へ移動する場合は「OK」を、不要な場合は「キャンセル」をクリックしてください</translation>
+    </message>
+    <message>
+        <source>搜索内容不能为空</source>
+        <translation>検索内容を入力してください</translation>
     </message>
 </context>
 <context>
@@ -89,6 +201,292 @@
     <message>
         <source>选择选项</source>
         <translation>オプションを選択</translation>
+    </message>
+</context>
+<context>
+    <name>DacDevicePage</name>
+    <message>
+        <source>DRE优化功能需升级固件后使用。</source>
+        <translation>DRE最適化機能はファームウェアのアップデート後に使用できます。</translation>
+    </message>
+    <message>
+        <source>431xx芯片内置了动态范围增强功能（DRE），该功能主要用于拓宽动态范围，但是会导致多音测试时失真劣化。<byte value="xd"/>
+HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出电平时的动态范围，解决了多音测试时失真劣化问题。</source>
+        <translation>431xxチップにはダイナミックレンジ拡張機能（DRE）が内蔵されています。ダイナミックレンジを広げますが、マルチトーンテストでは歪みが悪化します。</translation>
+    </message>
+    <message>
+        <source>当前音效</source>
+        <translation>現在のサウンド</translation>
+    </message>
+    <message>
+        <source>当前使用 : </source>
+        <translation>使用中 : </translation>
+    </message>
+    <message>
+        <source>默认音效</source>
+        <translation>デフォルトサウンド</translation>
+    </message>
+    <message>
+        <source>声道平衡</source>
+        <translation>チャンネルバランス</translation>
+    </message>
+    <message>
+        <source>左</source>
+        <translation>左</translation>
+    </message>
+    <message>
+        <source>右</source>
+        <translation>右</translation>
+    </message>
+    <message>
+        <source>当前音量</source>
+        <translation>現在の音量</translation>
+    </message>
+    <message>
+        <source>采样率</source>
+        <translation>サンプリングレート</translation>
+    </message>
+    <message>
+        <source>麦克风音量增益</source>
+        <translation>マイクゲイン</translation>
+    </message>
+    <message>
+        <source>声音设置</source>
+        <translation>サウンド設定</translation>
+    </message>
+    <message>
+        <source>选择音效后，可实时预览播放效果；点击「保存并应用」，所选音效将立即覆盖原有设置并生效。</source>
+        <translation>サウンドを選択するとリアルタイムで試聴できます。「保存して適用」をクリックすると、選択したサウンドが現在の設定に上書きされ、すぐに有効になります。</translation>
+    </message>
+    <message>
+        <source>保存并应用</source>
+        <translation>保存して適用</translation>
+    </message>
+    <message>
+        <source>增益</source>
+        <translation>ゲイン</translation>
+    </message>
+    <message>
+        <source>滤波器</source>
+        <translation>フィルター</translation>
+    </message>
+    <message>
+        <source>DAC输出模式</source>
+        <translation>DAC出力モード</translation>
+    </message>
+    <message>
+        <source>灯光</source>
+        <translation>ライト</translation>
+    </message>
+    <message>
+        <source>官方预设</source>
+        <translation>公式プリセット</translation>
+    </message>
+    <message>
+        <source>DAC DRE优化</source>
+        <translation>DAC DRE最適化</translation>
+    </message>
+    <message>
+        <source>点击查看DRE功能说明</source>
+        <translation>DRE機能の説明を見る</translation>
+    </message>
+    <message>
+        <source>增益选择</source>
+        <translation>ゲイン選択</translation>
+    </message>
+    <message>
+        <source>低增益 2Vrms</source>
+        <translation>低ゲイン 2Vrms</translation>
+    </message>
+    <message>
+        <source>高增益 4Vrms</source>
+        <translation>高ゲイン 4Vrms</translation>
+    </message>
+    <message>
+        <source>滤波器选择</source>
+        <translation>フィルター選択</translation>
+    </message>
+    <message>
+        <source>低延迟快速陡降</source>
+        <translation>低遅延・高速ロールオフ</translation>
+    </message>
+    <message>
+        <source>带相位补偿快速陡降</source>
+        <translation>位相補償付き・高速ロールオフ</translation>
+    </message>
+    <message>
+        <source>低延迟慢速缓降</source>
+        <translation>低遅延・低速ロールオフ</translation>
+    </message>
+    <message>
+        <source>带相位补偿慢速缓降</source>
+        <translation>位相補償付き・低速ロールオフ</translation>
+    </message>
+    <message>
+        <source>NOS非过采样滤波器</source>
+        <translation>NOSノンオーバーサンプリングフィルター</translation>
+    </message>
+    <message>
+        <source>DAC输出模式选择</source>
+        <translation>DAC出力モード選択</translation>
+    </message>
+    <message>
+        <source>灯光选择</source>
+        <translation>ライト選択</translation>
+    </message>
+    <message>
+        <source>开启</source>
+        <translation>オン</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>オフ</translation>
+    </message>
+    <message>
+        <source>麦克风音量增益选择</source>
+        <translation>マイクゲイン選択</translation>
+    </message>
+    <message>
+        <source>官方预设选择</source>
+        <translation>公式プリセット選択</translation>
+    </message>
+    <message>
+        <source>自然音效</source>
+        <translation>ナチュラル</translation>
+    </message>
+    <message>
+        <source>均衡音效</source>
+        <translation>バランス</translation>
+    </message>
+    <message>
+        <source>流行音效</source>
+        <translation>ポップ</translation>
+    </message>
+    <message>
+        <source>乐器增强</source>
+        <translation>楽器強調</translation>
+    </message>
+</context>
+<context>
+    <name>DacPageControls</name>
+    <message>
+        <source>设置增益模式成功</source>
+        <translation>ゲインモードを設定しました</translation>
+    </message>
+    <message>
+        <source>设置增益模式失败</source>
+        <translation>ゲインモードの設定に失敗しました</translation>
+    </message>
+    <message>
+        <source>设置滤波器类型成功</source>
+        <translation>フィルタータイプを設定しました</translation>
+    </message>
+    <message>
+        <source>设置滤波器类型失败</source>
+        <translation>フィルタータイプの設定に失敗しました</translation>
+    </message>
+    <message>
+        <source>设置DAC输出模式成功</source>
+        <translation>DAC出力モードを設定しました</translation>
+    </message>
+    <message>
+        <source>设置DAC输出模式失败</source>
+        <translation>DAC出力モードの設定に失敗しました</translation>
+    </message>
+    <message>
+        <source>当前尚未连接设备</source>
+        <translation>デバイスが接続されていません</translation>
+    </message>
+    <message>
+        <source>开启灯光成功</source>
+        <translation>ライトをオンにしました</translation>
+    </message>
+    <message>
+        <source>关闭灯光成功</source>
+        <translation>ライトをオフにしました</translation>
+    </message>
+    <message>
+        <source>开启灯光失败</source>
+        <translation>ライトをオンにできませんでした</translation>
+    </message>
+    <message>
+        <source>关闭灯光失败</source>
+        <translation>ライトをオフにできませんでした</translation>
+    </message>
+    <message>
+        <source>官方配置 - </source>
+        <translation>公式設定 - </translation>
+    </message>
+    <message>
+        <source>设置官方预设成功</source>
+        <translation>公式プリセットを設定しました</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>お知らせ</translation>
+    </message>
+    <message>
+        <source>设置DRE成功</source>
+        <translation>DREを設定しました</translation>
+    </message>
+    <message>
+        <source>设置DRE失败</source>
+        <translation>DREの設定に失敗しました</translation>
+    </message>
+    <message>
+        <source>当前未选择任何官方音效项，请先点击选择再进行保存</source>
+        <translation>公式サウンドが選択されていません。選択してから保存してください</translation>
+    </message>
+    <message>
+        <source>音效保存至设备成功</source>
+        <translation>サウンドをデバイスに保存しました</translation>
+    </message>
+</context>
+<context>
+    <name>DacStatusDisplay</name>
+    <message>
+        <source>未播放音乐</source>
+        <translation>再生していません</translation>
+    </message>
+    <message>
+        <source>低延迟快速陡降</source>
+        <translation>低遅延・高速ロールオフ</translation>
+    </message>
+    <message>
+        <source>带相位补偿快速陡降</source>
+        <translation>位相補償付き・高速ロールオフ</translation>
+    </message>
+    <message>
+        <source>低延迟慢速缓降</source>
+        <translation>低遅延・低速ロールオフ</translation>
+    </message>
+    <message>
+        <source>带相位补偿慢速缓降</source>
+        <translation>位相補償付き・低速ロールオフ</translation>
+    </message>
+    <message>
+        <source>NOS非过采样滤波器</source>
+        <translation>NOSノンオーバーサンプリングフィルター</translation>
+    </message>
+    <message>
+        <source>未知</source>
+        <translation>不明</translation>
+    </message>
+    <message>
+        <source>低增益 2Vrms</source>
+        <translation>低ゲイン 2Vrms</translation>
+    </message>
+    <message>
+        <source>高增益 4Vrms</source>
+        <translation>高ゲイン 4Vrms</translation>
+    </message>
+    <message>
+        <source>开启</source>
+        <translation>オン</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>オフ</translation>
     </message>
 </context>
 <context>
@@ -122,6 +520,191 @@
     </message>
 </context>
 <context>
+    <name>DevicePages</name>
+    <message>
+        <source>官方配置 - </source>
+        <translation>公式設定 - </translation>
+    </message>
+    <message>
+        <source>当前尚未连接设备</source>
+        <translation>デバイスが接続されていません</translation>
+    </message>
+    <message>
+        <source>检测到蓝牙设备</source>
+        <translation>Bluetoothデバイスを検出しました</translation>
+    </message>
+    <message>
+        <source>断开</source>
+        <translation>切断</translation>
+    </message>
+    <message>
+        <source>插入</source>
+        <translation>接続</translation>
+    </message>
+    <message>
+        <source>移除</source>
+        <translation>取り外し</translation>
+    </message>
+    <message>
+        <source>检测到设备</source>
+        <translation>デバイスを検出しました</translation>
+    </message>
+    <message>
+        <source>插入并连接成功</source>
+        <translation>接続に成功しました</translation>
+    </message>
+    <message>
+        <source>更新提示</source>
+        <translation>アップデートのお知らせ</translation>
+    </message>
+    <message>
+        <source>当前设备固件为初始版本，为体验完整功能请前往固件升级界面升级设备固件</source>
+        <translation>デバイスのファームウェアは初期バージョンです。すべての機能を使うには、ファームウェア画面でアップデートしてください</translation>
+    </message>
+    <message>
+        <source>拔出</source>
+        <translation>取り外し</translation>
+    </message>
+    <message>
+        <source>Steadfast特调预设</source>
+        <translation>Steadfast特別チューニングプリセット</translation>
+    </message>
+</context>
+<context>
+    <name>EffectCaption</name>
+    <message>
+        <source>当前使用 : </source>
+        <translation>使用中 : </translation>
+    </message>
+</context>
+<context>
+    <name>EqEditorColumn</name>
+    <message>
+        <source>预设音效|</source>
+        <translation>プリセット|</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation>エクスポート</translation>
+    </message>
+    <message>
+        <source>收藏</source>
+        <translation>お気に入り</translation>
+    </message>
+    <message>
+        <source>重置</source>
+        <translation>リセット</translation>
+    </message>
+    <message>
+        <source>投稿</source>
+        <translation>投稿</translation>
+    </message>
+    <message>
+        <source>产品曲线|</source>
+        <translation>製品カーブ|</translation>
+    </message>
+    <message>
+        <source>HALVORIS</source>
+        <translation>HALVORIS</translation>
+    </message>
+    <message>
+        <source>My Curve</source>
+        <translation>My Curve</translation>
+    </message>
+    <message>
+        <source>目标曲线|</source>
+        <translation>ターゲットカーブ|</translation>
+    </message>
+    <message>
+        <source>Popular</source>
+        <translation>Popular</translation>
+    </message>
+    <message>
+        <source>Auto EQ</source>
+        <translation>Auto EQ</translation>
+    </message>
+</context>
+<context>
+    <name>EqItemConversion</name>
+    <message>
+        <source>官方配置</source>
+        <translation>公式設定</translation>
+    </message>
+    <message>
+        <source>音效社区</source>
+        <translation>サウンドコミュニティ</translation>
+    </message>
+</context>
+<context>
+    <name>EqListView</name>
+    <message>
+        <source>没有相关内容</source>
+        <translation>該当する内容はありません</translation>
+    </message>
+</context>
+<context>
+    <name>EqSubmission</name>
+    <message>
+        <source>投稿</source>
+        <translation>投稿</translation>
+    </message>
+    <message>
+        <source>投稿功能需先登录才可进行，若需要投稿请点击确认跳转登录界面，不需要则点击取消</source>
+        <translation>投稿するにはログインが必要です。ログイン画面へ移動する場合は「OK」を、不要な場合は「キャンセル」をクリックしてください</translation>
+    </message>
+    <message>
+        <source>当前尚未连接设备</source>
+        <translation>デバイスが接続されていません</translation>
+    </message>
+    <message>
+        <source>投稿失败 %1</source>
+        <translation>投稿に失敗しました %1</translation>
+    </message>
+    <message>
+        <source>投稿成功</source>
+        <translation>投稿しました</translation>
+    </message>
+</context>
+<context>
+    <name>FeedbackForm</name>
+    <message>
+        <source>请输入反馈信息</source>
+        <translation>フィードバックを入力してください</translation>
+    </message>
+    <message>
+        <source>提交</source>
+        <translation>送信</translation>
+    </message>
+    <message>
+        <source>反馈信息不能超过300字</source>
+        <translation>フィードバックは300文字以内で入力してください</translation>
+    </message>
+    <message>
+        <source>温馨提示</source>
+        <translation>ご注意</translation>
+    </message>
+    <message>
+        <source>提交反馈建议需先登录个人账号，若需要请点击确认跳转登录界面，不需要则点击取消</source>
+        <translation>フィードバックを送信するにはログインが必要です。ログイン画面へ移動する場合は「OK」を、不要な場合は「キャンセル」をクリックしてください</translation>
+    </message>
+    <message>
+        <source>操作正在进行中，请勿频繁操作</source>
+        <translation>処理中です。繰り返し操作しないでください</translation>
+    </message>
+    <message>
+        <source>反馈已提交</source>
+        <translation>フィードバックを送信しました</translation>
+    </message>
+    <message>
+        <source>上传图片失败, result msg : </source>
+        <translation>画像のアップロードに失敗しました。result msg : </translation>
+    </message>
+</context>
+<context>
     <name>FileDropArea</name>
     <message>
         <source>点击此处选择文件</source>
@@ -138,6 +721,37 @@
     <message>
         <source>选择文件</source>
         <translation>ファイルを選択</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwarePages</name>
+    <message>
+        <source>有新固件版本(V%1),如要更新请点击上方「固件OTA升级」按钮进行更新</source>
+        <translation>新しいファームウェア（V%1）があります。更新するには上の「ファームウェアOTAアップデート」をクリックしてください</translation>
+    </message>
+    <message>
+        <source>有新固件版本(V%1),固件更新内容:%2</source>
+        <translation>新しいファームウェア（V%1）があります。更新内容：%2</translation>
+    </message>
+    <message>
+        <source>如要更新请点击上方「固件OTA升级」按钮进行更新</source>
+        <translation>更新するには上の「ファームウェアOTAアップデート」をクリックしてください</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>读取设备固件版本失败</source>
+        <translation>デバイスのファームウェアバージョンを読み取れませんでした</translation>
+    </message>
+    <message>
+        <source>目前已是最新版本，无需更新</source>
+        <translation>最新バージョンのため、更新は不要です</translation>
+    </message>
+    <message>
+        <source>当前设备处于待升级状态，请点击「固件OTA升级」按钮进行升级</source>
+        <translation>デバイスはアップデート待ちです。「ファームウェアOTAアップデート」をクリックしてアップデートしてください</translation>
     </message>
 </context>
 <context>
@@ -304,6 +918,211 @@
     </message>
 </context>
 <context>
+    <name>FirmwareUpgradeFlow</name>
+    <message>
+        <source>当前尚未连接设备</source>
+        <translation>デバイスが接続されていません</translation>
+    </message>
+    <message>
+        <source>查询失败，请检查当前网络状况</source>
+        <translation>照会に失敗しました。ネットワークの状態を確認してください</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>固件更新</source>
+        <translation>ファームウェア更新</translation>
+    </message>
+    <message>
+        <source>目前已是最新版本，无需更新</source>
+        <translation>最新バージョンのため、更新は不要です</translation>
+    </message>
+    <message>
+        <source>设备固件已损坏</source>
+        <translation>デバイスのファームウェアが破損しています</translation>
+    </message>
+    <message>
+        <source>设备固件已损坏，请通过官方渠道联系售后客服重新烧录固件。
+海外用户请通过官网或购买渠道联系售后服务。</source>
+        <translation>デバイスのファームウェアが破損しています。公式窓口からアフターサービスにご連絡のうえ、ファームウェアを書き直してください。
+海外のお客様は公式サイトまたはご購入店のアフターサービスにご連絡ください。</translation>
+    </message>
+    <message>
+        <source>读取设备固件版本失败</source>
+        <translation>デバイスのファームウェアバージョンを読み取れませんでした</translation>
+    </message>
+    <message>
+        <source>有新固件版本(V%1),如要更新请点击「确定」按钮</source>
+        <translation>新しいファームウェア（V%1）があります。更新するには「OK」をクリックしてください</translation>
+    </message>
+    <message>
+        <source>有新固件版本(V%1),固件更新内容:%2,如要更新请点击「确定」按钮</source>
+        <translation>新しいファームウェア（V%1）があります。更新内容：%2。更新するには「OK」をクリックしてください</translation>
+    </message>
+    <message>
+        <source>升级工具未在以下目录中找到 : </source>
+        <translation>アップデートツールが次のフォルダーに見つかりません : </translation>
+    </message>
+    <message>
+        <source>文件已损坏！</source>
+        <translation>ファイルが破損しています！</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareUpgradePage</name>
+    <message>
+        <source>固件升级</source>
+        <translation>ファームウェアアップデート</translation>
+    </message>
+    <message>
+        <source>固件升级过程中请勿拔出设备或者断开连接，以免固件升级失败。</source>
+        <translation>アップデートの失敗を防ぐため、ファームウェアのアップデート中はデバイスを取り外したり切断したりしないでください。</translation>
+    </message>
+    <message>
+        <source>当前状态</source>
+        <translation>現在の状態</translation>
+    </message>
+    <message>
+        <source>固件OTA升级</source>
+        <translation>ファームウェアOTAアップデート</translation>
+    </message>
+    <message>
+        <source>检查更新</source>
+        <translation>更新を確認</translation>
+    </message>
+    <message>
+        <source>当前版本</source>
+        <translation>現在のバージョン</translation>
+    </message>
+    <message>
+        <source>最新版本</source>
+        <translation>最新バージョン</translation>
+    </message>
+    <message>
+        <source>载入本地固件升级</source>
+        <translation>ローカルファームウェアを読み込む</translation>
+    </message>
+    <message>
+        <source>目前已是最新版本，无需更新</source>
+        <translation>最新バージョンのため、更新は不要です</translation>
+    </message>
+</context>
+<context>
+    <name>HomePage</name>
+    <message>
+        <source>同轴圈铁 | 双单元协同
+入耳式HiFi耳机</source>
+        <translation>同軸ハイブリッド | デュアルドライバー協調
+インイヤー型HiFiイヤホン</translation>
+    </message>
+    <message>
+        <source>便携式解码器
+双解码双运放芯片</source>
+        <translation>ポータブルDAC
+デュアルDAC・デュアルオペアンプ</translation>
+    </message>
+    <message>
+        <source>KRD5架构单动圈旗舰
+HIFI入耳式耳机</source>
+        <translation>KRD5アーキテクチャ シングルダイナミック旗艦
+HiFiインイヤーイヤホン</translation>
+    </message>
+    <message>
+        <source>KRD5架构单动圈
+入耳式HIFI监听耳机</source>
+        <translation>KRD5アーキテクチャ シングルダイナミック
+インイヤー型HiFiモニターイヤホン</translation>
+    </message>
+    <message>
+        <source>开放式双动圈旗舰
+入耳式HI-FI耳机</source>
+        <translation>オープン型デュアルダイナミック旗艦
+インイヤー型HiFiイヤホン</translation>
+    </message>
+    <message>
+        <source>TELRUNE-第五代KRD旗舰动圈单元
+12+N种声音TELRUNE 个性化听音体验</source>
+        <translation>TELRUNE - 第5世代KRD旗艦ダイナミックドライバー
+12+Nのサウンド TELRUNE パーソナルリスニング</translation>
+    </message>
+    <message>
+        <source>TELRUNE联名版</source>
+        <translation>TELRUNEコラボ版</translation>
+    </message>
+    <message>
+        <source>「Steadfast」特邀联名限定版
+第五代KRD旗舰动圈单元</source>
+        <translation>「Steadfast」特別コラボ限定版
+第5世代KRD旗艦ダイナミックドライバー</translation>
+    </message>
+    <message>
+        <source>KRD4 ULTRA 单动圈技术
+4档声音调节</source>
+        <translation>KRD4 ULTRA シングルダイナミック技術
+4段階サウンド調整</translation>
+    </message>
+    <message>
+        <source>迷宫单动圈入耳式耳机</source>
+        <translation>ラビリンス構造 シングルダイナミック インイヤーイヤホン</translation>
+    </message>
+    <message>
+        <source>双重后腔单动圈耳机</source>
+        <translation>デュアルバックチャンバー シングルダイナミックイヤホン</translation>
+    </message>
+    <message>
+        <source>便携式解码耳放
+双解码芯片</source>
+        <translation>ポータブルDACアンプ
+デュアルDACチップ</translation>
+    </message>
+    <message>
+        <source>低延迟快速陡降</source>
+        <translation>低遅延・高速ロールオフ</translation>
+    </message>
+    <message>
+        <source>带相位补偿快速陡降</source>
+        <translation>位相補償付き・高速ロールオフ</translation>
+    </message>
+    <message>
+        <source>低延迟慢速缓降</source>
+        <translation>低遅延・低速ロールオフ</translation>
+    </message>
+    <message>
+        <source>带相位补偿慢速缓降</source>
+        <translation>位相補償付き・低速ロールオフ</translation>
+    </message>
+    <message>
+        <source>NOS非过采样滤波器</source>
+        <translation>NOSノンオーバーサンプリングフィルター</translation>
+    </message>
+    <message>
+        <source>当前音效</source>
+        <translation>現在のサウンド</translation>
+    </message>
+    <message>
+        <source>当前使用 : </source>
+        <translation>使用中 : </translation>
+    </message>
+    <message>
+        <source>默认音效</source>
+        <translation>デフォルトサウンド</translation>
+    </message>
+    <message>
+        <source>设置滤波器类型失败</source>
+        <translation>フィルタータイプの設定に失敗しました</translation>
+    </message>
+    <message>
+        <source>设置滤波器类型成功</source>
+        <translation>フィルタータイプを設定しました</translation>
+    </message>
+    <message>
+        <source>当前滤波器</source>
+        <translation>現在のフィルター</translation>
+    </message>
+</context>
+<context>
     <name>HttpDownloader</name>
     <message>
         <source>无法打开文件进行写入: %1</source>
@@ -330,6 +1149,286 @@
     </message>
 </context>
 <context>
+    <name>MainWindow</name>
+    <message>
+        <source>显示面板</source>
+        <translation>パネルを表示</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>終了</translation>
+    </message>
+</context>
+<context>
+    <name>PeqBandPanel</name>
+    <message>
+        <source>Filter</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>Freq(Hz)</source>
+        <translation>Freq(Hz)</translation>
+    </message>
+    <message>
+        <source>Gain(dB)</source>
+        <translation>Gain(dB)</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>Quality</translation>
+    </message>
+</context>
+<context>
+    <name>ProductSelector</name>
+    <message>
+        <source>请选择设备</source>
+        <translation>デバイスを選択してください</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>自定义音效收藏</source>
+        <translation>カスタムサウンドのお気に入り</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>点击查看功能说明</source>
+        <translation>機能の説明を見る</translation>
+    </message>
+    <message>
+        <source>采样率</source>
+        <translation>サンプリングレート</translation>
+    </message>
+    <message>
+        <source>缓冲区大小</source>
+        <translation>バッファサイズ</translation>
+    </message>
+    <message>
+        <source>安全模式</source>
+        <translation>セーフモード</translation>
+    </message>
+    <message>
+        <source>硬件版本</source>
+        <translation>ハードウェアバージョン</translation>
+    </message>
+    <message>
+        <source>固件版本</source>
+        <translation>ファームウェアバージョン</translation>
+    </message>
+    <message>
+        <source>序列号</source>
+        <translation>シリアル番号</translation>
+    </message>
+    <message>
+        <source>温度</source>
+        <translation>温度</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>LCD屏亮度调节</source>
+        <translation>LCD画面の明るさ</translation>
+    </message>
+    <message>
+        <source>RGB亮度调节</source>
+        <translation>RGBの明るさ</translation>
+    </message>
+    <message>
+        <source>RGB颜色修改</source>
+        <translation>RGBカラー変更</translation>
+    </message>
+    <message>
+        <source>RGB闪烁方式</source>
+        <translation>RGB点滅モード</translation>
+    </message>
+    <message>
+        <source>呼吸</source>
+        <translation>呼吸</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>オフ</translation>
+    </message>
+    <message>
+        <source>常亮</source>
+        <translation>常時点灯</translation>
+    </message>
+    <message>
+        <source>息屏/自动休眠时间</source>
+        <translation>画面オフ／自動スリープ時間</translation>
+    </message>
+    <message>
+        <source>从不</source>
+        <translation>しない</translation>
+    </message>
+    <message>
+        <source>自动返回主界面</source>
+        <translation>メイン画面に自動で戻る</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>はい</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>いいえ</translation>
+    </message>
+    <message>
+        <source>主题</source>
+        <translation>テーマ</translation>
+    </message>
+    <message>
+        <source>深色</source>
+        <translation>ダーク</translation>
+    </message>
+    <message>
+        <source>浅色</source>
+        <translation>ライト</translation>
+    </message>
+    <message>
+        <source>加载配置A</source>
+        <translation>設定Aを読み込む</translation>
+    </message>
+    <message>
+        <source>加载配置B</source>
+        <translation>設定Bを読み込む</translation>
+    </message>
+    <message>
+        <source>1输入配置</source>
+        <translation>入力1の設定</translation>
+    </message>
+    <message>
+        <source>2输入配置</source>
+        <translation>入力2の設定</translation>
+    </message>
+    <message>
+        <source>3输入配置</source>
+        <translation>入力3の設定</translation>
+    </message>
+    <message>
+        <source>4输入配置</source>
+        <translation>入力4の設定</translation>
+    </message>
+    <message>
+        <source>OTG输入配置</source>
+        <translation>OTG入力の設定</translation>
+    </message>
+    <message>
+        <source>切换输入通道</source>
+        <translation>入力チャンネル切り替え</translation>
+    </message>
+    <message>
+        <source>1+2输出配置</source>
+        <translation>出力1+2の設定</translation>
+    </message>
+    <message>
+        <source>3+4输出配置</source>
+        <translation>出力3+4の設定</translation>
+    </message>
+    <message>
+        <source>耳机输出配置</source>
+        <translation>ヘッドホン出力の設定</translation>
+    </message>
+    <message>
+        <source>SPDIF输出配置</source>
+        <translation>SPDIF出力の設定</translation>
+    </message>
+    <message>
+        <source>OTG输出配置</source>
+        <translation>OTG出力の設定</translation>
+    </message>
+    <message>
+        <source>切换输出通道</source>
+        <translation>出力チャンネル切り替え</translation>
+    </message>
+    <message>
+        <source>返回上一级</source>
+        <translation>前に戻る</translation>
+    </message>
+    <message>
+        <source>返回主界面</source>
+        <translation>メイン画面に戻る</translation>
+    </message>
+    <message>
+        <source>按键A功能</source>
+        <translation>ボタンAの機能</translation>
+    </message>
+    <message>
+        <source>耳机输出</source>
+        <translation>ヘッドホン出力</translation>
+    </message>
+    <message>
+        <source>按键B功能</source>
+        <translation>ボタンBの機能</translation>
+    </message>
+    <message>
+        <source>输入通道切换</source>
+        <translation>入力チャンネル切り替え</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>参照...</translation>
+    </message>
+    <message>
+        <source>固件更新</source>
+        <translation>ファームウェア更新</translation>
+    </message>
+    <message>
+        <source>恢复出厂设置</source>
+        <translation>工場出荷時設定に戻す</translation>
+    </message>
+    <message>
+        <source>预设</source>
+        <translation>プリセット</translation>
+    </message>
+    <message>
+        <source>导入配置方案</source>
+        <translation>設定スキームをインポート</translation>
+    </message>
+    <message>
+        <source>新建</source>
+        <translation>新規</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>自动保存</source>
+        <translation>自動保存</translation>
+    </message>
+    <message>
+        <source>请选择一个 .bin 文件</source>
+        <translation>.bin ファイルを選択してください</translation>
+    </message>
+    <message>
+        <source>Binary files (*.bin);;All files (*.*)</source>
+        <translation>バイナリファイル (*.bin);;すべてのファイル (*.*)</translation>
+    </message>
+    <message>
+        <source>声卡设备未连接</source>
+        <translation>サウンドカードが接続されていません</translation>
+    </message>
+    <message>
+        <source>加载预设配置中...</source>
+        <translation>プリセット設定を読み込み中...</translation>
+    </message>
+    <message>
+        <source>加载预设配置成功</source>
+        <translation>プリセット設定を読み込みました</translation>
+    </message>
+    <message>
+        <source>部分设置未能写入声卡</source>
+        <translation>一部の設定をサウンドカードに書き込めませんでした</translation>
+    </message>
+</context>
+<context>
     <name>QuickQueryCardWidget</name>
     <message>
         <source>快捷使用指南</source>
@@ -342,6 +1441,161 @@
     <message>
         <source>快捷查询</source>
         <translation>クイック検索</translation>
+    </message>
+</context>
+<context>
+    <name>RegisterAndLoginWindow</name>
+    <message>
+        <source>登录&amp;注册</source>
+        <translation>ログイン＆登録</translation>
+    </message>
+    <message>
+        <source>聆听每一处细节</source>
+        <translation>すべてのディテールを聴く</translation>
+    </message>
+    <message>
+        <source>登录</source>
+        <translation>ログイン</translation>
+    </message>
+    <message>
+        <source>注册</source>
+        <translation>登録</translation>
+    </message>
+    <message>
+        <source>我已阅读并同意</source>
+        <translation>以下を読み、同意します</translation>
+    </message>
+    <message>
+        <source>&lt;u&gt;用户协议&lt;/u&gt;</source>
+        <translation>&lt;u&gt;利用規約&lt;/u&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;u&gt;隐私协议&lt;/u&gt;</source>
+        <translation>&lt;u&gt;プライバシーポリシー&lt;/u&gt;</translation>
+    </message>
+    <message>
+        <source>忘记密码</source>
+        <translation>パスワードを忘れた場合</translation>
+    </message>
+    <message>
+        <source>请输入手机号</source>
+        <translation>携帯電話番号を入力してください</translation>
+    </message>
+    <message>
+        <source>请输入新密码</source>
+        <translation>新しいパスワードを入力してください</translation>
+    </message>
+    <message>
+        <source>请输入验证码</source>
+        <translation>認証コードを入力してください</translation>
+    </message>
+    <message>
+        <source>返回登录</source>
+        <translation>ログインに戻る</translation>
+    </message>
+    <message>
+        <source>设置新密码</source>
+        <translation>新しいパスワードを設定</translation>
+    </message>
+    <message>
+        <source>获取验证码</source>
+        <translation>認証コードを取得</translation>
+    </message>
+    <message>
+        <source>发送重置验证码失败 : </source>
+        <translation>リセット用認証コードの送信に失敗しました : </translation>
+    </message>
+    <message>
+        <source>发送重置验证码成功，请注意查收</source>
+        <translation>リセット用認証コードを送信しました。ご確認ください</translation>
+    </message>
+    <message>
+        <source>请输入手机号/邮箱</source>
+        <translation>携帯電話番号／メールアドレスを入力してください</translation>
+    </message>
+    <message>
+        <source>密码登录</source>
+        <translation>パスワードでログイン</translation>
+    </message>
+    <message>
+        <source>发送登录验证码失败 : </source>
+        <translation>ログイン用認証コードの送信に失敗しました : </translation>
+    </message>
+    <message>
+        <source>发送登录验证码成功，请注意查收</source>
+        <translation>ログイン用認証コードを送信しました。ご確認ください</translation>
+    </message>
+    <message>
+        <source>请输入密码</source>
+        <translation>パスワードを入力してください</translation>
+    </message>
+    <message>
+        <source>发送注册验证码失败 : </source>
+        <translation>登録用認証コードの送信に失敗しました : </translation>
+    </message>
+    <message>
+        <source>发送注册验证码成功，请注意查收</source>
+        <translation>登録用認証コードを送信しました。ご確認ください</translation>
+    </message>
+    <message>
+        <source>验证码登录</source>
+        <translation>認証コードでログイン</translation>
+    </message>
+    <message>
+        <source>隐私协议</source>
+        <translation>プライバシーポリシー</translation>
+    </message>
+    <message>
+        <source>用户协议</source>
+        <translation>利用規約</translation>
+    </message>
+    <message>
+        <source>手机号/邮箱账号 不能为空</source>
+        <translation>携帯電話番号／メールアドレスを入力してください</translation>
+    </message>
+    <message>
+        <source>请输入正确的手机号/邮箱账号</source>
+        <translation>正しい携帯電話番号／メールアドレスを入力してください</translation>
+    </message>
+    <message>
+        <source>请先阅读并同意 用户协议 隐私协议</source>
+        <translation>先に利用規約とプライバシーポリシーを読み、同意してください</translation>
+    </message>
+    <message>
+        <source>手机号/验证码/密码不能为空</source>
+        <translation>携帯電話番号／認証コード／パスワードを入力してください</translation>
+    </message>
+    <message>
+        <source>请输入正确的手机号或者邮箱账号</source>
+        <translation>正しい携帯電話番号またはメールアドレスを入力してください</translation>
+    </message>
+    <message>
+        <source>登录失败, 错误信息 : </source>
+        <translation>ログインに失敗しました。エラー情報 : </translation>
+    </message>
+    <message>
+        <source>获取用户信息失败, 错误信息 : </source>
+        <translation>ユーザー情報の取得に失敗しました。エラー情報 : </translation>
+    </message>
+    <message>
+        <source>用户注册失败 : </source>
+        <translation>ユーザー登録に失敗しました : </translation>
+    </message>
+    <message>
+        <source>用户注册成功</source>
+        <translation>ユーザー登録が完了しました</translation>
+    </message>
+    <message>
+        <source>密码重置中...</source>
+        <translation>パスワードをリセット中...</translation>
+    </message>
+    <message>
+        <source>重置密码失败,ret:%1</source>
+        <translation>パスワードのリセットに失敗しました。ret:%1</translation>
+    </message>
+    <message>
+        <source>重置密码成功，将转入到登录界面</source>
+        <translation>パスワードをリセットしました。ログイン画面に移動します</translation>
     </message>
 </context>
 <context>
@@ -424,6 +1678,164 @@
     </message>
 </context>
 <context>
+    <name>SettingsPage</name>
+    <message>
+        <source>网路线路切换</source>
+        <translation>ネットワーク回線の切り替え</translation>
+    </message>
+    <message>
+        <source>语言设置</source>
+        <translation>言語設定</translation>
+    </message>
+    <message>
+        <source>主题</source>
+        <translation>テーマ</translation>
+    </message>
+    <message>
+        <source>关闭主面板</source>
+        <translation>メインパネルを閉じる</translation>
+    </message>
+    <message>
+        <source>反馈与建议</source>
+        <translation>フィードバック</translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation>について</translation>
+    </message>
+    <message>
+        <source>网络线路一(默认)</source>
+        <translation>回線1（デフォルト）</translation>
+    </message>
+    <message>
+        <source>网络线路二(线路一无法使用时切换)</source>
+        <translation>回線2（回線1が使えない場合）</translation>
+    </message>
+    <message>
+        <source>简体中文(Simplified Chinese)</source>
+        <translation>簡体字中国語(Simplified Chinese)</translation>
+    </message>
+    <message>
+        <source>繁体中文(Traditional Chinese)</source>
+        <translation>繁体字中国語(Traditional Chinese)</translation>
+    </message>
+    <message>
+        <source>英文(English)</source>
+        <translation>英語(English)</translation>
+    </message>
+    <message>
+        <source>日语(Japanese)</source>
+        <translation>日本語(Japanese)</translation>
+    </message>
+    <message>
+        <source>语言更改将在重启后生效</source>
+        <translation>言語の変更は再起動後に有効になります</translation>
+    </message>
+    <message>
+        <source>立即重启</source>
+        <translation>今すぐ再起動</translation>
+    </message>
+    <message>
+        <source>浅色</source>
+        <translation>ライト</translation>
+    </message>
+    <message>
+        <source>深色</source>
+        <translation>ダーク</translation>
+    </message>
+    <message>
+        <source>跟随系统</source>
+        <translation>システムに従う</translation>
+    </message>
+    <message>
+        <source>最小化到系统托盘</source>
+        <translation>システムトレイに最小化</translation>
+    </message>
+    <message>
+        <source>退出程序</source>
+        <translation>プログラムを終了</translation>
+    </message>
+    <message>
+        <source>检查更新</source>
+        <translation>更新を確認</translation>
+    </message>
+    <message>
+        <source>进入官网</source>
+        <translation>公式サイト</translation>
+    </message>
+    <message>
+        <source>下载中心</source>
+        <translation>ダウンロードセンター</translation>
+    </message>
+</context>
+<context>
+    <name>ShellNavigation</name>
+    <message>
+        <source>首页</source>
+        <translation>ホーム</translation>
+    </message>
+    <message>
+        <source>设备</source>
+        <translation>デバイス</translation>
+    </message>
+    <message>
+        <source>音效</source>
+        <translation>サウンド</translation>
+    </message>
+    <message>
+        <source>游戏音效</source>
+        <translation>ゲームサウンド</translation>
+    </message>
+    <message>
+        <source>战术感知</source>
+        <translation>タクティカル感知</translation>
+    </message>
+    <message>
+        <source>虚拟声道</source>
+        <translation>バーチャルサラウンド</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>固件</source>
+        <translation>ファームウェア</translation>
+    </message>
+    <message>
+        <source>输入</source>
+        <translation>入力</translation>
+    </message>
+    <message>
+        <source>混音</source>
+        <translation>ミキサー</translation>
+    </message>
+    <message>
+        <source>输出</source>
+        <translation>出力</translation>
+    </message>
+    <message>
+        <source>个人</source>
+        <translation>個人</translation>
+    </message>
+    <message>
+        <source>当前尚未连接设备</source>
+        <translation>デバイスが接続されていません</translation>
+    </message>
+    <message>
+        <source>当前设备不支持音效调节</source>
+        <translation>このデバイスはサウンド調整に対応していません</translation>
+    </message>
+    <message>
+        <source>当前设备不支持战术感知</source>
+        <translation>このデバイスはタクティカル感知に対応していません</translation>
+    </message>
+    <message>
+        <source>当前设备不支持虚拟声道功能</source>
+        <translation>このデバイスはバーチャルサラウンド機能に対応していません</translation>
+    </message>
+</context>
+<context>
     <name>SideBar</name>
     <message>
         <source>首页</source>
@@ -479,6 +1891,13 @@
     </message>
 </context>
 <context>
+    <name>SoundCardConsole</name>
+    <message>
+        <source>预设1</source>
+        <translation>プリセット1</translation>
+    </message>
+</context>
+<context>
     <name>SoundEffectCardWidget</name>
     <message>
         <source>当前音效</source>
@@ -491,6 +1910,109 @@
     <message>
         <source>默认音效</source>
         <translation>デフォルトEQ</translation>
+    </message>
+</context>
+<context>
+    <name>SoundEffectPages</name>
+    <message>
+        <source>自定义音效</source>
+        <translation>カスタムサウンド</translation>
+    </message>
+    <message>
+        <source>当前尚未连接设备</source>
+        <translation>デバイスが接続されていません</translation>
+    </message>
+    <message>
+        <source>实时应用音效失败</source>
+        <translation>サウンドのリアルタイム適用に失敗しました</translation>
+    </message>
+    <message>
+        <source>实时应用音效成功</source>
+        <translation>サウンドをリアルタイムで適用しました</translation>
+    </message>
+    <message>
+        <source>Phone游戏音效</source>
+        <translation>Phoneゲームサウンド</translation>
+    </message>
+    <message>
+        <source>PC游戏音效</source>
+        <translation>PCゲームサウンド</translation>
+    </message>
+    <message>
+        <source>Switch游戏音效</source>
+        <translation>Switchゲームサウンド</translation>
+    </message>
+    <message>
+        <source>重置设备音效成功</source>
+        <translation>デバイスのサウンドをリセットしました</translation>
+    </message>
+    <message>
+        <source>重置设备音效失败 %1</source>
+        <translation>デバイスのサウンドのリセットに失敗しました %1</translation>
+    </message>
+    <message>
+        <source>音效保存至设备成功</source>
+        <translation>サウンドをデバイスに保存しました</translation>
+    </message>
+    <message>
+        <source>音效保存至设备失败 %1</source>
+        <translation>サウンドをデバイスに保存できませんでした %1</translation>
+    </message>
+    <message>
+        <source>导出频点参数</source>
+        <translation>周波数ポイントのパラメーターをエクスポート</translation>
+    </message>
+    <message>
+        <source>文本文件 (*.txt);;所有文件 (*)</source>
+        <translation>テキストファイル (*.txt);;すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>无法写入文件:
+%1</source>
+        <translation>ファイルに書き込めません:
+%1</translation>
+    </message>
+    <message>
+        <source>导出数据成功</source>
+        <translation>データをエクスポートしました</translation>
+    </message>
+    <message>
+        <source>频率设置</source>
+        <translation>周波数設定</translation>
+    </message>
+    <message>
+        <source>提示：当前频点[%1]将要设置的Hz值为%2Hz,已经超过可设置范围。
+频率设置范围为%3Hz-%4Hz</source>
+        <translation>ポイント[%1]に設定しようとした周波数%2Hzは設定範囲を超えています。
+周波数の設定範囲は%3Hz-%4Hzです</translation>
+    </message>
+    <message>
+        <source>增益设置</source>
+        <translation>ゲイン設定</translation>
+    </message>
+    <message>
+        <source>提示：当前频点[%1]将要设置的Gain值为%2dB,已经超过可设置范围。
+Gain设置范围为%3dB~%4dB，小数部分仅保留一位</source>
+        <translation>ポイント[%1]に設定しようとしたGain値%2dBは設定範囲を超えています。
+Gainの設定範囲は%3dB~%4dBで、小数点以下は1桁までです</translation>
+    </message>
+    <message>
+        <source>Q值设置</source>
+        <translation>Q値設定</translation>
+    </message>
+    <message>
+        <source>提示：当前频点[%1]将要设置的Q值为%2,已经超过可设置范围。
+Q值设置范围为%3~%4，小数部分仅保留一位。Q值越小，曲线越宽，影响频点范围越大。</source>
+        <translation>ポイント[%1]に設定しようとしたQ値%2は設定範囲を超えています。
+Q値の設定範囲は%3~%4で、小数点以下は1桁までです。Q値が小さいほどカーブが広くなり、影響する周波数範囲が広がります。</translation>
+    </message>
+    <message>
+        <source>当前设备不支持音效调节</source>
+        <translation>このデバイスはサウンド調整に対応していません</translation>
+    </message>
+    <message>
+        <source>当前设备不支持虚拟声道功能</source>
+        <translation>このデバイスはバーチャルサラウンド機能に対応していません</translation>
     </message>
 </context>
 <context>
@@ -556,6 +2078,191 @@
     </message>
 </context>
 <context>
+    <name>ThemeController</name>
+    <message>
+        <source>切换主题中...</source>
+        <translation>テーマを切り替え中...</translation>
+    </message>
+    <message>
+        <source>主题应用成功</source>
+        <translation>テーマを適用しました</translation>
+    </message>
+    <message>
+        <source>主题应用失败</source>
+        <translation>テーマの適用に失敗しました</translation>
+    </message>
+    <message>
+        <source>当前已经是浅色主题</source>
+        <translation>すでにライトテーマです</translation>
+    </message>
+    <message>
+        <source>当前已经是深色主题</source>
+        <translation>すでにダークテーマです</translation>
+    </message>
+    <message>
+        <source>当前已经跟随系统主题</source>
+        <translation>すでにシステムのテーマに従っています</translation>
+    </message>
+    <message>
+        <source>主题应用中...</source>
+        <translation>テーマを適用中...</translation>
+    </message>
+</context>
+<context>
+    <name>TwsDevicePage</name>
+    <message>
+        <source>开启此功能，耳机回盒后重新打开，将记忆APP设置的音量。</source>
+        <translation>オンにすると、イヤホンをケースに戻して再び開いたときに、アプリで設定した音量を記憶します。</translation>
+    </message>
+    <message>
+        <source>关闭入耳检测功能，戴上耳机时将不会自动播放音乐，取下耳机时不会自动暂停音乐。</source>
+        <translation>装着検出をオフにすると、イヤホンを装着しても音楽は自動再生されず、外しても自動で一時停止しません。</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>オフ</translation>
+    </message>
+    <message>
+        <source>通透模式</source>
+        <translation>外音取り込みモード</translation>
+    </message>
+    <message>
+        <source>降噪模式</source>
+        <translation>ノイズキャンセリングモード</translation>
+    </message>
+    <message>
+        <source>左耳电量</source>
+        <translation>左イヤホンのバッテリー</translation>
+    </message>
+    <message>
+        <source>右耳电量</source>
+        <translation>右イヤホンのバッテリー</translation>
+    </message>
+    <message>
+        <source>当前音效</source>
+        <translation>現在のサウンド</translation>
+    </message>
+    <message>
+        <source>当前使用 : </source>
+        <translation>使用中 : </translation>
+    </message>
+    <message>
+        <source>默认音效</source>
+        <translation>デフォルトサウンド</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>自定义按键</source>
+        <translation>カスタムボタン</translation>
+    </message>
+    <message>
+        <source>回盒记忆音量</source>
+        <translation>ケース収納時の音量を記憶</translation>
+    </message>
+    <message>
+        <source>入耳检测功能</source>
+        <translation>装着検出</translation>
+    </message>
+    <message>
+        <source>上一首</source>
+        <translation>前の曲</translation>
+    </message>
+    <message>
+        <source>播放/暂停</source>
+        <translation>再生/一時停止</translation>
+    </message>
+    <message>
+        <source>下一首</source>
+        <translation>次の曲</translation>
+    </message>
+    <message>
+        <source>音量加</source>
+        <translation>音量を上げる</translation>
+    </message>
+    <message>
+        <source>音量减</source>
+        <translation>音量を下げる</translation>
+    </message>
+    <message>
+        <source>语音助手</source>
+        <translation>音声アシスタント</translation>
+    </message>
+    <message>
+        <source>关闭噪音管理</source>
+        <translation>ノイズコントロールオフ</translation>
+    </message>
+    <message>
+        <source>通透</source>
+        <translation>外音取り込み</translation>
+    </message>
+    <message>
+        <source>允许外部声音</source>
+        <translation>外の音を取り込む</translation>
+    </message>
+    <message>
+        <source>降噪</source>
+        <translation>ノイズキャンセリング</translation>
+    </message>
+    <message>
+        <source>阻隔外部声音</source>
+        <translation>外の音を遮断する</translation>
+    </message>
+    <message>
+        <source>左耳</source>
+        <translation>左イヤホン</translation>
+    </message>
+    <message>
+        <source>噪声控制</source>
+        <translation>ノイズコントロール</translation>
+    </message>
+    <message>
+        <source>右耳</source>
+        <translation>右イヤホン</translation>
+    </message>
+    <message>
+        <source>音量校准</source>
+        <translation>音量キャリブレーション</translation>
+    </message>
+    <message>
+        <source>任意耳</source>
+        <translation>どちらのイヤホンでも</translation>
+    </message>
+    <message>
+        <source>单击</source>
+        <translation>シングルタップ</translation>
+    </message>
+    <message>
+        <source>双击</source>
+        <translation>ダブルタップ</translation>
+    </message>
+    <message>
+        <source>三击</source>
+        <translation>トリプルタップ</translation>
+    </message>
+    <message>
+        <source>关闭功能</source>
+        <translation>機能オフ</translation>
+    </message>
+    <message>
+        <source>请在左右耳机均连接时设置自定义按键，仅单边连接会导致设置失败。受限于手势操作类别数量，功能大量启用后交互体验可能不佳，请自主选择并启用常用功能以满足日常需求。</source>
+        <translation>カスタムボタンは左右のイヤホンが両方接続されているときに設定してください。片側のみの接続では設定に失敗します。ジェスチャーの種類が限られているため、多くの機能を有効にすると操作しにくくなる場合があります。よく使う機能を選んで有効にしてください。</translation>
+    </message>
+    <message>
+        <source>保存并应用</source>
+        <translation>保存して適用</translation>
+    </message>
+</context>
+<context>
+    <name>TwsPageControls</name>
+    <message>
+        <source>提示</source>
+        <translation>お知らせ</translation>
+    </message>
+</context>
+<context>
     <name>USBSerialPort</name>
     <message>
         <source>No port found with VID: 0x%1, PID: 0x%2</source>
@@ -588,6 +2295,36 @@
     <message>
         <source>Device is not open</source>
         <translation>デバイスが開いていません</translation>
+    </message>
+</context>
+<context>
+    <name>UpgradeDeviceProbe</name>
+    <message>
+        <source>当前设备处于待升级状态，请点击「固件OTA升级」按钮进行升级</source>
+        <translation>デバイスはアップデート待ちです。「ファームウェアOTAアップデート」をクリックしてアップデートしてください</translation>
+    </message>
+</context>
+<context>
+    <name>UpgradeRunControl</name>
+    <message>
+        <source>提示</source>
+        <translation>お知らせ</translation>
+    </message>
+    <message>
+        <source>请先加载一个 .bin 文件</source>
+        <translation>先に .bin ファイルを読み込んでください</translation>
+    </message>
+    <message>
+        <source>当前尚未连接设备</source>
+        <translation>デバイスが接続されていません</translation>
+    </message>
+    <message>
+        <source>固件升级成功</source>
+        <translation>ファームウェアのアップデートに成功しました</translation>
+    </message>
+    <message>
+        <source>固件升级失败</source>
+        <translation>ファームウェアのアップデートに失敗しました</translation>
     </message>
 </context>
 <context>
@@ -670,6 +2407,53 @@
     <message>
         <source>修改信息失败, 错误信息 : </source>
         <translation>プロフィールの更新に失敗しました, エラーメッセージ : </translation>
+    </message>
+</context>
+<context>
+    <name>VirtualSurroundPage</name>
+    <message>
+        <source>7.1虚拟环绕声</source>
+        <translation>7.1バーチャルサラウンド</translation>
+    </message>
+    <message>
+        <source>5.1虚拟环绕声</source>
+        <translation>5.1バーチャルサラウンド</translation>
+    </message>
+    <message>
+        <source>大空间</source>
+        <translation>広い空間</translation>
+    </message>
+    <message>
+        <source>一般空间</source>
+        <translation>一般的な空間</translation>
+    </message>
+    <message>
+        <source>小空间</source>
+        <translation>狭い空間</translation>
+    </message>
+    <message>
+        <source>已开启</source>
+        <translation>オン</translation>
+    </message>
+    <message>
+        <source>未开启</source>
+        <translation>オフ</translation>
+    </message>
+    <message>
+        <source>虚拟环绕音开启失败</source>
+        <translation>バーチャルサラウンドをオンにできませんでした</translation>
+    </message>
+    <message>
+        <source>虚拟环绕音开启成功</source>
+        <translation>バーチャルサラウンドをオンにしました</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>お知らせ</translation>
+    </message>
+    <message>
+        <source>请先选择开启5.1或者7.1虚拟环绕声，鼠标点击 [5.1虚拟环绕声] 或者 [7.1虚拟环绕声] 即可开启。</source>
+        <translation>先に5.1または7.1バーチャルサラウンドを選んでオンにしてください。[5.1バーチャルサラウンド] または [7.1バーチャルサラウンド] をクリックするとオンになります。</translation>
     </message>
 </context>
 <context>

@@ -13,6 +13,45 @@
     </message>
 </context>
 <context>
+    <name>AppUpdate</name>
+    <message>
+        <source>检测到有新版本,%1
+更新内容:%2
+如要更新请点击「确定」按钮</source>
+        <translation>檢測到有新版本,%1
+更新內容:%2
+如要更新請點擊「確定」按鈕</translation>
+    </message>
+    <message>
+        <source>更新提示</source>
+        <translation>更新提示</translation>
+    </message>
+    <message>
+        <source>忽略此版本</source>
+        <translation>忽略此版本</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>已是最新版</source>
+        <translation>已是最新版</translation>
+    </message>
+    <message>
+        <source>正在下载新版本</source>
+        <translation>正在下載新版本</translation>
+    </message>
+    <message>
+        <source>安装程序启动失败</source>
+        <translation>安裝程式啓動失敗</translation>
+    </message>
+</context>
+<context>
     <name>AutoGainCheckDialog</name>
     <message>
         <source>取消</source>
@@ -67,10 +106,83 @@
     </message>
 </context>
 <context>
+    <name>CardActions</name>
+    <message>
+        <source>收藏</source>
+        <translation>收藏</translation>
+    </message>
+    <message>
+        <source>收藏功能需先登录才可进行，若需要收藏请点击确认跳转登录界面，不需要则点击取消</source>
+        <translation>收藏功能需先登入才可進行，若需要收藏請點擊確認跳轉登入介面，不需要則點擊取消</translation>
+    </message>
+    <message>
+        <source>执行失败,error:</source>
+        <translation>執行失敗,error:</translation>
+    </message>
+    <message>
+        <source>音效收藏成功</source>
+        <translation>音效收藏成功</translation>
+    </message>
+    <message>
+        <source>取消音效收藏成功</source>
+        <translation>取消音效收藏成功</translation>
+    </message>
+    <message>
+        <source>删除 </source>
+        <translation>刪除 </translation>
+    </message>
+    <message>
+        <source> 成功</source>
+        <translation> 成功</translation>
+    </message>
+    <message>
+        <source> 失败, 失败信息: </source>
+        <translation> 失敗, 失敗資訊: </translation>
+    </message>
+</context>
+<context>
     <name>CarouselWidget</name>
     <message>
         <source>查看详情</source>
         <translation>查看詳情</translation>
+    </message>
+</context>
+<context>
+    <name>CloudAccount</name>
+    <message>
+        <source>登录成功</source>
+        <translation>登入成功</translation>
+    </message>
+    <message>
+        <source>登录失败</source>
+        <translation>登入失敗</translation>
+    </message>
+    <message>
+        <source>个人</source>
+        <translation>個人</translation>
+    </message>
+    <message>
+        <source>退出登录成功</source>
+        <translation>退出登入成功</translation>
+    </message>
+    <message>
+        <source>信息更新成功</source>
+        <translation>資訊更新成功</translation>
+    </message>
+</context>
+<context>
+    <name>CommunityEqLists</name>
+    <message>
+        <source>音效配置</source>
+        <translation>音效配置</translation>
+    </message>
+    <message>
+        <source>查看个人音效配置需先登录才可进行，若需要请点击确认跳转登录界面，不需要则点击取消</source>
+        <translation>查看個人音效配置需先登入才可進行，若需要請點擊確認跳轉登入介面，不需要則點擊取消</translation>
+    </message>
+    <message>
+        <source>搜索内容不能为空</source>
+        <translation>搜尋內容不能為空</translation>
     </message>
 </context>
 <context>
@@ -89,6 +201,292 @@
     <message>
         <source>选择选项</source>
         <translation>選擇選項</translation>
+    </message>
+</context>
+<context>
+    <name>DacDevicePage</name>
+    <message>
+        <source>DRE优化功能需升级固件后使用。</source>
+        <translation>DRE優化功能需升級固件後使用。</translation>
+    </message>
+    <message>
+        <source>431xx芯片内置了动态范围增强功能（DRE），该功能主要用于拓宽动态范围，但是会导致多音测试时失真劣化。<byte value="xd"/>
+HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出电平时的动态范围，解决了多音测试时失真劣化问题。</source>
+        <translation>431xx晶片內置了動態範圍增強功能（DRE），該功能主要用於拓寬動態範圍，但是會導致多音測試時失真劣化。</translation>
+    </message>
+    <message>
+        <source>当前音效</source>
+        <translation>當前音效</translation>
+    </message>
+    <message>
+        <source>当前使用 : </source>
+        <translation>當前使用 : </translation>
+    </message>
+    <message>
+        <source>默认音效</source>
+        <translation>預設音效</translation>
+    </message>
+    <message>
+        <source>声道平衡</source>
+        <translation>聲道平衡</translation>
+    </message>
+    <message>
+        <source>左</source>
+        <translation>左</translation>
+    </message>
+    <message>
+        <source>右</source>
+        <translation>右</translation>
+    </message>
+    <message>
+        <source>当前音量</source>
+        <translation>當前音量</translation>
+    </message>
+    <message>
+        <source>采样率</source>
+        <translation>採樣率</translation>
+    </message>
+    <message>
+        <source>麦克风音量增益</source>
+        <translation>麥克風音量增益</translation>
+    </message>
+    <message>
+        <source>声音设置</source>
+        <translation>聲音設定</translation>
+    </message>
+    <message>
+        <source>选择音效后，可实时预览播放效果；点击「保存并应用」，所选音效将立即覆盖原有设置并生效。</source>
+        <translation>選擇音效後，可實時預覽播放效果；點擊「保存並應用」，所選音效將立即覆蓋原有設定並生效。</translation>
+    </message>
+    <message>
+        <source>保存并应用</source>
+        <translation>保存並應用</translation>
+    </message>
+    <message>
+        <source>增益</source>
+        <translation>增益</translation>
+    </message>
+    <message>
+        <source>滤波器</source>
+        <translation>濾波器</translation>
+    </message>
+    <message>
+        <source>DAC输出模式</source>
+        <translation>DAC輸出模式</translation>
+    </message>
+    <message>
+        <source>灯光</source>
+        <translation>燈光</translation>
+    </message>
+    <message>
+        <source>官方预设</source>
+        <translation>官方預設</translation>
+    </message>
+    <message>
+        <source>DAC DRE优化</source>
+        <translation>DAC DRE優化</translation>
+    </message>
+    <message>
+        <source>点击查看DRE功能说明</source>
+        <translation>點擊查看DRE功能説明</translation>
+    </message>
+    <message>
+        <source>增益选择</source>
+        <translation>增益選擇</translation>
+    </message>
+    <message>
+        <source>低增益 2Vrms</source>
+        <translation>低增益 2Vrms</translation>
+    </message>
+    <message>
+        <source>高增益 4Vrms</source>
+        <translation>高增益 4Vrms</translation>
+    </message>
+    <message>
+        <source>滤波器选择</source>
+        <translation>濾波器選擇</translation>
+    </message>
+    <message>
+        <source>低延迟快速陡降</source>
+        <translation>低延遲快速陡降</translation>
+    </message>
+    <message>
+        <source>带相位补偿快速陡降</source>
+        <translation>帶相位補償快速陡降</translation>
+    </message>
+    <message>
+        <source>低延迟慢速缓降</source>
+        <translation>低延遲慢速緩降</translation>
+    </message>
+    <message>
+        <source>带相位补偿慢速缓降</source>
+        <translation>帶相位補償慢速緩降</translation>
+    </message>
+    <message>
+        <source>NOS非过采样滤波器</source>
+        <translation>NOS非過採樣濾波器</translation>
+    </message>
+    <message>
+        <source>DAC输出模式选择</source>
+        <translation>DAC輸出模式選擇</translation>
+    </message>
+    <message>
+        <source>灯光选择</source>
+        <translation>燈光選擇</translation>
+    </message>
+    <message>
+        <source>开启</source>
+        <translation>開啓</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>麦克风音量增益选择</source>
+        <translation>麥克風音量增益選擇</translation>
+    </message>
+    <message>
+        <source>官方预设选择</source>
+        <translation>官方預設選擇</translation>
+    </message>
+    <message>
+        <source>自然音效</source>
+        <translation>自然音效</translation>
+    </message>
+    <message>
+        <source>均衡音效</source>
+        <translation>均衡音效</translation>
+    </message>
+    <message>
+        <source>流行音效</source>
+        <translation>流行音效</translation>
+    </message>
+    <message>
+        <source>乐器增强</source>
+        <translation>樂器增強</translation>
+    </message>
+</context>
+<context>
+    <name>DacPageControls</name>
+    <message>
+        <source>设置增益模式成功</source>
+        <translation>設定增益模式成功</translation>
+    </message>
+    <message>
+        <source>设置增益模式失败</source>
+        <translation>設定增益模式失敗</translation>
+    </message>
+    <message>
+        <source>设置滤波器类型成功</source>
+        <translation>設定濾波器類型成功</translation>
+    </message>
+    <message>
+        <source>设置滤波器类型失败</source>
+        <translation>設定濾波器類型失敗</translation>
+    </message>
+    <message>
+        <source>设置DAC输出模式成功</source>
+        <translation>設定DAC輸出模式成功</translation>
+    </message>
+    <message>
+        <source>设置DAC输出模式失败</source>
+        <translation>設定DAC輸出模式失敗</translation>
+    </message>
+    <message>
+        <source>当前尚未连接设备</source>
+        <translation>當前尚未連接裝置</translation>
+    </message>
+    <message>
+        <source>开启灯光成功</source>
+        <translation>開啓燈光成功</translation>
+    </message>
+    <message>
+        <source>关闭灯光成功</source>
+        <translation>關閉燈光成功</translation>
+    </message>
+    <message>
+        <source>开启灯光失败</source>
+        <translation>開啓燈光失敗</translation>
+    </message>
+    <message>
+        <source>关闭灯光失败</source>
+        <translation>關閉燈光失敗</translation>
+    </message>
+    <message>
+        <source>官方配置 - </source>
+        <translation>官方配置 - </translation>
+    </message>
+    <message>
+        <source>设置官方预设成功</source>
+        <translation>設定官方預設成功</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>设置DRE成功</source>
+        <translation>設定DRE成功</translation>
+    </message>
+    <message>
+        <source>设置DRE失败</source>
+        <translation>設定DRE失敗</translation>
+    </message>
+    <message>
+        <source>当前未选择任何官方音效项，请先点击选择再进行保存</source>
+        <translation>當前未選擇任何官方音效項，請先點擊選擇再進行保存</translation>
+    </message>
+    <message>
+        <source>音效保存至设备成功</source>
+        <translation>音效保存至裝置成功</translation>
+    </message>
+</context>
+<context>
+    <name>DacStatusDisplay</name>
+    <message>
+        <source>未播放音乐</source>
+        <translation>未播放音樂</translation>
+    </message>
+    <message>
+        <source>低延迟快速陡降</source>
+        <translation>低延遲快速陡降</translation>
+    </message>
+    <message>
+        <source>带相位补偿快速陡降</source>
+        <translation>帶相位補償快速陡降</translation>
+    </message>
+    <message>
+        <source>低延迟慢速缓降</source>
+        <translation>低延遲慢速緩降</translation>
+    </message>
+    <message>
+        <source>带相位补偿慢速缓降</source>
+        <translation>帶相位補償慢速緩降</translation>
+    </message>
+    <message>
+        <source>NOS非过采样滤波器</source>
+        <translation>NOS非過採樣濾波器</translation>
+    </message>
+    <message>
+        <source>未知</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>低增益 2Vrms</source>
+        <translation>低增益 2Vrms</translation>
+    </message>
+    <message>
+        <source>高增益 4Vrms</source>
+        <translation>高增益 4Vrms</translation>
+    </message>
+    <message>
+        <source>开启</source>
+        <translation>開啓</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>關閉</translation>
     </message>
 </context>
 <context>
@@ -122,6 +520,191 @@
     </message>
 </context>
 <context>
+    <name>DevicePages</name>
+    <message>
+        <source>官方配置 - </source>
+        <translation>官方配置 - </translation>
+    </message>
+    <message>
+        <source>当前尚未连接设备</source>
+        <translation>當前尚未連接裝置</translation>
+    </message>
+    <message>
+        <source>检测到蓝牙设备</source>
+        <translation>檢測到藍牙裝置</translation>
+    </message>
+    <message>
+        <source>断开</source>
+        <translation>斷開</translation>
+    </message>
+    <message>
+        <source>插入</source>
+        <translation>插入</translation>
+    </message>
+    <message>
+        <source>移除</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>检测到设备</source>
+        <translation>檢測到裝置</translation>
+    </message>
+    <message>
+        <source>插入并连接成功</source>
+        <translation>插入並連接成功</translation>
+    </message>
+    <message>
+        <source>更新提示</source>
+        <translation>更新提示</translation>
+    </message>
+    <message>
+        <source>当前设备固件为初始版本，为体验完整功能请前往固件升级界面升级设备固件</source>
+        <translation>當前裝置固件為初始版本，為體驗完整功能請前往固件升級介面升級裝置固件</translation>
+    </message>
+    <message>
+        <source>拔出</source>
+        <translation>拔出</translation>
+    </message>
+    <message>
+        <source>Steadfast特调预设</source>
+        <translation>Steadfast特調預設</translation>
+    </message>
+</context>
+<context>
+    <name>EffectCaption</name>
+    <message>
+        <source>当前使用 : </source>
+        <translation>當前使用 : </translation>
+    </message>
+</context>
+<context>
+    <name>EqEditorColumn</name>
+    <message>
+        <source>预设音效|</source>
+        <translation>預設音效|</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation>匯出</translation>
+    </message>
+    <message>
+        <source>收藏</source>
+        <translation>收藏</translation>
+    </message>
+    <message>
+        <source>重置</source>
+        <translation>重置</translation>
+    </message>
+    <message>
+        <source>投稿</source>
+        <translation>投稿</translation>
+    </message>
+    <message>
+        <source>产品曲线|</source>
+        <translation>產品曲線|</translation>
+    </message>
+    <message>
+        <source>HALVORIS</source>
+        <translation>HALVORIS</translation>
+    </message>
+    <message>
+        <source>My Curve</source>
+        <translation>My Curve</translation>
+    </message>
+    <message>
+        <source>目标曲线|</source>
+        <translation>目標曲線|</translation>
+    </message>
+    <message>
+        <source>Popular</source>
+        <translation>Popular</translation>
+    </message>
+    <message>
+        <source>Auto EQ</source>
+        <translation>Auto EQ</translation>
+    </message>
+</context>
+<context>
+    <name>EqItemConversion</name>
+    <message>
+        <source>官方配置</source>
+        <translation>官方配置</translation>
+    </message>
+    <message>
+        <source>音效社区</source>
+        <translation>音效社區</translation>
+    </message>
+</context>
+<context>
+    <name>EqListView</name>
+    <message>
+        <source>没有相关内容</source>
+        <translation>沒有相關內容</translation>
+    </message>
+</context>
+<context>
+    <name>EqSubmission</name>
+    <message>
+        <source>投稿</source>
+        <translation>投稿</translation>
+    </message>
+    <message>
+        <source>投稿功能需先登录才可进行，若需要投稿请点击确认跳转登录界面，不需要则点击取消</source>
+        <translation>投稿功能需先登入才可進行，若需要投稿請點擊確認跳轉登入介面，不需要則點擊取消</translation>
+    </message>
+    <message>
+        <source>当前尚未连接设备</source>
+        <translation>當前尚未連接裝置</translation>
+    </message>
+    <message>
+        <source>投稿失败 %1</source>
+        <translation>投稿失敗 %1</translation>
+    </message>
+    <message>
+        <source>投稿成功</source>
+        <translation>投稿成功</translation>
+    </message>
+</context>
+<context>
+    <name>FeedbackForm</name>
+    <message>
+        <source>请输入反馈信息</source>
+        <translation>請輸入反饋資訊</translation>
+    </message>
+    <message>
+        <source>提交</source>
+        <translation>提交</translation>
+    </message>
+    <message>
+        <source>反馈信息不能超过300字</source>
+        <translation>反饋資訊不能超過300字</translation>
+    </message>
+    <message>
+        <source>温馨提示</source>
+        <translation>温馨提示</translation>
+    </message>
+    <message>
+        <source>提交反馈建议需先登录个人账号，若需要请点击确认跳转登录界面，不需要则点击取消</source>
+        <translation>提交反饋建議需先登入個人賬號，若需要請點擊確認跳轉登入介面，不需要則點擊取消</translation>
+    </message>
+    <message>
+        <source>操作正在进行中，请勿频繁操作</source>
+        <translation>操作正在進行中，請勿頻繁操作</translation>
+    </message>
+    <message>
+        <source>反馈已提交</source>
+        <translation>反饋已提交</translation>
+    </message>
+    <message>
+        <source>上传图片失败, result msg : </source>
+        <translation>上傳圖片失敗, result msg : </translation>
+    </message>
+</context>
+<context>
     <name>FileDropArea</name>
     <message>
         <source>点击此处选择文件</source>
@@ -138,6 +721,37 @@
     <message>
         <source>选择文件</source>
         <translation>選擇檔案</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwarePages</name>
+    <message>
+        <source>有新固件版本(V%1),如要更新请点击上方「固件OTA升级」按钮进行更新</source>
+        <translation>有新固件版本(V%1),如要更新請點擊上方「固件OTA升級」按鈕進行更新</translation>
+    </message>
+    <message>
+        <source>有新固件版本(V%1),固件更新内容:%2</source>
+        <translation>有新固件版本(V%1),固件更新內容:%2</translation>
+    </message>
+    <message>
+        <source>如要更新请点击上方「固件OTA升级」按钮进行更新</source>
+        <translation>如要更新請點擊上方「固件OTA升級」按鈕進行更新</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>無</translation>
+    </message>
+    <message>
+        <source>读取设备固件版本失败</source>
+        <translation>讀取裝置固件版本失敗</translation>
+    </message>
+    <message>
+        <source>目前已是最新版本，无需更新</source>
+        <translation>目前已是最新版本，無需更新</translation>
+    </message>
+    <message>
+        <source>当前设备处于待升级状态，请点击「固件OTA升级」按钮进行升级</source>
+        <translation>當前裝置處於待升級狀態，請點擊「固件OTA升級」按鈕進行升級</translation>
     </message>
 </context>
 <context>
@@ -304,6 +918,211 @@
     </message>
 </context>
 <context>
+    <name>FirmwareUpgradeFlow</name>
+    <message>
+        <source>当前尚未连接设备</source>
+        <translation>當前尚未連接裝置</translation>
+    </message>
+    <message>
+        <source>查询失败，请检查当前网络状况</source>
+        <translation>查詢失敗，請檢查當前網絡狀況</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>無</translation>
+    </message>
+    <message>
+        <source>固件更新</source>
+        <translation>固件更新</translation>
+    </message>
+    <message>
+        <source>目前已是最新版本，无需更新</source>
+        <translation>目前已是最新版本，無需更新</translation>
+    </message>
+    <message>
+        <source>设备固件已损坏</source>
+        <translation>裝置固件已損壞</translation>
+    </message>
+    <message>
+        <source>设备固件已损坏，请通过官方渠道联系售后客服重新烧录固件。
+海外用户请通过官网或购买渠道联系售后服务。</source>
+        <translation>裝置固件已損壞，請通過官方渠道聯繫售後客服重新燒錄固件。
+海外用户請通過官網或購買渠道聯繫售後服務。</translation>
+    </message>
+    <message>
+        <source>读取设备固件版本失败</source>
+        <translation>讀取裝置固件版本失敗</translation>
+    </message>
+    <message>
+        <source>有新固件版本(V%1),如要更新请点击「确定」按钮</source>
+        <translation>有新固件版本(V%1),如要更新請點擊「確定」按鈕</translation>
+    </message>
+    <message>
+        <source>有新固件版本(V%1),固件更新内容:%2,如要更新请点击「确定」按钮</source>
+        <translation>有新固件版本(V%1),固件更新內容:%2,如要更新請點擊「確定」按鈕</translation>
+    </message>
+    <message>
+        <source>升级工具未在以下目录中找到 : </source>
+        <translation>升級工具未在以下目錄中找到 : </translation>
+    </message>
+    <message>
+        <source>文件已损坏！</source>
+        <translation>檔案已損壞！</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareUpgradePage</name>
+    <message>
+        <source>固件升级</source>
+        <translation>固件升級</translation>
+    </message>
+    <message>
+        <source>固件升级过程中请勿拔出设备或者断开连接，以免固件升级失败。</source>
+        <translation>固件升級過程中請勿拔出裝置或者斷開連接，以免固件升級失敗。</translation>
+    </message>
+    <message>
+        <source>当前状态</source>
+        <translation>當前狀態</translation>
+    </message>
+    <message>
+        <source>固件OTA升级</source>
+        <translation>固件OTA升級</translation>
+    </message>
+    <message>
+        <source>检查更新</source>
+        <translation>檢查更新</translation>
+    </message>
+    <message>
+        <source>当前版本</source>
+        <translation>當前版本</translation>
+    </message>
+    <message>
+        <source>最新版本</source>
+        <translation>最新版本</translation>
+    </message>
+    <message>
+        <source>载入本地固件升级</source>
+        <translation>載入本地固件升級</translation>
+    </message>
+    <message>
+        <source>目前已是最新版本，无需更新</source>
+        <translation>目前已是最新版本，無需更新</translation>
+    </message>
+</context>
+<context>
+    <name>HomePage</name>
+    <message>
+        <source>同轴圈铁 | 双单元协同
+入耳式HiFi耳机</source>
+        <translation>同軸圈鐵 | 雙單元協同
+入耳式HiFi耳機</translation>
+    </message>
+    <message>
+        <source>便携式解码器
+双解码双运放芯片</source>
+        <translation>便攜式解碼器
+雙解碼雙運放晶片</translation>
+    </message>
+    <message>
+        <source>KRD5架构单动圈旗舰
+HIFI入耳式耳机</source>
+        <translation>KRD5架構單動圈旗艦
+HIFI入耳式耳機</translation>
+    </message>
+    <message>
+        <source>KRD5架构单动圈
+入耳式HIFI监听耳机</source>
+        <translation>KRD5架構單動圈
+入耳式HIFI監聽耳機</translation>
+    </message>
+    <message>
+        <source>开放式双动圈旗舰
+入耳式HI-FI耳机</source>
+        <translation>開放式雙動圈旗艦
+入耳式HI-FI耳機</translation>
+    </message>
+    <message>
+        <source>TELRUNE-第五代KRD旗舰动圈单元
+12+N种声音TELRUNE 个性化听音体验</source>
+        <translation>TELRUNE-第五代KRD旗艦動圈單元
+12+N種聲音TELRUNE 個性化聽音體驗</translation>
+    </message>
+    <message>
+        <source>TELRUNE联名版</source>
+        <translation>TELRUNE聯名版</translation>
+    </message>
+    <message>
+        <source>「Steadfast」特邀联名限定版
+第五代KRD旗舰动圈单元</source>
+        <translation>「Steadfast」特邀聯名限定版
+第五代KRD旗艦動圈單元</translation>
+    </message>
+    <message>
+        <source>KRD4 ULTRA 单动圈技术
+4档声音调节</source>
+        <translation>KRD4 ULTRA 單動圈技術
+4檔聲音調節</translation>
+    </message>
+    <message>
+        <source>迷宫单动圈入耳式耳机</source>
+        <translation>迷宮單動圈入耳式耳機</translation>
+    </message>
+    <message>
+        <source>双重后腔单动圈耳机</source>
+        <translation>雙重後腔單動圈耳機</translation>
+    </message>
+    <message>
+        <source>便携式解码耳放
+双解码芯片</source>
+        <translation>便攜式解碼耳放
+雙解碼晶片</translation>
+    </message>
+    <message>
+        <source>低延迟快速陡降</source>
+        <translation>低延遲快速陡降</translation>
+    </message>
+    <message>
+        <source>带相位补偿快速陡降</source>
+        <translation>帶相位補償快速陡降</translation>
+    </message>
+    <message>
+        <source>低延迟慢速缓降</source>
+        <translation>低延遲慢速緩降</translation>
+    </message>
+    <message>
+        <source>带相位补偿慢速缓降</source>
+        <translation>帶相位補償慢速緩降</translation>
+    </message>
+    <message>
+        <source>NOS非过采样滤波器</source>
+        <translation>NOS非過採樣濾波器</translation>
+    </message>
+    <message>
+        <source>当前音效</source>
+        <translation>當前音效</translation>
+    </message>
+    <message>
+        <source>当前使用 : </source>
+        <translation>當前使用 : </translation>
+    </message>
+    <message>
+        <source>默认音效</source>
+        <translation>預設音效</translation>
+    </message>
+    <message>
+        <source>设置滤波器类型失败</source>
+        <translation>設定濾波器類型失敗</translation>
+    </message>
+    <message>
+        <source>设置滤波器类型成功</source>
+        <translation>設定濾波器類型成功</translation>
+    </message>
+    <message>
+        <source>当前滤波器</source>
+        <translation>當前濾波器</translation>
+    </message>
+</context>
+<context>
     <name>HttpDownloader</name>
     <message>
         <source>无法打开文件进行写入: %1</source>
@@ -330,6 +1149,286 @@
     </message>
 </context>
 <context>
+    <name>MainWindow</name>
+    <message>
+        <source>显示面板</source>
+        <translation>顯示面板</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>退出</translation>
+    </message>
+</context>
+<context>
+    <name>PeqBandPanel</name>
+    <message>
+        <source>Filter</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>Freq(Hz)</source>
+        <translation>Freq(Hz)</translation>
+    </message>
+    <message>
+        <source>Gain(dB)</source>
+        <translation>Gain(dB)</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>Quality</translation>
+    </message>
+</context>
+<context>
+    <name>ProductSelector</name>
+    <message>
+        <source>请选择设备</source>
+        <translation>請選擇裝置</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>自定义音效收藏</source>
+        <translation>自定義音效收藏</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>点击查看功能说明</source>
+        <translation>點擊查看功能説明</translation>
+    </message>
+    <message>
+        <source>采样率</source>
+        <translation>採樣率</translation>
+    </message>
+    <message>
+        <source>缓冲区大小</source>
+        <translation>緩衝區大小</translation>
+    </message>
+    <message>
+        <source>安全模式</source>
+        <translation>安全模式</translation>
+    </message>
+    <message>
+        <source>硬件版本</source>
+        <translation>硬件版本</translation>
+    </message>
+    <message>
+        <source>固件版本</source>
+        <translation>固件版本</translation>
+    </message>
+    <message>
+        <source>序列号</source>
+        <translation>序列號</translation>
+    </message>
+    <message>
+        <source>温度</source>
+        <translation>温度</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>LCD屏亮度调节</source>
+        <translation>LCD屏亮度調節</translation>
+    </message>
+    <message>
+        <source>RGB亮度调节</source>
+        <translation>RGB亮度調節</translation>
+    </message>
+    <message>
+        <source>RGB颜色修改</source>
+        <translation>RGB顏色修改</translation>
+    </message>
+    <message>
+        <source>RGB闪烁方式</source>
+        <translation>RGB閃爍方式</translation>
+    </message>
+    <message>
+        <source>呼吸</source>
+        <translation>呼吸</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>常亮</source>
+        <translation>常亮</translation>
+    </message>
+    <message>
+        <source>息屏/自动休眠时间</source>
+        <translation>息屏/自動休眠時間</translation>
+    </message>
+    <message>
+        <source>从不</source>
+        <translation>從不</translation>
+    </message>
+    <message>
+        <source>自动返回主界面</source>
+        <translation>自動返回主介面</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>主题</source>
+        <translation>主題</translation>
+    </message>
+    <message>
+        <source>深色</source>
+        <translation>深色</translation>
+    </message>
+    <message>
+        <source>浅色</source>
+        <translation>淺色</translation>
+    </message>
+    <message>
+        <source>加载配置A</source>
+        <translation>加載配置A</translation>
+    </message>
+    <message>
+        <source>加载配置B</source>
+        <translation>加載配置B</translation>
+    </message>
+    <message>
+        <source>1输入配置</source>
+        <translation>1輸入配置</translation>
+    </message>
+    <message>
+        <source>2输入配置</source>
+        <translation>2輸入配置</translation>
+    </message>
+    <message>
+        <source>3输入配置</source>
+        <translation>3輸入配置</translation>
+    </message>
+    <message>
+        <source>4输入配置</source>
+        <translation>4輸入配置</translation>
+    </message>
+    <message>
+        <source>OTG输入配置</source>
+        <translation>OTG輸入配置</translation>
+    </message>
+    <message>
+        <source>切换输入通道</source>
+        <translation>切換輸入通道</translation>
+    </message>
+    <message>
+        <source>1+2输出配置</source>
+        <translation>1+2輸出配置</translation>
+    </message>
+    <message>
+        <source>3+4输出配置</source>
+        <translation>3+4輸出配置</translation>
+    </message>
+    <message>
+        <source>耳机输出配置</source>
+        <translation>耳機輸出配置</translation>
+    </message>
+    <message>
+        <source>SPDIF输出配置</source>
+        <translation>SPDIF輸出配置</translation>
+    </message>
+    <message>
+        <source>OTG输出配置</source>
+        <translation>OTG輸出配置</translation>
+    </message>
+    <message>
+        <source>切换输出通道</source>
+        <translation>切換輸出通道</translation>
+    </message>
+    <message>
+        <source>返回上一级</source>
+        <translation>返回上一級</translation>
+    </message>
+    <message>
+        <source>返回主界面</source>
+        <translation>返回主介面</translation>
+    </message>
+    <message>
+        <source>按键A功能</source>
+        <translation>按鍵A功能</translation>
+    </message>
+    <message>
+        <source>耳机输出</source>
+        <translation>耳機輸出</translation>
+    </message>
+    <message>
+        <source>按键B功能</source>
+        <translation>按鍵B功能</translation>
+    </message>
+    <message>
+        <source>输入通道切换</source>
+        <translation>輸入通道切換</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>瀏覽...</translation>
+    </message>
+    <message>
+        <source>固件更新</source>
+        <translation>固件更新</translation>
+    </message>
+    <message>
+        <source>恢复出厂设置</source>
+        <translation>恢復出廠設定</translation>
+    </message>
+    <message>
+        <source>预设</source>
+        <translation>預設</translation>
+    </message>
+    <message>
+        <source>导入配置方案</source>
+        <translation>匯入配置方案</translation>
+    </message>
+    <message>
+        <source>新建</source>
+        <translation>新建</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>自动保存</source>
+        <translation>自動保存</translation>
+    </message>
+    <message>
+        <source>请选择一个 .bin 文件</source>
+        <translation>請選擇一個 .bin 檔案</translation>
+    </message>
+    <message>
+        <source>Binary files (*.bin);;All files (*.*)</source>
+        <translation>二進制檔案 (*.bin);;所有檔案 (*.*)</translation>
+    </message>
+    <message>
+        <source>声卡设备未连接</source>
+        <translation>聲卡裝置未連接</translation>
+    </message>
+    <message>
+        <source>加载预设配置中...</source>
+        <translation>加載預設配置中...</translation>
+    </message>
+    <message>
+        <source>加载预设配置成功</source>
+        <translation>加載預設配置成功</translation>
+    </message>
+    <message>
+        <source>部分设置未能写入声卡</source>
+        <translation>部分設定未能寫入聲卡</translation>
+    </message>
+</context>
+<context>
     <name>QuickQueryCardWidget</name>
     <message>
         <source>快捷使用指南</source>
@@ -342,6 +1441,161 @@
     <message>
         <source>快捷查询</source>
         <translation>快捷查詢</translation>
+    </message>
+</context>
+<context>
+    <name>RegisterAndLoginWindow</name>
+    <message>
+        <source>登录&amp;注册</source>
+        <translation>登入&amp;註冊</translation>
+    </message>
+    <message>
+        <source>聆听每一处细节</source>
+        <translation>聆聽每一處細節</translation>
+    </message>
+    <message>
+        <source>登录</source>
+        <translation>登入</translation>
+    </message>
+    <message>
+        <source>注册</source>
+        <translation>註冊</translation>
+    </message>
+    <message>
+        <source>我已阅读并同意</source>
+        <translation>我已閲讀並同意</translation>
+    </message>
+    <message>
+        <source>&lt;u&gt;用户协议&lt;/u&gt;</source>
+        <translation>&lt;u&gt;用户協議&lt;/u&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;u&gt;隐私协议&lt;/u&gt;</source>
+        <translation>&lt;u&gt;隱私協議&lt;/u&gt;</translation>
+    </message>
+    <message>
+        <source>忘记密码</source>
+        <translation>忘記密碼</translation>
+    </message>
+    <message>
+        <source>请输入手机号</source>
+        <translation>請輸入手機號</translation>
+    </message>
+    <message>
+        <source>请输入新密码</source>
+        <translation>請輸入新密碼</translation>
+    </message>
+    <message>
+        <source>请输入验证码</source>
+        <translation>請輸入驗證碼</translation>
+    </message>
+    <message>
+        <source>返回登录</source>
+        <translation>返回登入</translation>
+    </message>
+    <message>
+        <source>设置新密码</source>
+        <translation>設定新密碼</translation>
+    </message>
+    <message>
+        <source>获取验证码</source>
+        <translation>獲取驗證碼</translation>
+    </message>
+    <message>
+        <source>发送重置验证码失败 : </source>
+        <translation>發送重置驗證碼失敗 : </translation>
+    </message>
+    <message>
+        <source>发送重置验证码成功，请注意查收</source>
+        <translation>發送重置驗證碼成功，請注意查收</translation>
+    </message>
+    <message>
+        <source>请输入手机号/邮箱</source>
+        <translation>請輸入手機號/郵箱</translation>
+    </message>
+    <message>
+        <source>密码登录</source>
+        <translation>密碼登入</translation>
+    </message>
+    <message>
+        <source>发送登录验证码失败 : </source>
+        <translation>發送登入驗證碼失敗 : </translation>
+    </message>
+    <message>
+        <source>发送登录验证码成功，请注意查收</source>
+        <translation>發送登入驗證碼成功，請注意查收</translation>
+    </message>
+    <message>
+        <source>请输入密码</source>
+        <translation>請輸入密碼</translation>
+    </message>
+    <message>
+        <source>发送注册验证码失败 : </source>
+        <translation>發送註冊驗證碼失敗 : </translation>
+    </message>
+    <message>
+        <source>发送注册验证码成功，请注意查收</source>
+        <translation>發送註冊驗證碼成功，請注意查收</translation>
+    </message>
+    <message>
+        <source>验证码登录</source>
+        <translation>驗證碼登入</translation>
+    </message>
+    <message>
+        <source>隐私协议</source>
+        <translation>隱私協議</translation>
+    </message>
+    <message>
+        <source>用户协议</source>
+        <translation>用户協議</translation>
+    </message>
+    <message>
+        <source>手机号/邮箱账号 不能为空</source>
+        <translation>手機號/郵箱賬號 不能為空</translation>
+    </message>
+    <message>
+        <source>请输入正确的手机号/邮箱账号</source>
+        <translation>請輸入正確的手機號/郵箱賬號</translation>
+    </message>
+    <message>
+        <source>请先阅读并同意 用户协议 隐私协议</source>
+        <translation>請先閲讀並同意 用户協議 隱私協議</translation>
+    </message>
+    <message>
+        <source>手机号/验证码/密码不能为空</source>
+        <translation>手機號/驗證碼/密碼不能為空</translation>
+    </message>
+    <message>
+        <source>请输入正确的手机号或者邮箱账号</source>
+        <translation>請輸入正確的手機號或者郵箱賬號</translation>
+    </message>
+    <message>
+        <source>登录失败, 错误信息 : </source>
+        <translation>登入失敗, 錯誤資訊 : </translation>
+    </message>
+    <message>
+        <source>获取用户信息失败, 错误信息 : </source>
+        <translation>獲取用户資訊失敗, 錯誤資訊 : </translation>
+    </message>
+    <message>
+        <source>用户注册失败 : </source>
+        <translation>用户註冊失敗 : </translation>
+    </message>
+    <message>
+        <source>用户注册成功</source>
+        <translation>用户註冊成功</translation>
+    </message>
+    <message>
+        <source>密码重置中...</source>
+        <translation>密碼重置中...</translation>
+    </message>
+    <message>
+        <source>重置密码失败,ret:%1</source>
+        <translation>重置密碼失敗,ret:%1</translation>
+    </message>
+    <message>
+        <source>重置密码成功，将转入到登录界面</source>
+        <translation>重置密碼成功，將轉入到登入介面</translation>
     </message>
 </context>
 <context>
@@ -424,6 +1678,164 @@
     </message>
 </context>
 <context>
+    <name>SettingsPage</name>
+    <message>
+        <source>网路线路切换</source>
+        <translation>網絡線路切換</translation>
+    </message>
+    <message>
+        <source>语言设置</source>
+        <translation>語言設定</translation>
+    </message>
+    <message>
+        <source>主题</source>
+        <translation>主題</translation>
+    </message>
+    <message>
+        <source>关闭主面板</source>
+        <translation>關閉主面板</translation>
+    </message>
+    <message>
+        <source>反馈与建议</source>
+        <translation>反饋與建議</translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation>關於</translation>
+    </message>
+    <message>
+        <source>网络线路一(默认)</source>
+        <translation>網絡線路一(預設)</translation>
+    </message>
+    <message>
+        <source>网络线路二(线路一无法使用时切换)</source>
+        <translation>網絡線路二(線路一無法使用時切換)</translation>
+    </message>
+    <message>
+        <source>简体中文(Simplified Chinese)</source>
+        <translation>簡體中文(Simplified Chinese)</translation>
+    </message>
+    <message>
+        <source>繁体中文(Traditional Chinese)</source>
+        <translation>繁體中文(Traditional Chinese)</translation>
+    </message>
+    <message>
+        <source>英文(English)</source>
+        <translation>英文(English)</translation>
+    </message>
+    <message>
+        <source>日语(Japanese)</source>
+        <translation>日語(Japanese)</translation>
+    </message>
+    <message>
+        <source>语言更改将在重启后生效</source>
+        <translation>語言更改將在重啓後生效</translation>
+    </message>
+    <message>
+        <source>立即重启</source>
+        <translation>立即重啓</translation>
+    </message>
+    <message>
+        <source>浅色</source>
+        <translation>淺色</translation>
+    </message>
+    <message>
+        <source>深色</source>
+        <translation>深色</translation>
+    </message>
+    <message>
+        <source>跟随系统</source>
+        <translation>跟隨系統</translation>
+    </message>
+    <message>
+        <source>最小化到系统托盘</source>
+        <translation>最小化到系統托盤</translation>
+    </message>
+    <message>
+        <source>退出程序</source>
+        <translation>退出程式</translation>
+    </message>
+    <message>
+        <source>检查更新</source>
+        <translation>檢查更新</translation>
+    </message>
+    <message>
+        <source>进入官网</source>
+        <translation>進入官網</translation>
+    </message>
+    <message>
+        <source>下载中心</source>
+        <translation>下載中心</translation>
+    </message>
+</context>
+<context>
+    <name>ShellNavigation</name>
+    <message>
+        <source>首页</source>
+        <translation>首頁</translation>
+    </message>
+    <message>
+        <source>设备</source>
+        <translation>裝置</translation>
+    </message>
+    <message>
+        <source>音效</source>
+        <translation>音效</translation>
+    </message>
+    <message>
+        <source>游戏音效</source>
+        <translation>遊戲音效</translation>
+    </message>
+    <message>
+        <source>战术感知</source>
+        <translation>戰術感知</translation>
+    </message>
+    <message>
+        <source>虚拟声道</source>
+        <translation>虛擬聲道</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>固件</source>
+        <translation>固件</translation>
+    </message>
+    <message>
+        <source>输入</source>
+        <translation>輸入</translation>
+    </message>
+    <message>
+        <source>混音</source>
+        <translation>混音</translation>
+    </message>
+    <message>
+        <source>输出</source>
+        <translation>輸出</translation>
+    </message>
+    <message>
+        <source>个人</source>
+        <translation>個人</translation>
+    </message>
+    <message>
+        <source>当前尚未连接设备</source>
+        <translation>當前尚未連接裝置</translation>
+    </message>
+    <message>
+        <source>当前设备不支持音效调节</source>
+        <translation>當前裝置不支援音效調節</translation>
+    </message>
+    <message>
+        <source>当前设备不支持战术感知</source>
+        <translation>當前裝置不支援戰術感知</translation>
+    </message>
+    <message>
+        <source>当前设备不支持虚拟声道功能</source>
+        <translation>當前裝置不支援虛擬聲道功能</translation>
+    </message>
+</context>
+<context>
     <name>SideBar</name>
     <message>
         <source>首页</source>
@@ -479,6 +1891,13 @@
     </message>
 </context>
 <context>
+    <name>SoundCardConsole</name>
+    <message>
+        <source>预设1</source>
+        <translation>預設1</translation>
+    </message>
+</context>
+<context>
     <name>SoundEffectCardWidget</name>
     <message>
         <source>当前音效</source>
@@ -491,6 +1910,109 @@
     <message>
         <source>默认音效</source>
         <translation>預設音效</translation>
+    </message>
+</context>
+<context>
+    <name>SoundEffectPages</name>
+    <message>
+        <source>自定义音效</source>
+        <translation>自定義音效</translation>
+    </message>
+    <message>
+        <source>当前尚未连接设备</source>
+        <translation>當前尚未連接裝置</translation>
+    </message>
+    <message>
+        <source>实时应用音效失败</source>
+        <translation>實時應用音效失敗</translation>
+    </message>
+    <message>
+        <source>实时应用音效成功</source>
+        <translation>實時應用音效成功</translation>
+    </message>
+    <message>
+        <source>Phone游戏音效</source>
+        <translation>Phone遊戲音效</translation>
+    </message>
+    <message>
+        <source>PC游戏音效</source>
+        <translation>PC遊戲音效</translation>
+    </message>
+    <message>
+        <source>Switch游戏音效</source>
+        <translation>Switch遊戲音效</translation>
+    </message>
+    <message>
+        <source>重置设备音效成功</source>
+        <translation>重置裝置音效成功</translation>
+    </message>
+    <message>
+        <source>重置设备音效失败 %1</source>
+        <translation>重置裝置音效失敗 %1</translation>
+    </message>
+    <message>
+        <source>音效保存至设备成功</source>
+        <translation>音效保存至裝置成功</translation>
+    </message>
+    <message>
+        <source>音效保存至设备失败 %1</source>
+        <translation>音效保存至裝置失敗 %1</translation>
+    </message>
+    <message>
+        <source>导出频点参数</source>
+        <translation>匯出頻點參數</translation>
+    </message>
+    <message>
+        <source>文本文件 (*.txt);;所有文件 (*)</source>
+        <translation>文本檔案 (*.txt);;所有檔案 (*)</translation>
+    </message>
+    <message>
+        <source>无法写入文件:
+%1</source>
+        <translation>無法寫入檔案:
+%1</translation>
+    </message>
+    <message>
+        <source>导出数据成功</source>
+        <translation>匯出數據成功</translation>
+    </message>
+    <message>
+        <source>频率设置</source>
+        <translation>頻率設定</translation>
+    </message>
+    <message>
+        <source>提示：当前频点[%1]将要设置的Hz值为%2Hz,已经超过可设置范围。
+频率设置范围为%3Hz-%4Hz</source>
+        <translation>提示：當前頻點[%1]將要設定的Hz值為%2Hz,已經超過可設定範圍。
+頻率設定範圍為%3Hz-%4Hz</translation>
+    </message>
+    <message>
+        <source>增益设置</source>
+        <translation>增益設定</translation>
+    </message>
+    <message>
+        <source>提示：当前频点[%1]将要设置的Gain值为%2dB,已经超过可设置范围。
+Gain设置范围为%3dB~%4dB，小数部分仅保留一位</source>
+        <translation>提示：當前頻點[%1]將要設定的Gain值為%2dB,已經超過可設定範圍。
+Gain設定範圍為%3dB~%4dB，小數部分僅保留一位</translation>
+    </message>
+    <message>
+        <source>Q值设置</source>
+        <translation>Q值設定</translation>
+    </message>
+    <message>
+        <source>提示：当前频点[%1]将要设置的Q值为%2,已经超过可设置范围。
+Q值设置范围为%3~%4，小数部分仅保留一位。Q值越小，曲线越宽，影响频点范围越大。</source>
+        <translation>提示：當前頻點[%1]將要設定的Q值為%2,已經超過可設定範圍。
+Q值設定範圍為%3~%4，小數部分僅保留一位。Q值越小，曲線越寬，影響頻點範圍越大。</translation>
+    </message>
+    <message>
+        <source>当前设备不支持音效调节</source>
+        <translation>當前裝置不支援音效調節</translation>
+    </message>
+    <message>
+        <source>当前设备不支持虚拟声道功能</source>
+        <translation>當前裝置不支援虛擬聲道功能</translation>
     </message>
 </context>
 <context>
@@ -556,6 +2078,191 @@
     </message>
 </context>
 <context>
+    <name>ThemeController</name>
+    <message>
+        <source>切换主题中...</source>
+        <translation>切換主題中...</translation>
+    </message>
+    <message>
+        <source>主题应用成功</source>
+        <translation>主題應用成功</translation>
+    </message>
+    <message>
+        <source>主题应用失败</source>
+        <translation>主題應用失敗</translation>
+    </message>
+    <message>
+        <source>当前已经是浅色主题</source>
+        <translation>當前已經是淺色主題</translation>
+    </message>
+    <message>
+        <source>当前已经是深色主题</source>
+        <translation>當前已經是深色主題</translation>
+    </message>
+    <message>
+        <source>当前已经跟随系统主题</source>
+        <translation>當前已經跟隨系統主題</translation>
+    </message>
+    <message>
+        <source>主题应用中...</source>
+        <translation>主題應用中...</translation>
+    </message>
+</context>
+<context>
+    <name>TwsDevicePage</name>
+    <message>
+        <source>开启此功能，耳机回盒后重新打开，将记忆APP设置的音量。</source>
+        <translation>開啓此功能，耳機回盒後重新開啟，將記憶APP設定的音量。</translation>
+    </message>
+    <message>
+        <source>关闭入耳检测功能，戴上耳机时将不会自动播放音乐，取下耳机时不会自动暂停音乐。</source>
+        <translation>關閉入耳檢測功能，戴上耳機時將不會自動播放音樂，取下耳機時不會自動暫停音樂。</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>通透模式</source>
+        <translation>通透模式</translation>
+    </message>
+    <message>
+        <source>降噪模式</source>
+        <translation>降噪模式</translation>
+    </message>
+    <message>
+        <source>左耳电量</source>
+        <translation>左耳電量</translation>
+    </message>
+    <message>
+        <source>右耳电量</source>
+        <translation>右耳電量</translation>
+    </message>
+    <message>
+        <source>当前音效</source>
+        <translation>當前音效</translation>
+    </message>
+    <message>
+        <source>当前使用 : </source>
+        <translation>當前使用 : </translation>
+    </message>
+    <message>
+        <source>默认音效</source>
+        <translation>預設音效</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>自定义按键</source>
+        <translation>自定義按鍵</translation>
+    </message>
+    <message>
+        <source>回盒记忆音量</source>
+        <translation>回盒記憶音量</translation>
+    </message>
+    <message>
+        <source>入耳检测功能</source>
+        <translation>入耳檢測功能</translation>
+    </message>
+    <message>
+        <source>上一首</source>
+        <translation>上一首</translation>
+    </message>
+    <message>
+        <source>播放/暂停</source>
+        <translation>播放/暫停</translation>
+    </message>
+    <message>
+        <source>下一首</source>
+        <translation>下一首</translation>
+    </message>
+    <message>
+        <source>音量加</source>
+        <translation>音量加</translation>
+    </message>
+    <message>
+        <source>音量减</source>
+        <translation>音量減</translation>
+    </message>
+    <message>
+        <source>语音助手</source>
+        <translation>語音助手</translation>
+    </message>
+    <message>
+        <source>关闭噪音管理</source>
+        <translation>關閉噪音管理</translation>
+    </message>
+    <message>
+        <source>通透</source>
+        <translation>通透</translation>
+    </message>
+    <message>
+        <source>允许外部声音</source>
+        <translation>允許外部聲音</translation>
+    </message>
+    <message>
+        <source>降噪</source>
+        <translation>降噪</translation>
+    </message>
+    <message>
+        <source>阻隔外部声音</source>
+        <translation>阻隔外部聲音</translation>
+    </message>
+    <message>
+        <source>左耳</source>
+        <translation>左耳</translation>
+    </message>
+    <message>
+        <source>噪声控制</source>
+        <translation>噪聲控制</translation>
+    </message>
+    <message>
+        <source>右耳</source>
+        <translation>右耳</translation>
+    </message>
+    <message>
+        <source>音量校准</source>
+        <translation>音量校準</translation>
+    </message>
+    <message>
+        <source>任意耳</source>
+        <translation>任意耳</translation>
+    </message>
+    <message>
+        <source>单击</source>
+        <translation>單擊</translation>
+    </message>
+    <message>
+        <source>双击</source>
+        <translation>雙擊</translation>
+    </message>
+    <message>
+        <source>三击</source>
+        <translation>三擊</translation>
+    </message>
+    <message>
+        <source>关闭功能</source>
+        <translation>關閉功能</translation>
+    </message>
+    <message>
+        <source>请在左右耳机均连接时设置自定义按键，仅单边连接会导致设置失败。受限于手势操作类别数量，功能大量启用后交互体验可能不佳，请自主选择并启用常用功能以满足日常需求。</source>
+        <translation>請在左右耳機均連接時設定自定義按鍵，僅單邊連接會導致設定失敗。受限於手勢操作類別數量，功能大量啓用後交互體驗可能不佳，請自主選擇並啓用常用功能以滿足日常需求。</translation>
+    </message>
+    <message>
+        <source>保存并应用</source>
+        <translation>保存並應用</translation>
+    </message>
+</context>
+<context>
+    <name>TwsPageControls</name>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+</context>
+<context>
     <name>USBSerialPort</name>
     <message>
         <source>No port found with VID: 0x%1, PID: 0x%2</source>
@@ -588,6 +2295,36 @@
     <message>
         <source>Device is not open</source>
         <translation>裝置未開啟</translation>
+    </message>
+</context>
+<context>
+    <name>UpgradeDeviceProbe</name>
+    <message>
+        <source>当前设备处于待升级状态，请点击「固件OTA升级」按钮进行升级</source>
+        <translation>當前裝置處於待升級狀態，請點擊「固件OTA升級」按鈕進行升級</translation>
+    </message>
+</context>
+<context>
+    <name>UpgradeRunControl</name>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>请先加载一个 .bin 文件</source>
+        <translation>請先加載一個 .bin 檔案</translation>
+    </message>
+    <message>
+        <source>当前尚未连接设备</source>
+        <translation>當前尚未連接裝置</translation>
+    </message>
+    <message>
+        <source>固件升级成功</source>
+        <translation>固件升級成功</translation>
+    </message>
+    <message>
+        <source>固件升级失败</source>
+        <translation>固件升級失敗</translation>
     </message>
 </context>
 <context>
@@ -670,6 +2407,53 @@
     <message>
         <source>修改信息失败, 错误信息 : </source>
         <translation>修改資訊失敗, 錯誤資訊 : </translation>
+    </message>
+</context>
+<context>
+    <name>VirtualSurroundPage</name>
+    <message>
+        <source>7.1虚拟环绕声</source>
+        <translation>7.1虛擬環繞聲</translation>
+    </message>
+    <message>
+        <source>5.1虚拟环绕声</source>
+        <translation>5.1虛擬環繞聲</translation>
+    </message>
+    <message>
+        <source>大空间</source>
+        <translation>大空間</translation>
+    </message>
+    <message>
+        <source>一般空间</source>
+        <translation>一般空間</translation>
+    </message>
+    <message>
+        <source>小空间</source>
+        <translation>小空間</translation>
+    </message>
+    <message>
+        <source>已开启</source>
+        <translation>已開啓</translation>
+    </message>
+    <message>
+        <source>未开启</source>
+        <translation>未開啓</translation>
+    </message>
+    <message>
+        <source>虚拟环绕音开启失败</source>
+        <translation>虛擬環繞音開啓失敗</translation>
+    </message>
+    <message>
+        <source>虚拟环绕音开启成功</source>
+        <translation>虛擬環繞音開啓成功</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>请先选择开启5.1或者7.1虚拟环绕声，鼠标点击 [5.1虚拟环绕声] 或者 [7.1虚拟环绕声] 即可开启。</source>
+        <translation>請先選擇開啓5.1或者7.1虛擬環繞聲，滑鼠點擊 [5.1虛擬環繞聲] 或者 [7.1虛擬環繞聲] 即可開啓。</translation>
     </message>
 </context>
 <context>

@@ -6,6 +6,8 @@
 #include "FirmwarePort.h"
 #include "Globals.h"
 #include "MixerStatus.h"
+#include "SchemeFileOperations.h"
+#include "SchemeList.h"
 #include "SoundCardDeviceInfo.h"
 #include "SoundCardDevicePage.h"
 #include "SoundCardDialogs.h"
@@ -19,10 +21,12 @@
 #include "USBDevice/AudioHidCtrl.h"
 #include "WorkspaceAutoSave.h"
 
+#include "ClickableLabel.h"
 #include "RoundedProgressBar.h"
 #include <QCoreApplication>
 #include <QDebug>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTimer>
 
 SoundCardConsole::SoundCardConsole(AppShell &shell, QWidget *window)
@@ -30,9 +34,10 @@ SoundCardConsole::SoundCardConsole(AppShell &shell, QWidget *window)
     , m_window(window)
     , m_state(shell.applicationDir())
     , m_dialogs(std::make_unique<SoundCardDialogs>())
-    // The silent save belongs to the schemes; until a scheme can be saved every attempt fails and is retried.
-    , m_autoSave(std::make_unique<WorkspaceAutoSave>(*this, nullptr))
+    , m_schemeList(std::make_unique<SchemeList>(*this))
+    , m_schemeFiles(std::make_unique<SchemeFileOperations>(*this))
 {
+    m_autoSave = std::make_unique<WorkspaceAutoSave>(*this, [this] { return m_schemeFiles->saveConfigScheme(false); });
     // The card's firmware download is the firmware area's; its progress comes back through this port.
     connect(this, &SoundCardConsole::firmwareDownloadRequested, this,
             [this](const QString &path) { m_shell.firmware().startSoundCardFirmwareDownload(path); });
@@ -100,8 +105,6 @@ void SoundCardConsole::restartWorkspaceChangeTimer()
 void SoundCardConsole::start()
 {
     m_autoSave->watchWorkspacePages({ m_soundcard_input_page, m_soundcard_mixer_page, m_soundcard_output_page });
-    if (m_devicePage)
-        m_autoSave->setSwitch(m_devicePage->m_swbtnwidget_scdev_autosave);
 }
 
 void SoundCardConsole::enableAutoSaveAfterDeviceConnected()
@@ -122,7 +125,30 @@ void SoundCardConsole::setDialogs(std::unique_ptr<SoundCardDialogs> dialogs)
 QWidget *SoundCardConsole::createSoundCardDevicePage()
 {
     m_devicePage = std::make_unique<SoundCardDevicePage>(*this);
-    return m_devicePage->createSoundCardDevicePage();
+    QWidget *page = m_devicePage->createSoundCardDevicePage();
+    m_autoSave->setSwitch(m_devicePage->m_swbtnwidget_scdev_autosave);
+    connect(m_devicePage->m_pbtn_scdev_new_config, &QPushButton::clicked, this,
+            [this] { m_schemeFiles->newConfigScheme(); });
+    connect(m_devicePage->m_pbtn_scdev_save_config, &QPushButton::clicked, this,
+            [this] { m_schemeFiles->saveConfigScheme(true); });
+    connect(m_devicePage->m_label_scdev_scheme_import, &ClickableLabel::clicked, this,
+            [this] { m_schemeFiles->chooseImportFile(); });
+    // A card already there: its schemes are listed and the auto-save is on, as after a connection.
+    if (currentCard()) {
+        loadConfigSchemesFromDir();
+        enableAutoSaveAfterDeviceConnected();
+    }
+    return page;
+}
+
+void SoundCardConsole::loadConfigSchemesFromDir()
+{
+    m_schemeList->loadConfigSchemesFromDir();
+}
+
+void SoundCardConsole::checkMatchingSchemeSlot()
+{
+    m_schemeList->checkMatchingSchemeSlot();
 }
 
 void SoundCardConsole::showDeviceInformation(const QString &hardwareVersion, const QString &serialNumber)
@@ -252,7 +278,10 @@ void SoundCardConsole::onSoundCardLinked(const SoundCardDeviceInfo &info)
             setMixerConfigByStatus(QByteArray(reinterpret_cast<const char *>(data), length), mixer);
     }
     querySoundCardDeviceDefaultConfig();
+    loadConfigSchemesFromDir();
     markWorkspaceSaved();
+    enableAutoSaveAfterDeviceConnected();
+    checkMatchingSchemeSlot();
 }
 
 void SoundCardConsole::onSoundCardStatusReport(AudioHidCtrl *card, const QVector<quint8> &report)

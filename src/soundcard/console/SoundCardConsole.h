@@ -18,6 +18,8 @@ class SoundCardMixerPage;
 class SoundCardOutputPage;
 class SoundCardDevicePage;
 class SoundCardDialogs;
+class SchemeList;
+class SchemeFileOperations;
 struct SoundCardDeviceInfo;
 class QWidget;
 
@@ -54,9 +56,12 @@ public:
     void connectStatusReports(AudioHidCtrl *card) override;
     void enableAutoSaveAfterDeviceConnected() override;
     void dropStatusConnection() override;
+    void loadConfigSchemesFromDir() override;
+    void checkMatchingSchemeSlot() override;
 
     // The console's half of linking a card: status reports connected, device information, status and
-    // live mixers read, the stored configurations read into the current scheme, the baseline set.
+    // live mixers read, the stored configurations read into the current scheme, the schemes listed and
+    // matched, the baseline set and the auto-save switched on.
     void onSoundCardLinked(const SoundCardDeviceInfo &info);
     // One level report of card; reports of any other card object, and short ones, are dropped.
     void onSoundCardStatusReport(AudioHidCtrl *card, const QVector<quint8> &report);
@@ -69,6 +74,8 @@ public:
     void setBusy(bool busy);
     SoundCardWorkspace &workspace();
     WorkspaceAutoSave &autoSave() const { return *m_autoSave; }
+    SchemeList &schemeList() const { return *m_schemeList; }
+    SchemeFileOperations &schemeFiles() const { return *m_schemeFiles; }
 
     // The device page's entry points.
     // "v" + the controller firmware, and the serial number.
@@ -128,6 +135,8 @@ private:
     bool m_busy = false;
     bool m_readInPending = false;
     std::unique_ptr<SoundCardWorkspace> m_workspace;
+    std::unique_ptr<SchemeList> m_schemeList;
+    std::unique_ptr<SchemeFileOperations> m_schemeFiles;
     std::unique_ptr<WorkspaceAutoSave> m_autoSave;
     // The watched pages' root widgets, as the builders returned them.
     QPointer<QWidget> m_soundcard_input_page, m_soundcard_mixer_page, m_soundcard_output_page;

@@ -81,4 +81,9 @@ struct SoundCardState
     Quarnel::Config curr_use_worksp_config;
     Quarnel::Config curr_device_config;
     Quarnel::Config m_default_config;
+
+    // The listed schemes, their files (same index, each inside the scheme folder) and the current one (-1: none).
+    QVector<Quarnel::ConfigScheme> m_config_schemes;
+    QStringList m_config_scheme_paths;
+    int m_curr_scheme_index = -1;
 };

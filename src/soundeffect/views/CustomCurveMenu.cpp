@@ -293,6 +293,14 @@ QStringList CustomCurveMenu::curveTexts(int navIndex) const
     return texts;
 }
 
+QVariant CustomCurveMenu::curveUserData(int navIndex, int row) const
+{
+    if (!isNavIndex(navIndex))
+        return {};
+    const QVector<CurveEntry> &curves = m_pages.at(navIndex).curves;
+    return row >= 0 && row < curves.size() ? curves.at(row).userData : QVariant();
+}
+
 QString CustomCurveMenu::navText(int index) const
 {
     return index >= 0 && index < m_navButtons.size() ? m_navButtons.at(index)->text() : QString();

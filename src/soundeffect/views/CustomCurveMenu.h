@@ -43,6 +43,8 @@ public:
     void clearCurves(int navIndex);
     void removeCurve(int navIndex, int row);
     QStringList curveTexts(int navIndex) const;
+    // The user data of a row; invalid outside the page's rows.
+    QVariant curveUserData(int navIndex, int row) const;
     QString navText(int index) const;
     void setCurrentCurveIndex(int navIndex, int row, bool emitSignals);
     void setCurrentNavIndex(int index);

@@ -28,6 +28,7 @@ public:
     void navigateTo(int code) override { navigations.append(code); }
     SideBar *familySideBar(int key) const override;
     void showFamilySideBar(int key) override { shownSideBars.append(key); }
+    int shownFamilySideBar() const override { return shownSideBars.isEmpty() ? firstSideBar : shownSideBars.last(); }
     void setUserItem(const QString &name, const QPixmap &avatar) override;
     void selectOldItem(int sideBar) override { oldItemSelections.append(sideBar); }
     int oldSelectItem() const override { return oldItem; }
@@ -46,6 +47,7 @@ public:
     void startCheckingUpgradeDevice(int mode, int intervalMs) override { probeStarts.append({ mode, intervalMs }); }
     void stopCheckingUpgradeDevice() override { ++probeStops; }
     int languageIndex() const override { return language; }
+    void showHomeEqThumbnail(bool thumbnail) override { homeThumbnails.append(thumbnail); }
     void updateCurrentEffectDisplay(const QString &name, const QString &iconPath) override
     {
         effectDisplays.append(name + QLatin1Char('|') + iconPath);
@@ -66,6 +68,7 @@ public:
     // Recorded calls.
     QVector<int> navigations;
     QVector<int> shownSideBars;
+    QVector<bool> homeThumbnails; // true: EQ thumbnail, false: effect picture
     QVector<ToastRecord> toasts;
     QStringList questions; // "title|text" of every confirm and alert
     QStringList appliedSheets;
@@ -84,6 +87,7 @@ public:
     int theme = 0;
     int language = 0;
     int oldItem = 0;
+    int firstSideBar = -1; // the family bar on display before any was placed; -1 none
     QMap<QString, QPixmap> pictures;
     QVector<SideBar *> sideBars;
     DeviceMonitorThread *monitor = nullptr;

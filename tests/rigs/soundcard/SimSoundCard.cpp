@@ -86,6 +86,18 @@ void SimSoundCardControl::clearCommands()
     m_commands.clear();
 }
 
+QByteArray SimSoundCardControl::takeReport(int length)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_model.takeReport(length);
+}
+
+void SimSoundCardControl::setLevels(const std::array<quint32, SimSoundCardModel::MeterSlots> &levels)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_model.levels = levels;
+}
+
 void SimSoundCardControl::handleOutputReport(const QByteArray &report)
 {
     if (report.size() != 9 || report.left(3) != QByteArray::fromHex("000205")
@@ -125,6 +137,8 @@ SimSoundCard::SimSoundCard()
 {
     SimHidBus::instance().plug(m_control);
     SimHidBus::instance().plug(m_status);
+    m_reportTimer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&m_reportTimer, &QTimer::timeout, [this] { sendReport(); });
 }
 
 void SimSoundCard::sendStatus(const QByteArray &data, int delayMs)
@@ -136,4 +150,45 @@ void SimSoundCard::unplug()
 {
     SimHidBus::instance().unplug(m_control);
     SimHidBus::instance().unplug(m_status);
+}
+
+void SimSoundCard::startReports(int perSecond)
+{
+    m_reportTimer.start(1000 / qMax(1, perSecond));
+}
+
+void SimSoundCard::stopReports()
+{
+    m_reportTimer.stop();
+}
+
+void SimSoundCard::setMusicLevels(bool on, unsigned seed)
+{
+    m_music = on;
+    m_musicSeed = seed;
+}
+
+void SimSoundCard::sendShortReports(int count, int length)
+{
+    m_shortCount = count;
+    m_shortLength = length;
+}
+
+void SimSoundCard::sendReport()
+{
+    if (m_music) {
+        std::array<quint32, SimSoundCardModel::MeterSlots> levels {};
+        for (quint32 &level : levels) {
+            m_musicSeed = m_musicSeed * 1103515245u + 12345u;
+            level = quint32((m_musicSeed >> 4) % (1u << 31)) >> ((m_musicSeed >> 28) % 7);
+        }
+        m_control->setLevels(levels);
+    }
+    int length = SimSoundCardModel::ReportLength;
+    if (m_shortCount > 0) {
+        --m_shortCount;
+        length = m_shortLength;
+    }
+    sendStatus(m_control->takeReport(length));
+    ++m_reportsSent;
 }

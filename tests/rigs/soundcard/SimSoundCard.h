@@ -4,6 +4,7 @@
 #include "SimSoundCardModel.h"
 
 #include <QMap>
+#include <QTimer>
 #include <memory>
 #include <mutex>
 
@@ -35,6 +36,10 @@ public:
     void useModel(bool on);
     // The model; read or change it only while no command is in flight.
     SimSoundCardModel &model() { return m_model; }
+
+    // The model's next status report (see SimSoundCardModel::takeReport).
+    QByteArray takeReport(int length);
+    void setLevels(const std::array<quint32, SimSoundCardModel::MeterSlots> &levels);
 
     // The commands received, decoded: command byte and the three arguments.
     QList<QByteArray> commands() const;
@@ -70,7 +75,26 @@ public:
     void sendStatus(const QByteArray &data, int delayMs = 0);
     void unplug();
 
+    // Sends the model's status report perSecond times a second from the caller's event loop until
+    // stopReports().
+    void startReports(int perSecond);
+    void stopReports();
+    // From now on every report draws new music-like levels (about -40 dB to full scale) from this seed;
+    // off keeps the model's levels as they stand.
+    void setMusicLevels(bool on, unsigned seed = 12345);
+    // The next `count` reports carry only `length` data bytes.
+    void sendShortReports(int count, int length);
+    int reportsSent() const { return m_reportsSent; }
+
 private:
+    void sendReport();
+
     std::shared_ptr<SimSoundCardControl> m_control;
     std::shared_ptr<SimHidDevice> m_status;
+    QTimer m_reportTimer;
+    bool m_music = false;
+    unsigned m_musicSeed = 0;
+    int m_shortCount = 0;
+    int m_shortLength = 0;
+    int m_reportsSent = 0;
 };

@@ -69,6 +69,29 @@ bool SimSoundCardModel::mixerByte(int channel, int pairBase, int otgBase, int re
 
 bool SimSoundCardModel::apply(quint8 command, quint8 a1, quint8 a2, quint8 a3)
 {
+    const bool setting = applySetting(command, a1, a2, a3);
+    if (setting && changeFlagAfterSet)
+        changed = true;
+    return setting;
+}
+
+QByteArray SimSoundCardModel::takeReport(int length)
+{
+    QByteArray report(ReportLength, char(0));
+    report[0] = char(changed ? 1 : 0);
+    report[1] = char(quint16(temperature) & 0xFF);
+    report[2] = char(quint16(temperature) >> 8);
+    for (int i = 0; i < MeterSlots; ++i) {
+        for (int b = 0; b < 4; ++b)
+            report[3 + 4 * i + b] = char(levels[size_t(i)] >> (8 * b));
+    }
+    changed = false;
+    report.truncate(length);
+    return report;
+}
+
+bool SimSoundCardModel::applySetting(quint8 command, quint8 a1, quint8 a2, quint8 a3)
+{
     const auto set = [this](int index, quint8 value) { status[index] = char(value); };
     switch (command) {
     case 0xA3: {

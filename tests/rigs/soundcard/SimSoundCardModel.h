@@ -15,13 +15,20 @@ public:
 
     SimSoundCardModel();
 
+    static constexpr int ReportLength = 99;
+    static constexpr int MeterSlots = 24;
+
     // Applies one set command (command byte and its three argument bytes); false for a command that is
-    // not a setting.
+    // not a setting. With changeFlagAfterSet, a setting raises the change flag of the next report.
     bool apply(quint8 command, quint8 a1, quint8 a2, quint8 a3);
     // The data a query answers with; false for a command that is not a query of the model.
     bool answer(quint8 command, quint8 a1, QByteArray &data) const;
 
     void restoreDefaults();
+
+    // The next status report: change flag, temperature (signed, low byte first) and the 24 levels (32-bit,
+    // low byte first), cut to `length` bytes; taking it clears the change flag.
+    QByteArray takeReport(int length = ReportLength);
 
     QByteArray status;
     std::array<QByteArray, 4> mixers;
@@ -29,7 +36,13 @@ public:
     std::array<QByteArray, 4> storedMixers;
     QMap<int, QByteArray> names; // 0x0A, 0x0B, 0x0C
 
+    bool changeFlagAfterSet = false;
+    bool changed = false; // the next report's change flag
+    qint16 temperature = 36;
+    std::array<quint32, MeterSlots> levels {};
+
 private:
+    bool applySetting(quint8 command, quint8 a1, quint8 a2, quint8 a3);
     // The mixer record byte of a channel of a per-face mixer family (first id of positions 0..5, and of OTG).
     bool mixerByte(int channel, int pairBase, int otgBase, int recordByte, quint8 value);
 };

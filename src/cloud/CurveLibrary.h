@@ -1,0 +1,54 @@
+#pragma once
+
+#include "CloudListContext.h"
+#include "CurveInfo.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+
+class AppShell;
+
+// The reference curves behind the editor's pickers: the local cache of every curve's points, the rows of
+// the product and target menus, the in-memory curve of each model and the default product curve.
+class CurveLibrary : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum Side { Product = 0, Target = 1 };
+
+    CurveLibrary(AppShell &shell, CloudListContext::CurveMap &curves, QObject *parent = nullptr);
+
+    // The maker's curves, downloaded into the cache when not stored yet.
+    void queryHalvorisAllEQFileCurve();
+    // Fills both menus (the caller empties them first) and caches the user's own curves.
+    void queryEarCurves();
+    void loadCurveGroups(const QJsonObject &data, bool allCurves, Side menu);
+    void selectDefaultSourceCurve();
+    // Fetches the maker's curve of one model into the model map.
+    void getEqFileByName(const QString &name);
+    // Stores a downloaded curve file under its name and id.
+    void cacheCurveFile(int id, const QString &fileUrl, const QString &nickname, const QByteArray &body, bool ok);
+
+    // Makes the product menu's "HALVORIS" row named exactly name current, drawing it; logs under logPrefix.
+    void selectProductCurveNamed(const QString &name, const char *logPrefix);
+    // The two menus' five pages, or only their "My Curve" pages.
+    void emptyCurvePages();
+    void emptyMyCurvePages();
+
+signals:
+    void notifyLoadSourceCurveDone(bool load);
+
+private:
+    // Starts the download of a curve that the cache does not hold under both its name and its id.
+    void cacheUnlessStored(const CurveInfo &curve, const QStringList &names, const QVector<int> &ids);
+    void postCurveQuery(const char *step, const QJsonObject &body, const QString &token,
+                        std::function<void(const QJsonObject &data)> onData);
+
+    AppShell &m_shell;
+    CloudListContext::CurveMap &m_curves;
+};

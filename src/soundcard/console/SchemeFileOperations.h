@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+class SoundCardConsole;
+
+namespace Quarnel {
+struct ConfigScheme;
+}
+
+// The scheme files' operations: new, import, export, delete, rename, save as, and the save that stores the
+// workspace both in the card and in the current scheme's file. Every file written lies in the scheme folder
+// (export: where the user chose); every scheme write replaces its file whole or leaves it as it was.
+class SchemeFileOperations
+{
+public:
+    explicit SchemeFileOperations(SoundCardConsole &console);
+
+    // Not empty, and usable as a file name in the scheme folder.
+    static bool isValidSchemeName(const QString &name);
+
+    // The device page's buttons: new, import (file choice, then the import from the event loop), save.
+    void newConfigScheme();
+    void chooseImportFile();
+    void importConfigScheme(const QString &path);
+    // The rows' menu; an index out of the list does nothing.
+    void exportConfigScheme(int index);
+    void deleteConfigScheme(int index);
+    void renameConfigScheme(int index);
+    void saveAsConfigScheme(int index);
+    // The card stores its settings as the current slot and the workspace goes into the scheme's file.
+    bool saveConfigScheme(bool showMessages);
+    bool saveWorkspaceConfig(const QString &fileName);
+
+private:
+    bool validIndex(int index) const;
+    // Runs a modal dialog with the console busy, so no idle save or scheme operation starts inside it;
+    // false when something else is running.
+    template<typename Dialog> bool whileBusy(Dialog dialog);
+    // True when another listed scheme (not except) has name, in any letter case.
+    bool nameTaken(const QString &name, int except = -1) const;
+    // Tells the user why name cannot be taken (not usable, or taken); false when it can.
+    bool refuseName(const QString &name, int except = -1) const;
+    bool makeFolder() const;
+    QString pathInFolder(const QString &name) const;
+    void rebuildListLater();
+    void toast(const QString &text, int ms, bool error) const;
+
+    SoundCardConsole &m_console;
+};

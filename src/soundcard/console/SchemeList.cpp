@@ -1,0 +1,336 @@
+#include "SchemeList.h"
+
+#include "ClickableLabel.h"
+#include "CustomMenu.h"
+#include "SchemeFileOperations.h"
+#include "SoundCardConsole.h"
+#include "SoundCardDevicePage.h"
+#include "SoundCardWorkspace.h"
+#include "WorkspaceAutoSave.h"
+
+#include <QButtonGroup>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QRadioButton>
+#include <QSet>
+#include <QVBoxLayout>
+
+using Quarnel::ConfigSlot;
+
+namespace {
+
+ConfigSlot otherSlot(ConfigSlot slot)
+{
+    return slot == ConfigSlot::A ? ConfigSlot::B : ConfigSlot::A;
+}
+
+QRadioButton *radio()
+{
+    auto *button = new QRadioButton(QString());
+    button->setObjectName(QStringLiteral("radiobtn_config_item_select"));
+    return button;
+}
+
+ClickableLabel *nameLabel(const QString &text, const QString &objectName)
+{
+    auto *label = new ClickableLabel(text);
+    label->setObjectName(objectName);
+    label->setWordWrap(false);
+    label->setElideEnabled(true);
+    return label;
+}
+
+QFrame *separator()
+{
+    auto *line = new QFrame;
+    line->setObjectName(QStringLiteral("frame_line_config_scheme"));
+    line->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setFixedHeight(1);
+    line->setFrameShape(QFrame::NoFrame);
+    line->setFrameShadow(QFrame::Plain);
+    return line;
+}
+
+// The A or B line of a row: the configuration's name, then its radio.
+QHBoxLayout *slotLine(ClickableLabel *label, QRadioButton *button)
+{
+    auto *line = new QHBoxLayout;
+    line->setContentsMargins(36, 0, 20, 0);
+    line->setSpacing(0);
+    line->addWidget(label, 1);
+    line->addWidget(button, 0, Qt::AlignVCenter);
+    return line;
+}
+
+} // namespace
+
+SchemeList::SchemeList(SoundCardConsole &console)
+    : m_console(console)
+{
+}
+
+QString SchemeList::configSchemeDirPath() const
+{
+    return m_console.schemeFolder();
+}
+
+QString SchemeList::displayName(const Quarnel::ConfigScheme &scheme, const QString &path)
+{
+    return scheme.schemeName.isEmpty() ? QFileInfo(path).completeBaseName() : scheme.schemeName;
+}
+
+void SchemeList::loadConfigSchemesFromDir()
+{
+    SoundCardDevicePage *page = m_console.devicePage();
+    if (!page || !page->m_vlayout_config_scheme_list || !page->m_btngroup_config_scheme
+        || !page->m_btngroup_config_slot)
+        return;
+    const QString folder = configSchemeDirPath();
+    if (!QDir().mkpath(folder)) {
+        qWarning() << "loadConfigSchemesFromDir: cannot create dir" << folder;
+        return;
+    }
+
+    for (QButtonGroup *group : { page->m_btngroup_config_scheme, page->m_btngroup_config_slot }) {
+        for (QAbstractButton *button : group->buttons())
+            group->removeButton(button);
+    }
+    QVBoxLayout *layout = page->m_vlayout_config_scheme_list;
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            // A row may be the sender of the signal that led here.
+            widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    SoundCardState &state = m_console.state();
+    state.m_config_schemes.clear();
+    state.m_config_scheme_paths.clear();
+    state.m_curr_scheme_index = -1;
+
+    const QFileInfoList files
+        = QDir(folder).entryInfoList({ QStringLiteral("*.ini") }, QDir::Files | QDir::Readable, QDir::Time);
+    QSet<QString> seen;
+    for (const QFileInfo &file : files) {
+        const QString path = file.absoluteFilePath();
+        bool ok = false;
+        const Quarnel::ConfigScheme scheme = Quarnel::ConfigScheme::load(path, &ok);
+        if (!ok) {
+            qDebug() << "loadConfigSchemesFromDir: skip invalid scheme" << path;
+            continue;
+        }
+        const QString name = displayName(scheme, path);
+        if (seen.contains(name)) {
+            qDebug() << "loadConfigSchemesFromDir: skip duplicate scheme" << name << path;
+            continue;
+        }
+        seen.insert(name);
+        state.m_config_schemes.append(scheme);
+        state.m_config_scheme_paths.append(path);
+        layout->addWidget(rowFor(state.m_config_schemes.size() - 1));
+    }
+    layout->addStretch(1);
+
+    matchCard();
+    qDebug() << "loadConfigSchemesFromDir:" << state.m_config_schemes.size() << "schemes from" << folder;
+    if (state.m_curr_scheme_index < 0)
+        qDebug() << "loadConfigSchemesFromDir: no scheme matched current device config";
+}
+
+void SchemeList::matchCard()
+{
+    SoundCardState &state = m_console.state();
+    for (int index = 0; index < state.m_config_schemes.size(); ++index) {
+        Quarnel::ConfigScheme &scheme = state.m_config_schemes[index];
+        for (ConfigSlot slot : { scheme.activeConfig, otherSlot(scheme.activeConfig) }) {
+            if (!Quarnel::sameConfig(state.curr_device_config, scheme.config(slot)))
+                continue;
+            state.m_curr_scheme_index = index;
+            scheme.activeConfig = slot; // in memory only
+            state.curr_use_config_scheme = scheme;
+            const QString slotText = Quarnel::configSlotToText(slot);
+            qDebug() << "loadConfigSchemesFromDir: matched scheme" << scheme.schemeName << "slot" << slotText;
+            check(index, slot, false);
+            SoundCardDevicePage *page = m_console.devicePage();
+            qDebug() << "loadConfigSchemesFromDir: select scheme" << scheme.schemeName << "slot" << slotText
+                     << "titleChecked" << page->m_btngroup_config_scheme->button(index)->isChecked() << "slotChecked"
+                     << page->m_btngroup_config_slot->button(index * 2 + int(slot))->isChecked();
+            return;
+        }
+    }
+}
+
+void SchemeList::check(int index, ConfigSlot slot, bool silently)
+{
+    SoundCardDevicePage *page = m_console.devicePage();
+    for (QAbstractButton *button : { page->m_btngroup_config_scheme->button(index),
+                                     page->m_btngroup_config_slot->button(index * 2 + int(slot)) }) {
+        if (!button || button->isChecked())
+            continue;
+        const bool blocked = button->blockSignals(silently || button->signalsBlocked());
+        button->setChecked(true);
+        button->blockSignals(blocked);
+    }
+}
+
+QWidget *SchemeList::rowFor(int index)
+{
+    SoundCardDevicePage *page = m_console.devicePage();
+    const SoundCardState &state = m_console.state();
+    const Quarnel::ConfigScheme &scheme = state.m_config_schemes.at(index);
+    return createSoundCardConfigItem(index, page->m_btngroup_config_scheme, page->m_btngroup_config_slot,
+                                     displayName(scheme, state.m_config_scheme_paths.at(index)), scheme.configAName,
+                                     scheme.configBName,
+                                     [this, index](ConfigSlot slot) { applyConfigScheme(index, slot); });
+}
+
+QWidget *SchemeList::createSoundCardConfigItem(int index, QButtonGroup *schemeGroup, QButtonGroup *slotGroup,
+                                               const QString &name, const QString &configAName,
+                                               const QString &configBName,
+                                               std::function<void(Quarnel::ConfigSlot)> onSelect)
+{
+    auto *row = new QWidget;
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *rowLayout = new QVBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->setSpacing(0);
+
+    auto *title = new QHBoxLayout;
+    title->setContentsMargins(24, 16, 24, 16);
+    title->setSpacing(0);
+    QRadioButton *schemeRadio = radio();
+    schemeGroup->addButton(schemeRadio, index);
+    ClickableLabel *nameText = nameLabel(name, QStringLiteral("cklabel_config_item_name"));
+    auto *action = new ClickableLabel(QString());
+    action->setObjectName(QStringLiteral("cklabel_config_item_action"));
+    title->addWidget(schemeRadio, 0, Qt::AlignVCenter);
+    title->addWidget(nameText, 1);
+    title->addWidget(action, 0);
+
+    auto *abArea = new QWidget;
+    abArea->setObjectName(QStringLiteral("widget_scheme_ab"));
+    abArea->setContentsMargins(0, 0, 0, 0);
+    auto *abLayout = new QVBoxLayout(abArea);
+    abLayout->setContentsMargins(0, 8, 0, 8);
+    abLayout->setSpacing(8);
+    ClickableLabel *aName = nameLabel(configAName, QStringLiteral("cklabel_config_a_name"));
+    ClickableLabel *bName = nameLabel(configBName, QStringLiteral("cklabel_config_b_name"));
+    QRadioButton *aRadio = radio();
+    QRadioButton *bRadio = radio();
+    slotGroup->addButton(aRadio, index * 2 + int(ConfigSlot::A));
+    slotGroup->addButton(bRadio, index * 2 + int(ConfigSlot::B));
+    abLayout->addLayout(slotLine(aName, aRadio));
+    abLayout->addWidget(separator());
+    abLayout->addLayout(slotLine(bName, bRadio));
+
+    rowLayout->addLayout(title);
+    rowLayout->addWidget(abArea);
+    rowLayout->addStretch(1);
+
+    auto *menu = new CustomMenu(action);
+    menu->setItems({ QObject::tr("导出"), QObject::tr("删除"), QObject::tr("重命名"), QObject::tr("另存为") });
+    menu->setRadioButtonsVisible(false);
+
+    QObject::connect(schemeRadio, &QRadioButton::clicked, &m_console, [this, index, slotGroup, onSelect] {
+        const int checked = slotGroup->checkedId();
+        if (checked >= 0 && checked / 2 == index)
+            return;
+        const QVector<Quarnel::ConfigScheme> &schemes = m_console.state().m_config_schemes;
+        onSelect(index < schemes.size() ? schemes.at(index).activeConfig : ConfigSlot::A);
+    });
+    QObject::connect(aRadio, &QRadioButton::clicked, &m_console, [onSelect] { onSelect(ConfigSlot::A); });
+    QObject::connect(bRadio, &QRadioButton::clicked, &m_console, [onSelect] { onSelect(ConfigSlot::B); });
+    QObject::connect(aName, &ClickableLabel::clicked, &m_console, [aRadio, onSelect] {
+        aRadio->setChecked(true);
+        onSelect(ConfigSlot::A);
+    });
+    QObject::connect(bName, &ClickableLabel::clicked, &m_console, [bRadio, onSelect] {
+        bRadio->setChecked(true);
+        onSelect(ConfigSlot::B);
+    });
+    QObject::connect(nameText, &ClickableLabel::clicked, &m_console,
+                     [abArea] { abArea->setVisible(abArea->isHidden()); });
+    QObject::connect(action, &ClickableLabel::clicked, &m_console, [action, menu] {
+        menu->setMenuWidth(100);
+        const QPoint origin = action->mapToGlobal(QPoint(0, 0));
+        menu->exec(QPoint(origin.x() - menu->width() + 24, origin.y() + action->height()));
+    });
+    QObject::connect(menu, &CustomMenu::itemClicked, &m_console, [this, index](int item) {
+        SchemeFileOperations &files = m_console.schemeFiles();
+        switch (item) {
+        case 0:
+            files.exportConfigScheme(index);
+            break;
+        case 1:
+            files.deleteConfigScheme(index);
+            break;
+        case 2:
+            files.renameConfigScheme(index);
+            break;
+        case 3:
+            files.saveAsConfigScheme(index);
+            break;
+        default:
+            break;
+        }
+    });
+    return row;
+}
+
+void SchemeList::appendRow()
+{
+    SoundCardDevicePage *page = m_console.devicePage();
+    if (!page || !page->m_vlayout_config_scheme_list)
+        return;
+    QVBoxLayout *layout = page->m_vlayout_config_scheme_list;
+    const int index = m_console.state().m_config_schemes.size() - 1;
+    // The list ends in its stretch: the separator and the row go just before it.
+    const int end = qMax(0, layout->count() - 1);
+    layout->insertWidget(end, separator());
+    layout->insertWidget(end + 1, rowFor(index));
+}
+
+void SchemeList::applyConfigScheme(int index, ConfigSlot slot)
+{
+    SoundCardState &state = m_console.state();
+    if (index < 0 || index >= state.m_config_schemes.size() || m_console.isBusy())
+        return;
+    state.m_curr_scheme_index = index;
+    state.m_config_schemes[index].activeConfig = slot;
+    state.curr_use_config_scheme = state.m_config_schemes.at(index);
+    // Only the active slot changes: a failed write costs nothing the file held.
+    state.m_config_schemes.at(index).save(state.m_config_scheme_paths.at(index));
+    if (m_console.devicePage())
+        check(index, slot, true);
+    const Quarnel::Config config = state.curr_use_config_scheme.config(slot);
+    m_console.workspace().applyWorkspaceConfig(config);
+    state.curr_use_worksp_config = config;
+    m_console.autoSave().clearDirty();
+}
+
+void SchemeList::checkMatchingSchemeSlot()
+{
+    SoundCardDevicePage *page = m_console.devicePage();
+    if (!page || !page->m_btngroup_config_scheme)
+        return;
+    const int checked = page->m_btngroup_config_scheme->checkedId();
+    if (checked < 0)
+        return;
+    SoundCardState &state = m_console.state();
+    Quarnel::ConfigScheme &scheme = state.curr_use_config_scheme;
+    for (ConfigSlot slot : { scheme.activeConfig, otherSlot(scheme.activeConfig) }) {
+        const bool same = Quarnel::sameConfig(state.curr_device_config, scheme.config(slot));
+        qDebug() << "curr_use_worksp_config == curr_use_config_scheme.config" << same << "checkedId" << checked
+                 << "slot" << int(slot);
+        if (same) {
+            check(checked, slot, true);
+            return;
+        }
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Quarnel/ConfigScheme.h"
+
+#include <QString>
+#include <functional>
+
+class QButtonGroup;
+class QVBoxLayout;
+class QWidget;
+class SoundCardConsole;
+
+// The device page's list of configuration schemes: one row per scheme file of the scheme folder, the
+// scheme the card runs found by comparing configurations, and the choice of a scheme and slot, which
+// applies that configuration to the card.
+class SchemeList
+{
+public:
+    explicit SchemeList(SoundCardConsole &console);
+
+    // The application folder + "/ConfigScheme".
+    QString configSchemeDirPath() const;
+    // Rebuilds the rows from the folder (newest file first) and selects the scheme the card runs.
+    void loadConfigSchemesFromDir();
+    // One row; the caller puts it into the list's layout.
+    QWidget *createSoundCardConfigItem(int index, QButtonGroup *schemeGroup, QButtonGroup *slotGroup,
+                                       const QString &name, const QString &configAName, const QString &configBName,
+                                       std::function<void(Quarnel::ConfigSlot)> onSelect);
+    // Makes scheme index current with slot and applies that configuration.
+    void applyConfigScheme(int index, Quarnel::ConfigSlot slot);
+    // Appends the row of the last listed scheme, after a separator, before the list's final stretch.
+    void appendRow();
+    // With a scheme checked, checks (silently) its slot whose configuration equals the card's.
+    void checkMatchingSchemeSlot();
+
+    // A scheme's name in the list: its own, or its file's base name when it has none.
+    static QString displayName(const Quarnel::ConfigScheme &scheme, const QString &path);
+
+private:
+    QWidget *rowFor(int index);
+    void matchCard();
+    void check(int index, Quarnel::ConfigSlot slot, bool silently);
+
+    SoundCardConsole &m_console;
+};

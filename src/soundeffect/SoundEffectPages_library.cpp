@@ -1,0 +1,120 @@
+#include "SoundEffectPages.h"
+
+#include "CustomMenu.h"
+#include "ClickableLabel.h"
+#include "CustomToolButton.h"
+#include "DynamicButtonBar.h"
+#include "GameEqPages.h"
+#include "GradientButton.h"
+#include "LibraryColumn.h"
+#include "SearchLineEdit.h"
+
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QPixmap>
+#include <QStackedWidget>
+
+void SoundEffectPages::createLibrary()
+{
+    m_games = new GameEqPages(m_shell, *this, this);
+    m_library = new LibraryColumn(m_shell, *this, *m_games, this);
+    // Reopening the sound-effect page clicks the tab the rule chose; reopening the game page selects the
+    // platform shown last (the bar loads it only when the index changes).
+    connect(this, &SoundEffectPages::libraryTabRequested, this, [this](int tab) {
+        setCurrGroupIndex(tab);
+        if (GradientButton *button = m_library->groupButton(tab))
+            button->click();
+    });
+    connect(this, &SoundEffectPages::gamePlatformRequested, this, [this](int platform) {
+        if (DynamicButtonBar *bar = m_games->gamePageBar())
+            bar->setCurrentIndex(platform);
+    });
+}
+
+void SoundEffectPages::applyGameThemeIcons(int theme)
+{
+    m_games->applyThemeIcons(theme);
+    if (DynamicButtonBar *bar = m_library->m_dynamic_btnbar_game) {
+        const QStringList icons = GameEqPages::platformIcons(theme);
+        for (int i = 0; i < icons.size(); ++i)
+            bar->setButtonIcon(i, QIcon(icons.at(i)));
+    }
+}
+
+QString SoundEffectPages::queryGameNameAndUpdateSelectedStatusByEQId(const QString &eqId)
+{
+    return m_games->queryGameNameAndUpdateSelectedStatusByEQId(eqId);
+}
+
+QString SoundEffectPages::earModelSelectorText() const
+{
+    return m_library->m_customtool_btn_earname ? m_library->m_customtool_btn_earname->currentText() : QString();
+}
+
+void SoundEffectPages::setEarModelSelectorVisible(bool visible)
+{
+    if (m_library->m_customtool_btn_earname)
+        m_library->m_customtool_btn_earname->setVisible(visible);
+}
+
+void SoundEffectPages::setOfficialEqTabVisible(bool visible)
+{
+    if (m_library->m_gbtn_office_eq)
+        m_library->m_gbtn_office_eq->setVisible(visible);
+}
+
+void SoundEffectPages::setCurrentEqListTab(int tab)
+{
+    setCurrGroupIndex(tab);
+}
+
+void SoundEffectPages::setLibraryBarShown(int bar)
+{
+    if (m_library->m_stacked_sort_filter)
+        m_library->setBarShown(bar);
+}
+
+void SoundEffectPages::showLibrarySearchView()
+{
+    if (m_library->m_stacked_se_groups)
+        m_library->showSearchView();
+}
+
+int SoundEffectPages::currentEarphoneIndex() const
+{
+    return m_library->m_customtool_btn_earname ? m_library->m_customtool_btn_earname->currentIndex() : -1;
+}
+
+void SoundEffectPages::setAuthorAvatar(const QPixmap &picture)
+{
+    if (m_library->m_label_curr_showeq_icon)
+        m_library->m_label_curr_showeq_icon->setPixmap(
+            picture.scaled(80, 80, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void SoundEffectPages::setSortLabelText(const QString &text)
+{
+    if (m_library->m_label_sort)
+        m_library->m_label_sort->setText(text);
+}
+
+void SoundEffectPages::setEarModelSelectorItems(const QStringList &names)
+{
+    if (CustomToolButton *selector = m_library->m_customtool_btn_earname) {
+        // A refill is no choice of the user: no list reloads.
+        const QSignalBlocker blocker(selector);
+        selector->clear();
+        selector->addItems(names);
+        selector->setCurrentIndex(-1);
+    }
+}
+
+QStringList SoundEffectPages::earModelSelectorItems() const
+{
+    return m_library->m_customtool_btn_earname ? m_library->m_customtool_btn_earname->itemTexts() : QStringList();
+}
+
+QString SoundEffectPages::librarySearchText() const
+{
+    return m_library->m_searchedit_se ? m_library->m_searchedit_se->text() : QString();
+}

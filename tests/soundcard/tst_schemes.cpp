@@ -1,0 +1,654 @@
+#include "ClickableLabel.h"
+#include "ConsoleRig.h"
+#include "CustomMenu.h"
+#include "Quarnel/ConfigScheme.h"
+#include "SchemeFileOperations.h"
+#include "SchemeList.h"
+#include "SchemeNameDialog.h"
+#include "SoundCardConsole.h"
+#include "SoundCardDeviceInfo.h"
+#include "SoundCardDevicePage.h"
+#include "SoundCardDialogs.h"
+#include "SwitchButton.h"
+#include "SwitchButtonWidget.h"
+#include "TestRegistry.h"
+#include "ThemeSheets.h"
+#include "WorkspaceAutoSave.h"
+
+#include <QButtonGroup>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QPushButton>
+#include <QQueue>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+using Quarnel::Config;
+using Quarnel::ConfigScheme;
+using Quarnel::ConfigSlot;
+
+namespace {
+
+// Answers the console's dialogs from queues; an empty queue cancels.
+class ScriptedDialogs : public SoundCardDialogs
+{
+public:
+    QString getOpenFileName(QWidget *, const QString &, const QString &) override
+    {
+        return openFiles.isEmpty() ? QString() : openFiles.dequeue();
+    }
+    QString getSaveFileName(QWidget *, const QString &, const QString &proposed, const QString &) override
+    {
+        proposals << proposed;
+        return saveFiles.isEmpty() ? QString() : saveFiles.dequeue();
+    }
+    bool askSchemeNames(QWidget *, const QString &title, bool prefill, SchemeNames &names) override
+    {
+        titles << title;
+        offered << (prefill ? names.scheme : QString());
+        if (answers.isEmpty())
+            return false;
+        names = answers.dequeue();
+        return true;
+    }
+
+    QQueue<QString> openFiles, saveFiles;
+    QQueue<SchemeNames> answers;
+    QStringList proposals, titles, offered;
+};
+
+SchemeNames named(const QString &scheme)
+{
+    return { scheme, QStringLiteral("Quiet"), QStringLiteral("Loud") };
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList iniFiles(const QString &dir)
+{
+    return QDir(dir).entryList({ QStringLiteral("*") }, QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+class TestSchemes : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_appDir;
+    std::unique_ptr<ConsoleRig> m_rig;
+    std::vector<std::unique_ptr<QWidget>> m_pages;
+    ScriptedDialogs *m_dialogs = nullptr;
+
+    SoundCardConsole &console() { return *m_rig->console; }
+    SoundCardState &state() { return console().state(); }
+    SchemeFileOperations &files() { return console().schemeFiles(); }
+    SoundCardDevicePage &page() { return *console().devicePage(); }
+    QString folder() const { return m_appDir->path() + QStringLiteral("/ConfigScheme"); }
+    QString inFolder(const QString &file) const { return folder() + QLatin1Char('/') + file; }
+
+    Config live() { return state().curr_device_config; }
+    // Sounds different from the card's live configuration.
+    Config other(int step = 10)
+    {
+        Config config = live();
+        config.monitor.gainValue += step;
+        return config;
+    }
+
+    // A scheme file, last modified ageSeconds ago.
+    QString write(const QString &path, const QString &name, const Config &a, const Config &b,
+                  ConfigSlot active = ConfigSlot::A, int ageSeconds = 0)
+    {
+        ConfigScheme scheme;
+        scheme.schemeName = name;
+        scheme.configA = a;
+        scheme.configB = b;
+        scheme.activeConfig = active;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        scheme.save(path);
+        QFile file(path);
+        file.open(QIODevice::ReadWrite);
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime);
+        return path;
+    }
+    QString rowName(int index)
+    {
+        QAbstractButton *radio = page().m_btngroup_config_scheme->button(index);
+        return radio
+            ? radio->parentWidget()->findChild<ClickableLabel *>(QStringLiteral("cklabel_config_item_name"))->text()
+            : QString();
+    }
+    CustomMenu *rowMenu(int index)
+    {
+        return page().m_btngroup_config_scheme->button(index)->parentWidget()->findChild<CustomMenu *>();
+    }
+    // Lets the rebuild that delete, rename and save as leave behind run.
+    void settle() { QCoreApplication::processEvents(); }
+    QStringList toastTexts() const
+    {
+        QStringList texts;
+        for (const FakeAppShell::ToastRecord &toast : m_rig->shell.toasts)
+            texts << toast.text;
+        return texts;
+    }
+    void selectScheme(int index, ConfigSlot slot)
+    {
+        state().m_curr_scheme_index = index;
+        state().curr_use_config_scheme = state().m_config_schemes.at(index);
+        state().curr_use_config_scheme.activeConfig = slot;
+    }
+
+private slots:
+    void init()
+    {
+        m_appDir = std::make_unique<QTemporaryDir>();
+        m_rig = std::make_unique<ConsoleRig>();
+        m_pages = m_rig->buildPagesOnModel(m_appDir->path());
+        console().querySoundCardDeviceStatus();
+        console().markWorkspaceSaved();
+        auto dialogs = std::make_unique<ScriptedDialogs>();
+        m_dialogs = dialogs.get();
+        console().setDialogs(std::move(dialogs));
+        m_rig->clearCommands();
+        m_rig->shell.toasts.clear();
+    }
+
+    void cleanup()
+    {
+        m_pages.clear();
+        m_rig.reset();
+        m_appDir.reset();
+    }
+
+    void listsNewestOfEachNameAndBaseNamesForNamelessSchemes()
+    {
+        write(inFolder(QStringLiteral("Live.ini")), QStringLiteral("Live"), other(), other(), ConfigSlot::A, 300);
+        const QString newer = write(inFolder(QStringLiteral("Live again.ini")), QStringLiteral("Live"), other(),
+                                    other(), ConfigSlot::A, 10);
+        write(inFolder(QStringLiteral("Plain.ini")), QString(), other(), other(), ConfigSlot::A, 100);
+        QFile junk(inFolder(QStringLiteral("junk.ini")));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write("[Scheme]\nscheme_name=junk\n");
+        junk.close();
+
+        console().loadConfigSchemesFromDir();
+        QCOMPARE(state().m_config_scheme_paths, QStringList({ newer, inFolder(QStringLiteral("Plain.ini")) }));
+        QCOMPARE(rowName(0), QStringLiteral("Live"));
+        QCOMPARE(rowName(1), QStringLiteral("Plain"));
+        QVERIFY(state().m_config_schemes.at(1).schemeName.isEmpty());
+        QCOMPARE(state().m_curr_scheme_index, -1);
+        QCOMPARE(page().m_btngroup_config_slot->buttons().size(), 4);
+    }
+
+    void cardMatchingSlotBSelectsItInMemoryOnly()
+    {
+        const QString older
+            = write(inFolder(QStringLiteral("Old.ini")), QStringLiteral("Old"), live(), live(), ConfigSlot::A, 500);
+        const QString path
+            = write(inFolder(QStringLiteral("Gig.ini")), QStringLiteral("Gig"), other(), live(), ConfigSlot::A, 10);
+        const QByteArray before = contents(path);
+        console().loadConfigSchemesFromDir();
+        QCOMPARE(state().m_config_scheme_paths.first(), path); // both match: the newest wins
+        QCOMPARE(state().m_curr_scheme_index, 0);
+        QCOMPARE(state().curr_use_config_scheme.activeConfig, ConfigSlot::B);
+        QCOMPARE(state().m_config_schemes.at(0).activeConfig, ConfigSlot::B);
+        QVERIFY(page().m_btngroup_config_scheme->button(0)->isChecked());
+        QCOMPARE(page().m_btngroup_config_slot->checkedId(), 1);
+        QCOMPARE(contents(path), before);
+        QVERIFY(m_rig->commands().isEmpty());
+        Q_UNUSED(older)
+    }
+
+    void clickingTheCurrentRowAppliesNothingButItsSlotRadioApplies()
+    {
+        const Config b = other();
+        write(inFolder(QStringLiteral("Gig.ini")), QStringLiteral("Gig"), live(), b);
+        console().loadConfigSchemesFromDir();
+        QCOMPARE(page().m_btngroup_config_slot->checkedId(), 0);
+
+        page().m_btngroup_config_scheme->button(0)->click();
+        QVERIFY(m_rig->shell.toasts.isEmpty());
+
+        page().m_btngroup_config_slot->button(1)->click();
+        QCOMPARE(m_rig->shell.lastToast(), tr("加载预设配置成功"));
+        QCOMPARE(state().curr_use_config_scheme.activeConfig, ConfigSlot::B);
+        QVERIFY(Quarnel::sameConfig(state().curr_use_worksp_config, b));
+        QVERIFY(!console().autoSave().isDirty());
+        bool ok = false;
+        QCOMPARE(ConfigScheme::load(inFolder(QStringLiteral("Gig.ini")), &ok).activeConfig, ConfigSlot::B);
+
+        m_rig->shell.toasts.clear();
+        page().m_btngroup_config_slot->button(0)->click();
+        QCOMPARE(m_rig->shell.lastToast(), tr("加载预设配置成功"));
+        QCOMPARE(state().curr_use_config_scheme.activeConfig, ConfigSlot::A);
+    }
+
+    void nameLabelFoldsTheSlotArea()
+    {
+        write(inFolder(QStringLiteral("Gig.ini")), QStringLiteral("Gig"), other(), other());
+        console().loadConfigSchemesFromDir();
+        m_pages.front()->show();
+        QWidget *row = page().m_btngroup_config_scheme->button(0)->parentWidget();
+        auto *slotArea = row->findChild<QWidget *>(QStringLiteral("widget_scheme_ab"));
+        emit row->findChild<ClickableLabel *>(QStringLiteral("cklabel_config_item_name"))->clicked();
+        QVERIFY(slotArea->isHidden());
+        emit row->findChild<ClickableLabel *>(QStringLiteral("cklabel_config_item_name"))->clicked();
+        QVERIFY(!slotArea->isHidden());
+        QVERIFY(m_rig->commands().isEmpty());
+    }
+
+    void namesThatCannotBeFilesAreRefused_data()
+    {
+        QTest::addColumn<int>("menuRow");
+        QTest::addColumn<QString>("name");
+        for (int row : { 2, 3 }) {
+            const char *op = row == 2 ? "rename" : "save as";
+            for (const QString &name : { QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("a/b"),
+                                         QStringLiteral("a\\b"), QStringLiteral("a\tb"), QStringLiteral("a|b") })
+                QTest::addRow("%s '%s'", op, qPrintable(name)) << row << name;
+        }
+    }
+    void namesThatCannotBeFilesAreRefused()
+    {
+        QFETCH(int, menuRow);
+        QFETCH(QString, name);
+        write(inFolder(QStringLiteral("Gig.ini")), QStringLiteral("Gig"), other(), other());
+        console().loadConfigSchemesFromDir();
+        m_dialogs->answers.enqueue(named(name));
+        emit rowMenu(0)->itemClicked(menuRow, QString(), QVariant());
+        settle();
+        QCOMPARE(m_rig->shell.lastToast(), tr("方案名不能为空或包含 \\ / : * ? \" < > |"));
+        QCOMPARE(iniFiles(folder()), QStringList({ QStringLiteral("Gig.ini") }));
+    }
+
+    void fileOperations_data()
+    {
+        QTest::addColumn<int>("menuRow");
+        QTest::addColumn<QString>("answer"); // scheme name typed, or export path
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<QStringList>("filesAfter");
+        const QStringList both { QStringLiteral("Gig.ini"), QStringLiteral("Live.ini") };
+        QTest::newRow("rename, letter case only: in place") << 2 << QStringLiteral("GIG") << tr("重命名成功") << both;
+        QTest::newRow("rename to another scheme's name in other case")
+            << 2 << QStringLiteral("LIVE") << tr("已存在同名方案") << both;
+        QTest::newRow("rename to a new name")
+            << 2 << QStringLiteral("Club") << tr("重命名成功")
+            << QStringList({ QStringLiteral("Club.ini"), QStringLiteral("Live.ini") });
+        QTest::newRow("save as another scheme's name in other case")
+            << 3 << QStringLiteral("live") << tr("已存在同名方案") << both;
+        QTest::newRow("save as a new name")
+            << 3 << QStringLiteral("Gig 2") << tr("另存为成功")
+            << QStringList({ QStringLiteral("Gig 2.ini"), QStringLiteral("Gig.ini"), QStringLiteral("Live.ini") });
+    }
+    void fileOperations()
+    {
+        QFETCH(int, menuRow);
+        QFETCH(QString, answer);
+        QFETCH(QString, toast);
+        QFETCH(QStringList, filesAfter);
+        write(inFolder(QStringLiteral("Live.ini")), QStringLiteral("Live"), other(), other(), ConfigSlot::A, 100);
+        write(inFolder(QStringLiteral("Gig.ini")), QStringLiteral("Gig"), other(), other(), ConfigSlot::A, 10);
+        console().loadConfigSchemesFromDir();
+        m_dialogs->answers.enqueue(named(answer));
+        emit rowMenu(0)->itemClicked(menuRow, QString(), QVariant());
+        settle();
+        QCOMPARE(m_rig->shell.lastToast(), toast);
+        QCOMPARE(iniFiles(folder()), filesAfter);
+        if (toast == tr("重命名成功") || toast == tr("另存为成功")) {
+            bool ok = false;
+            const QString file = menuRow == 2 && answer == QLatin1String("GIG") ? QStringLiteral("Gig.ini")
+                                                                                : answer + QStringLiteral(".ini");
+            const ConfigScheme written = ConfigScheme::load(inFolder(file), &ok);
+            QVERIFY(ok);
+            QCOMPARE(written.schemeName, answer);
+            QCOMPARE(written.configBName, QStringLiteral("Loud"));
+            QVERIFY(state().m_config_schemes.size() == filesAfter.size()); // rebuilt
+        }
+        QVERIFY(m_rig->commands().isEmpty()); // no operation here touches the card
+    }
+
+    void saveAsOffersACopyName()
+    {
+        write(inFolder(QStringLiteral("Gig.ini")), QStringLiteral("  Gig "), other(), other());
+        console().loadConfigSchemesFromDir();
+        files().saveAsConfigScheme(0);
+        QCOMPARE(m_dialogs->offered, QStringList({ QStringLiteral("Gig_copy") }));
+        QCOMPARE(m_dialogs->titles, QStringList({ tr("另存为预设") }));
+    }
+
+    void exportAddsTheExtensionOnlyWhenMissing_data()
+    {
+        QTest::addColumn<QString>("schemeName");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("proposed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("upper-case extension kept") << "Gig"
+                                                   << "x.INI"
+                                                   << "Gig.ini"
+                                                   << "x.INI";
+        QTest::newRow("extension added") << "Gig"
+                                         << "x"
+                                         << "Gig.ini"
+                                         << "x.ini";
+        QTest::newRow("blank name proposes scheme") << "  "
+                                                    << "y.ini"
+                                                    << "scheme.ini"
+                                                    << "y.ini";
+    }
+    void exportAddsTheExtensionOnlyWhenMissing()
+    {
+        QFETCH(QString, schemeName);
+        QFETCH(QString, chosen);
+        QFETCH(QString, proposed);
+        QFETCH(QString, written);
+        QTemporaryDir elsewhere;
+        write(inFolder(QStringLiteral("Gig.ini")), schemeName, other(), other());
+        console().loadConfigSchemesFromDir();
+        m_dialogs->saveFiles.enqueue(elsewhere.filePath(chosen));
+        emit rowMenu(0)->itemClicked(0, QString(), QVariant());
+        QCOMPARE(m_dialogs->proposals, QStringList({ inFolder(proposed) }));
+        QCOMPARE(m_rig->shell.lastToast(), tr("导出成功"));
+        QCOMPARE(iniFiles(elsewhere.path()), QStringList({ written }));
+    }
+
+    void deleteDropsTheRowEvenWhenTheFileIsGone()
+    {
+        write(inFolder(QStringLiteral("Live.ini")), QStringLiteral("Live"), live(), other(), ConfigSlot::A, 100);
+        write(inFolder(QStringLiteral("Gig.ini")), QStringLiteral("Gig"), other(), other(), ConfigSlot::A, 10);
+        console().loadConfigSchemesFromDir();
+        QCOMPARE(state().m_curr_scheme_index, 1);
+        QVERIFY(QFile::remove(inFolder(QStringLiteral("Gig.ini"))));
+        emit rowMenu(0)->itemClicked(1, QString(), QVariant());
+        QCOMPARE(m_rig->shell.lastToast(), tr("删除成功"));
+        QCOMPARE(state().m_curr_scheme_index, 0); // the current one moved up
+        QCOMPARE(state().m_config_scheme_paths, QStringList({ inFolder(QStringLiteral("Live.ini")) }));
+
+        files().deleteConfigScheme(0);
+        QCOMPARE(state().m_curr_scheme_index, -1);
+        settle();
+        QVERIFY(iniFiles(folder()).isEmpty());
+        QCOMPARE(page().m_btngroup_config_scheme->buttons().size(), 0);
+        QVERIFY(m_rig->shell.questions.last().contains(QStringLiteral("Live")));
+    }
+
+    void deleteRemovesNothingOutsideTheFolder()
+    {
+        QTemporaryDir elsewhere;
+        const QString outside
+            = write(elsewhere.filePath(QStringLiteral("Gig.ini")), QStringLiteral("Gig"), other(), other());
+        QVERIFY(QFile::link(outside, inFolder(QStringLiteral("Gig.ini"))));
+        console().loadConfigSchemesFromDir();
+        QCOMPARE(state().m_config_schemes.size(), 1);
+        files().deleteConfigScheme(0);
+        QVERIFY(QFile::exists(outside));
+    }
+
+    void newSchemeRefusesToOverwrite_data()
+    {
+        QTest::addColumn<QString>("existingFile");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("a listed name in other case") << "Gig.ini" << tr("已存在同名方案");
+        QTest::newRow("an unlisted file of that name") << "gig.ini" << tr("目标文件已存在");
+    }
+    void newSchemeRefusesToOverwrite()
+    {
+        QFETCH(QString, existingFile);
+        QFETCH(QString, toast);
+        write(inFolder(existingFile), QStringLiteral("Gig"), other(), other());
+        if (toast == tr("已存在同名方案"))
+            console().loadConfigSchemesFromDir();
+        const QByteArray before = contents(inFolder(existingFile));
+        m_dialogs->answers.enqueue(named(QStringLiteral("gig")));
+        emit page().m_pbtn_scdev_new_config->clicked();
+        QCOMPARE(m_rig->shell.lastToast(), toast);
+        QCOMPARE(contents(inFolder(existingFile)), before);
+    }
+
+    void newSchemeHoldsTheWorkspaceAndIsSelected()
+    {
+        write(inFolder(QStringLiteral("Gig.ini")), QStringLiteral("Gig"), other(), other(), ConfigSlot::A, 100);
+        console().loadConfigSchemesFromDir();
+        m_dialogs->answers.enqueue(named(QStringLiteral("Fresh")));
+        emit page().m_pbtn_scdev_new_config->clicked();
+        QCOMPARE(m_dialogs->titles, QStringList({ tr("新建预设") }));
+        QCOMPARE(m_dialogs->offered, QStringList({ QString() }));
+        QCOMPARE(state().m_config_scheme_paths.first(), inFolder(QStringLiteral("Fresh.ini")));
+        QCOMPARE(state().m_curr_scheme_index, 0);
+        QCOMPARE(page().m_btngroup_config_slot->checkedId(), 0);
+        const ConfigScheme fresh = state().m_config_schemes.first();
+        QCOMPARE(fresh.configAName, QStringLiteral("Quiet"));
+        QVERIFY(Quarnel::sameConfig(fresh.configA, live()));
+        QVERIFY(Quarnel::sameConfig(fresh.configB, state().m_default_config));
+        QVERIFY(m_rig->commands().isEmpty());
+
+        m_rig->removeCard();
+        m_dialogs->answers.enqueue(named(QStringLiteral("Nothing")));
+        emit page().m_pbtn_scdev_new_config->clicked();
+        QCOMPARE(m_dialogs->answers.size(), 1); // no card: not even asked
+    }
+
+    void aFailedWriteChangesNoSchemeFile()
+    {
+        write(inFolder(QStringLiteral("Gig.ini")), QStringLiteral("Gig"), other(), other());
+        console().loadConfigSchemesFromDir();
+        const QByteArray before = contents(inFolder(QStringLiteral("Gig.ini")));
+        QVERIFY(QDir().mkpath(inFolder(QStringLiteral("Blocked.ini"))));
+        m_dialogs->answers.enqueue(named(QStringLiteral("Blocked")));
+        emit page().m_pbtn_scdev_new_config->clicked();
+        QCOMPARE(m_rig->shell.lastToast(), tr("目标文件已存在"));
+
+        // A folder where the file should go: the write itself fails.
+        QTemporaryDir elsewhere;
+        QVERIFY(QDir().mkpath(elsewhere.filePath(QStringLiteral("out.ini"))));
+        m_dialogs->saveFiles.enqueue(elsewhere.filePath(QStringLiteral("out.ini")));
+        files().exportConfigScheme(0);
+        QCOMPARE(m_rig->shell.lastToast(), tr("导出失败"));
+
+        state().m_config_scheme_paths[0] = inFolder(QStringLiteral("Missing/Deep.ini"));
+        QVERIFY(QDir().mkpath(inFolder(QStringLiteral("Missing/Deep.ini"))));
+        selectScheme(0, ConfigSlot::A);
+        QVERIFY(!files().saveConfigScheme(true));
+        QCOMPARE(m_rig->shell.lastToast(), tr("设备保存成功，但预设文件保存失败"));
+        QCOMPARE(contents(inFolder(QStringLiteral("Gig.ini"))), before);
+    }
+
+    void importTakesTheFileIntoTheFolder_data()
+    {
+        QTest::addColumn<QString>("source"); // "out:" a file elsewhere, "in:" one in the folder
+        QTest::addColumn<QString>("schemeName");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<QString>("listedFile"); // empty: nothing appended
+        QTest::newRow("free name") << "out:Live.ini"
+                                   << "Live" << tr("导入配置成功") << "Live.ini";
+        QTest::newRow("taken names are numbered") << "out:Taken.ini"
+                                                  << "Live" << tr("导入配置成功") << "Taken_2.ini";
+        QTest::newRow("other suffix gets ini") << "out:Live.txt"
+                                               << "Live" << tr("导入配置成功") << "Live.ini";
+        QTest::newRow("same name in other case") << "out:Live.ini"
+                                                 << "ONE" << tr("已存在同名方案") << "";
+        QTest::newRow("a listed file of the folder") << "in:Taken.ini"
+                                                     << "" << tr("该方案已经导入") << "";
+        QTest::newRow("an unlisted file of the folder") << "in:Fresh.ini"
+                                                        << "Fresh" << tr("导入配置成功") << "Fresh.ini";
+        QTest::newRow("not a scheme") << "out:Broken.ini"
+                                      << "Live" << tr("导入文件不是方案格式") << "";
+    }
+    void importTakesTheFileIntoTheFolder()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, schemeName);
+        QFETCH(QString, toast);
+        QFETCH(QString, listedFile);
+        write(inFolder(QStringLiteral("Taken.ini")), QStringLiteral("One"), other(), other());
+        write(inFolder(QStringLiteral("Taken_1.ini")), QStringLiteral("Two"), other(), other());
+        console().loadConfigSchemesFromDir();
+        QTemporaryDir elsewhere;
+        const QString file = source.mid(source.indexOf(QLatin1Char(':')) + 1);
+        const QString path = source.startsWith(QLatin1String("in:")) ? inFolder(file) : elsewhere.filePath(file);
+        if (!QFile::exists(path))
+            write(path, schemeName, other(3), live(), ConfigSlot::B);
+        if (file == QLatin1String("Broken.ini"))
+            QFile(path).resize(0);
+        const QStringList before = state().m_config_scheme_paths;
+
+        m_dialogs->openFiles.enqueue(path);
+        emit page().m_label_scdev_scheme_import->clicked();
+        QCOMPARE(m_rig->shell.lastToast(), tr("导入配置中"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->shell.lastToast(), toast, 5000);
+        if (listedFile.isEmpty()) {
+            QCOMPARE(state().m_config_scheme_paths, before);
+            return;
+        }
+        QCOMPARE(state().m_config_scheme_paths, before + QStringList({ inFolder(listedFile) }));
+        QVERIFY(QFile::exists(path)); // the chosen file stays where it was
+        const int index = before.size();
+        QCOMPARE(state().m_curr_scheme_index, index);
+        QVERIFY(page().m_btngroup_config_scheme->button(index)->isChecked());
+        QCOMPARE(page().m_btngroup_config_slot->checkedId(), index * 2 + 1);
+        QVERIFY(toastTexts().contains(tr("加载预设配置成功"))); // the stored slot B was applied
+        QVERIFY(Quarnel::sameConfig(state().curr_use_worksp_config, live()));
+    }
+
+    void importIntoAnEmptyListPutsTheSeparatorFirst()
+    {
+        QTemporaryDir elsewhere;
+        const QString path
+            = write(elsewhere.filePath(QStringLiteral("Live.ini")), QStringLiteral("Live"), other(), other());
+        QCOMPARE(page().m_vlayout_config_scheme_list->count(), 1); // the stretch
+        files().importConfigScheme(path);
+        QVBoxLayout *list = page().m_vlayout_config_scheme_list;
+        QCOMPARE(list->count(), 3);
+        QCOMPARE(list->itemAt(0)->widget()->objectName(), QStringLiteral("frame_line_config_scheme"));
+        QCOMPARE(list->itemAt(1)->widget(), page().m_btngroup_config_scheme->button(0)->parentWidget());
+        QVERIFY(list->itemAt(2)->spacerItem());
+    }
+
+    void craftedFilesWriteOnlyTheirOwnFile()
+    {
+        QTemporaryDir elsewhere;
+        QTemporaryDir target;
+        Config crafted = other();
+        crafted.settings.workspaceStorageDir = target.path() + QStringLiteral("/");
+        const QString path
+            = write(elsewhere.filePath(QStringLiteral("Other.ini")), QStringLiteral("Live"), crafted, crafted);
+        files().importConfigScheme(path);
+        QCOMPARE(state().m_config_scheme_paths, QStringList({ inFolder(QStringLiteral("Other.ini")) }));
+        QVERIFY(files().saveConfigScheme(true));
+        QVERIFY(files().saveConfigScheme(false));
+        QVERIFY(iniFiles(target.path()).isEmpty());
+        QCOMPARE(iniFiles(folder()), QStringList({ QStringLiteral("Other.ini") }));
+        console().loadConfigSchemesFromDir();
+        QCOMPARE(state().m_config_schemes.size(), 1); // listed once at the next start
+    }
+
+    void saveStoresTheSlotInTheCardAndTheFile_data()
+    {
+        QTest::addColumn<int>("current"); // scheme index, -1 none
+        QTest::addColumn<int>("currentSlot");
+        QTest::addColumn<int>("checkedSlotId"); // slot radio id, -1 none
+        QTest::addColumn<int>("savedIndex"); // -1: refused
+        QTest::addColumn<int>("command"); // B1's argument
+        QTest::newRow("current scheme, its slot") << 1 << 1 << -1 << 1 << 11;
+        QTest::newRow("no current scheme: the radio's") << -1 << 0 << 1 << 0 << 11;
+        QTest::newRow("current scheme: its own radio's slot") << 0 << 1 << 0 << 0 << 10;
+        QTest::newRow("another row's radio: the current scheme") << 0 << 1 << 2 << 0 << 11;
+        QTest::newRow("nothing chosen") << -1 << 0 << -1 << -1 << 0;
+    }
+    void saveStoresTheSlotInTheCardAndTheFile()
+    {
+        QFETCH(int, current);
+        QFETCH(int, currentSlot);
+        QFETCH(int, checkedSlotId);
+        QFETCH(int, savedIndex);
+        QFETCH(int, command);
+        write(inFolder(QStringLiteral("Live.ini")), QStringLiteral("Live"), other(1), other(2), ConfigSlot::A, 100);
+        write(inFolder(QStringLiteral("Gig.ini")), QStringLiteral("Gig"), other(3), other(4), ConfigSlot::A, 10);
+        console().loadConfigSchemesFromDir();
+        if (current >= 0)
+            selectScheme(current, ConfigSlot(currentSlot));
+        if (checkedSlotId >= 0)
+            page().m_btngroup_config_slot->button(checkedSlotId)->setChecked(true);
+
+        emit page().m_pbtn_scdev_save_config->clicked();
+        if (savedIndex < 0) {
+            QCOMPARE(m_rig->shell.lastToast(), tr("请先在预设栏选择配置A或配置B"));
+            QVERIFY(m_rig->commands().isEmpty());
+            return;
+        }
+        QCOMPARE(m_rig->shell.lastToast(), tr("已保存到设备并同步预设文件"));
+        QCOMPARE(m_rig->commands(), QList<QByteArray>({ ConsoleRig::cmd(0xB1, command) }));
+        const ConfigSlot slot = command == 11 ? ConfigSlot::B : ConfigSlot::A;
+        const ConfigSlot kept = command == 11 ? ConfigSlot::A : ConfigSlot::B;
+        // Newest first: Gig holds other(3) and other(4), Live other(1) and other(2).
+        const int keptStep = (savedIndex == 0 ? 3 : 1) + int(kept);
+        bool ok = false;
+        ConfigScheme written = ConfigScheme::load(state().m_config_scheme_paths.at(savedIndex), &ok);
+        QCOMPARE(written.activeConfig, slot);
+        QVERIFY(Quarnel::sameConfig(written.config(slot), live()));
+        QVERIFY(Quarnel::sameConfig(written.config(kept), other(keptStep)));
+        QVERIFY(Quarnel::sameConfig(state().curr_use_worksp_config, live()));
+        QCOMPARE(state().m_curr_scheme_index, savedIndex);
+    }
+
+    void saveReportsTheCardAndItsAbsence()
+    {
+        write(inFolder(QStringLiteral("Gig.ini")), QStringLiteral("Gig"), other(), other());
+        console().loadConfigSchemesFromDir();
+        selectScheme(0, ConfigSlot::A);
+        m_rig->control().setCommandStatus(0xB1, -1, 0x0101);
+        QVERIFY(!files().saveConfigScheme(true));
+        QCOMPARE(m_rig->shell.lastToast(), tr("保存到设备失败"));
+
+        m_rig->shell.toasts.clear();
+        QVERIFY(!files().saveConfigScheme(false)); // the silent save shows nothing
+        QVERIFY(m_rig->shell.toasts.isEmpty());
+
+        m_rig->removeCard();
+        QVERIFY(!files().saveConfigScheme(true));
+        QCOMPARE(m_rig->shell.lastToast(), tr("声卡设备未连接"));
+    }
+
+    void linkingListsMatchesAndSwitchesTheAutoSaveOn()
+    {
+        write(inFolder(tr("预设1") + QStringLiteral(".ini")), tr("预设1"), other(), other(), ConfigSlot::A, 500);
+        write(inFolder(QStringLiteral("Gig.ini")), QStringLiteral("Gig"), other(), live(), ConfigSlot::A);
+        page().m_swbtnwidget_scdev_autosave->switchButton()->setChecked(false);
+        console().onSoundCardLinked(SoundCardDeviceInfo());
+        QCOMPARE(state().m_curr_scheme_index, 0);
+        QCOMPARE(page().m_btngroup_config_slot->checkedId(), 1);
+        QVERIFY(page().m_swbtnwidget_scdev_autosave->switchButton()->isChecked());
+
+        // The slot mark follows the card's configuration, silently.
+        page().m_btngroup_config_slot->button(0)->setChecked(true);
+        console().checkMatchingSchemeSlot();
+        QCOMPARE(page().m_btngroup_config_slot->checkedId(), 1);
+        QVERIFY(m_rig->shell.toasts.isEmpty());
+    }
+
+    void looks()
+    {
+        write(inFolder(QStringLiteral("Live.ini")), QStringLiteral("Live at the club"), live(), other(), ConfigSlot::A,
+              100);
+        write(inFolder(QStringLiteral("Gig.ini")), QStringLiteral("Rehearsal"), other(), other(), ConfigSlot::A, 10);
+        console().loadConfigSchemesFromDir();
+        QWidget *column = page().m_vlayout_config_scheme_list->parentWidget()->window();
+        ThemeSheets::saveUnderBothThemes(column, QStringLiteral("soundcard_schemes"));
+
+        SchemeNameDialog dialog;
+        dialog.setTitle(tr("重命名预设"));
+        dialog.setSchemeName(QStringLiteral("Live at the club"));
+        ThemeSheets::saveUnderBothThemes(&dialog, QStringLiteral("soundcard_scheme_name_dialog"));
+    }
+};
+
+HALVORIS_TEST_CLASS(TestSchemes)
+#include "tst_schemes.moc"

@@ -1,0 +1,97 @@
+#include "CachedDropShadowEffect.h"
+#include "TestHelpers.h"
+#include "TestRegistry.h"
+#include "UiHooks.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+// A light page holding a rounded card with a label and a smaller card inside, placed so that the shadow
+// has room on every side.
+struct Page
+{
+    Page()
+    {
+        page.setStyleSheet(QStringLiteral("#page { background: #f4f4f4; }"
+                                          "#card { background: white; border-radius: 12px; }"));
+        page.setObjectName(QStringLiteral("page"));
+        page.resize(260, 180);
+        card = new QWidget(&page);
+        card->setObjectName(QStringLiteral("card"));
+        card->setAttribute(Qt::WA_StyledBackground);
+        card->setGeometry(40, 30, 180, 120);
+        label = new QLabel(QStringLiteral("一二三"), card);
+        label->move(20, 20);
+        inner = new QWidget(card);
+        inner->setObjectName(QStringLiteral("card"));
+        inner->setAttribute(Qt::WA_StyledBackground);
+        inner->setGeometry(30, 60, 100, 40);
+    }
+
+    QWidget page;
+    QWidget *card = nullptr;
+    QLabel *label = nullptr;
+    QWidget *inner = nullptr;
+};
+
+QGraphicsDropShadowEffect *stockShadow()
+{
+    auto *effect = new QGraphicsDropShadowEffect;
+    effect->setBlurRadius(24);
+    effect->setColor(QColor(0, 0, 0, 30));
+    effect->setOffset(0, 0);
+    return effect;
+}
+
+} // namespace
+
+class TestCachedDropShadow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The cached shadow looks like the stock one, is not blurred again for content changing inside the card,
+    // and is made again for a new size or look.
+    void looksLikeTheStockShadowAndBlursOncePerLook()
+    {
+        Page stock;
+        stock.card->setGraphicsEffect(stockShadow());
+        stock.inner->setGraphicsEffect(stockShadow());
+        Page cached;
+        addDropShadow(cached.card, 24, 30);
+        addDropShadow(cached.inner, 24, 30);
+        auto *cachedEffect = qobject_cast<CachedDropShadowEffect *>(cached.card->graphicsEffect());
+        QVERIFY(cachedEffect);
+        stock.page.show();
+        cached.page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&cached.page));
+        const auto same = [&] {
+            return TestHelpers::largestChannelDifference(TestHelpers::render(&stock.page),
+                                                         TestHelpers::render(&cached.page))
+                <= 1;
+        };
+        QVERIFY(same());
+        QCOMPARE(cachedEffect->shadowRenders(), 1);
+
+        for (Page *page : { &stock, &cached })
+            page->label->setText(QStringLiteral("四五六七八"));
+        QVERIFY(same());
+        QCOMPARE(cachedEffect->shadowRenders(), 1);
+
+        for (Page *page : { &stock, &cached })
+            page->card->resize(150, 140);
+        QVERIFY(same());
+        QCOMPARE(cachedEffect->shadowRenders(), 2);
+
+        for (Page *page : { &stock, &cached })
+            page->page.setStyleSheet(page->page.styleSheet() + QStringLiteral("#card { border-radius: 30px; }"));
+        QVERIFY(same());
+        QCOMPARE(cachedEffect->shadowRenders(), 3);
+    }
+};
+
+HALVORIS_TEST_CLASS(TestCachedDropShadow)
+#include "tst_cacheddropshadow.moc"
