@@ -67,7 +67,6 @@ public:
     void onAutoEqClicked() override;
 
     DeviceEqMatcher &eqMatcher() const { return *m_matcher; }
-    AutoEq &autoEq() const { return *m_autoEq; }
     // Where the automatic EQ finds the chosen curves.
     void setAutoEqCurveSource(AutoEq::CurveSource source) { m_autoEqCurves = std::move(source); }
 
