@@ -1,85 +1,169 @@
 #include "CachedDropShadowEffect.h"
 
+#include <QEvent>
+#include <QImage>
 #include <QPainter>
+#include <QWidget>
 
 // Qt's own blur, the one its drop shadow filter uses; exported by QtWidgets.
 Q_DECL_IMPORT void qt_blurImage(QPainter *painter, QImage &blurImage, qreal radius, bool quality, bool alphaOnly,
                                 int transposed = 0);
 
-CachedDropShadowEffect::CachedDropShadowEffect(QObject *parent)
-    : QGraphicsDropShadowEffect(parent)
+// Paints the shadow of one widget; its geometry is the widget's plus the room the blur takes.
+class ShadowBackdrop : public QWidget
 {
-    const auto forget = [this] { m_outline = QImage(); };
-    connect(this, &QGraphicsDropShadowEffect::blurRadiusChanged, this, forget);
-    connect(this, &QGraphicsDropShadowEffect::colorChanged, this, forget);
-    connect(this, &QGraphicsDropShadowEffect::offsetChanged, this, forget);
+public:
+    ShadowBackdrop(const QGraphicsDropShadowEffect &effect, QWidget *widget)
+        : QWidget(widget->parentWidget())
+        , m_effect(effect)
+        , m_widget(widget)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    void forget()
+    {
+        m_shadow = QImage();
+        update();
+    }
+
+    int renders = 0;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        const bool handled = QWidget::event(event);
+        // Sheet rules for every QWidget (a page background) must not paint over what lies under the shadow.
+        if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
+            setAttribute(Qt::WA_StyledBackground, false);
+        return handled;
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        const qreal ratio = devicePixelRatioF();
+        if (m_shadow.isNull() || m_shadowSize != m_widget->size() || m_shadow.devicePixelRatio() != ratio)
+            render(ratio);
+        QPainter painter(this);
+        painter.drawImage(0, 0, m_shadow);
+    }
+
+private:
+    // The stock effect's steps: the widget rendered with the room around it, moved by the offset, its alpha
+    // blurred, then tinted.
+    void render(qreal ratio)
+    {
+        const QPoint origin = m_widget->geometry().topLeft() - pos();
+        QImage outline(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        outline.setDevicePixelRatio(ratio);
+        outline.fill(0);
+        m_widget->render(&outline, origin + m_effect.offset().toPoint(), QRegion(), QWidget::DrawChildren);
+
+        m_shadow = QImage(outline.size(), QImage::Format_ARGB32_Premultiplied);
+        m_shadow.setDevicePixelRatio(ratio);
+        m_shadow.fill(0);
+        QPainter painter(&m_shadow);
+        qt_blurImage(&painter, outline, m_effect.blurRadius(), false, true);
+        painter.end();
+        painter.begin(&m_shadow);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(m_shadow.rect(), m_effect.color());
+        painter.end();
+        m_shadowSize = m_widget->size();
+        ++renders;
+    }
+
+    const QGraphicsDropShadowEffect &m_effect;
+    QWidget *m_widget;
+    QImage m_shadow;
+    QSize m_shadowSize;
+};
+
+CachedDropShadowEffect::CachedDropShadowEffect(QWidget *widget)
+    : QGraphicsDropShadowEffect(widget)
+    , m_widget(widget)
+{
+    setEnabled(false);
+    widget->installEventFilter(this);
+    const auto restyle = [this] {
+        place(false);
+        forgetShadow();
+    };
+    connect(this, &QGraphicsDropShadowEffect::blurRadiusChanged, this, restyle);
+    connect(this, &QGraphicsDropShadowEffect::offsetChanged, this, restyle);
+    connect(this, &QGraphicsDropShadowEffect::colorChanged, this, restyle);
+    place(true);
 }
 
-void CachedDropShadowEffect::draw(QPainter *painter)
+CachedDropShadowEffect::~CachedDropShadowEffect()
 {
-    if (blurRadius() <= 0 && offset().isNull()) {
-        drawSource(painter);
+    delete m_backdrop;
+}
+
+int CachedDropShadowEffect::shadowRenders() const
+{
+    return m_backdrop ? m_backdrop->renders : 0;
+}
+
+void CachedDropShadowEffect::forgetShadow()
+{
+    if (m_backdrop)
+        m_backdrop->forget();
+}
+
+void CachedDropShadowEffect::place(bool restack)
+{
+    // A window's shadow would fall outside it.
+    QWidget *parent = m_widget->isWindow() ? nullptr : m_widget->parentWidget();
+    if (!parent) {
+        if (m_backdrop)
+            m_backdrop->hide();
         return;
     }
-    // As the stock effect: the widget through a pixmap in device coordinates (drawing it directly would
-    // open a second painter on the device for shadowed children), the shadow under it.
-    QPoint origin;
-    const QPixmap source = sourcePixmap(Qt::DeviceCoordinates, &origin, PadToEffectiveBoundingRect);
-    if (source.isNull())
-        return;
-    QImage image = source.toImage();
-    if (image.format() != QImage::Format_ARGB32_Premultiplied)
-        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (!sameOutline(image))
-        renderShadow(image);
-    const QTransform transform = painter->worldTransform();
-    painter->setWorldTransform(QTransform());
-    painter->drawImage(origin, m_shadow);
-    painter->drawPixmap(origin, source);
-    painter->setWorldTransform(transform);
+    if (!m_backdrop || m_backdrop->parentWidget() != parent) {
+        if (!m_backdrop)
+            m_backdrop = new ShadowBackdrop(*this, m_widget);
+        else
+            m_backdrop->setParent(parent);
+        restack = true;
+    }
+    m_backdrop->setGeometry(boundingRectFor(QRectF(m_widget->geometry())).toAlignedRect());
+    if (restack)
+        m_backdrop->stackUnder(m_widget);
+    m_backdrop->setVisible(!m_widget->isHidden());
 }
 
-bool CachedDropShadowEffect::sameOutline(const QImage &source)
+bool CachedDropShadowEffect::eventFilter(QObject *watched, QEvent *event)
 {
-    bool same = m_outline.size() == source.size() && m_outline.devicePixelRatio() == source.devicePixelRatio();
-    if (!same) {
-        m_outline = QImage(source.size(), QImage::Format_Alpha8);
-        m_outline.setDevicePixelRatio(source.devicePixelRatio());
+    switch (event->type()) {
+    case QEvent::ParentChange:
+    case QEvent::ZOrderChange:
+        place(true);
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+        place(false);
+        break;
+    case QEvent::StyleChange:
+    case QEvent::PaletteChange:
+    case QEvent::EnabledChange:
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+    case QEvent::DynamicPropertyChange:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+        forgetShadow();
+        break;
+    default:
+        break;
     }
-    for (int row = 0; row < source.height(); ++row) {
-        const auto *pixels = reinterpret_cast<const QRgb *>(source.constScanLine(row));
-        uchar *alpha = m_outline.scanLine(row);
-        for (int col = 0; col < source.width(); ++col) {
-            const auto a = uchar(qAlpha(pixels[col]));
-            if (alpha[col] != a) {
-                alpha[col] = a;
-                same = false;
-            }
-        }
-    }
-    return same;
-}
-
-void CachedDropShadowEffect::renderShadow(const QImage &source)
-{
-    // The stock effect's steps: the outline moved by the offset, its alpha blurred, then tinted.
-    QImage outline(source.size(), QImage::Format_ARGB32_Premultiplied);
-    outline.setDevicePixelRatio(source.devicePixelRatio());
-    outline.fill(0);
-    QPainter outlinePainter(&outline);
-    outlinePainter.setCompositionMode(QPainter::CompositionMode_Source);
-    outlinePainter.drawImage(offset(), source);
-    outlinePainter.end();
-
-    m_shadow = QImage(outline.size(), QImage::Format_ARGB32_Premultiplied);
-    m_shadow.setDevicePixelRatio(source.devicePixelRatio());
-    m_shadow.fill(0);
-    QPainter shadowPainter(&m_shadow);
-    qt_blurImage(&shadowPainter, outline, blurRadius(), false, true);
-    shadowPainter.end();
-    shadowPainter.begin(&m_shadow);
-    shadowPainter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    shadowPainter.fillRect(m_shadow.rect(), color());
-    shadowPainter.end();
-    ++m_renders;
+    return QGraphicsDropShadowEffect::eventFilter(watched, event);
 }

@@ -1,30 +1,36 @@
 #pragma once
 
 #include <QGraphicsDropShadowEffect>
-#include <QImage>
+#include <QPointer>
 
-// A drop shadow that blurs again only when the widget's outline (the alpha of its pixels) changes. The stock
-// effect blurs the whole widget for every repaint inside it, which made an animation within a shadowed card
-// cost a blur of the card per frame; content drawn inside the outline now costs a comparison of the alpha.
+class ShadowBackdrop;
+
+// The program's drop shadow, painted once per size and look by a backdrop placed under the widget rather
+// than by the graphics effect machinery. The stock effect renders the widget into a pixmap and blurs it for
+// every repaint inside it, so a fade or a scrolling label within a shadowed card cost a blur of the card per
+// frame. The effect stays set on the widget for its settings but is disabled; the backdrop, a sibling
+// stacked right under the widget, follows its geometry, visibility and parent. The shadow follows the
+// widget's outline and is made again when the widget's size, style, palette, enabled state, hover, focus or
+// dynamic properties change; content drawn inside the outline does not touch it.
 class CachedDropShadowEffect : public QGraphicsDropShadowEffect
 {
     Q_OBJECT
 
 public:
-    explicit CachedDropShadowEffect(QObject *parent = nullptr);
+    explicit CachedDropShadowEffect(QWidget *widget);
+    ~CachedDropShadowEffect() override;
 
     // Times the shadow was blurred since construction.
-    int shadowRenders() const { return m_renders; }
+    int shadowRenders() const;
 
 protected:
-    void draw(QPainter *painter) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // False (and the outline remembered) when the source's alpha differs from the last one blurred.
-    bool sameOutline(const QImage &source);
-    void renderShadow(const QImage &source);
+    // Follows the widget: parent, geometry, visibility, and with restack the place right under it.
+    void place(bool restack);
+    void forgetShadow();
 
-    QImage m_outline; // alpha of the source last blurred
-    QImage m_shadow;
-    int m_renders = 0;
+    QWidget *m_widget; // the parent: outlives the effect
+    QPointer<ShadowBackdrop> m_backdrop;
 };

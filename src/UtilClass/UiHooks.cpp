@@ -20,7 +20,7 @@ const std::function<int(const QString &)> loadGlobalStyle = [](const QString &pa
 };
 
 const std::function<void(QWidget *, int, int)> addDropShadow = [](QWidget *widget, int blurRadius, int alpha) {
-    auto *effect = new CachedDropShadowEffect;
+    auto *effect = new CachedDropShadowEffect(widget);
     effect->setBlurRadius(blurRadius);
     effect->setColor(QColor(0, 0, 0, alpha));
     effect->setOffset(0, 0);

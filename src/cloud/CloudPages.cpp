@@ -65,7 +65,8 @@ CloudPages::CloudPages(AppShell &shell, QObject *parent)
     connect(m_actions, &CardActions::ownPresetsChanged, this, [this] { onLibraryGroupPressed(EqCardBuilder::Mine); });
     connect(m_account, &CloudAccount::loggedOut, this, &CloudPages::onLoggedOut);
     connect(m_account, &CloudAccount::loginFinished, this, [this] {
-        m_curves->emptyCurvePages();
+        // Rows accumulate in the menus: a login refills them from empty pages.
+        m_shell.soundEffect().clearCurveMenus();
         m_curves->queryEarCurves();
     });
     connect(m_account, &CloudAccount::loggedOut, m_curves, &CurveLibrary::emptyMyCurvePages);
@@ -230,11 +231,8 @@ void CloudPages::start()
 
 void CloudPages::queryEarCurves()
 {
-    // Rows accumulate in the menus: every refill starts from empty pages.
-    m_curves->emptyCurvePages();
+    // The device pages empty the menus and reload the model curves around this call.
     m_curves->queryEarCurves();
-    // A shown device may use curves cached since the window was built.
-    loadMissingDeviceCurves();
 }
 
 void CloudPages::requestSupportedEarList(const QString &deviceName, int vendorId, const QString &productString)

@@ -61,6 +61,9 @@ public:
     void onLibrarySearchTriggered(const QString &text) override;
     void onLibraryStatusChanged(int index, const QString &searchText) override;
     void resetExcellentQuery() override;
+    // The library group is the selection mode; the remembered selection is the excellent list's query.
+    int eqListSelectionMode() const override { return m_i_curr_eqgroup_index; }
+    void resetEqListSelection() override { resetExcellentQuery(); }
     void onSubmitEqClicked() override;
     int queryEQDataAndMatchDisplay(const QString &connectDevice, const QString &iirStr, const QString &eqStr,
                                    const DeviceInfo &device) override;

@@ -221,15 +221,6 @@ void CurveLibrary::selectProductCurveNamed(const QString &name, const char *logP
         effects.selectCurveRow(Product, 0, index, true);
 }
 
-void CurveLibrary::emptyCurvePages()
-{
-    SoundEffectPort &effects = m_shell.soundEffect();
-    for (int tab = 0; tab < 2; ++tab)
-        effects.clearCurveRows(Product, tab);
-    for (int tab = 0; tab < 3; ++tab)
-        effects.clearCurveRows(Target, tab);
-}
-
 void CurveLibrary::emptyMyCurvePages()
 {
     m_shell.soundEffect().clearCurveRows(Product, 1);

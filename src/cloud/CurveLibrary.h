@@ -36,8 +36,7 @@ public:
 
     // Makes the product menu's "HALVORIS" row named exactly name current, drawing it; logs under logPrefix.
     void selectProductCurveNamed(const QString &name, const char *logPrefix);
-    // The two menus' five pages, or only their "My Curve" pages.
-    void emptyCurvePages();
+    // The two menus' "My Curve" pages (a logout).
     void emptyMyCurvePages();
 
 signals:

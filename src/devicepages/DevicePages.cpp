@@ -434,6 +434,12 @@ QSharedPointer<UsbDeviceInfo> DevicePages::makeRecord(const ProductDisplayInfo &
     return record;
 }
 
+void DevicePages::setCurrentProductPicture(const QString &path)
+{
+    if (m_curr_product_index >= 0 && m_curr_product_index < m_product_display_list.size())
+        m_product_display_list[m_curr_product_index].picturePath = path;
+}
+
 QPixmap DevicePages::pictureOf(const ProductDisplayInfo &entry) const
 {
     if (!entry.picturePath.isEmpty())

@@ -62,6 +62,7 @@ public:
     QVector<PageBuilder> pageBuilders() override;
     void pageShown(int code) override;
     void updateCurrentEffectDisplay(const QString &name, const QString &iconPath) override;
+    void applyProductLook(const ProductLookState &state) override;
     QVector<PopupMenu> popupMenus() override;
     void start() override;
     void shutdown() override;
@@ -75,6 +76,7 @@ public:
     QWidget *productButton(int which) override;
     QWidget *linkSwitch(int which) override;
     QVector<int> deviceTypeCounts() const override;
+    void setCurrentProductPicture(const QString &path) override;
     void cancelAllCheckedStatus() override;
     void resetCheckedStatus(int index) override;
     void createDevicePresetSoundEffectDisplay(const QString &deviceName,
@@ -140,8 +142,6 @@ signals:
     void homeFilterRowChanged(int row);
     // The home page's filter menu selects a row with its own handler running (the device is sent the filter).
     void homeFilterMenuChosen(int row);
-    // A product's style sheet applies (name, mode).
-    void switchStylesheetRequested(const QString &name, int mode);
     // The list changed: the home page's device counts follow deviceTypeCounts().
     void deviceTypeCountsChanged();
 

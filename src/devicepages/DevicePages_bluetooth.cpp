@@ -135,7 +135,7 @@ bool DevicePages::linkBluetoothProduct(const ProductDisplayInfo &entry, int inde
     effects.showBandRows(entry.eqPointCount);
     effects.setEarModelSelectorVisible(false);
     effects.setOfficialEqTabVisible(true);
-    emit switchStylesheetRequested(name, 1);
+    m_shell.switchStylesheet(name, 1);
 
     const int tab = m_shell.cloud().queryEQDataAndMatchDisplay(modelWord, effects.currentIirStr(), effects.currentEqStr(),
                                                                bluetoothDeviceOf(entry, name));

@@ -137,7 +137,7 @@ void DevicePages::slotUiShowOrHide(QSharedPointer<UsbDeviceInfo> info, int devSt
     const quint16 vendor = info->vendorId;
     const bool hasEq = vendor == 0x31B2 || vendor == 0x3302;
     m_shell.showHomeEqThumbnail(vendor != 0x2FC6 && vendor != 0x152A);
-    emit switchStylesheetRequested(info->modelName, devStatus);
+    m_shell.switchStylesheet(info->modelName, devStatus);
     if (const QSharedPointer<UsbDeviceInfo> current = GLOB_CurrConnDeviceInfo.get()) {
         const QString name = current->modelName.contains(QLatin1String("TNML S"), Qt::CaseInsensitive)
             ? QStringLiteral("DRAVOM")

@@ -78,6 +78,7 @@ public:
     QString earModelSelectorText() const override;
     void setEarModelSelectorVisible(bool visible) override;
     void setOfficialEqTabVisible(bool visible) override;
+    void setGameEqTabVisible(bool visible) override;
     void setCurrentEqListTab(int tab) override;
     void setLibraryBarShown(int bar) override;
     void showLibrarySearchView() override;

@@ -2,7 +2,6 @@
 // pre-amplifier block and the PEQ scale.
 #include "SoundEffectPages.h"
 
-#include "CustomCurveMenu.h"
 #include "CustomScale.h"
 #include "EqEditorColumn.h"
 #include "PeqBandPanel.h"
@@ -11,12 +10,10 @@
 
 void SoundEffectPages::clearCurveMenus()
 {
-    if (!m_column->m_curvemenu_source)
-        return;
-    for (int nav : { 0, 1 })
-        m_column->m_curvemenu_source->clearCurves(nav);
-    for (int nav : { 0, 1, 2 })
-        m_column->m_curvemenu_desc->clearCurves(nav);
+    for (int tab : { 0, 1 })
+        clearCurveRows(0, tab);
+    for (int tab : { 0, 1, 2 })
+        clearCurveRows(1, tab);
 }
 
 void SoundEffectPages::setSourceCurveButtonEnabled(bool enabled)

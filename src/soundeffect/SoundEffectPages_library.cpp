@@ -63,6 +63,12 @@ void SoundEffectPages::setOfficialEqTabVisible(bool visible)
         m_library->m_gbtn_office_eq->setVisible(visible);
 }
 
+void SoundEffectPages::setGameEqTabVisible(bool visible)
+{
+    if (m_library->m_gbtn_game_eq)
+        m_library->m_gbtn_game_eq->setVisible(visible);
+}
+
 void SoundEffectPages::setCurrentEqListTab(int tab)
 {
     setCurrGroupIndex(tab);

@@ -60,6 +60,20 @@ StyledListWidget *TacticalAwarenessPage::createList()
     return list;
 }
 
+RoundedWidget *TacticalAwarenessPage::createCard(const QString &name, const QString &title, QVBoxLayout *&layout)
+{
+    auto *card = new RoundedWidget;
+    card->setObjectName(name);
+    card->setContentsMargins(0, 0, 0, 0);
+    layout = new QVBoxLayout(card);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(20);
+    auto *label = new QLabel(title);
+    label->setObjectName(QStringLiteral("label_tc_title"));
+    layout->addWidget(label);
+    return card;
+}
+
 QWidget *TacticalAwarenessPage::createTacticalAwarenessPage()
 {
     auto *page = new QWidget;
@@ -67,16 +81,10 @@ QWidget *TacticalAwarenessPage::createTacticalAwarenessPage()
     pageLayout->setContentsMargins(16, 16, 16, 16);
     pageLayout->setSpacing(16);
 
-    auto *combination = new RoundedWidget;
-    combination->setObjectName(QStringLiteral("rwidget_tactical_combination"));
+    QVBoxLayout *combinationLayout = nullptr;
+    RoundedWidget *combination
+        = createCard(QStringLiteral("rwidget_tactical_combination"), tr("战术搭配"), combinationLayout);
     combination->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    combination->setContentsMargins(0, 0, 0, 0);
-    auto *combinationLayout = new QVBoxLayout(combination);
-    combinationLayout->setContentsMargins(24, 24, 24, 24);
-    combinationLayout->setSpacing(20);
-    auto *combinationTitle = new QLabel(tr("战术搭配"));
-    combinationTitle->setObjectName(QStringLiteral("label_tc_title"));
-    combinationLayout->addWidget(combinationTitle);
     m_listwidget_tc_combination = createList();
     const QString labels[TacticTable::TacticCount]
         = { tr("脚步声增强"), tr("脚步声方位增强"), tr("枪声炸耳感弱化"), tr("枪声方位感增强"), tr("打击感增强") };
@@ -108,15 +116,8 @@ QWidget *TacticalAwarenessPage::createTacticalAwarenessPage()
     combinationLayout->addLayout(buttons);
     pageLayout->addWidget(combination, 4);
 
-    auto *reserve = new RoundedWidget;
-    reserve->setObjectName(QStringLiteral("rwidget_tactical_reserve"));
-    reserve->setContentsMargins(0, 0, 0, 0);
-    auto *reserveLayout = new QVBoxLayout(reserve);
-    reserveLayout->setContentsMargins(24, 24, 24, 24);
-    reserveLayout->setSpacing(20);
-    auto *reserveTitle = new QLabel(tr("战术储备"));
-    reserveTitle->setObjectName(QStringLiteral("label_tc_title"));
-    reserveLayout->addWidget(reserveTitle);
+    QVBoxLayout *reserveLayout = nullptr;
+    RoundedWidget *reserve = createCard(QStringLiteral("rwidget_tactical_reserve"), tr("战术储备"), reserveLayout);
     m_listwidget_diy_tc_item = createList();
     reserveLayout->addWidget(m_listwidget_diy_tc_item);
     pageLayout->addWidget(reserve, 4);
@@ -166,6 +167,18 @@ void TacticalAwarenessPage::onTacticRowClicked(QListWidgetItem *item)
         m_vec_checkbox_tc_item.at(t)->click();
 }
 
+bool TacticalAwarenessPage::tickedEqOrToast(TickedEq &eq, const char *logTag)
+{
+    if (!getTacticalAwarenessEQData(eq.types, eq.freqs, eq.gains, eq.qs)) {
+        qDebug() << "tc_apply getTacticalAwarenessEQData " << " 未选中任何战术项！";
+        m_shell.toast(tr("未选中任何战术项！"), kShortToastMs, Toast::Info);
+        return false;
+    }
+    eq.text = m_hooks.formatEqStr(eq.gains, eq.freqs, eq.qs);
+    qDebug() << logTag << eq.text;
+    return true;
+}
+
 QString TacticalAwarenessPage::tacticalCaption(const QString &name) const
 {
     return tr("战术感知") + QStringLiteral(" - ") + name;
@@ -179,23 +192,15 @@ void TacticalAwarenessPage::onTacticalApplyClicked()
     }
     if (GLOB_CurrDeviceFamily != DeviceFamily::DspDongle)
         return;
-    QVector<int> types;
-    QVector<double> freqs;
-    QVector<double> gains;
-    QVector<double> qs;
-    if (!getTacticalAwarenessEQData(types, freqs, gains, qs)) {
-        qDebug() << "tc_apply getTacticalAwarenessEQData " << " 未选中任何战术项！";
-        m_shell.toast(tr("未选中任何战术项！"), kShortToastMs, Toast::Info);
+    TickedEq eq;
+    if (!tickedEqOrToast(eq, "tc_apply DATA : "))
         return;
-    }
-    const QString text = m_hooks.formatEqStr(gains, freqs, qs);
-    qDebug() << "tc_apply DATA : " << text;
-    if (m_hooks.applyTactics(types, freqs, gains, qs) != 0) {
+    if (m_hooks.applyTactics(eq.types, eq.freqs, eq.gains, eq.qs) != 0) {
         m_shell.toast(tr("战术储备应用失败"), kShortToastMs, Toast::Error);
         return;
     }
     m_shell.toast(tr("战术储备应用成功"), kShortToastMs, Toast::Success);
-    selectReserveOfAppliedText(text);
+    selectReserveOfAppliedText(eq.text);
     m_hooks.clearOtherPages();
     m_listwidget_diy_tc_item->viewport()->update();
 }
@@ -408,21 +413,13 @@ void TacticalAwarenessPage::onTacticalSaveClicked()
             return;
         }
     }
-    QVector<int> types;
-    QVector<double> freqs;
-    QVector<double> gains;
-    QVector<double> qs;
-    if (!getTacticalAwarenessEQData(types, freqs, gains, qs)) {
-        qDebug() << "tc_apply getTacticalAwarenessEQData " << " 未选中任何战术项！";
-        m_shell.toast(tr("未选中任何战术项！"), kShortToastMs, Toast::Info);
+    TickedEq eq;
+    if (!tickedEqOrToast(eq, "tc_save DATA : "))
         return;
-    }
-    const QString eqData = m_hooks.formatEqStr(gains, freqs, qs);
-    qDebug() << "tc_save DATA : " << eqData;
     const QSharedPointer<UsbDeviceInfo> device = GLOB_CurrConnDeviceInfo;
     QJsonObject body { { QStringLiteral("deviceName"), device ? device->modelName : QString() },
                        { QStringLiteral("eqName"), name },
-                       { QStringLiteral("eqData"), eqData },
+                       { QStringLiteral("eqData"), eq.text },
                        { QStringLiteral("platform"), QStringLiteral("PC") } };
     if (device)
         body.insert(QStringLiteral("currentDeviceName"), device->modelName);

@@ -18,7 +18,9 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 class QWidget;
+class RoundedWidget;
 class StyledListWidget;
 
 // The tactical awareness page (stack page 5): the five tactic check boxes and their apply, and the user's
@@ -103,6 +105,18 @@ private:
     void markLastRowWithoutSeparator();
     QByteArray postWithAuth(const QString &path, const QJsonObject &body) const;
     StyledListWidget *createList();
+    // A card with its title on top; layout is its column.
+    RoundedWidget *createCard(const QString &name, const QString &title, QVBoxLayout *&layout);
+    struct TickedEq
+    {
+        QVector<int> types;
+        QVector<double> freqs;
+        QVector<double> gains;
+        QVector<double> qs;
+        QString text; // eqStr in the device's form
+    };
+    // The ticked tactics' EQ, logged with logTag; false after the "nothing ticked" notice.
+    bool tickedEqOrToast(TickedEq &eq, const char *logTag);
 
     AppShell &m_shell;
     Hooks m_hooks;

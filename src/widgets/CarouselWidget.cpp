@@ -185,14 +185,24 @@ void CarouselWidget::updateImage()
 {
     if (m_items.isEmpty())
         return;
-    const QPixmap pixmap(m_items.value(m_currentIndex).imagePath);
-    if (pixmap.isNull())
-        return;
     const QSize area = m_pictureArea->size();
-    const QSize scaled = pixmap.size().scaled(area, Qt::KeepAspectRatio);
+    if (area != m_scaledArea) {
+        m_scaledPictures.clear();
+        m_scaledArea = area;
+    }
+    auto cached = m_scaledPictures.find(m_currentIndex);
+    if (cached == m_scaledPictures.end()) {
+        const QPixmap pixmap(m_items.value(m_currentIndex).imagePath);
+        if (pixmap.isNull())
+            return;
+        const QSize scaled = pixmap.size().scaled(area, Qt::KeepAspectRatio);
+        cached = m_scaledPictures.insert(
+            m_currentIndex, { scaled, pixmap.scaled(scaled, Qt::KeepAspectRatio, Qt::SmoothTransformation) });
+    }
+    const QSize scaled = cached->size;
     m_pictureContent->setFixedSize(area);
     m_picture->setFixedSize(scaled);
-    m_picture->setPixmap(pixmap.scaled(scaled, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    m_picture->setPixmap(cached->pixmap);
     m_picture->move((area.width() - scaled.width()) / 2, (area.height() - scaled.height()) / 2);
 }
 

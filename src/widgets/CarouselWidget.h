@@ -3,7 +3,9 @@
 #include "AdItem.h"
 #include "RoundedWidget.h"
 
+#include <QHash>
 #include <QList>
+#include <QPixmap>
 
 class QGraphicsOpacityEffect;
 class QHBoxLayout;
@@ -61,4 +63,13 @@ private:
     QPropertyAnimation *m_fadeAnimation = nullptr;
     QTimer *m_switchTimer = nullptr;
     QTimer *m_resizeTimer = nullptr;
+    // Pictures decoded and scaled for the picture area's size, by item: the rotation shows them again and
+    // again.
+    struct ScaledPicture
+    {
+        QSize size;
+        QPixmap pixmap;
+    };
+    QHash<int, ScaledPicture> m_scaledPictures;
+    QSize m_scaledArea;
 };

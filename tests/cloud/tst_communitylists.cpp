@@ -174,6 +174,20 @@ private slots:
         QCOMPARE(pageBodies("getExcellentEqList").last().value(QStringLiteral("page")).toInt(), 2);
     }
 
+    void selectionModeIsTheGroupAndItsResetForgetsTheQuery()
+    {
+        addMemberPresets(3);
+        CloudPort &port = *m_pages;
+        EqListView &view = m_pages->communityLists().excellent();
+        m_pages->onLibraryGroupPressed(1);
+        QVERIFY(TestHelpers::waitUntil([&] { return cardsOn(view.stack()->widget(0)) == 3; }));
+        QCOMPARE(port.eqListSelectionMode(), 1);
+        const int sent = pageBodies("getExcellentEqList").size();
+        port.resetEqListSelection();
+        m_pages->onLibraryGroupPressed(1);
+        QVERIFY(TestHelpers::waitUntil([&] { return pageBodies("getExcellentEqList").size() == sent + 1; }));
+    }
+
     void failedProbeShowsNoContent()
     {
         addMemberPresets(12);

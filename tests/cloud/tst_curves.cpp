@@ -23,6 +23,7 @@
 #include "TestRegistry.h"
 #include "UploadFileDialog.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTest>
 #include <QTimer>
@@ -66,6 +67,10 @@ public:
     {
         menus[0].addNavs({ QStringLiteral("HALVORIS"), QStringLiteral("My Curve") });
         menus[1].addNavs({ QStringLiteral("Popular"), QStringLiteral("HALVORIS"), QStringLiteral("My Curve") });
+        // As the editor builds them: only "My Curve" uploads and deletes.
+        menus[0].setEditable(0, false);
+        menus[1].setEditable(0, false);
+        menus[1].setEditable(1, false);
         for (int side = 0; side < 2; ++side) {
             QObject::connect(&menus[side], &CustomCurveMenu::curveItemClicked,
                              [this, side](int nav, int row, const QString &text, const QVariant &data) {
@@ -79,6 +84,13 @@ public:
         menus[side].addCurve(tab, text, userData);
     }
     void clearCurveRows(int side, int tab) override { menus[side].clearCurves(tab); }
+    void clearCurveMenus() override
+    {
+        for (int side = 0; side < 2; ++side) {
+            for (int tab = 0; tab < menus[side].navCount(); ++tab)
+                menus[side].clearCurves(tab);
+        }
+    }
     void removeCurveRow(int side, int tab, int row) override { menus[side].removeCurve(tab, row); }
     QStringList curveRowTexts(int side, int tab) const override { return menus[side].curveTexts(tab); }
     QVariant curveRowData(int side, int tab, int row) const override { return menus[side].curveUserData(tab, row); }
@@ -361,6 +373,29 @@ private slots:
         QCOMPARE(m_effects->rows(1, 0).size(), 1);
     }
 
+    void filledMenusLook()
+    {
+        m_effects->addCurveRow(0, 0, QStringLiteral("GERVA DSP"), rowData(1));
+        m_effects->addCurveRow(0, 0, QStringLiteral("ORAN"), rowData(2));
+        m_effects->addCurveRow(1, 2, QStringLiteral("我的目标曲线"), rowData(3));
+        m_effects->selectCurveRow(0, 0, 1, false);
+        for (const char *theme : { "white", "black" }) {
+            QFile sheet(QStringLiteral(":/styles/stylesheet-normal-%1.qss").arg(QLatin1String(theme)));
+            QVERIFY(sheet.open(QIODevice::ReadOnly));
+            qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+            for (int side = 0; side < 2; ++side) {
+                CustomCurveMenu &menu = m_effects->menus[side];
+                menu.setMenuWidth(320);
+                menu.setCurrentNavIndex(side == 0 ? 0 : 2);
+                menu.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&menu));
+                TestHelpers::saveLook(&menu, QStringLiteral("curves_menu%1_%2").arg(side).arg(QLatin1String(theme)));
+                menu.hide();
+            }
+        }
+        qApp->setStyleSheet(QString());
+    }
+
     void defaultProductCurveIsTheExactName()
     {
         // The display name contains both curve names; the exact model name wins at the end.
@@ -371,8 +406,9 @@ private slots:
         m_devices.earName = QStringLiteral("GERVA DSP");
         // A device shown later also picks up curves cached since the start.
         DatabaseManager::instance()->insertOrUpdateFrequencyResponse(QStringLiteral("Late"), { { 1, 2 } }, 40);
-        m_pages->queryEarCurves();
+        m_pages->loadMissingDeviceCurves();
         QCOMPARE(pointsText(m_pages->deviceCurvePoints().value(QStringLiteral("Late"))), QStringLiteral("1:2"));
+        m_pages->queryEarCurves();
         QVERIFY(TestHelpers::waitUntil([&] { return m_effects->captions[0] == QLatin1String("GERVA DSP"); }));
         QCOMPARE(requests("getEqFileGrouped").last().json().value(QStringLiteral("currentDeviceName")).toString(),
                  QStringLiteral("GERVA DSP Pro"));

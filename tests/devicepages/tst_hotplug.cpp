@@ -150,6 +150,17 @@ private slots:
         QCOMPARE(rig.pages->selector(DevicePages::SelectorHome)->rowCount(), 1);
     }
 
+    // The window's picture for the current theme is kept on the current entry; an empty list keeps nothing.
+    void currentEntryKeepsTheWindowsPicture()
+    {
+        DevicePagesRig rig;
+        rig.pages->setCurrentProductPicture(QStringLiteral(":/nowhere.png"));
+        rig.pages->updateUsbDeviceInfo2ProductDisplayList(dspReport(), true);
+        const QString dark = QStringLiteral(":/icons/halvoris_product_picture/dark.png");
+        rig.pages->setCurrentProductPicture(dark);
+        QCOMPARE(rig.pages->productList().at(0).picturePath, dark);
+    }
+
     void dacArrival_data()
     {
         QTest::addColumn<int>("refusedOpens");

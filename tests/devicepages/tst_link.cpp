@@ -289,6 +289,7 @@ private slots:
         QVERIFY(rig.soundEffect.calls.contains(QStringLiteral("readDefultEqData")));
         QVERIFY(rig.soundEffect.calls.contains(QStringLiteral("tab 3")));
         QCOMPARE(rig.cloud.calls.filter(QStringLiteral("match ") + name.section(QLatin1Char('-'), 1)).size(), 1);
+        QCOMPARE(rig.shell.stylesheetSwitches, QStringList { name + QStringLiteral("|1") });
 
         // Unlinking keeps the family; relinking reopens the same port with a new object.
         rig.pages->handleDeviceLinkStatusChanged(false);

@@ -1,10 +1,12 @@
 #include "AreaRegistry.h"
 #include "ClickableLabel.h"
+#include "DacDevicePage.h"
 #include "DeviceListItem.h"
 #include "DeviceListWidget.h"
 #include "DynamicButtonBar.h"
 #include "HomePage.h"
 #include "DatabaseManager.h"
+#include "DevicePages.h"
 #include "FeatureAreas.h"
 #include "MainWindow.h"
 #include "Globals.h"
@@ -16,6 +18,7 @@
 #include "SoundCardConsole.h"
 #include "SoundCardDevicePage.h"
 #include "SoundCardDialogs.h"
+#include "StyledListWidget.h"
 #include "ShellNotices.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
@@ -127,6 +130,31 @@ private slots:
         SimHidBus::instance().unplug(dongle);
         QVERIFY(TestHelpers::waitUntil([&] { return !probe->offline.isEmpty(); }));
         QCOMPARE(probe->offline, QStringList { QStringLiteral("USB_3302_43D4_3_8") });
+    }
+
+    void pluggedProductTakesItsLook()
+    {
+        DatabaseManager::instance()->setCurrentQssPath(QString());
+        MainWindow::Options options;
+        options.updateCheckDelayMs = -1;
+        MainWindow window(options);
+        auto *pages = dynamic_cast<DevicePages *>(&window.devicePages());
+        QVERIFY(pages && pages->dacPage());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        SimHidBus::instance().plug(std::make_shared<SimDspDongle>(0x4307, 1));
+        QVERIFY(TestHelpers::waitUntil(
+            [] { return DatabaseManager::instance()->getCurrentQssPath().contains(QLatin1String("kyralpro-zy")); },
+            10000));
+        // Its DAC page: the settings column instead of the presets, the rows of its product id.
+        DacDevicePage *page = pages->dacPage();
+        QVERIFY(page->columns[DacDevicePage::PresetColumn]->isHidden());
+        QVERIFY(!page->columns[DacDevicePage::SettingsColumn]->isHidden());
+        QVERIFY(page->settingsList->item(3)->isHidden());
+        QVERIFY(!page->settingsList->item(4)->isHidden());
+        QVERIFY(!page->volumeBlockAt->isHidden());
+        window.cleanupBeforeExit();
     }
 
     void gamePagesSitInTheStack()

@@ -2,6 +2,7 @@
 #include "ConsoleRig.h"
 #include "CustomMenu.h"
 #include "DeviceSettingsMath.h"
+#include "ProductLook.h"
 #include "SoundCardConsole.h"
 #include "SoundCardDeviceInfo.h"
 #include "SoundCardDevicePage.h"
@@ -14,6 +15,7 @@
 #include "ThemeSheets.h"
 
 #include <QButtonGroup>
+#include <QHBoxLayout>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +25,8 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+
+Q_DECLARE_METATYPE(ProductLook::Look)
 
 namespace {
 
@@ -217,6 +221,31 @@ private slots:
         GLOB_TUsbAudioApiDll.unload();
         QCOMPARE(GLOB_TUsbAudioApiDll.TUSBAUDIO_SetSampleRate(0, 48000), uint32_t(TUSBAUDIO_STATUS_NOT_AVAILABLE));
         QCOMPARE(uint32_t(TUSBAUDIO_STATUS_NOT_AVAILABLE), 0xEE000030u);
+    }
+
+    void roundLogoUnderTheSoundCardLook_data()
+    {
+        QTest::addColumn<ProductLook::Look>("look");
+        QTest::addColumn<bool>("applied");
+        QTest::newRow("QUARNEL") << ProductLook::Quarnel << true;
+        QTest::newRow("normal") << ProductLook::Normal << false;
+        QTest::newRow("VEXA ZY") << ProductLook::VexaZy << false;
+    }
+
+    void roundLogoUnderTheSoundCardLook()
+    {
+        QFETCH(ProductLook::Look, look);
+        QFETCH(bool, applied);
+        QHBoxLayout *columns = m_page->m_hlayout_scdev_device;
+        for (int column = 0; column < 3; ++column)
+            columns->setStretch(column, 1);
+        m_page->m_label_scdev_product_pix->clear();
+        ProductLookState state;
+        state.look = look;
+        m_rig->console->applyProductLook(state);
+        const QVector<int> stretches { columns->stretch(0), columns->stretch(1), columns->stretch(2) };
+        QCOMPARE(stretches, applied ? QVector<int>({ 6, 5, 4 }) : QVector<int>({ 1, 1, 1 }));
+        QCOMPARE(!m_page->m_label_scdev_product_pix->pixmap(Qt::ReturnByValue).isNull(), applied);
     }
 
     void entryPoints()

@@ -137,3 +137,13 @@ void SoundEffectRig::setFamily(int family, int bandCount)
     GLOB_CurrDeviceFamily = family;
     devices.bandCount = bandCount;
 }
+
+QList<QByteArray> commandsOf(const QList<QByteArray> &writes, quint8 code)
+{
+    QList<QByteArray> found;
+    for (const QByteArray &write : writes) {
+        if (quint8(write.at(2)) == code)
+            found << write;
+    }
+    return found;
+}

@@ -23,6 +23,9 @@ class SimZundOlva;
 class TaviHeadphones;
 class Wendmoor2Hid;
 
+// The writes of a simulated dongle whose command byte is code.
+QList<QByteArray> commandsOf(const QList<QByteArray> &writes, quint8 code);
+
 // What the sound-effect area asks of the device pages: key, band count, model, Bluetooth objects.
 class FakeDevicePages : public DevicePagesPort
 {

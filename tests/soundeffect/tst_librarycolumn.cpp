@@ -225,6 +225,8 @@ private slots:
         QCOMPARE(view->parentWidget(), library->m_stacked_se_groups->widget(5));
         port.setOfficialEqTabVisible(false);
         QVERIFY(library->m_gbtn_office_eq->isHidden());
+        port.setGameEqTabVisible(false);
+        QVERIFY(library->m_gbtn_game_eq->isHidden());
         port.setEarModelSelectorItems({ QStringLiteral("Z9") });
         QCOMPARE(port.earModelSelectorItems(), QStringList { QStringLiteral("Z9") });
         QCOMPARE(port.currentEarphoneIndex(), -1);

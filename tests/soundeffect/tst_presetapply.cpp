@@ -43,16 +43,6 @@ void store(SoundEffectRig &rig, int page, int index, const SoundEffectItem &item
     rig.pages->setSoundEffectItems(page, items);
 }
 
-QList<QByteArray> commandsOf(const QList<QByteArray> &writes, quint8 code)
-{
-    QList<QByteArray> found;
-    for (const QByteArray &write : writes) {
-        if (quint8(write.at(2)) == code)
-            found << write;
-    }
-    return found;
-}
-
 } // namespace
 
 class TestPresetApply : public QObject

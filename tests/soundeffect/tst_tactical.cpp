@@ -47,16 +47,6 @@ qint32 wordAt(const QByteArray &write, int w)
                   | quint32(quint8(write.at(at + 3))) << 24);
 }
 
-QList<QByteArray> commandsOf(const QList<QByteArray> &writes, quint8 code)
-{
-    QList<QByteArray> found;
-    for (const QByteArray &write : writes) {
-        if (quint8(write.at(2)) == code)
-            found << write;
-    }
-    return found;
-}
-
 QString dspText(const QVector<double> &gains, const QVector<double> &freqs, const QVector<double> &qs)
 {
     return formatEqStr(DeviceFamily::DspDongle, 8, gains, freqs, qs);

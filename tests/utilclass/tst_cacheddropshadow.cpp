@@ -90,6 +90,29 @@ private slots:
             page->page.setStyleSheet(page->page.styleSheet() + QStringLiteral("#card { border-radius: 30px; }"));
         QVERIFY(same());
         QCOMPARE(cachedEffect->shadowRenders(), 3);
+
+        // The shadow follows the card when it moves, hides, shows and changes parent.
+        for (Page *page : { &stock, &cached })
+            page->card->move(60, 20);
+        QVERIFY(same());
+        for (Page *page : { &stock, &cached })
+            page->card->hide();
+        QVERIFY(same());
+        for (Page *page : { &stock, &cached })
+            page->card->show();
+        QVERIFY(same());
+        QCOMPARE(cachedEffect->shadowRenders(), 3);
+        QWidget holders[2];
+        int i = 0;
+        for (Page *page : { &stock, &cached }) {
+            QWidget &holder = holders[i++];
+            holder.setParent(&page->page);
+            holder.setGeometry(0, 0, 260, 180);
+            holder.show();
+            page->card->setParent(&holder);
+            page->card->show();
+        }
+        QVERIFY(same());
     }
 };
 

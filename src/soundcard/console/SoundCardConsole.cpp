@@ -192,6 +192,12 @@ void SoundCardConsole::setAsioTargets(uint handle, uint asioInstance)
         m_devicePage->setAsioTargets(handle, asioInstance);
 }
 
+void SoundCardConsole::applyProductLook(const ProductLookState &state)
+{
+    if (m_devicePage && state.look == ProductLook::Quarnel)
+        m_devicePage->showRoundLogo();
+}
+
 void SoundCardConsole::setProductPixmap(const QPixmap &picture)
 {
     if (m_devicePage)

@@ -41,6 +41,7 @@ public:
     // Watches the input, mixer and output pages for the workspace auto-save.
     void start() override;
     void placePopups() override { updatePopupMenuPositions(); }
+    void applyProductLook(const ProductLookState &state) override;
     void shutdown() override;
 
     // SoundCardPort

@@ -514,6 +514,20 @@ void SoundCardDevicePage::setProductPixmap(const QPixmap &picture)
     m_label_scdev_product_pix->setPixmap(picture);
 }
 
+void SoundCardDevicePage::showRoundLogo()
+{
+    const QPixmap logo(QStringLiteral(":/icons/halvoris_res_logo/ic_round_logo.png"));
+    QSize bounds = m_label_scdev_product_pix->size();
+    // A page never shown has no size yet: the logo keeps its own.
+    if (!m_label_scdev_product_pix->isVisible() || bounds.isEmpty())
+        bounds = logo.size();
+    if (!logo.isNull())
+        m_label_scdev_product_pix->setPixmap(logo.scaled(bounds, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    static const int stretches[] = { 6, 5, 4 };
+    for (int column = 0; column < 3; ++column)
+        m_hlayout_scdev_device->setStretch(column, stretches[column]);
+}
+
 void SoundCardDevicePage::menuCommand(const char *tag, ClickableLabel *label, int index, const QString &text,
                                       const std::function<int(AudioHidCtrl *)> &send)
 {

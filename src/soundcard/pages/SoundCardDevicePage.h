@@ -44,6 +44,8 @@ public:
     void showFirmwareRevision(const QString &revision);
     void showDeviceInformation(const QString &hardwareVersion, const QString &serialNumber);
     void setProductPixmap(const QPixmap &picture);
+    // The sound card's own product look: the round logo as its picture and the columns at 6, 5 and 4.
+    void showRoundLogo();
     // Keeps each open popup menu at its label (and the product menu under its button).
     void updatePopupMenuPositions();
 

@@ -39,6 +39,10 @@ public:
     AlertboxProgressDialog *progressDialog() override { return progress; }
 
     void applyStyleSheetDeferred(const QString &sheet) override { appliedSheets.append(sheet); }
+    void switchStylesheet(const QString &currDeviceName, int deviceState) override
+    {
+        stylesheetSwitches.append(currDeviceName + QLatin1Char('|') + QString::number(deviceState));
+    }
     int effectiveTheme() const override { return theme; }
     QPixmap productPicture(const QString &model) const override;
 
@@ -72,6 +76,7 @@ public:
     QVector<ToastRecord> toasts;
     QStringList questions; // "title|text" of every confirm and alert
     QStringList appliedSheets;
+    QStringList stylesheetSwitches; // "name|deviceState"
     QStringList toolRuns;  // "program|workDir"
     QStringList effectDisplays; // "name|iconPath" of every current-effect caption update
     ProcessWorker *toolWorker = nullptr; // the last run's worker, handed over to the shell
