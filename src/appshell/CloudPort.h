@@ -62,6 +62,8 @@ public:
     }
     // The editor's submit button: publishes the EQ being edited as one of the user's presets.
     virtual void onSubmitEqClicked() { null("onSubmitEqClicked"); }
+    // The editor's collect button: keeps the EQ being edited as a local favourite of the user.
+    virtual void onCollectCustomEqClicked() { null("onCollectCustomEqClicked"); }
     // Forgets the excellent list's last load (theme switch in mode 1, a newly shown device, logout).
     virtual void resetExcellentQuery() { null("resetExcellentQuery"); }
     // Chooses the default reference curve for the current device.

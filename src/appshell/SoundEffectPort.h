@@ -158,6 +158,14 @@ public:
     virtual void setLibraryBarShown(int bar) { Q_UNUSED(bar) null("setLibraryBarShown"); }
     // The library content stack shows the search results' view.
     virtual void showLibrarySearchView() { null("showLibrarySearchView"); }
+    // The library content stack shows a group's list view (4: favourites).
+    virtual void showLibraryGroupView(int group) { Q_UNUSED(group) null("showLibraryGroupView"); }
+    // The four band arrays of the EQ being edited.
+    virtual void eqEditorBands(QVector<int> &types, QVector<double> &freqs, QVector<double> &gains,
+                               QVector<double> &qs) const
+    {
+        Q_UNUSED(types) Q_UNUSED(freqs) Q_UNUSED(gains) Q_UNUSED(qs) null("eqEditorBands");
+    }
     // Current index of the earphone model selector; -1 when none.
     virtual int currentEarphoneIndex() const { null("currentEarphoneIndex"); return -1; }
     // The author picture beside the current preset's name (80 x 80).

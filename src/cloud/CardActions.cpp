@@ -2,6 +2,7 @@
 
 #include "AppShell.h"
 #include "ClickableLabel.h"
+#include "EqItemConversion.h"
 #include "Globals.h"
 #include "HttpMgr.h"
 #include "SelectableRoundedWidget.h"
@@ -73,7 +74,7 @@ void CardActions::onFavoriteToggleClicked(int pageKey, int index)
     }
     if (!begin(pageKey, index))
         return;
-    SoundEffectItem item = m_items.value(pageKey).value(index);
+    SoundEffectItem item = EqItemConversion::getSoundEffectItem(m_items, pageKey, index);
     const QPair<int, QString> reply = countRequest(QStringLiteral("2"), item.eqId);
     if (reply.first != 0) {
         qDebug() << "like_pix_label syncHttpGetReqSetCntByIdWithAuth fail n " << index << "eqid : " << item.eqId
@@ -95,7 +96,7 @@ void CardActions::onFavoriteToggleClicked(int pageKey, int index)
     storeBack(pageKey, index, item);
     end(pageKey, index);
     if (m_currentGroup() == EqCardBuilder::Favorites)
-        emit favoritesChanged();
+        emit favoritesChanged(!item.liked);
 }
 
 void CardActions::onApplyClicked(int pageKey, int index, SelectableRoundedWidget *card)
@@ -107,7 +108,7 @@ void CardActions::onApplyClicked(int pageKey, int index, SelectableRoundedWidget
     if (!begin(pageKey, index))
         return;
     QPointer<SelectableRoundedWidget> target(card);
-    SoundEffectItem item = m_items.value(pageKey).value(index);
+    SoundEffectItem item = EqItemConversion::getSoundEffectItem(m_items, pageKey, index);
     const QPair<int, QString> reply = countRequest(QStringLiteral("1"), item.eqId);
     if (reply.first != 0) {
         qDebug() << "apply_pix_label syncHttpGetReqSetCntByIdWithAuth fail n " << index << item.eqId << reply.first
@@ -137,7 +138,7 @@ void CardActions::onDeleteOwnEqClicked(int pageKey, int index)
 {
     if (!begin(pageKey, index))
         return;
-    const SoundEffectItem item = m_items.value(pageKey).value(index);
+    const SoundEffectItem item = EqItemConversion::getSoundEffectItem(m_items, pageKey, index);
     // The id is one path segment, whatever it holds.
     const QString url
         = GLOB_ApiBaseUrl + QStringLiteral("v1/eqManage/deleteById/") + HttpMgr::encodeUrlValue(item.eqId);

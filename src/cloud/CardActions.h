@@ -35,8 +35,8 @@ public:
 signals:
     // The own presets changed: the my list reloads.
     void ownPresetsChanged();
-    // A favourite was added or removed while the favourites list shows.
-    void favoritesChanged();
+    // A favourite was added or removed (removed true) while the favourites list shows.
+    void favoritesChanged(bool removed);
 
 private:
     // The counter request of a type ("1" apply, "2" favourite); the reply's code and message.

@@ -13,6 +13,7 @@
 #include "EqListView.h"
 #include "EqSubmission.h"
 #include "FavoriteEQPaginator.h"
+#include "FavoriteEqList.h"
 #include "Globals.h"
 #include "HttpMgr.h"
 #include "Monitor/UsbDeviceInfo.h"
@@ -39,6 +40,9 @@ CloudPages::CloudPages(AppShell &shell, QObject *parent)
     , m_submission(new EqSubmission(
           shell, [this](const QString &title, const QString &text) { return requireLogin(title, text); }, this))
     , m_paginator(new FavoriteEQPaginator(this))
+    , m_favorites(new FavoriteEqList(
+          shell, m_context, m_cards, m_items, *m_paginator,
+          [this](const QString &title, const QString &text) { return requireLogin(title, text); }, this))
     , m_images(new AsyncImageLoader(this))
     , m_curves(new CurveLibrary(shell, m_map_device_curve_points, this))
     , m_curvePickers(new CurvePickers(shell, this))
@@ -55,15 +59,20 @@ CloudPages::CloudPages(AppShell &shell, QObject *parent)
     const auto group = [this] { return m_i_curr_eqgroup_index; };
     m_community->setCurrentGroup(group);
     m_actions->setCurrentGroup(group);
+    m_favorites->setCurrentGroup(group);
     EqCardBuilder::Hooks hooks;
     hooks.apply = [this](int pageKey, int index, SelectableRoundedWidget *card) {
         m_actions->onApplyClicked(pageKey, index, card);
     };
     hooks.likeToggle = [this](int pageKey, int index) { m_actions->onFavoriteToggleClicked(pageKey, index); };
     hooks.deleteOwn = [this](int pageKey, int index) { m_actions->onDeleteOwnEqClicked(pageKey, index); };
+    hooks.removeFavorite
+        = [this](int pageKey, int index) { m_favorites->onRemoveCustomFavoriteClicked(pageKey, index); };
     m_cards.setHooks(hooks);
     connect(m_actions, &CardActions::ownPresetsChanged, this, [this] { onLibraryGroupPressed(EqCardBuilder::Mine); });
     connect(m_account, &CloudAccount::loggedOut, this, &CloudPages::onLoggedOut);
+    connect(m_actions, &CardActions::favoritesChanged, this, &CloudPages::onFavoritesChanged);
+    connect(m_favorites, &FavoriteEqList::favoritesChanged, this, &CloudPages::onFavoritesChanged);
     connect(m_account, &CloudAccount::loginFinished, this, [this] {
         // Rows accumulate in the menus: a login refills them from empty pages.
         m_shell.soundEffect().clearCurveMenus();
@@ -120,6 +129,8 @@ QWidget *CloudPages::libraryListView(int group)
         return m_community->excellent().widget();
     case EqCardBuilder::Mine:
         return m_community->mine().widget();
+    case EqCardBuilder::Favorites:
+        return m_favorites->view().widget();
     case EqCardBuilder::Search:
         return m_community->results().widget();
     default:
@@ -139,6 +150,9 @@ void CloudPages::onLibraryGroupPressed(int group)
         break;
     case EqCardBuilder::Mine:
         m_community->onMyPressed();
+        break;
+    case EqCardBuilder::Favorites:
+        m_favorites->onMyCollectsClicked();
         break;
     default:
         break;
@@ -180,6 +194,21 @@ int CloudPages::queryEQDataAndMatchDisplay(const QString &connectDevice, const Q
 void CloudPages::onAutoEqClicked()
 {
     m_autoEq->onAutoEqClicked();
+}
+
+void CloudPages::onCollectCustomEqClicked()
+{
+    // Not while a submission of the same EQ waits.
+    if (m_submission->sending())
+        return;
+    m_favorites->onCollectCustomEqClicked();
+}
+
+void CloudPages::onFavoritesChanged(bool removed)
+{
+    onLibraryGroupPressed(EqCardBuilder::Favorites);
+    if (removed)
+        m_community->forgetShownExcellentPage();
 }
 
 void CloudPages::dropTacticalReserve(int sideBar)

@@ -20,6 +20,7 @@ class CurvePickers;
 class DeviceEqMatcher;
 class EqSubmission;
 class FavoriteEQPaginator;
+class FavoriteEqList;
 class OfficialEqList;
 class SupportedEarList;
 
@@ -42,6 +43,7 @@ public:
     int currentGroup() const { return m_i_curr_eqgroup_index; }
     EqCardBuilder &cards() { return m_cards; }
     FavoriteEQPaginator &favoritePaginator() const { return *m_paginator; }
+    FavoriteEqList &favorites() const { return *m_favorites; }
     AsyncImageLoader &imageLoader() const { return *m_images; }
     // The stored response of each model (also the curve library's cache), loaded when the area is built.
     CloudListContext::CurveMap &deviceCurvePoints() { return m_map_device_curve_points; }
@@ -65,6 +67,7 @@ public:
     int eqListSelectionMode() const override { return m_i_curr_eqgroup_index; }
     void resetEqListSelection() override { resetExcellentQuery(); }
     void onSubmitEqClicked() override;
+    void onCollectCustomEqClicked() override;
     int queryEQDataAndMatchDisplay(const QString &connectDevice, const QString &iirStr, const QString &eqStr,
                                    const DeviceInfo &device) override;
     void onAutoEqClicked() override;
@@ -96,6 +99,8 @@ public slots:
 private:
     // The library's share of a logout: the excellent query forgotten, my and favourites give way to excellent.
     void onLoggedOut();
+    // The favourites list reloads; a removal also refetches the excellent page shown.
+    void onFavoritesChanged(bool removed);
     // The tactical reserve leaves with the user (logout from the navigator only).
     void dropTacticalReserve(int sideBar);
 
@@ -111,6 +116,7 @@ private:
     EqSubmission *m_submission;
     int m_i_curr_eqgroup_index = 0;
     FavoriteEQPaginator *m_paginator;
+    FavoriteEqList *m_favorites;
     AsyncImageLoader *m_images;
     CurveLibrary *m_curves;
     CurvePickers *m_curvePickers;

@@ -276,10 +276,15 @@ void CommunityEqLists::sendSearch(int page, const QString &value)
     const int serial = ++m_searchSerial;
     requestPage(
         kSearchPath, json,
-        [this, page, serial](const ApiResponse &reply) {
+        [this, page, serial, group](const ApiResponse &reply) {
             // A newer search or page change has been sent meanwhile: its reply decides what shows.
             if (serial != m_searchSerial) {
                 qDebug() << "search reply dropped: a newer search was sent";
+                return;
+            }
+            // The user went to another group: the late results would take its place.
+            if (m_group() != group) {
+                qDebug() << "search reply dropped: the library group changed";
                 return;
             }
             showSearchPage(reply, page);
@@ -307,6 +312,15 @@ void CommunityEqLists::showSearchPage(const ApiResponse &reply, int page)
     }
     m_search->replacePage(page - 1, buildPage(reply, EqItemConversion::SearchBase + page, EqCardBuilder::Search));
     m_shell.soundEffect().showLibrarySearchView();
+}
+
+void CommunityEqLists::forgetShownExcellentPage()
+{
+    const int current = m_excellent->pager()->currentPage();
+    if (current <= 0)
+        return;
+    m_bmap_eqlist_loaded[current - 1] = false;
+    qDebug() << "m_bmap_eqlist_loaded[" << current - 1 << "]" << false;
 }
 
 void CommunityEqLists::resetExcellentQuery()

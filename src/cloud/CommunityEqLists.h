@@ -50,6 +50,8 @@ public:
     void search(const QString &text);
     void onSearchPageChanged(int page);
     void resetExcellentQuery();
+    // The excellent page shown is fetched again on its next showing (a favourite was removed).
+    void forgetShownExcellentPage();
     // A sort item was chosen (after setSortIndex) on the excellent group: the search repeats when there is
     // search text; otherwise the shown page reloads when the sort or the ear model differs from the last load.
     void onExcellentSortChosen(int sortIndex, const QString &searchText);

@@ -178,6 +178,10 @@ QWidget *EqCardBuilder::footer(int pageKey, int group, int index, SoundEffectIte
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     const auto add = [layout](QWidget *widget) { layout->addWidget(widget, 0, Qt::AlignVCenter); };
+    // The author or caption takes the free width, so short names are not cut.
+    const auto addCaption = [layout, row](const QString &text) {
+        layout->addWidget(lineLabel("label_submit_name_sepage_sublayout", text, 1, row), 1, Qt::AlignVCenter);
+    };
     const auto addCounters = [&](bool withApply) {
         if (withApply) {
             ClickableLabel *applyIcon
@@ -220,11 +224,10 @@ QWidget *EqCardBuilder::footer(int pageKey, int group, int index, SoundEffectIte
         }
         avatar->setFixedSize(26, 26);
         add(avatar);
-        add(lineLabel("label_submit_name_sepage_sublayout", item.userName, 1, row));
+        addCaption(item.userName);
         addCounters(true);
     } else if (group == Favorites) {
-        add(lineLabel("label_submit_name_sepage_sublayout", QObject::tr("自定义音效收藏"), 1, row));
-        layout->addStretch();
+        addCaption(QObject::tr("自定义音效收藏"));
         ClickableLabel *heart = iconLabel(scaledIcon(heartPath(item.liked, context.theme), 18), row);
         QObject::connect(heart, &ClickableLabel::clicked, row, [this, pageKey, index] {
             if (m_hooks.removeFavorite)

@@ -1,6 +1,7 @@
 #include "EqItemConversion.h"
 
 #include "EqTextForms.h"
+#include "FavoriteEQPaginator.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -88,7 +89,7 @@ FavoriteEQData toFavorite(const EQListItem &record, const SoundEffectItem &item,
     row.qValues = item.qs;
     row.dacGain = record.preamp;
     row.eqData = record.eqData;
-    row.deviceName = context.modelGroup ? context.earModelName : context.displayModelName;
+    row.deviceName = context.localDeviceKey();
     row.applyCount = record.downloadCnt;
     row.likeCount = record.likeCnt;
     row.favoriteCnt = record.favoriteCnt;
@@ -119,6 +120,44 @@ void convert(const ApiResponse &reply, int pageKey, const EqConversionContext &c
             favorites->append(toFavorite(record, item, context));
         out.append(std::move(item));
     }
+}
+
+SoundEffectItem fromFavorite(const FavoriteEQItem &entry, const EqConversionContext &context)
+{
+    SoundEffectItem item;
+    item.title = entry.deviceName + tr("音效收藏") + QStringLiteral(" - ") + entry.name;
+    item.userName = entry.author;
+    item.userIconPath = entry.userIconPath;
+    item.effectName = item.effectNameZhHant = item.effectNameEn = item.effectNameJa = entry.name;
+    item.effectDescription = item.effectDescriptionZhHant = item.effectDescriptionEn = item.effectDescriptionJa
+        = entry.description;
+    item.filterTypes = entry.filterTypes.isEmpty() ? QVector<int>(context.bandCount, 0) : entry.filterTypes;
+    for (int &type : item.filterTypes) {
+        if (unsigned(type) > 4)
+            type = 0;
+    }
+    item.freqs = entry.frequencies;
+    item.gains = entry.gains;
+    item.qs = entry.qValues;
+    item.eqData = entry.eqData;
+    item.eqPointNum = item.filterTypes.size();
+    item.preamp = entry.dacGain;
+    item.downloadCnt = entry.applyCount;
+    item.likeCnt = entry.likeCount;
+    item.favoriteCnt = entry.favoriteCnt;
+    item.eqId = entry.eqId;
+    item.userId = entry.userId;
+    item.downloaded = entry.downloaded;
+    item.liked = entry.liked;
+    item.favorited = entry.favorited;
+    return item;
+}
+
+void fileItem(SoundEffectItem item, int pageKey, int index, QMap<int, QMap<int, SoundEffectItem>> &map,
+              QVector<SoundEffectItem> &out)
+{
+    map[pageKey][index] = item;
+    out.append(std::move(item));
 }
 
 } // namespace
@@ -162,6 +201,29 @@ void parseEQData2SoundEffectItem(const ApiResponse &reply, int pageKey, const Eq
                                  QList<FavoriteEQData> &favorites)
 {
     convert(reply, pageKey, context, map, out, &favorites);
+}
+
+void parseEQData2SoundEffectItem(const QList<FavoriteEQItem> &entries, int pageKey, const EqConversionContext &context,
+                                 QMap<int, QMap<int, SoundEffectItem>> &map, QVector<SoundEffectItem> &out)
+{
+    for (int i = 0; i < entries.size(); ++i)
+        fileItem(fromFavorite(entries.at(i), context), pageKey, i, map, out);
+}
+
+void parseEQData2SoundEffectItem(const QList<FavoriteEQData> &rows, int pageKey, int first, int slotCount,
+                                 const EqConversionContext &context, QMap<int, QMap<int, SoundEffectItem>> &map,
+                                 QVector<SoundEffectItem> &out)
+{
+    const int count = qMin(slotCount, rows.size());
+    for (int i = 0; i < count; ++i) {
+        fileItem(fromFavorite(FavoriteEQPaginator::toFavoriteEQItem(rows.at(i), 1), context), pageKey, first + i, map,
+                 out);
+    }
+}
+
+SoundEffectItem getSoundEffectItem(const QMap<int, QMap<int, SoundEffectItem>> &map, int pageKey, int index)
+{
+    return map.value(pageKey).value(index);
 }
 
 QString defaultAvatarUrl(const QString &storageBase)

@@ -2,6 +2,7 @@
 
 #include "ApiResponse.h"
 #include "FavoriteEQData.h"
+#include "FavoriteEQItem.h"
 #include "SoundEffectItem.h"
 
 #include <QMap>
@@ -18,6 +19,12 @@ struct EqConversionContext
     QString earModelName; // the model name of the EQ list queries
     QString displayModelName; // the connected product's display model name; empty without a record
     QString storageBase; // the fixed object-storage base of the first line
+
+    // The device name that local favourites are kept under; the ear model name without a product record.
+    QString localDeviceKey() const
+    {
+        return modelGroup || displayModelName.isEmpty() ? earModelName : displayModelName;
+    }
 };
 
 // Cloud EQ list records to sound-effect items (and favourite rows). Widget-free.
@@ -39,6 +46,17 @@ void parseEQData2SoundEffectItem(const ApiResponse &reply, int pageKey, const Eq
 void parseEQData2SoundEffectItem(const ApiResponse &reply, int pageKey, const EqConversionContext &context,
                                  QMap<int, QMap<int, SoundEffectItem>> &map, QVector<SoundEffectItem> &out,
                                  QList<FavoriteEQData> &favorites);
+
+// Favourite entries: entry i filed as map[pageKey][i].
+void parseEQData2SoundEffectItem(const QList<FavoriteEQItem> &entries, int pageKey, const EqConversionContext &context,
+                                 QMap<int, QMap<int, SoundEffectItem>> &map, QVector<SoundEffectItem> &out);
+// Local favourite rows: the first min(slotCount, size) rows, row i filed as map[pageKey][first + i].
+void parseEQData2SoundEffectItem(const QList<FavoriteEQData> &rows, int pageKey, int first, int slotCount,
+                                 const EqConversionContext &context, QMap<int, QMap<int, SoundEffectItem>> &map,
+                                 QVector<SoundEffectItem> &out);
+
+// A copy of the item under (pageKey, index); a default item when there is none.
+SoundEffectItem getSoundEffectItem(const QMap<int, QMap<int, SoundEffectItem>> &map, int pageKey, int index);
 
 // The default author picture below the storage base.
 QString defaultAvatarUrl(const QString &storageBase);

@@ -54,10 +54,12 @@ QStackedWidget *EqListView::stack()
 void EqListView::resetPages(int count)
 {
     QStackedWidget *pages = stack();
+    // Deleted later, like a replaced page: freeing the shown cards just before the next page's cards are
+    // built made that build several times slower.
     while (pages->count() > 0) {
         QWidget *old = pages->widget(0);
         pages->removeWidget(old);
-        delete old;
+        old->deleteLater();
     }
     for (int i = 0; i < count; ++i)
         pages->addWidget(new QWidget);

@@ -42,6 +42,8 @@ public:
     static QJsonObject body(const SubmissionContext &context, const QString &name, const QString &detail);
 
     void onSubmitEqClicked();
+    // A submission waits for its reply.
+    bool sending() const { return m_sending; }
 
 signals:
     // A submission was accepted: the my list shows again.

@@ -34,6 +34,8 @@ public:
     int setLocalItems(int offset, const QList<FavoriteEQData> &records);
     int getTotalPages() const { return m_totalPages; }
     FavoritePageResult page(int pageIndex);
+    // A record as a page entry of a source (0 network, 1 local).
+    static FavoriteEQItem toFavoriteEQItem(const FavoriteEQData &record, int source);
 
 signals:
     void requestNetworkPage(int pageIndex);
@@ -44,7 +46,6 @@ private:
     FavoriteEQData localItemAt(int index);
     int localOffsetOfPage(int pageIndex) const;
     void recount();
-    static FavoriteEQItem toFavoriteEQItem(const FavoriteEQData &record, int source);
 
     const int m_pageSize = 9;
     int m_totalNetwork = 0;

@@ -374,8 +374,13 @@ void LibraryColumn::setBarShown(int bar)
 
 void LibraryColumn::showSearchView()
 {
+    showGroupView(Search);
+}
+
+void LibraryColumn::showGroupView(int group)
+{
     placeListViews();
-    m_stacked_se_groups->setCurrentIndex(Search);
+    m_stacked_se_groups->setCurrentIndex(group);
 }
 
 void LibraryColumn::showPresetHeader(const SoundEffectItem &item, int language)

@@ -53,6 +53,8 @@ public:
     // -1 neither bar, 0 the sort bar, 1 the status filter.
     void setBarShown(int bar);
     void showSearchView();
+    // The stack shows one group's page (Official .. Favourites).
+    void showGroupView(int group);
     // The applied preset's name and description in the interface language (the base texts when empty).
     void showPresetHeader(const SoundEffectItem &item, int language);
     // Re-places the cloud area's list views that were not built when the page was.

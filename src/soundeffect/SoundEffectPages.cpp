@@ -149,6 +149,8 @@ QWidget *SoundEffectPages::createSoundEffectPage()
     connect(m_column->m_pbtn_autoeq, &QPushButton::clicked, this, [this] { m_shell.cloud().onAutoEqClicked(); });
     connect(m_column->m_dsilider_dac_gain, &DoubleSlider::dsliderReleased, this, &SoundEffectPages::onDacGainReleased);
     connect(m_column->m_lgbtn_submit, &QPushButton::clicked, this, [this] { m_shell.cloud().onSubmitEqClicked(); });
+    connect(m_column->m_lgbtn_collect, &QPushButton::clicked, this,
+            [this] { m_shell.cloud().onCollectCustomEqClicked(); });
     connectCurveMenus();
     m_page = page;
     return page;

@@ -75,6 +75,14 @@ public:
     void applyComputedBands(const QVector<int> &types, const QVector<double> &freqs, const QVector<double> &gains,
                             const QVector<double> &qs) override;
     void showComputedCurve(const QVector<double> &xs, const QVector<double> &ys) override;
+    void eqEditorBands(QVector<int> &types, QVector<double> &freqs, QVector<double> &gains,
+                       QVector<double> &qs) const override
+    {
+        types = m_eq.m_vec_dynamic_type;
+        freqs = m_eq.m_vec_dynamic_freq;
+        gains = m_eq.m_vec_dynamic_gain;
+        qs = m_eq.m_vec_dynamic_q;
+    }
     QString earModelSelectorText() const override;
     void setEarModelSelectorVisible(bool visible) override;
     void setOfficialEqTabVisible(bool visible) override;
@@ -82,6 +90,7 @@ public:
     void setCurrentEqListTab(int tab) override;
     void setLibraryBarShown(int bar) override;
     void showLibrarySearchView() override;
+    void showLibraryGroupView(int group) override;
     int currentEarphoneIndex() const override;
     void setAuthorAvatar(const QPixmap &picture) override;
     void setSortLabelText(const QString &text) override;

@@ -86,6 +86,12 @@ void SoundEffectPages::showLibrarySearchView()
         m_library->showSearchView();
 }
 
+void SoundEffectPages::showLibraryGroupView(int group)
+{
+    if (m_library->m_stacked_se_groups && group >= LibraryColumn::Official && group < LibraryColumn::Search)
+        m_library->showGroupView(group);
+}
+
 int SoundEffectPages::currentEarphoneIndex() const
 {
     return m_library->m_customtool_btn_earname ? m_library->m_customtool_btn_earname->currentIndex() : -1;

@@ -123,7 +123,13 @@ void MultiLineLabel::updateShownText()
         m_shownText = m_fullText;
     } else {
         QStringList lines = wrapIntoLines(w, boxHeight);
-        const bool complete = lines.size() < m_maxLines && metrics.boundingRect(m_fullText).height() <= boxHeight;
+        // A wrapped box can measure taller than the line spacing allows (fallback fonts, negative leading):
+        // lines that hold every word and fit the width are not cut.
+        bool fits = lines.join(QLatin1Char(' ')) == m_fullText;
+        for (const QString &line : qAsConst(lines))
+            fits = fits && metrics.horizontalAdvance(line) <= w;
+        const bool complete
+            = fits || (lines.size() < m_maxLines && metrics.boundingRect(m_fullText).height() <= boxHeight);
         if (!complete && !lines.isEmpty()) {
             QString entry = lines.last();
             while (!entry.isEmpty()) {

@@ -1,12 +1,40 @@
 #pragma once
 
 #include <QStringList>
+#include <QtGlobal>
+
+class FakeCloud;
 
 // Toasts are top-level widgets that hide themselves later; tests read and hide the visible ones.
 namespace CloudTestSupport {
 
 QStringList toastTexts();
 void hideToasts();
+
+// Rows "light" and "dark" with the columns sheet (the sheet's name) and theme (0, 1).
+void addThemeRows();
+// Puts a built-in sheet ("normal-white", "normal-black") on the application.
+bool useSheet(const QString &sheet);
+
+// Starts the cloud and points the API, the file base and the cards' storage base at it.
+bool startListCloud(FakeCloud &cloud);
+
+// Records the log while it lives (one at a time).
+class LogCapture
+{
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture &) = delete;
+    LogCapture &operator=(const LogCapture &) = delete;
+
+    // How many lines hold the text.
+    int count(const QString &text) const;
+    bool holds(const QString &text) const { return count(text) > 0; }
+
+private:
+    QtMessageHandler m_previous;
+};
 
 } // namespace CloudTestSupport
 
@@ -32,6 +60,19 @@ public:
     void saveEqToDeviceFlash() override { ++flashSaves; }
     void showLibrarySearchView() override { ++searchViewShown; }
     int currentEarphoneIndex() const override { return earphoneIndex; }
+    void showLibraryGroupView(int group) override { groupViews.append(group); }
+    void eqEditorBands(QVector<int> &types, QVector<double> &freqs, QVector<double> &gains,
+                       QVector<double> &qs) const override
+    {
+        types = editorTypes;
+        freqs = editorFreqs;
+        gains = editorGains;
+        qs = editorQs;
+    }
+    QString formatEqStr(const QVector<double> &gains, const QVector<double> &, const QVector<double> &) const override
+    {
+        return QStringLiteral("bands%1").arg(gains.size());
+    }
     void dropTacticalReserve() override { ++reserveDrops; }
 
     QVector<QPair<int, int>> selected;
@@ -45,6 +86,11 @@ public:
     int reserveDrops = 0;
     int earphoneIndex = 0;
     QString matchedEqData = QStringLiteral("-");
+    QVector<int> groupViews;
+    QVector<int> editorTypes { 0, 0, 0, 0, 0 };
+    QVector<double> editorFreqs { 100, 1000, 2000, 4000, 8000 };
+    QVector<double> editorGains { 1, 0, 0, 0, 0 };
+    QVector<double> editorQs { 1, 1, 1, 1, 1 };
 };
 
 // The device pages as the cloud area sees them.

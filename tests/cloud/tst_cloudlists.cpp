@@ -134,11 +134,7 @@ class TestCloudLists : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_cloud.start());
-        GLOB_ApiBaseUrl = m_cloud.url(QStringLiteral("/api/")).toString();
-        GLOB_FileBaseUrl = m_cloud.url(QStringLiteral("/files/")).toString();
-        CloudListContext::setStorageBase(GLOB_FileBaseUrl);
-        GLOB_DevicePixelRatio = 1.0;
+        QVERIFY(CloudTestSupport::startListCloud(m_cloud));
     }
 
     void init()
@@ -431,19 +427,14 @@ private slots:
 
     void cardPageLooks_data()
     {
-        QTest::addColumn<QString>("sheet");
-        QTest::addColumn<int>("theme");
-        QTest::newRow("light") << "normal-white" << 0;
-        QTest::newRow("dark") << "normal-black" << 1;
+        CloudTestSupport::addThemeRows();
     }
 
     void cardPageLooks()
     {
         QFETCH(QString, sheet);
         QFETCH(int, theme);
-        QFile file(QStringLiteral(":/styles/stylesheet-%1.qss").arg(sheet));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        qApp->setStyleSheet(QString::fromUtf8(file.readAll()));
+        QVERIFY(CloudTestSupport::useSheet(sheet));
         QVector<SoundEffectItem> items(5);
         for (int i = 0; i < items.size(); ++i) {
             SoundEffectItem &item = items[i];

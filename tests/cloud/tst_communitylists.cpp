@@ -90,11 +90,7 @@ class TestCommunityLists : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_cloud.start());
-        GLOB_ApiBaseUrl = m_cloud.url(QStringLiteral("/api/")).toString();
-        GLOB_FileBaseUrl = m_cloud.url(QStringLiteral("/files/")).toString();
-        CloudListContext::setStorageBase(GLOB_FileBaseUrl);
-        GLOB_DevicePixelRatio = 1.0;
+        QVERIFY(CloudTestSupport::startListCloud(m_cloud));
     }
 
     void init()
@@ -263,6 +259,21 @@ private slots:
         QVERIFY(TestHelpers::waitUntil([&] { return cardsOn(view.stack()->widget(1)) == 1; }));
         QCOMPARE(requests("searchEqList").last().json().value(QStringLiteral("searchValue")).toString(),
                  QStringLiteral(" 预设 "));
+    }
+
+    void lateSearchResultsGiveWayToAnotherGroup()
+    {
+        addMemberPresets(3);
+        FakeCloud::Fault late;
+        late.delayMs = 300;
+        m_cloud.setFault(QStringLiteral("/api/v1/eqManage/searchEqList"), late);
+        CloudTestSupport::LogCapture log;
+        m_pages->onLibrarySearchTriggered(QStringLiteral("预设"));
+        m_pages->onLibraryGroupPressed(1);
+        QVERIFY(TestHelpers::waitUntil(
+            [&] { return log.holds(QStringLiteral("search reply dropped: the library group changed")); }));
+        QCOMPARE(m_sound.searchViewShown, 0);
+        QCOMPARE(m_pages->communityLists().results().stack()->count(), 0);
     }
 
     void favouriteHeartCounts()

@@ -64,6 +64,7 @@ public:
         actions << QStringLiteral("sort %1 ").arg(index) + text;
     }
     void onSubmitEqClicked() override { actions << QStringLiteral("submit"); }
+    void onCollectCustomEqClicked() override { actions << QStringLiteral("collect"); }
 
     QMap<QString, QVector<QPointF>> curves;
     QMap<int, QWidget *> views;

@@ -5,7 +5,9 @@
 #include "DynamicButtonBar.h"
 #include "GradientButton.h"
 #include "Globals.h"
+#include "EqEditorColumn.h"
 #include "LibraryColumn.h"
+#include "LinearGradientButton.h"
 #include "PagedWidget.h"
 #include "SearchLineEdit.h"
 #include "SoundEffectRig.h"
@@ -223,6 +225,10 @@ private slots:
         LibraryColumn *library = rig.pages->library();
         QCOMPARE(library->m_stacked_se_groups->currentIndex(), 5);
         QCOMPARE(view->parentWidget(), library->m_stacked_se_groups->widget(5));
+        port.showLibraryGroupView(4);
+        QCOMPARE(library->m_stacked_se_groups->currentIndex(), 4);
+        rig.pages->editorColumn()->m_lgbtn_collect->click();
+        QVERIFY(rig.cloud.actions.contains(QStringLiteral("collect")));
         port.setOfficialEqTabVisible(false);
         QVERIFY(library->m_gbtn_office_eq->isHidden());
         port.setGameEqTabVisible(false);

@@ -67,6 +67,8 @@ private slots:
         QTest::addColumn<int>("maxLines");
         QTest::addColumn<bool>("unchanged");
         QTest::newRow("short text, two lines") << QStringLiteral("Rock EQ") << 2 << true;
+        QTest::newRow("short text, one line") << QStringLiteral("Bea") << 1 << true;
+        QTest::newRow("short Chinese text, one line") << QStringLiteral("自定义音效收藏") << 1 << true;
         QTest::newRow("long sentence, two lines") << GLOB_LongSentence << 2 << false;
         QTest::newRow("long name, one line") << GLOB_LongChineseName << 1 << false;
         QTest::newRow("long name, three lines") << GLOB_LongChineseName.repeated(3) << 3 << false;

@@ -186,6 +186,57 @@ To update, click &quot;OK&quot;.</translation>
     </message>
 </context>
 <context>
+    <name>CurvePickers</name>
+    <message>
+        <source>产品曲线和目标曲线不能相同，请重新选择</source>
+        <translation>The product curve and target curve cannot be the same. Please select again</translation>
+    </message>
+    <message>
+        <source>下载曲线数据中...</source>
+        <translation>Downloading curve data...</translation>
+    </message>
+    <message>
+        <source>下载曲线数据失败</source>
+        <translation>Failed to download curve data</translation>
+    </message>
+    <message>
+        <source>数据处理完成</source>
+        <translation>Data processing complete</translation>
+    </message>
+    <message>
+        <source>上传曲线</source>
+        <translation>Upload curve</translation>
+    </message>
+    <message>
+        <source>未选择文件</source>
+        <translation>No file selected</translation>
+    </message>
+    <message>
+        <source>上传曲线数据中</source>
+        <translation>Uploading curve data...</translation>
+    </message>
+    <message>
+        <source>上传曲线数据失败，失败原因:</source>
+        <translation>Failed to upload curve data. Reason:</translation>
+    </message>
+    <message>
+        <source>上传曲线数据成功</source>
+        <translation>Curve data uploaded successfully</translation>
+    </message>
+    <message>
+        <source>删除失败或超时</source>
+        <translation>Deletion failed or timed out</translation>
+    </message>
+    <message>
+        <source>删除失败:</source>
+        <translation>Deletion failed:</translation>
+    </message>
+    <message>
+        <source>删除成功</source>
+        <translation>Deleted successfully</translation>
+    </message>
+</context>
+<context>
     <name>CustomCurveMenu</name>
     <message>
         <source>上传曲线</source>
@@ -638,6 +689,10 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
         <source>音效社区</source>
         <translation>EQ community</translation>
     </message>
+    <message>
+        <source>音效收藏</source>
+        <translation>EQ favourites</translation>
+    </message>
 </context>
 <context>
     <name>EqListView</name>
@@ -667,6 +722,49 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
     <message>
         <source>投稿成功</source>
         <translation>Submitted</translation>
+    </message>
+</context>
+<context>
+    <name>FavoriteEqList</name>
+    <message>
+        <source>收藏</source>
+        <translation>Favourite</translation>
+    </message>
+    <message>
+        <source>收藏功能需先登录才可进行，若需要收藏请点击确认跳转登录界面，不需要则点击取消</source>
+        <translation>Please log in to add favourites. Click OK to go to the login page, or Cancel if you do not need to.</translation>
+    </message>
+    <message>
+        <source>音效配置</source>
+        <translation>EQ settings</translation>
+    </message>
+    <message>
+        <source>查看个人音效收藏需先登录才可进行，若需要请点击确认跳转登录界面，不需要则点击取消</source>
+        <translation>Please log in to view your EQ favourites. Click OK to go to the login page, or Cancel if you do not need to.</translation>
+    </message>
+    <message>
+        <source>当前尚未连接设备</source>
+        <translation>No device connected</translation>
+    </message>
+    <message>
+        <source>收藏自定义音效配置</source>
+        <translation>Add custom EQ to favourites</translation>
+    </message>
+    <message>
+        <source>添加音效收藏失败</source>
+        <translation>Failed to add the EQ to favourites</translation>
+    </message>
+    <message>
+        <source>添加音效收藏成功</source>
+        <translation>EQ added to favourites</translation>
+    </message>
+    <message>
+        <source>取消音效收藏失败</source>
+        <translation>Failed to remove the EQ from favourites</translation>
+    </message>
+    <message>
+        <source>取消音效收藏成功</source>
+        <translation>EQ removed from favourites</translation>
     </message>
 </context>
 <context>
@@ -1010,6 +1108,48 @@ Overseas users please contact after-sales service through the official website o
     </message>
 </context>
 <context>
+    <name>GameEqPages</name>
+    <message>
+        <source>没有相关内容</source>
+        <translation>No content available</translation>
+    </message>
+    <message>
+        <source>加载数据中...</source>
+        <translation>Loading data...</translation>
+    </message>
+    <message>
+        <source>下载曲线数据失败</source>
+        <translation>Failed to download curve data</translation>
+    </message>
+    <message>
+        <source>数据加载完成</source>
+        <translation>Data loaded</translation>
+    </message>
+</context>
+<context>
+    <name>GameEqRules</name>
+    <message>
+        <source>Phone游戏音效</source>
+        <translation>Phone Game EQ</translation>
+    </message>
+    <message>
+        <source>PC游戏音效</source>
+        <translation>PC Game EQ</translation>
+    </message>
+    <message>
+        <source>Switch游戏音效</source>
+        <translation>Switch Game EQ</translation>
+    </message>
+    <message>
+        <source>游戏音效</source>
+        <translation>Game EQ</translation>
+    </message>
+    <message>
+        <source>无详细描述</source>
+        <translation>No detailed description</translation>
+    </message>
+</context>
+<context>
     <name>HomePage</name>
     <message>
         <source>同轴圈铁 | 双单元协同
@@ -1146,6 +1286,73 @@ Dual DAC chips</translation>
     <message>
         <source>JSON解析失败</source>
         <translation>JSON parsing failed</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryColumn</name>
+    <message>
+        <source>官方</source>
+        <translation>Official</translation>
+    </message>
+    <message>
+        <source>精选</source>
+        <translation>Featured</translation>
+    </message>
+    <message>
+        <source>游戏</source>
+        <translation>Games</translation>
+    </message>
+    <message>
+        <source>我的</source>
+        <translation>Mine</translation>
+    </message>
+    <message>
+        <source>收藏</source>
+        <translation>Favourite</translation>
+    </message>
+    <message>
+        <source>请输入精选音效名称</source>
+        <translation>Search featured EQs</translation>
+    </message>
+    <message>
+        <source>按时间</source>
+        <translation>By time</translation>
+    </message>
+    <message>
+        <source>按下载量</source>
+        <translation>By downloads</translation>
+    </message>
+    <message>
+        <source>按收藏数</source>
+        <translation>By favourites</translation>
+    </message>
+    <message>
+        <source>所有</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>待审核</source>
+        <translation>In review</translation>
+    </message>
+    <message>
+        <source>未过审</source>
+        <translation>Not approved</translation>
+    </message>
+    <message>
+        <source>其他</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>加载 Phone 游戏音效内容失败</source>
+        <translation>Failed to load the Phone game EQs</translation>
+    </message>
+    <message>
+        <source>加载 PC 游戏音效内容失败</source>
+        <translation>Failed to load the PC game EQs</translation>
+    </message>
+    <message>
+        <source>加载 Switch 游戏音效内容失败</source>
+        <translation>Failed to load the Switch game EQs</translation>
     </message>
 </context>
 <context>
@@ -1426,6 +1633,142 @@ Dual DAC chips</translation>
     <message>
         <source>部分设置未能写入声卡</source>
         <translation>Some settings could not be written to the sound card</translation>
+    </message>
+    <message>
+        <source>方案名不能为空或包含 \ / : * ? &quot; &lt; &gt; |</source>
+        <translation>The scheme name cannot be empty or contain \ / : * ? &quot; &lt; &gt; |</translation>
+    </message>
+    <message>
+        <source>已存在同名方案</source>
+        <translation>A scheme with this name already exists</translation>
+    </message>
+    <message>
+        <source>新建预设</source>
+        <translation>New preset</translation>
+    </message>
+    <message>
+        <source>目标文件已存在</source>
+        <translation>The target file already exists</translation>
+    </message>
+    <message>
+        <source>新建预设失败</source>
+        <translation>Failed to create the preset</translation>
+    </message>
+    <message>
+        <source>请选择一个 .ini 文件</source>
+        <translation>Please choose an .ini file</translation>
+    </message>
+    <message>
+        <source>Binary files (*.ini);;All files (*.*)</source>
+        <translation>Binary files (*.ini);;All files (*.*)</translation>
+    </message>
+    <message>
+        <source>导入配置中</source>
+        <translation>Importing configuration</translation>
+    </message>
+    <message>
+        <source>导入文件不是方案格式</source>
+        <translation>The file is not a scheme</translation>
+    </message>
+    <message>
+        <source>该方案已经导入</source>
+        <translation>This scheme has already been imported</translation>
+    </message>
+    <message>
+        <source>无法创建 ConfigScheme 目录</source>
+        <translation>Cannot create the ConfigScheme folder</translation>
+    </message>
+    <message>
+        <source>复制预设文件失败</source>
+        <translation>Failed to copy the preset file</translation>
+    </message>
+    <message>
+        <source>导入配置成功</source>
+        <translation>Configuration imported</translation>
+    </message>
+    <message>
+        <source>导出配置方案</source>
+        <translation>Export scheme</translation>
+    </message>
+    <message>
+        <source>INI 文件 (*.ini);;所有文件 (*.*)</source>
+        <translation>INI files (*.ini);;All files (*.*)</translation>
+    </message>
+    <message>
+        <source>导出成功</source>
+        <translation>Exported</translation>
+    </message>
+    <message>
+        <source>导出失败</source>
+        <translation>Export failed</translation>
+    </message>
+    <message>
+        <source>删除预设</source>
+        <translation>Delete preset</translation>
+    </message>
+    <message>
+        <source>确定要删除预设“%1”吗？</source>
+        <translation>Delete the preset “%1”?</translation>
+    </message>
+    <message>
+        <source>删除文件失败</source>
+        <translation>Failed to delete the file</translation>
+    </message>
+    <message>
+        <source>删除成功</source>
+        <translation>Deleted successfully</translation>
+    </message>
+    <message>
+        <source>重命名预设</source>
+        <translation>Rename preset</translation>
+    </message>
+    <message>
+        <source>重命名保存失败</source>
+        <translation>Failed to save the new name</translation>
+    </message>
+    <message>
+        <source>重命名成功</source>
+        <translation>Renamed</translation>
+    </message>
+    <message>
+        <source>另存为预设</source>
+        <translation>Save preset as</translation>
+    </message>
+    <message>
+        <source>另存为失败</source>
+        <translation>Save as failed</translation>
+    </message>
+    <message>
+        <source>另存为成功</source>
+        <translation>Saved as</translation>
+    </message>
+    <message>
+        <source>请先在预设栏选择配置A或配置B</source>
+        <translation>Please select configuration A or B in the preset list first</translation>
+    </message>
+    <message>
+        <source>保存到设备失败</source>
+        <translation>Failed to save to the device</translation>
+    </message>
+    <message>
+        <source>已保存到设备并同步预设文件</source>
+        <translation>Saved to the device and to the preset file</translation>
+    </message>
+    <message>
+        <source>设备保存成功，但预设文件保存失败</source>
+        <translation>Saved to the device, but the preset file could not be saved</translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>另存为</source>
+        <translation>Save as</translation>
     </message>
 </context>
 <context>
@@ -2075,6 +2418,109 @@ The Q range is %3~%4, with one decimal place. The smaller the Q, the wider the c
     <message>
         <source>未连接</source>
         <translation>Not connected</translation>
+    </message>
+</context>
+<context>
+    <name>TacticalAwarenessPage</name>
+    <message>
+        <source>战术搭配</source>
+        <translation>Tactic combination</translation>
+    </message>
+    <message>
+        <source>脚步声增强</source>
+        <translation>Footstep boost</translation>
+    </message>
+    <message>
+        <source>脚步声方位增强</source>
+        <translation>Footstep direction boost</translation>
+    </message>
+    <message>
+        <source>枪声炸耳感弱化</source>
+        <translation>Softer gunshots</translation>
+    </message>
+    <message>
+        <source>枪声方位感增强</source>
+        <translation>Gunshot direction boost</translation>
+    </message>
+    <message>
+        <source>打击感增强</source>
+        <translation>Impact boost</translation>
+    </message>
+    <message>
+        <source>请输入自定义战术名称(最多15字)</source>
+        <translation>Custom tactic name (up to 15 characters)</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>战术储备</source>
+        <translation>Tactic reserve</translation>
+    </message>
+    <message>
+        <source>未选中任何战术项！</source>
+        <translation>No tactic is ticked!</translation>
+    </message>
+    <message>
+        <source>战术感知</source>
+        <translation>TactPer</translation>
+    </message>
+    <message>
+        <source>当前尚未连接设备</source>
+        <translation>No device connected</translation>
+    </message>
+    <message>
+        <source>战术储备应用失败</source>
+        <translation>Failed to apply the tactics</translation>
+    </message>
+    <message>
+        <source>战术储备应用成功</source>
+        <translation>Tactics applied</translation>
+    </message>
+    <message>
+        <source>自定义战术</source>
+        <translation>Custom tactic</translation>
+    </message>
+    <message>
+        <source>战术名称不能超过15字</source>
+        <translation>The tactic name cannot exceed 15 characters</translation>
+    </message>
+    <message>
+        <source>自定义战术名称不能为空，请先输入</source>
+        <translation>The custom tactic name cannot be empty, please enter one first</translation>
+    </message>
+    <message>
+        <source>该战术名称已存在，请修改后重试</source>
+        <translation>This tactic name already exists, please change it and try again</translation>
+    </message>
+    <message>
+        <source>保存战术</source>
+        <translation>Save tactic</translation>
+    </message>
+    <message>
+        <source>保存战术到云端需先登录才可进行，若需要请点击确认跳转登录界面，不需要则点击取消</source>
+        <translation>Please log in to save tactics to the cloud. Click OK to go to the login page, or Cancel if you do not need to.</translation>
+    </message>
+    <message>
+        <source>保存到云端个人战术储备失败</source>
+        <translation>Failed to save to your cloud tactic reserve</translation>
+    </message>
+    <message>
+        <source>保存到云端个人战术储备成功</source>
+        <translation>Saved to your cloud tactic reserve</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>确定删除该战术储备吗?</source>
+        <translation>Delete this tactic reserve?</translation>
     </message>
 </context>
 <context>

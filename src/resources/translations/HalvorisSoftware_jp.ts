@@ -186,6 +186,57 @@
     </message>
 </context>
 <context>
+    <name>CurvePickers</name>
+    <message>
+        <source>产品曲线和目标曲线不能相同，请重新选择</source>
+        <translation>製品カーブとターゲットカーブを同じにすることはできません。選び直してください</translation>
+    </message>
+    <message>
+        <source>下载曲线数据中...</source>
+        <translation>カーブデータをダウンロード中...</translation>
+    </message>
+    <message>
+        <source>下载曲线数据失败</source>
+        <translation>カーブデータのダウンロードに失敗しました</translation>
+    </message>
+    <message>
+        <source>数据处理完成</source>
+        <translation>データ処理が完了しました</translation>
+    </message>
+    <message>
+        <source>上传曲线</source>
+        <translation>カーブをアップロード</translation>
+    </message>
+    <message>
+        <source>未选择文件</source>
+        <translation>ファイルが選択されていません</translation>
+    </message>
+    <message>
+        <source>上传曲线数据中</source>
+        <translation>カーブデータをアップロード中</translation>
+    </message>
+    <message>
+        <source>上传曲线数据失败，失败原因:</source>
+        <translation>カーブデータのアップロードに失敗しました。原因:</translation>
+    </message>
+    <message>
+        <source>上传曲线数据成功</source>
+        <translation>カーブデータをアップロードしました</translation>
+    </message>
+    <message>
+        <source>删除失败或超时</source>
+        <translation>削除に失敗したか、タイムアウトしました</translation>
+    </message>
+    <message>
+        <source>删除失败:</source>
+        <translation>削除に失敗しました:</translation>
+    </message>
+    <message>
+        <source>删除成功</source>
+        <translation>削除しました</translation>
+    </message>
+</context>
+<context>
     <name>CustomCurveMenu</name>
     <message>
         <source>上传曲线</source>
@@ -638,6 +689,10 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
         <source>音效社区</source>
         <translation>サウンドコミュニティ</translation>
     </message>
+    <message>
+        <source>音效收藏</source>
+        <translation>サウンドのお気に入り</translation>
+    </message>
 </context>
 <context>
     <name>EqListView</name>
@@ -667,6 +722,49 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
     <message>
         <source>投稿成功</source>
         <translation>投稿しました</translation>
+    </message>
+</context>
+<context>
+    <name>FavoriteEqList</name>
+    <message>
+        <source>收藏</source>
+        <translation>お気に入り</translation>
+    </message>
+    <message>
+        <source>收藏功能需先登录才可进行，若需要收藏请点击确认跳转登录界面，不需要则点击取消</source>
+        <translation>お気に入りに追加するにはログインが必要です。ログイン画面へ移動する場合は「OK」を、不要な場合は「キャンセル」をクリックしてください</translation>
+    </message>
+    <message>
+        <source>音效配置</source>
+        <translation>サウンド設定</translation>
+    </message>
+    <message>
+        <source>查看个人音效收藏需先登录才可进行，若需要请点击确认跳转登录界面，不需要则点击取消</source>
+        <translation>お気に入りのサウンドを表示するにはログインが必要です。ログイン画面へ移動する場合は「OK」を、不要な場合は「キャンセル」をクリックしてください</translation>
+    </message>
+    <message>
+        <source>当前尚未连接设备</source>
+        <translation>デバイスが接続されていません</translation>
+    </message>
+    <message>
+        <source>收藏自定义音效配置</source>
+        <translation>カスタムサウンドをお気に入りに追加</translation>
+    </message>
+    <message>
+        <source>添加音效收藏失败</source>
+        <translation>お気に入りへの追加に失敗しました</translation>
+    </message>
+    <message>
+        <source>添加音效收藏成功</source>
+        <translation>サウンドをお気に入りに追加しました</translation>
+    </message>
+    <message>
+        <source>取消音效收藏失败</source>
+        <translation>お気に入りからの削除に失敗しました</translation>
+    </message>
+    <message>
+        <source>取消音效收藏成功</source>
+        <translation>サウンドをお気に入りから削除しました</translation>
     </message>
 </context>
 <context>
@@ -1010,6 +1108,48 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
     </message>
 </context>
 <context>
+    <name>GameEqPages</name>
+    <message>
+        <source>没有相关内容</source>
+        <translation>該当する内容はありません</translation>
+    </message>
+    <message>
+        <source>加载数据中...</source>
+        <translation>データを読み込み中...</translation>
+    </message>
+    <message>
+        <source>下载曲线数据失败</source>
+        <translation>カーブデータのダウンロードに失敗しました</translation>
+    </message>
+    <message>
+        <source>数据加载完成</source>
+        <translation>データの読み込みが完了しました</translation>
+    </message>
+</context>
+<context>
+    <name>GameEqRules</name>
+    <message>
+        <source>Phone游戏音效</source>
+        <translation>Phoneゲームサウンド</translation>
+    </message>
+    <message>
+        <source>PC游戏音效</source>
+        <translation>PCゲームサウンド</translation>
+    </message>
+    <message>
+        <source>Switch游戏音效</source>
+        <translation>Switchゲームサウンド</translation>
+    </message>
+    <message>
+        <source>游戏音效</source>
+        <translation>ゲームサウンド</translation>
+    </message>
+    <message>
+        <source>无详细描述</source>
+        <translation>詳細な説明はありません</translation>
+    </message>
+</context>
+<context>
     <name>HomePage</name>
     <message>
         <source>同轴圈铁 | 双单元协同
@@ -1146,6 +1286,73 @@ HiFiインイヤーイヤホン</translation>
     <message>
         <source>JSON解析失败</source>
         <translation>JSONの解析に失敗しました</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryColumn</name>
+    <message>
+        <source>官方</source>
+        <translation>公式</translation>
+    </message>
+    <message>
+        <source>精选</source>
+        <translation>厳選</translation>
+    </message>
+    <message>
+        <source>游戏</source>
+        <translation>ゲーム</translation>
+    </message>
+    <message>
+        <source>我的</source>
+        <translation>マイ</translation>
+    </message>
+    <message>
+        <source>收藏</source>
+        <translation>お気に入り</translation>
+    </message>
+    <message>
+        <source>请输入精选音效名称</source>
+        <translation>厳選サウンド名を入力してください</translation>
+    </message>
+    <message>
+        <source>按时间</source>
+        <translation>時間順</translation>
+    </message>
+    <message>
+        <source>按下载量</source>
+        <translation>ダウンロード数順</translation>
+    </message>
+    <message>
+        <source>按收藏数</source>
+        <translation>お気に入り数順</translation>
+    </message>
+    <message>
+        <source>所有</source>
+        <translation>すべて</translation>
+    </message>
+    <message>
+        <source>待审核</source>
+        <translation>審査待ち</translation>
+    </message>
+    <message>
+        <source>未过审</source>
+        <translation>審査不合格</translation>
+    </message>
+    <message>
+        <source>其他</source>
+        <translation>その他</translation>
+    </message>
+    <message>
+        <source>加载 Phone 游戏音效内容失败</source>
+        <translation>Phoneゲームサウンドの読み込みに失敗しました</translation>
+    </message>
+    <message>
+        <source>加载 PC 游戏音效内容失败</source>
+        <translation>PCゲームサウンドの読み込みに失敗しました</translation>
+    </message>
+    <message>
+        <source>加载 Switch 游戏音效内容失败</source>
+        <translation>Switchゲームサウンドの読み込みに失敗しました</translation>
     </message>
 </context>
 <context>
@@ -1426,6 +1633,142 @@ HiFiインイヤーイヤホン</translation>
     <message>
         <source>部分设置未能写入声卡</source>
         <translation>一部の設定をサウンドカードに書き込めませんでした</translation>
+    </message>
+    <message>
+        <source>方案名不能为空或包含 \ / : * ? &quot; &lt; &gt; |</source>
+        <translation>スキーム名を空にしたり、\ / : * ? &quot; &lt; &gt; | を含めたりすることはできません</translation>
+    </message>
+    <message>
+        <source>已存在同名方案</source>
+        <translation>同じ名前のスキームが既にあります</translation>
+    </message>
+    <message>
+        <source>新建预设</source>
+        <translation>新規プリセット</translation>
+    </message>
+    <message>
+        <source>目标文件已存在</source>
+        <translation>保存先のファイルが既にあります</translation>
+    </message>
+    <message>
+        <source>新建预设失败</source>
+        <translation>プリセットの作成に失敗しました</translation>
+    </message>
+    <message>
+        <source>请选择一个 .ini 文件</source>
+        <translation>.ini ファイルを選択してください</translation>
+    </message>
+    <message>
+        <source>Binary files (*.ini);;All files (*.*)</source>
+        <translation>バイナリファイル (*.ini);;すべてのファイル (*.*)</translation>
+    </message>
+    <message>
+        <source>导入配置中</source>
+        <translation>設定をインポート中</translation>
+    </message>
+    <message>
+        <source>导入文件不是方案格式</source>
+        <translation>インポートしたファイルはスキーム形式ではありません</translation>
+    </message>
+    <message>
+        <source>该方案已经导入</source>
+        <translation>このスキームは既にインポートされています</translation>
+    </message>
+    <message>
+        <source>无法创建 ConfigScheme 目录</source>
+        <translation>ConfigScheme フォルダーを作成できません</translation>
+    </message>
+    <message>
+        <source>复制预设文件失败</source>
+        <translation>プリセットファイルのコピーに失敗しました</translation>
+    </message>
+    <message>
+        <source>导入配置成功</source>
+        <translation>設定をインポートしました</translation>
+    </message>
+    <message>
+        <source>导出配置方案</source>
+        <translation>設定スキームをエクスポート</translation>
+    </message>
+    <message>
+        <source>INI 文件 (*.ini);;所有文件 (*.*)</source>
+        <translation>INI ファイル (*.ini);;すべてのファイル (*.*)</translation>
+    </message>
+    <message>
+        <source>导出成功</source>
+        <translation>エクスポートしました</translation>
+    </message>
+    <message>
+        <source>导出失败</source>
+        <translation>エクスポートに失敗しました</translation>
+    </message>
+    <message>
+        <source>删除预设</source>
+        <translation>プリセットを削除</translation>
+    </message>
+    <message>
+        <source>确定要删除预设“%1”吗？</source>
+        <translation>プリセット「%1」を削除しますか？</translation>
+    </message>
+    <message>
+        <source>删除文件失败</source>
+        <translation>ファイルの削除に失敗しました</translation>
+    </message>
+    <message>
+        <source>删除成功</source>
+        <translation>削除しました</translation>
+    </message>
+    <message>
+        <source>重命名预设</source>
+        <translation>プリセット名を変更</translation>
+    </message>
+    <message>
+        <source>重命名保存失败</source>
+        <translation>名前の変更を保存できませんでした</translation>
+    </message>
+    <message>
+        <source>重命名成功</source>
+        <translation>名前を変更しました</translation>
+    </message>
+    <message>
+        <source>另存为预设</source>
+        <translation>名前を付けてプリセットを保存</translation>
+    </message>
+    <message>
+        <source>另存为失败</source>
+        <translation>名前を付けて保存に失敗しました</translation>
+    </message>
+    <message>
+        <source>另存为成功</source>
+        <translation>名前を付けて保存しました</translation>
+    </message>
+    <message>
+        <source>请先在预设栏选择配置A或配置B</source>
+        <translation>先にプリセット欄で設定Aまたは設定Bを選択してください</translation>
+    </message>
+    <message>
+        <source>保存到设备失败</source>
+        <translation>デバイスへの保存に失敗しました</translation>
+    </message>
+    <message>
+        <source>已保存到设备并同步预设文件</source>
+        <translation>デバイスに保存し、プリセットファイルを同期しました</translation>
+    </message>
+    <message>
+        <source>设备保存成功，但预设文件保存失败</source>
+        <translation>デバイスには保存しましたが、プリセットファイルの保存に失敗しました</translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation>エクスポート</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>名前を変更</translation>
+    </message>
+    <message>
+        <source>另存为</source>
+        <translation>名前を付けて保存</translation>
     </message>
 </context>
 <context>
@@ -2075,6 +2418,109 @@ Q値の設定範囲は%3~%4で、小数点以下は1桁までです。Q値が小
     <message>
         <source>未连接</source>
         <translation>未接続</translation>
+    </message>
+</context>
+<context>
+    <name>TacticalAwarenessPage</name>
+    <message>
+        <source>战术搭配</source>
+        <translation>戦術の組み合わせ</translation>
+    </message>
+    <message>
+        <source>脚步声增强</source>
+        <translation>足音強調</translation>
+    </message>
+    <message>
+        <source>脚步声方位增强</source>
+        <translation>足音の方向感強調</translation>
+    </message>
+    <message>
+        <source>枪声炸耳感弱化</source>
+        <translation>銃声の耳障り感を軽減</translation>
+    </message>
+    <message>
+        <source>枪声方位感增强</source>
+        <translation>銃声の方向感強調</translation>
+    </message>
+    <message>
+        <source>打击感增强</source>
+        <translation>打撃感強調</translation>
+    </message>
+    <message>
+        <source>请输入自定义战术名称(最多15字)</source>
+        <translation>カスタム戦術名を入力（最大15文字）</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>適用</translation>
+    </message>
+    <message>
+        <source>战术储备</source>
+        <translation>戦術ストック</translation>
+    </message>
+    <message>
+        <source>未选中任何战术项！</source>
+        <translation>戦術項目が選択されていません！</translation>
+    </message>
+    <message>
+        <source>战术感知</source>
+        <translation>タクティカル感知</translation>
+    </message>
+    <message>
+        <source>当前尚未连接设备</source>
+        <translation>デバイスが接続されていません</translation>
+    </message>
+    <message>
+        <source>战术储备应用失败</source>
+        <translation>戦術ストックの適用に失敗しました</translation>
+    </message>
+    <message>
+        <source>战术储备应用成功</source>
+        <translation>戦術ストックを適用しました</translation>
+    </message>
+    <message>
+        <source>自定义战术</source>
+        <translation>カスタム戦術</translation>
+    </message>
+    <message>
+        <source>战术名称不能超过15字</source>
+        <translation>戦術名は15文字以内で入力してください</translation>
+    </message>
+    <message>
+        <source>自定义战术名称不能为空，请先输入</source>
+        <translation>カスタム戦術名を入力してください</translation>
+    </message>
+    <message>
+        <source>该战术名称已存在，请修改后重试</source>
+        <translation>この戦術名は既に存在します。変更してから再試行してください</translation>
+    </message>
+    <message>
+        <source>保存战术</source>
+        <translation>戦術を保存</translation>
+    </message>
+    <message>
+        <source>保存战术到云端需先登录才可进行，若需要请点击确认跳转登录界面，不需要则点击取消</source>
+        <translation>戦術をクラウドに保存するにはログインが必要です。ログイン画面へ移動する場合は「OK」を、不要な場合は「キャンセル」をクリックしてください</translation>
+    </message>
+    <message>
+        <source>保存到云端个人战术储备失败</source>
+        <translation>クラウドの個人戦術ストックへの保存に失敗しました</translation>
+    </message>
+    <message>
+        <source>保存到云端个人战术储备成功</source>
+        <translation>クラウドの個人戦術ストックに保存しました</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>お知らせ</translation>
+    </message>
+    <message>
+        <source>确定删除该战术储备吗?</source>
+        <translation>この戦術ストックを削除しますか？</translation>
     </message>
 </context>
 <context>

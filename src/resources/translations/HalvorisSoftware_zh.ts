@@ -184,6 +184,57 @@
     </message>
 </context>
 <context>
+    <name>CurvePickers</name>
+    <message>
+        <source>产品曲线和目标曲线不能相同，请重新选择</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下载曲线数据中...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下载曲线数据失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据处理完成</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上传曲线</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未选择文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上传曲线数据中</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上传曲线数据失败，失败原因:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上传曲线数据成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除失败或超时</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除失败:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CustomCurveMenu</name>
     <message>
         <source>上传曲线</source>
@@ -636,6 +687,10 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
         <source>音效社区</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>音效收藏</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>EqListView</name>
@@ -664,6 +719,49 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
     </message>
     <message>
         <source>投稿成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FavoriteEqList</name>
+    <message>
+        <source>收藏</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>收藏功能需先登录才可进行，若需要收藏请点击确认跳转登录界面，不需要则点击取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>音效配置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>查看个人音效收藏需先登录才可进行，若需要请点击确认跳转登录界面，不需要则点击取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>当前尚未连接设备</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>收藏自定义音效配置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加音效收藏失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加音效收藏成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消音效收藏失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消音效收藏成功</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1007,6 +1105,48 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
     </message>
 </context>
 <context>
+    <name>GameEqPages</name>
+    <message>
+        <source>没有相关内容</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加载数据中...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下载曲线数据失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据加载完成</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GameEqRules</name>
+    <message>
+        <source>Phone游戏音效</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PC游戏音效</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Switch游戏音效</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>游戏音效</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无详细描述</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>HomePage</name>
     <message>
         <source>同轴圈铁 | 双单元协同
@@ -1133,6 +1273,73 @@ HIFI入耳式耳机</source>
     </message>
     <message>
         <source>JSON解析失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LibraryColumn</name>
+    <message>
+        <source>官方</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>精选</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>游戏</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>我的</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>收藏</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请输入精选音效名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>按时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>按下载量</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>按收藏数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>所有</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>待审核</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未过审</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>其他</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加载 Phone 游戏音效内容失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加载 PC 游戏音效内容失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加载 Switch 游戏音效内容失败</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1413,6 +1620,142 @@ HIFI入耳式耳机</source>
     </message>
     <message>
         <source>部分设置未能写入声卡</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>方案名不能为空或包含 \ / : * ? &quot; &lt; &gt; |</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已存在同名方案</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新建预设</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>目标文件已存在</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新建预设失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请选择一个 .ini 文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Binary files (*.ini);;All files (*.*)</source>
+        <translation>二进制文件 (*.ini);;所有文件 (*.*)</translation>
+    </message>
+    <message>
+        <source>导入配置中</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导入文件不是方案格式</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>该方案已经导入</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法创建 ConfigScheme 目录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>复制预设文件失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导入配置成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出配置方案</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>INI 文件 (*.ini);;所有文件 (*.*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除预设</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定要删除预设“%1”吗？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除文件失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>重命名预设</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>重命名保存失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>重命名成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>另存为预设</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>另存为失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>另存为成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请先在预设栏选择配置A或配置B</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存到设备失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已保存到设备并同步预设文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备保存成功，但预设文件保存失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>另存为</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2058,6 +2401,109 @@ Q值设置范围为%3~%4，小数部分仅保留一位。Q值越小，曲线越�
     </message>
     <message>
         <source>未连接</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TacticalAwarenessPage</name>
+    <message>
+        <source>战术搭配</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>脚步声增强</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>脚步声方位增强</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>枪声炸耳感弱化</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>枪声方位感增强</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打击感增强</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请输入自定义战术名称(最多15字)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>战术储备</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未选中任何战术项！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>战术感知</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>当前尚未连接设备</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>战术储备应用失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>战术储备应用成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自定义战术</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>战术名称不能超过15字</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自定义战术名称不能为空，请先输入</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>该战术名称已存在，请修改后重试</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存战术</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存战术到云端需先登录才可进行，若需要请点击确认跳转登录界面，不需要则点击取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存到云端个人战术储备失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存到云端个人战术储备成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定删除该战术储备吗?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -186,6 +186,57 @@
     </message>
 </context>
 <context>
+    <name>CurvePickers</name>
+    <message>
+        <source>产品曲线和目标曲线不能相同，请重新选择</source>
+        <translation>產品曲線和目標曲線不能相同，請重新選擇</translation>
+    </message>
+    <message>
+        <source>下载曲线数据中...</source>
+        <translation>下載曲線數據中...</translation>
+    </message>
+    <message>
+        <source>下载曲线数据失败</source>
+        <translation>下載曲線數據失敗</translation>
+    </message>
+    <message>
+        <source>数据处理完成</source>
+        <translation>數據處理完成</translation>
+    </message>
+    <message>
+        <source>上传曲线</source>
+        <translation>上傳曲線</translation>
+    </message>
+    <message>
+        <source>未选择文件</source>
+        <translation>未選擇檔案</translation>
+    </message>
+    <message>
+        <source>上传曲线数据中</source>
+        <translation>上傳曲線數據中</translation>
+    </message>
+    <message>
+        <source>上传曲线数据失败，失败原因:</source>
+        <translation>上傳曲線數據失敗，失敗原因:</translation>
+    </message>
+    <message>
+        <source>上传曲线数据成功</source>
+        <translation>上傳曲線數據成功</translation>
+    </message>
+    <message>
+        <source>删除失败或超时</source>
+        <translation>刪除失敗或逾時</translation>
+    </message>
+    <message>
+        <source>删除失败:</source>
+        <translation>刪除失敗:</translation>
+    </message>
+    <message>
+        <source>删除成功</source>
+        <translation>刪除成功</translation>
+    </message>
+</context>
+<context>
     <name>CustomCurveMenu</name>
     <message>
         <source>上传曲线</source>
@@ -638,6 +689,10 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
         <source>音效社区</source>
         <translation>音效社區</translation>
     </message>
+    <message>
+        <source>音效收藏</source>
+        <translation>音效收藏</translation>
+    </message>
 </context>
 <context>
     <name>EqListView</name>
@@ -667,6 +722,49 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
     <message>
         <source>投稿成功</source>
         <translation>投稿成功</translation>
+    </message>
+</context>
+<context>
+    <name>FavoriteEqList</name>
+    <message>
+        <source>收藏</source>
+        <translation>收藏</translation>
+    </message>
+    <message>
+        <source>收藏功能需先登录才可进行，若需要收藏请点击确认跳转登录界面，不需要则点击取消</source>
+        <translation>收藏功能需先登入才可進行，若需要收藏請點擊確認跳轉登入介面，不需要則點擊取消</translation>
+    </message>
+    <message>
+        <source>音效配置</source>
+        <translation>音效配置</translation>
+    </message>
+    <message>
+        <source>查看个人音效收藏需先登录才可进行，若需要请点击确认跳转登录界面，不需要则点击取消</source>
+        <translation>查看個人音效收藏需先登入才可進行，若需要請點擊確認跳轉登入介面，不需要則點擊取消</translation>
+    </message>
+    <message>
+        <source>当前尚未连接设备</source>
+        <translation>當前尚未連接裝置</translation>
+    </message>
+    <message>
+        <source>收藏自定义音效配置</source>
+        <translation>收藏自定義音效配置</translation>
+    </message>
+    <message>
+        <source>添加音效收藏失败</source>
+        <translation>添加音效收藏失敗</translation>
+    </message>
+    <message>
+        <source>添加音效收藏成功</source>
+        <translation>添加音效收藏成功</translation>
+    </message>
+    <message>
+        <source>取消音效收藏失败</source>
+        <translation>取消音效收藏失敗</translation>
+    </message>
+    <message>
+        <source>取消音效收藏成功</source>
+        <translation>取消音效收藏成功</translation>
     </message>
 </context>
 <context>
@@ -1010,6 +1108,48 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
     </message>
 </context>
 <context>
+    <name>GameEqPages</name>
+    <message>
+        <source>没有相关内容</source>
+        <translation>沒有相關內容</translation>
+    </message>
+    <message>
+        <source>加载数据中...</source>
+        <translation>加載數據中...</translation>
+    </message>
+    <message>
+        <source>下载曲线数据失败</source>
+        <translation>下載曲線數據失敗</translation>
+    </message>
+    <message>
+        <source>数据加载完成</source>
+        <translation>數據加載完成</translation>
+    </message>
+</context>
+<context>
+    <name>GameEqRules</name>
+    <message>
+        <source>Phone游戏音效</source>
+        <translation>Phone遊戲音效</translation>
+    </message>
+    <message>
+        <source>PC游戏音效</source>
+        <translation>PC遊戲音效</translation>
+    </message>
+    <message>
+        <source>Switch游戏音效</source>
+        <translation>Switch遊戲音效</translation>
+    </message>
+    <message>
+        <source>游戏音效</source>
+        <translation>遊戲音效</translation>
+    </message>
+    <message>
+        <source>无详细描述</source>
+        <translation>無詳細描述</translation>
+    </message>
+</context>
+<context>
     <name>HomePage</name>
     <message>
         <source>同轴圈铁 | 双单元协同
@@ -1146,6 +1286,73 @@ HIFI入耳式耳機</translation>
     <message>
         <source>JSON解析失败</source>
         <translation>JSON解析失敗</translation>
+    </message>
+</context>
+<context>
+    <name>LibraryColumn</name>
+    <message>
+        <source>官方</source>
+        <translation>官方</translation>
+    </message>
+    <message>
+        <source>精选</source>
+        <translation>精選</translation>
+    </message>
+    <message>
+        <source>游戏</source>
+        <translation>遊戲</translation>
+    </message>
+    <message>
+        <source>我的</source>
+        <translation>我的</translation>
+    </message>
+    <message>
+        <source>收藏</source>
+        <translation>收藏</translation>
+    </message>
+    <message>
+        <source>请输入精选音效名称</source>
+        <translation>請輸入精選音效名稱</translation>
+    </message>
+    <message>
+        <source>按时间</source>
+        <translation>按時間</translation>
+    </message>
+    <message>
+        <source>按下载量</source>
+        <translation>按下載量</translation>
+    </message>
+    <message>
+        <source>按收藏数</source>
+        <translation>按收藏數</translation>
+    </message>
+    <message>
+        <source>所有</source>
+        <translation>所有</translation>
+    </message>
+    <message>
+        <source>待审核</source>
+        <translation>待審核</translation>
+    </message>
+    <message>
+        <source>未过审</source>
+        <translation>未過審</translation>
+    </message>
+    <message>
+        <source>其他</source>
+        <translation>其他</translation>
+    </message>
+    <message>
+        <source>加载 Phone 游戏音效内容失败</source>
+        <translation>加載 Phone 遊戲音效內容失敗</translation>
+    </message>
+    <message>
+        <source>加载 PC 游戏音效内容失败</source>
+        <translation>加載 PC 遊戲音效內容失敗</translation>
+    </message>
+    <message>
+        <source>加载 Switch 游戏音效内容失败</source>
+        <translation>加載 Switch 遊戲音效內容失敗</translation>
     </message>
 </context>
 <context>
@@ -1426,6 +1633,142 @@ HIFI入耳式耳機</translation>
     <message>
         <source>部分设置未能写入声卡</source>
         <translation>部分設定未能寫入聲卡</translation>
+    </message>
+    <message>
+        <source>方案名不能为空或包含 \ / : * ? &quot; &lt; &gt; |</source>
+        <translation>方案名不能為空或包含 \ / : * ? &quot; &lt; &gt; |</translation>
+    </message>
+    <message>
+        <source>已存在同名方案</source>
+        <translation>已存在同名方案</translation>
+    </message>
+    <message>
+        <source>新建预设</source>
+        <translation>新建預設</translation>
+    </message>
+    <message>
+        <source>目标文件已存在</source>
+        <translation>目標檔案已存在</translation>
+    </message>
+    <message>
+        <source>新建预设失败</source>
+        <translation>新建預設失敗</translation>
+    </message>
+    <message>
+        <source>请选择一个 .ini 文件</source>
+        <translation>請選擇一個 .ini 檔案</translation>
+    </message>
+    <message>
+        <source>Binary files (*.ini);;All files (*.*)</source>
+        <translation>二進制檔案 (*.ini);;所有檔案 (*.*)</translation>
+    </message>
+    <message>
+        <source>导入配置中</source>
+        <translation>匯入配置中</translation>
+    </message>
+    <message>
+        <source>导入文件不是方案格式</source>
+        <translation>匯入檔案不是方案格式</translation>
+    </message>
+    <message>
+        <source>该方案已经导入</source>
+        <translation>該方案已經匯入</translation>
+    </message>
+    <message>
+        <source>无法创建 ConfigScheme 目录</source>
+        <translation>無法創建 ConfigScheme 目錄</translation>
+    </message>
+    <message>
+        <source>复制预设文件失败</source>
+        <translation>複製預設檔案失敗</translation>
+    </message>
+    <message>
+        <source>导入配置成功</source>
+        <translation>匯入配置成功</translation>
+    </message>
+    <message>
+        <source>导出配置方案</source>
+        <translation>匯出配置方案</translation>
+    </message>
+    <message>
+        <source>INI 文件 (*.ini);;所有文件 (*.*)</source>
+        <translation>INI 檔案 (*.ini);;所有檔案 (*.*)</translation>
+    </message>
+    <message>
+        <source>导出成功</source>
+        <translation>匯出成功</translation>
+    </message>
+    <message>
+        <source>导出失败</source>
+        <translation>匯出失敗</translation>
+    </message>
+    <message>
+        <source>删除预设</source>
+        <translation>刪除預設</translation>
+    </message>
+    <message>
+        <source>确定要删除预设“%1”吗？</source>
+        <translation>確定要刪除預設“%1”嗎？</translation>
+    </message>
+    <message>
+        <source>删除文件失败</source>
+        <translation>刪除檔案失敗</translation>
+    </message>
+    <message>
+        <source>删除成功</source>
+        <translation>刪除成功</translation>
+    </message>
+    <message>
+        <source>重命名预设</source>
+        <translation>重命名預設</translation>
+    </message>
+    <message>
+        <source>重命名保存失败</source>
+        <translation>重命名保存失敗</translation>
+    </message>
+    <message>
+        <source>重命名成功</source>
+        <translation>重命名成功</translation>
+    </message>
+    <message>
+        <source>另存为预设</source>
+        <translation>另存為預設</translation>
+    </message>
+    <message>
+        <source>另存为失败</source>
+        <translation>另存為失敗</translation>
+    </message>
+    <message>
+        <source>另存为成功</source>
+        <translation>另存為成功</translation>
+    </message>
+    <message>
+        <source>请先在预设栏选择配置A或配置B</source>
+        <translation>請先在預設欄選擇配置A或配置B</translation>
+    </message>
+    <message>
+        <source>保存到设备失败</source>
+        <translation>保存到裝置失敗</translation>
+    </message>
+    <message>
+        <source>已保存到设备并同步预设文件</source>
+        <translation>已保存到裝置並同步預設檔案</translation>
+    </message>
+    <message>
+        <source>设备保存成功，但预设文件保存失败</source>
+        <translation>裝置保存成功，但預設檔案保存失敗</translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation>匯出</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>另存为</source>
+        <translation>另存為</translation>
     </message>
 </context>
 <context>
@@ -2075,6 +2418,109 @@ Q值設定範圍為%3~%4，小數部分僅保留一位。Q值越小，曲線越�
     <message>
         <source>未连接</source>
         <translation>未連接</translation>
+    </message>
+</context>
+<context>
+    <name>TacticalAwarenessPage</name>
+    <message>
+        <source>战术搭配</source>
+        <translation>戰術搭配</translation>
+    </message>
+    <message>
+        <source>脚步声增强</source>
+        <translation>腳步聲增強</translation>
+    </message>
+    <message>
+        <source>脚步声方位增强</source>
+        <translation>腳步聲方位增強</translation>
+    </message>
+    <message>
+        <source>枪声炸耳感弱化</source>
+        <translation>槍聲炸耳感弱化</translation>
+    </message>
+    <message>
+        <source>枪声方位感增强</source>
+        <translation>槍聲方位感增強</translation>
+    </message>
+    <message>
+        <source>打击感增强</source>
+        <translation>打擊感增強</translation>
+    </message>
+    <message>
+        <source>请输入自定义战术名称(最多15字)</source>
+        <translation>請輸入自定義戰術名稱(最多15字)</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>應用</translation>
+    </message>
+    <message>
+        <source>战术储备</source>
+        <translation>戰術儲備</translation>
+    </message>
+    <message>
+        <source>未选中任何战术项！</source>
+        <translation>未選中任何戰術項！</translation>
+    </message>
+    <message>
+        <source>战术感知</source>
+        <translation>戰術感知</translation>
+    </message>
+    <message>
+        <source>当前尚未连接设备</source>
+        <translation>當前尚未連接裝置</translation>
+    </message>
+    <message>
+        <source>战术储备应用失败</source>
+        <translation>戰術儲備應用失敗</translation>
+    </message>
+    <message>
+        <source>战术储备应用成功</source>
+        <translation>戰術儲備應用成功</translation>
+    </message>
+    <message>
+        <source>自定义战术</source>
+        <translation>自定義戰術</translation>
+    </message>
+    <message>
+        <source>战术名称不能超过15字</source>
+        <translation>戰術名稱不能超過15字</translation>
+    </message>
+    <message>
+        <source>自定义战术名称不能为空，请先输入</source>
+        <translation>自定義戰術名稱不能為空，請先輸入</translation>
+    </message>
+    <message>
+        <source>该战术名称已存在，请修改后重试</source>
+        <translation>該戰術名稱已存在，請修改後重試</translation>
+    </message>
+    <message>
+        <source>保存战术</source>
+        <translation>保存戰術</translation>
+    </message>
+    <message>
+        <source>保存战术到云端需先登录才可进行，若需要请点击确认跳转登录界面，不需要则点击取消</source>
+        <translation>保存戰術到雲端需先登入才可進行，若需要請點擊確認跳轉登入介面，不需要則點擊取消</translation>
+    </message>
+    <message>
+        <source>保存到云端个人战术储备失败</source>
+        <translation>保存到雲端個人戰術儲備失敗</translation>
+    </message>
+    <message>
+        <source>保存到云端个人战术储备成功</source>
+        <translation>保存到雲端個人戰術儲備成功</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>确定删除该战术储备吗?</source>
+        <translation>確定刪除該戰術儲備嗎?</translation>
     </message>
 </context>
 <context>

@@ -82,6 +82,8 @@ void FakeCloudService::installListRoutes()
                [this](const FakeCloudRequest &request) { return memberList(request, 1); });
     m_cloud.on("POST", api("v1/eqManage/searchEqList"),
                [this](const FakeCloudRequest &request) { return memberList(request, 2); });
+    m_cloud.on("POST", api("v1/eqManage/getCollectEq"),
+               [this](const FakeCloudRequest &request) { return memberList(request, 3); });
     m_cloud.on("GET", api("v1/eqManage/setCntById"),
                [this](const FakeCloudRequest &request) { return setCount(request); });
     m_cloud.on("POST", api("v1/eqManage"), [this](const FakeCloudRequest &request) { return submit(request); });
@@ -344,11 +346,11 @@ FakeCloudResponse FakeCloudService::uploadImage(const FakeCloudRequest &request)
     return FakeCloudResponse::ok(QJsonObject { { QStringLiteral("imgUrl"), path } });
 }
 
-// kind 0 excellent, 1 the caller's own, 2 search.
+// kind 0 excellent, 1 the caller's own, 2 search, 3 the caller's favourites (the maker's presets too).
 FakeCloudResponse FakeCloudService::memberList(const FakeCloudRequest &request, int kind)
 {
     const QString caller = callerId(request);
-    if (kind == 1 && caller.isEmpty())
+    if ((kind == 1 || kind == 3) && caller.isEmpty())
         return refusal(401, QStringLiteral("token invalid"));
     const QJsonObject body = request.json();
     const QString device = body.value(QStringLiteral("deviceName")).toString();
@@ -359,7 +361,9 @@ FakeCloudResponse FakeCloudService::memberList(const FakeCloudRequest &request, 
     QMutexLocker lock(&m_mutex);
     QList<Preset> chosen;
     for (const Preset &preset : qAsConst(m_presets)) {
-        if (preset.official || preset.deviceName != device)
+        if ((preset.official && kind != 3) || preset.deviceName != device)
+            continue;
+        if (kind == 3 && !preset.likedBy.contains(caller))
             continue;
         const QString authorId = m_members.value(preset.author).id;
         if (kind == 0 && preset.status != 3)

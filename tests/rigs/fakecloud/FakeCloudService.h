@@ -51,7 +51,7 @@ public:
         bool colored = false; // a variant for the coloured OLVA DSP models
         bool official = true; // the maker's, else a member's submission
         int status = 3; // a submission's review: 1 in review, 2 rejected, 3 excellent, 4 other
-        QSet<QString> likedBy; // member ids holding it as a favourite
+        QSet<QString> likedBy; // member ids holding it as a favourite (getCollectEq lists them)
         QSet<QString> downloadedBy; // member ids whose apply was counted
     };
 
