@@ -120,6 +120,9 @@ public:
         Q_UNUSED(index) Q_UNUSED(text) null("onSortEqGroupSelected");
     }
 
+    // The editor's "Auto EQ" button: asks the cloud for bands that turn the product curve into the target.
+    virtual void onAutoEqClicked() { null("onAutoEqClicked"); }
+
 protected:
     static void null(const char *op) { logNullPortCall("CloudPort", op); }
 };

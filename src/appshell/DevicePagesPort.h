@@ -126,6 +126,14 @@ public:
     // Checks the device preset whose cloud EQ id ("eqid") the match found.
     virtual void checkDevicePresetByEqId(const QString &eqId) { Q_UNUSED(eqId) null("checkDevicePresetByEqId"); }
 
+    // The three DSP dongles' second preset group: checks, without signals, the first button whose "eqid" is
+    // eqId, shows its text on the group's label and returns it; empty when none has it.
+    virtual QString checkQuickPresetByEqId(const QString &eqId)
+    {
+        Q_UNUSED(eqId) null("checkQuickPresetByEqId");
+        return QString();
+    }
+
 protected:
     static void null(const char *op) { logNullPortCall("DevicePagesPort", op); }
 };

@@ -248,6 +248,60 @@ public:
         return {};
     }
 
+    // ---- matching the device EQ with a cloud preset
+    // Filter type of band `band` of the EQ being edited; 0 when there is none.
+    virtual int eqBandType(int band) const { Q_UNUSED(band) null("eqBandType"); return 0; }
+    // The current preset's name and description labels beside the author picture.
+    virtual void setCurrentEffectTexts(const QString &name, const QString &detail)
+    {
+        Q_UNUSED(name) Q_UNUSED(detail) null("setCurrentEffectTexts");
+    }
+    // Makes an item of the earphone selector current without emitting activated; -1 clears it.
+    virtual void setCurrentEarphoneIndex(int index) { Q_UNUSED(index) null("setCurrentEarphoneIndex"); }
+    // The EQ list tab buttons (0 official, 1 community, 2 game, 3 own, 4 favourites): whether one exists (and is
+    // visible when asked), and a click on it.
+    virtual bool eqListTabExists(int tab, bool visibleOnly) const
+    {
+        Q_UNUSED(tab) Q_UNUSED(visibleOnly) null("eqListTabExists");
+        return false;
+    }
+    virtual void clickEqListTab(int tab) { Q_UNUSED(tab) null("clickEqListTab"); }
+    // The game page's platform of the matched game preset: 0 phone, 1 PC, 2 console.
+    virtual void setGamePlatform(int platform) { Q_UNUSED(platform) null("setGamePlatform"); }
+    // The name of the game whose preset has this id, its card selected; empty when none.
+    virtual QString queryGameNameAndUpdateSelectedStatusByEQId(const QString &eqId)
+    {
+        Q_UNUSED(eqId) null("queryGameNameAndUpdateSelectedStatusByEQId");
+        return QString();
+    }
+
+    // ---- automatic EQ
+    // The first band's gain-slider and Q-edit limits; false when the editor has no band.
+    virtual bool firstBandLimits(double &gainLow, double &gainHigh, double &qLow, double &qHigh) const
+    {
+        Q_UNUSED(gainLow) Q_UNUSED(gainHigh) Q_UNUSED(qLow) Q_UNUSED(qHigh) null("firstBandLimits");
+        return false;
+    }
+    // Computed bands into the editor without edit signals: the types of every band, the values of the first
+    // freqs.size() bands, each of those then written to the device (no flash save).
+    virtual void applyComputedBands(const QVector<int> &types, const QVector<double> &freqs,
+                                    const QVector<double> &gains, const QVector<double> &qs)
+    {
+        Q_UNUSED(types) Q_UNUSED(freqs) Q_UNUSED(gains) Q_UNUSED(qs) null("applyComputedBands");
+    }
+    // A computed curve as the editor's response graph, each band's marker on it (at 0 dB without a curve),
+    // without the editor's own redraw.
+    virtual void showComputedCurve(const QVector<double> &xs, const QVector<double> &ys)
+    {
+        Q_UNUSED(xs) Q_UNUSED(ys) null("showComputedCurve");
+    }
+    // Deselects the presets of every list except page `pageindex` (-1: all), the surround and tactical lists
+    // unless told.
+    virtual void clearOtherEQItemSelectedStatus(int pageindex, bool isVscp, bool isTc)
+    {
+        Q_UNUSED(pageindex) Q_UNUSED(isVscp) Q_UNUSED(isTc) null("clearOtherEQItemSelectedStatus");
+    }
+
 protected:
     static void null(const char *op) { logNullPortCall("SoundEffectPort", op); }
 };

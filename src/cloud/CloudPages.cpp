@@ -8,6 +8,7 @@
 #include "CurveLibrary.h"
 #include "CurvePickers.h"
 #include "DatabaseManager.h"
+#include "DeviceEqMatcher.h"
 #include "DevicePagesPort.h"
 #include "EqListView.h"
 #include "EqSubmission.h"
@@ -46,6 +47,13 @@ CloudPages::CloudPages(AppShell &shell, QObject *parent)
     , m_curves(new CurveLibrary(shell, m_map_device_curve_points, this))
     , m_curvePickers(new CurvePickers(shell, this))
     , m_earList(new SupportedEarList(shell, this))
+    , m_matcher(std::make_unique<DeviceEqMatcher>(
+          shell, [this](const QString &url) { getImageAsync(url, 0, 10, this, "onASyncImageLoaded"); }))
+    , m_autoEqCurves([this] {
+        return AutoEq::Curves { m_shell.soundEffect().curvePickerId(0), m_shell.soundEffect().curvePickerId(1),
+                                m_curvePickers->sourcePoints() };
+    })
+    , m_autoEq(new AutoEq(shell, [this] { return m_autoEqCurves(); }, this))
 {
     loadMissingDeviceCurves();
     const auto group = [this] { return m_i_curr_eqgroup_index; };
@@ -175,6 +183,17 @@ void CloudPages::resetExcellentQuery()
 void CloudPages::onSubmitEqClicked()
 {
     m_submission->onSubmitEqClicked();
+}
+
+int CloudPages::queryEQDataAndMatchDisplay(const QString &connectDevice, const QString &iirStr,
+                                           const QString &eqStr, const DeviceInfo &device)
+{
+    return m_matcher->queryEQDataAndMatchDisplay(connectDevice, iirStr, eqStr, device);
+}
+
+void CloudPages::onAutoEqClicked()
+{
+    m_autoEq->onAutoEqClicked();
 }
 
 void CloudPages::onCollectCustomEqClicked()

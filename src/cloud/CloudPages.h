@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AutoEq.h"
 #include "CloudListContext.h"
 #include "CloudPort.h"
 #include "EqCardBuilder.h"
@@ -7,6 +8,7 @@
 
 #include <QObject>
 #include <QPixmap>
+#include <memory>
 
 class AppShell;
 class AsyncImageLoader;
@@ -15,6 +17,7 @@ class CloudAccount;
 class CommunityEqLists;
 class CurveLibrary;
 class CurvePickers;
+class DeviceEqMatcher;
 class EqSubmission;
 class FavoriteEQPaginator;
 class FavoriteEqList;
@@ -65,6 +68,14 @@ public:
     void resetEqListSelection() override { resetExcellentQuery(); }
     void onSubmitEqClicked() override;
     void onCollectCustomEqClicked() override;
+    int queryEQDataAndMatchDisplay(const QString &connectDevice, const QString &iirStr, const QString &eqStr,
+                                   const DeviceInfo &device) override;
+    void onAutoEqClicked() override;
+
+    DeviceEqMatcher &eqMatcher() const { return *m_matcher; }
+    // Where the automatic EQ finds the chosen curves.
+    void setAutoEqCurveSource(AutoEq::CurveSource source) { m_autoEqCurves = std::move(source); }
+
     void queryEarCurves() override;
     void requestSupportedEarList(const QString &deviceName, int vendorId, const QString &productString) override;
     void selectDefaultSourceCurve(bool load) override;
@@ -110,4 +121,7 @@ private:
     CurveLibrary *m_curves;
     CurvePickers *m_curvePickers;
     SupportedEarList *m_earList;
+    std::unique_ptr<DeviceEqMatcher> m_matcher;
+    AutoEq::CurveSource m_autoEqCurves;
+    AutoEq *m_autoEq;
 };

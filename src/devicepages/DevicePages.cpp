@@ -141,6 +141,11 @@ void DevicePages::checkDevicePresetByEqId(const QString &eqId)
     }
 }
 
+QString DevicePages::checkQuickPresetByEqId(const QString &eqId)
+{
+    return m_presetList && quickPresetsShown() ? m_presetList->checkQuickPresetByEqId(eqId) : QString();
+}
+
 void DevicePages::selectDevicePresetRow(int row)
 {
     if (!m_dacPage)

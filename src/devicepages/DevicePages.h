@@ -82,6 +82,7 @@ public:
     void createDevicePresetSoundEffectDisplay(const QString &deviceName,
                                               const QVector<SoundEffectItem> &items) override;
     void checkDevicePresetByEqId(const QString &eqId) override;
+    QString checkQuickPresetByEqId(const QString &eqId) override;
     void selectDevicePresetRow(int row) override;
     void onDevicePresetRowChanged(int row);
 

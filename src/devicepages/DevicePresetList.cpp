@@ -132,6 +132,22 @@ QString DevicePresetList::resetCheckedStatus(int index, bool quickPresets)
     return text;
 }
 
+QString DevicePresetList::checkQuickPresetByEqId(const QString &eqId)
+{
+    if (!m_quickGroup || eqId.isEmpty())
+        return QString();
+    for (QAbstractButton *quick : m_quickGroup->buttons()) {
+        qDebug() << "eqid" << quick->property("eqid").toString() << eqId;
+        if (quick->property("eqid").toString() != eqId)
+            continue;
+        const QSignalBlocker blocker(quick);
+        quick->setChecked(true);
+        m_quickLabel->setText(quick->text());
+        return quick->text();
+    }
+    return QString();
+}
+
 void DevicePresetList::showForProduct(bool steadfast, const QString &steadfastTitle, const QString &matchEqId)
 {
     const int rows = m_list->count();

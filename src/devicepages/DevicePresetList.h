@@ -31,6 +31,10 @@ public:
     // Checks radio `index` again (and the quick radio of that index with quickPresets); the radio's text.
     QString resetCheckedStatus(int index, bool quickPresets);
 
+    // Checks the first quick radio whose "eqid" is eqId without signals and shows it on the label; its text, or
+    // empty when none has it.
+    QString checkQuickPresetByEqId(const QString &eqId);
+
     // The rows a product shows: one titled row for the Steadfast cable, else all; the matched preset checked.
     void showForProduct(bool steadfast, const QString &steadfastTitle, const QString &matchEqId);
 

@@ -146,6 +146,7 @@ QWidget *SoundEffectPages::createSoundEffectPage()
     connect(m_column->m_lgbtn_save, &QPushButton::clicked, this, &SoundEffectPages::onSaveClicked);
     connect(m_column->m_lgbtn_reset, &QPushButton::clicked, this, &SoundEffectPages::onResetClicked);
     connect(m_column->m_lgbtn_export, &QPushButton::clicked, this, &SoundEffectPages::exportEqToText);
+    connect(m_column->m_pbtn_autoeq, &QPushButton::clicked, this, [this] { m_shell.cloud().onAutoEqClicked(); });
     connect(m_column->m_dsilider_dac_gain, &DoubleSlider::dsliderReleased, this, &SoundEffectPages::onDacGainReleased);
     connect(m_column->m_lgbtn_submit, &QPushButton::clicked, this, [this] { m_shell.cloud().onSubmitEqClicked(); });
     connect(m_column->m_lgbtn_collect, &QPushButton::clicked, this,
@@ -392,14 +393,20 @@ void SoundEffectPages::offsetGraphAndScatters()
 
 void SoundEffectPages::updateCurrentEffectDisplay(const QString &name, const QString &iconPath)
 {
+    Q_UNUSED(iconPath)
     if (m_column->m_label_curr_sename)
         m_column->m_label_curr_sename->setText(name);
+}
+
+void SoundEffectPages::showCurrentEffect(const QString &name, const QString &iconPath)
+{
+    updateCurrentEffectDisplay(name, iconPath);
     m_shell.updateCurrentEffectDisplay(name, iconPath);
 }
 
 void SoundEffectPages::finishCustomEdit()
 {
-    updateCurrentEffectDisplay(tr("自定义音效"), QString());
+    showCurrentEffect(tr("自定义音效"), QString());
     clearOtherEQItemSelectedStatus(-1, false, false);
     emit signalReplotEQ(0);
 }
@@ -584,7 +591,7 @@ void SoundEffectPages::onSoundEffectItemSelected(int pageIndex, int itemIndex)
             setDacGainShown(v, QString::number(v, 'f', 1) + QStringLiteral("dB"));
         }
     }
-    updateCurrentEffectDisplay(item.title, icon);
+    showCurrentEffect(item.title, icon);
     m_library->showPresetHeader(item, GLOB_CurrLanguage);
     slotReplotEQ(int(m_eq.m_d_dac_gain));
 }
@@ -1094,7 +1101,7 @@ void SoundEffectPages::onScatterPointDragFinished()
     m_b_drag_changed = false;
     qDebug() << "[drag] finished idx" << i << "gain" << m_eq.m_vec_dynamic_gain.at(i) << "freq"
              << m_eq.m_vec_dynamic_freq.at(i);
-    updateCurrentEffectDisplay(tr("自定义音效"), QString());
+    showCurrentEffect(tr("自定义音效"), QString());
     clearOtherEQItemSelectedStatus(-1, false, false);
 }
 

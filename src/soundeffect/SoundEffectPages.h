@@ -63,6 +63,18 @@ public:
     void clearPageSelection(int pageKey) override { clearOtherSelectableWidgetStatus(pageKey); }
     void resetAllCardGradients() override;
     double preampGain() const override { return m_eq.m_d_dac_gain; }
+    // FeatureArea: a caption broadcast; only this page's caption follows it.
+    void updateCurrentEffectDisplay(const QString &name, const QString &iconPath) override;
+    int eqBandType(int band) const override;
+    void setGamePlatform(int platform) override;
+    void setCurrentEffectTexts(const QString &name, const QString &detail) override;
+    void setCurrentEarphoneIndex(int index) override;
+    bool eqListTabExists(int tab, bool visibleOnly) const override;
+    void clickEqListTab(int tab) override;
+    bool firstBandLimits(double &gainLow, double &gainHigh, double &qLow, double &qHigh) const override;
+    void applyComputedBands(const QVector<int> &types, const QVector<double> &freqs, const QVector<double> &gains,
+                            const QVector<double> &qs) override;
+    void showComputedCurve(const QVector<double> &xs, const QVector<double> &ys) override;
     void eqEditorBands(QVector<int> &types, QVector<double> &freqs, QVector<double> &gains,
                        QVector<double> &qs) const override
     {
@@ -168,7 +180,7 @@ public:
     void setEqRangeByDeviceFamily(int family);
     // Slot of the redraw requests; ignores its arguments.
     void offsetGraphAndScatters();
-    void clearOtherEQItemSelectedStatus(int pageindex = -1, bool isVscp = false, bool isTc = false);
+    void clearOtherEQItemSelectedStatus(int pageindex = -1, bool isVscp = false, bool isTc = false) override;
 
     EqModel &eq() { return m_eq; }
     const QVector<double> &curveDb() const { return m_vec_curve_db; }
@@ -201,8 +213,9 @@ private:
     EqDeviceWriter::Band band(int i) const;
     // Sends band i; -1 when no device is connected (nothing sent).
     int sendBand(int i, EqDeviceWriter::Part part, bool applyNow = true);
-    // The page's own caption, then the shell's captions of the other pages.
-    void updateCurrentEffectDisplay(const QString &name, const QString &iconPath);
+    // A change made here: the page's own caption, then every caption through the shell (which comes back
+    // to updateCurrentEffectDisplay, not here).
+    void showCurrentEffect(const QString &name, const QString &iconPath);
     // After an edit the device took: the user's own effect, no preset marked, the curve redrawn.
     void finishCustomEdit();
     // The end of a band edit: the custom ending on success; a band the device cannot take is taken back.

@@ -27,7 +27,7 @@ void SoundEffectPages::createSurround()
 {
     VirtualSurroundPage::Hooks hooks;
     hooks.write = [this](int index, const VscpEqPreset &preset) { return setVirtualSurroundEQ(index, preset); };
-    hooks.showCaption = [this](const QString &caption) { updateCurrentEffectDisplay(caption, QString()); };
+    hooks.showCaption = [this](const QString &caption) { showCurrentEffect(caption, QString()); };
     m_surround = new VirtualSurroundPage(m_shell, m_list_vscp_presets, m_vscp_restore_eq, std::move(hooks), this);
 }
 

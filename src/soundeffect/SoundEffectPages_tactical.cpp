@@ -17,7 +17,7 @@ void SoundEffectPages::createTactical()
     };
     hooks.applyTactics = [this](const QVector<int> &types, const QVector<double> &freqs, const QVector<double> &gains,
                                 const QVector<double> &qs) { return applyTacticalEq(types, freqs, gains, qs); };
-    hooks.showCaption = [this](const QString &caption) { updateCurrentEffectDisplay(caption, QString()); };
+    hooks.showCaption = [this](const QString &caption) { showCurrentEffect(caption, QString()); };
     hooks.clearOtherPages = [this] { clearOtherEQItemSelectedStatus(-1, false, true); };
     hooks.fetchReserve = [this](QVector<GameEqInfo> &entries) { return fetchTacticalReserve(entries); };
     m_tactical = new TacticalAwarenessPage(m_shell, std::move(hooks), this);

@@ -309,6 +309,24 @@ private slots:
         other.rig.pages->createDevicePresetSoundEffectDisplay(QString(), presets(3));
         QVERIFY(other.page->eqFilterTypeGroup->button(0)->text().isEmpty());
     }
+
+    void matchedPresetInTheQuickGroup()
+    {
+        DacFixture fixture(0x3302, 0x4367);
+        DevicePages &pages = *fixture.rig.pages;
+        GLOB_CurrMatchEqID.clear();
+        pages.createDevicePresetSoundEffectDisplay(QString(), presets(3));
+        QCOMPARE(pages.checkQuickPresetByEqId(QStringLiteral("eq-2")), QStringLiteral("预设2"));
+        QVERIFY(fixture.page->eqFilterTypeGroup->button(2)->isChecked());
+        QCOMPARE(fixture.page->settingValues[5]->text(), QStringLiteral("预设2"));
+        // Marked, not applied: nothing went to the device.
+        QVERIFY(fixture.rig.shell.toasts.isEmpty());
+        QVERIFY(pages.checkQuickPresetByEqId(QStringLiteral("eq-9")).isEmpty());
+
+        DacFixture other(0x3302, 0x43D4);
+        other.rig.pages->createDevicePresetSoundEffectDisplay(QString(), presets(3));
+        QVERIFY(other.rig.pages->checkQuickPresetByEqId(QStringLiteral("eq-2")).isEmpty());
+    }
 };
 
 HALVORIS_TEST_CLASS(TestDacPage)

@@ -52,6 +52,37 @@ To update, click &quot;OK&quot;.</translation>
     </message>
 </context>
 <context>
+    <name>AutoEq</name>
+    <message>
+        <source>产品曲线和目标曲线不能相同，请重新选择</source>
+        <translation>The product curve and target curve cannot be the same. Please select again</translation>
+    </message>
+    <message>
+        <source>请先选择产品曲线</source>
+        <translation>Please select a product curve first</translation>
+    </message>
+    <message>
+        <source>请先选择目标曲线</source>
+        <translation>Please select a target curve first</translation>
+    </message>
+    <message>
+        <source>数据处理中</source>
+        <translation>Processing data...</translation>
+    </message>
+    <message>
+        <source>计算失败</source>
+        <translation>Calculation failed</translation>
+    </message>
+    <message>
+        <source>数据处理完成</source>
+        <translation>Data processing complete</translation>
+    </message>
+    <message>
+        <source>自定义音效</source>
+        <translation>Custom EQ</translation>
+    </message>
+</context>
+<context>
     <name>AutoGainCheckDialog</name>
     <message>
         <source>取消</source>
@@ -541,6 +572,17 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
     </message>
 </context>
 <context>
+    <name>DeviceEqMatcher</name>
+    <message>
+        <source>自定义音效</source>
+        <translation>Custom EQ</translation>
+    </message>
+    <message>
+        <source>无详细描述</source>
+        <translation>No detailed description</translation>
+    </message>
+</context>
+<context>
     <name>DeviceListItem</name>
     <message>
         <source>%1 个设备</source>
@@ -699,6 +741,77 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
     <message>
         <source>没有相关内容</source>
         <translation>No content available</translation>
+    </message>
+</context>
+<context>
+    <name>EqMatchRules</name>
+    <message>
+        <source>默认音效</source>
+        <translation>Default EQ</translation>
+    </message>
+    <message>
+        <source>自然音效</source>
+        <translation>Natural</translation>
+    </message>
+    <message>
+        <source>均衡音效</source>
+        <translation>Balanced</translation>
+    </message>
+    <message>
+        <source>流行音效</source>
+        <translation>Pop</translation>
+    </message>
+    <message>
+        <source>乐器增强</source>
+        <translation>Instrument boost</translation>
+    </message>
+    <message>
+        <source>Steadfast特调预设</source>
+        <translation>Steadfast tuned preset</translation>
+    </message>
+    <message>
+        <source>还原音效</source>
+        <translation>Faithful</translation>
+    </message>
+    <message>
+        <source>人声增强</source>
+        <translation>Vocal boost</translation>
+    </message>
+    <message>
+        <source>标准音效</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Phone游戏音效 - </source>
+        <translation>Phone Game EQ - </translation>
+    </message>
+    <message>
+        <source>PC游戏音效 - </source>
+        <translation>PC Game EQ - </translation>
+    </message>
+    <message>
+        <source>Switch游戏音效 - </source>
+        <translation>Switch Game EQ - </translation>
+    </message>
+    <message>
+        <source>战术感知</source>
+        <translation>TactPer</translation>
+    </message>
+    <message>
+        <source>官方配置</source>
+        <translation>Official</translation>
+    </message>
+    <message>
+        <source>音效社区</source>
+        <translation>EQ community</translation>
+    </message>
+    <message>
+        <source>游戏音效 - </source>
+        <translation>Game EQ - </translation>
+    </message>
+    <message>
+        <source>音效收藏</source>
+        <translation>EQ favourites</translation>
     </message>
 </context>
 <context>

@@ -52,6 +52,37 @@
     </message>
 </context>
 <context>
+    <name>AutoEq</name>
+    <message>
+        <source>产品曲线和目标曲线不能相同，请重新选择</source>
+        <translation>製品カーブとターゲットカーブを同じにすることはできません。選び直してください</translation>
+    </message>
+    <message>
+        <source>请先选择产品曲线</source>
+        <translation>先に製品カーブを選択してください</translation>
+    </message>
+    <message>
+        <source>请先选择目标曲线</source>
+        <translation>先にターゲットカーブを選択してください</translation>
+    </message>
+    <message>
+        <source>数据处理中</source>
+        <translation>データ処理中</translation>
+    </message>
+    <message>
+        <source>计算失败</source>
+        <translation>計算に失敗しました</translation>
+    </message>
+    <message>
+        <source>数据处理完成</source>
+        <translation>データ処理が完了しました</translation>
+    </message>
+    <message>
+        <source>自定义音效</source>
+        <translation>カスタムサウンド</translation>
+    </message>
+</context>
+<context>
     <name>AutoGainCheckDialog</name>
     <message>
         <source>取消</source>
@@ -541,6 +572,17 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
     </message>
 </context>
 <context>
+    <name>DeviceEqMatcher</name>
+    <message>
+        <source>自定义音效</source>
+        <translation>カスタムサウンド</translation>
+    </message>
+    <message>
+        <source>无详细描述</source>
+        <translation>詳細な説明はありません</translation>
+    </message>
+</context>
+<context>
     <name>DeviceListItem</name>
     <message>
         <source>%1 个设备</source>
@@ -699,6 +741,77 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
     <message>
         <source>没有相关内容</source>
         <translation>該当する内容はありません</translation>
+    </message>
+</context>
+<context>
+    <name>EqMatchRules</name>
+    <message>
+        <source>默认音效</source>
+        <translation>デフォルトサウンド</translation>
+    </message>
+    <message>
+        <source>自然音效</source>
+        <translation>ナチュラル</translation>
+    </message>
+    <message>
+        <source>均衡音效</source>
+        <translation>バランス</translation>
+    </message>
+    <message>
+        <source>流行音效</source>
+        <translation>ポップ</translation>
+    </message>
+    <message>
+        <source>乐器增强</source>
+        <translation>楽器強調</translation>
+    </message>
+    <message>
+        <source>Steadfast特调预设</source>
+        <translation>Steadfast特別チューニングプリセット</translation>
+    </message>
+    <message>
+        <source>还原音效</source>
+        <translation>原音再現</translation>
+    </message>
+    <message>
+        <source>人声增强</source>
+        <translation>ボーカル強調</translation>
+    </message>
+    <message>
+        <source>标准音效</source>
+        <translation>スタンダード</translation>
+    </message>
+    <message>
+        <source>Phone游戏音效 - </source>
+        <translation>Phoneゲームサウンド - </translation>
+    </message>
+    <message>
+        <source>PC游戏音效 - </source>
+        <translation>PCゲームサウンド - </translation>
+    </message>
+    <message>
+        <source>Switch游戏音效 - </source>
+        <translation>Switchゲームサウンド - </translation>
+    </message>
+    <message>
+        <source>战术感知</source>
+        <translation>タクティカル感知</translation>
+    </message>
+    <message>
+        <source>官方配置</source>
+        <translation>公式設定</translation>
+    </message>
+    <message>
+        <source>音效社区</source>
+        <translation>サウンドコミュニティ</translation>
+    </message>
+    <message>
+        <source>游戏音效 - </source>
+        <translation>ゲームサウンド - </translation>
+    </message>
+    <message>
+        <source>音效收藏</source>
+        <translation>サウンドのお気に入り</translation>
     </message>
 </context>
 <context>

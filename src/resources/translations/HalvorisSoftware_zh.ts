@@ -50,6 +50,37 @@
     </message>
 </context>
 <context>
+    <name>AutoEq</name>
+    <message>
+        <source>产品曲线和目标曲线不能相同，请重新选择</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请先选择产品曲线</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请先选择目标曲线</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据处理中</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>计算失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据处理完成</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自定义音效</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>AutoGainCheckDialog</name>
     <message>
         <source>取消</source>
@@ -539,6 +570,17 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
     </message>
 </context>
 <context>
+    <name>DeviceEqMatcher</name>
+    <message>
+        <source>自定义音效</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无详细描述</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DeviceListItem</name>
     <message>
         <source>%1 个设备</source>
@@ -696,6 +738,77 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
     <name>EqListView</name>
     <message>
         <source>没有相关内容</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>EqMatchRules</name>
+    <message>
+        <source>默认音效</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自然音效</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>均衡音效</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>流行音效</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>乐器增强</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Steadfast特调预设</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>还原音效</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>人声增强</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>标准音效</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Phone游戏音效 - </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PC游戏音效 - </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Switch游戏音效 - </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>战术感知</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>官方配置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>音效社区</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>游戏音效 - </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>音效收藏</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

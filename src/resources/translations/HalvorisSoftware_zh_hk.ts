@@ -52,6 +52,37 @@
     </message>
 </context>
 <context>
+    <name>AutoEq</name>
+    <message>
+        <source>产品曲线和目标曲线不能相同，请重新选择</source>
+        <translation>產品曲線和目標曲線不能相同，請重新選擇</translation>
+    </message>
+    <message>
+        <source>请先选择产品曲线</source>
+        <translation>請先選擇產品曲線</translation>
+    </message>
+    <message>
+        <source>请先选择目标曲线</source>
+        <translation>請先選擇目標曲線</translation>
+    </message>
+    <message>
+        <source>数据处理中</source>
+        <translation>數據處理中</translation>
+    </message>
+    <message>
+        <source>计算失败</source>
+        <translation>計算失敗</translation>
+    </message>
+    <message>
+        <source>数据处理完成</source>
+        <translation>數據處理完成</translation>
+    </message>
+    <message>
+        <source>自定义音效</source>
+        <translation>自定義音效</translation>
+    </message>
+</context>
+<context>
     <name>AutoGainCheckDialog</name>
     <message>
         <source>取消</source>
@@ -541,6 +572,17 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
     </message>
 </context>
 <context>
+    <name>DeviceEqMatcher</name>
+    <message>
+        <source>自定义音效</source>
+        <translation>自定義音效</translation>
+    </message>
+    <message>
+        <source>无详细描述</source>
+        <translation>無詳細描述</translation>
+    </message>
+</context>
+<context>
     <name>DeviceListItem</name>
     <message>
         <source>%1 个设备</source>
@@ -699,6 +741,77 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
     <message>
         <source>没有相关内容</source>
         <translation>沒有相關內容</translation>
+    </message>
+</context>
+<context>
+    <name>EqMatchRules</name>
+    <message>
+        <source>默认音效</source>
+        <translation>預設音效</translation>
+    </message>
+    <message>
+        <source>自然音效</source>
+        <translation>自然音效</translation>
+    </message>
+    <message>
+        <source>均衡音效</source>
+        <translation>均衡音效</translation>
+    </message>
+    <message>
+        <source>流行音效</source>
+        <translation>流行音效</translation>
+    </message>
+    <message>
+        <source>乐器增强</source>
+        <translation>樂器增強</translation>
+    </message>
+    <message>
+        <source>Steadfast特调预设</source>
+        <translation>Steadfast特調預設</translation>
+    </message>
+    <message>
+        <source>还原音效</source>
+        <translation>還原音效</translation>
+    </message>
+    <message>
+        <source>人声增强</source>
+        <translation>人聲增強</translation>
+    </message>
+    <message>
+        <source>标准音效</source>
+        <translation>標準音效</translation>
+    </message>
+    <message>
+        <source>Phone游戏音效 - </source>
+        <translation>Phone遊戲音效 - </translation>
+    </message>
+    <message>
+        <source>PC游戏音效 - </source>
+        <translation>PC遊戲音效 - </translation>
+    </message>
+    <message>
+        <source>Switch游戏音效 - </source>
+        <translation>Switch遊戲音效 - </translation>
+    </message>
+    <message>
+        <source>战术感知</source>
+        <translation>戰術感知</translation>
+    </message>
+    <message>
+        <source>官方配置</source>
+        <translation>官方配置</translation>
+    </message>
+    <message>
+        <source>音效社区</source>
+        <translation>音效社區</translation>
+    </message>
+    <message>
+        <source>游戏音效 - </source>
+        <translation>遊戲音效 - </translation>
+    </message>
+    <message>
+        <source>音效收藏</source>
+        <translation>音效收藏</translation>
     </message>
 </context>
 <context>
