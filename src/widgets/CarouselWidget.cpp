@@ -5,6 +5,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
@@ -16,6 +17,34 @@ namespace {
 constexpr int GLOB_FadeMs = 200;
 constexpr int GLOB_ResizeSettleMs = 50;
 constexpr int GLOB_FirstImageDelayMs = 100;
+// Paints the picture label's pixmap at the fade's opacity, as the label would (scaled into its contents,
+// nothing else drawn). The stock effect renders the label into a pixmap for every frame of the fade, and
+// QWidget::render first walks every widget of the window to lay it out.
+class PictureFadeEffect : public QGraphicsOpacityEffect
+{
+public:
+    PictureFadeEffect(const QLabel *picture, QObject *parent)
+        : QGraphicsOpacityEffect(parent)
+        , m_picture(picture)
+    {
+    }
+
+protected:
+    void draw(QPainter *painter) override
+    {
+        if (opacity() <= 0.0)
+            return;
+        painter->save();
+        painter->setOpacity(painter->opacity() * opacity());
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->drawPixmap(m_picture->contentsRect(), m_picture->pixmap(Qt::ReturnByValue));
+        painter->restore();
+    }
+
+private:
+    const QLabel *m_picture;
+};
+
 } // namespace
 
 CarouselWidget::CarouselWidget(QWidget *parent)
@@ -81,7 +110,7 @@ CarouselWidget::CarouselWidget(QWidget *parent)
     outer->addLayout(content, 1);
     outer->addWidget(indicatorBar, 0, Qt::AlignCenter);
 
-    m_fadeEffect = new QGraphicsOpacityEffect(this);
+    m_fadeEffect = new PictureFadeEffect(m_picture, this);
     m_fadeEffect->setOpacity(1.0);
     m_picture->setGraphicsEffect(m_fadeEffect);
     m_fadeAnimation = new QPropertyAnimation(m_fadeEffect, "opacity", this);

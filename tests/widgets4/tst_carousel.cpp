@@ -139,6 +139,35 @@ private slots:
         QCOMPARE(picture->pixmap(Qt::ReturnByValue).cacheKey(), shown);
     }
 
+    // Mid-fade the picture blends as the stock opacity effect blends it.
+    void fadeBlendsLikeTheStockEffect()
+    {
+        QTemporaryDir dir;
+        const QColor colour(20, 200, 90);
+        const QString path = writePicture(dir, "a.png", QSize(40, 20), colour);
+        QImage frames[2];
+        QPoint centre;
+        for (int stock = 0; stock < 2; ++stock) {
+            CarouselWidget carousel;
+            carousel.resize(800, 300);
+            carousel.show();
+            carousel.addAdItem({ QStringLiteral("A"), QString(), path, QString() });
+            carousel.startAutoPlay(GLOB_NeverFires);
+            QLabel *picture = pictureLabel(carousel);
+            auto *effect = qobject_cast<QGraphicsOpacityEffect *>(picture->graphicsEffect());
+            QVERIFY(TestHelpers::waitUntil([&] { return qFuzzyCompare(effect->opacity(), 1.0); }, 3000));
+            if (stock) {
+                effect = new QGraphicsOpacityEffect;
+                picture->setGraphicsEffect(effect);
+            }
+            effect->setOpacity(0.4);
+            frames[stock] = carousel.grab().toImage();
+            centre = picture->mapTo(&carousel, picture->rect().center());
+        }
+        QVERIFY(frames[0].pixelColor(centre) != colour);
+        QVERIFY(TestHelpers::largestChannelDifference(frames[0], frames[1]) <= 2);
+    }
+
     void resizeRescalesThePicture()
     {
         QTemporaryDir dir;
