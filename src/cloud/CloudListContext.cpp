@@ -3,10 +3,18 @@
 #include "AppShell.h"
 #include "DevicePagesPort.h"
 #include "Globals.h"
+#include "HttpMgr.h"
 #include "Monitor/UsbDeviceInfo.h"
 #include "SoundEffectPort.h"
 
+#include <QDebug>
+#include <QJsonObject>
+#include <QPointer>
+#include <QUrl>
+
 namespace {
+
+const char *const kListLogRule = "------------------------------------------";
 
 QString &storageBaseValue()
 {
@@ -77,4 +85,29 @@ QString CloudListContext::requestModelName() const
     if (name == QLatin1String("OTHER") && hasDeviceRecord())
         return displayModelName();
     return name;
+}
+
+void CloudListContext::postListRequest(QObject *owner, AppShell &shell, const QString &path, const QJsonObject &body,
+                                       const QString &token, int timeoutMs, const char *step,
+                                       std::function<void(const ApiResponse &)> onSuccess)
+{
+    const qint64 started = shell.elapsedMs();
+    const QString stepName = QString::fromLatin1(step);
+    QPointer<QObject> alive(owner);
+    AppShell *const appShell = &shell;
+    Singleton<HttpMgr>::getInstance()->asyncHttpPostReqEQList(
+        QUrl(GLOB_ApiBaseUrl + path), body,
+        [alive, appShell, onSuccess, started, stepName](const ApiResponse &reply, bool ok) {
+            if (!alive)
+                return;
+            qDebug().noquote() << "\n" << kListLogRule;
+            qDebug().noquote() << "0" << stepName << "asyncHttpPostReqEQList"
+                               << "use time elapsed (ms):" << appShell->elapsedMs() - started;
+            if (!ok) {
+                qDebug().noquote() << (reply.msg.isEmpty() ? QStringLiteral("请求失败") : reply.msg);
+                return;
+            }
+            onSuccess(reply);
+        },
+        token, timeoutMs);
 }

@@ -8,7 +8,12 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 class AppShell;
+class QJsonObject;
+class QObject;
+struct ApiResponse;
 
 // What the cloud lists read of the device, the interface and the stored curves, gathered in one place.
 class CloudListContext
@@ -26,6 +31,12 @@ public:
     // The connected product's display model name; empty without a product record.
     static QString displayModelName();
     static bool hasDeviceRecord();
+
+    // Posts a list request below the API base and logs the step's time. The reply reaches onSuccess only while
+    // owner lives and only when the request went through; a failure is logged.
+    static void postListRequest(QObject *owner, AppShell &shell, const QString &path, const QJsonObject &body,
+                                const QString &token, int timeoutMs, const char *step,
+                                std::function<void(const ApiResponse &)> onSuccess);
 
     EqConversionContext conversion() const;
     // Looks the current model's curve up, adding an empty entry when it is missing.

@@ -13,7 +13,6 @@
 
 #include <QDebug>
 #include <QJsonDocument>
-#include <QPointer>
 #include <QStackedWidget>
 
 namespace {
@@ -83,25 +82,11 @@ int CommunityEqLists::queryEqListTotal(int sortIndex, const QString &model, int 
 void CommunityEqLists::requestPage(const QString &path, const QJsonObject &json,
                                    std::function<void(const ApiResponse &)> onSuccess, const char *step)
 {
-    const qint64 started = m_shell.elapsedMs();
-    const QString stepName = QString::fromLatin1(step);
-    QPointer<CommunityEqLists> self(this);
-    Singleton<HttpMgr>::getInstance()->asyncHttpPostReqEQList(
-        QUrl(GLOB_ApiBaseUrl + path), json,
-        [self, onSuccess, started, stepName](const ApiResponse &reply, bool ok) {
-            if (!self)
-                return;
-            qDebug().noquote() << "\n" << kDashes;
-            qDebug().noquote() << "0" << stepName << "asyncHttpPostReqEQList"
-                               << "use time elapsed (ms):" << self->m_shell.elapsedMs() - started;
-            if (!ok) {
-                qDebug().noquote() << (reply.msg.isEmpty() ? QStringLiteral("请求失败") : reply.msg);
-                return;
-            }
-            onSuccess(reply);
-            qDebug().noquote() << kDashes;
-        },
-        GLOB_LoginAuthorization, kPageTimeoutMs);
+    CloudListContext::postListRequest(this, m_shell, path, json, GLOB_LoginAuthorization, kPageTimeoutMs, step,
+                                      [onSuccess](const ApiResponse &reply) {
+                                          onSuccess(reply);
+                                          qDebug().noquote() << kDashes;
+                                      });
 }
 
 QWidget *CommunityEqLists::buildPage(const ApiResponse &reply, int pageKey, int group)

@@ -61,24 +61,9 @@ void OfficialEqList::request(int page, int pageSize, const QJsonObject &extra, b
     body.insert(QStringLiteral("eqPointNum"), m_shell.devicePages().getCurrEarDeviceEQPointCount());
     if (CloudListContext::hasDeviceRecord())
         body.insert(QStringLiteral("currentDeviceName"), CloudListContext::displayModelName());
-    const qint64 started = m_shell.elapsedMs();
-    QPointer<OfficialEqList> self(this);
-    const QString stepName = QString::fromLatin1(step);
-    Singleton<HttpMgr>::getInstance()->asyncHttpPostReqEQList(
-        QUrl(GLOB_ApiBaseUrl + QStringLiteral("v1/eqManage/getHalvorisEqList")), body,
-        [self, onSuccess, started, stepName](const ApiResponse &reply, bool ok) {
-            if (!self)
-                return;
-            qDebug().noquote() << "\n" << kDashes;
-            qDebug().noquote() << "0" << stepName << "asyncHttpPostReqEQList"
-                               << "use time elapsed (ms):" << self->m_shell.elapsedMs() - started;
-            if (!ok) {
-                qDebug().noquote() << (reply.msg.isEmpty() ? QStringLiteral("请求失败") : reply.msg);
-                return;
-            }
-            onSuccess(reply);
-        },
-        withToken ? GLOB_LoginAuthorization : QString(), kTimeoutMs);
+    CloudListContext::postListRequest(this, m_shell, QStringLiteral("v1/eqManage/getHalvorisEqList"), body,
+                                      withToken ? GLOB_LoginAuthorization : QString(), kTimeoutMs, step,
+                                      std::move(onSuccess));
 }
 
 QWidget *OfficialEqList::buildPage(const ApiResponse &reply)
