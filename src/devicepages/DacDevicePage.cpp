@@ -17,6 +17,7 @@
 #include "TextIconButton.h"
 #include "UiHooks.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -615,4 +616,12 @@ void DacDevicePage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     EffectCaption::fillPicture(effectPicture, effectPictureSource);
+}
+
+void DacDevicePage::checkSilently(QButtonGroup *group, int id)
+{
+    if (QAbstractButton *button = group->button(id)) {
+        const QSignalBlocker blocker(button);
+        button->setChecked(true);
+    }
 }

@@ -11,18 +11,6 @@
 #include <QLabel>
 #include <algorithm>
 
-namespace {
-
-void checkSilently(QButtonGroup *group, int id)
-{
-    if (QAbstractButton *button = group->button(id)) {
-        const QSignalBlocker blocker(button);
-        button->setChecked(true);
-    }
-}
-
-} // namespace
-
 DacStatusDisplay::DacStatusDisplay(DacDevicePage &page, AppShell &shell, QObject *parent)
     : QObject(parent)
     , m_page(page)
@@ -94,7 +82,7 @@ void DacStatusDisplay::onStatusChecked(int retSampling, uchar fs, int retVolume,
 void DacStatusDisplay::showGain(int level)
 {
     m_page.settingValues[0]->setText(level == 0 ? tr("低增益 2Vrms") : tr("高增益 4Vrms"));
-    checkSilently(m_page.gainGroup, level == 0 ? 0 : 1);
+    DacDevicePage::checkSilently(m_page.gainGroup, level == 0 ? 0 : 1);
 }
 
 void DacStatusDisplay::onStatusGainLevel(uchar gainLevel)
@@ -114,12 +102,12 @@ void DacStatusDisplay::onStatusDACAMPDeviceFLLD(int retVolume, uchar filter_valu
     m_page.settingValues[1]->setText(filter);
     if (filter_value < 5) {
         m_shell.updateCurrentEffectDisplay(filter, QString());
-        checkSilently(m_page.filterGroup, filter_value);
+        DacDevicePage::checkSilently(m_page.filterGroup, filter_value);
         emit homeFilterRowChanged(filter_value);
     }
     showGain(level_value == 0 ? 0 : 1);
     m_page.settingValues[3]->setText(ledstatus == 0 ? tr("开启") : tr("关闭"));
-    checkSilently(m_page.lightGroup, ledstatus == 0 ? 0 : 1);
+    DacDevicePage::checkSilently(m_page.lightGroup, ledstatus == 0 ? 0 : 1);
 }
 
 void DacStatusDisplay::onStatusAsioSampleAndBufferSizeChanged(const TUsbAudioASIOInstanceInfo &asioInfo)

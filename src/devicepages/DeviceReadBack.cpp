@@ -17,18 +17,6 @@
 #include <QSlider>
 #include <QThread>
 
-namespace {
-
-void checkSilently(QButtonGroup *group, int id)
-{
-    if (QAbstractButton *button = group->button(id)) {
-        const QSignalBlocker blocker(button);
-        button->setChecked(true);
-    }
-}
-
-} // namespace
-
 DeviceReadBack::DeviceReadBack(DacDevicePage &page)
     : m_page(page)
 {
@@ -47,27 +35,27 @@ void DeviceReadBack::setBalance(int sliderValue, double labelValue)
 void DeviceReadBack::showOutputMode(int mode)
 {
     m_page.settingValues[2]->setText(mode == 0 ? QStringLiteral("Class AB") : QStringLiteral("Class H"));
-    checkSilently(m_page.outputModeGroup, mode == 0 ? 0 : 1);
+    DacDevicePage::checkSilently(m_page.outputModeGroup, mode == 0 ? 0 : 1);
 }
 
 void DeviceReadBack::showFilter(int index)
 {
     m_page.settingValues[1]->setText(DacStatusDisplay::filterName(index));
     if (index >= 0 && index < 5)
-        checkSilently(m_page.filterGroup, index);
+        DacDevicePage::checkSilently(m_page.filterGroup, index);
 }
 
 void DeviceReadBack::showGain(int level)
 {
     m_page.settingValues[0]->setText(level == 0 ? DacDevicePage::tr("低增益 2Vrms")
                                                 : DacDevicePage::tr("高增益 4Vrms"));
-    checkSilently(m_page.gainGroup, level == 0 ? 0 : 1);
+    DacDevicePage::checkSilently(m_page.gainGroup, level == 0 ? 0 : 1);
 }
 
 void DeviceReadBack::showLight(bool on)
 {
     m_page.settingValues[3]->setText(on ? DacDevicePage::tr("开启") : DacDevicePage::tr("关闭"));
-    checkSilently(m_page.lightGroup, on ? 0 : 1);
+    DacDevicePage::checkSilently(m_page.lightGroup, on ? 0 : 1);
 }
 
 void DeviceReadBack::setDreSwitch(bool on)
