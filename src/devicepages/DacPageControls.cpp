@@ -49,6 +49,23 @@ const SettingRow GLOB_SettingRows[] = {
       QT_TRANSLATE_NOOP("DacPageControls", "设置滤波器类型失败") },
 };
 
+// Sends one radio setting to a DAC/amplifier or a DSP dongle (both take the same commands); 0 on success.
+template<typename Device> int sendSetting(Device *device, DacPageControls::Setting setting, int family, int id)
+{
+    switch (setting) {
+    case DacPageControls::Gain:
+        return device->setGainLevel(quint8(id));
+    case DacPageControls::Filter:
+    case DacPageControls::OfficialPreset:
+        return device->setFilterType(quint8(DacPageRules::filterValue(family, id)));
+    case DacPageControls::OutputMode:
+        return device->setDacOutputMode(quint8(id));
+    case DacPageControls::Light:
+        return device->setLedStatus(quint8(DacPageRules::lightValue(family, id)));
+    }
+    return -1;
+}
+
 bool isPolledDsp(quint16 productId)
 {
     return productId == 0x4307 || productId == 0x4367 || productId == 0x4381;
@@ -130,24 +147,7 @@ void DacPageControls::onSettingClicked(Setting setting, int id)
     const QString failure = setting == Light ? (id == 0 ? tr("开启灯光失败") : tr("关闭灯光失败")) : tr(row.failure);
 
     if (DACAMPDevice *dac = GLOB_map_ruz_libusb.value(key)) {
-        const int family = DeviceFamily::DacAmp;
-        int result = -1;
-        switch (setting) {
-        case Gain:
-            result = dac->setGainLevel(quint8(id));
-            break;
-        case Filter:
-        case OfficialPreset:
-            result = dac->setFilterType(quint8(DacPageRules::filterValue(family, id)));
-            break;
-        case OutputMode:
-            result = dac->setDacOutputMode(quint8(id));
-            break;
-        case Light:
-            result = dac->setLedStatus(quint8(DacPageRules::lightValue(family, id)));
-            break;
-        }
-        if (result != 0) {
+        if (sendSetting(dac, setting, DeviceFamily::DacAmp, id) != 0) {
             toast(failure, false);
             return;
         }
@@ -161,7 +161,6 @@ void DacPageControls::onSettingClicked(Setting setting, int id)
         return;
     }
     if (Wendmoor2Hid *dongle = GLOB_map_zove_hid.value(key)) {
-        const int family = DeviceFamily::DspDongle;
         if (setting == OfficialPreset) {
             m_shell.soundEffect().onSoundEffectItemSelected(1000, id);
             value->setText(text);
@@ -171,24 +170,7 @@ void DacPageControls::onSettingClicked(Setting setting, int id)
             toast(tr("设置官方预设成功"), true);
             return;
         }
-        int result = -1;
-        switch (setting) {
-        case Gain:
-            result = dongle->setGainLevel(quint8(id));
-            break;
-        case Filter:
-            result = dongle->setFilterType(quint8(DacPageRules::filterValue(family, id)));
-            break;
-        case OutputMode:
-            result = dongle->setDacOutputMode(quint8(id));
-            break;
-        case Light:
-            result = dongle->setLedStatus(quint8(DacPageRules::lightValue(family, id)));
-            break;
-        case OfficialPreset:
-            break;
-        }
-        if (result != 0) {
+        if (sendSetting(dongle, setting, DeviceFamily::DspDongle, id) != 0) {
             toast(failure, false);
             return;
         }
