@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Start-up time, resident memory and idle CPU of the Release program with no device, under Xvfb, each run
-# with a fresh home and working folder. Needs Xvfb and xwininfo (x11-utils).
+# Start-up time (window mapped, window first painted), resident memory and idle CPU of the Release program with
+# no device, under Xvfb, each run with a fresh home and working folder. Needs Xvfb, xwininfo (x11-utils), a C
+# compiler and libxcb-damage0-dev.
 #   bench/shell/measure_shell.sh [program] ; RUNS=5 IDLE_SECONDS=60 by default.
 set -euo pipefail
 program="$(realpath "${1:-build-release/src/HalvorisSoftware}")"
@@ -14,29 +15,26 @@ trap 'kill "$xvfb" 2>/dev/null || true' EXIT
 export DISPLAY="$display"
 until xwininfo -root >/dev/null 2>&1; do sleep 0.05; done
 
-# Milliseconds until the program's top-level window is viewable.
-mapped_ms() {
-  local start=$1 id
-  while :; do
-    id=$(xwininfo -root -tree 2>/dev/null | awk '/"HALVORIS"/ {print $1; exit}')
-    if [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q 'IsViewable'; then
-      echo $(( ($(date +%s%N) - start) / 1000000 ))
-      return
-    fi
-    sleep 0.002
-  done
-}
+# The window timer listens to the X server (map and damage events), so waiting costs the program nothing.
+timer="$(mktemp -d)/window_timer"
+cc -O2 -o "$timer" "$(dirname "$0")/window_timer.c" $(pkg-config --cflags --libs xcb xcb-damage)
 
 rss_kb() { awk '/VmRSS/ {print $2}' "/proc/$1/status"; }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
 times=()
+painted_times=()
 for run in $(seq "$runs"); do
   work=$(mktemp -d)
   start=$(date +%s%N)
+  "$timer" HALVORIS "$start" >"$work/times" &
+  waiter=$!
   (cd "$work" && HOME="$work" exec "$program" >"$work/log" 2>&1) &
   pid=$!
-  times+=("$(mapped_ms "$start")")
+  wait "$waiter"
+  read -r _ mapped _ painted <"$work/times"
+  times+=("$mapped")
+  painted_times+=("$painted")
   sleep 2
   rss=$(rss_kb "$pid")
   if [ "$run" -eq "$runs" ]; then
@@ -47,8 +45,9 @@ for run in $(seq "$runs"); do
     echo "idle CPU over ${idle} s: $(awk -v t="$ticks" -v hz="$hz" -v s="$idle" 'BEGIN {printf "%.2f", 100 * t / hz / s}') % of one core"
     if grep -q -i 'swrast\|libLLVM\|_dri' "/proc/$pid/maps"; then echo "GL drivers: loaded"; else echo "GL drivers: not loaded"; fi
   fi
-  echo "run $run: window viewable after ${times[-1]} ms, resident ${rss} kB"
+  echo "run $run: window mapped after ${times[-1]} ms, painted after ${painted_times[-1]} ms, resident ${rss} kB"
   kill "$pid"; wait "$pid" 2>/dev/null || true
   rm -rf "$work"
 done
-printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {print "median start:", a[int((NR+1)/2)], "ms"}'
+median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+echo "median start: mapped $(median "${times[@]}") ms, painted $(median "${painted_times[@]}") ms"

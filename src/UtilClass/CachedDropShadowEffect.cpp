@@ -2,8 +2,11 @@
 
 #include <QEvent>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
+
+#include <cmath>
 
 // Qt's own blur, the one its drop shadow filter uses; exported by QtWidgets.
 Q_DECL_IMPORT void qt_blurImage(QPainter *painter, QImage &blurImage, qreal radius, bool quality, bool alphaOnly,
@@ -41,12 +44,17 @@ protected:
         return handled;
     }
 
-    void paintEvent(QPaintEvent *) override
+    void paintEvent(QPaintEvent *event) override
     {
         const qreal ratio = devicePixelRatioF();
         if (m_shadow.isNull() || m_shadowSize != m_widget->size() || m_shadow.devicePixelRatio() != ratio)
             render(ratio);
+        // Repaints inside the widget (a fade, a scrolling text) need nothing from under its opaque part.
+        const QRegion visible = event->region().subtracted(m_covered.translated(m_widget->pos() - pos()));
+        if (visible.isEmpty())
+            return;
         QPainter painter(this);
+        painter.setClipRegion(visible);
         painter.drawImage(0, 0, m_shadow);
     }
 
@@ -72,13 +80,56 @@ private:
         painter.fillRect(m_shadow.rect(), m_effect.color());
         painter.end();
         m_shadowSize = m_widget->size();
+        m_covered = coveredRect(ratio);
         ++renders;
+    }
+
+    // The largest centred rectangle, in the widget's coordinates, that the widget's own painting covers
+    // whole; children are left out, since they may hide or move without the shadow being made again.
+    QRect coveredRect(qreal ratio) const
+    {
+        QImage own(m_widget->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        own.setDevicePixelRatio(ratio);
+        own.fill(0);
+        m_widget->render(&own, QPoint(), QRegion(), QWidget::RenderFlags());
+        const QRect core = opaqueCore(own);
+        if (core.isEmpty())
+            return QRect();
+        // Device pixels to logical ones, rounded inwards.
+        const QPoint topLeft(int(std::ceil(core.left() / ratio)), int(std::ceil(core.top() / ratio)));
+        const QPoint end(int(std::floor((core.right() + 1) / ratio)), int(std::floor((core.bottom() + 1) / ratio)));
+        return QRect(topLeft, end - QPoint(1, 1));
+    }
+
+    static bool opaque(const QImage &image, int x, int y)
+    {
+        return qAlpha(reinterpret_cast<const QRgb *>(image.constScanLine(y))[x]) == 255;
+    }
+
+    // Steps in from the edges until the four corners are opaque (rounded corners, a border's
+    // antialiasing), then checks the whole rectangle: a widget with a transparent middle covers nothing.
+    static QRect opaqueCore(const QImage &image)
+    {
+        QRect core = image.rect();
+        while (!core.isEmpty()
+               && !(opaque(image, core.left(), core.top()) && opaque(image, core.right(), core.top())
+                    && opaque(image, core.left(), core.bottom()) && opaque(image, core.right(), core.bottom())))
+            core.adjust(1, 1, -1, -1);
+        for (int y = core.top(); y <= core.bottom(); ++y) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            for (int x = core.left(); x <= core.right(); ++x) {
+                if (qAlpha(line[x]) != 255)
+                    return QRect();
+            }
+        }
+        return core;
     }
 
     const QGraphicsDropShadowEffect &m_effect;
     QWidget *m_widget;
     QImage m_shadow;
     QSize m_shadowSize;
+    QRect m_covered; // in the widget's coordinates
 };
 
 CachedDropShadowEffect::CachedDropShadowEffect(QWidget *widget)

@@ -266,6 +266,10 @@ int AppStartup::run(int argc, char *argv[])
         QTranslator translator;
         installTranslator(translator, language.code);
 
+        // Set before any widget exists: set after the window, it polishes every widget of every page once more
+        // and delays the first painted frame by about a fifth of a second.
+        QApplication::setStyle(QStringLiteral("Fusion"));
+
         QElapsedTimer showClock;
         showClock.start();
         MainWindow window;
@@ -285,7 +289,6 @@ int AppStartup::run(int argc, char *argv[])
         qDebug() << "Available styles:" << QStyleFactory::keys();
         qDebug().noquote() << "------------------------------------------\n";
 
-        QApplication::setStyle(QStringLiteral("Fusion"));
         return app.exec();
     } catch (const std::exception &error) {
         qCritical() << "捕获到C++异常:" << error.what();

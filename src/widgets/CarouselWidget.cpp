@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPropertyAnimation>
@@ -221,12 +222,17 @@ void CarouselWidget::updateImage()
     }
     auto cached = m_scaledPictures.find(m_currentIndex);
     if (cached == m_scaledPictures.end()) {
-        const QPixmap pixmap(m_items.value(m_currentIndex).imagePath);
-        if (pixmap.isNull())
+        // Decoded straight to the shown size and handed to the pixmap without a copy.
+        QImageReader reader(m_items.value(m_currentIndex).imagePath);
+        const QSize full = reader.size();
+        if (!full.isValid())
             return;
-        const QSize scaled = pixmap.size().scaled(area, Qt::KeepAspectRatio);
-        cached = m_scaledPictures.insert(
-            m_currentIndex, { scaled, pixmap.scaled(scaled, Qt::KeepAspectRatio, Qt::SmoothTransformation) });
+        const QSize scaled = full.scaled(area, Qt::KeepAspectRatio);
+        reader.setScaledSize(scaled);
+        QImage picture = reader.read();
+        if (picture.isNull())
+            return;
+        cached = m_scaledPictures.insert(m_currentIndex, { scaled, QPixmap::fromImage(std::move(picture)) });
     }
     const QSize scaled = cached->size;
     m_pictureContent->setFixedSize(area);

@@ -4,6 +4,7 @@
 #include "UiHooks.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QTest>
 #include <QWidget>
 
@@ -35,6 +36,18 @@ struct Page
     QWidget *card = nullptr;
     QLabel *label = nullptr;
     QWidget *inner = nullptr;
+};
+
+// A white frame, 10 px wide, around a transparent middle.
+class Frame : public QWidget
+{
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setClipRegion(QRegion(rect()).subtracted(rect().adjusted(10, 10, -10, -10)));
+        painter.fillRect(rect(), Qt::white);
+    }
 };
 
 QGraphicsDropShadowEffect *stockShadow()
@@ -113,6 +126,45 @@ private slots:
             page->card->show();
         }
         QVERIFY(same());
+    }
+
+    // The shadow is left out only under what the widget itself paints opaque: a frame with a transparent
+    // middle still shows its shadow inside, also when just that middle is repainted.
+    void shadowShowsThroughATransparentMiddle()
+    {
+        struct Page
+        {
+            Page()
+            {
+                page.setStyleSheet(QStringLiteral("#page { background: #f4f4f4; }"));
+                page.setObjectName(QStringLiteral("page"));
+                page.resize(260, 180);
+                frame.setParent(&page);
+                frame.setGeometry(40, 30, 180, 120);
+            }
+            QWidget page;
+            Frame frame;
+        };
+        Page stock;
+        stock.frame.setGraphicsEffect(stockShadow());
+        Page cached;
+        addDropShadow(&cached.frame, 24, 30);
+        stock.page.show();
+        cached.page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&cached.page));
+
+        const QRect middle(180, 45, 25, 40);
+        const auto render = [&middle](QWidget &page, const QRegion &region) {
+            QImage image(page.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            page.render(&image, QPoint(), region);
+            return image.copy(middle);
+        };
+        for (const QRegion &region : { QRegion(stock.page.rect()), QRegion(middle) }) {
+            const QImage shown = render(cached.page, region);
+            QVERIFY(TestHelpers::largestChannelDifference(render(stock.page, region), shown) <= 1);
+            QVERIFY(shown.pixelColor(middle.width() - 1, middle.height() / 2).red() < 0xf4);
+        }
     }
 };
 

@@ -45,10 +45,11 @@ QImage productShot(const QString &caption, bool dark)
     return image;
 }
 
-// A carousel banner: the product shot on a soft background.
+// A carousel banner: the product shot on a soft background. Opaque, so it is stored without alpha, which
+// the carousel decodes faster each time it comes round.
 QImage banner(const QString &caption)
 {
-    QImage image(960, 540, QImage::Format_ARGB32_Premultiplied);
+    QImage image(960, 540, QImage::Format_RGB32);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     QLinearGradient background(0, 0, 960, 540);
