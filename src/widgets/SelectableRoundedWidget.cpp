@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
 #include <algorithm>
 #include <exception>
 
@@ -150,13 +151,26 @@ void SelectableRoundedWidget::repaintIfVisible()
         repaint();
 }
 
+bool SelectableRoundedWidget::changeSelection(bool selected)
+{
+    if (m_selected == selected)
+        return false;
+    m_selected = selected;
+    // Sheets style the card's texts by its "selected" property, and rules are matched when a widget is polished.
+    QList<QWidget *> restyled = findChildren<QWidget *>();
+    restyled.prepend(this);
+    for (QWidget *widget : qAsConst(restyled)) {
+        widget->style()->unpolish(widget);
+        widget->style()->polish(widget);
+    }
+    repaintIfVisible();
+    return true;
+}
+
 void SelectableRoundedWidget::setSelectedSilently(bool selected)
 {
     try {
-        if (m_selected == selected)
-            return;
-        m_selected = selected;
-        repaintIfVisible();
+        changeSelection(selected);
     } catch (const std::exception &error) {
         logFailure("SelectableRoundedWidget::setSelectedSilently", error);
     }
@@ -195,11 +209,7 @@ void SelectableRoundedWidget::simulateMouseClick()
 void SelectableRoundedWidget::setSelected(bool selected)
 {
     try {
-        if (m_selected == selected)
-            return;
-        m_selected = selected;
-        repaintIfVisible();
-        if (selected)
+        if (changeSelection(selected) && selected)
             emit clicked();
     } catch (const std::exception &error) {
         logFailure("SelectableRoundedWidget::setSelected", error);

@@ -17,6 +17,8 @@ class SelectableRoundedWidget : public QWidget
     Q_PROPERTY(QColor gradientColor0 READ gradientColor0 WRITE setGradientColor0 NOTIFY gradientColor0Changed)
     Q_PROPERTY(QColor gradientColor1 READ gradientColor1 WRITE setGradientColor1 NOTIFY gradientColor1Changed)
     Q_PROPERTY(QColor borderColor READ borderColor WRITE setBorderColor NOTIFY borderColorChanged)
+    // For sheets: texts on the selected card's gradient, as in "SelectableRoundedWidget[selected="true"] QLabel".
+    Q_PROPERTY(bool selected READ isSelected)
 
 public:
     enum DrawDirection { LeftTopToRightBottom = 0, RightTopToLeftBottom = 1, TopToBottom = 2, LeftToRight = 3 };
@@ -74,6 +76,8 @@ private:
     using Group = QList<QPointer<SelectableRoundedWidget>>;
 
     void setSelected(bool selected);
+    // False when the card already was in that state.
+    bool changeSelection(bool selected);
     void repaintIfVisible();
     // The group whose press logic applies: the lowest-numbered one holding this card, never group -1.
     const Group *ownGroup() const;

@@ -3,6 +3,7 @@
 #include "TestHelpers.h"
 #include "TestRegistry.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -26,7 +27,7 @@ void press(Card &card)
 }
 
 // Each test uses its own group numbers, because the groups live for the whole process.
-enum { GroupExclusive = 101, GroupClear, GroupDeselect, GroupPrune, GroupSilent, GroupTwice, GroupNull };
+enum { GroupExclusive = 101, GroupClear, GroupDeselect, GroupPrune, GroupSilent, GroupTwice, GroupNull, GroupStyled };
 
 } // namespace
 
@@ -145,6 +146,36 @@ private slots:
         QCOMPARE(clickedB.count(), 0);
         QVERIFY(a->isSelected());
         QVERIFY(b->isSelected());
+    }
+
+    // Sheets can style the texts of a selected card, whichever way it was selected or deselected.
+    void sheetsFollowTheSelectedState()
+    {
+        QWidget holder;
+        holder.setStyleSheet(
+            QStringLiteral("QLabel#text { color: #0000ff; }"
+                           "SelectableRoundedWidget[selected=\"true\"] QLabel#text { color: #ff0000; }"));
+        auto *a = new Card(false, QColor(QStringLiteral("#222222")), 1.0, &holder);
+        auto *b = new Card(false, QColor(QStringLiteral("#222222")), 1.0, &holder);
+        b->move(0, 80);
+        for (Card *card : { a, b }) {
+            card->resize(120, 60);
+            Card::addToGroup(GroupStyled, card);
+            (new QLabel(QStringLiteral("text"), card))->setObjectName(QStringLiteral("text"));
+        }
+        holder.show();
+        const auto colour
+            = [](Card *card) { return card->findChild<QLabel *>()->palette().color(QPalette::WindowText); };
+        QCOMPARE(colour(a), QColor(Qt::blue));
+
+        press(*a);
+        QCOMPARE(colour(a), QColor(Qt::red));
+        press(*b); // deselects a through its group
+        QCOMPARE(colour(a), QColor(Qt::blue));
+        QCOMPARE(colour(b), QColor(Qt::red));
+        b->setSelectedSilently(false);
+        QCOMPARE(colour(b), QColor(Qt::blue));
+        Card::clearGroupSelection(GroupStyled);
     }
 
     void opacityComparedExactly()

@@ -41,6 +41,8 @@ set(PLOT_BG "#FFFFFF")
 set(PLOT_GRID "#E6E9EE")
 set(PLOT_AXIS "#5C5F66")
 set(PLOT_CURVE "#3A7BD5")
+# Curves drawn on the accent gradient of a selected card.
+set(ACCENT_CURVE "#3A7BD5")
 # Suffixes of the icon pairs that were drawn for one theme each.
 set(WHITE_SUFFIX "")
 set(TOAST_ICON_SUFFIX "")
