@@ -2,11 +2,14 @@
 # Start-up time (window mapped, window first painted), resident memory and idle CPU of the Release program with
 # no device, under Xvfb, each run with a fresh home and working folder. Needs Xvfb, xwininfo (x11-utils), a C
 # compiler and libxcb-damage0-dev.
-#   bench/shell/measure_shell.sh [program] ; RUNS=5 IDLE_SECONDS=60 by default.
+#   bench/shell/measure_shell.sh [program] ; RUNS=5 IDLE_SECONDS=60 IDLE_START=2 by default. The idle window
+#   begins IDLE_START seconds after the window is painted: 40 leaves out the carousel's first pass over its
+#   pictures.
 set -euo pipefail
 program="$(realpath "${1:-build-release/src/HalvorisSoftware}")"
 runs="${RUNS:-5}"
 idle="${IDLE_SECONDS:-60}"
+idle_start="${IDLE_START:-2}"
 display=":$((90 + RANDOM % 100))"
 
 Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
@@ -38,11 +41,12 @@ for run in $(seq "$runs"); do
   sleep 2
   rss=$(rss_kb "$pid")
   if [ "$run" -eq "$runs" ]; then
+    sleep $((idle_start > 2 ? idle_start - 2 : 0))
     ticks=$(cpu_ticks "$pid")
     sleep "$idle"
     ticks=$(( $(cpu_ticks "$pid") - ticks ))
     hz=$(getconf CLK_TCK)
-    echo "idle CPU over ${idle} s: $(awk -v t="$ticks" -v hz="$hz" -v s="$idle" 'BEGIN {printf "%.2f", 100 * t / hz / s}') % of one core"
+    echo "idle CPU over ${idle} s from ${idle_start} s on: $(awk -v t="$ticks" -v hz="$hz" -v s="$idle" 'BEGIN {printf "%.2f", 100 * t / hz / s}') % of one core"
     if grep -q -i 'swrast\|libLLVM\|_dri' "/proc/$pid/maps"; then echo "GL drivers: loaded"; else echo "GL drivers: not loaded"; fi
   fi
   echo "run $run: window mapped after ${times[-1]} ms, painted after ${painted_times[-1]} ms, resident ${rss} kB"
