@@ -49,8 +49,14 @@ protected:
         const qreal ratio = devicePixelRatioF();
         if (m_shadow.isNull() || m_shadowSize != m_widget->size() || m_shadow.devicePixelRatio() != ratio)
             render(ratio);
-        // Repaints inside the widget (a fade, a scrolling text) need nothing from under its opaque part.
-        const QRegion visible = event->region().subtracted(m_covered.translated(m_widget->pos() - pos()));
+        // Repaints inside the widget (a fade, a scrolling text) need nothing from under its opaque part. That
+        // part is found at the first of them, so that showing a page does not pay for it.
+        const QRect widgetRect(m_widget->pos() - pos(), m_widget->size());
+        if (!m_coveredKnown && widgetRect.contains(event->region().boundingRect())) {
+            m_covered = coveredRect(ratio);
+            m_coveredKnown = true;
+        }
+        const QRegion visible = event->region().subtracted(m_covered.translated(widgetRect.topLeft()));
         if (visible.isEmpty())
             return;
         QPainter painter(this);
@@ -80,7 +86,8 @@ private:
         painter.fillRect(m_shadow.rect(), m_effect.color());
         painter.end();
         m_shadowSize = m_widget->size();
-        m_covered = coveredRect(ratio);
+        m_covered = QRect();
+        m_coveredKnown = false;
         ++renders;
     }
 
@@ -130,6 +137,7 @@ private:
     QImage m_shadow;
     QSize m_shadowSize;
     QRect m_covered; // in the widget's coordinates
+    bool m_coveredKnown = false;
 };
 
 CachedDropShadowEffect::CachedDropShadowEffect(QWidget *widget)

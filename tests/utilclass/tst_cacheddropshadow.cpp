@@ -157,7 +157,7 @@ private slots:
         const auto render = [&middle](QWidget &page, const QRegion &region) {
             QImage image(page.size(), QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::transparent);
-            page.render(&image, QPoint(), region);
+            page.render(&image, region.boundingRect().topLeft(), region); // in place, not moved to the corner
             return image.copy(middle);
         };
         for (const QRegion &region : { QRegion(stock.page.rect()), QRegion(middle) }) {
