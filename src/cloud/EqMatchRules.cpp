@@ -7,10 +7,10 @@ namespace {
 constexpr int kDspVendor = 0x3302;
 
 const char *const kBuiltInNames[] = {
-    QT_TRANSLATE_NOOP("EqMatchRules", "默认音效"),  QT_TRANSLATE_NOOP("EqMatchRules", "自然音效"),
-    QT_TRANSLATE_NOOP("EqMatchRules", "均衡音效"),  QT_TRANSLATE_NOOP("EqMatchRules", "流行音效"),
-    QT_TRANSLATE_NOOP("EqMatchRules", "乐器增强"),  QT_TRANSLATE_NOOP("EqMatchRules", "Steadfast特调预设"),
-    QT_TRANSLATE_NOOP("EqMatchRules", "还原音效"),  QT_TRANSLATE_NOOP("EqMatchRules", "人声增强"),
+    QT_TRANSLATE_NOOP("EqMatchRules", "默认音效"), QT_TRANSLATE_NOOP("EqMatchRules", "自然音效"),
+    QT_TRANSLATE_NOOP("EqMatchRules", "均衡音效"), QT_TRANSLATE_NOOP("EqMatchRules", "流行音效"),
+    QT_TRANSLATE_NOOP("EqMatchRules", "乐器增强"), QT_TRANSLATE_NOOP("EqMatchRules", "Steadfast特调预设"),
+    QT_TRANSLATE_NOOP("EqMatchRules", "还原音效"), QT_TRANSLATE_NOOP("EqMatchRules", "人声增强"),
     QT_TRANSLATE_NOOP("EqMatchRules", "标准音效"),
 };
 
@@ -23,6 +23,15 @@ const char *const kPlatformIcons[] = {
 QString authorOf(const CloudEQRecord &record)
 {
     return record.member.name.isEmpty() ? QStringLiteral("User") : record.member.name;
+}
+
+// A preset, community or own record shows its own name, description, author's picture and id.
+void takeRecordTexts(const CloudEQRecord &record, EqMatchView &view)
+{
+    view.name = record.eqName;
+    view.detail = record.eqDetail;
+    view.picture = record.member.avatar;
+    view.matchId = record.id;
 }
 
 // Game and tactical names by language, the Simplified Chinese pair when either is missing.
@@ -113,6 +122,11 @@ QString EqMatchRules::officialHeader(const QString &prefix, const QString &name)
     return prefix + tr("官方配置") + QStringLiteral(" - ") + name;
 }
 
+QString EqMatchRules::communityHeader(const QString &prefix, const CloudEQRecord &record, const QString &name)
+{
+    return prefix + tr("音效社区") + QStringLiteral(" - by ") + authorOf(record) + QLatin1Char(' ') + name;
+}
+
 EqMatchView EqMatchRules::describe(const EqMatchReply &reply, const EqMatchContext &context)
 {
     EqMatchView view;
@@ -124,10 +138,7 @@ EqMatchView EqMatchRules::describe(const EqMatchReply &reply, const EqMatchConte
     const QString prefix = context.modelGroup ? record.deviceName : QString();
     const bool clears = hasQuickPresets(context.vendorId, context.productId);
     if (group == QLatin1String("presetsEq")) {
-        view.name = record.eqName;
-        view.detail = record.eqDetail;
-        view.picture = record.member.avatar;
-        view.matchId = record.id;
+        takeRecordTexts(record, view);
         for (const char *builtIn : kBuiltInNames) {
             if (view.name == QString::fromUtf8(builtIn)) {
                 view.name = tr(builtIn);
@@ -140,12 +151,8 @@ EqMatchView EqMatchRules::describe(const EqMatchReply &reply, const EqMatchConte
         view.result = EqMatchView::Official;
     } else if (group == QLatin1String("forumEq")) {
         view.clearPresetGroups = clears;
-        view.name = record.eqName;
-        view.detail = record.eqDetail;
-        view.picture = record.member.avatar;
-        view.matchId = record.id;
-        view.header = prefix + tr("音效社区") + QStringLiteral(" - by ") + authorOf(record) + QLatin1Char(' ')
-            + view.name;
+        takeRecordTexts(record, view);
+        view.header = communityHeader(prefix, record, view.name);
         view.result = EqMatchView::Community;
     } else if (group == QLatin1String("gameEq")) {
         view.clearPresetGroups = clears;
@@ -159,12 +166,8 @@ EqMatchView EqMatchRules::describe(const EqMatchReply &reply, const EqMatchConte
         view.result = context.vendorId == kDspVendor ? EqMatchView::Tactical : EqMatchView::Official;
     } else if (group == QLatin1String("myEq")) {
         view.clearPresetGroups = clears;
-        view.name = record.eqName;
-        view.detail = record.eqDetail;
-        view.picture = record.member.avatar;
-        view.matchId = record.id;
-        view.header = record.deviceName + tr("音效社区") + QStringLiteral(" - by ") + authorOf(record)
-            + QLatin1Char(' ') + view.name;
+        takeRecordTexts(record, view);
+        view.header = communityHeader(record.deviceName, record, view.name);
         view.result = EqMatchView::Own;
     }
     return view;

@@ -58,4 +58,8 @@ public:
 
     // The device's EQ as favourites store it: eqStr, a blank and the pre-amplifier gain.
     static QString favouriteDataText(const QString &eqStr, double preampGain);
+
+private:
+    // The header of a community or own preset: the prefix, the community, its author and its name.
+    static QString communityHeader(const QString &prefix, const CloudEQRecord &record, const QString &name);
 };
