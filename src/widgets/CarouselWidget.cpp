@@ -16,6 +16,7 @@
 
 namespace {
 constexpr int GLOB_FadeMs = 200;
+constexpr int GLOB_FadeFrameMs = 30;
 constexpr int GLOB_ResizeSettleMs = 50;
 constexpr int GLOB_FirstImageDelayMs = 100;
 // Paints the picture label's pixmap at the fade's opacity, as the label would (scaled into its contents,
@@ -44,6 +45,28 @@ protected:
 
 private:
     const QLabel *m_picture;
+};
+
+// Writes the fade's value, and so repaints the picture, at most every GLOB_FadeFrameMs besides the first and
+// the last value: the 200 ms fade at about 30 frames a second looks the same as at Qt's 60 and costs half the
+// repaints, which an otherwise idle window pays every few seconds.
+class FadeAnimation : public QPropertyAnimation
+{
+public:
+    using QPropertyAnimation::QPropertyAnimation;
+
+protected:
+    void updateCurrentValue(const QVariant &value) override
+    {
+        const int now = currentTime();
+        if (now != 0 && now < duration() && now - m_lastWrittenMs < GLOB_FadeFrameMs)
+            return;
+        m_lastWrittenMs = now;
+        QPropertyAnimation::updateCurrentValue(value);
+    }
+
+private:
+    int m_lastWrittenMs = 0;
 };
 
 } // namespace
@@ -114,7 +137,7 @@ CarouselWidget::CarouselWidget(QWidget *parent)
     m_fadeEffect = new PictureFadeEffect(m_picture, this);
     m_fadeEffect->setOpacity(1.0);
     m_picture->setGraphicsEffect(m_fadeEffect);
-    m_fadeAnimation = new QPropertyAnimation(m_fadeEffect, "opacity", this);
+    m_fadeAnimation = new FadeAnimation(m_fadeEffect, "opacity", this);
     m_fadeAnimation->setDuration(GLOB_FadeMs);
     m_fadeAnimation->setStartValue(0.0);
     m_fadeAnimation->setEndValue(1.0);

@@ -173,6 +173,21 @@ private slots:
         QVERIFY(services.isInstalled(name));
     }
 
+    // Without the daemon the processes are walked again only once the system has created a new process.
+    void bluetoothDaemonLookedUpWhenProcessesStart()
+    {
+        FakeSystem system;
+        system.put(QStringLiteral("proc/4242/comm"), "bash");
+        system.put(QStringLiteral("proc/loadavg"), "0.10 0.20 0.30 1/120 4242");
+        LinuxServiceControl services(system.proc(), {});
+        const QString name = QStringLiteral("bthserv");
+        QCOMPARE(services.queryState(name), -1);
+        system.put(QStringLiteral("proc/5177/comm"), "bluetoothd");
+        QCOMPARE(services.queryState(name), -1);
+        system.put(QStringLiteral("proc/loadavg"), "0.10 0.20 0.30 2/121 5177");
+        QCOMPARE(services.queryState(name), int(ServiceControl::StateRunning));
+    }
+
     // Everything that changes the system is refused with the failure value and one log line.
     void changesAreRefused()
     {

@@ -139,6 +139,26 @@ private slots:
         QCOMPARE(picture->pixmap(Qt::ReturnByValue).cacheKey(), shown);
     }
 
+    // The fade runs from transparent to opaque in at most eight steps (about 30 a second), not one per
+    // animation tick.
+    void fadeRepaintsAtAboutThirtyFramesASecond()
+    {
+        QTemporaryDir dir;
+        CarouselWidget carousel;
+        carousel.resize(800, 300);
+        carousel.show();
+        carousel.addAdItem(
+            { QStringLiteral("A"), QString(), writePicture(dir, "a.png", QSize(40, 20), Qt::red), QString() });
+        auto *effect = qobject_cast<QGraphicsOpacityEffect *>(pictureLabel(carousel)->graphicsEffect());
+        QList<qreal> steps;
+        connect(effect, &QGraphicsOpacityEffect::opacityChanged, this, [&](qreal opacity) { steps << opacity; });
+        carousel.startAutoPlay(GLOB_NeverFires);
+        QVERIFY(TestHelpers::waitUntil([&] { return qFuzzyCompare(effect->opacity(), 1.0); }, 3000));
+        QVERIFY2(steps.size() >= 2 && steps.size() <= 8, qPrintable(QString::number(steps.size())));
+        QCOMPARE(steps.first(), 0.0);
+        QCOMPARE(steps.last(), 1.0);
+    }
+
     // Mid-fade the picture blends as the stock opacity effect blends it.
     void fadeBlendsLikeTheStockEffect()
     {

@@ -3,8 +3,10 @@
 #include <QDebug>
 #include <QFile>
 
+#include <chrono>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -49,6 +51,35 @@ bool commIsDaemon(const QByteArray &procRoot, const char *pid)
     return size == ssize_t(sizeof daemon - 1) && std::memcmp(text, daemon, size_t(size)) == 0;
 }
 
+// The process the system created last, from the loadavg file's fifth field; 0 when it cannot be read.
+int lastCreatedPid(const QByteArray &procRoot)
+{
+    char path[PATH_MAX];
+    if (std::snprintf(path, sizeof path, "%s/loadavg", procRoot.constData()) >= int(sizeof path))
+        return 0;
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    char text[128];
+    const ssize_t size = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (size <= 0)
+        return 0;
+    text[size] = '\0';
+    const char *last = std::strrchr(text, ' ');
+    return last ? std::atoi(last + 1) : 0;
+}
+
+qint64 steadyMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// A process that turns into the daemon by exec alone creates no new process; such a change is caught by
+// the next walk after this long.
+constexpr qint64 GLOB_DaemonWalkMaxAgeMs = 15000;
+
 } // namespace
 
 LinuxServiceControl::LinuxServiceControl(const QString &procRoot, const QStringList &daemonPaths)
@@ -73,6 +104,12 @@ bool LinuxServiceControl::daemonRunning() const
         if (commIsDaemon(m_procRoot, pid))
             return true;
     }
+    // Without the daemon, walking every process at each poll would be most of what an idle program does:
+    // while no process has been created since the last walk found none, that answer stands.
+    const int lastPidBefore = lastCreatedPid(m_procRoot);
+    if (lastPidBefore > 0 && lastPidBefore == m_pidAtFruitlessWalk.load()
+        && steadyMs() - m_fruitlessWalkMs.load() < GLOB_DaemonWalkMaxAgeMs)
+        return false;
     DIR *proc = ::opendir(m_procRoot.constData());
     if (!proc)
         return false;
@@ -85,6 +122,8 @@ bool LinuxServiceControl::daemonRunning() const
         }
     }
     ::closedir(proc);
+    m_pidAtFruitlessWalk = found ? 0 : lastPidBefore;
+    m_fruitlessWalkMs = steadyMs();
     return found;
 }
 

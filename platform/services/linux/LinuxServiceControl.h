@@ -35,4 +35,6 @@ private:
     QByteArray m_procRoot;
     QStringList m_daemonPaths;
     mutable std::atomic<int> m_lastDaemonPid { 0 };
+    mutable std::atomic<int> m_pidAtFruitlessWalk { 0 };
+    mutable std::atomic<qint64> m_fruitlessWalkMs { 0 };
 };

@@ -86,7 +86,8 @@ bool USBSerialPort::openPortByVidPid(quint16 vid, quint16 pid, qint32 baudRate, 
         const QString text = tr("No port found with VID: 0x%1, PID: 0x%2")
                                  .arg(vid, 4, 16, QLatin1Char('0'))
                                  .arg(pid, 4, 16, QLatin1Char('0'));
-        qWarning() << "USBSerialPort:" << text;
+        // Not logged: the firmware page asks every two seconds whether the bootloader is there, and no port is
+        // the usual answer. A caller that needed the port logs its own failure.
         emit errorOccurred(text);
         return false;
     }
