@@ -245,16 +245,13 @@ void CarouselWidget::updateImage()
     }
     auto cached = m_scaledPictures.find(m_currentIndex);
     if (cached == m_scaledPictures.end()) {
-        // Decoded straight to the shown size and handed to the pixmap without a copy.
-        QImageReader reader(m_items.value(m_currentIndex).imagePath);
-        const QSize full = reader.size();
-        if (!full.isValid())
-            return;
-        const QSize scaled = full.scaled(area, Qt::KeepAspectRatio);
-        reader.setScaledSize(scaled);
-        QImage picture = reader.read();
+        // Decoded at full size and then scaled: the PNG reader's own scaling to a set size is several times
+        // slower than QImage's. The scaled image becomes the pixmap without a copy.
+        QImage picture = QImageReader(m_items.value(m_currentIndex).imagePath).read();
         if (picture.isNull())
             return;
+        const QSize scaled = picture.size().scaled(area, Qt::KeepAspectRatio);
+        picture = picture.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         cached = m_scaledPictures.insert(m_currentIndex, { scaled, QPixmap::fromImage(std::move(picture)) });
     }
     const QSize scaled = cached->size;

@@ -77,7 +77,7 @@ qint64 steadyMs()
 }
 
 // A process that turns into the daemon by exec alone creates no new process; such a change is caught by
-// the next walk after this long.
+// the next full walk, at most this long after the last one.
 constexpr qint64 GLOB_DaemonWalkMaxAgeMs = 15000;
 
 } // namespace
@@ -104,26 +104,36 @@ bool LinuxServiceControl::daemonRunning() const
         if (commIsDaemon(m_procRoot, pid))
             return true;
     }
-    // Without the daemon, walking every process at each poll would be most of what an idle program does:
-    // while no process has been created since the last walk found none, that answer stands.
-    const int lastPidBefore = lastCreatedPid(m_procRoot);
-    if (lastPidBefore > 0 && lastPidBefore == m_pidAtFruitlessWalk.load()
-        && steadyMs() - m_fruitlessWalkMs.load() < GLOB_DaemonWalkMaxAgeMs)
+    // Without the daemon, reading every process's name at each poll would be most of what an idle program
+    // does. After a walk that found none, only the processes created since are read, while the process
+    // numbers have not wrapped round; a full walk now and then still catches a process that became the
+    // daemon by exec alone.
+    const int lastCreated = lastCreatedPid(m_procRoot);
+    const int checkedUpTo = m_pidAtFruitlessWalk.load();
+    const bool onlyNewer = checkedUpTo > 0 && lastCreated >= checkedUpTo
+        && steadyMs() - m_fullWalkMs.load() < GLOB_DaemonWalkMaxAgeMs;
+    if (onlyNewer && lastCreated == checkedUpTo)
         return false;
     DIR *proc = ::opendir(m_procRoot.constData());
     if (!proc)
         return false;
     bool found = false;
     while (const dirent *entry = ::readdir(proc)) {
-        if (allDigits(entry->d_name) && commIsDaemon(m_procRoot, entry->d_name)) {
-            m_lastDaemonPid = std::atoi(entry->d_name);
+        if (!allDigits(entry->d_name))
+            continue;
+        const int pid = std::atoi(entry->d_name);
+        if (onlyNewer && pid <= checkedUpTo)
+            continue;
+        if (commIsDaemon(m_procRoot, entry->d_name)) {
+            m_lastDaemonPid = pid;
             found = true;
             break;
         }
     }
     ::closedir(proc);
-    m_pidAtFruitlessWalk = found ? 0 : lastPidBefore;
-    m_fruitlessWalkMs = steadyMs();
+    m_pidAtFruitlessWalk = found ? 0 : lastCreated;
+    if (!onlyNewer)
+        m_fullWalkMs = steadyMs();
     return found;
 }
 

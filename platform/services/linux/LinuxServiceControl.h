@@ -36,5 +36,5 @@ private:
     QStringList m_daemonPaths;
     mutable std::atomic<int> m_lastDaemonPid { 0 };
     mutable std::atomic<int> m_pidAtFruitlessWalk { 0 };
-    mutable std::atomic<qint64> m_fruitlessWalkMs { 0 };
+    mutable std::atomic<qint64> m_fullWalkMs { 0 };
 };

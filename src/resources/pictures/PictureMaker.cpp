@@ -45,17 +45,22 @@ QImage productShot(const QString &caption, bool dark)
     return image;
 }
 
-// A carousel banner: the product shot on a soft background. Opaque, so it is stored without alpha, which
-// the carousel decodes faster each time it comes round.
+// A carousel banner: the product shot on a soft background. Opaque, so it is stored without alpha, and
+// about the size the carousel shows it at on a full-HD screen: the carousel decodes and scales each banner
+// when it first comes round, and the decoding grows with the stored size.
 QImage banner(const QString &caption)
 {
-    QImage image(960, 540, QImage::Format_RGB32);
+    QImage image(640, 360, QImage::Format_RGB32);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient background(0, 0, 960, 540);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Laid out on a 960 x 540 canvas, like the product shots.
+    painter.scale(640.0 / 960.0, 640.0 / 960.0);
+    const QRectF canvas(0, 0, 960, 540);
+    QLinearGradient background(canvas.topLeft(), canvas.bottomRight());
     background.setColorAt(0, QColor(0xEE, 0xF1, 0xF6));
     background.setColorAt(1, QColor(0xD5, 0xDD, 0xE8));
-    painter.fillRect(image.rect(), background);
+    painter.fillRect(canvas, background);
     painter.drawImage(QRectF(400, 60, 560, 315), productShot(caption, false));
     return image;
 }
