@@ -4,7 +4,7 @@
 #include <QDesktopServices>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QImageReader>
+#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPropertyAnimation>
@@ -247,7 +247,7 @@ void CarouselWidget::updateImage()
     if (cached == m_scaledPictures.end()) {
         // Decoded at full size and then scaled: the PNG reader's own scaling to a set size is several times
         // slower than QImage's. The scaled image becomes the pixmap without a copy.
-        QImage picture = QImageReader(m_items.value(m_currentIndex).imagePath).read();
+        QImage picture(m_items.value(m_currentIndex).imagePath);
         if (picture.isNull())
             return;
         const QSize scaled = picture.size().scaled(area, Qt::KeepAspectRatio);
