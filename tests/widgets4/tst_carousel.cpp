@@ -58,6 +58,14 @@ void fill(CarouselWidget &carousel, int count, const QString &imagePath = QStrin
 
 constexpr int GLOB_NeverFires = 1000000;
 
+// Shows the carousel at 800 x 300 holding product "A" with the given picture.
+void showWithPicture(CarouselWidget &carousel, const QString &picturePath)
+{
+    carousel.resize(800, 300);
+    carousel.show();
+    carousel.addAdItem({ QStringLiteral("A"), QString(), picturePath, QString() });
+}
+
 } // namespace
 
 class TestCarousel : public QObject
@@ -122,10 +130,7 @@ private slots:
     {
         QTemporaryDir dir;
         CarouselWidget carousel;
-        carousel.resize(800, 300);
-        carousel.show();
-        carousel.addAdItem(
-            { QStringLiteral("A"), QString(), writePicture(dir, "a.png", QSize(40, 20), Qt::red), QString() });
+        showWithPicture(carousel, writePicture(dir, "a.png", QSize(40, 20), Qt::red));
         carousel.addAdItem({ QStringLiteral("B"), QString(), dir.filePath(QStringLiteral("missing.png")), QString() });
         carousel.startAutoPlay(GLOB_NeverFires);
         QLabel *picture = pictureLabel(carousel);
@@ -145,10 +150,7 @@ private slots:
     {
         QTemporaryDir dir;
         CarouselWidget carousel;
-        carousel.resize(800, 300);
-        carousel.show();
-        carousel.addAdItem(
-            { QStringLiteral("A"), QString(), writePicture(dir, "a.png", QSize(40, 20), Qt::red), QString() });
+        showWithPicture(carousel, writePicture(dir, "a.png", QSize(40, 20), Qt::red));
         auto *effect = qobject_cast<QGraphicsOpacityEffect *>(pictureLabel(carousel)->graphicsEffect());
         QList<qreal> steps;
         connect(effect, &QGraphicsOpacityEffect::opacityChanged, this, [&](qreal opacity) { steps << opacity; });
@@ -169,9 +171,7 @@ private slots:
         QPoint centre;
         for (int stock = 0; stock < 2; ++stock) {
             CarouselWidget carousel;
-            carousel.resize(800, 300);
-            carousel.show();
-            carousel.addAdItem({ QStringLiteral("A"), QString(), path, QString() });
+            showWithPicture(carousel, path);
             carousel.startAutoPlay(GLOB_NeverFires);
             QLabel *picture = pictureLabel(carousel);
             auto *effect = qobject_cast<QGraphicsOpacityEffect *>(picture->graphicsEffect());
@@ -192,10 +192,7 @@ private slots:
     {
         QTemporaryDir dir;
         CarouselWidget carousel;
-        carousel.resize(800, 300);
-        carousel.show();
-        carousel.addAdItem(
-            { QStringLiteral("A"), QString(), writePicture(dir, "a.png", QSize(40, 20), Qt::red), QString() });
+        showWithPicture(carousel, writePicture(dir, "a.png", QSize(40, 20), Qt::red));
         carousel.startAutoPlay(GLOB_NeverFires);
         QLabel *picture = pictureLabel(carousel);
         const QSize before = picture->size();

@@ -110,8 +110,8 @@ bool LinuxServiceControl::daemonRunning() const
     // daemon by exec alone.
     const int lastCreated = lastCreatedPid(m_procRoot);
     const int checkedUpTo = m_pidAtFruitlessWalk.load();
-    const bool onlyNewer = checkedUpTo > 0 && lastCreated >= checkedUpTo
-        && steadyMs() - m_fullWalkMs.load() < GLOB_DaemonWalkMaxAgeMs;
+    const bool onlyNewer
+        = checkedUpTo > 0 && lastCreated >= checkedUpTo && steadyMs() - m_fullWalkMs.load() < GLOB_DaemonWalkMaxAgeMs;
     if (onlyNewer && lastCreated == checkedUpTo)
         return false;
     DIR *proc = ::opendir(m_procRoot.constData());
