@@ -1,22 +1,14 @@
 #include "DeviceListItem.h"
 
 #include "Globals.h"
+#include "UiHooks.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
-
-namespace {
-void repolish(QWidget *widget)
-{
-    widget->style()->unpolish(widget);
-    widget->style()->polish(widget);
-}
-} // namespace
 
 DeviceListItem::DeviceListItem(const QString &iconPath, const QString &name, int count, const QString &gotoIconPath,
                                QWidget *parent)
@@ -82,9 +74,9 @@ void DeviceListItem::setSelected(bool selected)
     if (selected == m_selected)
         return;
     m_selected = selected;
-    repolish(this);
+    repolishWidget(this);
     for (QLabel *label : { m_iconLabel, m_nameLabel, m_countLabel }) {
-        repolish(label);
+        repolishWidget(label);
         label->update();
     }
     update();

@@ -1,7 +1,8 @@
 #include "RowHoverFilter.h"
 
+#include "UiHooks.h"
+
 #include <QEvent>
-#include <QStyle>
 #include <QVariant>
 #include <QWidget>
 
@@ -16,8 +17,7 @@ void RowHoverFilter::setRowHover(bool hover)
     if (!m_target)
         return;
     m_target->setProperty("rowHover", hover);
-    m_target->style()->unpolish(m_target);
-    m_target->style()->polish(m_target);
+    repolishWidget(m_target);
 }
 
 bool RowHoverFilter::eventFilter(QObject *watched, QEvent *event)

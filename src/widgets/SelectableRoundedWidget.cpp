@@ -3,6 +3,7 @@
 #include "GradientLine.h"
 #include "PropertyAssign.h"
 #include "StyleSheetBackground.h"
+#include "UiHooks.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -10,7 +11,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QStyle>
 #include <algorithm>
 #include <exception>
 
@@ -159,10 +159,8 @@ bool SelectableRoundedWidget::changeSelection(bool selected)
     // Sheets style the card's texts by its "selected" property, and rules are matched when a widget is polished.
     QList<QWidget *> restyled = findChildren<QWidget *>();
     restyled.prepend(this);
-    for (QWidget *widget : qAsConst(restyled)) {
-        widget->style()->unpolish(widget);
-        widget->style()->polish(widget);
-    }
+    for (QWidget *widget : qAsConst(restyled))
+        repolishWidget(widget);
     repaintIfVisible();
     return true;
 }

@@ -1,10 +1,10 @@
 #include "TextIconDisplayPushButton.h"
 
 #include "MarqueeLabel.h"
+#include "UiHooks.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStyle>
 
 TextIconDisplayPushButton::TextIconDisplayPushButton(const QString &title, const QString &text, QWidget *parent)
     : QPushButton(parent)
@@ -54,8 +54,6 @@ void TextIconDisplayPushButton::setLabelObjectName(const QString &name)
     m_flagLabel->setObjectName(name);
     m_caption->setObjectName(name);
     // Rules on the new name apply only after the labels are polished again.
-    for (QWidget *label : { static_cast<QWidget *>(m_flagLabel), static_cast<QWidget *>(m_caption) }) {
-        label->style()->unpolish(label);
-        label->style()->polish(label);
-    }
+    for (QWidget *label : { static_cast<QWidget *>(m_flagLabel), static_cast<QWidget *>(m_caption) })
+        repolishWidget(label);
 }

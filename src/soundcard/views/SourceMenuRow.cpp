@@ -1,13 +1,13 @@
 #include "SourceMenuRow.h"
 
 #include "RowHoverFilter.h"
+#include "UiHooks.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
-#include <QStyle>
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
@@ -71,8 +71,7 @@ QWidgetAction *SourceMenuRow::create(QMenu *menu, const QString &text, bool sele
     // An exclusive group moving the check between radios thereby restyles both rows.
     QObject::connect(radio, &QAbstractButton::toggled, label, [label](bool checked) {
         label->setProperty("rowSelected", checked);
-        label->style()->unpolish(label);
-        label->style()->polish(label);
+        repolishWidget(label);
     });
 
     if (radioOut)
