@@ -116,6 +116,9 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     createMainUI();
 
     setCentralWidget(m_widget_app_central);
+    // paintEvent covers the window, and the central widget covers that: Qt's own background fills under them
+    // would only be painted over, on every repaint of any part of the window.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setResizeBorderWidth(8);
     setTitleBarWidget(m_app_titlebar);
     addCaptionWidget(m_app_titlebar->logoLabel());

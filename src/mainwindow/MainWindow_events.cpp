@@ -62,9 +62,9 @@ void MainWindow::paintEvent(QPaintEvent *event)
     CFramelessWindow::paintEvent(event);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(QStringLiteral("#FFFFFF")));
-    painter.drawRect(rect());
+    // Filled, not drawn: an antialiased drawRect traces the whole window's outline on every repaint, however
+    // small; the window's pixel-aligned rectangle comes out the same either way.
+    painter.fillRect(rect(), QColor(QStringLiteral("#FFFFFF")));
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -16,7 +16,7 @@
 
 namespace {
 constexpr int GLOB_FadeMs = 200;
-constexpr int GLOB_FadeFrameMs = 30;
+constexpr int GLOB_FadeFrameMs = 40;
 constexpr int GLOB_ResizeSettleMs = 50;
 constexpr int GLOB_FirstImageDelayMs = 100;
 // Paints the picture label's pixmap at the fade's opacity, as the label would (scaled into its contents,
@@ -47,9 +47,9 @@ private:
     const QLabel *m_picture;
 };
 
-// Writes the fade's value, and so repaints the picture, at most every GLOB_FadeFrameMs besides the first and
-// the last value: the 200 ms fade at about 30 frames a second looks the same as at Qt's 60 and costs half the
-// repaints, which an otherwise idle window pays every few seconds.
+// Writes the fade's value, and so repaints the picture, once in every GLOB_FadeFrameMs slot of the fade besides
+// its first and last value: 25 frames a second, the pace of Qt's own time lines, instead of the 60 of its
+// animation timer. An otherwise idle window pays for these repaints every few seconds.
 class FadeAnimation : public QPropertyAnimation
 {
 public:
@@ -59,14 +59,15 @@ protected:
     void updateCurrentValue(const QVariant &value) override
     {
         const int now = currentTime();
-        if (now != 0 && now < duration() && now - m_lastWrittenMs < GLOB_FadeFrameMs)
+        const int slot = now / GLOB_FadeFrameMs;
+        if (now != 0 && now < duration() && slot == m_lastWrittenSlot)
             return;
-        m_lastWrittenMs = now;
+        m_lastWrittenSlot = slot;
         QPropertyAnimation::updateCurrentValue(value);
     }
 
 private:
-    int m_lastWrittenMs = 0;
+    int m_lastWrittenSlot = 0;
 };
 
 } // namespace

@@ -45,7 +45,6 @@ CustomMenu::CustomMenu(QWidget *parent)
     layout->addWidget(m_listWidget);
     connect(m_listWidget, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { chooseRow(m_listWidget->row(item)); });
-    qApp->installEventFilter(this);
 }
 
 CustomMenu::~CustomMenu()
@@ -229,12 +228,15 @@ void CustomMenu::showEvent(QShowEvent *event)
 {
     restoreWindowFlags();
     QWidget::showEvent(event);
+    // Presses anywhere in the program close the open menu; a hidden menu leaves every event alone.
+    qApp->installEventFilter(this);
     m_closedBySelf = false;
 }
 
 void CustomMenu::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
+    qApp->removeEventFilter(this);
     if (!m_closedBySelf)
         emit aboutToHide();
     if (m_loop)

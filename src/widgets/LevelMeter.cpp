@@ -8,6 +8,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QShowEvent>
 #include <QThread>
 
 #include <cmath>
@@ -1032,6 +1033,14 @@ void LevelMeter::paintMarker(QPainter &painter, const Layout &layout, const QRec
     painter.setPen(Qt::NoPen);
     painter.setBrush(m_levelMarkerColor);
     painter.drawPolygon(triangle);
+}
+
+void LevelMeter::showEvent(QShowEvent *event)
+{
+    // Values that fell while hidden may be behind the clock (see LevelMeterTicker).
+    if (m_animations != 0 && ticker())
+        ticker()->meterShown(this);
+    QProgressBar::showEvent(event);
 }
 
 void LevelMeter::changeEvent(QEvent *event)

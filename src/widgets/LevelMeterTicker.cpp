@@ -4,7 +4,8 @@
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QThread>
+
+#include <algorithm>
 
 LevelMeterTicker::LevelMeterTicker(int intervalMs, QObject *parent)
     : QObject(parent)
@@ -12,7 +13,7 @@ LevelMeterTicker::LevelMeterTicker(int intervalMs, QObject *parent)
 {
     m_elapsed.start();
     m_timer.setInterval(m_interval);
-    connect(&m_timer, &QTimer::timeout, this, &LevelMeterTicker::tick);
+    connect(&m_timer, &QTimer::timeout, this, &LevelMeterTicker::onTimeout);
 }
 
 LevelMeterTicker::~LevelMeterTicker()
@@ -33,7 +34,8 @@ LevelMeterTicker *LevelMeterTicker::shared()
 void LevelMeterTicker::setInterval(int intervalMs)
 {
     m_interval = qMax(1, intervalMs);
-    m_timer.setInterval(m_interval);
+    m_timer.stop();
+    updateTimer();
 }
 
 void LevelMeterTicker::setAutoTick(bool on)
@@ -54,8 +56,12 @@ void LevelMeterTicker::setClock(Clock clock)
 
 void LevelMeterTicker::subscribe(LevelMeter *meter)
 {
-    if (!m_meters.contains(meter))
-        m_meters.append(meter);
+    if (m_meters.contains(meter))
+        return;
+    // The ticks due so far belong to the meters that were already falling.
+    if (isBatching())
+        catchUp();
+    m_meters.append(meter);
     updateTimer();
 }
 
@@ -65,27 +71,64 @@ void LevelMeterTicker::unsubscribe(LevelMeter *meter)
     updateTimer();
 }
 
+void LevelMeterTicker::meterShown(LevelMeter *meter)
+{
+    if (m_meters.contains(meter))
+        updateTimer();
+}
+
 void LevelMeterTicker::tick()
+{
+    advanceAll(1);
+    updateTimer();
+}
+
+void LevelMeterTicker::onTimeout()
+{
+    if (isBatching())
+        catchUp();
+    else
+        advanceAll(1);
+    updateTimer();
+}
+
+void LevelMeterTicker::advanceAll(qint64 ticks)
 {
     // A meter's advance only changes its own values and schedules a repaint, so the list cannot
     // change under the loop; settled meters are swapped out without reallocating.
-    for (int i = 0; i < m_meters.size();) {
-        if (m_meters[i]->advance(m_interval)) {
-            ++i;
-        } else {
-            m_meters[i] = m_meters.last();
-            m_meters.removeLast();
+    for (qint64 n = 0; n < ticks && !m_meters.isEmpty(); ++n) {
+        for (int i = 0; i < m_meters.size();) {
+            if (m_meters[i]->advance(m_interval)) {
+                ++i;
+            } else {
+                m_meters[i] = m_meters.last();
+                m_meters.removeLast();
+            }
         }
     }
-    updateTimer();
+}
+
+void LevelMeterTicker::catchUp()
+{
+    const qint64 due = (now() - m_advancedTo) / m_interval;
+    m_advancedTo += due * m_interval;
+    advanceAll(due);
 }
 
 void LevelMeterTicker::updateTimer()
 {
-    if (m_autoTick && !m_meters.isEmpty()) {
-        if (!m_timer.isActive())
-            m_timer.start();
-    } else {
+    if (!m_autoTick || m_meters.isEmpty()) {
         m_timer.stop();
+        return;
     }
+    const bool anyShown
+        = std::any_of(m_meters.cbegin(), m_meters.cend(), [](const LevelMeter *meter) { return meter->isVisible(); });
+    const int interval = anyShown ? m_interval : m_interval * hiddenBatchTicks;
+    if (m_timer.isActive() && m_timer.interval() == interval)
+        return;
+    if (isBatching())
+        catchUp();
+    else
+        m_advancedTo = now();
+    m_timer.start(interval);
 }

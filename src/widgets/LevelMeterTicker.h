@@ -10,7 +10,9 @@ class LevelMeter;
 
 // One repaint tick shared by many level meters: a meter subscribes while one of its values still
 // falls or holds, and the timer stops as soon as no meter needs it, so a console full of idle meters
-// wakes nothing up.
+// wakes nothing up. While every falling meter is hidden (another page is shown), their ticks are applied
+// in batches of hiddenBatchTicks, and a meter that comes into view first catches up with the clock: the
+// values step exactly as tick by tick, without waking the program every interval for meters nobody sees.
 class LevelMeterTicker : public QObject
 {
     Q_OBJECT
@@ -34,22 +36,33 @@ public:
     qint64 now() const;
     void setClock(Clock clock);
 
+    static constexpr int hiddenBatchTicks = 16;
+
     int subscriberCount() const { return int(m_meters.size()); }
     bool isRunning() const { return m_timer.isActive(); }
+    // True while the timer runs at the batch pace, every subscribed meter being hidden.
+    bool isBatching() const { return m_timer.isActive() && m_timer.interval() != m_interval; }
 
     void subscribe(LevelMeter *meter);
     void unsubscribe(LevelMeter *meter);
+    // A subscribed meter came into view: it is brought up to the clock before it paints.
+    void meterShown(LevelMeter *meter);
 
     // Advances every subscribed meter by one interval and drops those that have settled.
     void tick();
 
 private:
+    void onTimeout();
+    void advanceAll(qint64 ticks);
+    void catchUp();
     void updateTimer();
 
     QTimer m_timer;
     QVector<LevelMeter *> m_meters;
     QElapsedTimer m_elapsed;
     Clock m_clock;
+    // Clock time up to which the meters have been advanced while batching.
+    qint64 m_advancedTo = 0;
     int m_interval;
     bool m_autoTick = true;
 };

@@ -12,6 +12,15 @@
 namespace {
 constexpr int GLOB_ReleaseSettleMs = 100;
 constexpr double GLOB_PressWidthFactor = 1.2;
+
+// A gradient between two equal colours is that colour: filled as such, it costs a fraction of a gradient's
+// per-pixel work, which counts for panels repainted under animations.
+QBrush panelBrush(const QRectF &rect, int direction, const QColor &color0, const QColor &color1)
+{
+    if (color0 == color1)
+        return QBrush(color0);
+    return QBrush(CornerGradientTable::make(rect, direction, color0, color1));
+}
 } // namespace
 
 RoundedWidget::RoundedWidget(QWidget *parent)
@@ -337,7 +346,7 @@ void RoundedWidget::paintEvent(QPaintEvent *)
     fill1.setAlphaF(qBound(0.0, m_opacity, 1.0));
     painter.save();
     painter.setPen(Qt::NoPen);
-    painter.setBrush(CornerGradientTable::make(r, m_drawDirection, fill0, fill1));
+    painter.setBrush(panelBrush(r, m_drawDirection, fill0, fill1));
     painter.drawRoundedRect(r, m_radius, m_radius, Qt::AbsoluteSize);
     painter.restore();
 
@@ -353,7 +362,7 @@ void RoundedWidget::paintEvent(QPaintEvent *)
         border1 = m_hoverBorderColor1;
     }
     painter.save();
-    QPen pen(QBrush(CornerGradientTable::make(r, m_borderDrawDirection, border0, border1)), w);
+    QPen pen(panelBrush(r, m_borderDrawDirection, border0, border1), w);
     pen.setJoinStyle(Qt::RoundJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);

@@ -410,6 +410,40 @@ private slots:
             QCOMPARE(meter->peakLevel(), -50.0);
         }
     }
+
+    // Hidden meters keep falling tick by tick, applied in batches; a meter that comes into view is first
+    // brought up to the clock, and the ticker goes back to its own pace.
+    void hiddenMetersFallInBatchesAndCatchUpWhenShown()
+    {
+        qint64 clockMs = 0;
+        LevelMeterTicker ticker(15);
+        ticker.setClock([&] { return clockMs; });
+        LevelMeter meter;
+        meter.setTicker(&ticker);
+        meter.setLevel(-10);
+        meter.setLevel(-50);
+        QVERIFY(ticker.isBatching());
+
+        clockMs += 10 * 15 + 7;
+        meter.show();
+        QCOMPARE(meter.displayedLevel(), -10 - 10 * 15 * meter.levelDecayRate() / 1000);
+        QVERIFY(ticker.isRunning());
+        QVERIFY(!ticker.isBatching());
+
+        // Back out of view, the next tick returns to batches, which a newly falling meter does not join.
+        meter.hide();
+        clockMs += 15;
+        ticker.tick();
+        QVERIFY(ticker.isBatching());
+        const double hiddenLevel = meter.displayedLevel();
+        clockMs += 4 * 15;
+        LevelMeter other;
+        other.setTicker(&ticker);
+        other.setLevel(-10);
+        other.setLevel(-50);
+        QCOMPARE(meter.displayedLevel(), hiddenLevel - 4 * 15 * meter.levelDecayRate() / 1000);
+        QCOMPARE(other.displayedLevel(), -10.0);
+    }
 };
 
 HALVORIS_TEST_CLASS(TestLevelMeter)

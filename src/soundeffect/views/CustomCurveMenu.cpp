@@ -56,7 +56,6 @@ CustomCurveMenu::CustomCurveMenu(QWidget *parent)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     initUi();
-    qApp->installEventFilter(this);
 }
 
 CustomCurveMenu::~CustomCurveMenu()
@@ -576,12 +575,15 @@ void CustomCurveMenu::paintNavBar()
 void CustomCurveMenu::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // Presses anywhere in the program close the open menu; a hidden menu leaves every event alone.
+    qApp->installEventFilter(this);
     m_hiddenByOutsidePress = false;
 }
 
 void CustomCurveMenu::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
+    qApp->removeEventFilter(this);
     if (!m_hiddenByOutsidePress)
         emit aboutToHide();
     if (m_loop)
