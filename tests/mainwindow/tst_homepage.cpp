@@ -1,5 +1,6 @@
 #include "ClickableLabel.h"
 #include "CustomMenu.h"
+#include "CustomPlot.h"
 #include "DatabaseManager.h"
 #include "DeviceListItem.h"
 #include "DeviceListWidget.h"
@@ -12,9 +13,9 @@
 #include "SimDacAmp.h"
 #include "SimUsbBus.h"
 #include "TestHelpers.h"
-#include "CustomPlot.h"
 #include "TestRegistry.h"
 #include "USBDevice/DACAMPDevice.h"
+#include "UiHooks.h"
 
 #include <QLabel>
 #include <QStackedWidget>
@@ -197,7 +198,8 @@ private slots:
 
         setDevice(1, 0x3302, 0xC222, QStringLiteral("KYRAL"));
         window.reSizePixmap();
-        QCOMPARE(shell.area->picturePath, QStringLiteral(":/icons/halvoris_product_picture/kyral/kyral_theme_white.png"));
+        QCOMPARE(shell.area->picturePath,
+                 QStringLiteral(":/icons/halvoris_product_picture/kyral/kyral_theme_white.png"));
         const QPixmap shown = picture->pixmap(Qt::ReturnByValue);
         QVERIFY(!shown.isNull());
         // Covering 0.9 of the label, aspect kept.
@@ -207,10 +209,14 @@ private slots:
         window.reSizePixmap();
         QCOMPARE(picture->pixmap(Qt::ReturnByValue).cacheKey(), shown.cacheKey());
 
-        window.setStyleSheet(QStringLiteral("QWidget { background: #f4f4f4; color: #222222; }"));
-        TestHelpers::saveLook(&window, QStringLiteral("shell_home_light"));
-        window.setStyleSheet(QStringLiteral("QWidget { background: #1e1e1e; color: #eeeeee; }"));
-        TestHelpers::saveLook(&window, QStringLiteral("shell_home_dark"));
+        // The program's own theme sheets, as a user sees the page with a product picture shown.
+        for (const char *theme : { "white", "black" }) {
+            QCOMPARE(loadGlobalStyle(QStringLiteral(":/styles/stylesheet-normal-%1.qss").arg(QLatin1String(theme))), 0);
+            TestHelpers::saveLook(
+                &window,
+                QStringLiteral("shell_home_%1").arg(QLatin1String(theme == QLatin1String("white") ? "light" : "dark")));
+        }
+        qApp->setStyleSheet(QString());
     }
 
 private:
