@@ -8,6 +8,7 @@
 #include "EqPlotBuilders.h"
 #include "Globals.h"
 #include "GradientWidget.h"
+#include "ListRowHeight.h"
 #include "MarqueeLabel.h"
 #include "RoundedWidget.h"
 #include "SlidableProgressBar.h"
@@ -475,7 +476,7 @@ QWidget *DacDevicePage::buildSettingsColumn()
     settingsList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     for (int row = 0; row < 6; ++row) {
         auto *listItem = new QListWidgetItem(settingsList);
-        listItem->setSizeHint(QSize(-1, 50));
+        setListRowHeight(listItem, 50);
         auto *rowWidget = new QWidget;
         auto *rowLayout = new QHBoxLayout(rowWidget);
         rowLayout->setContentsMargins(2, 2, 2, 2);

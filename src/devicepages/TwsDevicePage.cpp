@@ -7,6 +7,7 @@
 #include "EffectCaption.h"
 #include "FoldableWidget.h"
 #include "Globals.h"
+#include "ListRowHeight.h"
 #include "ModeEntryWidget.h"
 #include "MultiLineLabel.h"
 #include "RoundedWidget.h"
@@ -293,7 +294,7 @@ QWidget *TwsDevicePage::buildFunctionList()
     functionList->setFixedHeight(428);
     for (int row = 0; row < 6; ++row) {
         auto *item = new QListWidgetItem(functionList);
-        item->setSizeHint(QSize(-1, 50));
+        setListRowHeight(item, 50);
         auto *rowWidget = new QWidget;
         auto *rowLayout = new QHBoxLayout(rowWidget);
         rowLayout->setContentsMargins(2, 2, 2, 2);
@@ -328,7 +329,7 @@ QListWidget *TwsDevicePage::buildNoiseList(const QString &objectName, QButtonGro
     list->setFixedHeight(150);
     for (int id = 0; id < 3; ++id) {
         auto *item = new QListWidgetItem(list);
-        item->setSizeHint(QSize(-1, 50));
+        setListRowHeight(item, 50);
         auto *entry
             = new ModeEntryWidget(QIcon(QLatin1String(rows[id].icon)), tr(rows[id].title), tr(rows[id].subtitle));
         group->addButton(entry->checkBox(), id);
@@ -461,7 +462,7 @@ QWidget *TwsDevicePage::buildAssignmentColumn()
                    { QT_TR_NOOP("关闭功能"), "radio_bthotkey_4", 0 } };
     for (const auto &entry : radios) {
         auto *item = new QListWidgetItem(gestures);
-        item->setSizeHint(QSize(-1, 50));
+        setListRowHeight(item, 50);
         auto *radio = new QRadioButton(tr(entry.text));
         radio->setObjectName(QLatin1String(entry.name));
         gestureGroup->addButton(radio, entry.id);

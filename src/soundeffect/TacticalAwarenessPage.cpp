@@ -6,6 +6,7 @@
 #include "CustomDelegate.h"
 #include "Globals.h"
 #include "HttpMgr.h"
+#include "ListRowHeight.h"
 #include "Monitor/UsbDeviceInfo.h"
 #include "RoundedWidget.h"
 #include "StyledListWidget.h"
@@ -94,7 +95,7 @@ QWidget *TacticalAwarenessPage::createTacticalAwarenessPage()
         auto *box = new QCheckBox(labels[t]);
         box->setObjectName(QStringLiteral("m_checkbox_tc_item%1").arg(t + 1));
         auto *item = new QListWidgetItem(m_listwidget_tc_combination);
-        item->setSizeHint(QSize(-1, kRowHeight));
+        setListRowHeight(item, kRowHeight);
         m_listwidget_tc_combination->setItemWidget(item, box);
         m_vec_checkbox_tc_item << box;
         m_list_tc_items << item;
@@ -255,7 +256,7 @@ void TacticalAwarenessPage::addListWidgetItemToTacticalAwareness(QListWidget *li
 {
     const QVariant bound = QVariant::fromValue(entry);
     auto *item = new QListWidgetItem(list);
-    item->setSizeHint(QSize(-1, kRowHeight));
+    setListRowHeight(item, kRowHeight);
     auto *row = new QWidget;
     row->setContentsMargins(0, 0, 0, 0);
     row->setProperty(kEntryProperty, bound);

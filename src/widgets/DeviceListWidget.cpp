@@ -1,6 +1,7 @@
 #include "DeviceListWidget.h"
 
 #include "DeviceListItem.h"
+#include "ListRowHeight.h"
 #include "TightListWidget.h"
 
 #include <QEvent>
@@ -64,7 +65,7 @@ DeviceListWidget::DeviceListWidget(QWidget *parent)
 
     for (const Category &category : GLOB_Categories) {
         auto *item = new QListWidgetItem;
-        item->setSizeHint(QSize(-1, GLOB_RowHeight));
+        setListRowHeight(item, GLOB_RowHeight);
         auto *row = new DeviceListItem(QString::fromUtf8(category.picture), tr(category.name), 0,
                                        QString::fromUtf8(GLOB_GotoIcon));
         m_listWidget->addItem(item);
@@ -113,7 +114,7 @@ void DeviceListWidget::refreshItemLayout()
 {
     for (int i = 0; i < m_listWidget->count(); ++i) {
         QListWidgetItem *item = m_listWidget->item(i);
-        item->setSizeHint(QSize(-1, GLOB_RowHeight));
+        setListRowHeight(item, GLOB_RowHeight);
         if (DeviceListItem *row = rowOf(item))
             row->updateGeometry();
     }

@@ -157,6 +157,14 @@ private slots:
         QVERIFY(fixture.rig->shell.toasts.isEmpty());
         page.resize(1280, 760);
         Looks::saveLightAndDark(&page, QStringLiteral("twsdevicepage"));
+
+        // Each row keeps its 50 px under the widget placed in it, instead of one line of text.
+        for (const char *name : { "listwidget_LEar_noise_control", "listwidget_REar_noise_control",
+                                  "listwidget_hotkey_item", "listwidget_btkeymap_item" }) {
+            const auto *list = page.findChild<QListWidget *>(QLatin1String(name));
+            QVERIFY2(list && list->count() > 1, name);
+            QVERIFY2(list->visualItemRect(list->item(1)).top() - list->visualItemRect(list->item(0)).top() >= 50, name);
+        }
     }
 
     void noiseControlSendsBothEars()

@@ -6,6 +6,7 @@
 #include "CustomMenu.h"
 #include "DevicePagesPort.h"
 #include "DeviceSettingsMath.h"
+#include "ListRowHeight.h"
 #include "OverlayScrollArea.h"
 #include "RoundedProgressBar.h"
 #include "RoundedWidget.h"
@@ -58,8 +59,7 @@ RoundedWidget *listBlock(const QString &containerName, StyledListWidget *list, c
     list->setItemDelegate(delegate);
     for (QWidget *row : rows) {
         auto *item = new QListWidgetItem(list);
-        // setSizeHint drops a size without width; the row height alone is what counts.
-        item->setData(Qt::SizeHintRole, QSize(-1, RowHeight));
+        setListRowHeight(item, RowHeight);
         list->setItemWidget(item, row);
     }
     delegate->setSeparatorHidden(rows.size() - 1, true);
