@@ -50,6 +50,16 @@ RoundedWidget *whiteCard(double opacity, double borderSize)
     return card;
 }
 
+// The 48 px card of a button bar as tall as itself: without the panel's 16 px contents margins, which would
+// push the bar down and cut its buttons at the card's edge.
+RoundedWidget *barCard(double opacity)
+{
+    auto *card = whiteCard(opacity, 2);
+    card->setFixedHeight(48);
+    card->setContentsMargins(0, 0, 0, 0);
+    return card;
+}
+
 QLabel *namedLabel(const QString &text, const QString &objectName)
 {
     auto *label = new QLabel(text);
@@ -130,9 +140,8 @@ QWidget *TwsDevicePage::buildDeviceColumn()
     auto *modeLayout = new QVBoxLayout(mode);
     modeLayout->setContentsMargins(24, 16, 24, 16);
     modeLayout->setSpacing(16);
-    auto *modeCard = whiteCard(0.1, 2);
+    auto *modeCard = barCard(0.1);
     modeCard->setBorderGradientColor(QColor(255, 255, 255, 235), QColor(255, 255, 255, 235));
-    modeCard->setFixedHeight(48);
     soundModeBar = new DynamicButtonBar;
     soundModeBar->setObjectName(QStringLiteral("dynamic_btnbar_sound_mode"));
     soundModeBar->setFixedHeight(48);
@@ -427,11 +436,10 @@ QWidget *TwsDevicePage::buildAssignmentColumn()
     functionTitle->setFont(GLOB_AppFontLarge);
     layout->addWidget(functionTitle);
 
-    auto *earCard = whiteCard(0.24, 2);
+    auto *earCard = barCard(0.24);
     earCard->setRadius(24);
     earCard->setBorderColor(QColor(0, 0, 0, 15));
     earCard->setBorderGradientColor(QColor(209, 221, 233, 102), QColor(235, 219, 196, 102));
-    earCard->setFixedHeight(48);
     earBar = new DynamicButtonBar;
     earBar->setObjectName(QStringLiteral("dynamic_btnbar_op_ear"));
     earBar->setFixedHeight(48);

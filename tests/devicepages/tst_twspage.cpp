@@ -158,6 +158,9 @@ private slots:
         page.resize(1280, 760);
         Looks::saveLightAndDark(&page, QStringLiteral("twsdevicepage"));
 
+        // The button bars fill their 48 px cards instead of hanging half out of them.
+        for (const DynamicButtonBar *bar : { page.soundModeBar, page.earBar })
+            QCOMPARE(bar->geometry(), bar->parentWidget()->rect());
         // Each row keeps its 50 px under the widget placed in it, instead of one line of text.
         for (const char *name : { "listwidget_LEar_noise_control", "listwidget_REar_noise_control",
                                   "listwidget_hotkey_item", "listwidget_btkeymap_item" }) {
