@@ -272,7 +272,11 @@ int AppStartup::run(int argc, char *argv[])
 
         QElapsedTimer showClock;
         showClock.start();
-        MainWindow window;
+        MainWindow::Options options;
+        // The installed program's launcher names the user's data folder: the folder of an installed program
+        // is not the user's to write schemes and downloads into.
+        options.applicationDir = qEnvironmentVariable("HALVORIS_APPLICATION_DIR");
+        MainWindow window(options);
         window.setWindowTitle(QStringLiteral("HALVORIS"));
         QObject::connect(GLOB_SingleInstanceServer, &QLocalServer::newConnection, &window, [&window] {
             AppStartup::onSingleInstanceConnection(GLOB_SingleInstanceServer, [&window] { window.showPanel(); });
