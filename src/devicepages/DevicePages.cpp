@@ -33,6 +33,7 @@
 #include "WidgetEventWatcher.h"
 
 #include <QCoreApplication>
+#include <QButtonGroup>
 #include <QDebug>
 #include <QLabel>
 #include <QRadioButton>
@@ -310,6 +311,17 @@ bool DevicePages::isWendmoor2ORDravom(const QSharedPointer<UsbDeviceInfo> &info)
 bool DevicePages::isWendmoor2ORDravom() const
 {
     return isWendmoor2ORDravom(GLOB_CurrConnDeviceInfo.get());
+}
+
+QString DevicePages::markDacFilter(int index)
+{
+    if (!m_dacPage)
+        return QString();
+    DacDevicePage::checkSilently(m_dacPage->filterGroup, index);
+    QAbstractButton *radio = m_dacPage->filterGroup->button(index);
+    const QString text = radio ? radio->text() : QString();
+    m_dacPage->settingValues[1]->setText(text);
+    return text;
 }
 
 int DevicePages::getCurrFamilySideBar() const

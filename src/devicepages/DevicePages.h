@@ -71,6 +71,7 @@ public:
     QString getCurrDeviceName() const override;
     int getCurrEarDeviceEQPointCount() const override;
     bool isWendmoor2ORDravom() const override;
+    QString markDacFilter(int index) override;
     int getCurrFamilySideBar() const override;
     int devicePageForCurrentProduct() override;
     QWidget *productButton(int which) override;

@@ -107,6 +107,8 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     connect(m_settings, &SettingsPage::checkVersionRequested, this,
             [this] { m_update->checkVersionClicked(m_settings->checkVersionButton(), m_progress_dialog_app_update); });
     (options.areas ? options.areas : AreaSetup(registerFeatureAreas))(m_areas, *this, this);
+    if (const char *port = m_areas.unansweredPort(); *port)
+        qFatal("the window's set-up left %s without an area", port);
     for (const auto &area : m_areas.areas())
         area->initState();
 

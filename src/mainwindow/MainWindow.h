@@ -8,6 +8,7 @@
 #include "ShellTables.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMap>
 #include <QStringList>
@@ -93,7 +94,7 @@ public:
     qint64 elapsedMs() const override { return m_elapsed_timer.elapsed(); }
     QString applicationDir() const override
     {
-        return m_applicationDir.isEmpty() ? AppShell::applicationDir() : m_applicationDir;
+        return m_applicationDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_applicationDir;
     }
     DevicePagesPort &devicePages() override { return m_areas.devicePages(); }
     SoundEffectPort &soundEffect() override { return m_areas.soundEffect(); }

@@ -38,16 +38,15 @@ private:
 
 } // namespace CloudTestSupport
 
-#include "DevicePagesPort.h"
+#include "NullPorts.h"
 #include "SoundEffectItem.h"
-#include "SoundEffectPort.h"
 
 #include <QMap>
 #include <QPixmap>
 #include <QVector>
 
 // The sound-effect area as the cloud area sees it: records what it is asked and answers from a script.
-class FakeSoundEffectPort : public SoundEffectPort
+class FakeSoundEffectPort : public NullSoundEffectPort
 {
 public:
     void onSoundEffectItemSelected(int pageIndex, int itemIndex) override { selected.append({ pageIndex, itemIndex }); }
@@ -94,7 +93,7 @@ public:
 };
 
 // The device pages as the cloud area sees them.
-class FakeDevicePagesPort : public DevicePagesPort
+class FakeDevicePagesPort : public NullDevicePagesPort
 {
 public:
     int getCurrEarDeviceEQPointCount() const override { return bandCount; }

@@ -20,7 +20,7 @@ class SideBar;
 
 // Records what the device pages ask of the cloud; the match answers `matchTab` after running `duringMatch`
 // (standing for the events a nested loop lets through).
-class RecordingCloud : public CloudPort
+class RecordingCloud : public NullCloudPort
 {
 public:
     void requestSupportedEarList(const QString &deviceName, int vendorId, const QString &productString) override;
@@ -34,7 +34,7 @@ public:
     std::function<void()> duringMatch;
 };
 
-class RecordingSoundEffect : public SoundEffectPort
+class RecordingSoundEffect : public NullSoundEffectPort
 {
 public:
     void readDefultEqData() override { calls << QStringLiteral("readDefultEqData"); }
@@ -57,7 +57,7 @@ public:
     double gain = 0;
 };
 
-class RecordingSoundCard : public SoundCardPort
+class RecordingSoundCard : public NullSoundCardPort
 {
 public:
     int querySoundCardDeviceStatus() override;

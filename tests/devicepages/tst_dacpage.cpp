@@ -33,7 +33,7 @@
 
 namespace {
 
-class RecordingFirmware : public FirmwarePort
+class RecordingFirmware : public NullFirmwarePort
 {
 public:
     void showDeviceVersion(const QString &version) override { versions << version; }

@@ -9,6 +9,7 @@
 #include "DevicePages.h"
 #include "FeatureAreas.h"
 #include "MainWindow.h"
+#include "NullPorts.h"
 #include "Globals.h"
 #include "Monitor/DeviceMonitorThread.h"
 #include "ProcessWorker.h"
@@ -213,6 +214,7 @@ private slots:
         MainWindow::Options options;
         options.updateCheckDelayMs = -1;
         options.areas = [&probe](AreaRegistry &registry, AppShell &shell, QWidget *) {
+            registry.add(std::make_unique<NullPortsArea>());
             probe = registry.add(std::make_unique<MonitorProbe>(shell));
         };
         MainWindow window(options);

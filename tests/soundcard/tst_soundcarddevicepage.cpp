@@ -260,7 +260,7 @@ private slots:
         QCOMPARE(m_page->m_label_scdevice_fw_version->text(), QStringLiteral("vA.05"));
 
         // The firmware button hands the path field's text to the firmware area; a cancelled browse keeps the field.
-        struct RecordingFirmware : FirmwarePort {
+        struct RecordingFirmware : NullFirmwarePort {
             QStringList downloads;
             void startSoundCardFirmwareDownload(const QString &path) override { downloads << path; }
         } firmware;

@@ -192,6 +192,30 @@ void SoundCardConsole::setAsioTargets(uint handle, uint asioInstance)
         m_devicePage->setAsioTargets(handle, asioInstance);
 }
 
+void SoundCardConsole::showAsioSampleRate(uint rate)
+{
+    if (m_devicePage)
+        m_devicePage->showAsioSampleRate(rate);
+}
+
+void SoundCardConsole::setAsioBufferSizes(const QList<uint> &sizes)
+{
+    if (m_devicePage)
+        m_devicePage->setAsioBufferSizes(sizes);
+}
+
+void SoundCardConsole::showAsioBufferSize(uint size)
+{
+    if (m_devicePage)
+        m_devicePage->showAsioBufferSize(size);
+}
+
+void SoundCardConsole::setAsioSafeMode(bool on)
+{
+    if (m_devicePage)
+        m_devicePage->setAsioSafeMode(on);
+}
+
 void SoundCardConsole::applyProductLook(const ProductLookState &state)
 {
     if (m_devicePage && state.look == ProductLook::Quarnel)

@@ -470,26 +470,63 @@ void SoundCardDevicePage::updatePopupMenuPositions()
     }
 }
 
+namespace {
+void fillAsioMenu(CustomMenu *menu, const QList<uint> &values)
+{
+    QStringList texts;
+    for (uint value : values)
+        texts << QString::number(value);
+    const bool blocked = menu->blockSignals(true);
+    menu->setItems(texts);
+    menu->blockSignals(blocked);
+}
+
+void selectAsioRow(CustomMenu *menu, const QList<uint> &values, uint current)
+{
+    const bool blocked = menu->blockSignals(true);
+    menu->setCurrentIndex(values.indexOf(current));
+    menu->blockSignals(blocked);
+}
+} // namespace
+
 void SoundCardDevicePage::showAsioChoices(const QList<uint> &rates, uint currentRate, const QList<uint> &sizes,
                                           uint preferredSize)
 {
     m_list_asio_sample_rates = rates;
-    m_list_asio_buffer_sizes = sizes;
     std::sort(m_list_asio_sample_rates.begin(), m_list_asio_sample_rates.end());
+    fillAsioMenu(m_menu_asio_sample_rate, m_list_asio_sample_rates);
+    showAsioSampleRate(currentRate);
+    setAsioBufferSizes(sizes);
+    showAsioBufferSize(preferredSize);
+}
+
+void SoundCardDevicePage::showAsioSampleRate(uint rate)
+{
+    selectAsioRow(m_menu_asio_sample_rate, m_list_asio_sample_rates, rate);
+    m_cklabel_asio_sample_rate->setText(QStringLiteral("%1 Hz").arg(rate));
+}
+
+void SoundCardDevicePage::setAsioBufferSizes(const QList<uint> &sizes)
+{
+    const uint shown = m_menu_asio_bufer_size->currentIndex() >= 0
+        ? m_list_asio_buffer_sizes.value(m_menu_asio_bufer_size->currentIndex())
+        : 0;
+    m_list_asio_buffer_sizes = sizes;
     std::sort(m_list_asio_buffer_sizes.begin(), m_list_asio_buffer_sizes.end());
-    const auto fill = [](CustomMenu *menu, const QList<uint> &values, uint current) {
-        QStringList texts;
-        for (uint value : values)
-            texts << QString::number(value);
-        const bool blocked = menu->blockSignals(true);
-        menu->setItems(texts);
-        menu->setCurrentIndex(values.indexOf(current));
-        menu->blockSignals(blocked);
-    };
-    fill(m_menu_asio_sample_rate, m_list_asio_sample_rates, currentRate);
-    fill(m_menu_asio_bufer_size, m_list_asio_buffer_sizes, preferredSize);
-    m_cklabel_asio_sample_rate->setText(QStringLiteral("%1 Hz").arg(currentRate));
-    m_cklabel_asio_bufer_size->setText(QString::number(preferredSize));
+    fillAsioMenu(m_menu_asio_bufer_size, m_list_asio_buffer_sizes);
+    selectAsioRow(m_menu_asio_bufer_size, m_list_asio_buffer_sizes, shown);
+}
+
+void SoundCardDevicePage::showAsioBufferSize(uint size)
+{
+    selectAsioRow(m_menu_asio_bufer_size, m_list_asio_buffer_sizes, size);
+    m_cklabel_asio_bufer_size->setText(QString::number(size));
+}
+
+void SoundCardDevicePage::setAsioSafeMode(bool on)
+{
+    if (m_swbtn_scdev_safe_mode->isChecked() != on)
+        m_swbtn_scdev_safe_mode->setCheckedSilently(on);
 }
 
 void SoundCardDevicePage::setAsioTargets(uint handle, uint asioInstance)
