@@ -33,7 +33,7 @@ public:
     const std::vector<std::unique_ptr<FeatureArea>> &areas() const { return m_areas; }
     void clear() { m_areas.clear(); }
 
-    // The name of a port no area answers; empty when every port is answered.
+    // The name of a port that no area has taken; empty when every port has its owner.
     const char *unansweredPort() const
     {
         if (!m_devicePages)
