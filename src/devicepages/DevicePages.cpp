@@ -22,6 +22,7 @@
 #include "SoundEffectCardWidget.h"
 #include "SoundEffectItem.h"
 #include "SoundEffectPort.h"
+#include "FittedPicture.h"
 #include "StyledListWidget.h"
 #include "SwitchButtonWidget.h"
 #include "TUsbAudioApiDll.h"
@@ -465,9 +466,9 @@ void DevicePages::showProductPictures(const ProductDisplayInfo &entry)
     static const QStringList keepPicture = { QStringLiteral("HALVORIS-VEXA ZY"), QStringLiteral("HALVORIS-TALVEK ZY"),
                                              QStringLiteral("HALVORIS-KYRAL PRO ZY") };
     if (m_dacPage && !keepPicture.contains(entry.productName))
-        m_dacPage->productPicture->setPixmap(picture);
+        FittedPicture::show(m_dacPage->productPicture, picture);
     if (m_twsPage) {
-        m_twsPage->productPicture->setPixmap(picture);
+        FittedPicture::show(m_twsPage->productPicture, picture);
         m_twsPage->productName->setText(entry.displayText.isEmpty() ? entry.productName : entry.displayText);
     }
     emit homeProductPictureChanged(picture);
@@ -529,9 +530,9 @@ void DevicePages::resetDeviceSelectionUi()
     emit homeProductPictureChanged(QPixmap());
     m_shell.soundCard().setProductPicture(QPixmap());
     if (m_dacPage)
-        m_dacPage->productPicture->clear();
+        FittedPicture::show(m_dacPage->productPicture, QPixmap());
     if (m_twsPage) {
-        m_twsPage->productPicture->clear();
+        FittedPicture::show(m_twsPage->productPicture, QPixmap());
         m_twsPage->productName->clear();
     }
     emit trayToolTipChanged(QStringLiteral("Halvoris"));

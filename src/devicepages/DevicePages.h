@@ -63,6 +63,7 @@ public:
     void pageShown(int code) override;
     void updateCurrentEffectDisplay(const QString &name, const QString &iconPath) override;
     void applyProductLook(const ProductLookState &state) override;
+    void applyLook(int theme) override;
     QVector<PopupMenu> popupMenus() override;
     void start() override;
     void shutdown() override;

@@ -38,7 +38,6 @@ void FileDropArea::buildLayout()
 {
     m_layout->setContentsMargins(10, 10, 10, 10);
     m_layout->setSpacing(6);
-    m_layout->setAlignment(Qt::AlignCenter);
     m_iconLabel->setFixedSize(32, 32);
     m_iconLabel->setObjectName(QStringLiteral("FileDropArea_uploadLabelIcon"));
     m_hintLabel->setObjectName(QStringLiteral("FileDropArea_hintLabel"));
@@ -51,9 +50,11 @@ void FileDropArea::buildLayout()
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignCenter);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // The texts take the zone's whole width and centre their lines: a label held at its size hint wraps
+        // early and its last lines are cut.
         if (label != m_iconLabel)
             label->setWordWrap(true);
-        m_layout->addWidget(label, 0, Qt::AlignHCenter);
+        m_layout->addWidget(label, 0, label == m_iconLabel ? Qt::AlignHCenter : Qt::Alignment());
     }
     m_layout->addStretch();
 }

@@ -20,6 +20,7 @@
 #include "SoundCardDevicePage.h"
 #include "SoundCardDialogs.h"
 #include "StyledListWidget.h"
+#include "TwsDevicePage.h"
 #include "ShellNotices.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
@@ -155,6 +156,59 @@ private slots:
         QVERIFY(page->settingsList->item(3)->isHidden());
         QVERIFY(!page->settingsList->item(4)->isHidden());
         QVERIFY(!page->volumeBlockAt->isHidden());
+        window.cleanupBeforeExit();
+    }
+
+    // A theme switch with a product connected redraws its picture on every page that shows one, at once.
+    void themeSwitchRedrawsEveryProductPicture()
+    {
+        DatabaseManager::instance()->setCurrentTheme(0);
+        MainWindow::Options options;
+        options.updateCheckDelayMs = -1;
+        options.systemDark = [] { return false; };
+        MainWindow window(options);
+        auto *pages = dynamic_cast<DevicePages *>(&window.devicePages());
+        QVERIFY(pages && pages->dacPage() && pages->twsPage());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        SimHidBus::instance().plug(std::make_shared<SimDspDongle>(0x43D4, 3));
+
+        const QVector<QPair<const char *, QLabel *>> labels {
+            { "home", window.homePage()->productPicture() },
+            { "device page", pages->dacPage()->productPicture },
+            { "earphone page", pages->twsPage()->productPicture },
+            { "firmware page", window.findChild<QLabel *>(QStringLiteral("qlabel_upgrade_device_pic")) },
+        };
+        const auto pictures = [&labels] {
+            QVector<QImage> images;
+            for (const auto &label : labels)
+                images << label.second->pixmap(Qt::ReturnByValue).toImage();
+            return images;
+        };
+        const auto allShown = [&pictures] {
+            const QVector<QImage> images = pictures();
+            return std::none_of(images.cbegin(), images.cend(), [](const QImage &image) { return image.isNull(); });
+        };
+        QVERIFY(TestHelpers::waitUntil(allShown, 10000));
+        const QVector<QImage> light = pictures();
+
+        window.switchTheme(1);
+        const auto changed = [&] {
+            const QVector<QImage> now = pictures();
+            for (int i = 0; i < labels.size(); ++i) {
+                if (now.at(i).isNull() || now.at(i) == light.at(i))
+                    return false;
+            }
+            return true;
+        };
+        if (!TestHelpers::waitUntil(changed)) {
+            const QVector<QImage> now = pictures();
+            for (int i = 0; i < labels.size(); ++i)
+                QVERIFY2(!now.at(i).isNull() && now.at(i) != light.at(i), labels.at(i).first);
+        }
+
+        window.switchTheme(0);
+        QVERIFY(TestHelpers::waitUntil([&] { return pictures() == light; }));
         window.cleanupBeforeExit();
     }
 

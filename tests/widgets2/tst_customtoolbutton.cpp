@@ -164,6 +164,8 @@ private slots:
         auto *selector = new CustomToolButton(&window);
         selector->move(10, 10);
         selector->addItems({ QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") });
+        // Rows without extra height, as the sheets give this list.
+        selector->findChild<StyledListWidget *>()->setItemPlusHeight(0);
         window.show();
         QSignalSpy activated(selector, &CustomToolButton::activated);
 

@@ -2530,7 +2530,7 @@ The Q range is %3~%4, with one decimal place. The smaller the Q, the wider the c
     </message>
     <message>
         <source>未连接</source>
-        <translation>Not connected</translation>
+        <translation>Disconnected</translation>
     </message>
 </context>
 <context>
@@ -2683,11 +2683,11 @@ The Q range is %3~%4, with one decimal place. The smaller the Q, the wider the c
     </message>
     <message>
         <source>通透模式</source>
-        <translation>Transparency mode</translation>
+        <translation>Transparency</translation>
     </message>
     <message>
         <source>降噪模式</source>
-        <translation>Noise cancelling mode</translation>
+        <translation>ANC</translation>
     </message>
     <message>
         <source>左耳电量</source>
@@ -2787,7 +2787,7 @@ The Q range is %3~%4, with one decimal place. The smaller the Q, the wider the c
     </message>
     <message>
         <source>任意耳</source>
-        <translation>Either earphone</translation>
+        <translation>Either ear</translation>
     </message>
     <message>
         <source>单击</source>

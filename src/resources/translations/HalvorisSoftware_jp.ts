@@ -2683,11 +2683,11 @@ Q値の設定範囲は%3~%4で、小数点以下は1桁までです。Q値が小
     </message>
     <message>
         <source>通透模式</source>
-        <translation>外音取り込みモード</translation>
+        <translation>外音取り込み</translation>
     </message>
     <message>
         <source>降噪模式</source>
-        <translation>ノイズキャンセリングモード</translation>
+        <translation>ノイズキャンセル</translation>
     </message>
     <message>
         <source>左耳电量</source>
@@ -2787,7 +2787,7 @@ Q値の設定範囲は%3~%4で、小数点以下は1桁までです。Q値が小
     </message>
     <message>
         <source>任意耳</source>
-        <translation>どちらのイヤホンでも</translation>
+        <translation>どちらでも</translation>
     </message>
     <message>
         <source>单击</source>

@@ -20,6 +20,7 @@
 #include "SwitchButtonWidget.h"
 #include "USBDevice/AudioHidCtrl.h"
 #include "WorkspaceAutoSave.h"
+#include "VersionString.h"
 
 #include "ClickableLabel.h"
 #include "RoundedProgressBar.h"
@@ -159,7 +160,7 @@ void SoundCardConsole::showDeviceInformation(const QString &hardwareVersion, con
 
 void SoundCardConsole::showDeviceInfo(const SoundCardDeviceInfo &info)
 {
-    showDeviceInformation(QStringLiteral("v") + info.controllerFirmwareVersion, info.serialNumber);
+    showDeviceInformation(versionLabelText(info.controllerFirmwareVersion), info.serialNumber);
 }
 
 void SoundCardConsole::showFirmwareVersion(int usbRevision)

@@ -13,6 +13,7 @@
 #include "SideBar.h"
 #include "SoundCardConsole.h"
 #include "SoundCardDialogs.h"
+#include "FittedPicture.h"
 #include "StyledListWidget.h"
 #include "SwitchButton.h"
 #include "SwitchButtonWidget.h"
@@ -548,18 +549,14 @@ void SoundCardDevicePage::showDeviceInformation(const QString &hardwareVersion, 
 
 void SoundCardDevicePage::setProductPixmap(const QPixmap &picture)
 {
-    m_label_scdev_product_pix->setPixmap(picture);
+    FittedPicture::show(m_label_scdev_product_pix, picture);
 }
 
 void SoundCardDevicePage::showRoundLogo()
 {
     const QPixmap logo(QStringLiteral(":/icons/halvoris_res_logo/ic_round_logo.png"));
-    QSize bounds = m_label_scdev_product_pix->size();
-    // A page never shown has no size yet: the logo keeps its own.
-    if (!m_label_scdev_product_pix->isVisible() || bounds.isEmpty())
-        bounds = logo.size();
     if (!logo.isNull())
-        m_label_scdev_product_pix->setPixmap(logo.scaled(bounds, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        FittedPicture::show(m_label_scdev_product_pix, logo);
     static const int stretches[] = { 6, 5, 4 };
     for (int column = 0; column < 3; ++column)
         m_hlayout_scdev_device->setStretch(column, stretches[column]);
