@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QLocale>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <functional>

@@ -1,5 +1,7 @@
 #include "AutoGainCheckDialog.h"
 
+#include "WrappedLabelHeight.h"
+
 #include <QConicalGradient>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -188,15 +190,14 @@ void AutoGainCheckDialog::setSubText(const QString &text)
 void AutoGainCheckDialog::fitHeightToTexts()
 {
     // A layout does not grow a window for wrapped lines: a text that needs a third line in some language would be
-    // cut. The dialog keeps its width and grows as tall as its texts need at that width.
+    // cut. Each text asks for the height of its lines at the dialog's width, and the dialog grows to hold them.
     QLayout *box = layout();
-    if (!box || !box->hasHeightForWidth())
+    if (!box)
         return;
-    // The texts' fonts may have just changed with the sheet.
-    box->invalidate();
-    const int needed = box->totalHeightForWidth(width());
-    if (needed > height())
-        resize(width(), needed);
+    const QMargins margins = box->contentsMargins();
+    const int textWidth = width() - margins.left() - margins.right();
+    for (QLabel *text : { m_mainText, m_subText })
+        text->setMinimumHeight(wrappedLabelHeight(text, textWidth));
 }
 
 void AutoGainCheckDialog::showEvent(QShowEvent *event)

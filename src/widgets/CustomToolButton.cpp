@@ -190,6 +190,7 @@ void CustomToolButton::updateListHeight()
 {
     // Rows are their size hint plus the list's extra height (set by the sheet per list).
     const int rowHeight = GLOB_RowHeight + m_listWidget->itemPlusHeight();
-    m_listWidget->setFixedHeight(qBound(GLOB_MinListHeight, m_listWidget->count() * rowHeight + 10, GLOB_MaxListHeight));
+    m_listWidget->setFixedHeight(
+        qBound(GLOB_MinListHeight, m_listWidget->count() * rowHeight + 10, GLOB_MaxListHeight));
     m_menu->adjustSize();
 }

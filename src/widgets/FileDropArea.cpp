@@ -1,6 +1,7 @@
 #include "FileDropArea.h"
 
 #include "StyleSheetBackground.h"
+#include "WrappedLabelHeight.h"
 
 #include <QDragEnterEvent>
 #include <QFileDialog>
@@ -59,6 +60,21 @@ void FileDropArea::buildLayout()
     m_layout->addStretch();
 }
 
+void FileDropArea::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitTextHeights();
+}
+
+void FileDropArea::fitTextHeights()
+{
+    // Each wrapped text asks for the height of its lines at the zone's width, so none is cut short.
+    const QMargins margins = m_layout->contentsMargins();
+    const int textWidth = width() - margins.left() - margins.right();
+    for (QLabel *label : { m_hintLabel, m_subHintLabel, m_fileLabel })
+        label->setMinimumHeight(wrappedLabelHeight(label, textWidth));
+}
+
 void FileDropArea::refreshLabels()
 {
     const bool none = m_selectedFile.isEmpty();
@@ -72,6 +88,7 @@ void FileDropArea::refreshLabels()
     } else {
         m_fileLabel->setText(QFileInfo(m_selectedFile).fileName());
     }
+    fitTextHeights();
 }
 
 void FileDropArea::setHintText(const QString &text)

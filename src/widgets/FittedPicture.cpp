@@ -18,8 +18,9 @@ void FittedPicture::show(QLabel *label, const QPixmap &picture)
     if (!fitting)
         fitting = new FittedPicture(label);
     fitting->m_source = picture;
-    // Its own size is the label's to take from the layout.
-    label->setMinimumSize(1, 1);
+    // Its own size is the label's to take from the layout (within a minimum its owner gave it).
+    if (label->minimumSize().isNull())
+        label->setMinimumSize(1, 1);
     fitting->refit();
 }
 
@@ -37,7 +38,7 @@ bool FittedPicture::eventFilter(QObject *watched, QEvent *event)
 
 void FittedPicture::refit()
 {
-    const QSize room = m_label->contentsRect().size().boundedTo(m_source.size());
+    const QSize room = m_label->contentsRect().size();
     // Nothing to show, or no room yet: the picture comes with the label's first real size.
     if (m_source.isNull() || room.width() < 2 || room.height() < 2) {
         m_label->clear();

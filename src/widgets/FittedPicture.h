@@ -5,7 +5,7 @@
 
 class QLabel;
 
-// Shows a picture in a label scaled to fit inside it (aspect ratio kept, never enlarged) and keeps it fitted as
+// Shows a picture in a label scaled to fit inside it (aspect ratio kept) and keeps it fitted as
 // the label is resized. The label no longer asks its layout for the picture's own size, so a large picture
 // neither pushes its neighbours aside nor shows only its middle.
 class FittedPicture : public QObject

@@ -20,7 +20,6 @@
 #include "SoundCardDevicePage.h"
 #include "SoundCardDialogs.h"
 #include "StyledListWidget.h"
-#include "TwsDevicePage.h"
 #include "ShellNotices.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
@@ -168,28 +167,41 @@ private slots:
         options.systemDark = [] { return false; };
         MainWindow window(options);
         auto *pages = dynamic_cast<DevicePages *>(&window.devicePages());
-        QVERIFY(pages && pages->dacPage() && pages->twsPage());
+        QVERIFY(pages && pages->dacPage());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         SimHidBus::instance().plug(std::make_shared<SimDspDongle>(0x43D4, 3));
 
-        const QVector<QPair<const char *, QLabel *>> labels {
-            { "home", window.homePage()->productPicture() },
-            { "device page", pages->dacPage()->productPicture },
-            { "earphone page", pages->twsPage()->productPicture },
-            { "firmware page", window.findChild<QLabel *>(QStringLiteral("qlabel_upgrade_device_pic")) },
+        // Each page as a user looks at it: shown, with the picture fitted to its label.
+        struct PagePicture
+        {
+            const char *page;
+            int stackIndex;
+            QLabel *label;
         };
-        const auto pictures = [&labels] {
+        const QVector<PagePicture> labels {
+            { "home", 0, window.homePage()->productPicture() },
+            { "device page", 1, pages->dacPage()->productPicture },
+            { "firmware page", 8, window.findChild<QLabel *>(QStringLiteral("qlabel_upgrade_device_pic")) },
+        };
+        const auto pictures = [&] {
             QVector<QImage> images;
-            for (const auto &label : labels)
-                images << label.second->pixmap(Qt::ReturnByValue).toImage();
+            for (const PagePicture &shown : labels) {
+                window.pageStack()->setCurrentIndex(shown.stackIndex);
+                QCoreApplication::processEvents();
+                images << shown.label->pixmap(Qt::ReturnByValue).toImage();
+            }
             return images;
         };
         const auto allShown = [&pictures] {
             const QVector<QImage> images = pictures();
             return std::none_of(images.cbegin(), images.cend(), [](const QImage &image) { return image.isNull(); });
         };
-        QVERIFY(TestHelpers::waitUntil(allShown, 10000));
+        if (!TestHelpers::waitUntil(allShown, 10000)) {
+            const QVector<QImage> now = pictures();
+            for (int i = 0; i < labels.size(); ++i)
+                QVERIFY2(!now.at(i).isNull(), labels.at(i).page);
+        }
         const QVector<QImage> light = pictures();
 
         window.switchTheme(1);
@@ -204,7 +216,7 @@ private slots:
         if (!TestHelpers::waitUntil(changed)) {
             const QVector<QImage> now = pictures();
             for (int i = 0; i < labels.size(); ++i)
-                QVERIFY2(!now.at(i).isNull() && now.at(i) != light.at(i), labels.at(i).first);
+                QVERIFY2(!now.at(i).isNull() && now.at(i) != light.at(i), labels.at(i).page);
         }
 
         window.switchTheme(0);

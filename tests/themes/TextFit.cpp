@@ -45,7 +45,7 @@ QSize textSize(const QFont &font, const QString &text)
     for (const QString &line : lines)
         width = qMax(width, metrics.horizontalAdvance(line));
     const int ink = metrics.tightBoundingRect(lines.first()).height();
-    return { width, lines.size() == 1 ? ink : metrics.lineSpacing() * (lines.size() - 1) + ink };
+    return { width, lines.size() == 1 ? ink : metrics.height() * (lines.size() - 1) + ink };
 }
 
 QString describe(const QWidget *widget, const QString &text, const QSize &needed, const QSize &available)
@@ -70,8 +70,8 @@ QString labelFault(const QLabel *label)
         return QString();
     const int margin = label->margin();
     const QSize available = label->contentsRect().adjusted(margin, margin, -margin, -margin).size();
-    const bool rich = label->textFormat() == Qt::RichText
-        || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+    const bool rich
+        = label->textFormat() == Qt::RichText || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
     QSize needed;
     if (rich) {
         QTextDocument document;
@@ -82,11 +82,11 @@ QString labelFault(const QLabel *label)
             document.setTextWidth(available.width());
         needed = QSize(qCeil(label->wordWrap() ? 0 : document.idealWidth()), qCeil(document.size().height()));
     } else if (label->wordWrap()) {
-        // The wrapped lines' boxes, the last one counted by its ink as a single line is.
+        // The wrapped lines as the label lays them out; the last line's descent may be left blank.
         const QFontMetrics metrics(label->font());
-        const int boxes = label->heightForWidth(label->width()) - (label->height() - available.height());
-        const int lines = qMax(1, qRound(double(boxes) / metrics.lineSpacing()));
-        needed = QSize(0, (lines - 1) * metrics.lineSpacing() + metrics.tightBoundingRect(text).height());
+        const QRect boxes = metrics.boundingRect(QRect(0, 0, available.width(), 100000),
+                                                 int(label->alignment()) | Qt::TextWordWrap, text);
+        needed = QSize(0, boxes.height() - metrics.descent());
     } else {
         // A label with a buddy shows its mnemonic underlined, not its "&".
         needed = textSize(label->font(), label->buddy() ? plainText(text) : text);
@@ -105,8 +105,7 @@ QString buttonFault(QAbstractButton *button)
     QSize available;
     if (auto *tool = qobject_cast<QToolButton *>(button)) {
         const QSize hint = tool->sizeHint();
-        return hint.width() <= tool->width() + GLOB_Slack ? QString()
-                                                          : describe(tool, text, hint, tool->size());
+        return hint.width() <= tool->width() + GLOB_Slack ? QString() : describe(tool, text, hint, tool->size());
     }
     QStyleOptionButton option;
     option.initFrom(button);

@@ -192,7 +192,8 @@ private slots:
             dialog.setCheckState(state);
             dialog.show();
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-            const QString where = QStringLiteral("state %1: %2 x %3").arg(int(state)).arg(dialog.width()).arg(dialog.height());
+            const QString where
+                = QStringLiteral("state %1: %2 x %3").arg(int(state)).arg(dialog.width()).arg(dialog.height());
             QVERIFY2(dialog.width() == 360 && dialog.height() >= 310, qPrintable(where));
             auto *main = dialog.findChild<QLabel *>(QStringLiteral("autogain_main_text"));
             QCOMPARE(main->font().pixelSize(), 18);

@@ -80,7 +80,10 @@ QString rowsFault(QWidget *popup, StyledListWidget *list, int maxListHeight)
     else if (needed > maxListHeight && list->verticalScrollBar()->maximum() <= 0)
         fault = QStringLiteral("%1 px of rows do not scroll").arg(needed);
     else if (needed <= maxListHeight && list->viewport()->height() < needed)
-        fault = QStringLiteral("%1 rows of %2 px in %3 px").arg(list->count()).arg(needed).arg(list->viewport()->height());
+        fault = QStringLiteral("%1 rows of %2 px in %3 px")
+                    .arg(list->count())
+                    .arg(needed)
+                    .arg(list->viewport()->height());
     popup->hide();
     return fault;
 }
@@ -157,8 +160,8 @@ std::vector<std::pair<QString, std::unique_ptr<QWidget>>> makeDialogs(const QStr
     progress->setStatusText(QObject::tr("固件下载中..."));
     progress->setProgress(42, 100);
     dialogs.emplace_back(QStringLiteral("AlertboxProgressDialog"), std::move(progress));
-    for (auto state : { AutoGainCheckDialog::StateIdle, AutoGainCheckDialog::StateChecking,
-                        AutoGainCheckDialog::StateFailure }) {
+    for (auto state :
+         { AutoGainCheckDialog::StateIdle, AutoGainCheckDialog::StateChecking, AutoGainCheckDialog::StateFailure }) {
         auto gain = std::make_unique<AutoGainCheckDialog>();
         gain->setChannelName(QStringLiteral("Input 1"));
         gain->setCheckState(state);
@@ -187,7 +190,8 @@ void report(const QStringList &faults)
 {
     for (const QString &fault : faults)
         qWarning("%s", qPrintable(fault));
-    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, the first: ").arg(faults.size()) + faults.value(0)));
+    QVERIFY2(faults.isEmpty(),
+             qPrintable(QStringLiteral("%1 faults, the first: ").arg(faults.size()) + faults.value(0)));
 }
 
 std::unique_ptr<MainWindow> makeWindow()
@@ -264,6 +268,8 @@ private slots:
             QCOMPARE(loadGlobalStyle(QStringLiteral(":/styles/stylesheet-normal-%1.qss").arg(QLatin1String(theme))), 0);
             for (int page = 0; page < stack->count(); ++page) {
                 stack->setCurrentIndex(page);
+                // The page's layouts settle over a pass or two of the event loop.
+                QCoreApplication::processEvents();
                 QCoreApplication::processEvents();
                 for (const QString &fault : TextFit::faults(window.get()))
                     faults << QStringLiteral("%1 page %2: %3").arg(QLatin1String(theme)).arg(page).arg(fault);
@@ -272,7 +278,8 @@ private slots:
                 dialog->show();
                 QCoreApplication::processEvents();
                 for (const QString &fault : TextFit::faults(dialog))
-                    faults << QStringLiteral("%1 %2: %3").arg(QLatin1String(theme), QLatin1String(dialog->metaObject()->className()), fault);
+                    faults << QStringLiteral("%1 %2: %3")
+                                  .arg(QLatin1String(theme), QLatin1String(dialog->metaObject()->className()), fault);
                 dialog->hide();
             }
         }
@@ -292,9 +299,10 @@ private slots:
             QCoreApplication::processEvents();
             const QColor text = edit.palette().color(QPalette::Text);
             const QColor hint = edit.palette().color(QPalette::PlaceholderText);
-            QVERIFY2(hint.rgb() == text.rgb() && hint.alphaF() < 0.6 * text.alphaF(),
-                     qPrintable(QStringLiteral("%1: %2 on %3").arg(QLatin1String(theme), hint.name(QColor::HexArgb),
-                                                                  text.name(QColor::HexArgb))));
+            QVERIFY2(
+                hint.rgb() == text.rgb() && hint.alphaF() < 0.6 * text.alphaF(),
+                qPrintable(QStringLiteral("%1: %2 on %3")
+                               .arg(QLatin1String(theme), hint.name(QColor::HexArgb), text.name(QColor::HexArgb))));
         }
     }
 
@@ -316,9 +324,10 @@ private slots:
                 for (const QString &fault : TextFit::faults(dialog))
                     faults << QStringLiteral("%1 %2: %3").arg(QLatin1String(theme), made.first, fault);
                 if (language == QLatin1String("zh"))
-                    TestHelpers::saveLook(dialog, QStringLiteral("dialog_%1_%2")
-                                                      .arg(made.first,
-                                                           QLatin1String(qstrcmp(theme, "white") == 0 ? "light" : "dark")));
+                    TestHelpers::saveLook(
+                        dialog,
+                        QStringLiteral("dialog_%1_%2")
+                            .arg(made.first, QLatin1String(qstrcmp(theme, "white") == 0 ? "light" : "dark")));
             }
         }
         report(faults);

@@ -135,8 +135,8 @@ private slots:
     // On the two screens the program is looked at on, with the dongle's product on the pages that show one.
     void picturesOfEveryPageInBothThemes()
     {
-        QVERIFY(TestHelpers::waitUntil([this] { return m_window->devicePages().deviceTypeCounts().value(2) == 1; },
-                                       10000));
+        QVERIFY(
+            TestHelpers::waitUntil([this] { return m_window->devicePages().deviceTypeCounts().value(2) == 1; }, 10000));
         QStackedWidget *stack = m_window->pageStack();
         for (const QSize &screen : { QSize(1707, 960), QSize(1920, 1080) }) {
             m_window->resize(screen);
@@ -146,12 +146,12 @@ private slots:
                 for (int page = 0; page < stack->count(); ++page) {
                     stack->setCurrentIndex(page);
                     QCoreApplication::processEvents();
-                    const QString path = TestHelpers::saveLook(
-                        m_window.get(),
-                        QStringLiteral("window_page%1_%2_%3")
-                            .arg(page, 2, 10, QLatin1Char('0'))
-                            .arg(QLatin1String(qstrcmp(theme, "white") == 0 ? "light" : "dark"))
-                            .arg(screen.width()));
+                    const QString path
+                        = TestHelpers::saveLook(m_window.get(),
+                                                QStringLiteral("window_page%1_%2_%3")
+                                                    .arg(page, 2, 10, QLatin1Char('0'))
+                                                    .arg(QLatin1String(qstrcmp(theme, "white") == 0 ? "light" : "dark"))
+                                                    .arg(screen.width()));
                     QVERIFY(QFileInfo::exists(path));
                 }
             }
@@ -180,11 +180,12 @@ private slots:
                 for (int page = 9; page < 13; ++page) {
                     stack->setCurrentIndex(page);
                     QCoreApplication::processEvents();
-                    QVERIFY(QFileInfo::exists(TestHelpers::saveLook(
-                        m_window.get(), QStringLiteral("window_soundcard_page%1_%2_%3")
-                                            .arg(page)
-                                            .arg(QLatin1String(qstrcmp(theme, "white") == 0 ? "light" : "dark"))
-                                            .arg(screen.width()))));
+                    QVERIFY(QFileInfo::exists(
+                        TestHelpers::saveLook(m_window.get(),
+                                              QStringLiteral("window_soundcard_page%1_%2_%3")
+                                                  .arg(page)
+                                                  .arg(QLatin1String(qstrcmp(theme, "white") == 0 ? "light" : "dark"))
+                                                  .arg(screen.width()))));
                 }
             }
         }

@@ -112,10 +112,15 @@ QWidget *FirmwareUpgradePage::createDeviceCard()
 
     m_devicePicture = namedLabel(QStringLiteral("qlabel_upgrade_device_pic"));
     // 300 x 300 where the window is tall enough; smaller on a short one, never over the version rows below.
+    m_devicePicture->setMinimumSize(160, 160);
     m_devicePicture->setMaximumSize(300, 300);
     m_devicePicture->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_devicePicture->setAlignment(Qt::AlignCenter);
-    layout->addWidget(m_devicePicture, 1, Qt::AlignHCenter);
+    auto *pictureRow = new QHBoxLayout;
+    pictureRow->addStretch();
+    pictureRow->addWidget(m_devicePicture, 1);
+    pictureRow->addStretch();
+    layout->addLayout(pictureRow, 1);
     layout->addWidget(createVersionRows());
     addDropShadow(card, SHADOW_BLUR, SHADOW_ALPHA);
     return card;

@@ -2687,7 +2687,7 @@ Q値の設定範囲は%3~%4で、小数点以下は1桁までです。Q値が小
     </message>
     <message>
         <source>降噪模式</source>
-        <translation>ノイズキャンセル</translation>
+        <translation>ノイキャン</translation>
     </message>
     <message>
         <source>左耳电量</source>

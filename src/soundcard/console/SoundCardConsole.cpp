@@ -19,8 +19,8 @@
 #include "SoundCardWorkspace.h"
 #include "SwitchButtonWidget.h"
 #include "USBDevice/AudioHidCtrl.h"
-#include "WorkspaceAutoSave.h"
 #include "VersionString.h"
+#include "WorkspaceAutoSave.h"
 
 #include "ClickableLabel.h"
 #include "RoundedProgressBar.h"

@@ -6,6 +6,7 @@
 #include "CustomMenu.h"
 #include "DevicePagesPort.h"
 #include "DeviceSettingsMath.h"
+#include "FittedPicture.h"
 #include "ListRowHeight.h"
 #include "OverlayScrollArea.h"
 #include "RoundedProgressBar.h"
@@ -13,7 +14,6 @@
 #include "SideBar.h"
 #include "SoundCardConsole.h"
 #include "SoundCardDialogs.h"
-#include "FittedPicture.h"
 #include "StyledListWidget.h"
 #include "SwitchButton.h"
 #include "SwitchButtonWidget.h"
@@ -176,7 +176,8 @@ QWidget *SoundCardDevicePage::buildColumn1()
     m_label_scdev_product_pix->setAlignment(Qt::AlignCenter);
     m_label_scdev_product_pix->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     QObject::connect(m_label_scdev_product_pix, &ClickableLabel::clicked, [this] { onScdevProductPixClicked(); });
-    layout->addWidget(m_label_scdev_product_pix);
+    // The picture takes the room above the settings, not the spacers around it.
+    layout->addWidget(m_label_scdev_product_pix, 1);
     layout->addStretch();
 
     QList<QWidget *> asioRows;
