@@ -480,6 +480,10 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
         <translation>No device connected</translation>
     </message>
     <message>
+        <source>当前设备不支持音效调节</source>
+        <translation>This device does not support EQ tuning</translation>
+    </message>
+    <message>
         <source>开启灯光成功</source>
         <translation>Lights turned on</translation>
     </message>

@@ -480,6 +480,10 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
         <translation>當前尚未連接裝置</translation>
     </message>
     <message>
+        <source>当前设备不支持音效调节</source>
+        <translation>當前裝置不支援音效調節</translation>
+    </message>
+    <message>
         <source>开启灯光成功</source>
         <translation>開啓燈光成功</translation>
     </message>
