@@ -8,10 +8,11 @@
 #include "SoundCardConsole.h"
 #include "SoundEffectPages.h"
 
-void registerFeatureAreas(AreaRegistry &registry, AppShell &shell, QWidget *window)
+void registerFeatureAreas(AreaRegistry &registry, AppShell &shell, QWidget *window,
+                          const DevicePages::Options &deviceOptions)
 {
     Q_UNUSED(window)
-    DevicePages *devicePages = registry.add(std::make_unique<DevicePages>(shell));
+    DevicePages *devicePages = registry.add(std::make_unique<DevicePages>(shell, deviceOptions));
     QObject::connect(devicePages, &DevicePages::homeProductPictureChanged, devicePages,
                      [&shell](const QPixmap &picture) { shell.showHomeProductPicture(picture); });
     QObject::connect(devicePages, &DevicePages::trayToolTipChanged, devicePages,
