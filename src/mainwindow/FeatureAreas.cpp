@@ -8,11 +8,11 @@
 #include "SoundCardConsole.h"
 #include "SoundEffectPages.h"
 
-void registerFeatureAreas(AreaRegistry &registry, AppShell &shell, QWidget *window,
-                          const DevicePages::Options &deviceOptions)
+namespace {
+
+void registerAreas(AreaRegistry &registry, AppShell &shell, const DevicePages::Options &devicePagesOptions)
 {
-    Q_UNUSED(window)
-    DevicePages *devicePages = registry.add(std::make_unique<DevicePages>(shell, deviceOptions));
+    DevicePages *devicePages = registry.add(std::make_unique<DevicePages>(shell, devicePagesOptions));
     QObject::connect(devicePages, &DevicePages::homeProductPictureChanged, devicePages,
                      [&shell](const QPixmap &picture) { shell.showHomeProductPicture(picture); });
     QObject::connect(devicePages, &DevicePages::trayToolTipChanged, devicePages,
@@ -25,4 +25,18 @@ void registerFeatureAreas(AreaRegistry &registry, AppShell &shell, QWidget *wind
     registry.add(std::make_unique<SoundCardConsole>(shell));
     registry.add(std::make_unique<CloudPages>(shell));
     registry.add(std::make_unique<FirmwarePages>(shell));
+}
+
+} // namespace
+
+void registerFeatureAreas(AreaRegistry &registry, AppShell &shell, QWidget *)
+{
+    registerAreas(registry, shell, DevicePages::Options());
+}
+
+std::function<void(AreaRegistry &, AppShell &, QWidget *)> featureAreasWith(const DevicePages::Options &devicePages)
+{
+    return [devicePages](AreaRegistry &registry, AppShell &shell, QWidget *) {
+        registerAreas(registry, shell, devicePages);
+    };
 }

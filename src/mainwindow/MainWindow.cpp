@@ -106,10 +106,7 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     m_update = new AppUpdate(*this, std::move(updateHooks), this);
     connect(m_settings, &SettingsPage::checkVersionRequested, this,
             [this] { m_update->checkVersionClicked(m_settings->checkVersionButton(), m_progress_dialog_app_update); });
-    const AreaSetup ownAreas = [](AreaRegistry &registry, AppShell &shell, QWidget *window) {
-        registerFeatureAreas(registry, shell, window);
-    };
-    (options.areas ? options.areas : ownAreas)(m_areas, *this, this);
+    (options.areas ? options.areas : AreaSetup(registerFeatureAreas))(m_areas, *this, this);
     if (const char *port = m_areas.unansweredPort(); *port)
         qFatal("the window's set-up left %s without an area", port);
     for (const auto &area : m_areas.areas())

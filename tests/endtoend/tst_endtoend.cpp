@@ -30,6 +30,7 @@
 #include "SoundCardConsole.h"
 #include "SoundCardDevicePage.h"
 #include "SoundCardDialogs.h"
+#include "SoundCardOutputPage.h"
 #include "StyledListWidget.h"
 #include "SwitchButton.h"
 #include "TestHelpers.h"
@@ -37,6 +38,7 @@
 #include "TextIconButton.h"
 #include "TwsDevicePage.h"
 #include "USBDevice/GervaHid.h"
+#include "WorkspaceAutoSave.h"
 
 #include <QDir>
 #include <QFile>
@@ -128,11 +130,9 @@ MainWindow::Options windowWithPorts(std::shared_ptr<const BluetoothPortSource> p
     MainWindow::Options options;
     options.updateCheckDelayMs = -1;
     options.notices = std::move(notices);
-    options.areas = [ports](AreaRegistry &registry, AppShell &shell, QWidget *window) {
-        DevicePages::Options devices;
-        devices.bluetoothPorts = ports;
-        registerFeatureAreas(registry, shell, window, devices);
-    };
+    DevicePages::Options devices;
+    devices.bluetoothPorts = std::move(ports);
+    options.areas = featureAreasWith(devices);
     return options;
 }
 
@@ -283,6 +283,35 @@ private slots:
         emit console->devicePage()->m_pbtn_scdev_save_config->clicked();
         QCOMPARE(notices->toasts.last(), QObject::tr("已保存到设备并同步预设文件"));
         QVERIFY(card.control().commands().contains(QByteArray("\xB1\x0A\x00\x00", 4)));
+        window.cleanupBeforeExit();
+    }
+
+    void muteOnALinkedOutputStartsTheAutoSave()
+    {
+        QTemporaryDir appDir;
+        MainWindow::Options options;
+        options.updateCheckDelayMs = -1;
+        options.notices = std::make_shared<RecordingNotices>();
+        options.applicationDir = appDir.path();
+        MainWindow window(options);
+        auto *console = dynamic_cast<SoundCardConsole *>(&window.soundCard());
+        QVERIFY(console);
+        SimSoundCard card;
+        card.control().useModel(true);
+        QVERIFY(TestHelpers::waitUntil([&] { return console->state().m_config_scheme_paths.size() == 1; }, 10000));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.switchCurrDisplayWidget(11); // the output page, stack page 12
+
+        // The card just read is what the workspace holds.
+        console->autoSave().detectWorkspaceChange();
+        QVERIFY(!console->autoSave().isDirty());
+        // Output 1+2 starts linked: its S face was placed by the read-in, after the pages were watched.
+        QPushButton *mute = console->outputPage()->m_map_pbtn_output_muteS[0];
+        QVERIFY(mute->isVisible());
+        QTest::mouseClick(mute, Qt::LeftButton);
+        QCOMPARE(card.control().model().status.mid(38, 2), QByteArray("\x01\x01", 2));
+        QVERIFY(TestHelpers::waitUntil([&] { return console->autoSave().isDirty(); }));
         window.cleanupBeforeExit();
     }
 

@@ -3,6 +3,7 @@
 #include "BluetoothWatcher.h"
 
 #include "DeviceManager.h"
+#include "SupportedProducts.h"
 #include "UsbDeviceNaming.h"
 
 #include <QAbstractEventDispatcher>
@@ -15,33 +16,6 @@
 #include <mutex>
 
 namespace {
-
-struct SupportedProduct
-{
-    quint16 vendorId;
-    quint16 productId;
-    int interfaces[2];
-    int interfaceCount;
-    int eqPointCount;
-    bool reboots; // restarts after a save to flash or a firmware update
-};
-
-const SupportedProduct GLOB_SupportedProducts[] = {
-    { 0x31B2, 0x0111, { 2, 3 }, 2, 5, true },   { 0x31B2, 0x0119, { 2, 3 }, 2, 5, true },
-    { 0x31B2, 0x1112, { 2, 3 }, 2, 5, true },   { 0x31B2, 0x1113, { 2, 3 }, 2, 5, true },
-    { 0x31B2, 0x0113, { 2, 3 }, 2, 5, true },   { 0x31B2, 0x0101, { 2, 3 }, 2, 5, true },
-    { 0x31B2, 0x1119, { 2, 3 }, 2, 5, true },   { 0x31B2, 0x1124, { 2, 3 }, 2, 5, true },
-    { 0x31B2, 0x1121, { 2, 3 }, 2, 5, true },   { 0x31B2, 0x1123, { 2, 3 }, 2, 5, true },
-    { 0x3302, 0x43D4, { 2, 3 }, 2, 8, false },  { 0x3302, 0xF3D4, { 2, 3 }, 2, 8, false },
-    { 0x3302, 0x129D, { 2, 3 }, 2, 8, false },  { 0x3302, 0xC20C, { 2, 3 }, 2, 8, false },
-    { 0x3302, 0xC222, { 2, 3 }, 2, 8, false },  { 0x3302, 0xC23C, { 2, 3 }, 2, 8, false },
-    { 0x3302, 0xC226, { 2, 3 }, 2, 8, false },  { 0x3302, 0xC22A, { 2, 3 }, 2, 8, false },
-    { 0x3302, 0xC235, { 2, 3 }, 2, 8, false },  { 0x3302, 0x4307, { 0, 1 }, 2, 10, false },
-    { 0x3302, 0x4367, { 0, 1 }, 2, 10, false }, { 0x3302, 0x4381, { 0, 1 }, 2, 10, false },
-    { 0x2FC6, 0xF070, { 0, 2 }, 2, 0, false },  { 0x2FC6, 0xF072, { 0, 2 }, 2, 0, false },
-    { 0x2FC6, 0xF0F0, { 0, 2 }, 2, 0, false },  { 0x0666, 0x0888, { 0 }, 1, 0, false },
-    { 0x152A, 0x8979, { 4 }, 1, 0, false },
-};
 
 const QPair<const char *, int> GLOB_BluetoothNames[] = {
     { "HALVORIS-TAVI", 10 }, { "HALVORIS-TAVI i", 10 }, { "HALVORIS-TAVI ZY", 10 },
@@ -162,7 +136,7 @@ DeviceMonitorThread::~DeviceMonitorThread()
 
 void DeviceMonitorThread::initDeviceTables()
 {
-    for (const SupportedProduct &product : GLOB_SupportedProducts) {
+    for (const SupportedProduct &product : supportedProducts()) {
         for (int i = 0; i < product.interfaceCount; ++i)
             addSupportedDevice(product.vendorId, product.productId, product.interfaces[i], product.eqPointCount);
         if (product.reboots)

@@ -2391,6 +2391,10 @@ Dual DAC chips</translation>
         <translation>EQ applied</translation>
     </message>
     <message>
+        <source>该滤波器超出设备可实现范围，未写入</source>
+        <translation>The device cannot realise this filter; it was not written</translation>
+    </message>
+    <message>
         <source>Phone游戏音效</source>
         <translation>Phone Game EQ</translation>
     </message>

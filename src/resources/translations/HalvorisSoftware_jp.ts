@@ -2391,6 +2391,10 @@ HiFiインイヤーイヤホン</translation>
         <translation>サウンドをリアルタイムで適用しました</translation>
     </message>
     <message>
+        <source>该滤波器超出设备可实现范围，未写入</source>
+        <translation>このフィルターはデバイスで実現できる範囲を超えているため、書き込まれませんでした</translation>
+    </message>
+    <message>
         <source>Phone游戏音效</source>
         <translation>Phoneゲームサウンド</translation>
     </message>

@@ -2379,6 +2379,10 @@ HIFI入耳式耳机</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>该滤波器超出设备可实现范围，未写入</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Phone游戏音效</source>
         <translation type="unfinished"></translation>
     </message>

@@ -2391,6 +2391,10 @@ HIFI入耳式耳機</translation>
         <translation>實時應用音效成功</translation>
     </message>
     <message>
+        <source>该滤波器超出设备可实现范围，未写入</source>
+        <translation>該濾波器超出裝置可實現範圍，未寫入</translation>
+    </message>
+    <message>
         <source>Phone游戏音效</source>
         <translation>Phone遊戲音效</translation>
     </message>
