@@ -29,6 +29,9 @@ public:
     // The home page chose a DAC filter that the device took: the DAC page checks its filter button silently
     // and shows it; returns the button's text (empty when the page does not exist).
     virtual QString markDacFilter(int index) = 0;
+    // The device page's microphone and ADC gain sliders, ruler and limit labels take the family's range; a family
+    // without microphone settings leaves them as they are.
+    virtual void setMicGainRangeByDeviceFamily(int family) = 0;
     // Stores the current product's picture path in its product list entry.
     virtual void setCurrentProductPicture(const QString &path) = 0;
     // True when the current product is a register-protocol WENDMOOR2 or DRAVOM dongle.

@@ -72,6 +72,7 @@ public:
     int getCurrEarDeviceEQPointCount() const override;
     bool isWendmoor2ORDravom() const override;
     QString markDacFilter(int index) override;
+    void setMicGainRangeByDeviceFamily(int family) override;
     int getCurrFamilySideBar() const override;
     int devicePageForCurrentProduct() override;
     QWidget *productButton(int which) override;
@@ -129,6 +130,8 @@ public:
     void applyPendingSideBarSelection(SideBar *bar);
     void showCurrentEffectPage();
     void handleDeviceLinkStatusChanged(bool linked);
+    // The device page's curve follows the EQ being edited (frequencies, gains in dB).
+    void showEqCurve(const QVector<double> &xs, const QVector<double> &ys);
     // Adapts the window to the announced product (connected to signalDeviceConnSucc when the area starts).
     void slotUiShowOrHide(QSharedPointer<UsbDeviceInfo> info, int devStatus);
 

@@ -295,6 +295,7 @@ void SoundEffectPages::readDefultEqData()
 void SoundEffectPages::setEqRangeByDeviceFamily(int family)
 {
     m_panel->setRangesForFamily(family, this);
+    m_shell.devicePages().setMicGainRangeByDeviceFamily(family);
     if (!m_column->m_dsilider_dac_gain)
         return;
     switch (family) {
@@ -575,6 +576,7 @@ void SoundEffectPages::onSoundEffectItemSelected(int pageIndex, int itemIndex)
         m_eq.m_vec_dynamic_type[i] = type;
         m_panel->showType(i, type);
     }
+    m_shell.cloud().loadAuthorAvatar(item.userIconPath);
     refillBandRows(item, pageIndex);
 
     const int tag = sourceTagOf(pageIndex, itemIndex);

@@ -41,6 +41,7 @@ public:
     // FeatureArea
     QVector<PageBuilder> pageBuilders() override;
     void pageShown(int code) override;
+    QVector<PopupMenu> popupMenus() override;
 
     // SoundEffectPort
     void slotReplotEQ(int globGain = 0) override;

@@ -25,6 +25,7 @@ public:
         Q_UNUSED(index)
         return QString();
     }
+    void setMicGainRangeByDeviceFamily(int family) override { Q_UNUSED(family) }
     void setCurrentProductPicture(const QString &path) override { Q_UNUSED(path) }
     bool isWendmoor2ORDravom() const override { return false; }
     int getCurrFamilySideBar() const override { return 0; }
@@ -380,6 +381,7 @@ public:
         Q_UNUSED(text)
     }
     void onAutoEqClicked() override { }
+    void loadAuthorAvatar(const QString &url) override { Q_UNUSED(url) }
 };
 
 class NullFirmwarePort : public FirmwarePort
