@@ -49,6 +49,10 @@ public:
     // Sets the three remembered indices of the selected cloud EQ card to -1.
     virtual void resetEqListSelection() = 0;
 
+    // Fetches the author picture of a preset being applied into the sound-effect page's header (getImageAsync); the
+    // default head picture when it fails.
+    virtual void loadAuthorAvatar(const QString &url) = 0;
+
     // The stored frequency-response curve of an earphone model (frequency, level); empty when none.
     virtual QVector<QPointF> sourceCurve(const QString &modelName) const = 0;
 

@@ -20,6 +20,8 @@ public:
     virtual QString getCurrDeviceName() const = 0;
     // Device ids of the connected products, in the product list's order.
     virtual QStringList connectedProductIds() const = 0;
+    // True when the current product is a Bluetooth earphone whose serial link is open.
+    virtual bool currentEarphoneLinked() const = 0;
     // Page shown for navigation code 1: 1 the USB device page, 2 the Bluetooth earphone page.
     virtual int devicePageForCurrentProduct() = 0;
     // EQ band count of the current earphone or dongle.
@@ -27,6 +29,9 @@ public:
     // The home page chose a DAC filter that the device took: the DAC page checks its filter button silently
     // and shows it; returns the button's text (empty when the page does not exist).
     virtual QString markDacFilter(int index) = 0;
+    // The device page's microphone and ADC gain sliders, ruler and limit labels take the family's range; a family
+    // without microphone settings leaves them as they are.
+    virtual void setMicGainRangeByDeviceFamily(int family) = 0;
     // Stores the current product's picture path in its product list entry.
     virtual void setCurrentProductPicture(const QString &path) = 0;
     // True when the current product is a register-protocol WENDMOOR2 or DRAVOM dongle.

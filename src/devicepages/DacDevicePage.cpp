@@ -26,6 +26,7 @@
 #include <QListWidgetItem>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -387,8 +388,8 @@ QWidget *DacDevicePage::buildMicrophonePanel()
     title->setContentsMargins(0, 8, 0, 0);
     layout->addWidget(title);
     adcSlider = horizontalSlider(QStringLiteral("slider_adc_value"), -60, 12);
-    layout->addWidget(micBlock(adcValue, QStringLiteral("label_adc_value_show"),
-                               micScale(QStringLiteral("customscale_adc_mic"), -60, 12, 10, 2), adcSlider));
+    adcScale = micScale(QStringLiteral("customscale_adc_mic"), -60, 12, 10, 2);
+    layout->addWidget(micBlock(adcValue, QStringLiteral("label_adc_value_show"), adcScale, adcSlider));
     outer->addWidget(voice);
     static const char *const dbTexts[] = { "-60dB", "+12dB", "-15dB", "+15dB" };
     for (int i = 0; i < 4; ++i) {
@@ -596,6 +597,23 @@ QWidget *DacDevicePage::buildSubItemColumn()
         layout->addWidget(block);
     layout->addStretch(1);
     return column;
+}
+
+void DacDevicePage::setMicGainRange(const DacPageRules::MicGainRange &range)
+{
+    for (QSlider *slider : { adcSlider, micGainSlider }) {
+        // Narrowing moves a handle that stood outside; that is no choice of the user, so nothing is sent.
+        const QSignalBlocker blocker(slider);
+        slider->setRange(range.min, range.max);
+    }
+    adcScale->setRange(float(range.min), float(range.max));
+    adcScale->setMajorTickStep(float(range.majorStep));
+    adcScale->setMinorTickStep(float(range.minorStep));
+    const int labels = range.micLabels ? 4 : 2;
+    for (int i = 0; i < labels; i += 2) {
+        dbLabels[i]->setText(DacPageRules::gainLimitText(range.min));
+        dbLabels[i + 1]->setText(DacPageRules::gainLimitText(range.max));
+    }
 }
 
 void DacDevicePage::showSubItemBlock(int row)

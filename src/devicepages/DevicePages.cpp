@@ -11,6 +11,7 @@
 #include "DevicePass.h"
 #include "DevicePresetList.h"
 #include "EarphoneRefresh.h"
+#include "EqPlotBuilders.h"
 #include "FirmwarePort.h"
 #include "FittedPicture.h"
 #include "Globals.h"
@@ -106,6 +107,12 @@ QWidget *DevicePages::createTypecDevicePage()
     WidgetEventWatcher::watch(m_dacPage->effectNameCard, [this] { showCurrentEffectPage(); });
     WidgetEventWatcher::watch(m_dacPage->effectCardAt, [this] { showCurrentEffectPage(); });
     return m_dacPage;
+}
+
+void DevicePages::showEqCurve(const QVector<double> &xs, const QVector<double> &ys)
+{
+    if (m_dacPage)
+        updateCurvePoints(m_dacPage->eqPlot, xs, ys);
 }
 
 bool DevicePages::quickPresetsShown() const
@@ -323,6 +330,13 @@ QString DevicePages::markDacFilter(int index)
     const QString text = radio ? radio->text() : QString();
     m_dacPage->settingValues[1]->setText(text);
     return text;
+}
+
+void DevicePages::setMicGainRangeByDeviceFamily(int family)
+{
+    DacPageRules::MicGainRange range;
+    if (m_dacPage && DacPageRules::micGainRange(family, range))
+        m_dacPage->setMicGainRange(range);
 }
 
 int DevicePages::getCurrFamilySideBar() const

@@ -66,6 +66,14 @@ public:
     // Logs fatal signals (kind and faulting address) before the process ends.
     static void installCrashLogger();
 
+    // The steps before the application object: the crash logger and the fixed 96 dpi layout.
+    static void prepareProcess();
+
+    // The steps between the application object and the window: the program's version, fonts, the database, the
+    // interface language (its catalogue installed through translator, which must outlive the window) and the
+    // widget style. False when the fonts cannot be loaded.
+    static bool prepareApplication(QTranslator &translator, Language *language);
+
     // The whole start-up and the event loop; returns main's exit code.
     static int run(int argc, char *argv[]);
 };

@@ -154,6 +154,8 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     if (options.updateCheckDelayMs >= 0)
         QTimer::singleShot(options.updateCheckDelayMs, this, [this] { m_update->checkUpdateSoftVersion(m_progress_dialog); });
     logSeparator();
+    // A stored login whose token has not expired resumes without asking the cloud.
+    cloud().queryCurrUserLogin();
 }
 
 MainWindow::~MainWindow()
@@ -321,6 +323,11 @@ void MainWindow::showHomeEqThumbnail(bool thumbnail)
 void MainWindow::showHomeEqCurve(const QVector<double> &xs, const QVector<double> &ys)
 {
     m_home->showEqCurve(xs, ys);
+}
+
+void MainWindow::selectHomeFilter(int row, bool silently)
+{
+    m_home->selectFilterRow(row, silently);
 }
 
 void MainWindow::setTrayToolTip(const QString &text)

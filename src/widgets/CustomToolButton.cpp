@@ -127,6 +127,11 @@ void CustomToolButton::closeMenu()
         m_menu->close();
 }
 
+QWidget *CustomToolButton::dropDown() const
+{
+    return m_menu;
+}
+
 void CustomToolButton::insertItem(int index, const QString &text, const QVariant &userData)
 {
     if (index < 0 || index > m_items.size())

@@ -73,6 +73,7 @@ public:
         return QStringLiteral("bands%1").arg(gains.size());
     }
     void dropTacticalReserve() override { ++reserveDrops; }
+    void clickEqListTab(int tab) override { clickedTabs.append(tab); }
 
     QVector<QPair<int, int>> selected;
     QMap<int, QMap<int, SoundEffectItem>> pages;
@@ -86,6 +87,7 @@ public:
     int earphoneIndex = 0;
     QString matchedEqData = QStringLiteral("-");
     QVector<int> groupViews;
+    QVector<int> clickedTabs;
     QVector<int> editorTypes { 0, 0, 0, 0, 0 };
     QVector<double> editorFreqs { 100, 1000, 2000, 4000, 8000 };
     QVector<double> editorGains { 1, 0, 0, 0, 0 };

@@ -480,6 +480,10 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
         <translation>No device connected</translation>
     </message>
     <message>
+        <source>当前设备不支持音效调节</source>
+        <translation>This device does not support EQ tuning</translation>
+    </message>
+    <message>
         <source>开启灯光成功</source>
         <translation>Lights turned on</translation>
     </message>
@@ -2385,6 +2389,10 @@ Dual DAC chips</translation>
     <message>
         <source>实时应用音效成功</source>
         <translation>EQ applied</translation>
+    </message>
+    <message>
+        <source>该滤波器超出设备可实现范围，未写入</source>
+        <translation>The device cannot realise this filter; it was not written</translation>
     </message>
     <message>
         <source>Phone游戏音效</source>

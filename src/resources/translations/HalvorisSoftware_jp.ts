@@ -480,6 +480,10 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
         <translation>デバイスが接続されていません</translation>
     </message>
     <message>
+        <source>当前设备不支持音效调节</source>
+        <translation>このデバイスはサウンド調整に対応していません</translation>
+    </message>
+    <message>
         <source>开启灯光成功</source>
         <translation>ライトをオンにしました</translation>
     </message>
@@ -2385,6 +2389,10 @@ HiFiインイヤーイヤホン</translation>
     <message>
         <source>实时应用音效成功</source>
         <translation>サウンドをリアルタイムで適用しました</translation>
+    </message>
+    <message>
+        <source>该滤波器超出设备可实现范围，未写入</source>
+        <translation>このフィルターはデバイスで実現できる範囲を超えているため、書き込まれませんでした</translation>
     </message>
     <message>
         <source>Phone游戏音效</source>

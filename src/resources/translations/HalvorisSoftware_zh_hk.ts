@@ -480,6 +480,10 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
         <translation>當前尚未連接裝置</translation>
     </message>
     <message>
+        <source>当前设备不支持音效调节</source>
+        <translation>當前裝置不支援音效調節</translation>
+    </message>
+    <message>
         <source>开启灯光成功</source>
         <translation>開啓燈光成功</translation>
     </message>
@@ -2385,6 +2389,10 @@ HIFI入耳式耳機</translation>
     <message>
         <source>实时应用音效成功</source>
         <translation>實時應用音效成功</translation>
+    </message>
+    <message>
+        <source>该滤波器超出设备可实现范围，未写入</source>
+        <translation>該濾波器超出裝置可實現範圍，未寫入</translation>
     </message>
     <message>
         <source>Phone游戏音效</source>

@@ -229,10 +229,9 @@ void SoundCardConsole::setProductPixmap(const QPixmap &picture)
         m_devicePage->setProductPixmap(picture);
 }
 
-void SoundCardConsole::updatePopupMenuPositions()
+QVector<FeatureArea::PopupMenu> SoundCardConsole::popupMenus()
 {
-    if (m_devicePage)
-        m_devicePage->updatePopupMenuPositions();
+    return m_devicePage ? m_devicePage->popupMenus() : QVector<PopupMenu>();
 }
 
 void SoundCardConsole::showFirmwareDownloadText(const QString &text)

@@ -40,7 +40,7 @@ public:
     QVector<PageBuilder> pageBuilders() override;
     // Watches the input, mixer and output pages for the workspace auto-save.
     void start() override;
-    void placePopups() override { updatePopupMenuPositions(); }
+    QVector<PopupMenu> popupMenus() override;
     void applyProductLook(const ProductLookState &state) override;
     void shutdown() override;
 
@@ -89,7 +89,6 @@ public:
     void showFirmwareVersion(int usbRevision);
     void showAsioChoices(const QList<uint> &rates, uint currentRate, const QList<uint> &sizes, uint preferredSize);
     void setProductPixmap(const QPixmap &picture);
-    void updatePopupMenuPositions();
 
     // The console's dialogs; tests put scripted ones in.
     SoundCardDialogs &dialogs() const { return *m_dialogs; }

@@ -150,7 +150,6 @@ QWidget *SoundCardDevicePage::menuRow(const QString &name, const QString &nameOb
     QObject::connect(icon, &ClickableLabel::clicked, [valueLabel] { emit valueLabel->clicked(true); });
     QObject::connect(valueLabel, &ClickableLabel::clicked,
                      [this, valueLabel, valueMenu, popupWidth] { showLabelPopup(valueLabel, valueMenu, popupWidth); });
-    m_labelMenus.append({ valueLabel, valueMenu });
     return row;
 }
 
@@ -460,16 +459,21 @@ void SoundCardDevicePage::showLabelPopup(ClickableLabel *label, CustomMenu *menu
     menu->exec(QPoint(origin.x() + label->width() + 56, origin.y() + label->height() / 2 - menu->height() / 2));
 }
 
-void SoundCardDevicePage::updatePopupMenuPositions()
+QVector<FeatureArea::PopupMenu> SoundCardDevicePage::popupMenus() const
 {
-    for (const auto &entry : qAsConst(m_labelMenus)) {
-        // The flashing-mode menu stays where it opened.
-        if (!entry.second->isVisible() || entry.second == m_menu_rgb_flashing_mode)
-            continue;
-        const QPoint origin = entry.first->mapToGlobal(QPoint(0, 0));
-        entry.second->move(origin.x() + entry.first->width() + 56,
-                           origin.y() + entry.first->height() / 2 - entry.second->height() / 2);
-    }
+    QVector<FeatureArea::PopupMenu> menus;
+    const std::pair<ClickableLabel *, CustomMenu *> beside[] = {
+        { m_cklabel_asio_sample_rate, m_menu_asio_sample_rate },
+        { m_cklabel_asio_bufer_size, m_menu_asio_bufer_size },
+        { m_cklabel_close_display_time, m_menu_close_display_time },
+        { m_cklabel_autoback_maindisplay, m_menu_autoback_maindisplay },
+        { m_cklabel_display_theme_color, m_menu_display_theme_color },
+        { m_cklabel_button_A_function, m_menu_button_A_function },
+        { m_cklabel_button_B_function, m_menu_button_B_function },
+    };
+    for (const auto &entry : beside)
+        menus.append({ entry.second, entry.first, FeatureArea::PopupMenu::Right });
+    return menus;
 }
 
 namespace {

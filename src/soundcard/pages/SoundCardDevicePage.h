@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FeatureArea.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -52,8 +54,9 @@ public:
     void setProductPixmap(const QPixmap &picture);
     // The sound card's own product look: the round logo as its picture and the columns at 6, 5 and 4.
     void showRoundLogo();
-    // Keeps each open popup menu at its label (and the product menu under its button).
-    void updatePopupMenuPositions();
+    // The menus that open beside their value labels: ASIO, display and key functions (the flashing-mode menu
+    // stays where it opened).
+    QVector<FeatureArea::PopupMenu> popupMenus() const;
 
     void onDisplayBrightnessChanged(int value);
     void onRgbBrightnessChanged(int value);
@@ -136,5 +139,4 @@ private:
     void setAsioPreferredSize(uint rate, int sizeRow, bool safeMode);
 
     SoundCardConsole &m_console;
-    QList<std::pair<ClickableLabel *, CustomMenu *>> m_labelMenus;
 };

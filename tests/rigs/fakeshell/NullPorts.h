@@ -17,6 +17,7 @@ class NullDevicePagesPort : public DevicePagesPort
 public:
     QString getCurrDeviceName() const override { return QString(); }
     QStringList connectedProductIds() const override { return {}; }
+    bool currentEarphoneLinked() const override { return false; }
     int devicePageForCurrentProduct() override { return 1; }
     int getCurrEarDeviceEQPointCount() const override { return 0; }
     QString markDacFilter(int index) override
@@ -24,6 +25,7 @@ public:
         Q_UNUSED(index)
         return QString();
     }
+    void setMicGainRangeByDeviceFamily(int family) override { Q_UNUSED(family) }
     void setCurrentProductPicture(const QString &path) override { Q_UNUSED(path) }
     bool isWendmoor2ORDravom() const override { return false; }
     int getCurrFamilySideBar() const override { return 0; }
@@ -379,6 +381,7 @@ public:
         Q_UNUSED(text)
     }
     void onAutoEqClicked() override { }
+    void loadAuthorAvatar(const QString &url) override { Q_UNUSED(url) }
 };
 
 class NullFirmwarePort : public FirmwarePort
