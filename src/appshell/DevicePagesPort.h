@@ -20,6 +20,8 @@ public:
     virtual QString getCurrDeviceName() const = 0;
     // Device ids of the connected products, in the product list's order.
     virtual QStringList connectedProductIds() const = 0;
+    // True when the current product is a Bluetooth earphone whose serial link is open.
+    virtual bool currentEarphoneLinked() const = 0;
     // Page shown for navigation code 1: 1 the USB device page, 2 the Bluetooth earphone page.
     virtual int devicePageForCurrentProduct() = 0;
     // EQ band count of the current earphone or dongle.

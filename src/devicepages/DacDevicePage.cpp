@@ -158,7 +158,8 @@ QWidget *DacDevicePage::buildProductColumn()
     productPicture = new QLabel;
     productPicture->setAlignment(Qt::AlignCenter);
     productPicture->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    pictureLayout->addWidget(productPicture);
+    // The picture takes the room between the selector and the panels below, not the spacers around it.
+    pictureLayout->addWidget(productPicture, 1);
     pictureLayout->addStretch();
     productPicture->hide();
 
@@ -433,7 +434,8 @@ QWidget *DacDevicePage::buildPresetColumn()
         = namedLabel(tr("选择音效后，可实时预览播放效果；点击「保存并应用」，所选音效将立即覆盖原有设置并生效。"),
                      QStringLiteral("label_device_page_tips"));
     tips->setWordWrap(true);
-    tipsLayout->addWidget(tips, 1, Qt::AlignLeft);
+    // The whole row's width: held at its size hint, the text wrapped early and its last line was cut.
+    tipsLayout->addWidget(tips, 1);
     layout->addWidget(tipsRow);
     layout->addStretch(1);
     saveButton = new QPushButton(tr("保存并应用"));

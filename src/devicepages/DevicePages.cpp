@@ -13,6 +13,7 @@
 #include "EarphoneRefresh.h"
 #include "EqPlotBuilders.h"
 #include "FirmwarePort.h"
+#include "FittedPicture.h"
 #include "Globals.h"
 #include "Monitor/DeviceInfo.h"
 #include "Monitor/DeviceMonitorThread.h"
@@ -479,9 +480,9 @@ void DevicePages::showProductPictures(const ProductDisplayInfo &entry)
     static const QStringList keepPicture = { QStringLiteral("HALVORIS-VEXA ZY"), QStringLiteral("HALVORIS-TALVEK ZY"),
                                              QStringLiteral("HALVORIS-KYRAL PRO ZY") };
     if (m_dacPage && !keepPicture.contains(entry.productName))
-        m_dacPage->productPicture->setPixmap(picture);
+        FittedPicture::show(m_dacPage->productPicture, picture);
     if (m_twsPage) {
-        m_twsPage->productPicture->setPixmap(picture);
+        FittedPicture::show(m_twsPage->productPicture, picture);
         m_twsPage->productName->setText(entry.displayText.isEmpty() ? entry.productName : entry.displayText);
     }
     emit homeProductPictureChanged(picture);
@@ -543,9 +544,9 @@ void DevicePages::resetDeviceSelectionUi()
     emit homeProductPictureChanged(QPixmap());
     m_shell.soundCard().setProductPicture(QPixmap());
     if (m_dacPage)
-        m_dacPage->productPicture->clear();
+        FittedPicture::show(m_dacPage->productPicture, QPixmap());
     if (m_twsPage) {
-        m_twsPage->productPicture->clear();
+        FittedPicture::show(m_twsPage->productPicture, QPixmap());
         m_twsPage->productName->clear();
     }
     emit trayToolTipChanged(QStringLiteral("Halvoris"));

@@ -63,6 +63,7 @@ public:
     void pageShown(int code) override;
     void updateCurrentEffectDisplay(const QString &name, const QString &iconPath) override;
     void applyProductLook(const ProductLookState &state) override;
+    void applyLook(int theme) override;
     QVector<PopupMenu> popupMenus() override;
     void start() override;
     void shutdown() override;
@@ -89,6 +90,7 @@ public:
     void onDevicePresetRowChanged(int row);
 
     QStringList connectedProductIds() const override;
+    bool currentEarphoneLinked() const override;
     QString getCurrEarDeviceName() const override;
     TaviHeadphones *taviDevice(const QString &deviceKey) const override;
     OlvaHeadphones *olvaDevice(const QString &deviceKey) const override;
@@ -180,6 +182,10 @@ private:
     void releaseDeviceObject(const QString &deviceId, quint16 vendorId);
     void closeAllDevices();
     void removeUsbProduct(const DeviceInfo &deviceInfo);
+    // Drops the record of a product that has gone and a family code that named it.
+    void forgetGoneProduct(const ProductDisplayInfo &gone, bool wasShown);
+    // After a removal: the first product is shown (a linked earphone becoming the current device), or none.
+    void showRemainingProducts(const QString &shownBefore);
     void releaseRemovedDevice(const DeviceInfo &deviceInfo, const QString &shownKey, const QString &productName);
     void applyCheckerRule(const QString &removedName);
 
@@ -198,6 +204,11 @@ private:
     void closeSoundCardSession();
 
     bool linkBluetoothProduct(const ProductDisplayInfo &entry, int index);
+    // The family code of a listed earphone whose serial link is open; -1 otherwise.
+    int linkedEarphoneFamily(const QString &deviceId) const;
+    // The EQ editor's rows, the library tabs and the look of the earphone.
+    void showEarphoneViews(const ProductDisplayInfo &entry);
+    static QString bluetoothNameOf(const QString &deviceId);
     void unlinkBluetoothProduct(const ProductDisplayInfo &entry);
     BTSerialPortComm *makeBluetoothModel(const QString &deviceId, const QString &name, int &family);
     void releaseBluetoothModel(const QString &deviceId);

@@ -3,6 +3,7 @@
 #include "DatabaseManager.h"
 #include "EqCurveUtils.h"
 #include "MainWindow.h"
+#include "PlaceholderTone.h"
 #include "Globals.h"
 #include "ProductLook.h"
 #include "UiHooks.h"
@@ -190,6 +191,27 @@ bool AppStartup::installTranslator(QTranslator &translator, const QString &code)
     return true;
 }
 
+QString AppStartup::qtCatalogueLocale(const QString &code)
+{
+    // Hong Kong Chinese takes Qt's Traditional Chinese texts; English needs none.
+    if (code == QLatin1String("zh"))
+        return QStringLiteral("zh_CN");
+    if (code == QLatin1String("jp"))
+        return QStringLiteral("ja");
+    if (code == QLatin1String("zh_hk"))
+        return QStringLiteral("zh_TW");
+    return QString();
+}
+
+bool AppStartup::installQtTranslator(QTranslator &translator, const QString &code, const QString &dir)
+{
+    const QString locale = qtCatalogueLocale(code);
+    if (locale.isEmpty() || !translator.load(QStringLiteral("qtbase_") + locale, dir))
+        return false;
+    QCoreApplication::installTranslator(&translator);
+    return true;
+}
+
 void AppStartup::applyTheme(const QString &sheetDir)
 {
     QElapsedTimer clock;
@@ -270,6 +292,7 @@ int AppStartup::run(int argc, char *argv[])
 {
     prepareProcess();
     QApplication app(argc, argv);
+    PlaceholderTone::install();
     try {
         if (!QCoreApplication::arguments().contains(QStringLiteral("--restart"))
             && raiseRunningInstance(GLOB_AppUniqueName))
@@ -281,6 +304,9 @@ int AppStartup::run(int argc, char *argv[])
         Language language;
         if (!prepareApplication(translator, &language))
             return -1;
+        // Qt's own texts (the file dialogs' labels and buttons, the standard buttons) in the same language.
+        QTranslator qtTranslator;
+        installQtTranslator(qtTranslator, language.code);
 
         QElapsedTimer showClock;
         showClock.start();

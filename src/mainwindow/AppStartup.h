@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -52,6 +53,12 @@ public:
 
     // Loads the catalogue of the code; installs it only when it loaded.
     static bool installTranslator(QTranslator &translator, const QString &code);
+
+    // Locale of Qt's own catalogue for an interface language code; empty when Qt's source texts serve.
+    static QString qtCatalogueLocale(const QString &code);
+    // Loads Qt's own catalogue ("qtbase_<locale>") for the language from dir and installs it when it loaded.
+    static bool installQtTranslator(QTranslator &translator, const QString &code,
+                                    const QString &dir = QLibraryInfo::location(QLibraryInfo::TranslationsPath));
 
     // Applies the stored theme's sheet from sheetDir, then the sheet that was active at the last run on top of it.
     static void applyTheme(const QString &sheetDir = QStringLiteral(":/styles/"));

@@ -282,6 +282,15 @@ private slots:
             fixture.page->saveButton->click();
             QCOMPARE(fixture.rig.shell.lastToast(), QStringLiteral("当前尚未连接设备"));
         }
+        {
+            // Only the dongles store a preset from here: no success is claimed for anything else.
+            DacFixture fixture(0x2FC6, 0xF070);
+            fixture.rig.pages->devicePresetList().radio(1)->setChecked(true);
+            fixture.page->saveButton->click();
+            QCOMPARE(fixture.rig.shell.lastToast(), QStringLiteral("当前设备不支持音效调节"));
+            QCOMPARE(fixture.rig.shell.toasts.last().status, Toast::Error);
+            QVERIFY(fixture.rig.soundEffect.calls.filter(QStringLiteral("apply")).isEmpty());
+        }
     }
 
     void presetRebuild()

@@ -15,8 +15,6 @@
 #include <condition_variable>
 #include <mutex>
 
-std::atomic_bool DeviceMonitorThread::s_rebootReconnectReported { false };
-
 namespace {
 
 const QPair<const char *, int> GLOB_BluetoothNames[] = {
@@ -305,6 +303,15 @@ bool DeviceMonitorThread::isRebootDevice(quint16 vendorId, quint16 productId) co
     return m_rebootDevices.contains(qMakePair(vendorId, productId));
 }
 
+bool DeviceMonitorThread::takeRebootReconnectPending(const QString &id)
+{
+    std::lock_guard<std::mutex> locker(m_rebootMutex);
+    if (m_rebootReconnectPending != id)
+        return false;
+    m_rebootReconnectPending.clear();
+    return true;
+}
+
 QString DeviceMonitorThread::activeDeviceId() const
 {
     std::lock_guard<std::mutex> locker(m_rebootMutex);
@@ -417,6 +424,7 @@ void DeviceMonitorThread::scanUsbDevices()
 
         const bool activeReboot = rebootDevice && (entry || wasOnline) && id == activeDeviceId();
         if (activeReboot && entry) {
+            // Back from a reboot that was never reported offline: the reconnection is all there is to say.
             UsbDeviceInfo present;
             bool known = false;
             {
@@ -426,8 +434,7 @@ void DeviceMonitorThread::scanUsbDevices()
                 if (known)
                     present = *it;
             }
-            bool expected = false;
-            if (known && s_rebootReconnectReported.compare_exchange_strong(expected, true))
+            if (known && takeRebootReconnectPending(id))
                 emit deviceReconnectedAfterReboot(id, DeviceInfo::fromUsb(id, present));
         } else if (!entry && wasOnline) {
             UsbDeviceInfo copy;
@@ -438,10 +445,12 @@ void DeviceMonitorThread::scanUsbDevices()
                     continue; // pausing or another scan took it
                 copy = *it;
             }
-            if (activeReboot)
-                s_rebootReconnectReported = false;
-            else
+            if (activeReboot) {
+                std::lock_guard<std::mutex> locker(m_rebootMutex);
+                m_rebootReconnectPending = id;
+            } else {
                 copy.isOnline = false;
+            }
             updateUsbDeviceState(id, false, copy, rebootDevice);
             if (activeReboot) {
                 const qint64 elapsedMs = copy.lastSeen.msecsTo(QDateTime::currentDateTimeUtc());
@@ -487,6 +496,8 @@ void DeviceMonitorThread::updateUsbDeviceState(const QString &id, bool online, U
         emit usbDeviceOnline(info);
         qInfo() << "Signal emitted: usbDeviceOnline" << id;
         if (rebootDevice) {
+            // This report is the reconnection: a scan must not repeat it on its own.
+            takeRebootReconnectPending(id);
             emit deviceReconnectedAfterReboot(id, info);
             std::lock_guard<std::mutex> locker(m_rebootMutex);
             m_rebootDeadlines.remove(id);

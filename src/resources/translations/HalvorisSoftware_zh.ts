@@ -478,6 +478,10 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>当前设备不支持音效调节</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>开启灯光成功</source>
         <translation type="unfinished"></translation>
     </message>

@@ -19,6 +19,7 @@
 #include "SoundCardWorkspace.h"
 #include "SwitchButtonWidget.h"
 #include "USBDevice/AudioHidCtrl.h"
+#include "VersionString.h"
 #include "WorkspaceAutoSave.h"
 
 #include "ClickableLabel.h"
@@ -159,7 +160,7 @@ void SoundCardConsole::showDeviceInformation(const QString &hardwareVersion, con
 
 void SoundCardConsole::showDeviceInfo(const SoundCardDeviceInfo &info)
 {
-    showDeviceInformation(QStringLiteral("v") + info.controllerFirmwareVersion, info.serialNumber);
+    showDeviceInformation(versionLabelText(info.controllerFirmwareVersion), info.serialNumber);
 }
 
 void SoundCardConsole::showFirmwareVersion(int usbRevision)

@@ -6,6 +6,7 @@
 #include "CustomMenu.h"
 #include "DevicePagesPort.h"
 #include "DeviceSettingsMath.h"
+#include "FittedPicture.h"
 #include "ListRowHeight.h"
 #include "OverlayScrollArea.h"
 #include "RoundedProgressBar.h"
@@ -174,7 +175,8 @@ QWidget *SoundCardDevicePage::buildColumn1()
     m_label_scdev_product_pix->setAlignment(Qt::AlignCenter);
     m_label_scdev_product_pix->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     QObject::connect(m_label_scdev_product_pix, &ClickableLabel::clicked, [this] { onScdevProductPixClicked(); });
-    layout->addWidget(m_label_scdev_product_pix);
+    // The picture takes the room above the settings, not the spacers around it.
+    layout->addWidget(m_label_scdev_product_pix, 1);
     layout->addStretch();
 
     QList<QWidget *> asioRows;
@@ -552,18 +554,14 @@ void SoundCardDevicePage::showDeviceInformation(const QString &hardwareVersion, 
 
 void SoundCardDevicePage::setProductPixmap(const QPixmap &picture)
 {
-    m_label_scdev_product_pix->setPixmap(picture);
+    FittedPicture::show(m_label_scdev_product_pix, picture);
 }
 
 void SoundCardDevicePage::showRoundLogo()
 {
     const QPixmap logo(QStringLiteral(":/icons/halvoris_res_logo/ic_round_logo.png"));
-    QSize bounds = m_label_scdev_product_pix->size();
-    // A page never shown has no size yet: the logo keeps its own.
-    if (!m_label_scdev_product_pix->isVisible() || bounds.isEmpty())
-        bounds = logo.size();
     if (!logo.isNull())
-        m_label_scdev_product_pix->setPixmap(logo.scaled(bounds, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        FittedPicture::show(m_label_scdev_product_pix, logo);
     static const int stretches[] = { 6, 5, 4 };
     for (int column = 0; column < 3; ++column)
         m_hlayout_scdev_device->setStretch(column, stretches[column]);

@@ -17,6 +17,7 @@ class NullDevicePagesPort : public DevicePagesPort
 public:
     QString getCurrDeviceName() const override { return QString(); }
     QStringList connectedProductIds() const override { return {}; }
+    bool currentEarphoneLinked() const override { return false; }
     int devicePageForCurrentProduct() override { return 1; }
     int getCurrEarDeviceEQPointCount() const override { return 0; }
     QString markDacFilter(int index) override
