@@ -24,7 +24,7 @@ namespace {
 
 const QString kModel = QStringLiteral("GERVA DSP");
 
-class BenchDevicePages : public DevicePagesPort
+class BenchDevicePages : public NullDevicePagesPort
 {
 public:
     int getCurrEarDeviceEQPointCount() const override { return 5; }

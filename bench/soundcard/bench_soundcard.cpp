@@ -23,7 +23,7 @@ namespace {
 
 const QString GLOB_CardKey = QStringLiteral("USB_152A_8979_BENCH");
 
-class CardKey : public DevicePagesPort
+class CardKey : public NullDevicePagesPort
 {
 public:
     QString getCurrDeviceName() const override { return GLOB_CardKey; }

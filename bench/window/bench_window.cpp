@@ -3,6 +3,7 @@
 #include "Globals.h"
 #include "MainWindow.h"
 #include "Monitor/UsbDeviceInfo.h"
+#include "NullPorts.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -11,7 +12,7 @@
 namespace {
 
 // Answers the device pages' part the picture refresh reads: one listed product.
-class ListedProduct : public FeatureArea, public DevicePagesPort
+class ListedProduct : public NullPortsArea
 {
 public:
     QVector<int> deviceTypeCounts() const override { return { 0, 1, 0, 0 }; }

@@ -1,5 +1,6 @@
 #include "SorivexUsb.h"
 
+#include "ChipModels.h"
 #include "RequestBlocks.h"
 #include "Rv5920Protocol.h"
 
@@ -7,7 +8,7 @@
 
 SorivexUsb::SorivexUsb(Rv5920Transport &transport)
     : m_transport(transport)
-    , m_match(QStringLiteral("vid_0ea0&pid_6000"))
+    , m_match(QLatin1String(ChipModels::VendorChipMatch))
 {
 }
 

@@ -1,5 +1,6 @@
 #include "TForm1.h"
 
+#include "ChipModels.h"
 #include "TColor.h"
 #include "VclDialogs.h"
 #include "VclTypes.h"
@@ -19,18 +20,10 @@
 #include <QTabWidget>
 #include <QTimer>
 
-const std::array<TForm1::ModelRow, 5> TForm1::ModelTable { {
-    { "vid_2fc6&pid_f070", "HALVORIS KYRAL", "HALVORIS_KYRAL" },
-    { "vid_2fc6&pid_f071", "HALVORIS KYRAL Lite", "HALVORIS_KYRAL_Lite" },
-    { "vid_2fc6&pid_f072", "HALVORIS VEXA", "HALVORIS_VEXA" },
-    { "vid_2fc6&pid_f0f0", "HALVORIS VEXA ZY", "HALVORIS_VEXA_ZY" },
-    { "vid_2fc6&pid_f0f1", "HALVORIS KYRAL PRO", "HALVORIS_KYRAL_PRO" },
-} };
+using ChipModels::ModelTable;
 
 namespace {
 const QString GLOB_WindowTitle = QStringLiteral("HALVORIS Firmware Update Tool V1.2");
-const QString GLOB_VendorProductMatch = QStringLiteral("vid_2fc6&pid_6000");
-const QString GLOB_VendorChipMatch = QStringLiteral("vid_0ea0&pid_6000");
 const QString GLOB_NoDevice = QStringLiteral("No device is available");
 const QString GLOB_NoFile = QStringLiteral("No Updated File !");
 const QString GLOB_UpdateWarning = QStringLiteral(
@@ -218,7 +211,8 @@ void TForm1::Timer1Timer()
         if (m_usb.GetMode() == 1) {
             m_timer->setInterval(m_options.fastTickMs);
             m_usb.SetMode(0);
-            m_usb.SetMatch(m_vendorAltFlag ? GLOB_VendorChipMatch : GLOB_VendorProductMatch);
+            m_usb.SetMatch(
+                QLatin1String(m_vendorAltFlag ? ChipModels::VendorChipMatch : ChipModels::VendorProductMatch));
             m_vendorAltFlag = !m_vendorAltFlag;
         } else {
             m_usb.SetMode(1);

@@ -44,14 +44,6 @@ public:
         int dpiOverride = 0; // 0: the screen's logical DPI
     };
 
-    struct ModelRow
-    {
-        const char *match;
-        const char *displayName;
-        const char *fileStem;
-    };
-    static const std::array<ModelRow, 5> ModelTable;
-
     TForm1(Rv5920Transport &transport, const Options &options, QWidget *parent = nullptr);
     ~TForm1() override;
 

@@ -14,3 +14,9 @@ int versionStringToInt(const QString &versionStr)
     }
     return value;
 }
+
+QString versionLabelText(const QString &version)
+{
+    const QString trimmed = version.trimmed();
+    return trimmed.isEmpty() ? QString() : QStringLiteral("v") + trimmed;
+}

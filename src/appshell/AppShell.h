@@ -1,9 +1,7 @@
 #pragma once
 
-#include "NullPortLog.h"
 #include "Toast.h"
 
-#include <QCoreApplication>
 #include <QPixmap>
 #include <QString>
 #include <QVector>
@@ -33,14 +31,14 @@ public:
     virtual SideBar *familySideBar(int key) const = 0;
     virtual void showFamilySideBar(int key) = 0;
     // Key (0..3) of the family side bar the window shows; -1 when it shows none of them.
-    virtual int shownFamilySideBar() const { return -1; }
+    virtual int shownFamilySideBar() const = 0;
     // Sets the name and avatar of the user item of every side bar; a null avatar restores the default.
     virtual void setUserItem(const QString &name, const QPixmap &avatar) = 0;
     // Selects the navigation's last page item (oldSelectItem) again after the user item's dialog:
     // on every side bar for -1 (the first side bar), on that family bar for 0..3.
-    virtual void selectOldItem(int sideBar) { Q_UNUSED(sideBar) logNullPortCall("AppShell", "selectOldItem"); }
+    virtual void selectOldItem(int sideBar) = 0;
     // The navigation's last page item (oldSelectItem), for the logs.
-    virtual int oldSelectItem() const { return 0; }
+    virtual int oldSelectItem() const = 0;
 
     // A centred toast without parent, shown at once. Tests record them through the shell.
     virtual void toast(const QString &text, int durationMs, Toast::Status status) = 0;
@@ -63,50 +61,44 @@ public:
     // both come back when the worker's process ends.
     virtual void runExternalTool(ProcessWorker *worker, const QString &program, const QString &workDir) = 0;
     // (Re)starts the probe for a device waiting in the serial bootloader (mode 0) at the interval,
-    // and stops it. The defaults stand in until the shell's probe is built.
-    virtual void startCheckingUpgradeDevice(int mode, int intervalMs)
-    {
-        Q_UNUSED(mode) Q_UNUSED(intervalMs) logNullPortCall("AppShell", "startCheckingUpgradeDevice");
-    }
-    virtual void stopCheckingUpgradeDevice() { logNullPortCall("AppShell", "stopCheckingUpgradeDevice"); }
+    // and stops it.
+    virtual void startCheckingUpgradeDevice(int mode, int intervalMs) = 0;
+    virtual void stopCheckingUpgradeDevice() = 0;
     // The connected product's look: accents, style sheet, side bars and the areas' page arrangement.
-    virtual void switchStylesheet(const QString &currDeviceName, int deviceState)
-    {
-        Q_UNUSED(currDeviceName) Q_UNUSED(deviceState) logNullPortCall("AppShell", "switchStylesheet");
-    }
+    virtual void switchStylesheet(const QString &currDeviceName, int deviceState) = 0;
     // The settings page's interface language index (0 zh, 1 en, 2 jp, 3 zh_hk).
     virtual int languageIndex() const = 0;
     // The program's folder (schemes, firmware and driver files live below it).
-    virtual QString applicationDir() const { return QCoreApplication::applicationDirPath(); }
+    virtual QString applicationDir() const = 0;
     // The main window, parent of an area's own dialogs; null until the window exists.
-    virtual QWidget *dialogParent() const { return nullptr; }
+    virtual QWidget *dialogParent() const = 0;
     // Milliseconds on the construction clock.
     virtual qint64 elapsedMs() const = 0;
 
     // Selects an item of a family side bar (key 0..3) as a click would, with the same refusals.
-    virtual void selectSideBarItem(int key, int index) { Q_UNUSED(key) Q_UNUSED(index) }
+    virtual void selectSideBarItem(int key, int index) = 0;
     // The current product's picture in the effective theme, as the last picture refresh found it; null when
     // no product is listed or the model has no picture.
-    virtual QPixmap currentProductPicture() const { return QPixmap(); }
+    virtual QPixmap currentProductPicture() const = 0;
     // The device pages chose the product picture the home page shows (null: none) and the tray's tool tip.
-    virtual void showHomeProductPicture(const QPixmap &picture) { Q_UNUSED(picture) }
+    virtual void showHomeProductPicture(const QPixmap &picture) = 0;
     // The home page's effect card shows the EQ thumbnail (true) or the effect picture (false).
-    virtual void showHomeEqThumbnail(bool thumbnail) { Q_UNUSED(thumbnail) }
+    virtual void showHomeEqThumbnail(bool thumbnail) = 0;
     // The EQ being edited was redrawn: the home page's preview follows it (frequencies, gains in dB).
-    virtual void showHomeEqCurve(const QVector<double> &xs, const QVector<double> &ys) { Q_UNUSED(xs) Q_UNUSED(ys) }
-    virtual void setTrayToolTip(const QString &text) { Q_UNUSED(text) }
+    virtual void showHomeEqCurve(const QVector<double> &xs, const QVector<double> &ys) = 0;
+    // The home page's DAC filter menu marks row `row`: silently, or as a row chosen there, whose handler sends the
+    // filter to the device again.
+    virtual void selectHomeFilter(int row, bool silently) = 0;
+    virtual void setTrayToolTip(const QString &text) = 0;
     // Hides every popup menu of the pages (a device went away).
-    virtual void hideCustomMenu() {}
+    virtual void hideCustomMenu() = 0;
     // Rescales the pictures of the visible pages to their labels (the shown product, page or theme changed).
-    virtual void reSizePixmap() {}
+    virtual void reSizePixmap() = 0;
     // The product list changed: the home page's device counts follow it.
-    virtual void refreshDeviceTypeCounts() {}
+    virtual void refreshDeviceTypeCounts() = 0;
     // The current sound effect or DAC filter changed: every caption and card shows its name and icon (an empty
     // icon path when it has none).
-    virtual void updateCurrentEffectDisplay(const QString &name, const QString &iconPath)
-    {
-        Q_UNUSED(name) Q_UNUSED(iconPath)
-    }
+    virtual void updateCurrentEffectDisplay(const QString &name, const QString &iconPath) = 0;
 
     virtual DevicePagesPort &devicePages() = 0;
     virtual SoundEffectPort &soundEffect() = 0;

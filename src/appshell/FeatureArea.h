@@ -47,14 +47,13 @@ public:
     virtual void start() { }
     // The page of navigation code `code` has just been made current.
     virtual void pageShown(int code) { Q_UNUSED(code) }
-    // Re-place the area's popup menus after the window moved or was resized.
-    virtual void placePopups() {}
-    // The area's popup menus, in the order they are re-placed and hidden.
+    // The area's popup menus, in the order they are re-placed (after the window moved or was resized) and hidden.
     virtual QVector<PopupMenu> popupMenus() { return {}; }
     // The current sound effect or DAC filter changed: its name and icon (empty when it has none).
     virtual void updateCurrentEffectDisplay(const QString &name, const QString &iconPath)
     {
-        Q_UNUSED(name) Q_UNUSED(iconPath)
+        Q_UNUSED(name)
+        Q_UNUSED(iconPath)
     }
     // The product pictures and the current-effect captions need refreshing.
     virtual void refreshPictures() { }

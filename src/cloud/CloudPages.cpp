@@ -47,8 +47,7 @@ CloudPages::CloudPages(AppShell &shell, QObject *parent)
     , m_curves(new CurveLibrary(shell, m_map_device_curve_points, this))
     , m_curvePickers(new CurvePickers(shell, this))
     , m_earList(new SupportedEarList(shell, this))
-    , m_matcher(std::make_unique<DeviceEqMatcher>(
-          shell, [this](const QString &url) { getImageAsync(url, 0, 10, this, "onASyncImageLoaded"); }))
+    , m_matcher(std::make_unique<DeviceEqMatcher>(shell, [this](const QString &url) { loadAuthorAvatar(url); }))
     , m_autoEqCurves([this] {
         return AutoEq::Curves { m_shell.soundEffect().curvePickerId(0), m_shell.soundEffect().curvePickerId(1),
                                 m_curvePickers->sourcePoints() };
@@ -73,14 +72,18 @@ CloudPages::CloudPages(AppShell &shell, QObject *parent)
     connect(m_account, &CloudAccount::loggedOut, this, &CloudPages::onLoggedOut);
     connect(m_actions, &CardActions::favoritesChanged, this, &CloudPages::onFavoritesChanged);
     connect(m_favorites, &FavoriteEqList::favoritesChanged, this, &CloudPages::onFavoritesChanged);
-    connect(m_account, &CloudAccount::loginFinished, this, [this] {
+    connect(m_account, &CloudAccount::loginFinished, this, [this](bool loggedIn) {
         // Rows accumulate in the menus: a login refills them from empty pages.
         m_shell.soundEffect().clearCurveMenus();
         m_curves->queryEarCurves();
+        if (loggedIn)
+            reloadLibraryGroup();
     });
     connect(m_account, &CloudAccount::loggedOut, m_curves, &CurveLibrary::emptyMyCurvePages);
     connect(m_account, &CloudAccount::loggedOut, this, &CloudPages::dropTacticalReserve);
-    connect(m_submission, &EqSubmission::submitted, this, [this] { onLibraryGroupPressed(EqCardBuilder::Mine); });
+    // Through the tab, so that the checked tab, the list shown and the current group stay one.
+    connect(m_submission, &EqSubmission::submitted, this,
+            [this] { m_shell.soundEffect().clickEqListTab(EqCardBuilder::Mine); });
     // One logging receiver for the counter replies of every card.
     connect(Singleton<HttpMgr>::getInstance().get(), &HttpMgr::sig_update_cnt_data_mod_finish, this,
             [](ReqId id, const QByteArray &body, ECode err) {
@@ -157,6 +160,16 @@ void CloudPages::onLibraryGroupPressed(int group)
     default:
         break;
     }
+}
+
+void CloudPages::reloadLibraryGroup()
+{
+    SoundEffectPort &effects = m_shell.soundEffect();
+    if (!effects.eqListTabExists(EqCardBuilder::Mine, true))
+        return;
+    const int group = m_i_curr_eqgroup_index;
+    effects.clickEqListTab(
+        group >= EqCardBuilder::Official && group <= EqCardBuilder::Favorites ? group : EqCardBuilder::Excellent);
 }
 
 void CloudPages::onLibrarySearchTriggered(const QString &text)
@@ -240,6 +253,11 @@ void CloudPages::onLoggedOut()
 void CloudPages::getImageAsync(const QString &url, int imageType, int roundSize, QObject *receiver, const char *slot)
 {
     m_images->getImageAsync(url, ImageViewer::ImageType(imageType), roundSize, receiver, slot);
+}
+
+void CloudPages::loadAuthorAvatar(const QString &url)
+{
+    getImageAsync(url, 0, 10, this, "onASyncImageLoaded");
 }
 
 void CloudPages::onASyncImageLoaded(const QPixmap &pixmap, const QString &error)

@@ -79,6 +79,7 @@ public:
     void queryEarCurves() override;
     void requestSupportedEarList(const QString &deviceName, int vendorId, const QString &productString) override;
     void selectDefaultSourceCurve(bool load) override;
+    void loadAuthorAvatar(const QString &url) override;
     QVector<QPointF> sourceCurve(const QString &modelName) const override;
     void onCurveItemClicked(int side, int navIndex, int row, const QString &text, const QVariant &userData) override;
     void onCurveUploadClicked(int side, int navIndex) override;
@@ -97,6 +98,8 @@ public slots:
     void onASyncImageLoaded(const QPixmap &pixmap, const QString &error);
 
 private:
+    // After a login: the library group shown loads again through its tab (while the my tab shows).
+    void reloadLibraryGroup();
     // The library's share of a logout: the excellent query forgotten, my and favourites give way to excellent.
     void onLoggedOut();
     // The favourites list reloads; a removal also refetches the excellent page shown.

@@ -78,7 +78,8 @@ void CurvePickers::curveItemClicked(int side, int navIndex, int row, const QStri
         return;
     }
     NormalisedCurve normalised;
-    if (!normaliseCurveFile(body, normalised)) {
+    // A file with no point between 20 Hz and 20 kHz has nothing to draw: that is no finished curve either.
+    if (!normaliseCurveFile(body, normalised) || normalised.points.isEmpty()) {
         m_shell.toast(tr("下载曲线数据失败"), 1500, Toast::Error);
     } else {
         qDebug() << (side == 0 ? "graph(2) baseline[" : "graph(3) baseline[") << normalised.baselineIndex

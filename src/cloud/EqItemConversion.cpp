@@ -1,10 +1,13 @@
 #include "EqItemConversion.h"
 
+#include "EqBandLimits.h"
 #include "EqTextForms.h"
 #include "FavoriteEQPaginator.h"
 
 #include <QCoreApplication>
 #include <QDebug>
+
+#include <cmath>
 
 namespace EqItemConversion {
 
@@ -174,7 +177,8 @@ bool convertEqData(const QString &text, QVector<double> &freqs, QVector<double> 
     for (const QString &part : parts) {
         bool ok = false;
         const double value = part.toDouble(&ok);
-        if (!ok) {
+        // "nan" and "inf" read as numbers, but no device or curve can take them.
+        if (!ok || !std::isfinite(value)) {
             qWarning() << "Failed to convert:" << part;
             return false;
         }
@@ -182,9 +186,20 @@ bool convertEqData(const QString &text, QVector<double> &freqs, QVector<double> 
     }
     const int bands = numbers.size() / 3;
     for (int band = 0; band < bands; ++band) {
-        gains.append(numbers.at(3 * band));
-        freqs.append(numbers.at(3 * band + 1));
-        qs.append(numbers.at(3 * band + 2));
+        const double gain = numbers.at(3 * band);
+        const double freq = numbers.at(3 * band + 1);
+        const double q = numbers.at(3 * band + 2);
+        if (!EqBandLimits::holds(freq, gain, q)) {
+            qWarning() << "Failed to convert: band" << band << "gain" << gain << "freq" << freq << "q" << q
+                       << "is out of range";
+            gains.clear();
+            freqs.clear();
+            qs.clear();
+            return false;
+        }
+        gains.append(gain);
+        freqs.append(freq);
+        qs.append(q);
     }
     trailing = numbers.size() % 3 ? numbers.last() : 0.0;
     return true;
@@ -230,7 +245,6 @@ QString defaultAvatarUrl(const QString &storageBase)
 {
     return storageBase + QStringLiteral("img/2025-11-06/halvoris_icon.png");
 }
-
 
 QString localizedDescription(const SoundEffectItem &item, int language)
 {

@@ -53,8 +53,8 @@ void UploadFileDialog::setupUi()
     buttons->addWidget(m_confirmButton);
 
     layout->addWidget(m_titleLabel, 0, Qt::AlignHCenter);
-    layout->addWidget(m_dropArea);
-    layout->addStretch();
+    // The zone takes the dialog's spare height, so its wrapped hints always have their lines.
+    layout->addWidget(m_dropArea, 1);
     layout->addWidget(m_nameEdit);
     layout->addLayout(buttons);
     resize(340, 380);

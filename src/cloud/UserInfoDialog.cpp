@@ -8,7 +8,6 @@
 #include "ImageCompression.h"
 #include "Toast.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -23,6 +22,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 namespace {
@@ -276,8 +276,9 @@ bool UserInfoDialog::avatarFromUpload(QString &avatar)
 {
     qDebug() << "source ImageSize KB " << getFileSizeKB(m_avatarFilePath);
     const bool over = isFileSizeOver(m_avatarFilePath, 100);
-    const QString tempPath
-        = QCoreApplication::applicationDirPath() + QStringLiteral("/avatar.") + QFileInfo(m_avatarFilePath).suffix();
+    // The compressed copy lives in a folder of its own: the program's folder may not be writable.
+    QTemporaryDir workDir;
+    const QString tempPath = uploadWorkFilePath(workDir, m_avatarFilePath);
     Toast::showToast(tr("信息更新中..."), 1500, Toast::Info, Toast::Center, nullptr, true);
     QString uploadPath = m_avatarFilePath;
     if (over) {

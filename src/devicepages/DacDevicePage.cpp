@@ -26,6 +26,7 @@
 #include <QListWidgetItem>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -157,7 +158,8 @@ QWidget *DacDevicePage::buildProductColumn()
     productPicture = new QLabel;
     productPicture->setAlignment(Qt::AlignCenter);
     productPicture->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    pictureLayout->addWidget(productPicture);
+    // The picture takes the room between the selector and the panels below, not the spacers around it.
+    pictureLayout->addWidget(productPicture, 1);
     pictureLayout->addStretch();
     productPicture->hide();
 
@@ -386,8 +388,8 @@ QWidget *DacDevicePage::buildMicrophonePanel()
     title->setContentsMargins(0, 8, 0, 0);
     layout->addWidget(title);
     adcSlider = horizontalSlider(QStringLiteral("slider_adc_value"), -60, 12);
-    layout->addWidget(micBlock(adcValue, QStringLiteral("label_adc_value_show"),
-                               micScale(QStringLiteral("customscale_adc_mic"), -60, 12, 10, 2), adcSlider));
+    adcScale = micScale(QStringLiteral("customscale_adc_mic"), -60, 12, 10, 2);
+    layout->addWidget(micBlock(adcValue, QStringLiteral("label_adc_value_show"), adcScale, adcSlider));
     outer->addWidget(voice);
     static const char *const dbTexts[] = { "-60dB", "+12dB", "-15dB", "+15dB" };
     for (int i = 0; i < 4; ++i) {
@@ -432,7 +434,8 @@ QWidget *DacDevicePage::buildPresetColumn()
         = namedLabel(tr("选择音效后，可实时预览播放效果；点击「保存并应用」，所选音效将立即覆盖原有设置并生效。"),
                      QStringLiteral("label_device_page_tips"));
     tips->setWordWrap(true);
-    tipsLayout->addWidget(tips, 1, Qt::AlignLeft);
+    // The whole row's width: held at its size hint, the text wrapped early and its last line was cut.
+    tipsLayout->addWidget(tips, 1);
     layout->addWidget(tipsRow);
     layout->addStretch(1);
     saveButton = new QPushButton(tr("保存并应用"));
@@ -594,6 +597,23 @@ QWidget *DacDevicePage::buildSubItemColumn()
         layout->addWidget(block);
     layout->addStretch(1);
     return column;
+}
+
+void DacDevicePage::setMicGainRange(const DacPageRules::MicGainRange &range)
+{
+    for (QSlider *slider : { adcSlider, micGainSlider }) {
+        // Narrowing moves a handle that stood outside; that is no choice of the user, so nothing is sent.
+        const QSignalBlocker blocker(slider);
+        slider->setRange(range.min, range.max);
+    }
+    adcScale->setRange(float(range.min), float(range.max));
+    adcScale->setMajorTickStep(float(range.majorStep));
+    adcScale->setMinorTickStep(float(range.minorStep));
+    const int labels = range.micLabels ? 4 : 2;
+    for (int i = 0; i < labels; i += 2) {
+        dbLabels[i]->setText(DacPageRules::gainLimitText(range.min));
+        dbLabels[i + 1]->setText(DacPageRules::gainLimitText(range.max));
+    }
 }
 
 void DacDevicePage::showSubItemBlock(int row)

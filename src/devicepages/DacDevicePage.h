@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DacPageRules.h"
+
 #include <QPixmap>
 #include <QWidget>
 
@@ -59,6 +61,7 @@ public:
     QWidget *volumeBlockAt = nullptr; // rwidget_devicepage_dacamp_at
     QSlider *adcSlider = nullptr; // slider_adc_value
     QLabel *adcValue = nullptr; // label_adc_value_show
+    CustomScale *adcScale = nullptr; // customscale_adc_mic
     QLabel *dbLabels[4] = {}; // not placed: -60dB, +12dB, -15dB, +15dB
 
     // Preset panel
@@ -90,6 +93,9 @@ public:
     void showCurrentEffect(const QString &name, const QString &iconPath);
     // Shows the sub-item block of a settings row and hides the others.
     void showSubItemBlock(int row);
+    // The family's microphone and ADC gain range on both sliders, the ADC ruler and the limit labels; a slider
+    // whose value falls outside sends nothing for the move.
+    void setMicGainRange(const DacPageRules::MicGainRange &range);
 
     static QString dreUpgradeNote();
     static QString dreDescription();

@@ -330,35 +330,36 @@ void DacPageControls::onSaveAndApply()
         m_shell.toast(tr("当前未选择任何官方音效项，请先点击选择再进行保存"), 2000, Toast::Info);
         return;
     }
-    const QString key = m_pages.getCurrDeviceName();
-    int code = 0;
-    QString text = tr("音效保存至设备成功");
-    if (GLOB_CurrDeviceFamily == DeviceFamily::RegisterDongle || GLOB_CurrDeviceFamily == DeviceFamily::DspDongle) {
-        const bool register_ = GLOB_CurrDeviceFamily == DeviceFamily::RegisterDongle;
-        GervaHid *cable = register_ ? GLOB_map_gerva_hid.value(key).data() : nullptr;
-        Wendmoor2Hid *dongle = register_ ? nullptr : GLOB_map_zove_hid.value(key).data();
-        if (!cable && !dongle) {
-            // Nothing can be stored without a live device object.
-            m_shell.toast(tr("当前尚未连接设备"), 2000, Toast::Error);
-            return;
-        }
-        m_shell.soundEffect().onSoundEffectItemSelected(1000, id);
-        m_pages.cancelAllCheckedStatus();
-        if (cable) {
-            qDebug() << "notifyDeviceWillReboot deviceid " << m_pages.currentDeviceId();
-            if (DeviceMonitorThread *monitor = m_shell.deviceMonitor())
-                monitor->markDeviceRebooting(m_pages.currentDeviceId(), 500);
-            code = cable->saveRegData2Flash();
-            qDebug() << "GERVA DSP saveRegData2Flash " << code;
-        } else {
-            code = dongle->saveRegData2Flash();
-            qDebug() << "WEND MOOR II DSP saveRegData2Flash " << code;
-            if (code == 0)
-                m_pages.resetCheckedStatus(id);
-        }
-        if (code != 0)
-            text = QStringLiteral("音效保存至设备失败 %1").arg(code);
+    const bool register_ = GLOB_CurrDeviceFamily == DeviceFamily::RegisterDongle;
+    if (!register_ && GLOB_CurrDeviceFamily != DeviceFamily::DspDongle) {
+        // Only the dongles store a preset from here; nothing was saved, so no success is reported.
+        m_shell.toast(tr("当前设备不支持音效调节"), 2000, Toast::Error);
+        return;
     }
+    const QString key = m_pages.getCurrDeviceName();
+    GervaHid *cable = register_ ? GLOB_map_gerva_hid.value(key).data() : nullptr;
+    Wendmoor2Hid *dongle = register_ ? nullptr : GLOB_map_zove_hid.value(key).data();
+    if (!cable && !dongle) {
+        // Nothing can be stored without a live device object.
+        m_shell.toast(tr("当前尚未连接设备"), 2000, Toast::Error);
+        return;
+    }
+    m_shell.soundEffect().onSoundEffectItemSelected(1000, id);
+    m_pages.cancelAllCheckedStatus();
+    int code = 0;
+    if (cable) {
+        qDebug() << "notifyDeviceWillReboot deviceid " << m_pages.currentDeviceId();
+        if (DeviceMonitorThread *monitor = m_shell.deviceMonitor())
+            monitor->markDeviceRebooting(m_pages.currentDeviceId(), 500);
+        code = cable->saveRegData2Flash();
+        qDebug() << "GERVA DSP saveRegData2Flash " << code;
+    } else {
+        code = dongle->saveRegData2Flash();
+        qDebug() << "WEND MOOR II DSP saveRegData2Flash " << code;
+        if (code == 0)
+            m_pages.resetCheckedStatus(id);
+    }
+    const QString text = code != 0 ? QStringLiteral("音效保存至设备失败 %1").arg(code) : tr("音效保存至设备成功");
     m_shell.toast(text, 2000, code != 0 ? Toast::Error : Toast::Success);
 }
 

@@ -50,3 +50,23 @@ int DacPageRules::presetListHeight(int itemPlusHeight, int rows)
 {
     return (itemPlusHeight + 50) * qMin(rows, 8) + 32;
 }
+
+bool DacPageRules::micGainRange(int family, MicGainRange &range)
+{
+    switch (family) {
+    case DeviceFamily::RegisterDongle:
+        range = { -60, 12, 10, 2, false };
+        return true;
+    case DeviceFamily::DspDongle:
+    case DeviceFamily::DacAmp:
+        range = { -15, 15, 5, 1, true };
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString DacPageRules::gainLimitText(int db)
+{
+    return (db > 0 ? QStringLiteral("+") : QString()) + QString::number(db) + QStringLiteral("dB");
+}

@@ -25,6 +25,21 @@ public:
     // The lowest firmware with DRE optimisation for a DAC/amplifier product; 0 for none.
     static int dreMinimumFirmware(quint16 productId);
 
+    // The microphone and ADC gain range of a family: both sliders and the ADC ruler with its tick steps; the
+    // microphone's limit labels follow only where micLabels is set (the ADC's always do).
+    struct MicGainRange
+    {
+        int min = 0;
+        int max = 0;
+        int majorStep = 0;
+        int minorStep = 0;
+        bool micLabels = false;
+    };
+    // False for a family whose ranges stay as they are.
+    static bool micGainRange(int family, MicGainRange &range);
+    // A limit label's text: "-15dB", "+15dB".
+    static QString gainLimitText(int db);
+
     // The preset list's height for n rows: at most eight rows show without scrolling.
     static int presetListHeight(int itemPlusHeight, int rows);
 };

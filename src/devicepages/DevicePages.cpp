@@ -11,7 +11,9 @@
 #include "DevicePass.h"
 #include "DevicePresetList.h"
 #include "EarphoneRefresh.h"
+#include "EqPlotBuilders.h"
 #include "FirmwarePort.h"
+#include "FittedPicture.h"
 #include "Globals.h"
 #include "Monitor/DeviceInfo.h"
 #include "Monitor/DeviceMonitorThread.h"
@@ -33,6 +35,7 @@
 #include "WidgetEventWatcher.h"
 
 #include <QCoreApplication>
+#include <QButtonGroup>
 #include <QDebug>
 #include <QLabel>
 #include <QRadioButton>
@@ -104,6 +107,12 @@ QWidget *DevicePages::createTypecDevicePage()
     WidgetEventWatcher::watch(m_dacPage->effectNameCard, [this] { showCurrentEffectPage(); });
     WidgetEventWatcher::watch(m_dacPage->effectCardAt, [this] { showCurrentEffectPage(); });
     return m_dacPage;
+}
+
+void DevicePages::showEqCurve(const QVector<double> &xs, const QVector<double> &ys)
+{
+    if (m_dacPage)
+        updateCurvePoints(m_dacPage->eqPlot, xs, ys);
 }
 
 bool DevicePages::quickPresetsShown() const
@@ -312,6 +321,24 @@ bool DevicePages::isWendmoor2ORDravom() const
     return isWendmoor2ORDravom(GLOB_CurrConnDeviceInfo.get());
 }
 
+QString DevicePages::markDacFilter(int index)
+{
+    if (!m_dacPage)
+        return QString();
+    DacDevicePage::checkSilently(m_dacPage->filterGroup, index);
+    QAbstractButton *radio = m_dacPage->filterGroup->button(index);
+    const QString text = radio ? radio->text() : QString();
+    m_dacPage->settingValues[1]->setText(text);
+    return text;
+}
+
+void DevicePages::setMicGainRangeByDeviceFamily(int family)
+{
+    DacPageRules::MicGainRange range;
+    if (m_dacPage && DacPageRules::micGainRange(family, range))
+        m_dacPage->setMicGainRange(range);
+}
+
 int DevicePages::getCurrFamilySideBar() const
 {
     return CurrentDeviceRules::familySideBarKey(GLOB_CurrDeviceFamily);
@@ -453,9 +480,9 @@ void DevicePages::showProductPictures(const ProductDisplayInfo &entry)
     static const QStringList keepPicture = { QStringLiteral("HALVORIS-VEXA ZY"), QStringLiteral("HALVORIS-TALVEK ZY"),
                                              QStringLiteral("HALVORIS-KYRAL PRO ZY") };
     if (m_dacPage && !keepPicture.contains(entry.productName))
-        m_dacPage->productPicture->setPixmap(picture);
+        FittedPicture::show(m_dacPage->productPicture, picture);
     if (m_twsPage) {
-        m_twsPage->productPicture->setPixmap(picture);
+        FittedPicture::show(m_twsPage->productPicture, picture);
         m_twsPage->productName->setText(entry.displayText.isEmpty() ? entry.productName : entry.displayText);
     }
     emit homeProductPictureChanged(picture);
@@ -517,9 +544,9 @@ void DevicePages::resetDeviceSelectionUi()
     emit homeProductPictureChanged(QPixmap());
     m_shell.soundCard().setProductPicture(QPixmap());
     if (m_dacPage)
-        m_dacPage->productPicture->clear();
+        FittedPicture::show(m_dacPage->productPicture, QPixmap());
     if (m_twsPage) {
-        m_twsPage->productPicture->clear();
+        FittedPicture::show(m_twsPage->productPicture, QPixmap());
         m_twsPage->productName->clear();
     }
     emit trayToolTipChanged(QStringLiteral("Halvoris"));

@@ -63,6 +63,7 @@ public:
     void pageShown(int code) override;
     void updateCurrentEffectDisplay(const QString &name, const QString &iconPath) override;
     void applyProductLook(const ProductLookState &state) override;
+    void applyLook(int theme) override;
     QVector<PopupMenu> popupMenus() override;
     void start() override;
     void shutdown() override;
@@ -71,6 +72,8 @@ public:
     QString getCurrDeviceName() const override;
     int getCurrEarDeviceEQPointCount() const override;
     bool isWendmoor2ORDravom() const override;
+    QString markDacFilter(int index) override;
+    void setMicGainRangeByDeviceFamily(int family) override;
     int getCurrFamilySideBar() const override;
     int devicePageForCurrentProduct() override;
     QWidget *productButton(int which) override;
@@ -87,6 +90,7 @@ public:
     void onDevicePresetRowChanged(int row);
 
     QStringList connectedProductIds() const override;
+    bool currentEarphoneLinked() const override;
     QString getCurrEarDeviceName() const override;
     TaviHeadphones *taviDevice(const QString &deviceKey) const override;
     OlvaHeadphones *olvaDevice(const QString &deviceKey) const override;
@@ -127,6 +131,8 @@ public:
     void applyPendingSideBarSelection(SideBar *bar);
     void showCurrentEffectPage();
     void handleDeviceLinkStatusChanged(bool linked);
+    // The device page's curve follows the EQ being edited (frequencies, gains in dB).
+    void showEqCurve(const QVector<double> &xs, const QVector<double> &ys);
     // Adapts the window to the announced product (connected to signalDeviceConnSucc when the area starts).
     void slotUiShowOrHide(QSharedPointer<UsbDeviceInfo> info, int devStatus);
 
@@ -176,6 +182,10 @@ private:
     void releaseDeviceObject(const QString &deviceId, quint16 vendorId);
     void closeAllDevices();
     void removeUsbProduct(const DeviceInfo &deviceInfo);
+    // Drops the record of a product that has gone and a family code that named it.
+    void forgetGoneProduct(const ProductDisplayInfo &gone, bool wasShown);
+    // After a removal: the first product is shown (a linked earphone becoming the current device), or none.
+    void showRemainingProducts(const QString &shownBefore);
     void releaseRemovedDevice(const DeviceInfo &deviceInfo, const QString &shownKey, const QString &productName);
     void applyCheckerRule(const QString &removedName);
 
@@ -194,6 +204,11 @@ private:
     void closeSoundCardSession();
 
     bool linkBluetoothProduct(const ProductDisplayInfo &entry, int index);
+    // The family code of a listed earphone whose serial link is open; -1 otherwise.
+    int linkedEarphoneFamily(const QString &deviceId) const;
+    // The EQ editor's rows, the library tabs and the look of the earphone.
+    void showEarphoneViews(const ProductDisplayInfo &entry);
+    static QString bluetoothNameOf(const QString &deviceId);
     void unlinkBluetoothProduct(const ProductDisplayInfo &entry);
     BTSerialPortComm *makeBluetoothModel(const QString &deviceId, const QString &name, int &family);
     void releaseBluetoothModel(const QString &deviceId);

@@ -102,11 +102,47 @@ BTSerialPortComm *DevicePages::bluetoothModel(const QString &deviceId) const
     return m_btserial_comm.value(deviceId);
 }
 
+int DevicePages::linkedEarphoneFamily(const QString &deviceId) const
+{
+    const int index = m_product_display_list.indexOfId(deviceId);
+    if (index < 0)
+        return DeviceFamily::None;
+    const ProductDisplayInfo &entry = m_product_display_list.at(index);
+    const BTSerialPortComm *model = bluetoothModel(deviceId);
+    if (entry.connectionType != QLatin1String("BLUETOOTH") || !entry.productLinkStatus || !model || !model->isOpen())
+        return DeviceFamily::None;
+    if (m_bttavi_comm.value(deviceId))
+        return DeviceFamily::Tavi;
+    if (m_btzund_comm.value(deviceId))
+        return DeviceFamily::Zund;
+    if (m_btolva_comm.value(deviceId))
+        return DeviceFamily::Olva;
+    return m_btbrin_comm.value(deviceId) ? DeviceFamily::Brin : DeviceFamily::None;
+}
+
+bool DevicePages::currentEarphoneLinked() const
+{
+    return linkedEarphoneFamily(m_current_deviceid) != DeviceFamily::None;
+}
+
+void DevicePages::showEarphoneViews(const ProductDisplayInfo &entry)
+{
+    SoundEffectPort &effects = m_shell.soundEffect();
+    effects.showBandRows(entry.eqPointCount);
+    effects.setEarModelSelectorVisible(false);
+    effects.setOfficialEqTabVisible(true);
+    m_shell.switchStylesheet(bluetoothNameOf(entry.deviceId), 1);
+}
+
+QString DevicePages::bluetoothNameOf(const QString &deviceId)
+{
+    return deviceId.split(QLatin1Char('_'), Qt::KeepEmptyParts).value(1);
+}
+
 bool DevicePages::linkBluetoothProduct(const ProductDisplayInfo &entry, int index)
 {
-    const QStringList parts = entry.deviceId.split(QLatin1Char('_'), Qt::KeepEmptyParts);
-    qDebug() << "Bluetooth device id parts" << parts;
-    const QString name = parts.value(1);
+    qDebug() << "Bluetooth device id parts" << entry.deviceId.split(QLatin1Char('_'), Qt::KeepEmptyParts);
+    const QString name = bluetoothNameOf(entry.deviceId);
     const QStringList nameParts = name.split(QLatin1Char('-'));
     const QString modelWord = nameParts.value(1);
 
@@ -132,10 +168,7 @@ bool DevicePages::linkBluetoothProduct(const ProductDisplayInfo &entry, int inde
         GLOB_CurrDeviceFamily = family;
         effects.readDefultEqData();
     }
-    effects.showBandRows(entry.eqPointCount);
-    effects.setEarModelSelectorVisible(false);
-    effects.setOfficialEqTabVisible(true);
-    m_shell.switchStylesheet(name, 1);
+    showEarphoneViews(entry);
 
     const int tab = m_shell.cloud().queryEQDataAndMatchDisplay(modelWord, effects.currentIirStr(), effects.currentEqStr(),
                                                                bluetoothDeviceOf(entry, name));

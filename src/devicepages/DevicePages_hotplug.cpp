@@ -5,6 +5,7 @@
 #include "AppShell.h"
 #include "CloudPort.h"
 #include "DatabaseManager.h"
+#include "DetailLog.h"
 #include "DeviceCheckerControl.h"
 #include "FirmwarePort.h"
 #include "Globals.h"
@@ -192,19 +193,28 @@ void DevicePages::onBluetoothDeviceOffline(const DeviceInfo &removedDeviceInfo)
         const DevicePass pass(*this);
         qDebug() << "蓝牙设备断开:" << removedDeviceInfo.deviceId << " deviceName " << removedDeviceInfo.deviceName
                  << " 频点 " << removedDeviceInfo.bluetoothInfo.eqPointCount;
+        const QString shownBefore = m_current_deviceid;
         for (int index = m_product_display_list.indexOfId(removedDeviceInfo.deviceId); index >= 0;
              index = m_product_display_list.indexOfId(removedDeviceInfo.deviceId)) {
-            const QString text = tr("检测到蓝牙设备") + QStringLiteral(" [")
-                + m_product_display_list.at(index).productName + QStringLiteral(" ] ") + tr("断开");
+            const ProductDisplayInfo entry = m_product_display_list.at(index);
+            const QString text
+                = tr("检测到蓝牙设备") + QStringLiteral(" [") + entry.productName + QStringLiteral(" ] ") + tr("断开");
             qDebug().noquote() << text;
             if (GLOB_ShowDeviceToast)
                 m_shell.toast(text, 2000, Toast::Info);
             cancelAllCheckedStatus();
+            hideCustomMenu();
+            const bool shownGone = getCurrDeviceName() == entry.deviceId;
             m_product_display_list.removeAt(index);
             // The row at the entry's index is the entry's own: rows follow the list.
             removeMenuRow(index);
+            // A lost earphone leaves as a removed USB product does: its port closed, its family gone.
+            releaseBluetoothModel(entry.deviceId);
+            forgetGoneProduct(entry, shownGone);
+            if (shownGone)
+                returnEveryBarHome();
         }
-        refreshDeviceTypeCounts();
+        showRemainingProducts(shownBefore);
     });
 }
 
@@ -254,6 +264,7 @@ void DevicePages::slotDeviceHotPlugged(const DeviceInfo &deviceInfo)
     default:
         break;
     }
+    restoreSwitchesToCurrentProduct();
     if (announced)
         emit signalDeviceConnSucc(record, usb.isOnline ? 1 : 0);
 }
@@ -325,9 +336,12 @@ bool DevicePages::arriveDacAmp(const DeviceInfo &info, const QSharedPointer<UsbD
     }
     if (result != 0) {
         qWarning() << "GLOB_ruz_libusb openDacAmpDevice fail " << result;
-        return false;
+        HALVORIS_DETAIL_LOG(QStringLiteral("GLOB_ruz_libusb openDacAmpDevice fail %1").arg(result));
     }
+    // The driver steps are over, whether the device opened or not.
     GLOB_is_filter_driver_on_install_state = false;
+    if (result != 0)
+        return false;
     // The object is open, so the product is linked whatever its firmware read says.
     GLOB_CurrDeviceFamily = DeviceFamily::DacAmp;
     GLOB_CurrConnDeviceInfo = record;
@@ -408,6 +422,7 @@ void DevicePages::removeUsbProduct(const DeviceInfo &deviceInfo)
 {
     if (const QSharedPointer<UsbDeviceInfo> current = GLOB_CurrConnDeviceInfo.get())
         GLOB_CurrDeviceName = current->modelName;
+    const QString shownBefore = m_current_deviceid;
     for (int index = m_product_display_list.indexOfId(deviceInfo.deviceId); index >= 0;
          index = m_product_display_list.indexOfId(deviceInfo.deviceId)) {
         const ProductDisplayInfo entry = m_product_display_list.at(index);
@@ -422,21 +437,49 @@ void DevicePages::removeUsbProduct(const DeviceInfo &deviceInfo)
         const QString shownKey = getCurrDeviceName();
         removeMenuRow(index);
         m_product_display_list.removeAt(index);
-        if (m_selectors[SelectorHome]->rowCount() == 0 && index == m_curr_product_index && entry.productLinkStatus) {
-            GLOB_CurrDeviceFamily = DeviceFamily::None;
-            GLOB_CurrConnDeviceInfo = QSharedPointer<UsbDeviceInfo>();
-            for (ProductSelector *each : m_selectors)
-                each->setLinkSilently(false);
-        }
+        forgetGoneProduct(entry, shownKey == entry.deviceId);
         releaseRemovedDevice(deviceInfo, shownKey, entry.productName);
     }
+    showRemainingProducts(shownBefore);
+}
+
+void DevicePages::forgetGoneProduct(const ProductDisplayInfo &gone, bool wasShown)
+{
+    const QSharedPointer<UsbDeviceInfo> record = GLOB_CurrConnDeviceInfo.get();
+    if (record && gone.connectionType == QLatin1String("USB") && record->vendorId == gone.vid
+        && record->productId == gone.pid && record->interfaceNumber == gone.interfaceNumber)
+        GLOB_CurrConnDeviceInfo = QSharedPointer<UsbDeviceInfo>();
+    // A USB family goes with its record; an earphone's code with the earphone on show.
+    const int family = GLOB_CurrDeviceFamily;
+    const bool usbFamily = family == DeviceFamily::RegisterDongle || family == DeviceFamily::DspDongle
+        || family == DeviceFamily::DacAmp || family == DeviceFamily::SoundCard;
+    if ((usbFamily && GLOB_CurrConnDeviceInfo.isNull()) || (!usbFamily && wasShown))
+        GLOB_CurrDeviceFamily = DeviceFamily::None;
+}
+
+void DevicePages::showRemainingProducts(const QString &shownBefore)
+{
     refreshDeviceTypeCounts();
     if (m_product_display_list.isEmpty()) {
+        // No link handling runs for switches that have nothing left to link.
+        for (ProductSelector *each : m_selectors)
+            each->setLinkSilently(false);
         resetDeviceSelectionUi();
-    } else {
-        m_curr_product_index = 0;
-        switchDeviceDisplay(0);
+        return;
     }
+    m_curr_product_index = 0;
+    // A product that is not linked yet is linked by the switch, which reads and shows it itself.
+    const bool linkedBefore = m_product_display_list.at(0).productLinkStatus;
+    switchDeviceDisplay(0);
+    // A linked earphone left on show is the current device now, whatever code an earlier product left.
+    const int index = m_product_display_list.indexOfId(m_current_deviceid);
+    const int earphone = linkedEarphoneFamily(m_current_deviceid);
+    if (index < 0 || earphone == DeviceFamily::None || !linkedBefore
+        || (earphone == GLOB_CurrDeviceFamily && m_current_deviceid == shownBefore))
+        return;
+    GLOB_CurrDeviceFamily = earphone;
+    m_shell.soundEffect().readDefultEqData();
+    showEarphoneViews(m_product_display_list.at(index));
 }
 
 void DevicePages::releaseRemovedDevice(const DeviceInfo &deviceInfo, const QString &shownKey,

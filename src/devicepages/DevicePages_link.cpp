@@ -65,14 +65,15 @@ void DevicePages::handleDeviceLinkStatusChanged(bool linked)
         m_product_display_list[found].productLinkStatus = linked;
         entry = m_product_display_list.at(found);
     }
+    bool goOn = true;
     if (linked) {
         qDebug() << "Reconnecting device:" << m_current_deviceid;
         const bool usb = entry.connectionType == QLatin1String("USB");
         const bool bluetooth = entry.connectionType == QLatin1String("BLUETOOTH");
-        if (found >= 0 && usb && !linkUsbProduct(entry, found))
-            return;
-        if (found >= 0 && bluetooth && !linkBluetoothProduct(entry, found))
-            return;
+        if (found >= 0 && usb)
+            goOn = linkUsbProduct(entry, found);
+        else if (found >= 0 && bluetooth)
+            goOn = linkBluetoothProduct(entry, found);
     } else {
         qDebug() << "Disconnecting device:" << m_current_deviceid;
         if (entry.connectionType == QLatin1String("USB"))
@@ -80,7 +81,10 @@ void DevicePages::handleDeviceLinkStatusChanged(bool linked)
         else if (entry.connectionType == QLatin1String("BLUETOOTH"))
             unlinkBluetoothProduct(entry);
     }
-    switchDeviceDisplay(index);
+    // All four switches show how the link ended, for an earphone as for a USB product.
+    restoreSwitchesToCurrentProduct();
+    if (goOn)
+        switchDeviceDisplay(index);
 }
 
 void DevicePages::markLinkFailed(int index)

@@ -2,6 +2,7 @@
 // pictures, and the earphone page's panel borders.
 #include "DevicePages.h"
 
+#include "AppShell.h"
 #include "CustomDelegate.h"
 #include "CustomPlot.h"
 #include "DacDevicePage.h"
@@ -195,4 +196,15 @@ void DevicePages::applyProductLook(const ProductLookState &state)
     }
     if (m_twsPage && ProductLook::setsEarphonePanels(state.look))
         applyEarphonePanels(*m_twsPage);
+}
+
+void DevicePages::applyLook(int theme)
+{
+    // Every page that shows the current product takes its picture in the new theme at once, not only when the
+    // product next changes.
+    m_product_display_list.followTheme(theme);
+    m_shell.reSizePixmap();
+    if (!m_current_deviceid.isEmpty() && m_curr_product_index >= 0
+        && m_curr_product_index < m_product_display_list.size())
+        showProductPictures(m_product_display_list.at(m_curr_product_index));
 }

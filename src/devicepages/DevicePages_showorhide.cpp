@@ -101,7 +101,9 @@ bool DevicePages::matchDeviceEq(const QSharedPointer<UsbDeviceInfo> &info)
     if (m_presetList) {
         const bool steadfast = info->vendorId == 0x31B2 && info->productId == 0x0101
             && (info->interfaceNumber == 2 || info->interfaceNumber == 3);
-        m_presetList->showForProduct(steadfast, tr("Steadfast特调预设"), GLOB_CurrMatchEqID);
+        // A low-pass fifth band is a game preset's, which no device preset is.
+        const bool peakingFifthBand = effects.eqBandType(4) == 0;
+        m_presetList->showForProduct(steadfast, tr("Steadfast特调预设"), GLOB_CurrMatchEqID, peakingFifthBand);
     }
     return true;
 }

@@ -10,6 +10,7 @@
 #include "SoundCardDeviceInfo.h"
 #include "SoundCardPort.h"
 #include "USBDevice/AudioHidCtrl.h"
+#include "VersionString.h"
 
 #include <QDebug>
 
@@ -90,8 +91,7 @@ DevicePages::CardStep DevicePages::startSoundCard(AudioHidCtrl *card, const Devi
              << information.controllerFirmwareVersion << "解码器固件版本号" << information.decoderFirmwareVersion
              << "硬件版本号" << information.hardwareVersion << "设备型号" << information.deviceModel << "设备SN"
              << information.serialNumber;
-    console.showDeviceInformation(QStringLiteral("v") + information.controllerFirmwareVersion,
-                                  information.serialNumber);
+    console.showDeviceInformation(versionLabelText(information.controllerFirmwareVersion), information.serialNumber);
     console.querySoundCardDeviceStatus();
 
     quint8 buffer[256] = {};

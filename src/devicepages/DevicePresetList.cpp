@@ -148,7 +148,8 @@ QString DevicePresetList::checkQuickPresetByEqId(const QString &eqId)
     return QString();
 }
 
-void DevicePresetList::showForProduct(bool steadfast, const QString &steadfastTitle, const QString &matchEqId)
+void DevicePresetList::showForProduct(bool steadfast, const QString &steadfastTitle, const QString &matchEqId,
+                                      bool markMatch)
 {
     const int rows = m_list->count();
     m_delegate->clearHiddenSeparatorRows();
@@ -167,7 +168,7 @@ void DevicePresetList::showForProduct(bool steadfast, const QString &steadfastTi
         m_list->setFixedHeight((m_list->itemPlusHeight() + 50) * rows + 32);
         for (int row = 0; row < rows; ++row)
             m_list->item(row)->setHidden(false);
-        for (int row = 0; row < rows; ++row) {
+        for (int row = 0; markMatch && row < rows; ++row) {
             QRadioButton *each = radio(row);
             if (each && !matchEqId.isEmpty() && each->property("eqid").toString() == matchEqId) {
                 each->setChecked(true);

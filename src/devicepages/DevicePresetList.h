@@ -35,8 +35,9 @@ public:
     // empty when none has it.
     QString checkQuickPresetByEqId(const QString &eqId);
 
-    // The rows a product shows: one titled row for the Steadfast cable, else all; the matched preset checked.
-    void showForProduct(bool steadfast, const QString &steadfastTitle, const QString &matchEqId);
+    // The rows a product shows: one titled row for the Steadfast cable, else all; the matched preset checked
+    // (among all rows only when markMatch is set).
+    void showForProduct(bool steadfast, const QString &steadfastTitle, const QString &matchEqId, bool markMatch);
 
     int checkedId() const;
     int count() const { return m_map_device_preset_items.size(); }

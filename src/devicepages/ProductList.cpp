@@ -47,6 +47,17 @@ const BluetoothProduct GLOB_BluetoothProducts[] = {
       0 },
 };
 
+const BluetoothProduct *bluetoothProduct(const QString &name)
+{
+    for (const BluetoothProduct &product : GLOB_BluetoothProducts) {
+        for (const char *candidate : product.names) {
+            if (candidate && name == QLatin1String(candidate))
+                return &product;
+        }
+    }
+    return nullptr;
+}
+
 struct Keyword
 {
     const char *needle;
@@ -206,17 +217,24 @@ ProductDisplayInfo ProductList::makeUsbEntry(const DeviceInfo &deviceInfo, bool 
 ProductDisplayInfo ProductList::makeBluetoothEntry(const DeviceInfo &deviceInfo, int theme)
 {
     ProductDisplayInfo entry = toProductDisplayInfo(deviceInfo);
-    const QString &name = deviceInfo.bluetoothInfo.deviceName;
-    for (const BluetoothProduct &product : GLOB_BluetoothProducts) {
-        for (const char *candidate : product.names) {
-            if (candidate && name == QLatin1String(candidate)) {
-                entry.picturePath = QLatin1String(theme == 1 ? product.darkPicture : product.lightPicture);
-                entry.eqPointCount = product.eqPointCount;
-                return entry;
-            }
-        }
+    if (const BluetoothProduct *product = bluetoothProduct(deviceInfo.bluetoothInfo.deviceName)) {
+        entry.picturePath = QLatin1String(theme == 1 ? product->darkPicture : product->lightPicture);
+        entry.eqPointCount = product->eqPointCount;
     }
     return entry;
+}
+
+void ProductList::followTheme(int theme)
+{
+    for (ProductDisplayInfo &entry : m_entries) {
+        if (entry.connectionType == QLatin1String("BLUETOOTH")) {
+            if (const BluetoothProduct *product = bluetoothProduct(entry.productName))
+                entry.picturePath = QLatin1String(theme == 1 ? product->darkPicture : product->lightPicture);
+        } else if (!entry.pictureModel.isEmpty()) {
+            // The model's picture is looked up in the current theme again.
+            entry.picturePath.clear();
+        }
+    }
 }
 
 int ProductList::familyOfVendor(quint16 vendorId)

@@ -31,6 +31,10 @@ public:
     const ProductDisplayInfo &at(int index) const { return m_entries.at(index); }
     ProductDisplayInfo &operator[](int index) { return m_entries[index]; }
 
+    // The pictures of a theme switch (0 light, 1 dark): Bluetooth products take their picture for the theme, and
+    // products shown by model drop the picture of the previous theme.
+    void followTheme(int theme);
+
     void append(const ProductDisplayInfo &entry) { m_entries.append(entry); }
     void removeAt(int index) { m_entries.removeAt(index); }
     // First entry with these USB ids, or -1.

@@ -1,6 +1,7 @@
 #include "Wendmoor2Ota.h"
 
 #include "Crc32.h"
+#include "DeviceAccess.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -110,10 +111,12 @@ bool Wendmoor2Ota::open_device()
         if (!devices)
             continue;
         const int interfaceNumber = devices->interface_number;
+        const QString path = QString::fromLocal8Bit(devices->path);
         m_handle = hid_open_path(devices->path);
         hid_free_enumeration(devices);
         if (!m_handle) {
             std::fputs("unable to open device\n", stdout);
+            DeviceAccess::reportIfDenied(path, id.vendorId, id.productId);
             continue;
         }
         setCurrentDevice(id.vendorId, id.productId, interfaceNumber);

@@ -3,6 +3,7 @@
 #include "DatabaseManager.h"
 #include "EqCurveUtils.h"
 #include "MainWindow.h"
+#include "PlaceholderTone.h"
 #include "Globals.h"
 #include "ProductLook.h"
 #include "UiHooks.h"
@@ -190,6 +191,27 @@ bool AppStartup::installTranslator(QTranslator &translator, const QString &code)
     return true;
 }
 
+QString AppStartup::qtCatalogueLocale(const QString &code)
+{
+    // Hong Kong Chinese takes Qt's Traditional Chinese texts; English needs none.
+    if (code == QLatin1String("zh"))
+        return QStringLiteral("zh_CN");
+    if (code == QLatin1String("jp"))
+        return QStringLiteral("ja");
+    if (code == QLatin1String("zh_hk"))
+        return QStringLiteral("zh_TW");
+    return QString();
+}
+
+bool AppStartup::installQtTranslator(QTranslator &translator, const QString &code, const QString &dir)
+{
+    const QString locale = qtCatalogueLocale(code);
+    if (locale.isEmpty() || !translator.load(QStringLiteral("qtbase_") + locale, dir))
+        return false;
+    QCoreApplication::installTranslator(&translator);
+    return true;
+}
+
 void AppStartup::applyTheme(const QString &sheetDir)
 {
     QElapsedTimer clock;
@@ -232,7 +254,29 @@ void AppStartup::installCrashLogger()
         sigaction(signalNumber, &action, nullptr);
 }
 
-int AppStartup::run(int argc, char *argv[])
+bool AppStartup::prepareApplication(QTranslator &translator, Language *language)
+{
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.2.5"));
+    if (loadFonts() != 0)
+        return false;
+
+    if (DatabaseManager::instance()->initDatabase())
+        qDebug() << "succ to initialize database";
+    else
+        qWarning() << "Failed to initialize database";
+    qDebug().noquote() << kSeparator;
+
+    *language = chooseLanguage(DatabaseManager::instance()->getCurrentLanguage());
+    GLOB_CurrLanguage = language->index;
+    installTranslator(translator, language->code);
+
+    // Set before any widget exists: set after the window, it polishes every widget of every page once more
+    // and delays the first painted frame by about a fifth of a second.
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    return true;
+}
+
+void AppStartup::prepareProcess()
 {
     installCrashLogger();
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
@@ -242,9 +286,13 @@ int AppStartup::run(int argc, char *argv[])
     if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
         qputenv("QT_XCB_GL_INTEGRATION", "none");
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+}
 
+int AppStartup::run(int argc, char *argv[])
+{
+    prepareProcess();
     QApplication app(argc, argv);
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.2.5"));
+    PlaceholderTone::install();
     try {
         if (!QCoreApplication::arguments().contains(QStringLiteral("--restart"))
             && raiseRunningInstance(GLOB_AppUniqueName))
@@ -252,27 +300,21 @@ int AppStartup::run(int argc, char *argv[])
 
         GLOB_SingleInstanceServer = listenSingleInstance(GLOB_AppUniqueName);
 
-        if (loadFonts() != 0)
-            return -1;
-
-        if (DatabaseManager::instance()->initDatabase())
-            qDebug() << "succ to initialize database";
-        else
-            qWarning() << "Failed to initialize database";
-        qDebug().noquote() << kSeparator;
-
-        const Language language = chooseLanguage(DatabaseManager::instance()->getCurrentLanguage());
-        GLOB_CurrLanguage = language.index;
         QTranslator translator;
-        installTranslator(translator, language.code);
-
-        // Set before any widget exists: set after the window, it polishes every widget of every page once more
-        // and delays the first painted frame by about a fifth of a second.
-        QApplication::setStyle(QStringLiteral("Fusion"));
+        Language language;
+        if (!prepareApplication(translator, &language))
+            return -1;
+        // Qt's own texts (the file dialogs' labels and buttons, the standard buttons) in the same language.
+        QTranslator qtTranslator;
+        installQtTranslator(qtTranslator, language.code);
 
         QElapsedTimer showClock;
         showClock.start();
-        MainWindow window;
+        MainWindow::Options options;
+        // The installed program's launcher names the user's data folder: the folder of an installed program
+        // is not the user's to write schemes and downloads into.
+        options.applicationDir = qEnvironmentVariable("HALVORIS_APPLICATION_DIR");
+        MainWindow window(options);
         window.setWindowTitle(QStringLiteral("HALVORIS"));
         QObject::connect(GLOB_SingleInstanceServer, &QLocalServer::newConnection, &window, [&window] {
             AppStartup::onSingleInstanceConnection(GLOB_SingleInstanceServer, [&window] { window.showPanel(); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -53,11 +54,25 @@ public:
     // Loads the catalogue of the code; installs it only when it loaded.
     static bool installTranslator(QTranslator &translator, const QString &code);
 
+    // Locale of Qt's own catalogue for an interface language code; empty when Qt's source texts serve.
+    static QString qtCatalogueLocale(const QString &code);
+    // Loads Qt's own catalogue ("qtbase_<locale>") for the language from dir and installs it when it loaded.
+    static bool installQtTranslator(QTranslator &translator, const QString &code,
+                                    const QString &dir = QLibraryInfo::location(QLibraryInfo::TranslationsPath));
+
     // Applies the stored theme's sheet from sheetDir, then the sheet that was active at the last run on top of it.
     static void applyTheme(const QString &sheetDir = QStringLiteral(":/styles/"));
 
     // Logs fatal signals (kind and faulting address) before the process ends.
     static void installCrashLogger();
+
+    // The steps before the application object: the crash logger and the fixed 96 dpi layout.
+    static void prepareProcess();
+
+    // The steps between the application object and the window: the program's version, fonts, the database, the
+    // interface language (its catalogue installed through translator, which must outlive the window) and the
+    // widget style. False when the fonts cannot be loaded.
+    static bool prepareApplication(QTranslator &translator, Language *language);
 
     // The whole start-up and the event loop; returns main's exit code.
     static int run(int argc, char *argv[]);

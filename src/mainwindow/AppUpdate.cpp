@@ -20,7 +20,7 @@ AppUpdate::AppUpdate(AppShell &shell, Hooks hooks, QObject *parent)
     : QObject(parent)
     , m_shell(shell)
     , m_hooks(std::move(hooks))
-    , m_folder(QCoreApplication::applicationDirPath() + QStringLiteral("/upgrade_setup"))
+    , m_folder(shell.applicationDir() + QStringLiteral("/upgrade_setup"))
 {
 }
 

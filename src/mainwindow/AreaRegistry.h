@@ -12,7 +12,8 @@
 #include <vector>
 
 // The window's feature areas, in the order they were added, and the ports they answer. An area that
-// derives from a port answers it; until one does, the null port stands in.
+// derives from a port answers it (a later one takes the port over); the window's set-up must leave no port
+// unanswered.
 class AreaRegistry
 {
 public:
@@ -32,11 +33,25 @@ public:
     const std::vector<std::unique_ptr<FeatureArea>> &areas() const { return m_areas; }
     void clear() { m_areas.clear(); }
 
-    DevicePagesPort &devicePages() { return m_devicePages ? *m_devicePages : m_nullDevicePages; }
-    SoundEffectPort &soundEffect() { return m_soundEffect ? *m_soundEffect : m_nullSoundEffect; }
-    SoundCardPort &soundCard() { return m_soundCard ? *m_soundCard : m_nullSoundCard; }
-    CloudPort &cloud() { return m_cloud ? *m_cloud : m_nullCloud; }
-    FirmwarePort &firmware() { return m_firmware ? *m_firmware : m_nullFirmware; }
+    // The name of a port no area answers; empty when every port is answered.
+    const char *unansweredPort() const
+    {
+        if (!m_devicePages)
+            return "DevicePagesPort";
+        if (!m_soundEffect)
+            return "SoundEffectPort";
+        if (!m_soundCard)
+            return "SoundCardPort";
+        if (!m_cloud)
+            return "CloudPort";
+        return m_firmware ? "" : "FirmwarePort";
+    }
+
+    DevicePagesPort &devicePages() { return *m_devicePages; }
+    SoundEffectPort &soundEffect() { return *m_soundEffect; }
+    SoundCardPort &soundCard() { return *m_soundCard; }
+    CloudPort &cloud() { return *m_cloud; }
+    FirmwarePort &firmware() { return *m_firmware; }
 
 private:
     template<typename Port, typename Area> static void answer(Area *area, Port *&slot)
@@ -53,9 +68,4 @@ private:
     SoundCardPort *m_soundCard = nullptr;
     CloudPort *m_cloud = nullptr;
     FirmwarePort *m_firmware = nullptr;
-    DevicePagesPort m_nullDevicePages;
-    SoundEffectPort m_nullSoundEffect;
-    SoundCardPort m_nullSoundCard;
-    CloudPort m_nullCloud;
-    FirmwarePort m_nullFirmware;
 };

@@ -8,20 +8,41 @@
 #include "SoundCardConsole.h"
 #include "SoundEffectPages.h"
 
-void registerFeatureAreas(AreaRegistry &registry, AppShell &shell, QWidget *window)
+namespace {
+
+void registerAreas(AreaRegistry &registry, AppShell &shell, const DevicePages::Options &devicePagesOptions)
 {
-    Q_UNUSED(window)
-    DevicePages *devicePages = registry.add(std::make_unique<DevicePages>(shell));
+    DevicePages *devicePages = registry.add(std::make_unique<DevicePages>(shell, devicePagesOptions));
     QObject::connect(devicePages, &DevicePages::homeProductPictureChanged, devicePages,
                      [&shell](const QPixmap &picture) { shell.showHomeProductPicture(picture); });
     QObject::connect(devicePages, &DevicePages::trayToolTipChanged, devicePages,
                      [&shell](const QString &text) { shell.setTrayToolTip(text); });
     QObject::connect(devicePages, &DevicePages::deviceTypeCountsChanged, devicePages,
                      [&shell] { shell.refreshDeviceTypeCounts(); });
+    // A filter the device took elsewhere is marked silently; a read-back chooses it, which sends it once more.
+    QObject::connect(devicePages, &DevicePages::homeFilterRowChanged, devicePages,
+                     [&shell](int row) { shell.selectHomeFilter(row, true); });
+    QObject::connect(devicePages, &DevicePages::homeFilterMenuChosen, devicePages,
+                     [&shell](int row) { shell.selectHomeFilter(row, false); });
     SoundEffectPages *soundEffects = registry.add(std::make_unique<SoundEffectPages>(shell));
     QObject::connect(soundEffects, &SoundEffectPages::eqCurveChanged, soundEffects,
                      [&shell](const QVector<double> &xs, const QVector<double> &ys) { shell.showHomeEqCurve(xs, ys); });
+    QObject::connect(soundEffects, &SoundEffectPages::eqCurveChanged, devicePages, &DevicePages::showEqCurve);
     registry.add(std::make_unique<SoundCardConsole>(shell));
     registry.add(std::make_unique<CloudPages>(shell));
     registry.add(std::make_unique<FirmwarePages>(shell));
+}
+
+} // namespace
+
+void registerFeatureAreas(AreaRegistry &registry, AppShell &shell, QWidget *)
+{
+    registerAreas(registry, shell, DevicePages::Options());
+}
+
+std::function<void(AreaRegistry &, AppShell &, QWidget *)> featureAreasWith(const DevicePages::Options &devicePages)
+{
+    return [devicePages](AreaRegistry &registry, AppShell &shell, QWidget *) {
+        registerAreas(registry, shell, devicePages);
+    };
 }

@@ -22,6 +22,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -232,6 +233,12 @@ QVector<FeatureArea::PopupMenu> HomePage::popupMenus()
 void HomePage::showEqCurve(const QVector<double> &xs, const QVector<double> &ys)
 {
     updateCurvePoints(m_thumbnail, xs, ys);
+}
+
+void HomePage::selectFilterRow(int row, bool silently)
+{
+    const QSignalBlocker blocker(silently ? m_filterMenu : nullptr);
+    m_filterMenu->setCurrentIndex(row);
 }
 
 bool HomePage::eventFilter(QObject *watched, QEvent *event)

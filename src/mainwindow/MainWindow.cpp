@@ -107,6 +107,8 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     connect(m_settings, &SettingsPage::checkVersionRequested, this,
             [this] { m_update->checkVersionClicked(m_settings->checkVersionButton(), m_progress_dialog_app_update); });
     (options.areas ? options.areas : AreaSetup(registerFeatureAreas))(m_areas, *this, this);
+    if (const char *port = m_areas.unansweredPort(); *port)
+        qFatal("the window's set-up left %s without an area", port);
     for (const auto &area : m_areas.areas())
         area->initState();
 
@@ -152,6 +154,8 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     if (options.updateCheckDelayMs >= 0)
         QTimer::singleShot(options.updateCheckDelayMs, this, [this] { m_update->checkUpdateSoftVersion(m_progress_dialog); });
     logSeparator();
+    // A stored login whose token has not expired resumes without asking the cloud.
+    cloud().queryCurrUserLogin();
 }
 
 MainWindow::~MainWindow()
@@ -319,6 +323,11 @@ void MainWindow::showHomeEqThumbnail(bool thumbnail)
 void MainWindow::showHomeEqCurve(const QVector<double> &xs, const QVector<double> &ys)
 {
     m_home->showEqCurve(xs, ys);
+}
+
+void MainWindow::selectHomeFilter(int row, bool silently)
+{
+    m_home->selectFilterRow(row, silently);
 }
 
 void MainWindow::setTrayToolTip(const QString &text)

@@ -8,6 +8,7 @@
 #include "ShellTables.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMap>
 #include <QStringList>
@@ -93,7 +94,7 @@ public:
     qint64 elapsedMs() const override { return m_elapsed_timer.elapsed(); }
     QString applicationDir() const override
     {
-        return m_applicationDir.isEmpty() ? AppShell::applicationDir() : m_applicationDir;
+        return m_applicationDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_applicationDir;
     }
     DevicePagesPort &devicePages() override { return m_areas.devicePages(); }
     SoundEffectPort &soundEffect() override { return m_areas.soundEffect(); }
@@ -137,6 +138,7 @@ public:
     void showHomeProductPicture(const QPixmap &picture) override;
     void showHomeEqThumbnail(bool thumbnail) override;
     void showHomeEqCurve(const QVector<double> &xs, const QVector<double> &ys) override;
+    void selectHomeFilter(int row, bool silently) override;
     void setTrayToolTip(const QString &text) override;
     QSystemTrayIcon *trayIcon() const { return m_system_tray_icon; }
     bool windowMaximizedRecorded() const { return m_window_maximized; }

@@ -33,7 +33,9 @@ int NavigationRules::codeForItem(int barKey, int index)
 NavigationRules::Refusal NavigationRules::refusal(int barKey, int code, const State &state)
 {
     const bool navigator = barKey == NavigatorKey;
-    const bool noDevice = state.family == -1 || !state.hasRecord;
+    // A linked earphone is a connected device although no USB record describes it.
+    const bool connected = state.hasRecord || state.earphoneLinked;
+    const bool noDevice = state.family == -1 || !connected;
     switch (code) {
     case 2:
         if (barKey != 0 && barKey != 1 && !navigator)
@@ -54,13 +56,13 @@ NavigationRules::Refusal NavigationRules::refusal(int barKey, int code, const St
             return noDevice ? Refusal::NoDevice : Refusal::None;
         if (barKey != 1 && !navigator)
             return Refusal::None;
-        if (!state.hasRecord || (!state.upgrading && state.family == -1))
+        if (!connected || (!state.upgrading && state.family == -1))
             return Refusal::NoDevice;
         return !state.upgrading && state.family == 2 ? Refusal::NoSurround : Refusal::None;
     case 7:
         if (barKey == 3)
             return Refusal::None;
-        return state.upgrading || state.hasRecord ? Refusal::None : Refusal::NoDevice;
+        return state.upgrading || connected ? Refusal::None : Refusal::NoDevice;
     default:
         return Refusal::None;
     }

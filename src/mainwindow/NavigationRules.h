@@ -18,6 +18,7 @@ public:
         int family = -1;         // GLOB_CurrDeviceFamily
         bool hasRecord = false;  // GLOB_CurrConnDeviceInfo is set
         bool upgrading = false;  // a DSP earphone or an over-the-air upgrade runs
+        bool earphoneLinked = false; // the current product is a linked Bluetooth earphone (it has no USB record)
     };
 
     struct Decision

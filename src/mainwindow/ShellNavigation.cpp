@@ -2,6 +2,7 @@
 
 #include "AppShell.h"
 #include "CloudPort.h"
+#include "DevicePagesPort.h"
 #include "Globals.h"
 #include "ShellTables.h"
 #include "SideBar.h"
@@ -133,6 +134,7 @@ NavigationRules::State ShellNavigation::currentState() const
     state.family = GLOB_CurrDeviceFamily;
     state.hasRecord = !GLOB_CurrConnDeviceInfo.isNull();
     state.upgrading = GLOB_is_dsp_ear_on_upgrade_state || GLOB_is_wendmoor2_on_upgrade_state;
+    state.earphoneLinked = m_shell.devicePages().currentEarphoneLinked();
     return state;
 }
 

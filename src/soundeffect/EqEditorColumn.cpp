@@ -76,19 +76,23 @@ QWidget *EqEditorColumn::buildActionRow(int languageIndex)
     auto *current = new QWidget;
     current->setObjectName(QStringLiteral("widget_curr_sename_show"));
     current->setContentsMargins(0, 0, 0, 0);
-    current->setFixedWidth(100);
+    // At least 100 px, and as wide as the row leaves: in a fixed 100 px the caption and the preset's name
+    // squeezed each other into a few cut characters.
+    current->setMinimumWidth(100);
+    current->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *currentLayout = new QHBoxLayout(current);
     currentLayout->setContentsMargins(24, 0, 0, 0);
     currentLayout->setSpacing(4);
     auto *tips = new QLabel(tr("预设音效|"));
     tips->setObjectName(QStringLiteral("label_curr_sename_sepage_tips"));
+    tips->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     m_label_curr_sename = new MarqueeLabel;
     m_label_curr_sename->setObjectName(QStringLiteral("label_curr_sename_sepage"));
+    // A long name scrolls in the room left; it never pushes the buttons away.
+    m_label_curr_sename->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     currentLayout->addWidget(tips);
-    currentLayout->addWidget(m_label_curr_sename);
-    currentLayout->addStretch();
-    layout->addWidget(current);
-    layout->addStretch();
+    currentLayout->addWidget(m_label_curr_sename, 1);
+    layout->addWidget(current, 1);
 
     const QString padding
         = languageIndex == 0 || languageIndex == 3 ? QStringLiteral("8px 16px") : QStringLiteral("8px 10px");

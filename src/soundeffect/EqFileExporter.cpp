@@ -4,7 +4,8 @@
 #include "EqTextForms.h"
 
 #include <QFile>
-#include <QTextStream>
+#include <QFileInfo>
+#include <QSaveFile>
 
 QStringList EqFileExporter::lines(int family, int n, const QVector<int> &types, const QVector<double> &freqs,
                                   const QVector<double> &gains, const QVector<double> &qs)
@@ -33,15 +34,42 @@ QString EqFileExporter::suggestedName(const QString &modelName)
     return name;
 }
 
+namespace {
+
+// Writes all of text and makes sure it left the buffers; the device's reason otherwise.
+QString writeAll(QFileDevice &file, const QByteArray &text)
+{
+    if (file.write(text) != text.size() || !file.flush())
+        return file.errorString();
+    return QString();
+}
+
+} // namespace
+
 QString EqFileExporter::write(const QString &path, const QStringList &lines)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return file.errorString();
-    QTextStream out(&file);
+    QByteArray text;
     for (const QString &line : lines)
-        out << line << "\n";
-    out.flush();
-    file.close();
+        text += line.toUtf8() + '\n';
+    const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Text;
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile() && !target.isDir()) {
+        // A device or a pipe cannot be replaced by a renamed file: it is written in place.
+        QFile file(path);
+        if (!file.open(mode | QIODevice::Truncate))
+            return file.errorString();
+        return writeAll(file, text);
+    }
+    // An earlier export stays whole until the new one is complete on disk.
+    QSaveFile file(path);
+    if (!file.open(mode))
+        return file.errorString();
+    QString error = writeAll(file, text);
+    if (!error.isEmpty()) {
+        file.cancelWriting();
+        return error;
+    }
+    if (!file.commit())
+        return file.errorString();
     return QString();
 }

@@ -17,6 +17,7 @@ public:
                              const QVector<double> &gains, const QVector<double> &qs);
     // A file name from a model name: no path separators or control characters.
     static QString suggestedName(const QString &modelName);
-    // Writes the lines, replacing the file; empty on success, otherwise the reason.
+    // Writes the lines, replacing the file only once all of them are written; empty on success, otherwise the
+    // reason (an earlier file is then left as it was).
     static QString write(const QString &path, const QStringList &lines);
 };

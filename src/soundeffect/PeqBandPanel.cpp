@@ -285,6 +285,8 @@ void PeqBandPanel::setRangesForFamily(int family, QObject *validatorOwner)
             replaceValidator(edit, new GainValidator(ranges->gainMin, ranges->gainMax, 1, validatorOwner));
         if (ValidatingLineEdit *edit = m_map_edit_quality.value(i))
             replaceValidator(edit, new QValueValidator(ranges->qMin, ranges->qMax, ranges->qDecimals, validatorOwner));
+        // A narrower range clamps the slider: that is no edit of the user's and must reach no handler.
+        const QSignalBlocker blocker(it.value());
         it.value()->setDoubleRange(ranges->gainMin, ranges->gainMax, kSliderSteps);
     }
     if (ranges->setsRuler && customscale_peq_text)

@@ -29,7 +29,8 @@ public:
     void showBand(int i, int type, double freq, const QString &gainText, double gain, const QString &qText);
     // Sets the combo box of row i silently.
     void showType(int i, int type);
-    // The limits of every row and of the gain ruler for a device family (validators parented to owner).
+    // The limits of every row and of the gain ruler for a device family (validators parented to owner); no
+    // edit signal leaves.
     void setRangesForFamily(int family, QObject *validatorOwner);
     // Shows the rows below n and hides the others.
     void showBandRows(int n);

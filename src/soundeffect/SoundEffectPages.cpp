@@ -44,6 +44,8 @@
 #include <QLabel>
 #include <QSignalBlocker>
 
+#include <utility>
+
 namespace {
 
 constexpr double kCurveSampleRate = 44100.0;
@@ -70,6 +72,21 @@ int sourceTagOf(int pageIndex, int itemIndex)
 }
 
 enum RangeEdit { FrequencyEdit, GainEdit, QEdit };
+
+// Whether value is what ending the edit of an untouched field commits: the row's text of the stored value as
+// the edit's validator leaves it. Rows show two decimals where a validator may allow one, so Return in an
+// untouched field would otherwise rewrite a 0.707 band as 0.7.
+bool isUntouchedCommit(const ValidatingLineEdit *edit, double value, const QString &storedText)
+{
+    QString text = storedText;
+    int pos = 0;
+    const QValidator *validator = edit->validator();
+    if (validator && validator->validate(text, pos) != QValidator::Acceptable)
+        validator->fixup(text);
+    bool ok = false;
+    const double untouched = text.toDouble(&ok);
+    return ok && untouched == value;
+}
 
 } // namespace
 
@@ -258,37 +275,27 @@ void SoundEffectPages::readDefultEqData()
         return;
 
     const int n = bandCount();
-    const EqDeviceReader::Outcome outcome = EqDeviceReader(currentTarget()).read(m_eq, n);
+    EqDeviceReader(currentTarget()).read(m_eq, n);
     setEqRangeByDeviceFamily(family);
     for (int i = 0; i < n; ++i)
         showBandInRow(i);
     if (m_column->m_dsilider_dac_gain) {
-        if (family == DeviceFamily::RegisterDongle || family == DeviceFamily::DspDongle) {
-            m_column->m_dsilider_dac_gain->setDoubleValue(m_eq.m_d_dac_gain);
-            showDacGain(m_eq.m_d_dac_gain, true);
-        } else if (family == DeviceFamily::Tavi) {
+        const double dB = m_eq.m_d_dac_gain;
+        if (family == DeviceFamily::RegisterDongle || family == DeviceFamily::DspDongle)
+            setDacGainShown(dB, QString::number(dB, 'f', 1) + QStringLiteral("dB"));
+        else if (family == DeviceFamily::Tavi)
             m_column->rwidget_dac_gain_show_and_adjust->hide();
-        } else if (family == DeviceFamily::Olva) {
-            m_column->m_dsilider_dac_gain->setDoubleValue(outcome.earphoneDacGain);
-            showDacGain(outcome.earphoneDacGain, false);
-        }
+        else if (family == DeviceFamily::Olva)
+            setDacGainShown(dB, QString::number(dB, 'g', 6));
     }
     qDebug() << "readDefultEqData call slotReplotEQ()";
     slotReplotEQ();
 }
 
-void SoundEffectPages::showDacGain(double value, bool withUnit)
-{
-    QLabel *label = m_column->label_dac_gain_show_value;
-    if (!label)
-        return;
-    const QSignalBlocker blocker(label);
-    label->setText(withUnit ? QString::number(value, 'f', 1) + QStringLiteral("dB") : QString::number(value, 'g', 6));
-}
-
 void SoundEffectPages::setEqRangeByDeviceFamily(int family)
 {
     m_panel->setRangesForFamily(family, this);
+    m_shell.devicePages().setMicGainRangeByDeviceFamily(family);
     if (!m_column->m_dsilider_dac_gain)
         return;
     switch (family) {
@@ -317,6 +324,7 @@ void SoundEffectPages::applyDacGainRange(const DacGainRange &range)
         return;
     m_column->rwidget_dac_gain_show_and_adjust->show();
     DoubleSlider *slider = m_column->m_dsilider_dac_gain;
+    const QSignalBlocker blocker(slider);
     slider->setDoubleRange(range.min, range.max, 10000);
     slider->setDoubleSingleStep(range.step);
     slider->setDoublePageStep(range.step);
@@ -411,7 +419,7 @@ void SoundEffectPages::finishCustomEdit()
     emit signalReplotEQ(0);
 }
 
-void SoundEffectPages::settleWrite(int i, const EqDeviceWriter::Band &before, int result)
+void SoundEffectPages::settleWrite(int i, const EqDeviceWriter::Band &before, int result, bool sliderMoving)
 {
     if (result == 0) {
         finishCustomEdit();
@@ -419,10 +427,32 @@ void SoundEffectPages::settleWrite(int i, const EqDeviceWriter::Band &before, in
     }
     if (result != EqDeviceWriter::NotRepresentable)
         return;
+    // A moving slider is refused at every step: it says so once, when it is released.
+    if (sliderMoving) {
+        showHeldBand(i, before);
+        m_i_refused_slider_band = i;
+    } else {
+        showRefusedBand(i, before);
+    }
+}
+
+void SoundEffectPages::showHeldBand(int i, const EqDeviceWriter::Band &held)
+{
     // The device kept its band: so do the row, the arrays and the curve.
-    m_eq.setBand(i, before.type, before.freq, before.gain, before.q);
+    m_eq.setBand(i, held.type, held.freq, held.gain, held.q);
     showBandInRow(i);
     emit signalReplotEQ(0);
+}
+
+void SoundEffectPages::showRefusedBand(int i, const EqDeviceWriter::Band &held)
+{
+    showHeldBand(i, held);
+    toastRefusedBand();
+}
+
+void SoundEffectPages::toastRefusedBand()
+{
+    m_shell.toast(tr("该滤波器超出设备可实现范围，未写入"), kToastMs, Toast::Error);
 }
 
 void SoundEffectPages::clearOtherEQItemSelectedStatus(int pageindex, bool isVscp, bool isTc)
@@ -499,14 +529,14 @@ void SoundEffectPages::clearOtherSelectableWidgetStatus(const void *keep)
 // ---- applying a preset
 
 int SoundEffectPages::applyEqToDevice(int family, int tag, const QVector<int> &types, const QVector<double> &freqs,
-                                      const QVector<double> &gains, const QVector<double> &qs)
+                                      const QVector<double> &gains, const QVector<double> &qs, QVector<int> *refused)
 {
     Q_UNUSED(tag) // the writer sends GLOB_EqSourceTag, which the caller has just set
     if (family == DeviceFamily::None)
         return -1;
     EqDeviceTarget target = currentTarget();
     target.family = family;
-    return EqDeviceWriter(target).writeEq(types, freqs, gains, qs, bandCount());
+    return EqDeviceWriter(target).writeEq(types, freqs, gains, qs, bandCount(), refused);
 }
 
 void SoundEffectPages::onSoundEffectItemSelected(int pageIndex, int itemIndex)
@@ -522,6 +552,8 @@ void SoundEffectPages::onSoundEffectItemSelected(int pageIndex, int itemIndex)
     qDebug() << "onSoundEffectItemSelected:" << pageIndex << itemIndex << item.userName << item.effectName << item.freqs
              << item.gains << item.qs << "dacGain" << item.preamp << "EqStr"
              << formatEqStr(item.gains, item.freqs, item.qs) << "iirStr" << item.iirStr << item.eqPointNum;
+    // The bands the device holds now, for those of the preset it cannot take.
+    const EqModel held = m_eq;
     GLOB_CurrMatchEqID = item.eqId;
     if (item.card)
         item.card->setGradientColor(QColor(209, 221, 233), QColor(235, 219, 196),
@@ -544,6 +576,7 @@ void SoundEffectPages::onSoundEffectItemSelected(int pageIndex, int itemIndex)
         m_eq.m_vec_dynamic_type[i] = type;
         m_panel->showType(i, type);
     }
+    m_shell.cloud().loadAuthorAvatar(item.userIconPath);
     refillBandRows(item, pageIndex);
 
     const int tag = sourceTagOf(pageIndex, itemIndex);
@@ -551,8 +584,14 @@ void SoundEffectPages::onSoundEffectItemSelected(int pageIndex, int itemIndex)
         m_i_curr_game_platform = pageIndex - 2001;
     clearOtherEQItemSelectedStatus(pageIndex, false, false);
     GLOB_EqSourceTag = tag;
+    QVector<int> refused;
     const int result = applyEqToDevice(family, tag, m_eq.m_vec_dynamic_type, m_eq.m_vec_dynamic_freq,
-                                       m_eq.m_vec_dynamic_gain, m_eq.m_vec_dynamic_q);
+                                       m_eq.m_vec_dynamic_gain, m_eq.m_vec_dynamic_q, &refused);
+    for (int i : qAsConst(refused)) {
+        m_eq.setBand(i, held.m_vec_dynamic_type.at(i), held.m_vec_dynamic_freq.at(i), held.m_vec_dynamic_gain.at(i),
+                     held.m_vec_dynamic_q.at(i));
+        showBandInRow(i);
+    }
     if (result != 0) {
         m_shell.toast(tr("实时应用音效失败") + QString::number(result), kToastMs, Toast::Error);
     } else {
@@ -610,8 +649,7 @@ void SoundEffectPages::refillBandRows(const SoundEffectItem &item, int pageIndex
         m_eq.m_vec_dynamic_freq[n] = freq;
         m_eq.m_vec_dynamic_gain[n] = gain;
         m_eq.m_vec_dynamic_q[n] = q;
-        m_panel->showBand(n, m_eq.m_vec_dynamic_type.at(n), freq, formatEqValue(gain, 2, true, true), gain,
-                          formatEqValue(q, 2, true, false));
+        m_panel->showBand(n, m_eq.m_vec_dynamic_type.at(n), freq, rowGainText(gain), gain, rowQText(q));
         if (isGamePage(pageIndex) && n == 4) {
             m_eq.m_vec_dynamic_type[4] = EqBandLowPass;
             if (QComboBox *combo = m_panel->m_vec_combobox_filter_type.value(4))
@@ -814,8 +852,13 @@ void SoundEffectPages::onGainEdited(int i)
     ValidatingLineEdit *edit = m_panel->m_map_edit_gain.value(i);
     bool ok = false;
     const double value = edit ? edit->text().toDouble(&ok) : 0.0;
-    if (!ok || value == m_eq.m_vec_dynamic_gain.at(i))
+    const double stored = m_eq.m_vec_dynamic_gain.at(i);
+    if (!ok || value == stored)
         return;
+    if (isUntouchedCommit(edit, value, rowGainText(stored))) {
+        showBandInRow(i);
+        return;
+    }
     qDebug() << "editingFinished m_map_edit_gain[" << i << "] : " << value;
     const EqDeviceWriter::Band before = band(i);
     m_eq.m_vec_dynamic_gain[i] = value;
@@ -830,8 +873,13 @@ void SoundEffectPages::onQEdited(int i)
     ValidatingLineEdit *edit = m_panel->m_map_edit_quality.value(i);
     bool ok = false;
     const double value = edit ? edit->text().toDouble(&ok) : 0.0;
-    if (!ok || value == m_eq.m_vec_dynamic_q.at(i))
+    const double stored = m_eq.m_vec_dynamic_q.at(i);
+    if (!ok || value == stored)
         return;
+    if (isUntouchedCommit(edit, value, rowQText(stored))) {
+        showBandInRow(i);
+        return;
+    }
     qDebug() << "editingFinished m_map_edit_quality[" << i << "] : " << value;
     const EqDeviceWriter::Band before = band(i);
     m_eq.m_vec_dynamic_q[i] = value;
@@ -846,7 +894,7 @@ void SoundEffectPages::onGainSliderMoved(int i, double value)
     const EqDeviceWriter::Band before = band(i);
     m_eq.m_vec_dynamic_gain[i] = value;
     if (ValidatingLineEdit *edit = m_panel->m_map_edit_gain.value(i))
-        edit->setText(formatEqValue(value, 2, true, true));
+        edit->setText(rowGainText(value));
     GLOB_EqSourceTag = kEditSourceTag;
     GLOB_CurrMatchEqID.clear();
     const int family = GLOB_CurrDeviceFamily;
@@ -857,15 +905,17 @@ void SoundEffectPages::onGainSliderMoved(int i, double value)
         const EqDeviceWriter writer(currentTarget());
         result = writer.writeBand(i, band(i), EqDeviceWriter::Part::GainAndFreq, !writer.defersApply());
     }
-    settleWrite(i, before, result);
+    settleWrite(i, before, result, true);
 }
 
 void SoundEffectPages::onGainSliderReleased(int i, double value)
 {
+    const bool refusedWhileMoving = std::exchange(m_i_refused_slider_band, -1) == i;
     const EqDeviceWriter::Band before = band(i);
     m_eq.m_vec_dynamic_gain[i] = value;
     if (ValidatingLineEdit *edit = m_panel->m_map_edit_gain.value(i))
-        edit->setText(formatEqValue(value, 2, true, true));
+        edit->setText(rowGainText(value));
+    GLOB_EqSourceTag = kEditSourceTag;
     GLOB_CurrMatchEqID.clear();
     const EqDeviceTarget target = currentTarget();
     const EqDeviceWriter writer(target);
@@ -878,6 +928,8 @@ void SoundEffectPages::onGainSliderReleased(int i, double value)
             || (target.family == DeviceFamily::Olva && target.olva)))
         result = writer.writeBand(i, band(i), EqDeviceWriter::Part::GainAndFreq);
     settleWrite(i, before, result);
+    if (refusedWhileMoving && result != EqDeviceWriter::NotRepresentable)
+        toastRefusedBand();
 }
 
 void SoundEffectPages::alertIfOutOfRange(int i, int which)
@@ -1074,7 +1126,7 @@ void SoundEffectPages::onScatterPointDragged(int i, double freq, double gain)
     }
     if (gainEdit) {
         const QSignalBlocker blocker(gainEdit);
-        gainEdit->setText(formatEqValue(g, 2, true, true));
+        gainEdit->setText(rowGainText(g));
     }
     if (DoubleSlider *slider = m_panel->m_map_silider_gain.value(i))
         slider->setDoubleValueSilently(g);
@@ -1105,11 +1157,21 @@ void SoundEffectPages::onScatterPointDragFinished()
     clearOtherEQItemSelectedStatus(-1, false, false);
 }
 
+QString SoundEffectPages::rowGainText(double gain) const
+{
+    return formatEqValue(gain, 2, true, true);
+}
+
+QString SoundEffectPages::rowQText(double q) const
+{
+    return formatEqValue(q, 2, true, false);
+}
+
 void SoundEffectPages::showBandInRow(int i)
 {
     m_panel->showBand(i, effectiveBandType(m_eq.m_vec_dynamic_type.at(i)), m_eq.m_vec_dynamic_freq.at(i),
-                      formatEqValue(m_eq.m_vec_dynamic_gain.at(i), 2, true, true), m_eq.m_vec_dynamic_gain.at(i),
-                      formatEqValue(m_eq.m_vec_dynamic_q.at(i), 2, true, false));
+                      rowGainText(m_eq.m_vec_dynamic_gain.at(i)), m_eq.m_vec_dynamic_gain.at(i),
+                      rowQText(m_eq.m_vec_dynamic_q.at(i)));
 }
 
 void SoundEffectPages::sendBandToDevice(int i, bool final)
@@ -1131,10 +1193,8 @@ void SoundEffectPages::sendBandToDevice(int i, bool final)
     if (result == 0) {
         m_drag_device_band = band(i);
     } else if (final && result == EqDeviceWriter::NotRepresentable) {
-        // The device keeps the last band it took: so does the editor.
-        const EqDeviceWriter::Band &held = m_drag_device_band;
-        m_eq.setBand(i, held.type, held.freq, held.gain, held.q);
-        showBandInRow(i);
+        // The device keeps the last band it took during the drag.
+        showRefusedBand(i, m_drag_device_band);
     }
 }
 

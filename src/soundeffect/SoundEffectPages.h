@@ -41,6 +41,7 @@ public:
     // FeatureArea
     QVector<PageBuilder> pageBuilders() override;
     void pageShown(int code) override;
+    QVector<PopupMenu> popupMenus() override;
 
     // SoundEffectPort
     void slotReplotEQ(int globGain = 0) override;
@@ -119,8 +120,9 @@ public:
     // Item index of page pageIndex, or a default item.
     SoundEffectItem getSoundEffectItem(int pageIndex, int itemIndex) const;
     // Writes the first N bands of the arrays to the device; 0 on success, else the first failure or -1.
+    // refused, when given, receives the bands the device could not take and keeps unchanged.
     int applyEqToDevice(int family, int tag, const QVector<int> &types, const QVector<double> &freqs,
-                        const QVector<double> &gains, const QVector<double> &qs);
+                        const QVector<double> &gains, const QVector<double> &qs, QVector<int> *refused = nullptr);
     // Deselects the cards of one page of the item store.
     void clearOtherSelectableWidgetStatus(int pageKey);
 
@@ -218,9 +220,13 @@ private:
     void showCurrentEffect(const QString &name, const QString &iconPath);
     // After an edit the device took: the user's own effect, no preset marked, the curve redrawn.
     void finishCustomEdit();
-    // The end of a band edit: the custom ending on success; a band the device cannot take is taken back.
-    void settleWrite(int i, const EqDeviceWriter::Band &before, int result);
-    void showDacGain(double value, bool withUnit);
+    // The end of a band edit: the custom ending on success; a band the device cannot take is taken back and
+    // the user told, a moving slider's only when it is released.
+    void settleWrite(int i, const EqDeviceWriter::Band &before, int result, bool sliderMoving = false);
+    // Band i could not be sent: the editor shows the band the device holds (and says why).
+    void showHeldBand(int i, const EqDeviceWriter::Band &held);
+    void showRefusedBand(int i, const EqDeviceWriter::Band &held);
+    void toastRefusedBand();
 
     void onFilterTypeChanged(int i, int index);
     void onFrequencyEdited(int i);
@@ -234,6 +240,9 @@ private:
     // gain), or the model's stored curve with the EQ and the DAC gain applied.
     void shownCurve(int n, QVector<double> &xs, QVector<double> &ys, bool &plain) const;
     void showBandInRow(int i);
+    // The texts a band row shows for a gain and a Q.
+    QString rowGainText(double gain) const;
+    QString rowQText(double q) const;
     // The cards of every stored list page.
     SelectableCardClearing::CardPages cardPages() const;
     void setDacGainShown(double value, const QString &text);
@@ -282,4 +291,6 @@ private:
     qint64 m_i_drag_last_write_ms = 0;
     // The band as the device last took it during the drag, put back if the end cannot be sent.
     EqDeviceWriter::Band m_drag_device_band {};
+    // The band whose moving gain slider the device refused, told when that slider is released.
+    int m_i_refused_slider_band = -1;
 };

@@ -1,9 +1,11 @@
 #include "SoundEffectPages.h"
 
-#include "CustomMenu.h"
 #include "ClickableLabel.h"
+#include "CustomCurveMenu.h"
+#include "CustomMenu.h"
 #include "CustomToolButton.h"
 #include "DynamicButtonBar.h"
+#include "EqEditorColumn.h"
 #include "GameEqPages.h"
 #include "GradientButton.h"
 #include "LibraryColumn.h"
@@ -95,6 +97,19 @@ void SoundEffectPages::showLibraryGroupView(int group)
 int SoundEffectPages::currentEarphoneIndex() const
 {
     return m_library->m_customtool_btn_earname ? m_library->m_customtool_btn_earname->currentIndex() : -1;
+}
+
+QVector<FeatureArea::PopupMenu> SoundEffectPages::popupMenus()
+{
+    QVector<PopupMenu> menus { { m_library->m_custommenu_sorteqgroup, m_library->m_label_sort, PopupMenu::Below },
+                               { m_library->m_custommenu_myeq_filter, m_library->m_label_filter, PopupMenu::Below } };
+    // The curve menus and the model selector's list open where they are asked for; they are only hidden.
+    for (QWidget *menu :
+         { static_cast<QWidget *>(m_column->m_curvemenu_source), static_cast<QWidget *>(m_column->m_curvemenu_desc) })
+        menus.append({ menu, nullptr, PopupMenu::HideOnly });
+    if (CustomToolButton *selector = m_library->m_customtool_btn_earname)
+        menus.append({ selector->dropDown(), selector, PopupMenu::HideOnly });
+    return menus;
 }
 
 void SoundEffectPages::setAuthorAvatar(const QPixmap &picture)

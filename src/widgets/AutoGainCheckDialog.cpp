@@ -1,5 +1,7 @@
 #include "AutoGainCheckDialog.h"
 
+#include "WrappedLabelHeight.h"
+
 #include <QConicalGradient>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -92,9 +94,8 @@ AutoGainCheckDialog::AutoGainCheckDialog(QWidget *parent)
     layout->addSpacing(12);
     layout->addLayout(m_buttonRow);
     layout->addStretch();
-    // The dialog keeps its 360 x 310; the layout's own minimum (a few pixels more with two text lines)
-    // must not grow it.
-    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    // 360 x 310 is the starting size: the dialog grows as tall as its texts at the sheet's sizes need.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
 
     connect(m_cancelButton, &QPushButton::clicked, this, &AutoGainCheckDialog::cancelClicked);
     connect(m_actionButton, &QPushButton::clicked, this, &AutoGainCheckDialog::onActionClicked);
@@ -176,12 +177,34 @@ void AutoGainCheckDialog::setMainText(const QString &text)
 {
     m_mainText->setText(text);
     m_mainText->setVisible(!text.isEmpty());
+    fitHeightToTexts();
 }
 
 void AutoGainCheckDialog::setSubText(const QString &text)
 {
     m_subText->setText(text);
     m_subText->setVisible(true);
+    fitHeightToTexts();
+}
+
+void AutoGainCheckDialog::fitHeightToTexts()
+{
+    // A layout does not grow a window for wrapped lines: a text that needs a third line in some language would be
+    // cut. Each text asks for the height of its lines at the dialog's width, and the dialog grows to hold them.
+    QLayout *box = layout();
+    if (!box)
+        return;
+    const QMargins margins = box->contentsMargins();
+    const int textWidth = width() - margins.left() - margins.right();
+    for (QLabel *text : { m_mainText, m_subText })
+        text->setMinimumHeight(wrappedLabelHeight(text, textWidth));
+}
+
+void AutoGainCheckDialog::showEvent(QShowEvent *event)
+{
+    RoundedPanelDialog::showEvent(event);
+    // The sheet's text sizes apply only now.
+    fitHeightToTexts();
 }
 
 void AutoGainCheckDialog::refreshRingCentre()

@@ -40,9 +40,11 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void onActionClicked();
+    void fitHeightToTexts();
     void refreshRingCentre();
     void rebuildButtons();
 

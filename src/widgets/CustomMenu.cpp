@@ -39,6 +39,8 @@ CustomMenu::CustomMenu(QWidget *parent)
     m_listWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_listWidget->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_listWidget->setItemDelegate(new CustomDelegate(m_listWidget));
+    // The sheet sets the rows' extra height when the menu is polished: the menu grows with it.
+    connect(m_listWidget, &StyledListWidget::itemPlusHeightChanged, this, &CustomMenu::updateMenuSize);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(12);
@@ -286,7 +288,8 @@ void CustomMenu::refreshRadioButtons()
 
 void CustomMenu::updateMenuSize()
 {
-    const int h = m_listWidget->count() * GLOB_RowHeight;
+    // Every row is its size hint plus the list's extra height, so the list holds all of them up to its maximum.
+    const int h = m_listWidget->count() * (GLOB_RowHeight + m_listWidget->itemPlusHeight());
     if (m_menuWidth > 0) {
         m_listWidget->setFixedWidth(qMax(m_menuWidth, GLOB_MinListWidth));
     } else {

@@ -54,6 +54,7 @@ CustomToolButton::CustomToolButton(QWidget *parent)
     m_listWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_listWidget->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_listWidget->setItemDelegate(new CustomDelegate(m_listWidget));
+    connect(m_listWidget, &StyledListWidget::itemPlusHeightChanged, this, &CustomToolButton::updateListHeight);
     menuLayout->addWidget(m_listWidget);
     m_toolButton->setMenu(m_menu);
 
@@ -126,6 +127,11 @@ void CustomToolButton::closeMenu()
         m_menu->close();
 }
 
+QWidget *CustomToolButton::dropDown() const
+{
+    return m_menu;
+}
+
 void CustomToolButton::insertItem(int index, const QString &text, const QVariant &userData)
 {
     if (index < 0 || index > m_items.size())
@@ -187,7 +193,9 @@ void CustomToolButton::updateCaption()
 
 void CustomToolButton::updateListHeight()
 {
+    // Rows are their size hint plus the list's extra height (set by the sheet per list).
+    const int rowHeight = GLOB_RowHeight + m_listWidget->itemPlusHeight();
     m_listWidget->setFixedHeight(
-        qBound(GLOB_MinListHeight, m_listWidget->count() * GLOB_RowHeight + 10, GLOB_MaxListHeight));
+        qBound(GLOB_MinListHeight, m_listWidget->count() * rowHeight + 10, GLOB_MaxListHeight));
     m_menu->adjustSize();
 }

@@ -29,6 +29,8 @@ public:
     QStringList itemTexts() const;
     int findText(const QString &text) const;
     void closeMenu();
+    // The drop-down list's popup, so that the window can hide it with its other menus.
+    QWidget *dropDown() const;
 
 signals:
     void currentIndexChanged(int index);

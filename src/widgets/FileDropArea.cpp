@@ -1,6 +1,7 @@
 #include "FileDropArea.h"
 
 #include "StyleSheetBackground.h"
+#include "WrappedLabelHeight.h"
 
 #include <QDragEnterEvent>
 #include <QFileDialog>
@@ -38,7 +39,6 @@ void FileDropArea::buildLayout()
 {
     m_layout->setContentsMargins(10, 10, 10, 10);
     m_layout->setSpacing(6);
-    m_layout->setAlignment(Qt::AlignCenter);
     m_iconLabel->setFixedSize(32, 32);
     m_iconLabel->setObjectName(QStringLiteral("FileDropArea_uploadLabelIcon"));
     m_hintLabel->setObjectName(QStringLiteral("FileDropArea_hintLabel"));
@@ -51,11 +51,28 @@ void FileDropArea::buildLayout()
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignCenter);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // The texts take the zone's whole width and centre their lines: a label held at its size hint wraps
+        // early and its last lines are cut.
         if (label != m_iconLabel)
             label->setWordWrap(true);
-        m_layout->addWidget(label, 0, Qt::AlignHCenter);
+        m_layout->addWidget(label, 0, label == m_iconLabel ? Qt::AlignHCenter : Qt::Alignment());
     }
     m_layout->addStretch();
+}
+
+void FileDropArea::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitTextHeights();
+}
+
+void FileDropArea::fitTextHeights()
+{
+    // Each wrapped text asks for the height of its lines at the zone's width, so none is cut short.
+    const QMargins margins = m_layout->contentsMargins();
+    const int textWidth = width() - margins.left() - margins.right();
+    for (QLabel *label : { m_hintLabel, m_subHintLabel, m_fileLabel })
+        label->setMinimumHeight(wrappedLabelHeight(label, textWidth));
 }
 
 void FileDropArea::refreshLabels()
@@ -71,6 +88,7 @@ void FileDropArea::refreshLabels()
     } else {
         m_fileLabel->setText(QFileInfo(m_selectedFile).fileName());
     }
+    fitTextHeights();
 }
 
 void FileDropArea::setHintText(const QString &text)

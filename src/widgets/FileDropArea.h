@@ -73,8 +73,10 @@ protected:
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void fitTextHeights();
     static QString firstLocalFile(const QMimeData *data);
     void buildLayout();
     void refreshLabels();

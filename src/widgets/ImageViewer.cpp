@@ -125,8 +125,18 @@ bool ImageViewer::failed(QNetworkReply *reply)
 
 void ImageViewer::showDefaultPicture()
 {
+    m_showsDefaultPicture = true;
+    // The viewer's own size, as the label's may not be laid out yet: a picture drawn for a label's default size
+    // would be stretched, blurred, to the viewer's.
     const QPixmap picture(QStringLiteral(":/icons/halvoris_res_logo/ELVAN-HALVO-HEAD.png"));
-    m_imageLabel->setPixmap(picture.scaled(m_imageLabel->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    m_imageLabel->setPixmap(picture.scaled(contentsRect().size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void ImageViewer::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_showsDefaultPicture && m_imageLabel)
+        showDefaultPicture();
 }
 
 void ImageViewer::showPicture(QNetworkReply *reply, ImageType type, int roundSize)
@@ -138,6 +148,7 @@ void ImageViewer::showPicture(QNetworkReply *reply, ImageType type, int roundSiz
     connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, type, roundSize, address] {
         const QImage image = watcher->result();
         watcher->deleteLater();
+        m_showsDefaultPicture = false;
         if (image.isNull()) {
             qWarning("ImageViewer: %s is not a usable picture", qPrintable(address));
             m_imageLabel->setText(QStringLiteral("Failed to load image."));
@@ -167,6 +178,7 @@ void ImageViewer::onPixmapReady(QNetworkReply *reply, ImageViewer::ImageType typ
     if (failed(reply)) {
         qWarning("ImageViewer: download of %s failed: %s", qPrintable(reply->url().toDisplayString()),
                  qPrintable(reply->errorString()));
+        m_showsDefaultPicture = false;
         m_imageLabel->setText(QStringLiteral("Network error: ") + reply->errorString());
     } else {
         showPicture(reply, type, roundSize);

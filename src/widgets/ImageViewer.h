@@ -63,12 +63,17 @@ public slots:
     void onImageDownloaded(QNetworkReply *reply);
     void onPixmapReady(QNetworkReply *reply, ImageViewer::ImageType type, int roundSize);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void showDefaultPicture();
     // Decodes the body, bounded in bytes and pixels, and shows it shaped or the failure text.
     void showPicture(QNetworkReply *reply, ImageType type, int roundSize);
 
     QLabel *m_imageLabel = nullptr;
+    // The default picture follows the viewer's size; a downloaded one is scaled by the label.
+    bool m_showsDefaultPicture = false;
     QString m_imageUrl;
     ImageType m_imageType = NoShape;
     int m_roundSize = 0;

@@ -20,5 +20,7 @@ void StyledListWidget::setItemPlusHeight(int height)
         return;
     m_itemPlusHeight = height;
     emit itemPlusHeightChanged(height);
+    // The rows take their new height: the view caches row sizes until its items are laid out again.
+    scheduleDelayedItemsLayout();
     viewport()->update();
 }

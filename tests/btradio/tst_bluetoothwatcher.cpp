@@ -209,6 +209,38 @@ private slots:
         QVERIFY(!agent->isActive());
     }
 
+    // A run that ends while the monitor is paused has its successor once the pause ends, on the 2 s rhythm.
+    void discoveryRunsAgainAfterTheMonitorPause()
+    {
+        SimDeviceNodes nodes;
+        SimServiceControl services;
+        SimBluetoothRadio radio;
+        DeviceMonitorThread monitor;
+        auto *agent = new SimBluetoothDiscovery;
+        BluetoothWatcher *watcher = monitor.bluetoothWatcher();
+        watcher->setDiscoveryAgent(agent);
+        qint64 now = nextClockBase();
+        watcher->setClock([&now] { return now; });
+        QList<QPair<int, std::function<void()>>> delayed;
+        watcher->setScheduler(
+            [&delayed](int ms, QObject *, std::function<void()> task) { delayed << qMakePair(ms, task); });
+        monitor.startMonitoring();
+        agent->switchHostMode(QBluetoothLocalDevice::HostConnectable);
+        QCOMPARE(agent->starts(), 1);
+
+        monitor.setMonitoringPaused(true);
+        agent->finish();
+        QVERIFY(delayed.isEmpty());
+        now += 3000;
+        monitor.setMonitoringPaused(false);
+        QCOMPARE(delayed.size(), 1);
+        QCOMPARE(delayed.at(0).first, 2000);
+        delayed.at(0).second();
+        QCOMPARE(agent->starts(), 2);
+        QVERIFY(watcher->isDiscovering());
+        monitor.stopMonitoring();
+    }
+
     void hostModeSwitchesDiscovery()
     {
         Rig rig;

@@ -38,16 +38,15 @@ private:
 
 } // namespace CloudTestSupport
 
-#include "DevicePagesPort.h"
+#include "NullPorts.h"
 #include "SoundEffectItem.h"
-#include "SoundEffectPort.h"
 
 #include <QMap>
 #include <QPixmap>
 #include <QVector>
 
 // The sound-effect area as the cloud area sees it: records what it is asked and answers from a script.
-class FakeSoundEffectPort : public SoundEffectPort
+class FakeSoundEffectPort : public NullSoundEffectPort
 {
 public:
     void onSoundEffectItemSelected(int pageIndex, int itemIndex) override { selected.append({ pageIndex, itemIndex }); }
@@ -74,6 +73,7 @@ public:
         return QStringLiteral("bands%1").arg(gains.size());
     }
     void dropTacticalReserve() override { ++reserveDrops; }
+    void clickEqListTab(int tab) override { clickedTabs.append(tab); }
 
     QVector<QPair<int, int>> selected;
     QMap<int, QMap<int, SoundEffectItem>> pages;
@@ -87,6 +87,7 @@ public:
     int earphoneIndex = 0;
     QString matchedEqData = QStringLiteral("-");
     QVector<int> groupViews;
+    QVector<int> clickedTabs;
     QVector<int> editorTypes { 0, 0, 0, 0, 0 };
     QVector<double> editorFreqs { 100, 1000, 2000, 4000, 8000 };
     QVector<double> editorGains { 1, 0, 0, 0, 0 };
@@ -94,7 +95,7 @@ public:
 };
 
 // The device pages as the cloud area sees them.
-class FakeDevicePagesPort : public DevicePagesPort
+class FakeDevicePagesPort : public NullDevicePagesPort
 {
 public:
     int getCurrEarDeviceEQPointCount() const override { return bandCount; }

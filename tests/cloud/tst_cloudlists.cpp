@@ -185,6 +185,29 @@ private slots:
                                         << QVector<double> { 2, 0.7, 0.7, 0.7, 0.7 } << 0.0;
         QTest::newRow("not a number: flat") << "1 x 2" << 0 << false << QVector<double>(5, 0.0)
                                             << QVector<double>(5, 20.0) << QVector<double>(5, 0.7) << 0.0;
+        // Values no device word holds are refused like text that is no number.
+        const struct
+        {
+            const char *name;
+            const char *eqData;
+        } refused[] = {
+            { "nan gain", "3 100 0.7 nan 1000 1.2" },
+            { "inf frequency", "3 inf 0.7" },
+            { "nan trailing value", "3 100 0.7 nan" },
+            { "gain 1e20", "1e20 100 0.7" },
+            { "gain -200", "-200 100 0.7" },
+            { "70000 Hz", "3 70000 0.7" },
+            { "0 Hz", "3 0 0.7" },
+            { "Q 0", "3 100 0" },
+            { "Q 100", "3 100 100" },
+        };
+        for (const auto &row : refused) {
+            QTest::newRow(row.name) << row.eqData << 1 << false << QVector<double>(5, 0.0) << QVector<double>(5, 20.0)
+                                    << QVector<double>(5, 0.75) << 0.0;
+        }
+        QTest::newRow("limits themselves convert")
+            << "-128 22050 65.535 127.99 20 0.01" << 0 << true << QVector<double> { -128, 127.99, 0, 0, 0 }
+            << QVector<double> { 22050, 20, 20, 20, 20 } << QVector<double> { 65.535, 0.01, 0.7, 0.7, 0.7 } << 0.0;
     }
 
     void conversionOfBands()

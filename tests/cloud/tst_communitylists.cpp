@@ -432,9 +432,8 @@ private slots:
         QCOMPARE(
             m_cloud.requests(QStringLiteral("/api/v1/eqManage")).first().json().value(QStringLiteral("preamp")).toInt(),
             -3);
-        // The my list shows again, the new preset in review.
-        QVERIFY(TestHelpers::waitUntil([&] { return !pageBodies("getMyEqList").isEmpty(); }));
-        QCOMPARE(m_pages->currentGroup(), 3);
+        // The my list shows again through its tab.
+        QCOMPARE(m_sound.clickedTabs, QVector<int> { 3 });
 
         // A refusal shows the code.
         submission.setDialogRunner([](QDialog *dialog) {

@@ -449,6 +449,14 @@ private slots:
         pickers.curveItemClicked(0, 0, 0, QStringLiteral("Good"), rowData(good, "Good", fileUrl(good)));
         QCOMPARE(m_shell->lastToast(), QStringLiteral("数据处理完成"));
         QCOMPARE(pickers.sourcePoints().size(), 2);
+        // A file with no point between 20 Hz and 20 kHz is refused like a failed download; the curve stays.
+        const int outside = addCurve(QStringLiteral("Ultrasonic"), QStringLiteral("test_curve"), QString(), QString(),
+                                     curveFile({ 25000, 30000 }, [](double) { return 80.0; }));
+        pickers.curveItemClicked(0, 0, 1, QStringLiteral("Ultrasonic"),
+                                 rowData(outside, "Ultrasonic", fileUrl(outside)));
+        QCOMPARE(m_shell->lastToast(), QStringLiteral("下载曲线数据失败"));
+        QCOMPARE(pickers.sourcePoints().size(), 2);
+        QCOMPARE(pointsText(m_effects->graphs[0]), QStringLiteral("20:-0.98 1000:0"));
         // No CurveInfo: ignored.
         m_effects->events.clear();
         pickers.curveItemClicked(0, 0, 0, QStringLiteral("x"), QVariant(3));

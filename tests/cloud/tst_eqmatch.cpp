@@ -36,7 +36,6 @@ public:
         Q_UNUSED(visibleOnly)
         return !hiddenTabs.contains(tab);
     }
-    void clickEqListTab(int tab) override { clickedTabs.append(tab); }
     void setGamePlatform(int platform) override { platforms.append(platform); }
     QString queryGameNameAndUpdateSelectedStatusByEQId(const QString &eqId) override
     {
@@ -52,7 +51,6 @@ public:
     QString gameName;
     QStringList texts;
     QVector<int> earphoneIndices;
-    QVector<int> clickedTabs;
     QVector<int> platforms;
     QStringList gameQueries;
     QStringList reserveMatches;

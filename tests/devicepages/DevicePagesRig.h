@@ -20,7 +20,7 @@ class SideBar;
 
 // Records what the device pages ask of the cloud; the match answers `matchTab` after running `duringMatch`
 // (standing for the events a nested loop lets through).
-class RecordingCloud : public CloudPort
+class RecordingCloud : public NullCloudPort
 {
 public:
     void requestSupportedEarList(const QString &deviceName, int vendorId, const QString &productString) override;
@@ -34,7 +34,7 @@ public:
     std::function<void()> duringMatch;
 };
 
-class RecordingSoundEffect : public SoundEffectPort
+class RecordingSoundEffect : public NullSoundEffectPort
 {
 public:
     void readDefultEqData() override { calls << QStringLiteral("readDefultEqData"); }
@@ -52,12 +52,18 @@ public:
     void setGameEqTabVisible(bool visible) override { calls << QStringLiteral("game %1").arg(visible); }
     void showRegisterPreampGain(bool shown) override { calls << QStringLiteral("preamp %1").arg(shown); }
     void setPeqScaleRange(int min, int max) override { calls << QStringLiteral("peq %1 %2").arg(min).arg(max); }
+    void onSoundEffectItemSelected(int pageIndex, int itemIndex) override
+    {
+        calls << QStringLiteral("apply %1 %2").arg(pageIndex).arg(itemIndex);
+    }
+    int eqBandType(int band) const override { return band == 4 ? fifthBandType : 0; }
     QStringList calls;
+    int fifthBandType = 0;
     QString eqText = QStringLiteral("1,2,3");
     double gain = 0;
 };
 
-class RecordingSoundCard : public SoundCardPort
+class RecordingSoundCard : public NullSoundCardPort
 {
 public:
     int querySoundCardDeviceStatus() override;

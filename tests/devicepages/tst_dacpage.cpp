@@ -33,7 +33,7 @@
 
 namespace {
 
-class RecordingFirmware : public FirmwarePort
+class RecordingFirmware : public NullFirmwarePort
 {
 public:
     void showDeviceVersion(const QString &version) override { versions << version; }
@@ -281,6 +281,15 @@ private slots:
             fixture.rig.pages->devicePresetList().radio(1)->setChecked(true);
             fixture.page->saveButton->click();
             QCOMPARE(fixture.rig.shell.lastToast(), QStringLiteral("当前尚未连接设备"));
+        }
+        {
+            // Only the dongles store a preset from here: no success is claimed for anything else.
+            DacFixture fixture(0x2FC6, 0xF070);
+            fixture.rig.pages->devicePresetList().radio(1)->setChecked(true);
+            fixture.page->saveButton->click();
+            QCOMPARE(fixture.rig.shell.lastToast(), QStringLiteral("当前设备不支持音效调节"));
+            QCOMPARE(fixture.rig.shell.toasts.last().status, Toast::Error);
+            QVERIFY(fixture.rig.soundEffect.calls.filter(QStringLiteral("apply")).isEmpty());
         }
     }
 

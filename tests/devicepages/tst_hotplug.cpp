@@ -1,21 +1,26 @@
+#include "Bluetooth/BTSerialPortComm.h"
 #include "DeviceCheckerControl.h"
 #include "DevicePagesRig.h"
 #include "Globals.h"
 #include "Monitor/DeviceMonitorThread.h"
 #include "ProductSelector.h"
+#include "ScriptedPortSource.h"
 #include "SideBar.h"
 #include "SimDacAmp.h"
 #include "SimDspDongle.h"
 #include "SimHidBus.h"
 #include "SimRegisterDongle.h"
+#include "SimTavi.h"
 #include "SimUsbBus.h"
 #include "SwitchButton.h"
 #include "TestRegistry.h"
+#include "TwsDevicePage.h"
 #include "USBDevice/DACAMPDevice.h"
 #include "USBDevice/GervaHid.h"
 #include "USBDevice/Wendmoor2Hid.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -51,6 +56,37 @@ void registerFilter(SimRegistryAccess &registry, const QString &hardwareId)
         = QStringLiteral("HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Enum\\USB\\") + hardwareId + "\\1";
     registry.addKey(key);
     registry.setValue(key, QStringLiteral("UpperFilters"), QStringList { QStringLiteral("libusb0") });
+}
+
+// A TAVI earphone on a pseudo-terminal, and device-page options that find its port.
+struct PortedTavi
+{
+    PortedTavi()
+        : report(
+            DevicePagesRig::bluetoothReport(QStringLiteral("HALVORIS-TAVI"), QStringLiteral("11:22:33:44:55:70"), 10))
+    {
+        opened = sim.open();
+        BluetoothPortInfo port;
+        port.portName = sim.portPath();
+        port.address = report.bluetoothInfo.bluetoothAddress;
+        ports->addPort(port);
+        options.bluetoothPorts = ports;
+    }
+
+    SimTavi sim;
+    std::shared_ptr<ScriptedPortSource> ports = std::make_shared<ScriptedPortSource>();
+    DevicePages::Options options = DevicePagesRig::defaultOptions();
+    DeviceInfo report;
+    bool opened = false;
+};
+
+bool switchesOn(DevicePages &pages, bool on)
+{
+    for (int which = 0; which < 4; ++which) {
+        if (pages.selector(which)->linkSwitch()->switchButton()->isChecked() != on)
+            return false;
+    }
+    return true;
 }
 
 int liveChildren(QObject *parent)
@@ -195,6 +231,25 @@ private slots:
         QCOMPARE(rig.pages->productList().at(0).productLinkStatus, opened);
         QCOMPARE(int(GLOB_CurrDeviceFamily), opened ? int(DeviceFamily::DacAmp) : int(DeviceFamily::None));
         QVERIFY(rig.shell.questions.isEmpty());
+    }
+
+    // The driver steps end with the arrival's open, whether the DAC opened or not.
+    void filterDriverLoggingEndsWithTheOpen_data()
+    {
+        QTest::addColumn<int>("refusedOpens");
+        QTest::newRow("opened") << 0;
+        QTest::newRow("never opened") << int(SimUsbDevice::Always);
+    }
+
+    void filterDriverLoggingEndsWithTheOpen()
+    {
+        QFETCH(int, refusedOpens);
+        DevicePagesRig rig; // no filter registered: the check installs one, logging in detail
+        auto dac = plugDac();
+        dac->refuseNextOpens(refusedOpens);
+        rig.pages->onUsbDeviceOnline(dacReport());
+        QVERIFY(rig.filterInstalls >= 1);
+        QVERIFY(!GLOB_is_filter_driver_on_install_state);
     }
 
     void dacWithInitialFirmwareOffersTheUpgrade()
@@ -440,6 +495,99 @@ private slots:
         rig.pages->onUsbDeviceOffline(DeviceInfo::fromUsb(loader.deviceId, loader));
         QVERIFY(!GLOB_is_wendmoor2_on_upgrade_state.load());
         QCOMPARE(rig.pages->productList().size(), 1);
+    }
+
+    // After the removal the family is the earphone's and no record of the DAC is left.
+    void removedDacLeavesTheFamilyToTheLinkedEarphone_data()
+    {
+        QTest::addColumn<bool>("dacShown");
+        QTest::newRow("the DAC on show") << true;
+        QTest::newRow("the earphone on show") << false;
+    }
+
+    void removedDacLeavesTheFamilyToTheLinkedEarphone()
+    {
+        QFETCH(bool, dacShown);
+        PortedTavi tavi;
+        QVERIFY(tavi.opened);
+        DevicePagesRig rig(tavi.options);
+        registerFilter(rig.registry, QStringLiteral("VID_2FC6&PID_F070&MI_00"));
+        plugDac()->setValue(SimDacAmp::FIRMWARE, 7);
+        rig.pages->onUsbDeviceOnline(dacReport());
+        rig.pages->onBluetoothDeviceOnline(tavi.report);
+        rig.pages->onProductMenuItemClicked(DevicePages::SelectorHome, 1, tavi.report.deviceName, tavi.report.deviceId);
+        QCOMPARE(int(GLOB_CurrDeviceFamily), int(DeviceFamily::Tavi));
+        if (dacShown) {
+            rig.pages->onProductMenuItemClicked(DevicePages::SelectorHome, 0, QStringLiteral("Amp"),
+                                                dacReport().deviceId);
+            QCOMPARE(int(GLOB_CurrDeviceFamily), int(DeviceFamily::DacAmp));
+        }
+        QCOMPARE(GLOB_CurrConnDeviceInfo.get()->vendorId, quint16(0x2FC6)); // a Bluetooth link keeps the record
+        rig.soundEffect.calls.clear();
+        rig.shell.stylesheetSwitches.clear();
+
+        rig.pages->onUsbDeviceOffline(dacReport(false));
+        QCOMPARE(rig.pages->currentDeviceId(), tavi.report.deviceId);
+        QCOMPARE(int(GLOB_CurrDeviceFamily), int(DeviceFamily::Tavi));
+        QVERIFY(GLOB_CurrConnDeviceInfo.isNull());
+        QVERIFY(rig.pages->currentEarphoneLinked());
+        // An earphone that comes on show is read into the editor and takes its look.
+        QCOMPARE(rig.soundEffect.calls.contains(QStringLiteral("readDefultEqData")), dacShown);
+        QCOMPARE(rig.shell.stylesheetSwitches.contains(QStringLiteral("HALVORIS-TAVI|1")), dacShown);
+    }
+
+    // A lost earphone leaves as a removed USB product does: port closed, entry and caption gone, family reset or
+    // taken by the product now shown.
+    void lostEarphoneLeavesLikeARemovedProduct_data()
+    {
+        QTest::addColumn<bool>("withDongle");
+        QTest::newRow("alone") << false;
+        QTest::newRow("a linked dongle stays") << true;
+    }
+
+    void lostEarphoneLeavesLikeARemovedProduct()
+    {
+        QFETCH(bool, withDongle);
+        PortedTavi tavi;
+        QVERIFY(tavi.opened);
+        DevicePagesRig rig(tavi.options);
+        const std::unique_ptr<QWidget> earphonePage(rig.pages->createTWSDevicePage());
+        if (withDongle) {
+            SimHidBus::instance().plug(std::make_shared<SimDspDongle>());
+            rig.pages->onUsbDeviceOnline(dspReport());
+        }
+        rig.pages->onBluetoothDeviceOnline(tavi.report);
+        if (withDongle)
+            rig.pages->onProductMenuItemClicked(DevicePages::SelectorHome, 1, tavi.report.deviceName,
+                                                tavi.report.deviceId);
+        QVERIFY(rig.pages->currentEarphoneLinked());
+        QCOMPARE(rig.pages->twsPage()->productName->text(), QStringLiteral("HALVORIS-TAVI"));
+        const QPointer<BTSerialPortComm> model = rig.pages->bluetoothModel(tavi.report.deviceId);
+        for (SideBar *bar : rig.sideBars)
+            bar->setCurrentIndex(2);
+
+        rig.pages->onBluetoothDeviceOffline(tavi.report);
+        QVERIFY(!model->isOpen());
+        QVERIFY(!rig.pages->bluetoothModel(tavi.report.deviceId));
+        QCOMPARE(rig.pages->productList().size(), withDongle ? 1 : 0);
+        QCOMPARE(rig.sideBars.at(0)->currentIndex(), 0);
+        QVERIFY(rig.shell.navigations.contains(0));
+        const QString caption = rig.pages->selector(DevicePages::SelectorBluetooth)->button()->textLabel()->text();
+        if (withDongle) {
+            QCOMPARE(rig.pages->currentDeviceId(), dspReport().deviceId);
+            QCOMPARE(int(GLOB_CurrDeviceFamily), int(DeviceFamily::DspDongle));
+            QCOMPARE(GLOB_CurrConnDeviceInfo.get()->vendorId, quint16(0x3302));
+            QCOMPARE(caption, GLOB_DspName);
+            QVERIFY(switchesOn(*rig.pages, true));
+        } else {
+            QVERIFY(rig.pages->currentDeviceId().isEmpty());
+            QCOMPARE(int(GLOB_CurrDeviceFamily), int(DeviceFamily::None));
+            QCOMPARE(caption, QStringLiteral("请选择设备"));
+            QVERIFY(rig.pages->twsPage()->productName->text().isEmpty());
+            QVERIFY(switchesOn(*rig.pages, false));
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!model);
     }
 
     void bluetoothArrivalsAndLoss()

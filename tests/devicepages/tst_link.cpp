@@ -45,16 +45,7 @@ DeviceInfo cardReport(bool online = true, int interfaceNumber = 4)
     return DevicePagesRig::usbReport(0x152A, 0x8979, interfaceNumber, 0, QStringLiteral("Card"), online);
 }
 
-// The switches of the home, DAC/amplifier and sound-card pages (a USB link leaves the earphone page's alone).
-bool usbSwitches(DevicePages &pages, bool on)
-{
-    for (int which : { DevicePages::SelectorHome, DevicePages::SelectorDacAmp, DevicePages::SelectorSoundCard }) {
-        if (pages.selector(which)->linkSwitch()->switchButton()->isChecked() != on)
-            return false;
-    }
-    return true;
-}
-
+// The link switches of the four pages.
 bool allSwitches(DevicePages &pages, bool on)
 {
     for (int which = 0; which < 4; ++which) {
@@ -114,7 +105,7 @@ private slots:
             QVERIFY(clock.elapsed() >= 50);
             QCOMPARE(balanceWrites(*dac), (QList<QByteArray> { QByteArray("\x00\xff", 2), QByteArray("\x00\x00", 2) }));
         }
-        QVERIFY(usbSwitches(*rig.pages, true));
+        QVERIFY(allSwitches(*rig.pages, true));
     }
 
     void aFailedOpenShowsTheProductUnlinked()
@@ -185,12 +176,12 @@ private slots:
         SwitchButton *homeSwitch = rig.pages->selector(DevicePages::SelectorHome)->linkSwitch()->switchButton();
         homeSwitch->setChecked(false);
         QVERIFY(!GLOB_map_zove_hid.value(report.deviceId));
-        QVERIFY(usbSwitches(*rig.pages, false));
+        QVERIFY(allSwitches(*rig.pages, false));
         QCOMPARE(int(GLOB_CurrDeviceFamily), int(DeviceFamily::None));
         homeSwitch->setChecked(true);
         QCOMPARE(announced.size(), 1);
         QVERIFY(GLOB_map_zove_hid.value(report.deviceId)->isOpen());
-        QVERIFY(usbSwitches(*rig.pages, true));
+        QVERIFY(allSwitches(*rig.pages, true));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(rig.pages->findChildren<Wendmoor2Hid *>().size(), 1);
     }
@@ -290,13 +281,24 @@ private slots:
         QVERIFY(rig.soundEffect.calls.contains(QStringLiteral("tab 3")));
         QCOMPARE(rig.cloud.calls.filter(QStringLiteral("match ") + name.section(QLatin1Char('-'), 1)).size(), 1);
         QCOMPARE(rig.shell.stylesheetSwitches, QStringList { name + QStringLiteral("|1") });
+        QVERIFY(allSwitches(*rig.pages, true));
+        QVERIFY(rig.pages->currentEarphoneLinked());
 
         // Unlinking keeps the family; relinking reopens the same port with a new object.
         rig.pages->handleDeviceLinkStatusChanged(false);
         QVERIFY(!model->isOpen());
         QCOMPARE(int(GLOB_CurrDeviceFamily), family);
+        QVERIFY(allSwitches(*rig.pages, false));
+        QVERIFY(!rig.pages->currentEarphoneLinked());
         rig.pages->handleDeviceLinkStatusChanged(true);
         QVERIFY(rig.pages->bluetoothModel(report.deviceId)->isOpen());
+        QVERIFY(allSwitches(*rig.pages, true));
+
+        // An earphone that no longer answers leaves every switch off.
+        earphone->hangUp();
+        rig.pages->handleDeviceLinkStatusChanged(true);
+        QVERIFY(allSwitches(*rig.pages, false));
+        QVERIFY(!rig.pages->currentEarphoneLinked());
     }
 
     void unknownEarphoneNameOpensNothing()

@@ -1,6 +1,7 @@
 #include "DacDevicePage.h"
 #include "DeviceCheckerControl.h"
 #include "DevicePagesRig.h"
+#include "DevicePresetList.h"
 #include "DeviceReadBack.h"
 #include "Globals.h"
 #include "SideBar.h"
@@ -18,11 +19,14 @@
 #include "USBDevice/GervaHid.h"
 #include "USBDevice/Wendmoor2Hid.h"
 
+#include "SoundEffectItem.h"
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QFile>
 #include <QIcon>
 #include <QLabel>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSlider>
 #include <QTest>
@@ -271,6 +275,31 @@ private slots:
         fixture.rig.pages->slotUiShowOrHide(again, 1);
         QTEST(fixture.rig.cloud.matchIdsSeen.last(), "idAtMatch");
         QCOMPARE(GLOB_CurrDeviceName, again->modelName);
+    }
+
+    // The preset the match found is marked only while the fifth band is peaking: a low-pass one is a game preset's.
+    void matchedDevicePresetNeedsAPeakingFifthBand_data()
+    {
+        QTest::addColumn<int>("fifthBandType");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("peaking") << 0 << true;
+        QTest::newRow("low-pass") << 1 << false;
+    }
+
+    void matchedDevicePresetNeedsAPeakingFifthBand()
+    {
+        QFETCH(int, fifthBandType);
+        ShowFixture fixture;
+        QVector<SoundEffectItem> items(3);
+        for (int i = 0; i < items.size(); ++i)
+            items[i].eqId = QStringLiteral("eq-%1").arg(i);
+        fixture.rig.pages->createDevicePresetSoundEffectDisplay(QString(), items);
+        fixture.rig.soundEffect.fifthBandType = fifthBandType;
+        fixture.rig.cloud.duringMatch = [] { GLOB_CurrMatchEqID = QStringLiteral("eq-1"); };
+        plugProduct(0x31B2, 0x1112, 2);
+        fixture.rig.pages->onUsbDeviceOnline(DevicePagesRig::usbReport(0x31B2, 0x1112, 2, 5, QStringLiteral("C")));
+        QCOMPARE(GLOB_CurrMatchEqID, QStringLiteral("eq-1"));
+        QTEST(fixture.rig.pages->devicePresetList().radio(1)->isChecked(), "marked");
     }
 
     // The row shown on the DSP bar carries over to the DAC bar placed for a DAC plugged in alone.

@@ -17,7 +17,7 @@
 
 namespace {
 
-class AsioConsole : public SoundCardPort
+class AsioConsole : public NullSoundCardPort
 {
 public:
     void showAsioSampleRate(uint rate) override { calls << QStringLiteral("rate %1").arg(rate); }

@@ -1,27 +1,44 @@
 #include "AreaRegistry.h"
+#include "Bluetooth/BTSerialPortComm.h"
 #include "ClickableLabel.h"
 #include "DacDevicePage.h"
+#include "DatabaseManager.h"
 #include "DeviceListItem.h"
 #include "DeviceListWidget.h"
-#include "DynamicButtonBar.h"
-#include "HomePage.h"
-#include "DatabaseManager.h"
 #include "DevicePages.h"
+#include "DynamicButtonBar.h"
 #include "FeatureAreas.h"
-#include "MainWindow.h"
 #include "Globals.h"
+#include "HomePage.h"
+#include "MainWindow.h"
+#include "Monitor/BluetoothWatcher.h"
 #include "Monitor/DeviceMonitorThread.h"
+#include "NullPorts.h"
 #include "ProcessWorker.h"
+#include "ProductSelector.h"
+#include "ScriptedPortSource.h"
+#include "ShellNotices.h"
+#include "SimDacAmp.h"
+#include "SimDeviceNodes.h"
 #include "SimDspDongle.h"
 #include "SimHidBus.h"
+#include "SimRegisterDongle.h"
+#include "SimRegistryAccess.h"
 #include "SimSoundCard.h"
+#include "SimTavi.h"
+#include "SimUsbBus.h"
 #include "SoundCardConsole.h"
 #include "SoundCardDevicePage.h"
 #include "SoundCardDialogs.h"
+#include "SoundCardOutputPage.h"
 #include "StyledListWidget.h"
-#include "ShellNotices.h"
+#include "SwitchButton.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
+#include "TextIconButton.h"
+#include "TwsDevicePage.h"
+#include "USBDevice/GervaHid.h"
+#include "WorkspaceAutoSave.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,10 +67,13 @@ public:
                          [this](const DeviceInfo &info) { online.append(info.deviceId); });
         QObject::connect(m_shell.deviceMonitor(), &DeviceMonitorThread::usbDeviceOffline, &m_context,
                          [this](const DeviceInfo &info) { offline.append(info.deviceId); });
+        QObject::connect(m_shell.deviceMonitor(), &DeviceMonitorThread::deviceReconnectedAfterReboot, &m_context,
+                         [this](const QString &id) { reconnected.append(id); });
     }
 
     QStringList online;
     QStringList offline;
+    QStringList reconnected;
 
 private:
     AppShell &m_shell;
@@ -83,6 +103,65 @@ public:
     }
 };
 
+const QString GLOB_TaviAddress = QStringLiteral("11:22:33:44:55:66");
+const QString GLOB_TaviId = QStringLiteral("BT_HALVORIS-TAVI_11:22:33:44:55:66_10");
+
+// A TAVI earphone on a pseudo-terminal, listed as the system's Bluetooth serial port of its address.
+struct PortedTavi
+{
+    PortedTavi()
+    {
+        opened = sim.open();
+        BluetoothPortInfo port;
+        port.portName = sim.portPath();
+        port.address = GLOB_TaviAddress;
+        ports->addPort(port);
+    }
+
+    SimTavi sim;
+    std::shared_ptr<ScriptedPortSource> ports = std::make_shared<ScriptedPortSource>();
+    bool opened = false;
+};
+
+// The program's own areas, the device pages finding the earphones' ports in `ports`.
+MainWindow::Options windowWithPorts(std::shared_ptr<const BluetoothPortSource> ports,
+                                    std::shared_ptr<ShellNotices> notices)
+{
+    MainWindow::Options options;
+    options.updateCheckDelayMs = -1;
+    options.notices = std::move(notices);
+    DevicePages::Options devices;
+    devices.bluetoothPorts = std::move(ports);
+    options.areas = featureAreasWith(devices);
+    return options;
+}
+
+// The monitor's Bluetooth watch finds the earphone, as a discovery run reports it.
+void discoverTavi(MainWindow &window)
+{
+    window.deviceMonitor()->bluetoothWatcher()->onBluetoothDeviceDiscovered(
+        QBluetoothDeviceInfo(QBluetoothAddress(GLOB_TaviAddress), QStringLiteral("HALVORIS-TAVI"), 0));
+}
+
+bool switchesOn(DevicePages &pages)
+{
+    for (int which = 0; which < 4; ++which) {
+        if (!pages.selector(which)->linkSwitch()->switchButton()->isChecked())
+            return false;
+    }
+    return true;
+}
+
+// Waits until the monitor has enumerated the bus `count` more times, then lets its reports arrive.
+bool waitForScans(int count)
+{
+    const int target = SimHidBus::instance().enumerationCount() + count;
+    if (!TestHelpers::waitUntil([target] { return SimHidBus::instance().enumerationCount() >= target; }))
+        return false;
+    QCoreApplication::processEvents();
+    return true;
+}
+
 } // namespace
 
 class TestEndToEnd : public QObject
@@ -91,8 +170,16 @@ class TestEndToEnd : public QObject
 
 private slots:
     void initTestCase() { QVERIFY(DatabaseManager::instance()->initDatabase()); }
-    void init() { SimHidBus::instance().reset(); }
-    void cleanup() { SimHidBus::instance().reset(); }
+    void init()
+    {
+        SimHidBus::instance().reset();
+        SimUsbBus::instance().reset();
+    }
+    void cleanup()
+    {
+        SimHidBus::instance().reset();
+        SimUsbBus::instance().reset();
+    }
 
     void pluggedDongleReachesTheAreas()
     {
@@ -157,6 +244,72 @@ private slots:
         window.cleanupBeforeExit();
     }
 
+    // A theme switch with a product connected redraws its picture on every page that shows one, at once.
+    void themeSwitchRedrawsEveryProductPicture()
+    {
+        DatabaseManager::instance()->setCurrentTheme(0);
+        MainWindow::Options options;
+        options.updateCheckDelayMs = -1;
+        options.systemDark = [] { return false; };
+        MainWindow window(options);
+        auto *pages = dynamic_cast<DevicePages *>(&window.devicePages());
+        QVERIFY(pages && pages->dacPage());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        SimHidBus::instance().plug(std::make_shared<SimDspDongle>(0x43D4, 3));
+
+        // Each page as a user looks at it: shown, with the picture fitted to its label.
+        struct PagePicture
+        {
+            const char *page;
+            int stackIndex;
+            QLabel *label;
+        };
+        const QVector<PagePicture> labels {
+            { "home", 0, window.homePage()->productPicture() },
+            { "device page", 1, pages->dacPage()->productPicture },
+            { "firmware page", 8, window.findChild<QLabel *>(QStringLiteral("qlabel_upgrade_device_pic")) },
+        };
+        const auto pictures = [&] {
+            QVector<QImage> images;
+            for (const PagePicture &shown : labels) {
+                window.pageStack()->setCurrentIndex(shown.stackIndex);
+                QCoreApplication::processEvents();
+                images << shown.label->pixmap(Qt::ReturnByValue).toImage();
+            }
+            return images;
+        };
+        const auto allShown = [&pictures] {
+            const QVector<QImage> images = pictures();
+            return std::none_of(images.cbegin(), images.cend(), [](const QImage &image) { return image.isNull(); });
+        };
+        if (!TestHelpers::waitUntil(allShown, 10000)) {
+            const QVector<QImage> now = pictures();
+            for (int i = 0; i < labels.size(); ++i)
+                QVERIFY2(!now.at(i).isNull(), labels.at(i).page);
+        }
+        const QVector<QImage> light = pictures();
+
+        window.switchTheme(1);
+        const auto changed = [&] {
+            const QVector<QImage> now = pictures();
+            for (int i = 0; i < labels.size(); ++i) {
+                if (now.at(i).isNull() || now.at(i) == light.at(i))
+                    return false;
+            }
+            return true;
+        };
+        if (!TestHelpers::waitUntil(changed)) {
+            const QVector<QImage> now = pictures();
+            for (int i = 0; i < labels.size(); ++i)
+                QVERIFY2(!now.at(i).isNull() && now.at(i) != light.at(i), labels.at(i).page);
+        }
+
+        window.switchTheme(0);
+        QVERIFY(TestHelpers::waitUntil([&] { return pictures() == light; }));
+        window.cleanupBeforeExit();
+    }
+
     void gamePagesSitInTheStack()
     {
         MainWindow::Options options;
@@ -199,6 +352,35 @@ private slots:
         window.cleanupBeforeExit();
     }
 
+    void muteOnALinkedOutputStartsTheAutoSave()
+    {
+        QTemporaryDir appDir;
+        MainWindow::Options options;
+        options.updateCheckDelayMs = -1;
+        options.notices = std::make_shared<RecordingNotices>();
+        options.applicationDir = appDir.path();
+        MainWindow window(options);
+        auto *console = dynamic_cast<SoundCardConsole *>(&window.soundCard());
+        QVERIFY(console);
+        SimSoundCard card;
+        card.control().useModel(true);
+        QVERIFY(TestHelpers::waitUntil([&] { return console->state().m_config_scheme_paths.size() == 1; }, 10000));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.switchCurrDisplayWidget(11); // the output page, stack page 12
+
+        // The card just read is what the workspace holds.
+        console->autoSave().detectWorkspaceChange();
+        QVERIFY(!console->autoSave().isDirty());
+        // Output 1+2 starts linked: its S face was placed by the read-in, after the pages were watched.
+        QPushButton *mute = console->outputPage()->m_map_pbtn_output_muteS[0];
+        QVERIFY(mute->isVisible());
+        QTest::mouseClick(mute, Qt::LeftButton);
+        QCOMPARE(card.control().model().status.mid(38, 2), QByteArray("\x01\x01", 2));
+        QVERIFY(TestHelpers::waitUntil([&] { return console->autoSave().isDirty(); }));
+        window.cleanupBeforeExit();
+    }
+
     void toolRunPausesMonitoring_data()
     {
         QTest::addColumn<bool>("helperExists");
@@ -213,6 +395,7 @@ private slots:
         MainWindow::Options options;
         options.updateCheckDelayMs = -1;
         options.areas = [&probe](AreaRegistry &registry, AppShell &shell, QWidget *) {
+            registry.add(std::make_unique<NullPortsArea>());
             probe = registry.add(std::make_unique<MonitorProbe>(shell));
         };
         MainWindow window(options);
@@ -258,6 +441,139 @@ private slots:
         thread.quit();
         QVERIFY(thread.wait(5000));
         QCOMPARE(probe->online, (QStringList { id, id }));
+    }
+
+    // A linked earphone is the current device: its switches are on, its pages open, and losing it clears it all.
+    void linkedEarphoneIsTheCurrentDeviceUntilLost()
+    {
+        SimDeviceNodes nodes; // the adapter check's device list: no Bluetooth entry until the adapter drops out
+        PortedTavi tavi;
+        QVERIFY(tavi.opened);
+        auto notices = std::make_shared<RecordingNotices>();
+        MainWindow window(windowWithPorts(tavi.ports, notices));
+        auto *pages = dynamic_cast<DevicePages *>(&window.devicePages());
+        QVERIFY(pages && pages->twsPage());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        discoverTavi(window);
+        QVERIFY(TestHelpers::waitUntil([&] { return pages->currentEarphoneLinked(); }));
+        QCOMPARE(pages->currentDeviceId(), GLOB_TaviId);
+        QCOMPARE(int(GLOB_CurrDeviceFamily), int(DeviceFamily::Tavi));
+        QVERIFY(switchesOn(*pages));
+
+        // The earphone page's own button opens the sound-effect page; the firmware page opens as well.
+        emit pages->twsPage()->effectPicture->clicked();
+        QCOMPARE(window.pageStack()->currentIndex(), 3);
+        window.navigateTo(7);
+        QCOMPARE(window.pageStack()->currentIndex(), 8);
+        QVERIFY(!notices->toasts.contains(QStringLiteral("当前尚未连接设备")));
+
+        // The adapter check finds the radio alone: the earphone is reported lost and leaves the screen.
+        SimDeviceNodes::Node radio;
+        radio.setupClass = DeviceSetupClass::Bluetooth;
+        radio.description = QStringLiteral("Generic Bluetooth Radio");
+        radio.instanceId = QStringLiteral("USB\\VID_8087&PID_0029\\1");
+        nodes.addNode(radio);
+        window.deviceMonitor()->bluetoothWatcher()->checkBluetoothState();
+        QVERIFY(TestHelpers::waitUntil([&] { return pages->productList().isEmpty(); }));
+        QVERIFY(!pages->bluetoothModel(GLOB_TaviId));
+        QVERIFY(pages->currentDeviceId().isEmpty());
+        QCOMPARE(int(GLOB_CurrDeviceFamily), int(DeviceFamily::None));
+        QCOMPARE(pages->selector(DevicePages::SelectorBluetooth)->button()->textLabel()->text(),
+                 QStringLiteral("请选择设备"));
+        QVERIFY(pages->twsPage()->productName->text().isEmpty());
+        QCOMPARE(window.pageStack()->currentIndex(), 0);
+        window.cleanupBeforeExit();
+    }
+
+    // The shown DAC goes while the earphone stays linked: the earphone is the current device, without the DAC's record.
+    void dacRemovedWhileTheEarphoneIsLinked()
+    {
+        SimRegistryAccess registry;
+        const QString filterKey
+            = QStringLiteral("HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Enum\\USB\\VID_2FC6&PID_F070&MI_00\\1");
+        registry.addKey(filterKey);
+        registry.setValue(filterKey, QStringLiteral("UpperFilters"), QStringList { QStringLiteral("libusb0") });
+        PortedTavi tavi;
+        QVERIFY(tavi.opened);
+        auto notices = std::make_shared<RecordingNotices>();
+        MainWindow window(windowWithPorts(tavi.ports, notices));
+        auto *pages = dynamic_cast<DevicePages *>(&window.devicePages());
+        QVERIFY(pages);
+        discoverTavi(window);
+        QVERIFY(TestHelpers::waitUntil([&] { return pages->currentEarphoneLinked(); }));
+
+        // The DAC shows on the HID bus to the monitor and answers its commands on the USB bus.
+        SimHidDevice::Identity identity(0x2FC6, 0xF070, 0);
+        identity.product = QStringLiteral("HALVORIS-KYRAL");
+        const auto presence = std::make_shared<SimHidDevice>(identity);
+        const auto dac = std::make_shared<SimDacAmp>(0xF070);
+        dac->setValue(SimDacAmp::FIRMWARE, 9);
+        SimUsbBus::instance().plug(dac);
+        SimHidBus::instance().plug(presence);
+        const QString dacId = QStringLiteral("USB_2FC6_F070_0_0");
+        QVERIFY(TestHelpers::waitUntil([&] { return pages->productList().size() == 2; }));
+        pages->onProductMenuItemClicked(DevicePages::SelectorHome, 1, QStringLiteral("HALVORIS-KYRAL"), dacId);
+        QCOMPARE(int(GLOB_CurrDeviceFamily), int(DeviceFamily::DacAmp));
+        QCOMPARE(GLOB_CurrConnDeviceInfo.get()->productId, quint16(0xF070));
+
+        SimHidBus::instance().unplug(presence);
+        SimUsbBus::instance().unplug(dac);
+        QVERIFY(TestHelpers::waitUntil([&] { return pages->productList().size() == 1; }));
+        QCOMPARE(pages->currentDeviceId(), GLOB_TaviId);
+        QCOMPARE(int(GLOB_CurrDeviceFamily), int(DeviceFamily::Tavi));
+        QVERIFY(GLOB_CurrConnDeviceInfo.isNull());
+        notices->toasts.clear();
+        window.navigateTo(2);
+        QCOMPARE(window.pageStack()->currentIndex(), 3);
+        QVERIFY(notices->toasts.isEmpty());
+        window.cleanupBeforeExit();
+    }
+
+    // A register dongle plugged in alone is opened by its arrival and by the one reconnection that follows; a
+    // reboot inside or after its grace time reconnects it once.
+    void registerDongleIsOpenedOncePerPlug()
+    {
+        MonitorProbe *probe = nullptr;
+        MainWindow::Options options;
+        options.updateCheckDelayMs = -1;
+        options.areas = [&probe](AreaRegistry &registry, AppShell &shell, QWidget *window) {
+            registerFeatureAreas(registry, shell, window);
+            probe = registry.add(std::make_unique<MonitorProbe>(shell));
+        };
+        MainWindow window(options);
+        const QString id = QStringLiteral("USB_31B2_1112_2_5");
+        const auto dongle = std::make_shared<SimRegisterDongle>(0x1112, 2);
+        SimHidBus::instance().plug(dongle);
+        QVERIFY(TestHelpers::waitUntil(
+            [&] { return !probe->reconnected.isEmpty() && window.devicePages().getCurrDeviceName() == id; }));
+        QVERIFY(waitForScans(3));
+        QCOMPARE(probe->reconnected, QStringList { id });
+        QCOMPARE(dongle->openCount(), 2);
+
+        // Inside the grace time the dongle is never reported gone; it is reopened once.
+        window.deviceMonitor()->markDeviceRebooting(id, 15000);
+        SimHidBus::instance().unplug(dongle);
+        QVERIFY(waitForScans(2));
+        SimHidBus::instance().plug(dongle);
+        QVERIFY(TestHelpers::waitUntil([&] { return probe->reconnected.size() == 2; }));
+        QVERIFY(waitForScans(3));
+        QCOMPARE(probe->reconnected.size(), 2);
+        QCOMPARE(dongle->openCount(), 1);
+        QVERIFY(probe->offline.isEmpty());
+        QVERIFY(GLOB_map_gerva_hid.value(id));
+
+        // After it, the dongle is removed and arrives afresh, with one reconnection.
+        window.deviceMonitor()->markDeviceRebooting(id, 0);
+        SimHidBus::instance().unplug(dongle);
+        QVERIFY(TestHelpers::waitUntil([&] { return probe->offline.size() == 1; }, 10000));
+        SimHidBus::instance().plug(dongle);
+        QVERIFY(TestHelpers::waitUntil([&] { return probe->reconnected.size() == 3; }));
+        QVERIFY(waitForScans(3));
+        QCOMPARE(probe->reconnected.size(), 3);
+        QCOMPARE(dongle->openCount(), 2);
+        window.cleanupBeforeExit();
     }
 
 private:

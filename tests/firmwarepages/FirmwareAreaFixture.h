@@ -21,7 +21,7 @@ class SimDspDongle;
 class SimDacAmp;
 
 // The device pages as the firmware area sees them: the current key and the connected products.
-class FakeDevicePages : public DevicePagesPort
+class FakeDevicePages : public NullDevicePagesPort
 {
 public:
     QString getCurrDeviceName() const override { return key; }

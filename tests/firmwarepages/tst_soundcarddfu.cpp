@@ -113,7 +113,7 @@ private slots:
 
     void reachesTheSoundCardPageThroughItsPort()
     {
-        struct SoundCardPage : SoundCardPort
+        struct SoundCardPage : NullSoundCardPort
         {
             void showFirmwareDownloadProgress(int value) override { bars << value; }
             void showFirmwareDownloadText(const QString &text) override { texts << text; }

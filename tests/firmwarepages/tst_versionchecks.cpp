@@ -170,17 +170,24 @@ private slots:
             QTest::qWait(2); // newest first by time
         }
         GLOB_is_dsp_ear_on_upgrade_state = true;
+        // On screen, where the picture's label has its 300 pixels.
+        f.page->resize(560, 1000);
+        f.page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.page));
         f.area->pageShown(FirmwarePages::PAGE_CODE);
         QVERIFY(waitUntil([&] { return !f.page->deviceNameLabel()->text().isEmpty(); }));
         QCOMPARE(f.page->deviceNameLabel()->text(), name);
         QCOMPARE(f.page->stateLabel()->text(), QString::fromUtf8(WAITING_TEXT));
         const QPixmap shown = f.page->devicePictureLabel()->pixmap(Qt::ReturnByValue);
         QCOMPARE(!shown.isNull(), picture);
-        // Scaled to the 300-pixel label, keeping its aspect (the 40 x 20 stand-in becomes 300 x 150).
+        // Scaled to fill its square label (at most 300 pixels, less on a short window), keeping its aspect: the
+        // 40 x 20 stand-in becomes as wide as the label and half as high.
+        const int side = f.page->devicePictureLabel()->contentsRect().width();
+        QVERIFY(side >= 160 && side <= 300);
         if (picture)
-            QCOMPARE(shown.width(), 300);
+            QCOMPARE(shown.width(), side);
         if (name.endsWith(QLatin1String("DRAVOM")))
-            QCOMPARE(shown.size(), QSize(300, 150));
+            QCOMPARE(shown.size(), QSize(side, side / 2));
     }
 
     void waitingDongleNamedFromItsLoader_data()

@@ -2,6 +2,7 @@
 
 #include "AreaRegistry.h"
 #include "MainWindow.h"
+#include "NullPorts.h"
 #include "ShellNotices.h"
 
 #include <QStringList>
@@ -26,7 +27,7 @@ public:
 
 // A feature area that builds the pages it is given, answers the device and cloud ports from a script
 // and records what the shell asked of it.
-class ScriptedArea : public FeatureArea, public DevicePagesPort, public CloudPort
+class ScriptedArea : public NullPortsArea
 {
 public:
     QVector<PageBuilder> pageBuilders() override { return builders; }

@@ -226,7 +226,7 @@ private slots:
         options.updateCheckDelayMs = -1;
         int quits = 0;
         options.quit = [&quits] { ++quits; };
-        options.areas = [](AreaRegistry &, AppShell &, QWidget *) {};
+        options.areas = [](AreaRegistry &registry, AppShell &, QWidget *) { registry.add(std::make_unique<NullPortsArea>()); };
         options.launcher = [&](const QString &program, const QStringList &arguments) {
             launched = QStringList { program } + arguments;
             QLocalServer probe;

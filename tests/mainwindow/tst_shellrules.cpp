@@ -91,6 +91,35 @@ private slots:
         QCOMPARE(outcome(bar, index, state), expected);
     }
 
+    // A linked earphone is a connected device without a USB record; an unlinked one keeps its code but is not.
+    void earphoneNavigation_data()
+    {
+        QTest::addColumn<int>("bar");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("linked");
+        QTest::addColumn<QString>("expected");
+        const int nav = NavigationRules::NavigatorKey;
+        QTest::newRow("sound effect") << 0 << 2 << true << "2";
+        QTest::newRow("sound effect, unlinked") << 0 << 2 << false << "A";
+        QTest::newRow("surround on bar 0") << 0 << 3 << true << "5";
+        QTest::newRow("surround from code") << nav << 5 << true << "5";
+        QTest::newRow("firmware") << 0 << 5 << true << "7";
+        QTest::newRow("firmware, unlinked") << 0 << 5 << false << "A";
+        QTest::newRow("tactics from code keep their own refusal") << nav << 4 << true << "C";
+    }
+
+    void earphoneNavigation()
+    {
+        QFETCH(int, bar);
+        QFETCH(int, index);
+        QFETCH(bool, linked);
+        QFETCH(QString, expected);
+        NavigationRules::State state;
+        state.family = 3; // TAVI; an unlink leaves the code
+        state.earphoneLinked = linked;
+        QCOMPARE(outcome(bar, index, state), expected);
+    }
+
     void pagesAndBarKeys()
     {
         QCOMPARE(NavigationRules::stackPageForCode(0, 2), 0);

@@ -67,6 +67,20 @@ private slots:
         QCOMPARE(events.at(2).kind, MonitorRecorder::StatusOnline);
     }
 
+    // The arrival's own report is the only one: becoming the active device adds none.
+    void firstPlugOfTheActiveDeviceIsOneReconnect()
+    {
+        MonitorRecorder recorder;
+        auto monitor = makeMonitor(recorder, GLOB_ManualScans);
+        plug(0x31B2, 0x1112, 2);
+        monitor->scanUsbDevices();
+        monitor->setActiveDevice(GLOB_RebootId);
+        monitor->scanUsbDevices();
+        monitor->scanUsbDevices();
+        QCOMPARE(recorder.count(MonitorRecorder::Online, GLOB_RebootId), 1);
+        QCOMPARE(recorder.count(MonitorRecorder::Reconnected, GLOB_RebootId), 1);
+    }
+
     void activeRebootDeviceBackInTimeIsOneReconnect()
     {
         MonitorRecorder recorder;
@@ -124,10 +138,12 @@ private slots:
         QCOMPARE(recorder.count(MonitorRecorder::StatusOffline, GLOB_RebootId), 1);
         QVERIFY(!recorder.last(MonitorRecorder::Offline, GLOB_RebootId).info.usbInfo.isOnline);
 
-        // Coming back later is a fresh arrival.
+        // Coming back later is a fresh arrival, reported as one reconnection.
         SimHidBus::instance().plug(active);
         monitor->scanUsbDevices();
+        monitor->scanUsbDevices();
         QCOMPARE(recorder.count(MonitorRecorder::Online, GLOB_RebootId), 1);
+        QCOMPARE(recorder.count(MonitorRecorder::Reconnected, GLOB_RebootId), 1);
     }
 
     void activeRebootDeviceWithoutDeadlineGoesOfflineAtOnce()

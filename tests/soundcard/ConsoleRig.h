@@ -18,7 +18,7 @@ class QWidgetAction;
 class SoundCardConsole;
 
 // The current device's key, as the device pages would give it.
-class FakeDevicePages : public DevicePagesPort
+class FakeDevicePages : public NullDevicePagesPort
 {
 public:
     QString getCurrDeviceName() const override { return key; }

@@ -1,6 +1,7 @@
 #include "ClickableLabel.h"
 #include "ConsoleRig.h"
 #include "CustomMenu.h"
+#include "DoubleClickSlider.h"
 #include "Quarnel/ConfigScheme.h"
 #include "SchemeFileOperations.h"
 #include "SchemeList.h"
@@ -9,9 +10,13 @@
 #include "SoundCardDeviceInfo.h"
 #include "SoundCardDevicePage.h"
 #include "SoundCardDialogs.h"
+#include "SoundCardMixerPage.h"
+#include "SoundCardOutputPage.h"
+#include "SoundCardWorkspace.h"
 #include "SwitchButton.h"
 #include "SwitchButtonWidget.h"
 #include "TestRegistry.h"
+#include "USBDevice/AudioHidCtrl.h"
 #include "ThemeSheets.h"
 #include "WorkspaceAutoSave.h"
 
@@ -23,6 +28,7 @@
 #include <QPushButton>
 #include <QQueue>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -632,6 +638,111 @@ private slots:
         console().checkMatchingSchemeSlot();
         QCOMPARE(page().m_btngroup_config_slot->checkedId(), 1);
         QVERIFY(m_rig->shell.toasts.isEmpty());
+    }
+
+    // A linked pair is moved on its S fader only; its hidden L and R faders keep their old values.
+    void linkedStereoVolumeRoundTrips_data()
+    {
+        QTest::addColumn<int>("section"); // 0 output, 1 loopback, 2 mixer
+        QTest::addColumn<QString>("key");
+        QTest::newRow("Output 1+2") << 0 << "ConfigA/Output/Playback12/S_set_volume";
+        QTest::newRow("Loopback 1+2") << 1 << "ConfigA/Loopback/Loopback12/S_set_volume";
+        QTest::newRow("Mixer A Playback 1+2") << 2 << "ConfigA/Mixer/MixerA/Playback12/S_set_volume";
+    }
+    void linkedStereoVolumeRoundTrips()
+    {
+        QFETCH(int, section);
+        QFETCH(QString, key);
+        SoundCardOutputPage *output = console().outputPage();
+        SoundCardMixerPage *mixer = console().mixerPage();
+        const int mixerKey = 2;
+        if (section == 2)
+            emit mixer->m_map_cklabel_mixer_item_linkL[mixerKey]->clicked();
+        DoubleClickSlider *stereo = section == 0 ? output->m_map_dsilider_output_sound_gainS[0]
+            : section == 1             ? output->m_map_dsilider_loopback_sound_gainS[0]
+                                       : mixer->m_map_dsilider_mixer_item_sound_gainSLR[mixerKey];
+        const auto played = [&] {
+            SimSoundCardModel &card = m_rig->control().model();
+            const QByteArray &bytes = section == 2 ? card.mixers[0] : card.status;
+            const int left = section == 0 ? 56 : section == 1 ? 50 : mixerKey * 11 + 3;
+            return QPair<int, int>(qint8(bytes.at(left)), qint8(bytes.at(left + 1)));
+        };
+
+        stereo->setValue(-40);
+        QCOMPARE(played(), qMakePair(-40, -40));
+        Config captured;
+        console().workspace().captureWorkspaceConfig(captured);
+        const int capturedVolume = section == 0 ? captured.outputs[0].volumeStereo
+            : section == 1                      ? captured.loopbacks[0].volumeStereo
+                                                : captured.mixers[0].items[mixerKey].volumeStereo;
+        QCOMPARE(capturedVolume, -40);
+        console().autoSave().detectWorkspaceChange();
+        QCOMPARE(console().autoSave().isDirty(), section != 2); // mixers are not compared
+        m_dialogs->answers.enqueue(named(QStringLiteral("Fresh")));
+        emit page().m_pbtn_scdev_new_config->clicked();
+        QSettings file(inFolder(QStringLiteral("Fresh.ini")), QSettings::IniFormat);
+        QCOMPARE(file.value(key).toInt(), -40);
+
+        // A reset card gets the volume back from the file.
+        QCOMPARE(m_rig->ctrl->restoreDefaultSettings(), 0);
+        console().querySoundCardDeviceStatus();
+        QVERIFY(played() != qMakePair(-40, -40));
+        bool ok = false;
+        const ConfigScheme saved = ConfigScheme::load(inFolder(QStringLiteral("Fresh.ini")), &ok);
+        QVERIFY(ok);
+        console().workspace().applyWorkspaceConfig(saved.configA);
+        QCOMPARE(played(), qMakePair(-40, -40));
+    }
+
+    void freshCardMatchesItsOwnScheme()
+    {
+        SimSoundCardModel &card = m_rig->control().model();
+        card.status[91] = 1; // OTG IN muted on the left only
+        card.status[10] = card.status[11] = 1; // IN3 and IN4 instrument, which files do not hold
+        card.storedStatus[0x0A] = card.status;
+        console().onSoundCardLinked(SoundCardDeviceInfo());
+        QCOMPARE(state().m_config_scheme_paths, QStringList({ inFolder(tr("预设1") + QStringLiteral(".ini")) }));
+        QCOMPARE(state().m_curr_scheme_index, 0);
+        QCOMPARE(page().m_btngroup_config_slot->checkedId(), 0);
+        console().autoSave().detectWorkspaceChange();
+        QVERIFY(!console().autoSave().isDirty());
+    }
+
+    void damagedSchemesAreRefused_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("fals") << "ConfigA/Input/Input12/L_48v_enable"
+                              << "fals";
+        QTest::newRow("3O") << "ConfigB/Output/Playback12/L_set_volume"
+                            << "3O";
+        QTest::newRow("empty") << "ConfigA/Mixer/MixerA/Input12/S_mute_enable"
+                               << "";
+        QTest::newRow("1e9") << "ConfigA/Input/Input34/R_gain_value"
+                             << "1e9";
+    }
+    void damagedSchemesAreRefused()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QTemporaryDir elsewhere;
+        const QString path
+            = write(elsewhere.filePath(QStringLiteral("Damaged.ini")), QStringLiteral("Damaged"), other(), other());
+        {
+            QSettings file(path, QSettings::IniFormat);
+            file.setIniCodec("UTF-8");
+            file.setValue(key, value);
+        }
+        QVERIFY(QFile::copy(path, inFolder(QStringLiteral("Damaged.ini"))));
+        const Config baseline = state().curr_use_worksp_config;
+
+        console().loadConfigSchemesFromDir();
+        QVERIFY(state().m_config_schemes.isEmpty());
+        files().importConfigScheme(path);
+        QCOMPARE(m_rig->shell.lastToast(), tr("导入文件不是方案格式"));
+        QVERIFY(state().m_config_schemes.isEmpty());
+        QVERIFY(m_rig->commands().isEmpty());
+        QVERIFY(Quarnel::sameConfig(state().curr_use_worksp_config, baseline));
     }
 
     void looks()

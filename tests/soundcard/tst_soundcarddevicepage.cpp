@@ -256,11 +256,15 @@ private slots:
         m_rig->console->showDeviceInfo(info);
         QCOMPARE(m_page->m_label_scdevice_hw_version->text(), QStringLiteral("v1.2.3"));
         QCOMPARE(m_page->m_label_scdevice_serial_number->text(), QStringLiteral("QN1"));
+        // A card that gives no version shows none, not a bare "v".
+        info.controllerFirmwareVersion = QStringLiteral(" ");
+        m_rig->console->showDeviceInfo(info);
+        QCOMPARE(m_page->m_label_scdevice_hw_version->text(), QString());
         m_rig->console->showFirmwareVersion(0x0A05);
         QCOMPARE(m_page->m_label_scdevice_fw_version->text(), QStringLiteral("vA.05"));
 
         // The firmware button hands the path field's text to the firmware area; a cancelled browse keeps the field.
-        struct RecordingFirmware : FirmwarePort {
+        struct RecordingFirmware : NullFirmwarePort {
             QStringList downloads;
             void startSoundCardFirmwareDownload(const QString &path) override { downloads << path; }
         } firmware;

@@ -89,8 +89,10 @@ private slots:
     {
         QByteArray status(97, char(0));
         status[24] = 1; // Loopback 1+2 linked
-        status[46] = char(-5);
+        status[46] = char(-5); // below the gain dial: taken at its end, so a scheme written from it loads
         status[47] = 12;
+        status[56] = char(-40);
+        status[57] = char(5);
         status[96] = 7;
         SoundCardStatusLayout::PageTexts texts;
         texts.loopbackNames[0] = { QStringLiteral("Split"), QStringLiteral("Linked") };
@@ -102,7 +104,10 @@ private slots:
         QVERIFY(SoundCardStatusLayout::setConfigByStatus(config, data, 97, texts));
         QCOMPARE(config.button.buttonBFunction, 0);
         QCOMPARE(config.button.buttonAFunction, 7);
-        QCOMPARE(config.input.pairs[0].stereo.gainValue, -5);
+        QCOMPARE(config.input.pairs[0].left.gainValue, 0);
+        QCOMPARE(config.input.pairs[0].stereo.gainValue, 0);
+        QCOMPARE(config.outputs[0].volumeLeft, -40);
+        QCOMPARE(config.outputs[0].volumeRight, 0);
         QCOMPARE(config.loopbacks[0].name, QStringLiteral("Linked"));
         QCOMPARE(config.outputs[0].name, QString());
     }

@@ -1,8 +1,14 @@
+#include "ClickableLabel.h"
+#include "ConsoleRig.h"
 #include "InputGainMath.h"
 #include "MuteSoloRules.h"
+#include "SoundCardConsole.h"
+#include "SoundCardInputPage.h"
+#include "SoundCardMixerPage.h"
 #include "StereoPairToggle.h"
 #include "TestRegistry.h"
 
+#include <QPushButton>
 #include <QStringList>
 #include <QTest>
 #include <limits>
@@ -42,7 +48,89 @@ public:
     QVector<Rules::Change> lastChanges;
 };
 
+// One click on a page's SOLO or MUTE button: strip (mixer: key), face and action.
+struct StripClick
+{
+    int strip;
+    int face;
+    Rules::Action action;
+};
+
+// Runs clicks on the input page or Mixer A against the simulated card and reads its solo and mute bytes
+// back: per strip L then R ("0100" for IN1..IN4, fourteen digits for Mixer A), and OTG IN's two mutes.
+class CardFlags
+{
+public:
+    CardFlags()
+    {
+        m_rig.control().useModel(true);
+        m_input.reset(m_rig.console->createSoundCardInputPage());
+        m_mixer.reset(m_rig.console->createSoundCardMixerPage());
+        m_rig.console->querySoundCardDeviceStatus();
+    }
+
+    void link(Rules::Page page, int strip)
+    {
+        if (page == Rules::Page::Input)
+            emit m_rig.console->inputPage()->m_map_cklabel_input_linkL[strip]->clicked();
+        else
+            emit m_rig.console->mixerPage()->m_map_cklabel_mixer_item_linkL[strip]->clicked();
+    }
+
+    void click(Rules::Page page, const StripClick &click)
+    {
+        const bool solo = click.action == Rules::Action::Solo;
+        QPushButton *button = nullptr;
+        if (page == Rules::Page::Input) {
+            SoundCardInputPage *input = m_rig.console->inputPage();
+            const QMap<int, QPushButton *> *solos[3]
+                = { &input->m_map_pbtn_input_soloL, &input->m_map_pbtn_input_soloR, &input->m_map_pbtn_input_soloS };
+            const QMap<int, QPushButton *> *mutes[3]
+                = { &input->m_map_pbtn_input_muteL, &input->m_map_pbtn_input_muteR, &input->m_map_pbtn_input_muteS };
+            button = (solo ? solos : mutes)[click.face]->value(click.strip);
+        } else {
+            SoundCardMixerPage *mixer = m_rig.console->mixerPage();
+            const QMap<int, QPushButton *> *solos[3]
+                = { &mixer->m_map_pbtn_mixer_soloL, &mixer->m_map_pbtn_mixer_soloR, &mixer->m_map_pbtn_mixer_soloS };
+            const QMap<int, QPushButton *> *mutes[3]
+                = { &mixer->m_map_pbtn_mixer_muteL, &mixer->m_map_pbtn_mixer_muteR, &mixer->m_map_pbtn_mixer_muteS };
+            button = (solo ? solos : mutes)[click.face]->value(click.strip);
+        }
+        QVERIFY(button);
+        button->click();
+    }
+
+    QString solos(Rules::Page page) { return page == Rules::Page::Input ? bytes(12, 4) : mixerBytes(7); }
+    QString mutes(Rules::Page page) { return page == Rules::Page::Input ? bytes(16, 4) : mixerBytes(9); }
+    QString otgMutes() { return bytes(91, 2); }
+
+private:
+    QString bytes(int first, int count)
+    {
+        QString digits;
+        for (int i = first; i < first + count; ++i)
+            digits += QString::number(m_rig.control().model().status.at(i));
+        return digits;
+    }
+    QString mixerBytes(int recordByte)
+    {
+        QString digits;
+        for (int position = 0; position < 7; ++position) {
+            for (int side = 0; side < 2; ++side)
+                digits += QString::number(m_rig.control().model().mixers[0].at(position * 11 + recordByte + side));
+        }
+        return digits;
+    }
+
+    ConsoleRig m_rig;
+    std::unique_ptr<QWidget> m_input;
+    std::unique_ptr<QWidget> m_mixer;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(MuteSoloRules::Page)
+Q_DECLARE_METATYPE(StripClick)
 
 class TestSoundCardRules : public QObject
 {
@@ -181,6 +269,86 @@ private slots:
         QCOMPARE(stereoSent.mid(0, 2), QStringList({ "solo(5,0)", "solo(6,0)" }));
         for (int face : { Rules::L, Rules::R, Rules::S })
             QCOMPARE(mixed.flags.solo[face].value(0), 0);
+    }
+
+    // A linked strip's S face stands for both of its sides: its own flags are not the group's other solos.
+    void soloAndMuteOnTheCard_data()
+    {
+        QTest::addColumn<Rules::Page>("page");
+        QTest::addColumn<QVector<int>>("linked");
+        QTest::addColumn<QVector<StripClick>>("clicks");
+        QTest::addColumn<QString>("solos");
+        QTest::addColumn<QString>("mutes");
+        QTest::addColumn<QString>("otgMutes");
+        const auto input = Rules::Page::Input;
+        const auto mixer = Rules::Page::Mixer;
+        const StripClick soloS0 { 0, Rules::S, Rules::Action::Solo };
+        const StripClick muteS0 { 0, Rules::S, Rules::Action::Mute };
+        const StripClick soloL1 { 1, Rules::L, Rules::Action::Solo };
+        QTest::newRow("input, linked IN 1+2: S solo")
+            << input << QVector<int> { 0 } << QVector<StripClick> { soloS0 } << "1100"
+            << "0011"
+            << "11";
+        QTest::newRow("input, linked IN 1+2: S solo on and off")
+            << input << QVector<int> { 0 } << QVector<StripClick> { soloS0, soloS0 } << "0000"
+            << "0000"
+            << "00";
+        QTest::newRow("input, linked IN 1+2: S mute on the only solo")
+            << input << QVector<int> { 0 } << QVector<StripClick> { soloS0, muteS0 } << "0000"
+            << "1100"
+            << "00";
+        QTest::newRow("input, linked IN 1+2 and IN3 soloed in turn")
+            << input << QVector<int> { 0 } << QVector<StripClick> { soloS0, soloL1, soloS0 } << "0010"
+            << "1101"
+            << "11";
+        QTest::newRow("input, linked IN 1+2 and IN3 released in turn")
+            << input << QVector<int> { 0 } << QVector<StripClick> { soloS0, soloL1, soloS0, soloL1 } << "0000"
+            << "0000"
+            << "00";
+        QTest::newRow("input, unlinked: IN2 muted by IN1's solo is un-muted and soloed")
+            << input << QVector<int> {}
+            << QVector<StripClick> { { 0, Rules::L, Rules::Action::Solo }, { 0, Rules::R, Rules::Action::Mute } }
+            << "1100"
+            << "0011"
+            << "11";
+        QTest::newRow("input, OTG IN mute")
+            << input << QVector<int> {} << QVector<StripClick> { { 2, Rules::S, Rules::Action::Mute } } << "0000"
+            << "0000"
+            << "11";
+        QTest::newRow("mixer A, linked IN 1+2: S solo")
+            << mixer << QVector<int> { 0 } << QVector<StripClick> { soloS0 } << "11000000000000"
+            << "00111111111111"
+            << "00";
+        QTest::newRow("mixer A, linked IN 1+2: S solo on and off")
+            << mixer << QVector<int> { 0 } << QVector<StripClick> { soloS0, soloS0 } << "00000000000000"
+            << "00000000000000"
+            << "00";
+        QTest::newRow("mixer A, linked IN 1+2: S mute on the only solo")
+            << mixer << QVector<int> { 0 } << QVector<StripClick> { soloS0, muteS0 } << "00000000000000"
+            << "11000000000000"
+            << "00";
+        QTest::newRow("mixer A, IN1 soloed, then linked Playback 3+4 joins and is muted")
+            << mixer << QVector<int> { 3 }
+            << QVector<StripClick> { { 0, Rules::L, Rules::Action::Solo },
+                                     { 3, Rules::S, Rules::Action::Solo },
+                                     { 3, Rules::S, Rules::Action::Mute } }
+            << "10000000000000"
+            << "01111111111111"
+            << "00";
+    }
+    void soloAndMuteOnTheCard()
+    {
+        QFETCH(Rules::Page, page);
+        QFETCH(QVector<int>, linked);
+        QFETCH(QVector<StripClick>, clicks);
+        CardFlags card;
+        for (int strip : linked)
+            card.link(page, strip);
+        for (const StripClick &click : clicks)
+            card.click(page, click);
+        QTEST(card.solos(page), "solos");
+        QTEST(card.mutes(page), "mutes");
+        QTEST(card.otgMutes(), "otgMutes");
     }
 
     void muteOnSoloedFaces()

@@ -148,18 +148,43 @@ template<typename T> QStringList differences(const T &a, const T &b)
     return names;
 }
 
-// Every field gets its own value: numbers count up from a seed (negative ones included),
-// switches follow a scattered pattern, texts carry Chinese and the field's number.
+// The range a scheme file accepts for the numeric field of that name.
+inline Quarnel::ValueRange rangeOf(const QString &name)
+{
+    using namespace Quarnel::ValueRanges;
+    const auto has = [&name](const char *part) { return name.contains(QLatin1String(part)); };
+    if (has("selChannel"))
+        return Source;
+    if (has("input.pairs"))
+        return InputGain;
+    if (has("otgGainValue"))
+        return OtgInputGain;
+    if (has("mixers"))
+        return has("volume") ? MixerVolume : MixerBalance;
+    if (has("monitor.gainValue"))
+        return MonitorGain;
+    if (has("outputs[2]"))
+        return HeadphoneVolume;
+    if (has("outputs") || has("loopbacks"))
+        return OutputVolume;
+    return Any;
+}
+
+// Every field gets its own value: numbers count up from a seed (negative ones included) and wrap
+// inside the field's stored range, switches follow a scattered pattern, texts carry Chinese and the
+// field's number.
 template<typename T> void fillDistinct(T &target, int seed)
 {
     int n = seed;
-    auto visit = [&n](const QString &, auto &x, auto &) {
+    auto visit = [&n](const QString &name, auto &x, auto &) {
         using F = std::decay_t<decltype(x)>;
         ++n;
+        const Quarnel::ValueRange range = rangeOf(name);
+        const bool bounded = range.minimum != Quarnel::ValueRanges::Any.minimum;
         if constexpr (std::is_same_v<F, bool>)
             x = ((n * 2654435761u) >> 13) & 1;
         else if constexpr (std::is_same_v<F, int>)
-            x = n * 3 - 200;
+            x = bounded ? range.minimum + n % (range.maximum - range.minimum + 1) : n * 3 - 200;
         else if constexpr (std::is_same_v<F, double>)
             x = n + 0.25;
         else if constexpr (std::is_same_v<F, QString>)

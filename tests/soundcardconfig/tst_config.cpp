@@ -93,8 +93,13 @@ private slots:
                                      << false;
         QTest::newRow("in 3+4 stereo strip only")
             << Mutation([](Quarnel::Config &c) { c.input.pairs[1].stereo.prEnable = true; }) << false;
-        QTest::newRow("in 3+4 instrument")
-            << Mutation([](Quarnel::Config &c) { c.input.pairs[1].left.instEnable = true; }) << false;
+        QTest::newRow("in 1+2 instrument")
+            << Mutation([](Quarnel::Config &c) { c.input.pairs[0].right.instEnable = true; }) << false;
+        // Scheme files do not hold it: a card would never match its own scheme.
+        QTest::newRow("in 3+4 instrument") << Mutation([](Quarnel::Config &c) {
+            c.input.pairs[1].left.instEnable = true;
+            c.input.pairs[1].stereo.instEnable = true;
+        }) << true;
         QTest::newRow("monitor last switch")
             << Mutation([](Quarnel::Config &c) { c.monitor.in34MonitorEnable = true; }) << false;
         QTest::newRow("playback 1+2 gain switch")

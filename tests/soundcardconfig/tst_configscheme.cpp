@@ -218,9 +218,20 @@ private slots:
         QTest::newRow("gain switch outside Playback56 is ignored")
             << QByteArray("Output\\Playback12\\gain_enable=true\n")
             << SchemeCheck([](const ConfigScheme &s) { return !s.configA.outputs[0].gainEnable; });
-        QTest::newRow("number that is none reads 0")
-            << QByteArray("Screen\\rgb_color=bright\n")
-            << SchemeCheck([](const ConfigScheme &s) { return s.configA.screen.rgbColor == 0; });
+        QTest::newRow("switches as 1 and in capitals")
+            << QByteArray("Input\\Input12\\L_48v_enable=1\nMonitor\\IN1_mon_enable=TRUE\n")
+            << SchemeCheck([](const ConfigScheme &s) {
+                   return s.configA.input.pairs[0].left.enable48v && s.configA.monitor.in1MonitorEnable;
+               });
+        QTest::newRow("ends of the ranges")
+            << QByteArray("Output\\Playback56\\L_set_volume=17\n"
+                          "Input\\INOTG\\S_gain_value=-96\n"
+                          "Monitor\\sel_channel=-1\n"
+                          "Mixer\\MixerD\\OTGS\\S_set_volume=12\n")
+            << SchemeCheck([](const ConfigScheme &s) {
+                   return s.configA.outputs[2].volumeLeft == 17 && s.configA.input.otgGainValue == -96
+                       && s.configA.monitor.selChannel == -1 && s.configA.mixers[3].items[6].volumeStereo == 12;
+               });
         QTest::newRow("missing keys keep defaults")
             << QByteArray("Monitor\\gain_value=70\n") << SchemeCheck([](const ConfigScheme &s) {
                    return s.configA.monitor.gainValue == 70 && s.configA.monitor.selChannel == 6
@@ -242,6 +253,49 @@ private slots:
         const ConfigScheme scheme = ConfigScheme::load(file, &ok);
         QVERIFY(ok);
         QVERIFY(check(scheme));
+    }
+
+    void damagedValuesRefuseTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<bool>("inConfigB");
+        const auto row = [](const char *name, const char *line, bool inB = false) {
+            QTest::newRow(name) << QByteArray(line) << inB;
+        };
+        row("switch misspelt", "Input\\Input12\\L_48v_enable=fals\n");
+        row("switch of 2", "Input\\Input12\\L_48v_enable=2\n");
+        row("empty switch", "Monitor\\IN1_mon_enable=\n", true);
+        row("letter in a number", "Output\\Playback12\\L_set_volume=3O\n");
+        row("empty number", "Mixer\\MixerA\\Input12\\S_set_volume=\n");
+        row("exponent", "Input\\Input34\\R_gain_value=1e9\n", true);
+        row("list", "Loopback\\Loopback12\\L_set_volume=-1,-2\n");
+        row("setting that is no number", "Screen\\rgb_color=bright\n");
+        row("ratio not finite", "Settings\\curr_use_interface_ratio=inf\n");
+        row("above the output fader", "Output\\Playback12\\S_set_volume=1\n");
+        row("above the headphone fader", "Output\\Playback56\\R_set_volume=18\n", true);
+        row("below the otg dial", "Input\\INOTG\\S_gain_value=-97\n");
+        row("above the input dial", "Input\\Input12\\S_gain_value=80\n");
+        row("balance past the dial", "Mixer\\MixerC\\OTGS\\SR_gain_value=101\n");
+        row("source past the list", "Monitor\\sel_channel=16\n");
+    }
+
+    void damagedValuesRefuseTheFile()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(bool, inConfigB);
+        const QString file = path(QTest::currentDataTag());
+        QByteArray content = g_minimalScheme;
+        if (inConfigB)
+            content.append(line);
+        else
+            content.replace("[ConfigB]", line + "[ConfigB]");
+        QVERIFY(writeFile(file, content));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("damaged scheme value")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("ConfigScheme::load refused")));
+        bool ok = true;
+        const ConfigScheme scheme = ConfigScheme::load(file, &ok);
+        QVERIFY(!ok);
+        verifySame(scheme, ConfigScheme());
     }
 
     void activeConfigFromFile_data()

@@ -27,7 +27,7 @@ class Wendmoor2Hid;
 QList<QByteArray> commandsOf(const QList<QByteArray> &writes, quint8 code);
 
 // What the sound-effect area asks of the device pages: key, band count, model, Bluetooth objects.
-class FakeDevicePages : public DevicePagesPort
+class FakeDevicePages : public NullDevicePagesPort
 {
 public:
     QString getCurrDeviceName() const override { return key; }
@@ -48,7 +48,7 @@ public:
 };
 
 // The cloud area as the sound-effect page sees it: curves from a script, library actions recorded.
-class FakeCloudPort : public CloudPort
+class FakeCloudPort : public NullCloudPort
 {
 public:
     QVector<QPointF> sourceCurve(const QString &modelName) const override { return curves.value(modelName); }

@@ -1,6 +1,7 @@
 #include "Bluetooth/OlvaHeadphones.h"
 #include "Bluetooth/TaviHeadphones.h"
 #include "DoubleSlider.h"
+#include "EqDeviceReader.h"
 #include "EqEditorColumn.h"
 #include "GainValidator.h"
 #include "Globals.h"
@@ -20,7 +21,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -81,6 +84,76 @@ void finishEditing(QLineEdit *edit, const QString &value)
 {
     edit->setText(value);
     emit edit->editingFinished();
+}
+
+// A DSP dongle's stored band without coefficient words: frequency, Q and gain in signed 8.8, device code, tag.
+QByteArray dspStoredBand(quint16 freq, double q, double gain, quint8 code)
+{
+    QByteArray bytes(20, '\0');
+    putLe(bytes, freq, 2);
+    putLe(bytes, quint16(qint16(std::lround(q * 256))), 2);
+    putLe(bytes, quint16(qint16(std::lround(gain * 256))), 2);
+    bytes.append(char(code)).append(char(0)).append(char(9));
+    return bytes;
+}
+
+// A device linked to the rig as the current one, holding band 0 at a gain, and the band writes it got since.
+struct LinkedDevice
+{
+    std::function<int()> bandWrites;
+    std::function<void()> forgetWrites;
+};
+
+LinkedDevice linkDevice(SoundEffectRig &rig, int family, double band0Gain)
+{
+    if (family == DeviceFamily::RegisterDongle) {
+        auto dongle = rig.connectRegisterDongle(QStringLiteral("GERVA"));
+        dongle->setRegister(0x26, quint16(qint16(std::lround(band0Gain * 10))), 1000);
+        dongle->setRegister(0x27, 1000, 0);
+        dongle->clearWrites();
+        // Register writes carry 'W' where reads carry 'R'.
+        return { [dongle] {
+                    return int(std::count_if(dongle->writes().cbegin(), dongle->writes().cend(),
+                                             [](const QByteArray &w) { return w.at(5) == 0x57; }));
+                },
+                 [dongle] { dongle->clearWrites(); } };
+    }
+    if (family == DeviceFamily::DspDongle) {
+        auto dongle = rig.connectDspDongle();
+        dongle->setBand(0, dspStoredBand(1000, 1.0, band0Gain, 2));
+        dongle->clearWrites();
+        const auto isBandWrite = [](const QByteArray &w) {
+            return w.at(1) == 0x01 && (quint8(w.at(2)) == 0x09 || quint8(w.at(2)) == 0x0A);
+        };
+        return { [dongle, isBandWrite] {
+                    const QList<QByteArray> writes = dongle->writes();
+                    return int(std::count_if(writes.cbegin(), writes.cend(), isBandWrite));
+                },
+                 [dongle] { dongle->clearWrites(); } };
+    }
+    rig.connectEarphone(family);
+    QList<UserEQPoint> points;
+    for (int i = 0; i < rig.devices.bandCount; ++i) {
+        UserEQPoint p;
+        p.eqFc = quint16(100 * (i + 1));
+        p.eqGain = i == 0 ? band0Gain : 0;
+        p.eqQ = 1.0;
+        points << p;
+    }
+    if (family == DeviceFamily::Tavi) {
+        rig.tavi->setUserEQData(points);
+        rig.simTavi->clearRequests();
+        // 0x53 carries the whole curve, 0x55 one band.
+        return { [&rig] {
+                    const QList<QByteArray> requests = rig.simTavi->requests();
+                    return int(std::count_if(requests.cbegin(), requests.cend(), [](const QByteArray &r) {
+                        return quint8(r.at(3)) == 0x53 || quint8(r.at(3)) == 0x55;
+                    }));
+                },
+                 [&rig] { rig.simTavi->clearRequests(); } };
+    }
+    rig.olva->setUserEQData(points);
+    return {};
 }
 
 } // namespace
@@ -177,6 +250,83 @@ private slots:
         QCOMPARE(gainValidator->max(), 10.0);
     }
 
+    void familySwitchReadsWriteNothing_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<double>("fromGain");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<double>("toGain");
+        QTest::newRow("earphone +12 dB to DSP dongle")
+            << int(DeviceFamily::Olva) << 12.0 << int(DeviceFamily::DspDongle) << 2.0;
+        QTest::newRow("GERVA -12 dB to TAVI")
+            << int(DeviceFamily::RegisterDongle) << -12.0 << int(DeviceFamily::Tavi) << 3.0;
+        QTest::newRow("DSP -10 dB to register dongle")
+            << int(DeviceFamily::DspDongle) << -10.0 << int(DeviceFamily::RegisterDongle) << 3.5;
+    }
+
+    void familySwitchReadsWriteNothing()
+    {
+        QFETCH(int, from);
+        QFETCH(double, fromGain);
+        QFETCH(int, to);
+        QFETCH(double, toGain);
+        SoundEffectRig rig;
+        linkDevice(rig, from, fromGain);
+        rig.pages->readDefultEqData();
+        QCOMPARE(rig.pages->eq().m_vec_dynamic_gain.at(0), fromGain);
+
+        const LinkedDevice device = linkDevice(rig, to, toGain);
+        rig.pages->readDefultEqData();
+        QCOMPARE(device.bandWrites(), 0);
+        QCOMPARE(rig.pages->eq().m_vec_dynamic_gain.at(0), toGain);
+        QCOMPARE(text(rig.pages->bandPanel()->m_map_edit_gain.value(0)), QString::number(toGain));
+        QVERIFY(rig.shell.effectDisplays.isEmpty());
+        QVERIFY(rig.pages->editorColumn()->m_label_curr_sename->text().isEmpty());
+    }
+
+    void untouchedFieldsCommitNothing_data()
+    {
+        QTest::addColumn<int>("family");
+        QTest::newRow("GERVA: Q shown with two decimals, one allowed") << int(DeviceFamily::RegisterDongle);
+        QTest::newRow("DSP dongle: both shown as allowed") << int(DeviceFamily::DspDongle);
+        QTest::newRow("TAVI: gain and Q shown with two decimals, one allowed") << int(DeviceFamily::Tavi);
+    }
+
+    void untouchedFieldsCommitNothing()
+    {
+        QFETCH(int, family);
+        SoundEffectRig rig;
+        const LinkedDevice device = linkDevice(rig, family, 0);
+        rig.pages->readDefultEqData();
+        // A preset's values that the rows show rounded.
+        SoundEffectItem item;
+        for (int i = 0; i < rig.devices.bandCount; ++i) {
+            item.freqs << 1000;
+            item.gains << -2.35;
+            item.qs << 0.707;
+        }
+        item.eqPointNum = rig.devices.bandCount;
+        QMap<int, SoundEffectItem> items;
+        items[0] = item;
+        rig.pages->setSoundEffectItems(0, items);
+        rig.pages->onSoundEffectItemSelected(0, 0);
+        device.forgetWrites();
+        PeqBandPanel *panel = rig.pages->bandPanel();
+        for (ValidatingLineEdit *edit : { panel->m_map_edit_quality.value(0), panel->m_map_edit_gain.value(0) })
+            QTest::keyClick(edit, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(device.bandWrites(), 0);
+        QCOMPARE(rig.pages->eq().m_vec_dynamic_q.at(0), 0.707);
+        QCOMPARE(rig.pages->eq().m_vec_dynamic_gain.at(0), -2.35);
+        QCOMPARE(text(panel->m_map_edit_quality.value(0)), QStringLiteral("0.71"));
+        QVERIFY(rig.pages->editorColumn()->m_label_curr_sename->text() != QStringLiteral("自定义音效"));
+
+        // A value that differs at the field's precision is still sent.
+        finishEditing(panel->m_map_edit_quality.value(0), QStringLiteral("0.9"));
+        QVERIFY(device.bandWrites() > 0);
+        QCOMPARE(rig.pages->eq().m_vec_dynamic_q.at(0), 0.9);
+    }
+
     void earphoneReads()
     {
         for (int family : { int(DeviceFamily::Tavi), int(DeviceFamily::Olva) }) {
@@ -209,8 +359,9 @@ private slots:
             } else {
                 QCOMPARE(column->m_dsilider_dac_gain->doubleValue(), 2.5);
                 QCOMPARE(column->label_dac_gain_show_value->text(), QStringLiteral("2.5"));
-                QCOMPARE(eq.m_d_dac_gain, 1.0);
             }
+            // The previous device's pre-amplifier does not shift this one's curve.
+            QCOMPARE(eq.m_d_dac_gain, family == DeviceFamily::Tavi ? 0.0 : 2.5);
         }
     }
 
@@ -299,19 +450,148 @@ private slots:
         QCOMPARE(rig.devices.cancelCalls, 1);
     }
 
-    void dspBandWithoutWordsIsNotSentAndTakenBack()
+    void dspHighShelfBoostIsRefusedVisibly()
     {
         SoundEffectRig rig;
         auto dongle = rig.connectDspDongle();
         QVERIFY(dongle);
-        rig.pages->eq().setBand(0, 0, 1000, 6, 0.75);
-        QComboBox *combo = rig.pages->bandPanel()->m_vec_combobox_filter_type.at(0);
+        dongle->setBand(0, dspStoredBand(1000, 0.75, 0, 3)); // a flat high shelf at 1 kHz
+        rig.pages->readDefultEqData();
+        const QByteArray held = dongle->band(0);
+        dongle->clearWrites();
+        PeqBandPanel *panel = rig.pages->bandPanel();
+        const auto rowShowsTheHeldBand = [&] {
+            const EqModel &eq = rig.pages->eq();
+            QCOMPARE(eq.m_vec_dynamic_type.at(0), 4);
+            QCOMPARE(eq.m_vec_dynamic_freq.at(0), 1000.0);
+            QCOMPARE(eq.m_vec_dynamic_gain.at(0), 0.0);
+            QCOMPARE(eq.m_vec_dynamic_q.at(0), 0.75);
+            QCOMPARE(panel->m_vec_combobox_filter_type.at(0)->currentIndex(), 4);
+            QCOMPARE(text(panel->m_map_edit_gain.value(0)), QStringLiteral("0"));
+            QCOMPARE(panel->m_map_silider_gain.value(0)->doubleValue(), 0.0);
+        };
+
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("has no DSP coefficient words"));
-        combo->setCurrentIndex(4); // +6 dB high shelf at 1 kHz
+        finishEditing(panel->m_map_edit_gain.value(0), QStringLiteral("6"));
         QCOMPARE(dongle->writes(), QList<QByteArray>());
-        QCOMPARE(rig.pages->eq().m_vec_dynamic_type.at(0), 0);
-        QCOMPARE(combo->currentIndex(), 0);
+        QCOMPARE(dongle->band(0), held);
+        QCOMPARE(rig.shell.toasts.size(), 1);
+        QCOMPARE(rig.shell.lastToast(), QStringLiteral("该滤波器超出设备可实现范围，未写入"));
+        rowShowsTheHeldBand();
         QVERIFY(rig.pages->editorColumn()->m_label_curr_sename->text().isEmpty());
+
+        // A slider moving into the refused range is taken back at every step and says so once, on release.
+        DoubleSlider *slider = panel->m_map_silider_gain.value(0);
+        for (double gain : { 6.0, 7.0 }) {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("has no DSP coefficient words"));
+            emit slider->doubleValueChanged(gain);
+        }
+        QCOMPARE(dongle->writes(), QList<QByteArray>());
+        QCOMPARE(rig.shell.toasts.size(), 1);
+        rowShowsTheHeldBand();
+        emit slider->dsliderReleased(slider->doubleValue());
+        QCOMPARE(rig.shell.toasts.size(), 2);
+        QCOMPARE(rig.shell.lastToast(), QStringLiteral("该滤波器超出设备可实现范围，未写入"));
+        QCOMPARE(dongle->band(0), held);
+    }
+
+    void presetBandTheDeviceCannotTakeShowsTheHeldBand()
+    {
+        SoundEffectRig rig;
+        auto dongle = rig.connectDspDongle();
+        QVERIFY(dongle);
+        for (int band = 0; band < 8; ++band)
+            dongle->setBand(band, dspStoredBand(quint16(100 * (band + 1)), 1.0, band == 2 ? -3.0 : 1.5, 2));
+        rig.pages->readDefultEqData();
+        SoundEffectItem item;
+        for (int band = 0; band < 8; ++band) {
+            item.freqs << (band == 2 ? 1000 : 200 * (band + 1));
+            item.gains << (band == 2 ? 6 : 2.5);
+            item.qs << 0.75;
+            item.filterTypes << (band == 2 ? 4 : 0); // band 2: a +6 dB high shelf at 1 kHz
+        }
+        item.eqPointNum = 8;
+        QMap<int, SoundEffectItem> items;
+        items[0] = item;
+        rig.pages->setSoundEffectItems(0, items);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("has no DSP coefficient words"));
+        rig.pages->onSoundEffectItemSelected(0, 0);
+        QCOMPARE(rig.shell.lastToast(), QStringLiteral("实时应用音效失败-8"));
+
+        EqModel fresh;
+        EqDeviceTarget target;
+        target.family = DeviceFamily::DspDongle;
+        target.wendmoor = GLOB_map_zove_hid.value(rig.devices.key);
+        EqDeviceReader(target).read(fresh, 8);
+        const EqModel &eq = rig.pages->eq();
+        QCOMPARE(eq.m_vec_dynamic_type.mid(0, 8), fresh.m_vec_dynamic_type.mid(0, 8));
+        QCOMPARE(eq.m_vec_dynamic_freq.mid(0, 8), fresh.m_vec_dynamic_freq.mid(0, 8));
+        QCOMPARE(eq.m_vec_dynamic_gain.mid(0, 8), fresh.m_vec_dynamic_gain.mid(0, 8));
+        QCOMPARE(eq.m_vec_dynamic_q.mid(0, 8), fresh.m_vec_dynamic_q.mid(0, 8));
+        QCOMPARE(eq.m_vec_dynamic_gain.at(1), 2.5); // the bands it took
+        QCOMPARE(rig.pages->bandPanel()->m_vec_combobox_filter_type.at(2)->currentIndex(), 0);
+        QCOMPARE(text(rig.pages->bandPanel()->m_map_edit_freq.value(2)), QStringLiteral("300"));
+    }
+
+    void writerRefusesBandsNoWordHolds_data()
+    {
+        QTest::addColumn<double>("freq");
+        QTest::addColumn<double>("gain");
+        QTest::addColumn<double>("q");
+        QTest::newRow("nan frequency") << qQNaN() << 0.0 << 1.0;
+        QTest::newRow("infinite gain") << 1000.0 << qInf() << 1.0;
+        QTest::newRow("gain 1e20") << 1000.0 << 1e20 << 1.0;
+        QTest::newRow("70000 Hz") << 70000.0 << 0.0 << 1.0;
+        QTest::newRow("Q 0") << 1000.0 << 0.0 << 0.0;
+    }
+
+    void writerRefusesBandsNoWordHolds()
+    {
+        QFETCH(double, freq);
+        QFETCH(double, gain);
+        QFETCH(double, q);
+        SoundEffectRig rig;
+        auto registers = rig.connectRegisterDongle(QStringLiteral("GERVA"));
+        EqDeviceTarget gerva;
+        gerva.family = DeviceFamily::RegisterDongle;
+        gerva.gerva = GLOB_map_gerva_hid.value(rig.devices.key);
+        auto dsp = rig.connectDspDongle();
+        EqDeviceTarget wendmoor;
+        wendmoor.family = DeviceFamily::DspDongle;
+        wendmoor.wendmoor = GLOB_map_zove_hid.value(rig.devices.key);
+        QVERIFY(registers && dsp && rig.connectEarphone(DeviceFamily::Tavi));
+        EqDeviceTarget tavi;
+        tavi.family = DeviceFamily::Tavi;
+        tavi.tavi = rig.tavi.get();
+        registers->clearWrites();
+        dsp->clearWrites();
+
+        // In a whole EQ the dongles still get the good band (a register dongle two writes, a DSP dongle the band
+        // and the apply); an earphone's single curve command goes nowhere.
+        struct
+        {
+            EqDeviceTarget target;
+            QVector<int> refused;
+            int sentForTheGoodBand;
+            std::function<int()> sent;
+        } devices[] = {
+            { gerva, { 1 }, 2, [&] { return registers->writeCount(); } },
+            { wendmoor, { 1 }, 2, [&] { return dsp->writeCount(); } },
+            { tavi, { 0, 1 }, 0, [&] { return int(rig.simTavi->requests().size()); } },
+        };
+        for (const auto &device : devices) {
+            const EqDeviceWriter writer(device.target);
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("outside the device's words"));
+            QCOMPARE(writer.writeBand(0, { 0, freq, gain, q }, EqDeviceWriter::Part::GainAndFreq),
+                     EqDeviceWriter::NotRepresentable);
+            QCOMPARE(device.sent(), 0);
+            QVector<int> refused;
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("outside the device's words"));
+            QCOMPARE(writer.writeEq({ 0, 0 }, { 1000, freq }, { 1, gain }, { 1, q }, 2, &refused),
+                     EqDeviceWriter::NotRepresentable);
+            QCOMPARE(refused, device.refused);
+            QCOMPARE(device.sent(), device.sentForTheGoodBand);
+        }
     }
 
     void deferredApplySliderAppliesOnRelease()
@@ -340,8 +620,10 @@ private slots:
         emit slider->doubleValueChanged(2.0);
         QCOMPARE(rig.simOlva->requests().size(), 0);
         QCOMPARE(rig.pages->eq().m_vec_dynamic_gain.at(0), 2.0);
+        GLOB_EqSourceTag = 5; // a preset's, until the user edits
         emit slider->dsliderReleased(2.0);
         QCOMPARE(rig.simOlva->requests().size(), 1);
+        QCOMPARE(GLOB_EqSourceTag, 20);
         QCOMPARE(rig.pages->editorColumn()->m_label_curr_sename->text(), QStringLiteral("自定义音效"));
     }
 
@@ -360,6 +642,17 @@ private slots:
         QCOMPARE(EqDeviceWriter(noObject).writeBand(0, { 0, 100, 0, 1 }, EqDeviceWriter::Part::GainAndFreq), -3);
         noObject.family = DeviceFamily::Tavi;
         QCOMPARE(EqDeviceWriter(noObject).writeBand(0, { 0, 100, 0, 1 }, EqDeviceWriter::Part::GainAndFreq), 0);
+        // The TAVI gain word holds gain + 12 dB unsigned: -13 dB would arrive as +642 dB.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("outside the device's words"));
+        QCOMPARE(EqDeviceWriter(noObject).writeBand(0, { 0, 100, -13, 1 }, EqDeviceWriter::Part::GainAndFreq),
+                 EqDeviceWriter::NotRepresentable);
+        // The DAC gain travels as a signed byte.
+        noObject.family = DeviceFamily::DspDongle;
+        for (double dB : { qQNaN(), 1e20, -200.0 }) {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("DAC gain"));
+            QCOMPARE(EqDeviceWriter(noObject).writeDacGain(dB), EqDeviceWriter::NotRepresentable);
+        }
+        QCOMPARE(EqDeviceWriter(noObject).writeDacGain(-6), EqDeviceWriter::NoObject);
     }
 };
 

@@ -13,11 +13,16 @@
 #include "ValidatingLineEdit.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -34,6 +39,35 @@ SoundEffectItem preset(int bands, double preamp = 0)
     item.eqPointNum = bands;
     item.preamp = preamp;
     return item;
+}
+
+// While it lives, no file of this process grows past the given size: a disk that is full.
+class FullDisk
+{
+public:
+    explicit FullDisk(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_savedHandler);
+    }
+
+private:
+    rlimit m_saved {};
+    void (*m_savedHandler)(int) = nullptr;
+};
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void store(SoundEffectRig &rig, int page, int index, const SoundEffectItem &item)
@@ -334,6 +368,35 @@ private slots:
         QVERIFY(!rig.pages->exportEqToText());
         QVERIFY(rig.shell.lastToast().startsWith(QStringLiteral("无法写入文件:\n")));
         QCOMPARE(EqFileExporter::suggestedName(QStringLiteral("A/B\\C:\tD")), QStringLiteral("ABCD"));
+    }
+
+    void exportThatCannotBeWrittenKeepsTheEarlierFile()
+    {
+        QTemporaryDir dir;
+        SoundEffectRig rig;
+        rig.setFamily(DeviceFamily::RegisterDongle, 5);
+        QString path = dir.filePath(QStringLiteral("eq.txt"));
+        rig.pages->setFileChooser([&](const QString &, const QString &, const QString &) { return path; });
+        QVERIFY(rig.pages->exportEqToText());
+        const QByteArray earlier = contentsOf(path);
+        QVERIFY(earlier.size() > 100);
+        rig.pages->eq().setBand(0, 3, 2000, 4.5, 1.2);
+        {
+            const FullDisk full(40);
+            QVERIFY(!rig.pages->exportEqToText());
+        }
+        QVERIFY(rig.shell.lastToast().startsWith(QStringLiteral("无法写入文件:\n")));
+        QCOMPARE(contentsOf(path), earlier);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("eq.txt") });
+
+        // A device that takes nothing is written in place, never replaced by a file.
+        path = QStringLiteral("/dev/full");
+        if (!QFileInfo::exists(path))
+            QSKIP("no /dev/full here");
+        rig.shell.toasts.clear();
+        QVERIFY(!rig.pages->exportEqToText());
+        QVERIFY(rig.shell.lastToast().startsWith(QStringLiteral("无法写入文件:\n")));
+        QVERIFY(!QFileInfo(path).isFile());
     }
 };
 

@@ -74,6 +74,28 @@ private slots:
         QVERIFY(!AppStartup::installTranslator(missing, QStringLiteral("fr")));
     }
 
+    void qtOwnTextsFollowTheLanguage_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("cancel");
+        QTest::newRow("zh") << QStringLiteral("zh") << QStringLiteral("取消");
+        QTest::newRow("jp") << QStringLiteral("jp") << QStringLiteral("キャンセル");
+        QTest::newRow("zh_hk") << QStringLiteral("zh_hk") << QStringLiteral("取消");
+        QTest::newRow("en") << QStringLiteral("en") << QStringLiteral("Cancel");
+    }
+
+    // The standard buttons of Qt's own dialogs (the file dialogs among them) speak the program's language.
+    void qtOwnTextsFollowTheLanguage()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, cancel);
+        QTranslator translator;
+        const bool installed = AppStartup::installQtTranslator(translator, code);
+        QCOMPARE(installed, code != QLatin1String("en"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
+        QCoreApplication::removeTranslator(&translator);
+    }
+
     void fontSizesFollowMetrics_data()
     {
         QTest::addColumn<int>("height");

@@ -67,7 +67,8 @@ QString saveLook(QWidget *widget, const QString &name)
 
 QString dataPath(const QString &relative)
 {
-    const QString root = qEnvironmentVariable("HALVORIS_TEST_DATA");
+    // The source tree's fixtures unless the environment names others, so a suite also runs when started by hand.
+    const QString root = qEnvironmentVariable("HALVORIS_TEST_DATA", QStringLiteral(HALVORIS_TEST_DATA_DIR));
     return root + QLatin1Char('/') + relative;
 }
 

@@ -20,13 +20,13 @@
 
 namespace {
 
-struct RecordingSoundEffect : SoundEffectPort
+struct RecordingSoundEffect : NullSoundEffectPort
 {
     QVector<int> iconThemes;
     void applyThemeIcons(int theme) override { iconThemes << theme; }
 };
 
-struct RecordingCloud : CloudPort
+struct RecordingCloud : NullCloudPort
 {
     int mode = 0;
     int resets = 0;
@@ -34,7 +34,7 @@ struct RecordingCloud : CloudPort
     void resetEqListSelection() override { ++resets; }
 };
 
-struct RecordingFirmware : FirmwarePort
+struct RecordingFirmware : NullFirmwarePort
 {
     QString stateText;
     void setUpgradeStateText(const QString &text) override { stateText = text; }
@@ -286,7 +286,7 @@ private slots:
         QFETCH(QString, deviceKey);
         QFETCH(int, sideBar);
         QFETCH(int, index);
-        struct Device : DevicePagesPort
+        struct Device : NullDevicePagesPort
         {
             QString key;
             QString getCurrDeviceName() const override { return key; }

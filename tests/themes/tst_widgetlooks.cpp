@@ -180,18 +180,34 @@ private slots:
         ThemeSheets::saveUnderBothThemes(&dialog, QStringLiteral("UserInfoDialog"));
     }
 
-    void autoGainDialogKeepsItsSize()
+    // The Look's 18 and 16 px texts: the dialog keeps its width and grows as tall as its texts need, so no text
+    // is squeezed or cut in any state.
+    void autoGainDialogHoldsItsTextsAtTheLookSizes()
     {
         ThemeSheets::Scoped scoped(QStringLiteral("normal-black"));
         for (auto state : { AutoGainCheckDialog::StateIdle, AutoGainCheckDialog::StateChecking,
                             AutoGainCheckDialog::StateSuccess, AutoGainCheckDialog::StateFailure }) {
             AutoGainCheckDialog dialog;
+            dialog.setChannelName(QStringLiteral("Input 1"));
             dialog.setCheckState(state);
             dialog.show();
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-            QVERIFY2(dialog.size() == QSize(360, 310),
-                     qPrintable(
-                         QStringLiteral("state %1: %2 x %3").arg(int(state)).arg(dialog.width()).arg(dialog.height())));
+            const QString where
+                = QStringLiteral("state %1: %2 x %3").arg(int(state)).arg(dialog.width()).arg(dialog.height());
+            QVERIFY2(dialog.width() == 360 && dialog.height() >= 310, qPrintable(where));
+            auto *main = dialog.findChild<QLabel *>(QStringLiteral("autogain_main_text"));
+            QCOMPARE(main->font().pixelSize(), 18);
+            QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("autogain_sub_text"))->font().pixelSize(), 16);
+            for (QWidget *child : dialog.findChildren<QWidget *>()) {
+                if (!child->isVisible())
+                    continue;
+                const QRect area(child->mapTo(&dialog, QPoint()), child->size());
+                QVERIFY2(dialog.rect().contains(area), qPrintable(where + QLatin1Char(' ') + child->objectName()));
+                const auto *label = qobject_cast<QLabel *>(child);
+                if (label && label->wordWrap() && !label->text().isEmpty())
+                    QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+                             qPrintable(where + QLatin1Char(' ') + label->objectName()));
+            }
         }
         AutoGainCheckDialog dialog;
         ThemeSheets::saveUnderBothThemes(&dialog, QStringLiteral("AutoGainCheckDialog"));

@@ -6,6 +6,10 @@
 #include "MainWindow.h"
 #include "Monitor/UsbDeviceInfo.h"
 #include "SheetCoverage.h"
+#include "SimDspDongle.h"
+#include "SimHidBus.h"
+#include "SimSoundCard.h"
+#include "SoundCardConsole.h"
 #include "SoundCardPort.h"
 #include "SoundEffectPort.h"
 #include "TestHelpers.h"
@@ -62,6 +66,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(DatabaseManager::instance()->initDatabase());
+        // A dongle is plugged, so the pages that show a product show one.
+        SimHidBus::instance().reset();
+        SimHidBus::instance().plug(std::make_shared<SimDspDongle>(0x43D4, 3));
         MainWindow::Options options;
         options.upgradeProbeIntervalMs = 3600 * 1000;
         options.systemDark = [] { return false; };
@@ -74,6 +81,7 @@ private slots:
     void cleanupTestCase()
     {
         m_window.reset();
+        SimHidBus::instance().reset();
         GLOB_CurrConnDeviceInfo = QSharedPointer<UsbDeviceInfo>();
         qApp->setStyleSheet(QString());
         delete DatabaseManager::instance();
@@ -124,23 +132,64 @@ private slots:
                  qPrintable(QStringLiteral("names without rules in ") + failures.join(QLatin1String(", "))));
     }
 
+    // On the two screens the program is looked at on, with the dongle's product on the pages that show one.
     void picturesOfEveryPageInBothThemes()
     {
+        QVERIFY(
+            TestHelpers::waitUntil([this] { return m_window->devicePages().deviceTypeCounts().value(2) == 1; }, 10000));
         QStackedWidget *stack = m_window->pageStack();
-        for (const char *theme : { "white", "black" }) {
-            QVERIFY(loadGlobalStyle(QStringLiteral(":/styles/stylesheet-normal-%1.qss").arg(QLatin1String(theme)))
-                    == 0);
-            for (int page = 0; page < stack->count(); ++page) {
-                stack->setCurrentIndex(page);
-                QCoreApplication::processEvents();
-                const QString path = TestHelpers::saveLook(
-                    m_window.get(),
-                    QStringLiteral("window_page%1_%2")
-                        .arg(page, 2, 10, QLatin1Char('0'))
-                        .arg(QLatin1String(theme == QLatin1String("white") ? "light" : "dark")));
-                QVERIFY(QFileInfo::exists(path));
+        for (const QSize &screen : { QSize(1707, 960), QSize(1920, 1080) }) {
+            m_window->resize(screen);
+            for (const char *theme : { "white", "black" }) {
+                QVERIFY(loadGlobalStyle(QStringLiteral(":/styles/stylesheet-normal-%1.qss").arg(QLatin1String(theme)))
+                        == 0);
+                for (int page = 0; page < stack->count(); ++page) {
+                    stack->setCurrentIndex(page);
+                    QCoreApplication::processEvents();
+                    const QString path
+                        = TestHelpers::saveLook(m_window.get(),
+                                                QStringLiteral("window_page%1_%2_%3")
+                                                    .arg(page, 2, 10, QLatin1Char('0'))
+                                                    .arg(QLatin1String(qstrcmp(theme, "white") == 0 ? "light" : "dark"))
+                                                    .arg(screen.width()));
+                    QVERIFY(QFileInfo::exists(path));
+                }
             }
         }
+        m_window->resize(1920, 1080);
+    }
+
+    // The sound card's four pages with a card plugged, under the card's own two sheets.
+    void picturesOfTheSoundCardPages()
+    {
+        auto *console = dynamic_cast<SoundCardConsole *>(&m_window->soundCard());
+        QVERIFY(console);
+        // The card alone, so it becomes the current product.
+        SimHidBus::instance().reset();
+        QVERIFY(TestHelpers::waitUntil([this] { return m_window->devicePages().deviceTypeCounts().value(2) == 0; }));
+        SimSoundCard card;
+        card.control().useModel(true);
+        QVERIFY(TestHelpers::waitUntil([&] { return console->currentCard() != nullptr; }, 10000));
+        QStackedWidget *stack = m_window->pageStack();
+        for (const QSize &screen : { QSize(1707, 960), QSize(1920, 1080) }) {
+            m_window->resize(screen);
+            for (const char *theme : { "white", "black" }) {
+                QVERIFY(loadGlobalStyle(
+                            QStringLiteral(":/styles/stylesheet-normal-quarnel-%1.qss").arg(QLatin1String(theme)))
+                        == 0);
+                for (int page = 9; page < 13; ++page) {
+                    stack->setCurrentIndex(page);
+                    QCoreApplication::processEvents();
+                    QVERIFY(QFileInfo::exists(
+                        TestHelpers::saveLook(m_window.get(),
+                                              QStringLiteral("window_soundcard_page%1_%2_%3")
+                                                  .arg(page)
+                                                  .arg(QLatin1String(qstrcmp(theme, "white") == 0 ? "light" : "dark"))
+                                                  .arg(screen.width()))));
+                }
+            }
+        }
+        m_window->resize(1920, 1080);
     }
 
     void devicePageInEveryProductLook()

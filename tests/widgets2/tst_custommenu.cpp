@@ -74,17 +74,22 @@ private slots:
     {
         QTest::addColumn<int>("rows");
         QTest::addColumn<int>("width");
+        QTest::addColumn<int>("plusHeight");
         QTest::addColumn<QSize>("list");
         QTest::addColumn<QSize>("menu");
-        QTest::newRow("3 rows") << 3 << 132 << QSize(132, 102) << QSize(156, 126);
-        QTest::newRow("20 rows scroll") << 20 << 132 << QSize(132, 385) << QSize(156, 409);
-        QTest::newRow("narrow width") << 1 << 30 << QSize(64, 34) << QSize(88, 58);
+        QTest::newRow("3 rows") << 3 << 132 << 0 << QSize(132, 102) << QSize(156, 126);
+        QTest::newRow("20 rows scroll") << 20 << 132 << 0 << QSize(132, 385) << QSize(156, 409);
+        QTest::newRow("narrow width") << 1 << 30 << 0 << QSize(64, 34) << QSize(88, 58);
+        // Rows taller by the list's extra height still all show.
+        QTest::newRow("3 rows of 50") << 3 << 132 << 16 << QSize(132, 150) << QSize(156, 174);
+        QTest::newRow("10 rows of 42 scroll") << 10 << 132 << 8 << QSize(132, 385) << QSize(156, 409);
     }
 
     void sizeFollowsRowsAndWidth()
     {
         QFETCH(int, rows);
         QFETCH(int, width);
+        QFETCH(int, plusHeight);
         QFETCH(QSize, list);
         QFETCH(QSize, menu);
         QPointer<CustomMenu> m = makeMenu({});
@@ -92,6 +97,8 @@ private slots:
         for (int i = 0; i < rows; ++i)
             m->addItem(QString::number(i));
         auto *listWidget = m->findChild<StyledListWidget *>(QStringLiteral("CustomMenu_m_listWidget"));
+        // As a sheet sets it when the menu is polished, after the rows exist.
+        listWidget->setItemPlusHeight(plusHeight);
         QCOMPARE(QSize(listWidget->minimumWidth(), listWidget->maximumHeight()), list);
         QCOMPARE(m->size(), menu);
         delete m;

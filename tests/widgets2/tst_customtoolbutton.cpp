@@ -124,22 +124,28 @@ private slots:
     void listHeightFollowsRows_data()
     {
         QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("plusHeight");
         QTest::addColumn<int>("height");
-        QTest::newRow("empty") << 0 << 82;
-        QTest::newRow("2 rows") << 2 << 82;
-        QTest::newRow("3 rows") << 3 << 112;
-        QTest::newRow("12 rows") << 12 << 418;
-        QTest::newRow("13 rows") << 13 << 445;
-        QTest::newRow("30 rows") << 30 << 445;
+        QTest::newRow("empty") << 0 << 0 << 82;
+        QTest::newRow("2 rows") << 2 << 0 << 82;
+        QTest::newRow("3 rows") << 3 << 0 << 112;
+        QTest::newRow("12 rows") << 12 << 0 << 418;
+        QTest::newRow("13 rows") << 13 << 0 << 445;
+        QTest::newRow("30 rows") << 30 << 0 << 445;
+        // Rows taller by the list's extra height still all show.
+        QTest::newRow("3 rows of 50") << 3 << 16 << 160;
+        QTest::newRow("9 rows of 50") << 9 << 16 << 445;
     }
 
     void listHeightFollowsRows()
     {
         QFETCH(int, rows);
+        QFETCH(int, plusHeight);
         QFETCH(int, height);
         CustomToolButton selector;
         for (int i = 0; i < rows; ++i)
             selector.addItems({ QString::number(i) });
+        selector.findChild<StyledListWidget *>()->setItemPlusHeight(plusHeight);
         QCOMPARE(selector.findChild<StyledListWidget *>()->height(), height);
     }
 
@@ -158,6 +164,8 @@ private slots:
         auto *selector = new CustomToolButton(&window);
         selector->move(10, 10);
         selector->addItems({ QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") });
+        // Rows without extra height, as the sheets give this list.
+        selector->findChild<StyledListWidget *>()->setItemPlusHeight(0);
         window.show();
         QSignalSpy activated(selector, &CustomToolButton::activated);
 

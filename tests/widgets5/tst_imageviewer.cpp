@@ -147,6 +147,16 @@ private slots:
         QCOMPARE(viewer.imageLabel()->pixmap(Qt::ReturnByValue).toImage(), defaultPictureFor(viewer.imageLabel()));
     }
 
+    // As the pages build it: constructed (the fetch refused at once), then given its fixed size.
+    void defaultPictureIsDrawnAtTheViewersSize()
+    {
+        ImageViewer viewer(QStringLiteral("http://pictures.invalid/a.png"), ImageViewer::Circle, 10);
+        viewer.setFixedSize(100, 100);
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        QCOMPARE(viewer.imageLabel()->pixmap(Qt::ReturnByValue).size(), QSize(100, 100));
+    }
+
     void undecodableBodies_data()
     {
         QTest::addColumn<QString>("path");

@@ -1,5 +1,6 @@
 #include "LibusbRv5920Transport.h"
 
+#include "DeviceAccess.h"
 #include "Rv5920IoRequest.h"
 #include "Rv5920Protocol.h"
 
@@ -91,6 +92,8 @@ Rv5920Transport::Handle LibusbRv5920Transport::openPath(const QString &path)
             usb_dev_handle *handle = usb_open(dev);
             if (handle == nullptr) {
                 qWarning() << "RV5920: cannot open" << path << usb_strerror();
+                DeviceAccess::reportIfDenied(DeviceAccess::usbNodePath(bus->dirname, dev->filename),
+                                             dev->descriptor.idVendor, dev->descriptor.idProduct);
                 return InvalidHandle;
             }
             const Handle id = m_nextHandle++;

@@ -75,6 +75,16 @@ void BluetoothWatcher::setRunning(bool running)
     m_bluetoothDevices.clear();
 }
 
+void BluetoothWatcher::setPaused(bool paused)
+{
+    const bool wasPaused = m_isPaused.exchange(paused);
+    if (wasPaused && !paused && m_isRunning && !m_isDiscovering && mayDiscover())
+        m_schedule(m_timing.restartAfterFinishMs, this, [this] {
+            if (m_isRunning)
+                startDiscovery();
+        });
+}
+
 void BluetoothWatcher::waitForChecks()
 {
     std::unique_lock<std::mutex> lock(m_checkMutex);

@@ -56,7 +56,8 @@ public:
 
     // Stopping waits for checks in flight and forgets every device, silently.
     void setRunning(bool running);
-    void setPaused(bool paused) { m_isPaused = paused; }
+    // Resuming starts discovery again on its rhythm: a run that ended during the pause had no successor.
+    void setPaused(bool paused);
 
     bool isBluetoothAvailable() const { return m_bluetoothAvailable; }
     bool isBluetoothEnabled() const { return m_bluetoothEnabled; }

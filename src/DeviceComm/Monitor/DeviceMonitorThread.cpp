@@ -3,6 +3,7 @@
 #include "BluetoothWatcher.h"
 
 #include "DeviceManager.h"
+#include "SupportedProducts.h"
 #include "UsbDeviceNaming.h"
 
 #include <QAbstractEventDispatcher>
@@ -14,36 +15,7 @@
 #include <condition_variable>
 #include <mutex>
 
-std::atomic_bool DeviceMonitorThread::s_rebootReconnectReported { false };
-
 namespace {
-
-struct SupportedProduct
-{
-    quint16 vendorId;
-    quint16 productId;
-    int interfaces[2];
-    int interfaceCount;
-    int eqPointCount;
-    bool reboots; // restarts after a save to flash or a firmware update
-};
-
-const SupportedProduct GLOB_SupportedProducts[] = {
-    { 0x31B2, 0x0111, { 2, 3 }, 2, 5, true },   { 0x31B2, 0x0119, { 2, 3 }, 2, 5, true },
-    { 0x31B2, 0x1112, { 2, 3 }, 2, 5, true },   { 0x31B2, 0x1113, { 2, 3 }, 2, 5, true },
-    { 0x31B2, 0x0113, { 2, 3 }, 2, 5, true },   { 0x31B2, 0x0101, { 2, 3 }, 2, 5, true },
-    { 0x31B2, 0x1119, { 2, 3 }, 2, 5, true },   { 0x31B2, 0x1124, { 2, 3 }, 2, 5, true },
-    { 0x31B2, 0x1121, { 2, 3 }, 2, 5, true },   { 0x31B2, 0x1123, { 2, 3 }, 2, 5, true },
-    { 0x3302, 0x43D4, { 2, 3 }, 2, 8, false },  { 0x3302, 0xF3D4, { 2, 3 }, 2, 8, false },
-    { 0x3302, 0x129D, { 2, 3 }, 2, 8, false },  { 0x3302, 0xC20C, { 2, 3 }, 2, 8, false },
-    { 0x3302, 0xC222, { 2, 3 }, 2, 8, false },  { 0x3302, 0xC23C, { 2, 3 }, 2, 8, false },
-    { 0x3302, 0xC226, { 2, 3 }, 2, 8, false },  { 0x3302, 0xC22A, { 2, 3 }, 2, 8, false },
-    { 0x3302, 0xC235, { 2, 3 }, 2, 8, false },  { 0x3302, 0x4307, { 0, 1 }, 2, 10, false },
-    { 0x3302, 0x4367, { 0, 1 }, 2, 10, false }, { 0x3302, 0x4381, { 0, 1 }, 2, 10, false },
-    { 0x2FC6, 0xF070, { 0, 2 }, 2, 0, false },  { 0x2FC6, 0xF072, { 0, 2 }, 2, 0, false },
-    { 0x2FC6, 0xF0F0, { 0, 2 }, 2, 0, false },  { 0x0666, 0x0888, { 0 }, 1, 0, false },
-    { 0x152A, 0x8979, { 4 }, 1, 0, false },
-};
 
 const QPair<const char *, int> GLOB_BluetoothNames[] = {
     { "HALVORIS-TAVI", 10 }, { "HALVORIS-TAVI i", 10 }, { "HALVORIS-TAVI ZY", 10 },
@@ -164,7 +136,7 @@ DeviceMonitorThread::~DeviceMonitorThread()
 
 void DeviceMonitorThread::initDeviceTables()
 {
-    for (const SupportedProduct &product : GLOB_SupportedProducts) {
+    for (const SupportedProduct &product : supportedProducts()) {
         for (int i = 0; i < product.interfaceCount; ++i)
             addSupportedDevice(product.vendorId, product.productId, product.interfaces[i], product.eqPointCount);
         if (product.reboots)
@@ -331,6 +303,15 @@ bool DeviceMonitorThread::isRebootDevice(quint16 vendorId, quint16 productId) co
     return m_rebootDevices.contains(qMakePair(vendorId, productId));
 }
 
+bool DeviceMonitorThread::takeRebootReconnectPending(const QString &id)
+{
+    std::lock_guard<std::mutex> locker(m_rebootMutex);
+    if (m_rebootReconnectPending != id)
+        return false;
+    m_rebootReconnectPending.clear();
+    return true;
+}
+
 QString DeviceMonitorThread::activeDeviceId() const
 {
     std::lock_guard<std::mutex> locker(m_rebootMutex);
@@ -443,6 +424,7 @@ void DeviceMonitorThread::scanUsbDevices()
 
         const bool activeReboot = rebootDevice && (entry || wasOnline) && id == activeDeviceId();
         if (activeReboot && entry) {
+            // Back from a reboot that was never reported offline: the reconnection is all there is to say.
             UsbDeviceInfo present;
             bool known = false;
             {
@@ -452,8 +434,7 @@ void DeviceMonitorThread::scanUsbDevices()
                 if (known)
                     present = *it;
             }
-            bool expected = false;
-            if (known && s_rebootReconnectReported.compare_exchange_strong(expected, true))
+            if (known && takeRebootReconnectPending(id))
                 emit deviceReconnectedAfterReboot(id, DeviceInfo::fromUsb(id, present));
         } else if (!entry && wasOnline) {
             UsbDeviceInfo copy;
@@ -464,10 +445,12 @@ void DeviceMonitorThread::scanUsbDevices()
                     continue; // pausing or another scan took it
                 copy = *it;
             }
-            if (activeReboot)
-                s_rebootReconnectReported = false;
-            else
+            if (activeReboot) {
+                std::lock_guard<std::mutex> locker(m_rebootMutex);
+                m_rebootReconnectPending = id;
+            } else {
                 copy.isOnline = false;
+            }
             updateUsbDeviceState(id, false, copy, rebootDevice);
             if (activeReboot) {
                 const qint64 elapsedMs = copy.lastSeen.msecsTo(QDateTime::currentDateTimeUtc());
@@ -513,6 +496,8 @@ void DeviceMonitorThread::updateUsbDeviceState(const QString &id, bool online, U
         emit usbDeviceOnline(info);
         qInfo() << "Signal emitted: usbDeviceOnline" << id;
         if (rebootDevice) {
+            // This report is the reconnection: a scan must not repeat it on its own.
+            takeRebootReconnectPending(id);
             emit deviceReconnectedAfterReboot(id, info);
             std::lock_guard<std::mutex> locker(m_rebootMutex);
             m_rebootDeadlines.remove(id);

@@ -90,6 +90,8 @@ private:
     bool isInGracePeriod(const QString &id) const;
     bool isRebootDevice(quint16 vendorId, quint16 productId) const;
     QString activeDeviceId() const;
+    // True once for the id whose return from a reboot is awaited; clears the wait.
+    bool takeRebootReconnectPending(const QString &id);
     void startUsbScanTimer();
     void runScanTask();
     void waitForScanTasks();
@@ -127,6 +129,6 @@ private:
     QString m_activeDeviceId;
     QMap<QString, QDateTime> m_rebootDeadlines;
     QSet<QPair<quint16, quint16>> m_rebootDevices;
-
-    static std::atomic_bool s_rebootReconnectReported;
+    // The active reboot device that went missing while still counted present; empty when none is awaited.
+    QString m_rebootReconnectPending;
 };

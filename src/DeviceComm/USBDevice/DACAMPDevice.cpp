@@ -1,5 +1,7 @@
 #include "DACAMPDevice.h"
 
+#include "DeviceAccess.h"
+
 #include <QMutexLocker>
 #include <QThread>
 #include <cerrno>
@@ -50,6 +52,8 @@ int DACAMPDevice::openDacAmpDevice(quint16 vendorId, quint16 productId, int)
             m_handle = usb_open(device);
             if (!m_handle) {
                 LOG(ERROR) << "DACAMPDevice: usb_open failed: " << usb_strerror();
+                DeviceAccess::reportIfDenied(DeviceAccess::usbNodePath(bus->dirname, device->filename), vendorId,
+                                             productId);
                 return NOT_OPEN;
             }
             return 0;

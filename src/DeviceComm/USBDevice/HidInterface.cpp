@@ -1,5 +1,7 @@
 #include "HidInterface.h"
 
+#include "DeviceAccess.h"
+
 #include <hidapi.h>
 
 namespace {
@@ -14,8 +16,11 @@ hid_device *HidInterface::open(quint16 vendorId, quint16 productId, int interfac
     hid_device *handle = nullptr;
     hid_device_info *devices = hid_enumerate(vendorId, productId);
     for (const hid_device_info *info = devices; info && !handle; info = info->next) {
-        if (info->interface_number == interfaceNumber)
-            handle = hid_open_path(info->path);
+        if (info->interface_number != interfaceNumber)
+            continue;
+        handle = hid_open_path(info->path);
+        if (!handle)
+            DeviceAccess::reportIfDenied(QString::fromLocal8Bit(info->path), vendorId, productId);
     }
     hid_free_enumeration(devices);
     return handle;

@@ -1,5 +1,7 @@
 #include "USBSerialPort.h"
 
+#include "DeviceAccess.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -101,6 +103,8 @@ bool USBSerialPort::openPortByVidPid(quint16 vid, quint16 pid, qint32 baudRate, 
     m_serialPort->setFlowControl(QSerialPort::NoFlowControl);
     // A failed open has already been reported and logged through handleError.
     if (!m_serialPort->open(QIODevice::ReadWrite)) {
+        if (m_serialPort->error() == QSerialPort::PermissionError)
+            DeviceAccess::reportDenied(m_portInfo.systemLocation, vid, pid);
         emit errorOccurred(m_serialPort->errorString());
         return false;
     }

@@ -22,7 +22,6 @@
 #include "UsbDriverCheck.h"
 #include "Wendmoor2Ota.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
@@ -64,7 +63,7 @@ FirmwareUpgradeFlow::FirmwareUpgradeFlow(AppShell &shell, FirmwareUpgradePage *p
     , m_shell(shell)
     , m_page(page)
     , m_runControl(runControl)
-    , m_appFolder(QCoreApplication::applicationDirPath())
+    , m_appFolder(shell.applicationDir())
     , m_driverCheckEnabled(DRIVER_CHECK_DEFAULT)
 {
 }

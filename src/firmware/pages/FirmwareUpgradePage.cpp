@@ -1,6 +1,7 @@
 #include "FirmwareUpgradePage.h"
 
 #include "CustomDelegate.h"
+#include "FittedPicture.h"
 #include "RoundedProgressBar.h"
 #include "RoundedWidget.h"
 #include "UiHooks.h"
@@ -110,9 +111,16 @@ QWidget *FirmwareUpgradePage::createDeviceCard()
     layout->addWidget(m_deviceName, 0, Qt::AlignLeft);
 
     m_devicePicture = namedLabel(QStringLiteral("qlabel_upgrade_device_pic"));
-    m_devicePicture->setFixedSize(300, 300);
+    // 300 x 300 where the window is tall enough; smaller on a short one, never over the version rows below.
+    m_devicePicture->setMinimumSize(160, 160);
+    m_devicePicture->setMaximumSize(300, 300);
+    m_devicePicture->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_devicePicture->setAlignment(Qt::AlignCenter);
-    layout->addWidget(m_devicePicture, 0, Qt::AlignHCenter);
+    auto *pictureRow = new QHBoxLayout;
+    pictureRow->addStretch();
+    pictureRow->addWidget(m_devicePicture, 1);
+    pictureRow->addStretch();
+    layout->addLayout(pictureRow, 1);
     layout->addWidget(createVersionRows());
     addDropShadow(card, SHADOW_BLUR, SHADOW_ALPHA);
     return card;
@@ -236,10 +244,5 @@ void FirmwareUpgradePage::showStateIcon(int state)
 
 void FirmwareUpgradePage::showDevicePicture(const QPixmap &picture)
 {
-    if (picture.isNull()) {
-        m_devicePicture->clear();
-        return;
-    }
-    m_devicePicture->setPixmap(
-        picture.scaled(m_devicePicture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    FittedPicture::show(m_devicePicture, picture);
 }

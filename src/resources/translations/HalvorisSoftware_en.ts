@@ -480,6 +480,10 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
         <translation>No device connected</translation>
     </message>
     <message>
+        <source>当前设备不支持音效调节</source>
+        <translation>This device does not support EQ tuning</translation>
+    </message>
+    <message>
         <source>开启灯光成功</source>
         <translation>Lights turned on</translation>
     </message>
@@ -2387,6 +2391,10 @@ Dual DAC chips</translation>
         <translation>EQ applied</translation>
     </message>
     <message>
+        <source>该滤波器超出设备可实现范围，未写入</source>
+        <translation>The device cannot realise this filter; it was not written</translation>
+    </message>
+    <message>
         <source>Phone游戏音效</source>
         <translation>Phone Game EQ</translation>
     </message>
@@ -2541,7 +2549,7 @@ The Q range is %3~%4, with one decimal place. The smaller the Q, the wider the c
     </message>
     <message>
         <source>未连接</source>
-        <translation>Not connected</translation>
+        <translation>Disconnected</translation>
     </message>
 </context>
 <context>
@@ -2694,11 +2702,11 @@ The Q range is %3~%4, with one decimal place. The smaller the Q, the wider the c
     </message>
     <message>
         <source>通透模式</source>
-        <translation>Transparency mode</translation>
+        <translation>Transparency</translation>
     </message>
     <message>
         <source>降噪模式</source>
-        <translation>Noise cancelling mode</translation>
+        <translation>ANC</translation>
     </message>
     <message>
         <source>左耳电量</source>
@@ -2798,7 +2806,7 @@ The Q range is %3~%4, with one decimal place. The smaller the Q, the wider the c
     </message>
     <message>
         <source>任意耳</source>
-        <translation>Either earphone</translation>
+        <translation>Either ear</translation>
     </message>
     <message>
         <source>单击</source>

@@ -480,6 +480,10 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
         <translation>デバイスが接続されていません</translation>
     </message>
     <message>
+        <source>当前设备不支持音效调节</source>
+        <translation>このデバイスはサウンド調整に対応していません</translation>
+    </message>
+    <message>
         <source>开启灯光成功</source>
         <translation>ライトをオンにしました</translation>
     </message>
@@ -2387,6 +2391,10 @@ HiFiインイヤーイヤホン</translation>
         <translation>サウンドをリアルタイムで適用しました</translation>
     </message>
     <message>
+        <source>该滤波器超出设备可实现范围，未写入</source>
+        <translation>このフィルターはデバイスで実現できる範囲を超えているため、書き込まれませんでした</translation>
+    </message>
+    <message>
         <source>Phone游戏音效</source>
         <translation>Phoneゲームサウンド</translation>
     </message>
@@ -2694,11 +2702,11 @@ Q値の設定範囲は%3~%4で、小数点以下は1桁までです。Q値が小
     </message>
     <message>
         <source>通透模式</source>
-        <translation>外音取り込みモード</translation>
+        <translation>外音取り込み</translation>
     </message>
     <message>
         <source>降噪模式</source>
-        <translation>ノイズキャンセリングモード</translation>
+        <translation>ノイキャン</translation>
     </message>
     <message>
         <source>左耳电量</source>
@@ -2798,7 +2806,7 @@ Q値の設定範囲は%3~%4で、小数点以下は1桁までです。Q値が小
     </message>
     <message>
         <source>任意耳</source>
-        <translation>どちらのイヤホンでも</translation>
+        <translation>どちらでも</translation>
     </message>
     <message>
         <source>单击</source>

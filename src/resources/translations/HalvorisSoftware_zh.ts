@@ -478,6 +478,10 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>当前设备不支持音效调节</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>开启灯光成功</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2372,6 +2376,10 @@ HIFI入耳式耳机</source>
     </message>
     <message>
         <source>实时应用音效成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>该滤波器超出设备可实现范围，未写入</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

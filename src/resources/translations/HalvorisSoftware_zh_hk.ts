@@ -480,6 +480,10 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
         <translation>當前尚未連接裝置</translation>
     </message>
     <message>
+        <source>当前设备不支持音效调节</source>
+        <translation>當前裝置不支援音效調節</translation>
+    </message>
+    <message>
         <source>开启灯光成功</source>
         <translation>開啓燈光成功</translation>
     </message>
@@ -1923,7 +1927,7 @@ HIFI入耳式耳機</translation>
     </message>
     <message>
         <source>&lt;u&gt;用户协议&lt;/u&gt;</source>
-        <translation>&lt;u&gt;用户協議&lt;/u&gt;</translation>
+        <translation>&lt;u&gt;用戶協議&lt;/u&gt;</translation>
     </message>
     <message>
         <source>&lt;u&gt;隐私协议&lt;/u&gt;</source>
@@ -2003,7 +2007,7 @@ HIFI入耳式耳機</translation>
     </message>
     <message>
         <source>用户协议</source>
-        <translation>用户協議</translation>
+        <translation>用戶協議</translation>
     </message>
     <message>
         <source>手机号/邮箱账号 不能为空</source>
@@ -2015,7 +2019,7 @@ HIFI入耳式耳機</translation>
     </message>
     <message>
         <source>请先阅读并同意 用户协议 隐私协议</source>
-        <translation>請先閲讀並同意 用户協議 隱私協議</translation>
+        <translation>請先閲讀並同意 用戶協議 隱私協議</translation>
     </message>
     <message>
         <source>手机号/验证码/密码不能为空</source>
@@ -2031,15 +2035,15 @@ HIFI入耳式耳機</translation>
     </message>
     <message>
         <source>获取用户信息失败, 错误信息 : </source>
-        <translation>獲取用户資訊失敗, 錯誤資訊 : </translation>
+        <translation>獲取用戶資訊失敗, 錯誤資訊 : </translation>
     </message>
     <message>
         <source>用户注册失败 : </source>
-        <translation>用户註冊失敗 : </translation>
+        <translation>用戶註冊失敗 : </translation>
     </message>
     <message>
         <source>用户注册成功</source>
-        <translation>用户註冊成功</translation>
+        <translation>用戶註冊成功</translation>
     </message>
     <message>
         <source>密码重置中...</source>
@@ -2385,6 +2389,10 @@ HIFI入耳式耳機</translation>
     <message>
         <source>实时应用音效成功</source>
         <translation>實時應用音效成功</translation>
+    </message>
+    <message>
+        <source>该滤波器超出设备可实现范围，未写入</source>
+        <translation>該濾波器超出裝置可實現範圍，未寫入</translation>
     </message>
     <message>
         <source>Phone游戏音效</source>

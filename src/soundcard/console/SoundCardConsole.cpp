@@ -19,6 +19,7 @@
 #include "SoundCardWorkspace.h"
 #include "SwitchButtonWidget.h"
 #include "USBDevice/AudioHidCtrl.h"
+#include "VersionString.h"
 #include "WorkspaceAutoSave.h"
 
 #include "ClickableLabel.h"
@@ -159,7 +160,7 @@ void SoundCardConsole::showDeviceInformation(const QString &hardwareVersion, con
 
 void SoundCardConsole::showDeviceInfo(const SoundCardDeviceInfo &info)
 {
-    showDeviceInformation(QStringLiteral("v") + info.controllerFirmwareVersion, info.serialNumber);
+    showDeviceInformation(versionLabelText(info.controllerFirmwareVersion), info.serialNumber);
 }
 
 void SoundCardConsole::showFirmwareVersion(int usbRevision)
@@ -192,6 +193,30 @@ void SoundCardConsole::setAsioTargets(uint handle, uint asioInstance)
         m_devicePage->setAsioTargets(handle, asioInstance);
 }
 
+void SoundCardConsole::showAsioSampleRate(uint rate)
+{
+    if (m_devicePage)
+        m_devicePage->showAsioSampleRate(rate);
+}
+
+void SoundCardConsole::setAsioBufferSizes(const QList<uint> &sizes)
+{
+    if (m_devicePage)
+        m_devicePage->setAsioBufferSizes(sizes);
+}
+
+void SoundCardConsole::showAsioBufferSize(uint size)
+{
+    if (m_devicePage)
+        m_devicePage->showAsioBufferSize(size);
+}
+
+void SoundCardConsole::setAsioSafeMode(bool on)
+{
+    if (m_devicePage)
+        m_devicePage->setAsioSafeMode(on);
+}
+
 void SoundCardConsole::applyProductLook(const ProductLookState &state)
 {
     if (m_devicePage && state.look == ProductLook::Quarnel)
@@ -204,10 +229,9 @@ void SoundCardConsole::setProductPixmap(const QPixmap &picture)
         m_devicePage->setProductPixmap(picture);
 }
 
-void SoundCardConsole::updatePopupMenuPositions()
+QVector<FeatureArea::PopupMenu> SoundCardConsole::popupMenus()
 {
-    if (m_devicePage)
-        m_devicePage->updatePopupMenuPositions();
+    return m_devicePage ? m_devicePage->popupMenus() : QVector<PopupMenu>();
 }
 
 void SoundCardConsole::showFirmwareDownloadText(const QString &text)

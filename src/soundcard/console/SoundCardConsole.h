@@ -40,7 +40,7 @@ public:
     QVector<PageBuilder> pageBuilders() override;
     // Watches the input, mixer and output pages for the workspace auto-save.
     void start() override;
-    void placePopups() override { updatePopupMenuPositions(); }
+    QVector<PopupMenu> popupMenus() override;
     void applyProductLook(const ProductLookState &state) override;
     void shutdown() override;
 
@@ -50,6 +50,10 @@ public:
     void showDriverSession(const QString &revision, const QList<uint> &sampleRates, uint currentRate,
                            const QList<uint> &bufferSizes, uint preferredSize) override;
     void setAsioTargets(uint handle, uint asioInstance) override;
+    void showAsioSampleRate(uint rate) override;
+    void setAsioBufferSizes(const QList<uint> &sizes) override;
+    void showAsioBufferSize(uint size) override;
+    void setAsioSafeMode(bool on) override;
     int querySoundCardDeviceStatus() override;
     void querySoundCardDeviceDefaultConfig() override;
     void setMixerConfigByStatus(const QByteArray &status, int index) override;
@@ -85,7 +89,6 @@ public:
     void showFirmwareVersion(int usbRevision);
     void showAsioChoices(const QList<uint> &rates, uint currentRate, const QList<uint> &sizes, uint preferredSize);
     void setProductPixmap(const QPixmap &picture);
-    void updatePopupMenuPositions();
 
     // The console's dialogs; tests put scripted ones in.
     SoundCardDialogs &dialogs() const { return *m_dialogs; }

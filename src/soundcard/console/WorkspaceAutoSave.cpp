@@ -6,6 +6,7 @@
 #include "SwitchButtonWidget.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QDateTime>
 #include <QDebug>
 #include <QEvent>
@@ -37,10 +38,15 @@ void WorkspaceAutoSave::watchWorkspacePages(const QVector<QWidget *> &pages)
         if (!page)
             continue;
         m_pages.append(page);
-        page->installEventFilter(this);
-        for (QWidget *child : page->findChildren<QWidget *>())
-            child->installEventFilter(this);
+        watchTree(page);
     }
+}
+
+void WorkspaceAutoSave::watchTree(QWidget *widget)
+{
+    widget->installEventFilter(this);
+    for (QWidget *child : widget->findChildren<QWidget *>())
+        child->installEventFilter(this);
 }
 
 void WorkspaceAutoSave::setSwitch(SwitchButtonWidget *autoSaveSwitch)
@@ -64,6 +70,14 @@ void WorkspaceAutoSave::restartChangeTimer()
 bool WorkspaceAutoSave::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    // Faces and containers placed later (a linked strip's S face, put in by the read-in or a link)
+    // are watched from then on; a watched widget only ever gets children inside the pages.
+    if (type == QEvent::ChildAdded) {
+        QObject *child = static_cast<QChildEvent *>(event)->child();
+        if (child && child->isWidgetType())
+            watchTree(static_cast<QWidget *>(child));
+        return QObject::eventFilter(watched, event);
+    }
     if (m_workspace_change_timer && watched->isWidgetType()
         && (type == QEvent::MouseButtonRelease || type == QEvent::KeyRelease || type == QEvent::FocusOut
             || type == QEvent::Wheel)) {

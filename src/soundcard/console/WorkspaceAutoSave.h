@@ -30,7 +30,8 @@ public:
     WorkspaceAutoSave(SoundCardConsole &console, std::function<bool()> save, std::function<qint64()> clock = nullptr,
                       Timing timing = Timing());
 
-    // Creates the timers (the poll starts at once) and watches the pages and every widget in them now.
+    // Creates the timers (the poll starts at once) and watches the pages and every widget in them, now
+    // and as it is added.
     void watchWorkspacePages(const QVector<QWidget *> &pages);
     void setSwitch(SwitchButtonWidget *autoSaveSwitch);
 
@@ -49,6 +50,8 @@ protected:
 
 private:
     bool switchOn() const;
+    // Filters widget and every widget inside it.
+    void watchTree(QWidget *widget);
 
     SoundCardConsole &m_console;
     std::function<bool()> m_save;

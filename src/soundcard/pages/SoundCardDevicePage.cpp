@@ -6,6 +6,7 @@
 #include "CustomMenu.h"
 #include "DevicePagesPort.h"
 #include "DeviceSettingsMath.h"
+#include "FittedPicture.h"
 #include "ListRowHeight.h"
 #include "OverlayScrollArea.h"
 #include "RoundedProgressBar.h"
@@ -149,7 +150,6 @@ QWidget *SoundCardDevicePage::menuRow(const QString &name, const QString &nameOb
     QObject::connect(icon, &ClickableLabel::clicked, [valueLabel] { emit valueLabel->clicked(true); });
     QObject::connect(valueLabel, &ClickableLabel::clicked,
                      [this, valueLabel, valueMenu, popupWidth] { showLabelPopup(valueLabel, valueMenu, popupWidth); });
-    m_labelMenus.append({ valueLabel, valueMenu });
     return row;
 }
 
@@ -175,7 +175,8 @@ QWidget *SoundCardDevicePage::buildColumn1()
     m_label_scdev_product_pix->setAlignment(Qt::AlignCenter);
     m_label_scdev_product_pix->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     QObject::connect(m_label_scdev_product_pix, &ClickableLabel::clicked, [this] { onScdevProductPixClicked(); });
-    layout->addWidget(m_label_scdev_product_pix);
+    // The picture takes the room above the settings, not the spacers around it.
+    layout->addWidget(m_label_scdev_product_pix, 1);
     layout->addStretch();
 
     QList<QWidget *> asioRows;
@@ -458,38 +459,80 @@ void SoundCardDevicePage::showLabelPopup(ClickableLabel *label, CustomMenu *menu
     menu->exec(QPoint(origin.x() + label->width() + 56, origin.y() + label->height() / 2 - menu->height() / 2));
 }
 
-void SoundCardDevicePage::updatePopupMenuPositions()
+QVector<FeatureArea::PopupMenu> SoundCardDevicePage::popupMenus() const
 {
-    for (const auto &entry : qAsConst(m_labelMenus)) {
-        // The flashing-mode menu stays where it opened.
-        if (!entry.second->isVisible() || entry.second == m_menu_rgb_flashing_mode)
-            continue;
-        const QPoint origin = entry.first->mapToGlobal(QPoint(0, 0));
-        entry.second->move(origin.x() + entry.first->width() + 56,
-                           origin.y() + entry.first->height() / 2 - entry.second->height() / 2);
-    }
+    QVector<FeatureArea::PopupMenu> menus;
+    const std::pair<ClickableLabel *, CustomMenu *> beside[] = {
+        { m_cklabel_asio_sample_rate, m_menu_asio_sample_rate },
+        { m_cklabel_asio_bufer_size, m_menu_asio_bufer_size },
+        { m_cklabel_close_display_time, m_menu_close_display_time },
+        { m_cklabel_autoback_maindisplay, m_menu_autoback_maindisplay },
+        { m_cklabel_display_theme_color, m_menu_display_theme_color },
+        { m_cklabel_button_A_function, m_menu_button_A_function },
+        { m_cklabel_button_B_function, m_menu_button_B_function },
+    };
+    for (const auto &entry : beside)
+        menus.append({ entry.second, entry.first, FeatureArea::PopupMenu::Right });
+    return menus;
 }
+
+namespace {
+void fillAsioMenu(CustomMenu *menu, const QList<uint> &values)
+{
+    QStringList texts;
+    for (uint value : values)
+        texts << QString::number(value);
+    const bool blocked = menu->blockSignals(true);
+    menu->setItems(texts);
+    menu->blockSignals(blocked);
+}
+
+void selectAsioRow(CustomMenu *menu, const QList<uint> &values, uint current)
+{
+    const bool blocked = menu->blockSignals(true);
+    menu->setCurrentIndex(values.indexOf(current));
+    menu->blockSignals(blocked);
+}
+} // namespace
 
 void SoundCardDevicePage::showAsioChoices(const QList<uint> &rates, uint currentRate, const QList<uint> &sizes,
                                           uint preferredSize)
 {
     m_list_asio_sample_rates = rates;
-    m_list_asio_buffer_sizes = sizes;
     std::sort(m_list_asio_sample_rates.begin(), m_list_asio_sample_rates.end());
+    fillAsioMenu(m_menu_asio_sample_rate, m_list_asio_sample_rates);
+    showAsioSampleRate(currentRate);
+    setAsioBufferSizes(sizes);
+    showAsioBufferSize(preferredSize);
+}
+
+void SoundCardDevicePage::showAsioSampleRate(uint rate)
+{
+    selectAsioRow(m_menu_asio_sample_rate, m_list_asio_sample_rates, rate);
+    m_cklabel_asio_sample_rate->setText(QStringLiteral("%1 Hz").arg(rate));
+}
+
+void SoundCardDevicePage::setAsioBufferSizes(const QList<uint> &sizes)
+{
+    const uint shown = m_menu_asio_bufer_size->currentIndex() >= 0
+        ? m_list_asio_buffer_sizes.value(m_menu_asio_bufer_size->currentIndex())
+        : 0;
+    m_list_asio_buffer_sizes = sizes;
     std::sort(m_list_asio_buffer_sizes.begin(), m_list_asio_buffer_sizes.end());
-    const auto fill = [](CustomMenu *menu, const QList<uint> &values, uint current) {
-        QStringList texts;
-        for (uint value : values)
-            texts << QString::number(value);
-        const bool blocked = menu->blockSignals(true);
-        menu->setItems(texts);
-        menu->setCurrentIndex(values.indexOf(current));
-        menu->blockSignals(blocked);
-    };
-    fill(m_menu_asio_sample_rate, m_list_asio_sample_rates, currentRate);
-    fill(m_menu_asio_bufer_size, m_list_asio_buffer_sizes, preferredSize);
-    m_cklabel_asio_sample_rate->setText(QStringLiteral("%1 Hz").arg(currentRate));
-    m_cklabel_asio_bufer_size->setText(QString::number(preferredSize));
+    fillAsioMenu(m_menu_asio_bufer_size, m_list_asio_buffer_sizes);
+    selectAsioRow(m_menu_asio_bufer_size, m_list_asio_buffer_sizes, shown);
+}
+
+void SoundCardDevicePage::showAsioBufferSize(uint size)
+{
+    selectAsioRow(m_menu_asio_bufer_size, m_list_asio_buffer_sizes, size);
+    m_cklabel_asio_bufer_size->setText(QString::number(size));
+}
+
+void SoundCardDevicePage::setAsioSafeMode(bool on)
+{
+    if (m_swbtn_scdev_safe_mode->isChecked() != on)
+        m_swbtn_scdev_safe_mode->setCheckedSilently(on);
 }
 
 void SoundCardDevicePage::setAsioTargets(uint handle, uint asioInstance)
@@ -511,18 +554,14 @@ void SoundCardDevicePage::showDeviceInformation(const QString &hardwareVersion, 
 
 void SoundCardDevicePage::setProductPixmap(const QPixmap &picture)
 {
-    m_label_scdev_product_pix->setPixmap(picture);
+    FittedPicture::show(m_label_scdev_product_pix, picture);
 }
 
 void SoundCardDevicePage::showRoundLogo()
 {
     const QPixmap logo(QStringLiteral(":/icons/halvoris_res_logo/ic_round_logo.png"));
-    QSize bounds = m_label_scdev_product_pix->size();
-    // A page never shown has no size yet: the logo keeps its own.
-    if (!m_label_scdev_product_pix->isVisible() || bounds.isEmpty())
-        bounds = logo.size();
     if (!logo.isNull())
-        m_label_scdev_product_pix->setPixmap(logo.scaled(bounds, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        FittedPicture::show(m_label_scdev_product_pix, logo);
     static const int stretches[] = { 6, 5, 4 };
     for (int column = 0; column < 3; ++column)
         m_hlayout_scdev_device->setStretch(column, stretches[column]);

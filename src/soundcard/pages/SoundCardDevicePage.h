@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FeatureArea.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -40,14 +42,21 @@ public:
 
     // The driver's sample rates and buffer sizes, ascending, with the current ones selected silently.
     void showAsioChoices(const QList<uint> &rates, uint currentRate, const QList<uint> &sizes, uint preferredSize);
+    // The status checker's ASIO report: each shows the value and selects its menu row silently (none when the
+    // menu lacks it); the buffer-size menu is rebuilt ascending; the safe-mode switch follows without a signal.
+    void showAsioSampleRate(uint rate);
+    void setAsioBufferSizes(const QList<uint> &sizes);
+    void showAsioBufferSize(uint size);
+    void setAsioSafeMode(bool on);
     void setAsioTargets(uint handle, uint asioInstance);
     void showFirmwareRevision(const QString &revision);
     void showDeviceInformation(const QString &hardwareVersion, const QString &serialNumber);
     void setProductPixmap(const QPixmap &picture);
     // The sound card's own product look: the round logo as its picture and the columns at 6, 5 and 4.
     void showRoundLogo();
-    // Keeps each open popup menu at its label (and the product menu under its button).
-    void updatePopupMenuPositions();
+    // The menus that open beside their value labels: ASIO, display and key functions (the flashing-mode menu
+    // stays where it opened).
+    QVector<FeatureArea::PopupMenu> popupMenus() const;
 
     void onDisplayBrightnessChanged(int value);
     void onRgbBrightnessChanged(int value);
@@ -130,5 +139,4 @@ private:
     void setAsioPreferredSize(uint rate, int sizeRow, bool safeMode);
 
     SoundCardConsole &m_console;
-    QList<std::pair<ClickableLabel *, CustomMenu *>> m_labelMenus;
 };

@@ -268,7 +268,8 @@ void SoundCardReadIn::showInputs()
     const int otgMuteL = status(91), otgMuteR = status(92);
     sync(page->m_map_pbtn_input_muteL[2], otgMuteL != 0, mirror, 91);
     sync(page->m_map_pbtn_input_muteR[2], otgMuteR != 0, mirror, 92);
-    sync(page->m_map_pbtn_input_muteS[2], otgMuteL != 0 || otgMuteR != 0, state.m_map_input_mute_statusS, 2);
+    // As for the pairs and as the configuration stores it: S shows both sides muted.
+    sync(page->m_map_pbtn_input_muteS[2], otgMuteL != 0 && otgMuteR != 0, state.m_map_input_mute_statusS, 2);
 
     const std::array<int, 3> gainKeys[3] = { { 0, 46, 47 }, { 1, 48, 49 }, { 2, 93, 94 } };
     for (const auto &keys : gainKeys) {

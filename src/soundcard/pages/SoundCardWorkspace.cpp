@@ -49,6 +49,12 @@ template<typename Control> void setControl(Control *control, int value, bool dri
     control->blockSignals(blocked);
 }
 
+// A linked pair plays its S fader on both channels, whatever its hidden L and R faders hold.
+int stereoVolume(bool linked, const QSlider *stereo, int left, int right)
+{
+    return linked && stereo ? stereo->value() : qMin(left, right);
+}
+
 QRadioButton *radioNamed(QButtonGroup *group, const QString &name)
 {
     if (!group)
@@ -467,7 +473,8 @@ void SoundCardWorkspace::captureWorkspaceConfig(Quarnel::Config &config) const
             item.gainStereoRight = page->m_map_dial_mixer_item_gainSR[v]->value();
             item.volumeLeft = page->m_map_dsilider_mixer_item_sound_gainL[v]->value();
             item.volumeRight = page->m_map_dsilider_mixer_item_sound_gainR[v]->value();
-            item.volumeStereo = qMin(item.volumeLeft, item.volumeRight);
+            item.volumeStereo = stereoVolume(item.linkStereoEnable, page->m_map_dsilider_mixer_item_sound_gainSLR[v],
+                                             item.volumeLeft, item.volumeRight);
             item.prLeft = selected(page->m_map_pbtn_mixer_prL[v]);
             item.prRight = selected(page->m_map_pbtn_mixer_prR[v]);
             item.prStereo = item.prLeft && item.prRight;
@@ -501,7 +508,7 @@ void SoundCardWorkspace::captureWorkspaceConfig(Quarnel::Config &config) const
         out.selChannel = names.indexOf(section.menuS[o]->text());
         out.volumeLeft = section.faderL[o]->value();
         out.volumeRight = section.faderR[o]->value();
-        out.volumeStereo = qMin(out.volumeLeft, out.volumeRight);
+        out.volumeStereo = stereoVolume(out.linkStereoEnable, section.faderS[o], out.volumeLeft, out.volumeRight);
         if (o == 2)
             out.gainEnable = selected(page->m_map_pbtn_output_headset_gainS[2]);
         if (o == 3)
@@ -518,7 +525,7 @@ void SoundCardWorkspace::captureWorkspaceConfig(Quarnel::Config &config) const
         loop.selChannel = names.indexOf(section.menuS[j]->text());
         loop.volumeLeft = section.faderL[j]->value();
         loop.volumeRight = section.faderR[j]->value();
-        loop.volumeStereo = qMin(loop.volumeLeft, loop.volumeRight);
+        loop.volumeStereo = stereoVolume(loop.linkStereoEnable, section.faderS[j], loop.volumeLeft, loop.volumeRight);
         loop.muteLeft = selected(section.muteL[j]);
         loop.muteRight = selected(section.muteR[j]);
         loop.muteStereo = loop.muteLeft && loop.muteRight;

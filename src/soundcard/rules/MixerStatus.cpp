@@ -30,11 +30,12 @@ bool MixerStatus::setMixerConfigByStatus(Quarnel::MixerConfig &mixer, const quin
         item.rightName = names[size_t(k)].right;
         item.pairName = names[size_t(k)].pair;
         item.linkStereoEnable = r.link;
-        item.gainLeft = item.gainStereoLeft = r.balanceLeft;
-        item.gainRight = item.gainStereoRight = r.balanceRight;
-        item.volumeLeft = r.volumeLeft;
-        item.volumeRight = r.volumeRight;
-        item.volumeStereo = qMin(r.volumeLeft, r.volumeRight);
+        // Out of range values as the dials and faders show them, so that a scheme written from them loads.
+        item.gainLeft = item.gainStereoLeft = Quarnel::ValueRanges::MixerBalance.bound(r.balanceLeft);
+        item.gainRight = item.gainStereoRight = Quarnel::ValueRanges::MixerBalance.bound(r.balanceRight);
+        item.volumeLeft = Quarnel::ValueRanges::MixerVolume.bound(r.volumeLeft);
+        item.volumeRight = Quarnel::ValueRanges::MixerVolume.bound(r.volumeRight);
+        item.volumeStereo = qMin(item.volumeLeft, item.volumeRight);
         item.prLeft = r.prLeft;
         item.prRight = r.prRight;
         item.prStereo = r.prLeft && r.prRight;

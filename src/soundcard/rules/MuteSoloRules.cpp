@@ -91,12 +91,13 @@ QVector<int> MuteSoloRules::group(int strip) const
 
 int MuteSoloRules::otherSolos(const Flags &flags, int strip, int face) const
 {
+    // A side face counts its own strip's other side; the S face stands for both of its sides.
     int count = 0;
     for (int j : group(strip)) {
         const bool own = j == strip;
-        if (face != L || !own)
+        if (!own || face == R)
             count += flags.solo[L].value(j);
-        if (face != R || !own)
+        if (!own || face == L)
             count += flags.solo[R].value(j);
     }
     return count;

@@ -12,6 +12,20 @@ bool on(const quint8 *data, int index)
     return data[index] != 0;
 }
 
+// Values outside a control's range are shown at its end, and so stored: every scheme the program
+// writes from the card loads again.
+int s8(const quint8 *data, int index, Quarnel::ValueRange range)
+{
+    return range.bound(s8(data, index));
+}
+
+// A source byte 1..16 as a list index; -1 for any other byte.
+int source(const quint8 *data, int index)
+{
+    const int sourceIndex = data[index] - 1;
+    return Quarnel::ValueRanges::Source.contains(sourceIndex) ? sourceIndex : -1;
+}
+
 } // namespace
 
 SoundCardStatusLayout::OutputBytes SoundCardStatusLayout::output(int k)
@@ -52,7 +66,7 @@ bool SoundCardStatusLayout::setConfigByStatus(Quarnel::Config &config, const qui
         Quarnel::InputChannel *sides[2] = { &pair.left, &pair.right };
         for (int f = 0; f < 2; ++f) {
             Quarnel::InputChannel &channel = *sides[f];
-            channel.gainValue = s8(data, inputGain(s, f));
+            channel.gainValue = s8(data, inputGain(s, f), Quarnel::ValueRanges::InputGain);
             channel.enable48v = on(data, input48V(s, f));
             channel.instEnable = on(data, inputInst(s, f));
             channel.autoGainEnable = false;
@@ -69,13 +83,14 @@ bool SoundCardStatusLayout::setConfigByStatus(Quarnel::Config &config, const qui
         pair.stereo.muteEnable = pair.left.muteEnable && pair.right.muteEnable;
     }
     config.input.otgName = texts.otgName;
-    config.input.otgGainValue = qMin(s8(data, 93), s8(data, 94));
+    config.input.otgGainValue
+        = qMin(s8(data, 93, Quarnel::ValueRanges::OtgInputGain), s8(data, 94, Quarnel::ValueRanges::OtgInputGain));
     config.input.otgMuteEnable = on(data, 91) && on(data, 92);
 
     Quarnel::MonitorConfig &monitor = config.monitor;
-    monitor.selChannel = data[45] - 1;
+    monitor.selChannel = source(data, 45);
     monitor.name = texts.monitorName;
-    monitor.gainValue = s8(data, 60);
+    monitor.gainValue = s8(data, 60, Quarnel::ValueRanges::MonitorGain);
     monitor.in1MonitorEnable = on(data, 0);
     monitor.in2MonitorEnable = on(data, 1);
     monitor.in12MonitorEnable = on(data, 84);
@@ -87,9 +102,9 @@ bool SoundCardStatusLayout::setConfigByStatus(Quarnel::Config &config, const qui
         Quarnel::LoopbackConfig &loopback = config.loopbacks[size_t(j)];
         loopback.linkStereoEnable = on(data, loopbackLink(j));
         loopback.name = texts.loopbackNames[size_t(j)][loopback.linkStereoEnable ? 1 : 0];
-        loopback.selChannel = data[loopbackSource(j)] - 1;
-        loopback.volumeLeft = s8(data, loopbackVolume(j, 0));
-        loopback.volumeRight = s8(data, loopbackVolume(j, 1));
+        loopback.selChannel = source(data, loopbackSource(j));
+        loopback.volumeLeft = s8(data, loopbackVolume(j, 0), Quarnel::ValueRanges::OutputVolume);
+        loopback.volumeRight = s8(data, loopbackVolume(j, 1), Quarnel::ValueRanges::OutputVolume);
         loopback.volumeStereo = qMin(loopback.volumeLeft, loopback.volumeRight);
         loopback.muteLeft = on(data, loopbackMute(j, 0));
         loopback.muteRight = on(data, loopbackMute(j, 1));
@@ -100,9 +115,9 @@ bool SoundCardStatusLayout::setConfigByStatus(Quarnel::Config &config, const qui
         Quarnel::OutputConfig &out = config.outputs[size_t(k)];
         out.linkStereoEnable = on(data, bytes.link);
         out.name = texts.outputNames[size_t(k)][out.linkStereoEnable ? 1 : 0];
-        out.selChannel = data[bytes.source] - 1;
-        out.volumeLeft = s8(data, bytes.volumeLeft);
-        out.volumeRight = s8(data, bytes.volumeRight);
+        out.selChannel = source(data, bytes.source);
+        out.volumeLeft = s8(data, bytes.volumeLeft, Quarnel::ValueRanges::outputVolume(k));
+        out.volumeRight = s8(data, bytes.volumeRight, Quarnel::ValueRanges::outputVolume(k));
         out.volumeStereo = qMin(out.volumeLeft, out.volumeRight);
         out.gainEnable = k == 2 && data[44] == 1;
         out.spdifEnable = k == 3 && data[77] == 1;

@@ -46,9 +46,8 @@ bool doublesFrequencies(const QString &model)
 
 } // namespace
 
-EqDeviceReader::Outcome EqDeviceReader::read(EqModel &eq, int bandCount) const
+void EqDeviceReader::read(EqModel &eq, int bandCount) const
 {
-    Outcome outcome;
     switch (m_target.family) {
     case DeviceFamily::RegisterDongle:
         readRegisterDongle(eq, bandCount);
@@ -58,6 +57,7 @@ EqDeviceReader::Outcome EqDeviceReader::read(EqModel &eq, int bandCount) const
         break;
     case DeviceFamily::Tavi:
         readEarphone(m_target.tavi.data(), eq);
+        eq.m_d_dac_gain = 0.0;
         break;
     case DeviceFamily::Olva: {
         OlvaHeadphones *olva = m_target.olva;
@@ -67,13 +67,14 @@ EqDeviceReader::Outcome EqDeviceReader::read(EqModel &eq, int bandCount) const
         if (result == 0)
             qDebug() << QStringLiteral("gainValue[%1]").arg(value);
         qDebug() << "getDAC = " << result;
-        outcome.earphoneDacGain = result == 0 ? value : 0.0;
+        eq.m_d_dac_gain = result == 0 ? value : 0.0;
         break;
     }
     default:
+        // No pre-amplifier: the curve must not keep the previous device's.
+        eq.m_d_dac_gain = 0.0;
         break;
     }
-    return outcome;
 }
 
 void EqDeviceReader::readRegisterDongle(EqModel &eq, int bandCount) const

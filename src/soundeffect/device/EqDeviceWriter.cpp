@@ -5,6 +5,7 @@
 #include "Bluetooth/TaviHeadphones.h"
 #include "Bluetooth/UserEQPoint.h"
 #include "DacGainTable.h"
+#include "EqBandLimits.h"
 #include "EqBandType.h"
 #include "EqModel.h"
 #include "USBDevice/GervaHid.h"
@@ -18,9 +19,18 @@ namespace {
 
 constexpr double kDspSampleRate = 96000.0;
 
+// The TAVI gain word carries the gain plus this offset, unsigned.
+constexpr double kTaviGainOffset = 12.0;
+
 double truncAwayFromBinaryError(double scaled)
 {
     return std::trunc(scaled + (scaled < 0 ? -1e-9 : 1e-9));
+}
+
+// The DAC gain travels as a signed byte of whole dB.
+bool fitsDacGainByte(double dB)
+{
+    return std::isfinite(dB) && dB > -129.0 && dB < 128.0;
 }
 
 } // namespace
@@ -84,7 +94,7 @@ int EqDeviceWriter::applyEQ() const
 }
 
 int EqDeviceWriter::writeEq(const QVector<int> &types, const QVector<double> &freqs, const QVector<double> &gains,
-                            const QVector<double> &qs, int n) const
+                            const QVector<double> &qs, int n, QVector<int> *refused) const
 {
     const auto bandAt = [&](int i) {
         return Band { effectiveBandType(types.value(i)), freqs.value(i), gains.value(i), qs.value(i) };
@@ -94,6 +104,10 @@ int EqDeviceWriter::writeEq(const QVector<int> &types, const QVector<double> &fr
         if (result == 0)
             result = written;
     };
+    const auto noteRefused = [refused](int i) {
+        if (refused)
+            refused->append(i);
+    };
     switch (m_target.family) {
     case DeviceFamily::RegisterDongle:
         if (n <= 0)
@@ -102,6 +116,10 @@ int EqDeviceWriter::writeEq(const QVector<int> &types, const QVector<double> &fr
             for (Part part : { Part::TypeAndQ, Part::GainAndFreq }) {
                 const int written = writeRegisterBand(i, bandAt(i), part);
                 keep(written);
+                if (written == NotRepresentable) {
+                    noteRefused(i);
+                    break;
+                }
                 if (isTransportFailure(written))
                     return result;
             }
@@ -113,6 +131,8 @@ int EqDeviceWriter::writeEq(const QVector<int> &types, const QVector<double> &fr
         for (int i = 0; i < n; ++i) {
             const int written = writeDspBand(i, bandAt(i), false);
             keep(written);
+            if (written == NotRepresentable)
+                noteRefused(i);
             if (isTransportFailure(written))
                 return result;
         }
@@ -120,6 +140,14 @@ int EqDeviceWriter::writeEq(const QVector<int> &types, const QVector<double> &fr
         return result;
     case DeviceFamily::Tavi:
     case DeviceFamily::Olva: {
+        // The curve travels in one command: one band the words cannot hold keeps the whole curve off.
+        for (int i = 0; i < n; ++i) {
+            if (!holdsWords(bandAt(i))) {
+                for (int kept = 0; kept < n; ++kept)
+                    noteRefused(kept);
+                return refuse(i, bandAt(i), "is outside the device's words");
+            }
+        }
         QList<UserEQPoint> points;
         for (int i = 0; i < n; ++i) {
             const Band band = bandAt(i);
@@ -155,6 +183,12 @@ bool EqDeviceWriter::isTransportFailure(int result) const
 
 int EqDeviceWriter::writeDacGain(double dB) const
 {
+    const bool hasDacGain = m_target.family == DeviceFamily::RegisterDongle
+        || m_target.family == DeviceFamily::DspDongle || m_target.family == DeviceFamily::Olva;
+    if (hasDacGain && !fitsDacGainByte(dB)) {
+        qWarning() << "EqDeviceWriter: DAC gain" << dB << "dB is outside the device's word; not sent";
+        return NotRepresentable;
+    }
     switch (m_target.family) {
     case DeviceFamily::RegisterDongle:
         if (!m_target.gerva)
@@ -190,8 +224,24 @@ int EqDeviceWriter::saveRegData2Flash() const
     return 0;
 }
 
+bool EqDeviceWriter::holdsWords(const Band &band) const
+{
+    if (!EqBandLimits::holds(band.freq, band.gain, band.q))
+        return false;
+    return m_target.family != DeviceFamily::Tavi || band.gain + kTaviGainOffset >= 0.0;
+}
+
+int EqDeviceWriter::refuse(int index, const Band &band, const char *reason)
+{
+    qWarning() << "EqDeviceWriter: band" << index << "type" << band.type << band.freq << "Hz" << band.gain << "dB Q"
+               << band.q << reason << "; not sent";
+    return NotRepresentable;
+}
+
 int EqDeviceWriter::writeRegisterBand(int index, const Band &band, Part part) const
 {
+    if (!holdsWords(band))
+        return refuse(index, band, "is outside the device's words");
     GervaHid *dongle = m_target.gerva;
     if (!dongle)
         return NoObject;
@@ -203,17 +253,16 @@ int EqDeviceWriter::writeRegisterBand(int index, const Band &band, Part part) co
 
 int EqDeviceWriter::writeDspBand(int index, const Band &band, bool applyNow) const
 {
+    if (!holdsWords(band))
+        return refuse(index, band, "is outside the device's words");
     Wendmoor2Hid *dongle = m_target.wendmoor;
     if (!dongle)
         return NoObject;
     DspWordStatus status = DspWordStatus::Rejected;
     const QVector<int> words = calcBiquadDspWords(band.type, band.freq, band.gain, band.q, kDspSampleRate, &status);
-    if (status != DspWordStatus::Exact) {
-        // Clamped words would be a grossly different filter; the device keeps the band it has.
-        qWarning() << "EqDeviceWriter: band" << index << "type" << band.type << band.freq << "Hz" << band.gain << "dB Q"
-                   << band.q << "has no DSP coefficient words; not sent";
-        return NotRepresentable;
-    }
+    // Clamped words would be a grossly different filter; the device keeps the band it has.
+    if (status != DspWordStatus::Exact)
+        return refuse(index, band, "has no DSP coefficient words");
     const int written = dongle->setPEQBand(0, quint8(index), words, Wendmoor2Hid::COEFFICIENT_WORDS,
                                            frequencyOnWire(band.freq, false), band.q, band.gain, quint8(band.type), 0,
                                            quint8(GLOB_EqSourceTag));
@@ -225,6 +274,8 @@ int EqDeviceWriter::writeDspBand(int index, const Band &band, bool applyNow) con
 
 template<typename Earphone> int EqDeviceWriter::writeEarphoneBand(Earphone *earphone, int index, const Band &band) const
 {
+    if (!holdsWords(band))
+        return refuse(index, band, "is outside the device's words");
     if (!earphone)
         return 0;
     UserEQPoint point;

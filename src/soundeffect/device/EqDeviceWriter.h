@@ -5,9 +5,10 @@
 #include <QVector>
 
 // Every band write of the program goes through here. Results: 0 success; the family object's own codes;
-// -3 for a family-0 or family-1 write without a live object (nothing is sent); -8 for a family-1 band whose
-// coefficient words do not fit the DSP's Q2.30 range (nothing is sent). Families without band writes succeed
-// without sending; TAVI and OLVA without an object too.
+// -3 for a family-0 or family-1 write without a live object (nothing is sent); -8 for a band the device's
+// words cannot hold (nothing is sent): a value outside EqBandLimits, a TAVI gain below its word's -12 dB
+// offset, or a family-1 band whose coefficient words do not fit the DSP's Q2.30 range. Families without band
+// writes succeed without sending; TAVI and OLVA without an object too.
 class EqDeviceWriter
 {
 public:
@@ -38,13 +39,16 @@ public:
     // A whole EQ, the first n bands: register bands one by one, DSP bands then the apply command, the
     // earphones' whole curve in one command; -1 for the families without an EQ write. The result is the first
     // failure of all writes in the order sent; after a transport failure the remaining writes are skipped.
+    // A band the device cannot take is not sent (an earphone then gets no curve at all); refused, when given,
+    // receives the indices of the bands the device keeps unchanged for that reason.
     int writeEq(const QVector<int> &types, const QVector<double> &freqs, const QVector<double> &gains,
-                const QVector<double> &qs, int n) const;
+                const QVector<double> &qs, int n, QVector<int> *refused = nullptr) const;
     // Whether a result means the device cannot be reached: further writes would only wait for their time-outs.
     bool isTransportFailure(int result) const;
 
     // The DAC gain in dB: a level of the DAC gain table (family 0), whole dB (families 1 and 4); NoObject
-    // without a device object, 0 for families without a DAC gain.
+    // without a device object, NotRepresentable for a value no signed byte holds, 0 for families without a
+    // DAC gain.
     int writeDacGain(double dB) const;
     // The highest pre-amplifier gain the device takes: -3 dB on the GERVA models.
     double preampLimit(double dB) const;
@@ -64,6 +68,9 @@ public:
     static quint16 frequencyOnWire(double freq, bool half);
 
 private:
+    // Whether the device's words hold the band's values (the DSP coefficient words are checked on writing).
+    bool holdsWords(const Band &band) const;
+    static int refuse(int index, const Band &band, const char *reason);
     int writeRegisterBand(int index, const Band &band, Part part) const;
     int writeDspBand(int index, const Band &band, bool applyNow) const;
     template<typename Earphone> int writeEarphoneBand(Earphone *earphone, int index, const Band &band) const;

@@ -1,11 +1,9 @@
 #pragma once
 
 #include "AppShell.h"
-#include "CloudPort.h"
-#include "DevicePagesPort.h"
-#include "FirmwarePort.h"
-#include "SoundCardPort.h"
-#include "SoundEffectPort.h"
+#include "NullPorts.h"
+
+#include <QCoreApplication>
 
 #include <QMap>
 #include <QPair>
@@ -14,7 +12,7 @@
 #include <QVector>
 
 // Records what an area asks of the shell and answers its questions from a script. Ports
-// default to the null ports; a test sets its own fakes where the area calls a neighbour.
+// default to ports that answer nothing; a test sets its own fakes where the area calls a neighbour.
 class FakeAppShell : public AppShell
 {
 public:
@@ -57,7 +55,19 @@ public:
         effectDisplays.append(name + QLatin1Char('|') + iconPath);
     }
     QWidget *dialogParent() const override { return window; }
-    QString applicationDir() const override { return appDir.isEmpty() ? AppShell::applicationDir() : appDir; }
+    QString applicationDir() const override
+    {
+        return appDir.isEmpty() ? QCoreApplication::applicationDirPath() : appDir;
+    }
+    void selectSideBarItem(int, int) override { }
+    QPixmap currentProductPicture() const override { return QPixmap(); }
+    void showHomeProductPicture(const QPixmap &) override { }
+    void showHomeEqCurve(const QVector<double> &, const QVector<double> &) override { }
+    void selectHomeFilter(int, bool) override { }
+    void setTrayToolTip(const QString &) override { }
+    void hideCustomMenu() override { }
+    void reSizePixmap() override { }
+    void refreshDeviceTypeCounts() override { }
     qint64 elapsedMs() const override { return 0; }
 
     DevicePagesPort &devicePages() override { return devicePagesPort ? *devicePagesPort : m_nullDevicePages; }
@@ -77,7 +87,7 @@ public:
     QStringList questions; // "title|text" of every confirm and alert
     QStringList appliedSheets;
     QStringList stylesheetSwitches; // "name|deviceState"
-    QStringList toolRuns;  // "program|workDir"
+    QStringList toolRuns; // "program|workDir"
     QStringList effectDisplays; // "name|iconPath" of every current-effect caption update
     ProcessWorker *toolWorker = nullptr; // the last run's worker, handed over to the shell
     QVector<QPair<int, int>> probeStarts; // (mode, interval) of every probe (re)start
@@ -107,9 +117,9 @@ public:
     FirmwarePort *firmwarePort = nullptr;
 
 private:
-    DevicePagesPort m_nullDevicePages;
-    SoundEffectPort m_nullSoundEffect;
-    SoundCardPort m_nullSoundCard;
-    CloudPort m_nullCloud;
-    FirmwarePort m_nullFirmware;
+    NullDevicePagesPort m_nullDevicePages;
+    NullSoundEffectPort m_nullSoundEffect;
+    NullSoundCardPort m_nullSoundCard;
+    NullCloudPort m_nullCloud;
+    NullFirmwarePort m_nullFirmware;
 };

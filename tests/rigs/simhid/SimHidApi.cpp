@@ -79,6 +79,7 @@ struct hid_device_info HID_API_EXPORT *HID_API_CALL hid_enumerate(unsigned short
 {
     hid_device_info *first = nullptr;
     hid_device_info **tail = &first;
+    SimHidBus::instance().countEnumeration();
     for (const SimHidBus::Entry &entry : SimHidBus::instance().entries()) {
         const SimHidDevice::Identity &id = entry.device->identity();
         if ((vendor_id != 0 && vendor_id != id.vendorId) || (product_id != 0 && product_id != id.productId))

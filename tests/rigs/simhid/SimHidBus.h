@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -33,10 +34,15 @@ public:
     std::vector<Entry> entries() const;
     std::shared_ptr<SimHidDevice> find(const std::string &path) const;
 
+    // Bus enumerations (hid_enumerate calls) so far, so that tests can wait for scans.
+    int enumerationCount() const { return m_enumerations; }
+    void countEnumeration() { ++m_enumerations; }
+
 private:
     SimHidBus() = default;
 
     mutable std::mutex m_mutex;
     std::vector<Entry> m_entries;
     int m_nextNumber = 0;
+    std::atomic<int> m_enumerations { 0 };
 };

@@ -26,6 +26,12 @@ int SimHidDevice::openHandleCount() const
     return int(m_readers.size());
 }
 
+int SimHidDevice::openCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_opensSincePlug;
+}
+
 void SimHidDevice::queueInput(const QByteArray &report, int delayMs)
 {
     {
@@ -97,6 +103,7 @@ void SimHidDevice::setPlugged(bool plugged)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_plugged = plugged;
+        m_opensSincePlug = 0;
         // A device that goes away loses its queued input, and its old handles stay dead.
         m_readers.clear();
         m_unclaimed.clear();
@@ -110,6 +117,7 @@ quint64 SimHidDevice::hostOpen()
     if (!m_plugged)
         return 0;
     const quint64 id = m_nextReader++;
+    ++m_opensSincePlug;
     m_readers[id].swap(m_unclaimed);
     return id;
 }

@@ -82,6 +82,8 @@ public:
     bool isPlugged() const;
     // Handles opened and not yet closed since the device was last plugged in.
     int openHandleCount() const;
+    // Handles opened since the device was last plugged in, closed or not.
+    int openCount() const;
 
     // Device side: sends an input report to the host after delayMs (plus any delay set below).
     // Discarded while the device is not plugged in.
@@ -128,6 +130,7 @@ private:
     mutable std::condition_variable m_changed;
     std::mutex m_handlerMutex; // serialises writes and handler calls, taken before m_mutex
     bool m_plugged = false;
+    int m_opensSincePlug = 0;
     quint64 m_nextReader = 1;
     std::map<quint64, Queue> m_readers;
     Queue m_unclaimed;

@@ -33,13 +33,15 @@ struct ConfigScheme
     Config &config(ConfigSlot slot) { return slot == ConfigSlot::B ? configB : configA; }
     QString configName(ConfigSlot slot) const { return slot == ConfigSlot::B ? configBName : configAName; }
 
-    // Anything that is not a readable scheme with a usable name gives the default scheme and
-    // ok false. The file's own keys are kept as data; its location stays the caller's path.
+    // Anything that is not a readable scheme with a usable name and undamaged values (see
+    // Config::read) gives the default scheme and ok false. The file's own keys are kept as data;
+    // its location stays the caller's path.
     static ConfigScheme load(const QString &path, bool *ok);
     // Writes through a temporary file and a rename, so a failed save leaves the old file whole.
     bool save(const QString &path) const;
 
-    void read(QSettings &settings);
+    // Returns the keys with damaged values, as Config::read.
+    QStringList read(QSettings &settings);
     void write(QSettings &settings) const;
 };
 

@@ -61,7 +61,10 @@ ConfigScheme ConfigScheme::load(const QString &path, bool *ok)
     }
 
     ConfigScheme scheme;
-    scheme.read(settings);
+    // Half a configuration would reach the card with guessed values (a damaged 48 V switch read as
+    // on): a file with any damaged value is refused whole.
+    if (!scheme.read(settings).isEmpty())
+        return refuse(path, "damaged values", ok);
     // The name later becomes a file name in the scheme folder; a file from outside must not
     // be able to point that anywhere else.
     if (!isUsableSchemeName(scheme.schemeName))
@@ -87,7 +90,7 @@ bool ConfigScheme::save(const QString &path) const
     return saved;
 }
 
-void ConfigScheme::read(QSettings &settings)
+QStringList ConfigScheme::read(QSettings &settings)
 {
     settings.beginGroup(QStringLiteral("Scheme"));
     schemeName = settings.value(QStringLiteral("scheme_name"), schemeName).toString();
@@ -98,11 +101,12 @@ void ConfigScheme::read(QSettings &settings)
     settings.endGroup();
 
     settings.beginGroup(QStringLiteral("ConfigA"));
-    configA.read(settings);
+    QStringList damaged = configA.read(settings);
     settings.endGroup();
     settings.beginGroup(QStringLiteral("ConfigB"));
-    configB.read(settings);
+    damaged += configB.read(settings);
     settings.endGroup();
+    return damaged;
 }
 
 void ConfigScheme::write(QSettings &settings) const

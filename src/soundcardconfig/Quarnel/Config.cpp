@@ -3,12 +3,19 @@
 #include <QDebug>
 #include <QLoggingCategory>
 #include <QSettings>
+#include <cmath>
 
 namespace Quarnel {
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcSameConfig, "halvoris.soundcard.config")
+
+// Files of this system carry the instrument switch for IN 1+2 only.
+bool storesInstrument(int pair)
+{
+    return pair == 0;
+}
 
 template<typename T> bool sameField(const char *name, const T &lhs, const T &rhs)
 {
@@ -22,12 +29,13 @@ template<typename T> bool sameField(const char *name, const T &lhs, const T &rhs
 // log shows the whole group that made two configurations differ.
 #define QUARNEL_SAME(field) (same = sameField(#field, lhs.field, rhs.field) && same)
 
-bool sameInputChannel(const InputChannel &lhs, const InputChannel &rhs)
+bool sameInputChannel(const InputChannel &lhs, const InputChannel &rhs, bool instrument)
 {
     bool same = true;
     QUARNEL_SAME(gainValue);
     QUARNEL_SAME(enable48v);
-    QUARNEL_SAME(instEnable);
+    if (instrument)
+        QUARNEL_SAME(instEnable);
     QUARNEL_SAME(autoGainEnable);
     QUARNEL_SAME(prEnable);
     QUARNEL_SAME(soloEnable);
@@ -35,12 +43,14 @@ bool sameInputChannel(const InputChannel &lhs, const InputChannel &rhs)
     return same;
 }
 
-bool sameInputPair(const InputPair &lhs, const InputPair &rhs)
+// A scheme file does not hold what is not compared: a card and its own saved scheme stay the same.
+bool sameInputPair(const InputPair &lhs, const InputPair &rhs, int pair)
 {
-    qCDebug(lcSameConfig) << "sameInputPair";
+    qCDebug(lcSameConfig) << "sameInputPair" << pair;
+    const bool instrument = storesInstrument(pair);
     return sameField("linkStereoEnable", lhs.linkStereoEnable, rhs.linkStereoEnable)
-        && sameInputChannel(lhs.left, rhs.left) && sameInputChannel(lhs.right, rhs.right)
-        && sameInputChannel(lhs.stereo, rhs.stereo);
+        && sameInputChannel(lhs.left, rhs.left, instrument) && sameInputChannel(lhs.right, rhs.right, instrument)
+        && sameInputChannel(lhs.stereo, rhs.stereo, instrument);
 }
 
 bool sameMonitor(const MonitorConfig &lhs, const MonitorConfig &rhs)
@@ -101,7 +111,7 @@ bool sameOtgInput(const InputConfig &lhs, const InputConfig &rhs)
 #undef QUARNEL_SAME
 
 // Reading and writing walk the same key tree (transferConfig), so the two can never disagree
-// on a key name or a group.
+// on a key name, a group or a range.
 class IniReader
 {
 public:
@@ -113,14 +123,68 @@ public:
     void begin(const QString &group) { m_settings.beginGroup(group); }
     void end() { m_settings.endGroup(); }
 
-    // A missing key keeps the current value; a value of the wrong kind converts as QVariant does.
-    void field(const QString &key, int &value, bool = true) { value = m_settings.value(key, value).toInt(); }
-    void field(const QString &key, double &value, bool = true) { value = m_settings.value(key, value).toDouble(); }
-    void field(const QString &key, bool &value, bool = true) { value = m_settings.value(key, value).toBool(); }
-    void field(const QString &key, QString &value, bool = true) { value = m_settings.value(key, value).toString(); }
+    // A missing key keeps the current value; so does a damaged one, which is noted.
+    void field(const QString &key, int &value, ValueRange range = ValueRanges::Any)
+    {
+        QString text;
+        if (!stored(key, text))
+            return;
+        bool ok = false;
+        const int number = text.toInt(&ok);
+        if (ok && range.contains(number))
+            value = number;
+        else
+            damage(key, text);
+    }
+    void field(const QString &key, double &value)
+    {
+        QString text;
+        if (!stored(key, text))
+            return;
+        bool ok = false;
+        const double number = text.toDouble(&ok);
+        if (ok && std::isfinite(number))
+            value = number;
+        else
+            damage(key, text);
+    }
+    void field(const QString &key, bool &value, bool = true)
+    {
+        QString text;
+        if (!stored(key, text))
+            return;
+        text = text.toLower();
+        if (text == QLatin1String("true") || text == QLatin1String("1"))
+            value = true;
+        else if (text == QLatin1String("false") || text == QLatin1String("0"))
+            value = false;
+        else
+            damage(key, text);
+    }
+    void field(const QString &key, QString &value) { value = m_settings.value(key, value).toString(); }
+
+    const QStringList &damagedKeys() const { return m_damaged; }
 
 private:
+    // False for a missing key. A list (an unquoted comma) is no number and no switch.
+    bool stored(const QString &key, QString &text) const
+    {
+        const QVariant value = m_settings.value(key);
+        if (!value.isValid())
+            return false;
+        text = value.type() == QVariant::StringList ? QStringLiteral("<list>") : value.toString().trimmed();
+        return true;
+    }
+
+    void damage(const QString &key, const QString &text)
+    {
+        const QString path = m_settings.group() + QLatin1Char('/') + key;
+        qWarning().noquote() << "damaged scheme value" << path << "=" << text;
+        m_damaged << path;
+    }
+
     QSettings &m_settings;
+    QStringList m_damaged;
 };
 
 class IniWriter
@@ -134,8 +198,11 @@ public:
     void begin(const QString &group) { m_settings.beginGroup(group); }
     void end() { m_settings.endGroup(); }
 
+    template<typename T> void field(const QString &key, const T &value) { m_settings.setValue(key, value); }
+    // The range is the reader's.
+    void field(const QString &key, int value, ValueRange) { m_settings.setValue(key, value); }
     // written is false for keys that are read when present but never written.
-    template<typename T> void field(const QString &key, const T &value, bool written = true)
+    void field(const QString &key, bool value, bool written)
     {
         if (written)
             m_settings.setValue(key, value);
@@ -148,7 +215,7 @@ private:
 template<typename Io, typename Channel>
 void transferInputChannel(Io &io, const QString &prefix, Channel &channel, bool writeInst)
 {
-    io.field(prefix + QLatin1String("gain_value"), channel.gainValue);
+    io.field(prefix + QLatin1String("gain_value"), channel.gainValue, ValueRanges::InputGain);
     io.field(prefix + QLatin1String("48v_enable"), channel.enable48v);
     io.field(prefix + QLatin1String("inst_enable"), channel.instEnable, writeInst);
     io.field(prefix + QLatin1String("auto_gain_enable"), channel.autoGainEnable);
@@ -176,8 +243,7 @@ template<typename Io, typename Input> void transferInput(Io &io, Input &input)
         io.begin(QStringLiteral("Input%1%2").arg(leftNumber).arg(rightNumber));
         io.field(QStringLiteral("name"), pair.pairName);
         io.field(QStringLiteral("link_stereo_enable"), pair.linkStereoEnable);
-        // Files of this system carry the instrument switch for IN 1+2 only.
-        const bool writeInst = p == 0;
+        const bool writeInst = storesInstrument(p);
         transferInputChannel(io, QStringLiteral("L_"), pair.left, writeInst);
         transferInputChannel(io, QStringLiteral("R_"), pair.right, writeInst);
         transferInputChannel(io, QStringLiteral("S_"), pair.stereo, writeInst);
@@ -185,10 +251,18 @@ template<typename Io, typename Input> void transferInput(Io &io, Input &input)
     }
     io.begin(QStringLiteral("INOTG"));
     io.field(QStringLiteral("name"), input.otgName);
-    io.field(QStringLiteral("S_gain_value"), input.otgGainValue);
+    io.field(QStringLiteral("S_gain_value"), input.otgGainValue, ValueRanges::OtgInputGain);
     io.field(QStringLiteral("S_mute_enable"), input.otgMuteEnable);
     io.end();
     io.end();
+}
+
+// Mixer items, outputs and loopbacks share their volume keys, each with its faders' range.
+template<typename Io, typename Pair> void transferVolumes(Io &io, Pair &pair, ValueRange range)
+{
+    io.field(QStringLiteral("L_set_volume"), pair.volumeLeft, range);
+    io.field(QStringLiteral("R_set_volume"), pair.volumeRight, range);
+    io.field(QStringLiteral("S_set_volume"), pair.volumeStereo, range);
 }
 
 template<typename Io, typename Item>
@@ -200,13 +274,11 @@ void transferMixerItem(Io &io, const QString &leftGroup, const QString &rightGro
     io.begin(pairGroup);
     io.field(QStringLiteral("name"), item.pairName);
     io.field(QStringLiteral("link_stereo_enable"), item.linkStereoEnable);
-    io.field(QStringLiteral("L_gain_value"), item.gainLeft);
-    io.field(QStringLiteral("R_gain_value"), item.gainRight);
-    io.field(QStringLiteral("SL_gain_value"), item.gainStereoLeft);
-    io.field(QStringLiteral("SR_gain_value"), item.gainStereoRight);
-    io.field(QStringLiteral("L_set_volume"), item.volumeLeft);
-    io.field(QStringLiteral("R_set_volume"), item.volumeRight);
-    io.field(QStringLiteral("S_set_volume"), item.volumeStereo);
+    io.field(QStringLiteral("L_gain_value"), item.gainLeft, ValueRanges::MixerBalance);
+    io.field(QStringLiteral("R_gain_value"), item.gainRight, ValueRanges::MixerBalance);
+    io.field(QStringLiteral("SL_gain_value"), item.gainStereoLeft, ValueRanges::MixerBalance);
+    io.field(QStringLiteral("SR_gain_value"), item.gainStereoRight, ValueRanges::MixerBalance);
+    transferVolumes(io, item, ValueRanges::MixerVolume);
     io.field(QStringLiteral("L_pr_enable"), item.prLeft);
     io.field(QStringLiteral("R_pr_enable"), item.prRight);
     io.field(QStringLiteral("S_pr_enable"), item.prStereo);
@@ -247,8 +319,8 @@ template<typename Io, typename Monitor> void transferMonitor(Io &io, Monitor &mo
 {
     io.begin(QStringLiteral("Monitor"));
     io.field(QStringLiteral("name"), monitor.name);
-    io.field(QStringLiteral("sel_channel"), monitor.selChannel);
-    io.field(QStringLiteral("gain_value"), monitor.gainValue);
+    io.field(QStringLiteral("sel_channel"), monitor.selChannel, ValueRanges::Source);
+    io.field(QStringLiteral("gain_value"), monitor.gainValue, ValueRanges::MonitorGain);
     io.field(QStringLiteral("IN1_mon_enable"), monitor.in1MonitorEnable);
     io.field(QStringLiteral("IN2_mon_enable"), monitor.in2MonitorEnable);
     io.field(QStringLiteral("IN12_mon_enable"), monitor.in12MonitorEnable);
@@ -258,15 +330,8 @@ template<typename Io, typename Monitor> void transferMonitor(Io &io, Monitor &mo
     io.end();
 }
 
-// Outputs and loopbacks share their keys; only an output has the gain and S/PDIF switches,
+// Outputs and loopbacks share their mute keys; only an output has the gain and S/PDIF switches,
 // and each of those lives in one group of the file.
-template<typename Io, typename Pair> void transferVolumes(Io &io, Pair &pair)
-{
-    io.field(QStringLiteral("L_set_volume"), pair.volumeLeft);
-    io.field(QStringLiteral("R_set_volume"), pair.volumeRight);
-    io.field(QStringLiteral("S_set_volume"), pair.volumeStereo);
-}
-
 template<typename Io, typename Pair> void transferMutes(Io &io, Pair &pair)
 {
     io.field(QStringLiteral("L_mute_enable"), pair.muteLeft);
@@ -283,8 +348,8 @@ template<typename Io, typename Outputs> void transferOutputs(Io &io, Outputs &ou
         io.begin(QLatin1String(groups[i]));
         io.field(QStringLiteral("name"), output.name);
         io.field(QStringLiteral("link_stereo_enable"), output.linkStereoEnable);
-        io.field(QStringLiteral("sel_channel"), output.selChannel);
-        transferVolumes(io, output);
+        io.field(QStringLiteral("sel_channel"), output.selChannel, ValueRanges::Source);
+        transferVolumes(io, output, ValueRanges::outputVolume(i));
         if (i == 2)
             io.field(QStringLiteral("gain_enable"), output.gainEnable);
         if (i == 3)
@@ -303,8 +368,8 @@ template<typename Io, typename Loopbacks> void transferLoopbacks(Io &io, Loopbac
         io.begin(QStringLiteral("Loopback%1%2").arg(2 * i + 1).arg(2 * i + 2));
         io.field(QStringLiteral("name"), loopback.name);
         io.field(QStringLiteral("link_stereo_enable"), loopback.linkStereoEnable);
-        io.field(QStringLiteral("sel_channel"), loopback.selChannel);
-        transferVolumes(io, loopback);
+        io.field(QStringLiteral("sel_channel"), loopback.selChannel, ValueRanges::Source);
+        transferVolumes(io, loopback, ValueRanges::OutputVolume);
         transferMutes(io, loopback);
         io.end();
     }
@@ -365,15 +430,19 @@ bool sameAll(const std::array<T, N> &lhs, const std::array<T, N> &rhs, Same same
 
 bool sameConfig(const Config &lhs, const Config &rhs)
 {
-    return sameAll(lhs.input.pairs, rhs.input.pairs, sameInputPair) && sameOtgInput(lhs.input, rhs.input)
-        && sameMonitor(lhs.monitor, rhs.monitor) && sameAll(lhs.outputs, rhs.outputs, sameOutput)
-        && sameAll(lhs.loopbacks, rhs.loopbacks, sameLoopback);
+    for (int pair = 0; pair < int(lhs.input.pairs.size()); ++pair) {
+        if (!sameInputPair(lhs.input.pairs[size_t(pair)], rhs.input.pairs[size_t(pair)], pair))
+            return false;
+    }
+    return sameOtgInput(lhs.input, rhs.input) && sameMonitor(lhs.monitor, rhs.monitor)
+        && sameAll(lhs.outputs, rhs.outputs, sameOutput) && sameAll(lhs.loopbacks, rhs.loopbacks, sameLoopback);
 }
 
-void Config::read(QSettings &settings)
+QStringList Config::read(QSettings &settings)
 {
     IniReader reader(settings);
     transferConfig(reader, *this);
+    return reader.damagedKeys();
 }
 
 void Config::write(QSettings &settings) const

@@ -1,13 +1,46 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
+#include <climits>
 
 class QSettings;
 
 // One complete sound-card configuration. Plain values only: the console keeps several copies
 // (workspace, scheme slots A and B, what the device reports) and copies them freely.
 namespace Quarnel {
+
+// The values a stored number may take: those of the control that shows it.
+struct ValueRange
+{
+    int minimum;
+    int maximum;
+
+    constexpr bool contains(int value) const { return value >= minimum && value <= maximum; }
+    constexpr int bound(int value) const { return value < minimum ? minimum : value > maximum ? maximum : value; }
+};
+
+namespace ValueRanges {
+// Numbers that no control shows (settings, screen and keys are never applied): any integer.
+constexpr ValueRange Any { INT_MIN, INT_MAX };
+constexpr ValueRange InputGain { 0, 79 };
+constexpr ValueRange OtgInputGain { -96, 0 };
+constexpr ValueRange MixerBalance { 0, 100 };
+constexpr ValueRange MixerVolume { -96, 12 };
+constexpr ValueRange MonitorGain { 0, 100 };
+// Output and loopback faders; the headphones reach further.
+constexpr ValueRange OutputVolume { -96, 0 };
+constexpr ValueRange HeadphoneVolume { -96, 17 };
+// An index into the sixteen sources; -1 when the shown source is none of them.
+constexpr ValueRange Source { -1, 15 };
+
+// The fader range of output 0..4 (Output 1+2, Output 3+4, Headphones, S/PDIF, OTG OUT).
+constexpr ValueRange outputVolume(int output)
+{
+    return output == 2 ? HeadphoneVolume : OutputVolume;
+}
+} // namespace ValueRanges
 
 struct SettingsConfig
 {
@@ -154,12 +187,15 @@ struct Config
 
     // Transfer this configuration relative to the group the caller has opened ("ConfigA" or
     // "ConfigB"); every group opened here is closed again. Missing keys keep the current values.
-    void read(QSettings &settings);
+    // read returns the keys whose stored values are damaged (a switch that is not 0, 1, true or
+    // false, a number that does not parse or lies outside its ValueRange); those keep theirs too.
+    QStringList read(QSettings &settings);
     void write(QSettings &settings) const;
 };
 
 // True when both configurations sound the same: inputs, OTG input, monitor, outputs and
-// loopbacks agree. Settings, screen, keys, mixers and every name are deliberately ignored.
+// loopbacks agree. Settings, screen, keys, mixers and every name are deliberately ignored, and
+// so are IN 3+4's instrument switches, which scheme files do not hold.
 bool sameConfig(const Config &lhs, const Config &rhs);
 
 } // namespace Quarnel

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "FakeCloud.h"
+#include "FakeCloudCurves.h"
+#include "FakeCloudEqMatch.h"
+#include "FakeCloudFirmware.h"
+#include "FakeCloudGames.h"
+#include "FakeCloudService.h"
+#include "FakeCloudTactical.h"
+
+#include <QString>
+#include <QStringList>
+
+// The fake cloud as the demo serves it: an account to log in with; for each simulated product a firmware
+// version and, where it has an EQ, official presets, reference curves and the earphones it supports; the game
+// lists and the account's tactical reserves; the program's own version as the newest.
+class DemoCloud
+{
+public:
+    static const char *const Account;
+    static const char *const Password;
+
+    DemoCloud();
+
+    // Listens on 127.0.0.1 (port 0: a free one) and points the program at it, the window to be built included.
+    // False when listening fails.
+    bool start(quint16 port);
+    FakeCloud &server() { return m_cloud; }
+
+private:
+    // The product's firmware version and reference curves, and the earphones it supports.
+    void addProduct(const QString &model, const QString &version, const QStringList &earphones = QStringList());
+    // Official and community presets for this device name and band count.
+    void addPresets(const QString &deviceName, int bandCount);
+    void addGames();
+
+    FakeCloud m_cloud;
+    FakeCloudService m_service;
+    FakeCloudCurves m_curves;
+    FakeCloudGames m_games;
+    FakeCloudTactical m_tactical;
+    FakeCloudFirmware m_firmware;
+    FakeCloudEqMatch m_eqMatch;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "DemoCloud.h"
+#include "MainWindow.h"
+#include "SimTavi.h"
+
+#include <memory>
+#include <vector>
+
+class ScriptedPortSource;
+class SimDacAmp;
+class SimHidDevice;
+class SimSoundCard;
+
+// What the demo window talks to instead of hardware and the cloud: a DSP dongle, a register dongle, a
+// DAC/amplifier, the sound card (its HID side and the driver API stand-in with its simulated card) and a TAVI
+// earphone on a pseudo-terminal, plus the fake cloud with data for each of them.
+class DemoRig
+{
+public:
+    static const char *const EarphoneName;
+    static const char *const EarphoneAddress;
+    // The products as the window lists them once everything is connected.
+    static const QStringList &productIds();
+
+    DemoRig();
+    ~DemoRig();
+    DemoRig(const DemoRig &) = delete;
+    DemoRig &operator=(const DemoRig &) = delete;
+
+    // Serves the cloud (on the port of HALVORIS_API_BASE_URL when that names this machine, else on a free one)
+    // and points the program at it, points the driver API at the stand-in and its simulated card unless the
+    // environment names others, and opens the earphone's line. False, with a warning, when one of them fails.
+    bool start();
+    // The window's options: its areas find the earphone's port, schemes and downloads go below dataFolder.
+    MainWindow::Options windowOptions(const QString &dataFolder) const;
+    // Plugs the USB devices in and lets the window's Bluetooth discovery find the earphone.
+    void connect(MainWindow &window);
+    // Pulls every device out again.
+    void disconnect();
+    // Handles the program holds open on the simulated HID devices.
+    int openHandleCount() const;
+
+    DemoCloud &cloud() { return m_cloud; }
+
+private:
+    DemoCloud m_cloud;
+    SimTavi m_earphone;
+    std::shared_ptr<ScriptedPortSource> m_earphonePorts;
+    std::vector<std::shared_ptr<SimHidDevice>> m_hidDevices;
+    std::shared_ptr<SimDacAmp> m_dacControl;
+    std::unique_ptr<SimSoundCard> m_soundCard;
+};

@@ -1,0 +1,195 @@
+#include "EndToEndKit.h"
+
+#include "CloudListContext.h"
+#include "CloudPages.h"
+#include "DatabaseManager.h"
+#include "DeviceFamily.h"
+#include "DevicePages.h"
+#include "FakeCloud.h"
+#include "Globals.h"
+#include "SimDacAmp.h"
+#include "SimDspDongle.h"
+#include "SimHidBus.h"
+#include "SimUsbBus.h"
+#include "SoundCardConsole.h"
+#include "SoundEffectPages.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPixmap>
+
+namespace EndToEnd {
+
+namespace {
+
+void forgetLogin()
+{
+    GLOB_IsLogged = false;
+    GLOB_LoginAuthorization.clear();
+    GLOB_UserName.clear();
+    GLOB_CurrUserAvatar.clear();
+    GLOB_CurrUserInfo = UserInfo();
+}
+
+} // namespace
+
+CleanState::CleanState()
+    : m_apiBase(GLOB_ApiBaseUrl)
+    , m_fileBase(GLOB_FileBaseUrl)
+{
+    SimHidBus::instance().reset();
+    SimUsbBus::instance().reset();
+    delete DatabaseManager::instance();
+    DatabaseManager::instance()->initDatabase();
+    forgetLogin();
+}
+
+CleanState::~CleanState()
+{
+    SimHidBus::instance().reset();
+    SimUsbBus::instance().reset();
+    delete DatabaseManager::instance();
+    forgetLogin();
+    GLOB_ApiBaseUrl = m_apiBase;
+    GLOB_FileBaseUrl = m_fileBase;
+    CloudListContext::setStorageBase(m_fileBase);
+}
+
+namespace {
+
+const char *const kApiVariable = "HALVORIS_API_BASE_URL";
+const char *const kFileVariable = "HALVORIS_FILE_BASE_URL";
+
+} // namespace
+
+CloudLineAt::CloudLineAt(const FakeCloud &cloud)
+    : m_api(qgetenv(kApiVariable))
+    , m_files(qgetenv(kFileVariable))
+{
+    qputenv(kApiVariable, cloud.url(QStringLiteral("/api/")).toEncoded());
+    qputenv(kFileVariable, cloud.url(QStringLiteral("/files/")).toEncoded());
+    GLOB_ApiBaseUrl = cloud.url(QStringLiteral("/api/")).toString();
+    GLOB_FileBaseUrl = cloud.url(QStringLiteral("/files/")).toString();
+    CloudListContext::setStorageBase(GLOB_FileBaseUrl);
+}
+
+CloudLineAt::~CloudLineAt()
+{
+    qputenv(kApiVariable, m_api);
+    qputenv(kFileVariable, m_files);
+}
+
+Window::Window()
+    : m_notices(std::make_shared<RecordingNotices>())
+{
+    MainWindow::Options options;
+    options.updateCheckDelayMs = -1;
+    options.notices = m_notices;
+    m_window = std::make_unique<MainWindow>(options);
+}
+
+Window::~Window()
+{
+    m_window->cleanupBeforeExit();
+}
+
+DevicePages &Window::devicePages() const
+{
+    return dynamic_cast<DevicePages &>(m_window->devicePages());
+}
+
+SoundEffectPages &Window::soundEffects() const
+{
+    return dynamic_cast<SoundEffectPages &>(m_window->soundEffect());
+}
+
+SoundCardConsole &Window::soundCard() const
+{
+    return dynamic_cast<SoundCardConsole &>(m_window->soundCard());
+}
+
+CloudPages &Window::cloud() const
+{
+    return dynamic_cast<CloudPages &>(m_window->cloud());
+}
+
+PluggedDacAmp::PluggedDacAmp(quint8 filter)
+    : m_amp(std::make_shared<SimDacAmp>(0xF070))
+    , m_interface(std::make_shared<SimHidDevice>(SimHidDevice::Identity(0x2FC6, 0xF070, 0)))
+{
+    const QString key = QStringLiteral("HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Enum\\USB\\"
+                                       "VID_2FC6&PID_F070&MI_00\\1");
+    m_registry.addKey(key);
+    m_registry.setValue(key, QStringLiteral("UpperFilters"), QStringList { QStringLiteral("libusb0") });
+    m_amp->setValue(SimDacAmp::FIRMWARE, 9);
+    m_amp->setValue(0x01, filter);
+    SimUsbBus::instance().plug(m_amp);
+    SimHidBus::instance().plug(m_interface);
+}
+
+PluggedDacAmp::~PluggedDacAmp()
+{
+    SimHidBus::instance().unplug(m_interface);
+    SimUsbBus::instance().unplug(m_amp);
+}
+
+std::shared_ptr<SimDspDongle> plugDspDongle(quint16 productId)
+{
+    auto dongle = std::make_shared<SimDspDongle>(productId, 3);
+    dongle->setSetting(0x02, quint8(qint8(-5))); // microphone gain, dB
+    SimHidBus::instance().plug(dongle);
+    return dongle;
+}
+
+bool waitForFamily(int family)
+{
+    return TestHelpers::waitUntil([family] { return int(GLOB_CurrDeviceFamily) == family; }, 10000);
+}
+
+QString tokenExpiringAt(const QDateTime &expiry)
+{
+    const QJsonObject payload { { QStringLiteral("sub"), QStringLiteral("7") },
+                                { QStringLiteral("exp"), expiry.toSecsSinceEpoch() } };
+    const auto part = [](const QByteArray &bytes) {
+        return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    };
+    return part(R"({"alg":"HS256","typ":"JWT"})") + QLatin1Char('.')
+        + part(QJsonDocument(payload).toJson(QJsonDocument::Compact)) + QStringLiteral(".c2lnbmF0dXJl");
+}
+
+void storeLogin(const QString &userId, const QString &account, const QString &name, const QString &token,
+                const QDateTime &expiry, const QByteArray &avatar)
+{
+    UserInfo user;
+    user.userId = userId;
+    user.phoneNumber = account;
+    user.username = name;
+    user.password = QStringLiteral("secret");
+    user.avatarData = avatar;
+    user.loginToken = token;
+    user.tokenExpiry = expiry;
+    DatabaseManager *store = DatabaseManager::instance();
+    store->saveUserInfo(user);
+    store->setCurrentUser(userId);
+}
+
+QByteArray solidPicture(const QColor &colour)
+{
+    QImage image(48, 48, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QColor middleColour(const QPixmap &picture)
+{
+    const QImage image = picture.toImage();
+    return image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2);
+}
+
+} // namespace EndToEnd

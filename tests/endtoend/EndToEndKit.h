@@ -1,0 +1,119 @@
+#pragma once
+
+#include "MainWindow.h"
+#include "ShellNotices.h"
+#include "SimRegistryAccess.h"
+#include "TestHelpers.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <memory>
+
+class CloudPages;
+class FakeCloud;
+class DevicePages;
+class SimDacAmp;
+class SimHidDevice;
+class SimDspDongle;
+class SoundCardConsole;
+class SoundEffectPages;
+
+// The whole window with the program's own areas, as the flows across areas need it.
+namespace EndToEnd {
+
+// Records the window's toasts and confirms every question.
+class RecordingNotices : public ShellNotices
+{
+public:
+    void toast(const QString &text, int, Toast::Status) override { toasts << text; }
+    bool confirm(QWidget *, const QString &, const QString &) override { return true; }
+    void alert(QWidget *, const QString &, const QString &) override { }
+    bool ask(QWidget *, const QString &, const QString &, const QString &, const QString &) override { return true; }
+
+    QStringList toasts;
+};
+
+// A fresh working folder and database for one test; the buses are empty, nobody is logged in and the
+// cloud addresses of the process come back afterwards.
+class CleanState
+{
+public:
+    CleanState();
+    ~CleanState();
+    CleanState(const CleanState &) = delete;
+    CleanState &operator=(const CleanState &) = delete;
+
+private:
+    TestHelpers::ScopedWorkDir m_dir;
+    QString m_apiBase;
+    QString m_fileBase;
+};
+
+// The window's first cloud line and the cards' storage point at a fake cloud for the life of the object.
+class CloudLineAt
+{
+public:
+    explicit CloudLineAt(const FakeCloud &cloud);
+    ~CloudLineAt();
+    CloudLineAt(const CloudLineAt &) = delete;
+    CloudLineAt &operator=(const CloudLineAt &) = delete;
+
+private:
+    QByteArray m_api;
+    QByteArray m_files;
+};
+
+// The program's window (no update check) with recorded notices, and its areas.
+class Window
+{
+public:
+    Window();
+    ~Window();
+
+    MainWindow &window() const { return *m_window; }
+    DevicePages &devicePages() const;
+    SoundEffectPages &soundEffects() const;
+    SoundCardConsole &soundCard() const;
+    CloudPages &cloud() const;
+    int toastCount(const QString &text) const { return int(m_notices->toasts.count(text)); }
+
+private:
+    std::shared_ptr<RecordingNotices> m_notices;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+// A DAC/amplifier as the monitor and the device object see it: its HID interface 0 on the HID bus, its
+// vendor requests on the USB bus, and the filter driver in place.
+class PluggedDacAmp
+{
+public:
+    explicit PluggedDacAmp(quint8 filter);
+    ~PluggedDacAmp();
+
+    SimDacAmp &amp() const { return *m_amp; }
+
+private:
+    SimRegistryAccess m_registry;
+    std::shared_ptr<SimDacAmp> m_amp;
+    std::shared_ptr<SimHidDevice> m_interface;
+};
+
+// A DSP dongle on interface 3 holding a microphone gain of -5 dB, plugged in. 0xC222 is drawn from its bands
+// alone; 0x43D4 only over a stored curve of its model.
+std::shared_ptr<SimDspDongle> plugDspDongle(quint16 productId = 0xC222);
+
+// Waits until the device pages made a device of the family current.
+bool waitForFamily(int family);
+
+// A token shaped as the cloud issues them, expiring at the time given.
+QString tokenExpiringAt(const QDateTime &expiry);
+// Stores a login as the cloud account leaves it, as the current user.
+void storeLogin(const QString &userId, const QString &account, const QString &name, const QString &token,
+                const QDateTime &expiry, const QByteArray &avatar);
+
+// A picture of one colour in PNG bytes.
+QByteArray solidPicture(const QColor &colour);
+// The colour at the middle of a picture.
+QColor middleColour(const QPixmap &picture);
+
+} // namespace EndToEnd

@@ -1,0 +1,170 @@
+#include "TextFit.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QtMath>
+
+namespace {
+
+// Classes that scroll or elide their text on purpose, so a long text is not cut by accident.
+const char *const GLOB_ElidingClasses[] = { "MarqueeLabel", "MultiLineLabel" };
+
+// A pixel of rounding either way.
+constexpr int GLOB_Slack = 1;
+
+bool elides(const QWidget *widget)
+{
+    for (const char *name : GLOB_ElidingClasses) {
+        if (widget->inherits(name))
+            return true;
+    }
+    return false;
+}
+
+QString plainText(const QString &text)
+{
+    QString plain = text;
+    plain.remove(QLatin1Char('&'));
+    return plain;
+}
+
+// The room a text needs on one line per paragraph: the widest line's advance and the lines' ink height.
+QSize textSize(const QFont &font, const QString &text)
+{
+    const QFontMetrics metrics(font);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    int width = 0;
+    for (const QString &line : lines)
+        width = qMax(width, metrics.horizontalAdvance(line));
+    const int ink = metrics.tightBoundingRect(lines.first()).height();
+    return { width, lines.size() == 1 ? ink : metrics.height() * (lines.size() - 1) + ink };
+}
+
+QString describe(const QWidget *widget, const QString &text, const QSize &needed, const QSize &available)
+{
+    return QStringLiteral("%1 %2 \"%3\" needs %4 x %5 in %6 x %7")
+        .arg(QLatin1String(widget->metaObject()->className()), widget->objectName(), text)
+        .arg(needed.width())
+        .arg(needed.height())
+        .arg(available.width())
+        .arg(available.height());
+}
+
+bool fits(const QSize &needed, const QSize &available)
+{
+    return needed.width() <= available.width() + GLOB_Slack && needed.height() <= available.height() + GLOB_Slack;
+}
+
+QString labelFault(const QLabel *label)
+{
+    const QString text = label->text();
+    if (text.isEmpty() || !label->pixmap(Qt::ReturnByValue).isNull())
+        return QString();
+    const int margin = label->margin();
+    const QSize available = label->contentsRect().adjusted(margin, margin, -margin, -margin).size();
+    const bool rich
+        = label->textFormat() == Qt::RichText || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+    QSize needed;
+    if (rich) {
+        QTextDocument document;
+        document.setDefaultFont(label->font());
+        document.setDocumentMargin(0);
+        document.setHtml(text);
+        if (label->wordWrap())
+            document.setTextWidth(available.width());
+        needed = QSize(qCeil(label->wordWrap() ? 0 : document.idealWidth()), qCeil(document.size().height()));
+    } else if (label->wordWrap()) {
+        // The wrapped lines as the label lays them out; the last line's descent may be left blank.
+        const QFontMetrics metrics(label->font());
+        const QRect boxes = metrics.boundingRect(QRect(0, 0, available.width(), 100000),
+                                                 int(label->alignment()) | Qt::TextWordWrap, text);
+        needed = QSize(0, boxes.height() - metrics.descent());
+    } else {
+        // A label with a buddy shows its mnemonic underlined, not its "&".
+        needed = textSize(label->font(), label->buddy() ? plainText(text) : text);
+    }
+    return fits(needed, available) ? QString() : describe(label, text, needed, available);
+}
+
+QString buttonFault(QAbstractButton *button)
+{
+    const QString text = plainText(button->text());
+    if (text.isEmpty())
+        return QString();
+    QSize needed = textSize(button->font(), text);
+    if (!button->icon().isNull())
+        needed.rwidth() += button->iconSize().width() + 4;
+    QSize available;
+    if (auto *tool = qobject_cast<QToolButton *>(button)) {
+        const QSize hint = tool->sizeHint();
+        return hint.width() <= tool->width() + GLOB_Slack ? QString() : describe(tool, text, hint, tool->size());
+    }
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.icon = button->icon();
+    option.iconSize = button->iconSize();
+    QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+    if (qobject_cast<QRadioButton *>(button))
+        contents = QStyle::SE_RadioButtonContents;
+    else if (qobject_cast<QCheckBox *>(button))
+        contents = QStyle::SE_CheckBoxContents;
+    available = button->style()->subElementRect(contents, &option, button).size();
+    return fits(needed, available) ? QString() : describe(button, text, needed, available);
+}
+
+QString fault(QWidget *widget)
+{
+    if (elides(widget))
+        return QString();
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        return labelFault(label);
+    if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        return buttonFault(button);
+    return QString();
+}
+
+} // namespace
+
+namespace TextFit {
+
+QStringList faults(QWidget *root)
+{
+    QStringList found;
+    QList<QWidget *> widgets = root->findChildren<QWidget *>();
+    widgets.prepend(root);
+    for (QWidget *widget : qAsConst(widgets)) {
+        // Only what is on screen: a hidden page or an elided parent's children are not seen.
+        if (!widget->isVisible() || widget->window() != root->window())
+            continue;
+        bool elidedAbove = false;
+        for (const QWidget *up = widget->parentWidget(); up && !elidedAbove; up = up->parentWidget())
+            elidedAbove = elides(up);
+        if (elidedAbove)
+            continue;
+        const QString problem = fault(widget);
+        if (!problem.isEmpty())
+            found << problem;
+    }
+    return found;
+}
+
+QVector<QWidget *> windowDialogs(QWidget *window)
+{
+    QVector<QWidget *> dialogs;
+    for (QDialog *dialog : window->findChildren<QDialog *>()) {
+        if (dialog->isWindow())
+            dialogs << dialog;
+    }
+    return dialogs;
+}
+
+} // namespace TextFit

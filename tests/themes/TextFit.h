@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QStringList>
+#include <QVector>
+
+class QWidget;
+
+// Whether the texts a person sees fit the widgets that show them.
+namespace TextFit {
+
+// Every visible label and button below root (root included) whose text does not fit its contents rectangle,
+// as "object: text (needed, available)"; widgets that elide or scroll their text by design are left out.
+QStringList faults(QWidget *root);
+
+// The dialogs the window keeps built (progress, auto-gain, login), each a window of its own.
+QVector<QWidget *> windowDialogs(QWidget *window);
+
+} // namespace TextFit

@@ -1,0 +1,341 @@
+#include "AlertboxDialog.h"
+#include "AlertboxProgressDialog.h"
+#include "AppStartup.h"
+#include "AutoGainCheckDialog.h"
+#include "CustomMenu.h"
+#include "CustomToolButton.h"
+#include "DatabaseManager.h"
+#include "Globals.h"
+#include "MainWindow.h"
+#include "PlaceholderTone.h"
+#include "RegisterAndLoginWindow.h"
+#include "SchemeNameDialog.h"
+#include "SimDspDongle.h"
+#include "SimHidBus.h"
+#include "StyledListWidget.h"
+#include "SubmitDialog.h"
+#include "TestHelpers.h"
+#include "TestRegistry.h"
+#include "TextFit.h"
+#include "Toast.h"
+#include "UiHooks.h"
+#include "UploadFileDialog.h"
+#include "UserInfoDialog.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTranslator>
+#include <memory>
+
+namespace {
+
+const char *const GLOB_Themes[] = { "white", "black" };
+
+// The most a popup list shows before it scrolls: the menu's and the selector's.
+constexpr int GLOB_MenuMaxListHeight = 385;
+constexpr int GLOB_SelectorMaxListHeight = 445;
+
+// A name a person can find the popup by: its own, its first named ancestor's, and its first row.
+QString describe(const QWidget *popup, const QListWidget *list)
+{
+    // Popups carry their class's name: the widget they hang from tells them apart.
+    QString name;
+    for (const QObject *up = popup->parent(); up && name.isEmpty(); up = up->parent())
+        name = up->objectName();
+    if (name.isEmpty())
+        name = popup->objectName();
+    const QWidget *row = list->count() > 0 ? list->itemWidget(list->item(0)) : nullptr;
+    const QLabel *label = row ? row->findChild<QLabel *>() : nullptr;
+    return QStringLiteral("%1 [%2]").arg(name, label ? label->text() : QString());
+}
+
+// Shows the popup as its owner does and tells what keeps a row from view; empty when every row shows, or
+// when the rows go past the list's maximum height and the list scrolls.
+QString rowsFault(QWidget *popup, StyledListWidget *list, int maxListHeight)
+{
+    popup->show();
+    QCoreApplication::processEvents();
+    int needed = 0;
+    for (int row = 0; row < list->count(); ++row) {
+        if (!list->item(row)->isHidden())
+            needed += list->sizeHintForRow(row);
+    }
+    const QRect listArea(list->mapTo(popup, QPoint()), list->size());
+    QString fault;
+    if (!popup->rect().contains(listArea))
+        fault = QStringLiteral("the list %1 x %2 is cut by its popup %3 x %4")
+                    .arg(list->width())
+                    .arg(list->height())
+                    .arg(popup->width())
+                    .arg(popup->height());
+    else if (needed > maxListHeight && list->height() < maxListHeight)
+        fault = QStringLiteral("%1 px of rows in a list of %2 px below the maximum").arg(needed).arg(list->height());
+    else if (needed > maxListHeight && list->verticalScrollBar()->maximum() <= 0)
+        fault = QStringLiteral("%1 px of rows do not scroll").arg(needed);
+    else if (needed <= maxListHeight && list->viewport()->height() < needed)
+        fault = QStringLiteral("%1 rows of %2 px in %3 px")
+                    .arg(list->count())
+                    .arg(needed)
+                    .arg(list->viewport()->height());
+    popup->hide();
+    return fault;
+}
+
+QStringList menuFaults()
+{
+    // Showing a popup runs the event loop, which may delete widgets: hold them guarded.
+    QVector<QPointer<CustomMenu>> menus;
+    QVector<QPointer<CustomToolButton>> selectors;
+    for (QWidget *widget : QApplication::allWidgets()) {
+        if (auto *menu = qobject_cast<CustomMenu *>(widget))
+            menus << menu;
+        else if (auto *selector = qobject_cast<CustomToolButton *>(widget))
+            selectors << selector;
+    }
+    qInfo("%d menus and %d drop-down selectors", menus.size(), selectors.size());
+    QStringList faults;
+    for (const QPointer<CustomMenu> &menu : qAsConst(menus)) {
+        if (!menu || menu->count() == 0)
+            continue;
+        auto *list = menu->findChild<StyledListWidget *>(QStringLiteral("CustomMenu_m_listWidget"));
+        const QString fault = rowsFault(menu, list, GLOB_MenuMaxListHeight);
+        if (!fault.isEmpty())
+            faults << describe(menu, list) + QStringLiteral(": ") + fault;
+    }
+    for (const QPointer<CustomToolButton> &selector : qAsConst(selectors)) {
+        if (!selector)
+            continue;
+        auto *menu = selector->findChild<QMenu *>(QStringLiteral("CustomToolButton_menu"));
+        auto *list = selector->findChild<StyledListWidget *>(QStringLiteral("CustomToolButton_listWidget"));
+        if (list->count() == 0)
+            continue;
+        const QString fault = rowsFault(menu, list, GLOB_SelectorMaxListHeight);
+        if (!fault.isEmpty())
+            faults << describe(selector, list) + QStringLiteral(": ") + fault;
+    }
+    return faults;
+}
+
+// The program's catalogue and Qt's own for one interface language, for the life of the object.
+class Language
+{
+public:
+    explicit Language(const QString &code)
+    {
+        AppStartup::installTranslator(m_own, code);
+        AppStartup::installQtTranslator(m_qt, code);
+        GLOB_CurrLanguage = AppStartup::languageCodes().indexOf(code);
+    }
+    ~Language()
+    {
+        QCoreApplication::removeTranslator(&m_own);
+        QCoreApplication::removeTranslator(&m_qt);
+        GLOB_CurrLanguage = 0;
+    }
+    Language(const Language &) = delete;
+    Language &operator=(const Language &) = delete;
+
+private:
+    QTranslator m_own;
+    QTranslator m_qt;
+};
+
+// Every dialog of the program as its owner opens it, named for its pictures.
+std::vector<std::pair<QString, std::unique_ptr<QWidget>>> makeDialogs(const QString &folder)
+{
+    std::vector<std::pair<QString, std::unique_ptr<QWidget>>> dialogs;
+    auto alert = std::make_unique<AlertboxDialog>();
+    alert->setObjectName(QStringLiteral("myAlert"));
+    alert->setTitle(QObject::tr("提示"));
+    alert->setMessage(QObject::tr("确定要删除这个预设吗？"));
+    dialogs.emplace_back(QStringLiteral("AlertboxDialog"), std::move(alert));
+    auto progress = std::make_unique<AlertboxProgressDialog>();
+    progress->setStatusText(QObject::tr("固件下载中..."));
+    progress->setProgress(42, 100);
+    dialogs.emplace_back(QStringLiteral("AlertboxProgressDialog"), std::move(progress));
+    for (auto state :
+         { AutoGainCheckDialog::StateIdle, AutoGainCheckDialog::StateChecking, AutoGainCheckDialog::StateFailure }) {
+        auto gain = std::make_unique<AutoGainCheckDialog>();
+        gain->setChannelName(QStringLiteral("Input 1"));
+        gain->setCheckState(state);
+        dialogs.emplace_back(QStringLiteral("AutoGainCheckDialog%1").arg(int(state)), std::move(gain));
+    }
+    auto toast = std::make_unique<Toast>();
+    toast->setObjectName(QStringLiteral("myToast"));
+    toast->setMessage(QObject::tr("主题应用成功"));
+    toast->setStatus(Toast::Success);
+    dialogs.emplace_back(QStringLiteral("Toast"), std::move(toast));
+    dialogs.emplace_back(QStringLiteral("SchemeNameDialog"), std::make_unique<SchemeNameDialog>());
+    dialogs.emplace_back(QStringLiteral("SubmitDialog"), std::make_unique<SubmitDialog>());
+    dialogs.emplace_back(QStringLiteral("UploadFileDialog"), std::make_unique<UploadFileDialog>());
+    dialogs.emplace_back(QStringLiteral("UserInfoDialog"), std::make_unique<UserInfoDialog>());
+    dialogs.emplace_back(QStringLiteral("RegisterAndLoginWindow"), std::make_unique<RegisterAndLoginWindow>());
+    // Qt's own file dialog, as the feedback form and the scheme import open it where the desktop has none.
+    auto files = std::make_unique<QFileDialog>(nullptr, QObject::tr("选择附件"), folder);
+    files->setOption(QFileDialog::DontUseNativeDialog);
+    files->resize(720, 480);
+    dialogs.emplace_back(QStringLiteral("QFileDialog"), std::move(files));
+    return dialogs;
+}
+
+// Every fault goes to the log, where a long list is not cut short; the test fails on the first.
+void report(const QStringList &faults)
+{
+    for (const QString &fault : faults)
+        qWarning("%s", qPrintable(fault));
+    QVERIFY2(faults.isEmpty(),
+             qPrintable(QStringLiteral("%1 faults, the first: ").arg(faults.size()) + faults.value(0)));
+}
+
+std::unique_ptr<MainWindow> makeWindow()
+{
+    MainWindow::Options options;
+    options.updateCheckDelayMs = -1;
+    options.upgradeProbeIntervalMs = 3600 * 1000;
+    options.systemDark = [] { return false; };
+    auto window = std::make_unique<MainWindow>(options);
+    // The smaller of the two screens the pictures are taken on.
+    window->resize(1707, 960);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        qWarning("the window was not exposed");
+    return window;
+}
+
+} // namespace
+
+// The built window as a user sees it, with a dongle plugged so the product menus have rows.
+class TestWindowFit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(DatabaseManager::instance()->initDatabase());
+        PlaceholderTone::install();
+        SimHidBus::instance().reset();
+        SimHidBus::instance().plug(std::make_shared<SimDspDongle>(0x43D4, 3));
+    }
+
+    void cleanupTestCase()
+    {
+        SimHidBus::instance().reset();
+        GLOB_CurrConnDeviceInfo = QSharedPointer<UsbDeviceInfo>();
+        qApp->setStyleSheet(QString());
+        delete DatabaseManager::instance();
+    }
+
+    // One table over every popup menu and drop-down selector of the window, in both themes.
+    void everyMenuShowsEveryRow()
+    {
+        const std::unique_ptr<MainWindow> window = makeWindow();
+        QVERIFY(TestHelpers::waitUntil([&] { return window->devicePages().deviceTypeCounts().value(2) == 1; }, 10000));
+        QStringList faults;
+        for (const char *theme : GLOB_Themes) {
+            QCOMPARE(loadGlobalStyle(QStringLiteral(":/styles/stylesheet-normal-%1.qss").arg(QLatin1String(theme))), 0);
+            for (const QString &fault : menuFaults())
+                faults << QLatin1String(theme) + QStringLiteral(": ") + fault;
+        }
+        window->cleanupBeforeExit();
+        report(faults);
+    }
+
+    void everyTextFits_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const QString &code : AppStartup::languageCodes())
+            QTest::newRow(qPrintable(code)) << code;
+    }
+
+    // Every visible label and button text of every page and of the window's dialogs fits its contents, in both
+    // themes, unless it is made to elide.
+    void everyTextFits()
+    {
+        QFETCH(QString, language);
+        const Language catalogue(language);
+        const std::unique_ptr<MainWindow> window = makeWindow();
+        QStackedWidget *stack = window->pageStack();
+        QStringList faults;
+        for (const char *theme : GLOB_Themes) {
+            QCOMPARE(loadGlobalStyle(QStringLiteral(":/styles/stylesheet-normal-%1.qss").arg(QLatin1String(theme))), 0);
+            for (int page = 0; page < stack->count(); ++page) {
+                stack->setCurrentIndex(page);
+                // The page's layouts settle over a pass or two of the event loop.
+                QCoreApplication::processEvents();
+                QCoreApplication::processEvents();
+                for (const QString &fault : TextFit::faults(window.get()))
+                    faults << QStringLiteral("%1 page %2: %3").arg(QLatin1String(theme)).arg(page).arg(fault);
+            }
+            for (QWidget *dialog : TextFit::windowDialogs(window.get())) {
+                dialog->show();
+                QCoreApplication::processEvents();
+                for (const QString &fault : TextFit::faults(dialog))
+                    faults << QStringLiteral("%1 %2: %3")
+                                  .arg(QLatin1String(theme), QLatin1String(dialog->metaObject()->className()), fault);
+                dialog->hide();
+            }
+        }
+        window->cleanupBeforeExit();
+        report(faults);
+    }
+
+    // A field's hint never reads as an entry: dimmer than typed text, in each theme and after a switch.
+    void placeholdersAreDimmerThanTypedText()
+    {
+        QLineEdit edit;
+        edit.setPlaceholderText(QStringLiteral("请输入音效名称"));
+        edit.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&edit));
+        for (const char *theme : { "white", "black", "white" }) {
+            QCOMPARE(loadGlobalStyle(QStringLiteral(":/styles/stylesheet-normal-%1.qss").arg(QLatin1String(theme))), 0);
+            QCoreApplication::processEvents();
+            const QColor text = edit.palette().color(QPalette::Text);
+            const QColor hint = edit.palette().color(QPalette::PlaceholderText);
+            QVERIFY2(
+                hint.rgb() == text.rgb() && hint.alphaF() < 0.6 * text.alphaF(),
+                qPrintable(QStringLiteral("%1: %2 on %3")
+                               .arg(QLatin1String(theme), hint.name(QColor::HexArgb), text.name(QColor::HexArgb))));
+        }
+    }
+
+    void everyDialogFitsAndIsPictured_data() { everyTextFits_data(); }
+
+    // The program's dialogs, and Qt's file dialog, under the real sheets: their texts fit in every language and
+    // theme, and their pictures (Chinese) show them as a user sees them.
+    void everyDialogFitsAndIsPictured()
+    {
+        QFETCH(QString, language);
+        const Language catalogue(language);
+        QStringList faults;
+        for (const char *theme : GLOB_Themes) {
+            QCOMPARE(loadGlobalStyle(QStringLiteral(":/styles/stylesheet-normal-%1.qss").arg(QLatin1String(theme))), 0);
+            for (const auto &made : makeDialogs(m_dir.path())) {
+                QWidget *dialog = made.second.get();
+                dialog->show();
+                QVERIFY(QTest::qWaitForWindowExposed(dialog));
+                for (const QString &fault : TextFit::faults(dialog))
+                    faults << QStringLiteral("%1 %2: %3").arg(QLatin1String(theme), made.first, fault);
+                if (language == QLatin1String("zh"))
+                    TestHelpers::saveLook(
+                        dialog,
+                        QStringLiteral("dialog_%1_%2")
+                            .arg(made.first, QLatin1String(qstrcmp(theme, "white") == 0 ? "light" : "dark")));
+            }
+        }
+        report(faults);
+    }
+
+private:
+    TestHelpers::ScopedWorkDir m_dir;
+};
+
+HALVORIS_TEST_CLASS(TestWindowFit)
+#include "tst_windowfit.moc"
