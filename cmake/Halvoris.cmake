@@ -45,7 +45,7 @@ function(halvoris_add_test_suite name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HALVORIS_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
-    TIMEOUT 600)
+    TIMEOUT ${HALVORIS_TEST_TIMEOUT})
 endfunction()
 
 # halvoris_test_local_cloud(<test>...)

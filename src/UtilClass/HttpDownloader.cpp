@@ -4,12 +4,26 @@
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 
+namespace {
+
+// The network layer reports a 4xx but takes a 3xx as success; the same words for both.
+QString redirectText(const QNetworkReply &reply, int status)
+{
+    return QStringLiteral("Error transferring %1 - server replied: %2 %3")
+        .arg(reply.url().toDisplayString(), QString::number(status),
+             reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
+}
+
+} // namespace
+
 HttpDownloader::HttpDownloader(QObject *parent)
     : QObject(parent)
     , m_manager(new QNetworkAccessManager(this))
 {
     qRegisterMetaType<QList<QSslError>>("QList<QSslError>");
     qRegisterMetaType<QNetworkReply::NetworkError>("QNetworkReply::NetworkError");
+    m_inactivityTimer.setSingleShot(true);
+    connect(&m_inactivityTimer, &QTimer::timeout, this, &HttpDownloader::onInactive);
 }
 
 HttpDownloader::~HttpDownloader()
@@ -25,7 +39,7 @@ void HttpDownloader::download(const QUrl &url, const QString &savePath)
         cancelDownload();
 
     m_savePath = savePath;
-    m_sslErrorText.clear();
+    m_refusalText.clear();
     m_file.setFileName(savePath);
     if (!m_file.open(QIODevice::WriteOnly)) {
         const QString text = tr("无法打开文件进行写入: %1").arg(savePath);
@@ -40,10 +54,13 @@ void HttpDownloader::download(const QUrl &url, const QString &savePath)
     connect(m_reply, &QNetworkReply::readyRead, this, &HttpDownloader::onReadyRead);
     connect(m_reply, &QNetworkReply::sslErrors, this, &HttpDownloader::onSslErrors);
     connect(m_reply, &QNetworkReply::errorOccurred, this, &HttpDownloader::onError);
+    m_inactivityTimer.start(m_inactivityMs);
 }
 
 void HttpDownloader::onDownloadProgress(qlonglong bytesReceived, qlonglong bytesTotal)
 {
+    if (m_reply)
+        m_inactivityTimer.start(m_inactivityMs);
     emit downloadProgress(bytesReceived, bytesTotal);
 }
 
@@ -51,8 +68,9 @@ void HttpDownloader::onReadyRead()
 {
     if (!m_reply || !m_file.isOpen())
         return;
-    // An error page's body is not the file; it is dropped with the temporary file.
-    if (m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() >= 400) {
+    m_inactivityTimer.start(m_inactivityMs);
+    // An error page's or a redirect's body is not the file; it is dropped with the temporary file.
+    if (m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() >= 300) {
         m_reply->readAll();
         return;
     }
@@ -73,7 +91,17 @@ void HttpDownloader::onSslErrors(const QList<QSslError> &errors)
     for (const QSslError &error : errors)
         text += error.errorString() + QLatin1Char('\n');
     qWarning().noquote() << "SSL Errors:" << text;
-    m_sslErrorText = text.trimmed();
+    m_refusalText = text.trimmed();
+}
+
+void HttpDownloader::onInactive()
+{
+    if (!m_reply)
+        return;
+    qWarning() << "Download stalled:" << m_reply->url().toDisplayString() << "sent nothing for" << m_inactivityMs
+               << "ms";
+    m_refusalText = QStringLiteral("Download timed out: the server sent nothing for %1 s").arg(m_inactivityMs / 1000.0);
+    m_reply->abort(); // runs onFinished, which reports the time-out
 }
 
 void HttpDownloader::onError(QNetworkReply::NetworkError code)
@@ -87,17 +115,21 @@ void HttpDownloader::onFinished()
     QNetworkReply *reply = m_reply;
     if (!reply)
         return;
+    m_inactivityTimer.stop();
     if (reply->error() == QNetworkReply::NoError)
         onReadyRead();
 
-    // The most telling reason first: a failed write aborts the reply, a refused certificate fails the handshake.
+    // The most telling reason first: a failed write aborts the reply, a refused certificate fails the
+    // handshake, a stalled server is aborted here.
     QString failure;
     if (m_file.error() != QFileDevice::NoError)
         failure = m_file.errorString();
-    else if (!m_sslErrorText.isEmpty())
-        failure = m_sslErrorText;
+    else if (!m_refusalText.isEmpty())
+        failure = m_refusalText;
     else if (reply->error() != QNetworkReply::NoError)
         failure = reply->errorString();
+    else if (const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); status >= 300)
+        failure = redirectText(*reply, status);
 
     if (failure.isEmpty()) {
         if (!m_file.commit()) // renames the temporary file over the target
@@ -117,6 +149,7 @@ void HttpDownloader::onFinished()
 
 void HttpDownloader::cancelDownload()
 {
+    m_inactivityTimer.stop();
     if (m_reply)
         m_reply->abort(); // runs onFinished at once, which reports the cancellation and clears m_reply
     if (m_reply) {

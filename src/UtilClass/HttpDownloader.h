@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QSslError>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 
 class QNetworkAccessManager;
@@ -13,16 +14,22 @@ class QNetworkAccessManager;
 // Fetches one file with a GET and streams it to disk as it arrives. The bytes go to a temporary
 // file beside the target that replaces it only when the download succeeds, so a failed or
 // cancelled download leaves an earlier file of that name as it was. Certificates are verified:
-// an SSL error fails the download. Every failure is reported once through errorOccurred.
+// an SSL error fails the download. Redirects are not followed: a 3xx reply fails like a 4xx. A
+// server that sends nothing for the inactivity time fails the download too, so that no caller
+// waits for ever. Every failure is reported once through errorOccurred.
 class HttpDownloader : public QObject
 {
     Q_OBJECT
 
 public:
+    static constexpr int DEFAULT_INACTIVITY_MS = 30000;
+
     explicit HttpDownloader(QObject *parent = nullptr);
     ~HttpDownloader() override;
 
     void download(const QUrl &url, const QString &savePath);
+    // How long the server may send nothing before the download fails; for the next download.
+    void setInactivityTimeout(int ms) { m_inactivityMs = ms; }
 
 signals:
     void downloadProgress(qlonglong bytesReceived, qlonglong bytesTotal);
@@ -38,10 +45,13 @@ private slots:
 
 private:
     void cancelDownload();
+    void onInactive();
 
     QNetworkAccessManager *m_manager;
     QNetworkReply *m_reply = nullptr;
     QSaveFile m_file;
     QString m_savePath;
-    QString m_sslErrorText; // why the current reply's certificate was refused
+    QString m_refusalText; // why this downloader refused the current reply (certificate, stall)
+    QTimer m_inactivityTimer;
+    int m_inactivityMs = DEFAULT_INACTIVITY_MS;
 };

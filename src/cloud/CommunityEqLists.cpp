@@ -220,13 +220,13 @@ void CommunityEqLists::search(const QString &text)
         m_shell.toast(tr("搜索内容不能为空"), 1500, Toast::Info);
         return;
     }
-    m_lastSearchText = text;
+    m_lastSearchText = value;
     sendSearch(1, value);
 }
 
 void CommunityEqLists::onSearchPageChanged(int page)
 {
-    // The field's text as it stands, not trimmed.
+    // Every page of a search asks for what its first page asked for, whatever the field holds by now.
     sendSearch(page, m_lastSearchText);
 }
 

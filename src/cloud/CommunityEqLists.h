@@ -79,6 +79,6 @@ private:
     int m_sortIndex = 0;
     int m_statusIndex = 0;
     bool m_probing = false;
-    QString m_lastSearchText;
+    QString m_lastSearchText; // the trimmed text the shown search ran with
     int m_searchSerial = 0;
 };

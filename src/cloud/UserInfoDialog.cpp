@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -257,6 +258,8 @@ bool UserInfoDialog::avatarFromProfile(QString &avatar, QString &memberId)
 {
     const QByteArray body = Singleton<HttpMgr>::getInstance()->syncHttpGetReqWithAuth(
         GLOB_ApiBaseUrl + QStringLiteral("v1/members/info"), GLOB_LoginAuthorization, 10000);
+    if (!stillLoggedIn())
+        return false;
     const MemberInfoResponse info = Singleton<HttpMgr>::getInstance()->parseMemberInfoResponse(body);
     if (info.code != 0) {
         qWarning() << "Member info request failed:" << info.code << info.msg;
@@ -288,6 +291,8 @@ bool UserInfoDialog::avatarFromUpload(QString &avatar)
         QUrl(GLOB_ApiBaseUrl + QStringLiteral("v1/upload/uploadImgToCos")), uploadPath, 30000);
     const bool deleted = safeDeleteFile(tempPath);
     qDebug() << "safeDeleteFile " << tempPath << deleted;
+    if (!stillLoggedIn())
+        return false;
     const UploadImageResult result = Singleton<HttpMgr>::getInstance()->parseUploadImageResponse(body);
     if (result.code != 0) {
         qWarning() << "Avatar upload failed:" << result.code << result.msg;
@@ -300,21 +305,42 @@ bool UserInfoDialog::avatarFromUpload(QString &avatar)
     return true;
 }
 
-void UserInfoDialog::refreshLoggedInUser(const QString &memberId, const QString &avatarPath)
+bool UserInfoDialog::refreshLoggedInUser(const QString &memberId, const QString &avatarPath)
 {
+    // The record changes only after the last wait, so that a logout meanwhile leaves nothing of it.
+    const QString avatarServerPath = GLOB_FileBaseUrl + avatarPath;
+    const QByteArray avatarData = Singleton<HttpMgr>::getInstance()->syncHttpGetFile(avatarServerPath, 10000);
+    if (!stillLoggedIn())
+        return false;
     GLOB_CurrUserInfo.userId = memberId;
     GLOB_CurrUserInfo.loginToken = GLOB_LoginAuthorization;
     GLOB_CurrUserInfo.username = m_nameEdit->text();
-    GLOB_CurrUserInfo.avatarServerPath = GLOB_FileBaseUrl + avatarPath;
-    GLOB_CurrUserInfo.avatarData
-        = Singleton<HttpMgr>::getInstance()->syncHttpGetFile(GLOB_CurrUserInfo.avatarServerPath, 10000);
+    GLOB_CurrUserInfo.avatarServerPath = avatarServerPath;
+    GLOB_CurrUserInfo.avatarData = avatarData;
     DatabaseManager *store = DatabaseManager::instance();
     store->saveUserInfo(GLOB_CurrUserInfo);
     store->setCurrentUser(store->getUserInfoByPhone(GLOB_CurrUserInfo.phoneNumber).userId);
+    return true;
+}
+
+bool UserInfoDialog::stillLoggedIn() const
+{
+    if (GLOB_LoginAuthorization == m_updateLogin)
+        return true;
+    qInfo() << "profile update dropped: the user logged out while it waited";
+    return false;
 }
 
 void UserInfoDialog::onUpdateClicked()
 {
+    if (m_updating) {
+        qDebug() << "profile update already running, press ignored";
+        return;
+    }
+    m_updating = true;
+    const auto release = qScopeGuard([this] { m_updating = false; });
+    m_updateLogin = GLOB_LoginAuthorization;
+
     const bool newPicture = !m_avatarFilePath.isEmpty();
     QString avatar;
     QString memberId;
@@ -324,6 +350,8 @@ void UserInfoDialog::onUpdateClicked()
     const QJsonObject edit { { QStringLiteral("avatar"), avatar }, { QStringLiteral("name"), m_nameEdit->text() } };
     const QByteArray body = Singleton<HttpMgr>::getInstance()->syncHttpReqWithAuth(
         QUrl(GLOB_ApiBaseUrl + QStringLiteral("v1/members/edit-info")), edit, GLOB_LoginAuthorization, true, 12000);
+    if (!stillLoggedIn())
+        return;
     // A refused edit must not look like a saved one, nor reach the local store.
     const CloudEnvelope reply = parseCloudEnvelope(body);
     if (reply.code != 0) {
@@ -331,8 +359,8 @@ void UserInfoDialog::onUpdateClicked()
         Toast::showToast(tr("修改信息失败, 错误信息 : ") + reply.msg, 2000, Toast::Error, Toast::Center, nullptr, true);
         return;
     }
-    if (!newPicture)
-        refreshLoggedInUser(memberId, avatar);
+    if (!newPicture && !refreshLoggedInUser(memberId, avatar))
+        return;
     emit infoUpdated(m_nameEdit->text(), m_avatar);
     accept();
 }

@@ -70,12 +70,20 @@ private:
     // The avatar path the edit request sends; false (reported) when the step failed.
     bool avatarFromProfile(QString &avatar, QString &memberId);
     bool avatarFromUpload(QString &avatar);
-    // The logged-in user record and the local store after an accepted edit without a new picture.
-    void refreshLoggedInUser(const QString &memberId, const QString &avatarPath);
+    // The logged-in user record and the local store after an accepted edit without a new picture; false
+    // when the login ended while the picture was fetched.
+    bool refreshLoggedInUser(const QString &memberId, const QString &avatarPath);
+    // False, logged, when the login the update started under ended while a reply was awaited.
+    bool stillLoggedIn() const;
 
     int m_avatarSize = 240;
     QColor m_avatarBorderColor { 153, 153, 153, 255 };
     int m_userNameMaxLength = 15;
+
+    // An update waits in nested event loops, where the buttons stay usable: a second press is ignored,
+    // and a logout meanwhile makes its replies count for nothing.
+    bool m_updating = false;
+    QString m_updateLogin; // the login token the running update was started under
 
     QString m_avatarFilePath;
     QPixmap m_avatar;

@@ -126,6 +126,7 @@ bool DatabaseManager::openDatabase()
 
 bool DatabaseManager::initDatabase()
 {
+    m_usable = false;
     if (!openDatabase())
         return false;
 
@@ -172,6 +173,7 @@ bool DatabaseManager::initDatabase()
     query.exec(QStringLiteral(
         "INSERT OR IGNORE INTO update_settings (id, last_prompt_time, ignored_version) VALUES (1, NULL, NULL)"));
     query.exec(QStringLiteral("INSERT OR IGNORE INTO current_user (id, user_id) VALUES (1, NULL)"));
+    m_usable = true;
     return true;
 }
 

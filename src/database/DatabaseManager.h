@@ -27,6 +27,9 @@ public:
     ~DatabaseManager() override;
 
     bool initDatabase();
+    // Whether the last initDatabase opened the file and set it up; false before it ran. When it is
+    // false the program runs on, but settings are not kept.
+    bool isUsable() const { return m_usable; }
 
     // How long a statement waits for a lock held by another process; set before initDatabase.
     void setBusyTimeout(int milliseconds) { m_busyTimeoutMs = milliseconds; }
@@ -117,4 +120,5 @@ private:
     QCache<qint64, QByteArray> m_imageCache;
     QSqlDatabase m_database;
     int m_busyTimeoutMs = -1;
+    bool m_usable = false;
 };

@@ -7,6 +7,7 @@
 #include "EqCurveUtils.h"
 #include "Monitor/DeviceMonitorThread.h"
 #include "PopupPlacement.h"
+#include "StoreNotice.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -37,6 +38,9 @@ void MainWindow::showEvent(QShowEvent *event)
     m_is_first_show = false;
     m_window_maximized = isMaximized();
     m_window_geometry = saveGeometry();
+    // Once the window is on screen: settings chosen in this run will not be kept.
+    if (!DatabaseManager::instance()->isUsable())
+        QTimer::singleShot(0, this, [this] { alert(StoreNotice::title(), StoreNotice::text()); });
 }
 
 void MainWindow::moveEvent(QMoveEvent *event)

@@ -8,6 +8,7 @@
 #include "FeedbackForm.h"
 #include "Globals.h"
 #include "RoundedWidget.h"
+#include "StoreNotice.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
@@ -200,7 +201,8 @@ void SettingsPage::onLanguageClicked(QAbstractButton *button)
     const int id = m_buttongroup_language->id(button);
     GLOB_CurrLanguage = id;
     // Takes effect at the next start.
-    DatabaseManager::instance()->setCurrentLanguage(AppStartup::languageCodes().value(id));
+    if (!DatabaseManager::instance()->setCurrentLanguage(AppStartup::languageCodes().value(id)))
+        StoreNotice::settingNotSaved(m_shell);
 }
 
 void SettingsPage::buildThemes(QVBoxLayout *content)

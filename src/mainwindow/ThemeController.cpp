@@ -6,6 +6,7 @@
 #include "FeatureArea.h"
 #include "Globals.h"
 #include "SoundEffectPort.h"
+#include "StoreNotice.h"
 #include "UiHooks.h"
 
 #include <QDebug>
@@ -91,15 +92,25 @@ void ThemeController::switchTheme(int target)
     }
     if (target == 2 && (stored == 2 || (stored == 1 && systemDark) || (stored == 0 && !systemDark))) {
         // Following the system changes nothing on screen when the stored theme is the system's.
-        if (stored != 2)
-            db->setCurrentTheme(2);
+        if (stored != 2 && !db->setCurrentTheme(2)) {
+            StoreNotice::settingNotSaved(m_shell);
+            return;
+        }
         m_shell.toast(tr("当前已经跟随系统主题"), 1000, Toast::Success);
         return;
     }
     m_shell.toast(tr("主题应用中..."), 5000, Toast::Loading);
-    db->setCurrentTheme(target);
-    if (m_window)
-        QTimer::singleShot(0, m_window, [this, target] { applyThemeStyleSheet(target); });
+    const bool saved = db->setCurrentTheme(target);
+    if (m_window) {
+        QTimer::singleShot(0, m_window, [this, target, saved] {
+            applyThemeStyleSheet(target);
+            // After the sheet's own toast, which would hide it.
+            if (!saved)
+                StoreNotice::settingNotSaved(m_shell);
+        });
+    } else if (!saved) {
+        StoreNotice::settingNotSaved(m_shell);
+    }
 
     const int theme = target == 2 ? (systemDark ? 1 : 0) : target;
     m_shell.soundEffect().applyThemeIcons(theme);

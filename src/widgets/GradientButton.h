@@ -20,7 +20,7 @@ class GradientButton : public QPushButton
     Q_PROPERTY(DrawDirection drawDirection READ drawDirection WRITE setDrawDirection NOTIFY drawDirectionChanged)
 
 public:
-    enum DrawDirection { LeftTopToRightBottom = 0, RightTopToLeftBottom = 1, TopToBottom = 2, LeftToRight = 3 };
+    enum DrawDirection : int { LeftTopToRightBottom = 0, RightTopToLeftBottom = 1, TopToBottom = 2, LeftToRight = 3 };
     Q_ENUM(DrawDirection)
 
     GradientButton(const QIcon &icon, const QIcon &checkedIcon, QWidget *parent = nullptr);

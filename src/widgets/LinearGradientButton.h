@@ -28,7 +28,7 @@ class LinearGradientButton : public QPushButton
     Q_PROPERTY(DrawDirection drawDirection READ drawDirection WRITE setDrawDirection NOTIFY drawDirectionChanged)
 
 public:
-    enum DrawDirection { LeftTopToRightBottom = 0, RightTopToLeftBottom = 1, TopToBottom = 2, LeftToRight = 3 };
+    enum DrawDirection : int { LeftTopToRightBottom = 0, RightTopToLeftBottom = 1, TopToBottom = 2, LeftToRight = 3 };
     Q_ENUM(DrawDirection)
 
     explicit LinearGradientButton(QWidget *parent = nullptr);

@@ -16,7 +16,7 @@ class NavItem : public QPushButton
     Q_PROPERTY(DrawDirection drawDirection READ drawDirection WRITE setDrawDirection NOTIFY drawDirectionChanged)
 
 public:
-    enum DrawDirection { LeftTopToRightBottom = 0, RightTopToLeftBottom = 1, TopToBottom = 2, LeftToRight = 3 };
+    enum DrawDirection : int { LeftTopToRightBottom = 0, RightTopToLeftBottom = 1, TopToBottom = 2, LeftToRight = 3 };
     Q_ENUM(DrawDirection)
 
     NavItem(const QIcon &normalIcon, const QIcon &hoverIcon, const QIcon &selectedIcon, const QString &text, bool large,

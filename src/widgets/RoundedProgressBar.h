@@ -40,7 +40,7 @@ class RoundedProgressBar : public QProgressBar
                    borderGradientColor1Changed)
 
 public:
-    enum DrawDirection { LeftTopToRightBottom = 0, RightTopToLeftBottom = 1, TopToBottom = 2, LeftToRight = 3 };
+    enum DrawDirection : int { LeftTopToRightBottom = 0, RightTopToLeftBottom = 1, TopToBottom = 2, LeftToRight = 3 };
     Q_ENUM(DrawDirection)
 
     explicit RoundedProgressBar(QWidget *parent = nullptr);

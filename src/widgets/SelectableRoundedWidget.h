@@ -21,7 +21,7 @@ class SelectableRoundedWidget : public QWidget
     Q_PROPERTY(bool selected READ isSelected)
 
 public:
-    enum DrawDirection { LeftTopToRightBottom = 0, RightTopToLeftBottom = 1, TopToBottom = 2, LeftToRight = 3 };
+    enum DrawDirection : int { LeftTopToRightBottom = 0, RightTopToLeftBottom = 1, TopToBottom = 2, LeftToRight = 3 };
     Q_ENUM(DrawDirection)
 
     SelectableRoundedWidget(bool shadow, const QColor &backgroundColor, double opacity, QWidget *parent = nullptr);

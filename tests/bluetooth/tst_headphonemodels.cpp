@@ -11,6 +11,7 @@
 
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using BluetoothTestRig::connectModel;
@@ -229,15 +230,85 @@ private slots:
         SimTavi earphone;
         TaviHeadphones tavi;
         QVERIFY(connectModel(tavi, earphone));
-        const QByteArray empty = QByteArray::fromHex("110000900000000000");
-        earphone.queueRawReply(empty);
-        earphone.queueRawReply(empty);
+        earphone.queueRawReply(QByteArray::fromHex("1100006a0000000000"));
+        earphone.queueRawReply(QByteArray::fromHex("110000900000000000"));
         int preset = -7;
         QCOMPARE(tavi.getPresetEQ(&preset), 0);
         QCOMPARE(preset, -7);
         int color = -7;
         QCOMPARE(tavi.getColor(&color), 0);
         QCOMPARE(color, 0);
+    }
+
+    // Only a reply with the request's header and command counts; anything else is no reply (1) and
+    // leaves the outputs as they were.
+    void repliesMustAnswerTheRequest_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("values");
+        const QByteArray volumePayload = QByteArray::fromHex("0901");
+        QTest::newRow("TAVI own reply") << "TAVI" << SimTavi::frame(0x95, volumePayload) << 0 << "9 1";
+        QTest::newRow("TAVI other header")
+            << "TAVI" << QByteArray::fromHex("220000950002000000") + volumePayload << 1 << "-7 -7";
+        QTest::newRow("TAVI reply to another command")
+            << "TAVI" << SimTavi::frame(0x90, QByteArray::fromHex("0701")) << 1 << "-7 -7";
+        QTest::newRow("TAVI noise") << "TAVI" << QByteArray::fromHex("07ff01953c5a00090111") << 1 << "-7 -7";
+        QTest::newRow("ZUND own reply") << "ZUND" << SimZundOlva::frame(0x03, QByteArray(1, '\2')) << 0 << "2";
+        QTest::newRow("ZUND reply to another command")
+            << "ZUND" << SimZundOlva::frame(0x28, QByteArray(1, '\1')) << 1 << "-7";
+        QTest::newRow("ZUND other header") << "ZUND" << QByteArray::fromHex("ffa2020302aa") << 1 << "-7";
+        QTest::newRow("BRIN own reply") << "BRIN" << SimBrin::frame(0x02, 0x10, "1.3.7") << 0 << "1.3.7";
+        QTest::newRow("BRIN reply from another group")
+            << "BRIN" << SimBrin::frame(0x0A, 0x10, "1.3.7") << 1 << "untouched";
+        QTest::newRow("BRIN other header")
+            << "BRIN" << QByteArray::fromHex("ff3e0005001d0210") + "1.3.7" << 1 << "untouched";
+    }
+
+    void repliesMustAnswerTheRequest()
+    {
+        QFETCH(QString, model);
+        QFETCH(QByteArray, reply);
+        QFETCH(int, result);
+        QFETCH(QString, values);
+        std::unique_ptr<SimEarphone> earphone;
+        std::unique_ptr<BTSerialPortComm> headphones;
+        std::function<int(QString *)> get;
+        if (model == "TAVI") {
+            earphone = std::make_unique<SimTavi>();
+            auto *tavi = new TaviHeadphones;
+            headphones.reset(tavi);
+            get = [tavi](QString *read) {
+                int level = -7, save = -7;
+                const int code = tavi->getVolume(&level, &save);
+                *read = QStringLiteral("%1 %2").arg(level).arg(save);
+                return code;
+            };
+        } else if (model == "ZUND") {
+            earphone = std::make_unique<SimZundOlva>(SimZundOlva::Zund);
+            auto *zund = new ZundHeadphones;
+            headphones.reset(zund);
+            get = [zund](QString *read) {
+                int color = -7;
+                const int code = zund->getColor(&color);
+                *read = QString::number(color);
+                return code;
+            };
+        } else {
+            earphone = std::make_unique<SimBrin>();
+            auto *brin = new BrinHeadphones;
+            headphones.reset(brin);
+            get = [brin](QString *read) {
+                *read = QStringLiteral("untouched");
+                return brin->getVersion(read);
+            };
+        }
+        QVERIFY(connectModel(*headphones, *earphone));
+        earphone->queueRawReply(reply);
+        QString read;
+        QCOMPARE(get(&read), result);
+        QCOMPARE(read, values);
     }
 
     void zundOlvaSharedCommands_data()

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -301,6 +302,68 @@ private slots:
             QVERIFY(stored.startsWith("\x89PNG"));
             QCOMPARE(store->byteArrayToPixmap(stored).toImage().pixelColor(10, 10), QColor(Qt::green));
         }
+    }
+
+    // A logout while a profile update waits for the cloud: what the update then receives changes nothing,
+    // and a second press of the update button meanwhile sends nothing more.
+    void logoutWhileTheProfileUpdateWaits_data()
+    {
+        QTest::addColumn<QString>("waitingPath"); // the request answered late; "*" ends a prefix
+        QTest::addColumn<int>("edits");
+        QTest::newRow("member record") << "/api/v1/members/info" << 0;
+        QTest::newRow("profile edit") << "/api/v1/members/edit-info" << 1;
+        QTest::newRow("avatar picture") << "/files/*" << 1;
+    }
+
+    void logoutWhileTheProfileUpdateWaits()
+    {
+        QFETCH(QString, waitingPath);
+        QFETCH(int, edits);
+        QVERIFY(logInThroughTheWindow(kPhone, QStringLiteral("pw-1")));
+        for (int key = 0; key < 4; ++key)
+            m_bars[key]->setItemText(m_bars[key]->itemCount() - 1, QStringLiteral("Ann"));
+        m_cloud.clearRequests();
+        m_cloud.setFault(waitingPath, { 300, 0, false, false, 0 });
+        const QString prefix = waitingPath.endsWith('*') ? waitingPath.chopped(1) : waitingPath;
+        const auto waiting = [&] {
+            int count = 0;
+            for (const FakeCloudRequest &request : m_cloud.requests())
+                count += waitingPath.endsWith('*') ? request.path.startsWith(prefix) : request.path == prefix;
+            return count;
+        };
+        account().setDialogRunner([&](QDialog *dialog) {
+            auto *profile = qobject_cast<UserInfoDialog *>(dialog);
+            if (!profile)
+                return 0;
+            profile->findChild<QLineEdit *>(QStringLiteral("lineedit_username"))->setText(QStringLiteral("Bea"));
+            auto *update = profile->findChild<QPushButton *>(QStringLiteral("btn_update_info"));
+            // Runs in the update's wait, once the late request has reached the cloud.
+            QTimer whileWaiting;
+            whileWaiting.setInterval(1);
+            connect(&whileWaiting, &QTimer::timeout, profile, [&] {
+                if (waiting() == 0)
+                    return;
+                whileWaiting.stop();
+                update->click();
+                profile->findChild<QPushButton *>(QStringLiteral("btn_logout"))->click();
+            });
+            whileWaiting.start();
+            update->click();
+            return profile->result();
+        });
+        m_pages->onUserItemClicked(m_bars.at(1));
+
+        QCOMPARE(waiting(), 1);
+        QCOMPARE(m_cloud.requests(QStringLiteral("/api/v1/members/edit-info")).size(), edits);
+        for (int key = 0; key < 4; ++key)
+            QCOMPARE(accountItemText(key), QStringLiteral("个人"));
+        QCOMPARE(m_shell->lastToast(), QStringLiteral("退出登录成功"));
+        for (const FakeAppShell::ToastRecord &toast : m_shell->toasts)
+            QVERIFY(toast.text != QStringLiteral("信息更新成功"));
+        QVERIFY(!GLOB_IsLogged);
+        QCOMPARE(GLOB_CurrUserInfo.userId, QStringLiteral("-1"));
+        QCOMPARE(DatabaseManager::instance()->getUserInfoByPhone(kPhone).userId, QStringLiteral("-1"));
+        QCOMPARE(DatabaseManager::instance()->getCurrentUser().userId, QStringLiteral("-1"));
     }
 
     void logoutDropsTheTacticalReserve_data()

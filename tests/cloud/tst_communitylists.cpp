@@ -254,11 +254,12 @@ private slots:
         QCOMPARE(first.value(QStringLiteral("searchValue")).toString(), QStringLiteral("预设"));
         QCOMPARE(first.value(QStringLiteral("currentIndex")).toInt(), currentIndex);
         QCOMPARE(first.value(QStringLiteral("sortType")).toInt(), sortType);
-        // A page change sends the field's text untrimmed.
+        // A page change sends what the first page was searched with, not what the field holds by now.
+        m_pages->communityLists().search(QStringLiteral("  "));
         view.pager()->setCurrentPage(2);
         QVERIFY(TestHelpers::waitUntil([&] { return cardsOn(view.stack()->widget(1)) == 1; }));
         QCOMPARE(requests("searchEqList").last().json().value(QStringLiteral("searchValue")).toString(),
-                 QStringLiteral(" 预设 "));
+                 QStringLiteral("预设"));
     }
 
     void lateSearchResultsGiveWayToAnotherGroup()

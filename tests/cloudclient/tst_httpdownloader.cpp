@@ -116,25 +116,43 @@ private slots:
 
     void failureKeepsTheOlderFile_data()
     {
+        QTest::addColumn<QString>("path");
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("close");
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<int>("gapMs");
         QTest::addColumn<bool>("olderFile");
-        QTest::newRow("404, no file before") << 404 << false << false;
-        QTest::newRow("404, older file") << 404 << false << true;
-        QTest::newRow("connection closed, older file") << 0 << true << true;
+        const QString file = QStringLiteral("/firmware/fw.bin");
+        const QString moved = QStringLiteral("/firmware/moved.bin");
+        const int stall = 60000;
+        QTest::newRow("404, no file before") << file << 404 << false << 0 << 0 << false;
+        QTest::newRow("404, older file") << file << 404 << false << 0 << 0 << true;
+        QTest::newRow("connection closed, older file") << file << 0 << true << 0 << 0 << true;
+        // Redirects are not followed; the answer with its page is not the file.
+        QTest::newRow("302, no file before") << moved << 0 << false << 0 << 0 << false;
+        QTest::newRow("302, older file") << moved << 0 << false << 0 << 0 << true;
+        QTest::newRow("no answer") << file << 0 << false << stall << 0 << true;
+        QTest::newRow("body stops") << file << 0 << false << 0 << stall << true;
     }
 
     // One error report; no temporary file left; an earlier download of that name survives.
     void failureKeepsTheOlderFile()
     {
+        QFETCH(QString, path);
         QFETCH(int, status);
         QFETCH(bool, close);
+        QFETCH(int, delayMs);
+        QFETCH(int, gapMs);
         QFETCH(bool, olderFile);
-        m_cloud.serveFile(QStringLiteral("/firmware/fw.bin"), payload(1000));
-        FakeCloud::Fault fault;
-        fault.status = status;
-        fault.closeConnection = close;
-        m_cloud.setFault(QStringLiteral("/firmware/fw.bin"), fault);
+        m_cloud.serveFile(QStringLiteral("/firmware/fw.bin"), payload(10000));
+        m_cloud.on("GET", QStringLiteral("/firmware/moved.bin"), [this](const FakeCloudRequest &) {
+            FakeCloudResponse response;
+            response.status = 302;
+            response.headers.append({ "Location", m_cloud.url("/firmware/fw.bin").toEncoded() });
+            response.body = "<html>Found</html>";
+            return response;
+        });
+        m_cloud.setFault(path, FakeCloud::Fault { delayMs, status, close, false, gapMs });
         QTemporaryDir dir;
         const QString target = dir.filePath("fw.bin");
         const QByteArray older("older good firmware");
@@ -142,14 +160,18 @@ private slots:
             QVERIFY(writeFile(target, older));
 
         HttpDownloader downloader;
+        downloader.setInactivityTimeout(300);
         Watch watch(downloader);
-        downloader.download(m_cloud.url("/firmware/fw.bin"), target);
+        downloader.download(m_cloud.url(path), target);
         QVERIFY(watch.waitForEnd());
         QVERIFY(!m_cloud.requests().isEmpty());
+        for (const FakeCloudRequest &request : m_cloud.requests())
+            QCOMPARE(request.path, path);
         QCOMPARE(watch.finished.count(), 0);
         QCOMPARE(watch.errors.count(), 1);
         QVERIFY(!watch.errors.at(0).at(0).toString().isEmpty());
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), olderFile ? QStringList { "fw.bin" } : QStringList());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 olderFile ? QStringList { "fw.bin" } : QStringList());
         if (olderFile)
             QCOMPARE(readFile(target), older);
     }

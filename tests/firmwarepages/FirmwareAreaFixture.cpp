@@ -72,7 +72,6 @@ FirmwareAreaFixture::FirmwareAreaFixture()
 
     area = std::make_unique<FirmwarePages>(shell);
     page = static_cast<FirmwareUpgradePage *>(area->createFirmwareUpgradePage());
-    FirmwareTimings timings;
     timings.loaderPauseMs = 0;
     timings.successPauseMs = 0;
     timings.offerPauseMs = 0;

@@ -67,6 +67,7 @@ public:
     FakeDevicePages devicePages;
     std::unique_ptr<FirmwarePages> area;
     FirmwareUpgradePage *page = nullptr;
+    FirmwareTimings timings; // as given to the area; a test changes them and sets them again
 
 private:
     void openDevice(int family, quint16 vendorId, quint16 productId, int interfaceNumber, const QString &model);

@@ -235,11 +235,13 @@ private slots:
     void badDownloadsLeaveEarlierFiles_data()
     {
         QTest::addColumn<QString>("fileName");
-        QTest::addColumn<QString>("fault"); // "md5", "404", "close" or empty
+        QTest::addColumn<QString>("fault"); // "md5", "404", "302", "close", "stall" or empty
         QTest::addColumn<bool>("damagedToast");
         QTest::newRow("MD5 mismatch") << "dac.bin" << "md5" << true;
         QTest::newRow("missing file") << "dac.bin" << "404" << false;
         QTest::newRow("connection dropped") << "dac.bin" << "close" << false;
+        QTest::newRow("redirect") << "dac.bin" << "302" << false;
+        QTest::newRow("server stalls") << "dac.bin" << "stall" << false;
         QTest::newRow("control character") << "a\tb.bin" << "" << true;
         QTest::newRow("backslash") << "a\\b.bin" << "" << true;
         QTest::newRow("dot dot") << ".." << "" << true;
@@ -269,8 +271,15 @@ private slots:
         f.firmwareCloud->setVersion("RUZ DAC", record);
         if (fault == "404")
             f.cloud.setFault("/files/*", { 0, 404, false, false, 0 });
+        if (fault == "302")
+            f.cloud.setFault("/files/*", { 0, 302, false, false, 0 });
         if (fault == "close")
             f.cloud.setFault("/files/*", { 0, 0, true, false, 0 });
+        if (fault == "stall") {
+            f.cloud.setFault("/files/*", { 60000, 0, false, false, 0 });
+            f.timings.downloadInactivityMs = 300;
+            f.area->setTimings(f.timings);
+        }
 
         QVERIFY(pressAndWaitForButton(f));
         QCOMPARE(f.shell.lastToast() == QStringLiteral("文件已损坏！"), damagedToast);

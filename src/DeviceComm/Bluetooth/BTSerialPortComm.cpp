@@ -266,8 +266,15 @@ int BTSerialPortComm::runQuery(const QByteArray &frame, QByteArray *reply)
     if (!isOpen())
         return -1;
     const int code = syncTransfer(frame, reply, GLOB_CommandTimeoutMs);
-    if (code == TransferDone && reply->isEmpty()) {
+    if (code != TransferDone)
+        return code;
+    if (reply->isEmpty()) {
         qWarning().noquote() << "command" << frame.toHex(' ') << "got no reply";
+        return TransferNoReply;
+    }
+    if (m_replyMatcher && !m_replyMatcher(frame, *reply)) {
+        qWarning().noquote() << "command" << frame.toHex(' ')
+                             << "got a reply that does not answer it:" << reply->toHex(' ');
         return TransferNoReply;
     }
     return code;

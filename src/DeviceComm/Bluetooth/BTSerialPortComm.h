@@ -25,6 +25,8 @@ public:
     // The total length of a reply as its header announces it: 0 while the header is incomplete,
     // -1 when the bytes do not start like a reply of the model's frame family.
     using ReplyLengthReader = int (*)(const QByteArray &reply);
+    // Whether a reply answers the request: the header and command the model's frame family gives.
+    using ReplyMatcher = bool (*)(const QByteArray &request, const QByteArray &reply);
 
     // Results of syncTransfer.
     enum TransferResult {
@@ -56,6 +58,7 @@ public:
 
     void setProbeFrameBuilder(ProbeFrameBuilder builder) { m_probeFrameBuilder = builder; }
     void setReplyLengthReader(ReplyLengthReader reader) { m_replyLengthReader = reader; }
+    void setReplyMatcher(ReplyMatcher matcher) { m_replyMatcher = matcher; }
     // Where the Bluetooth ports are looked up; the system's source by default.
     void setPortSource(std::shared_ptr<const BluetoothPortSource> source);
 
@@ -71,8 +74,10 @@ protected:
 
     // A model command whose reply is not looked at: -1 when the port is closed, else the exchange's code.
     int sendCommand(const QByteArray &frame);
-    // A model command that reads values: as sendCommand, but an exchange that brought no byte gives 1
-    // (no reply) instead of zeros. The reply is decoded on 0 when it holds at least minimumReply bytes.
+    // A model command that reads values: as sendCommand, but an exchange that brought no byte, or bytes
+    // that do not answer the request (another header, another command's reply, noise), gives 1 (no
+    // reply) instead of values read from them. The reply is decoded on 0 when it holds at least
+    // minimumReply bytes.
     template<typename Decode> int queryCommand(const QByteArray &frame, int minimumReply, Decode decode)
     {
         QByteArray reply;
@@ -92,6 +97,7 @@ private:
     QString m_portName;
     ProbeFrameBuilder m_probeFrameBuilder = nullptr;
     ReplyLengthReader m_replyLengthReader = nullptr;
+    ReplyMatcher m_replyMatcher = nullptr;
     QSerialPort *m_serialPort = nullptr;
     QSerialPortInfo m_portInfo;
     std::unique_ptr<BluetoothPortFinder> m_portFinder;

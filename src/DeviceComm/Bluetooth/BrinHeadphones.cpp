@@ -38,6 +38,7 @@ BrinHeadphones::BrinHeadphones(QObject *parent)
 {
     setProbeFrameBuilder(&BrinHeadphones::probeFrame);
     setReplyLengthReader(&HeadphoneFrame::brinReplyLength);
+    setReplyMatcher(&HeadphoneFrame::brinAnswers);
 }
 
 QByteArray BrinHeadphones::probeFrame()

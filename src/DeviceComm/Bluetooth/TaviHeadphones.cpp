@@ -59,6 +59,7 @@ TaviHeadphones::TaviHeadphones(QObject *parent)
 {
     setProbeFrameBuilder(&TaviHeadphones::probeFrame);
     setReplyLengthReader(&HeadphoneFrame::taviReplyLength);
+    setReplyMatcher(&HeadphoneFrame::taviAnswers);
 }
 
 QByteArray TaviHeadphones::probeFrame()

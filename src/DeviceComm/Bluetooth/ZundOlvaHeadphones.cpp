@@ -29,6 +29,7 @@ ZundOlvaHeadphones::ZundOlvaHeadphones(QObject *parent)
 {
     setProbeFrameBuilder(&ZundOlvaHeadphones::probeFrame);
     setReplyLengthReader(&HeadphoneFrame::zundOlvaReplyLength);
+    setReplyMatcher(&HeadphoneFrame::zundOlvaAnswers);
 }
 
 QByteArray ZundOlvaHeadphones::probeFrame()

@@ -11,4 +11,5 @@ struct FirmwareTimings
     int otaReplyTimeoutMs = 5000;
     int otaSettleMs = 150;
     int dfuPollMs = 200;
+    int downloadInactivityMs = 30000; // the file server sent nothing this long: the download fails
 };

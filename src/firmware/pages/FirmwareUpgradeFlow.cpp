@@ -282,6 +282,7 @@ void FirmwareUpgradeFlow::startDownload(const Offer &offer)
     if (m_downloader)
         m_downloader->deleteLater();
     auto *downloader = new HttpDownloader(this);
+    downloader->setInactivityTimeout(m_timings.downloadInactivityMs);
     m_downloader = downloader;
     m_page->progressBar()->setValue(0);
     m_page->modeList()->setEnabled(false);

@@ -2480,6 +2480,17 @@ The Q range is %3~%4, with one decimal place. The smaller the Q, the wider the c
     </message>
 </context>
 <context>
+    <name>StoreNotice</name>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>本地数据无法读写，设置将不会保存</source>
+        <translation>Local data cannot be read or written; settings will not be saved</translation>
+    </message>
+</context>
+<context>
     <name>SubmitDialog</name>
     <message>
         <source>取消</source>

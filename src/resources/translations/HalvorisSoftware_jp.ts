@@ -2480,6 +2480,17 @@ Q値の設定範囲は%3~%4で、小数点以下は1桁までです。Q値が小
     </message>
 </context>
 <context>
+    <name>StoreNotice</name>
+    <message>
+        <source>提示</source>
+        <translation>お知らせ</translation>
+    </message>
+    <message>
+        <source>本地数据无法读写，设置将不会保存</source>
+        <translation>ローカルデータを読み書きできません。設定は保存されません</translation>
+    </message>
+</context>
+<context>
     <name>SubmitDialog</name>
     <message>
         <source>取消</source>

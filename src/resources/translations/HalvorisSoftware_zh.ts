@@ -2464,6 +2464,17 @@ Q值设置范围为%3~%4，小数部分仅保留一位。Q值越小，曲线越�
     </message>
 </context>
 <context>
+    <name>StoreNotice</name>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本地数据无法读写，设置将不会保存</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SubmitDialog</name>
     <message>
         <source>取消</source>

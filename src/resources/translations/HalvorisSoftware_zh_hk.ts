@@ -2480,6 +2480,17 @@ Q值設定範圍為%3~%4，小數部分僅保留一位。Q值越小，曲線越�
     </message>
 </context>
 <context>
+    <name>StoreNotice</name>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>本地数据无法读写，设置将不会保存</source>
+        <translation>本地數據無法讀寫，設定將不會保存</translation>
+    </message>
+</context>
+<context>
     <name>SubmitDialog</name>
     <message>
         <source>取消</source>
