@@ -38,7 +38,11 @@ endfunction()
 
 # halvoris_add_test_suite(<name> SOURCES file... [LIBS lib...])
 # One Qt Test executable per area; every test class in it registers itself with HALVORIS_TEST_CLASS.
+# Nothing when the suites are off (a benchmark build still builds the rigs that hold suites of their own).
 function(halvoris_add_test_suite name)
+  if(NOT HALVORIS_BUILD_TESTS)
+    return()
+  endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE halvoris_testsupport ${ARG_LIBS})
