@@ -36,16 +36,32 @@ function(halvoris_add_library target)
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# halvoris_add_test_suite(<name> SOURCES file... [LIBS lib...])
+# halvoris_add_test_suite(<name> SOURCES file... [LIBS lib...] [SHARDS n])
 # One Qt Test executable per area; every test class in it registers itself with HALVORIS_TEST_CLASS.
+# With SHARDS, CTest runs the classes in n processes (<name>_1of<n> ...), so that a long suite does not hold
+# up a parallel run.
+# Nothing when the suites are off (a benchmark build still builds the rigs that hold suites of their own).
 function(halvoris_add_test_suite name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT HALVORIS_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE halvoris_testsupport ${ARG_LIBS})
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
+  if(ARG_SHARDS AND ARG_SHARDS GREATER 1)
+    set(tests)
+    foreach(shard RANGE 1 ${ARG_SHARDS})
+      add_test(NAME ${name}_${shard}of${ARG_SHARDS} COMMAND ${name} -shard ${shard}/${ARG_SHARDS})
+      list(APPEND tests ${name}_${shard}of${ARG_SHARDS})
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set(tests ${name})
+  endif()
+  set_tests_properties(${tests} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HALVORIS_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
     TIMEOUT ${HALVORIS_TEST_TIMEOUT})
+  set(${name}_TESTS ${tests} PARENT_SCOPE)
 endfunction()
 
 # halvoris_test_local_cloud(<test>...)

@@ -15,6 +15,8 @@
 
 namespace {
 
+int timeoutCapMs = 0;
+
 const QByteArray GLOB_AuthorizationHeader = QByteArrayLiteral("Authorization");
 
 QByteArray jsonBody(const QJsonObject &json)
@@ -90,6 +92,16 @@ HttpMgr::HttpMgr()
 
 HttpMgr::~HttpMgr() = default;
 
+void HttpMgr::setTimeoutCapMs(int ms)
+{
+    timeoutCapMs = ms;
+}
+
+int HttpMgr::effectiveTimeoutMs(int timeoutMs)
+{
+    return timeoutCapMs > 0 ? qMin(timeoutMs, timeoutCapMs) : timeoutMs;
+}
+
 QString HttpMgr::encodeUrlValue(const QString &value)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
@@ -100,7 +112,7 @@ void HttpMgr::watchReply(QNetworkReply *reply, int timeoutMs, const char *timeou
 {
     auto *timer = new QTimer;
     timer->setSingleShot(true);
-    timer->setInterval(timeoutMs);
+    timer->setInterval(effectiveTimeoutMs(timeoutMs));
     auto done = std::make_shared<bool>(false);
 
     connect(
@@ -299,7 +311,7 @@ bool HttpMgr::waitForReply(QNetworkReply *reply, int timeoutMs)
         loop.quit();
     });
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    timer.start(timeoutMs);
+    timer.start(effectiveTimeoutMs(timeoutMs));
     if (!reply->isFinished())
         loop.exec();
     return !timedOut;

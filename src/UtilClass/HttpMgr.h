@@ -68,6 +68,10 @@ public:
     // in a query string and as one path segment ("+", "&", "#", "/" included).
     static QString encodeUrlValue(const QString &value);
 
+    // Every exchange waits at most ms (0: each waits its own time-out); lets tests reach a time-out
+    // without waiting out the real one.
+    static void setTimeoutCapMs(int ms);
+
     void asyncHttpGetFile(const QString &url, RawCallback callback, int timeoutMs);
     void asyncHttpGetReqWithAuth(const QUrl &url, RawCallback callback, const QString &token,
                                  const QMap<QString, QString> &headers, int timeoutMs);
@@ -132,6 +136,8 @@ private:
     QNetworkReply *sendJson(QNetworkRequest request, const QJsonObject &json, bool usePut);
     // The form-data body ending in the file part, or null (logged) when the file does not open.
     static QHttpMultiPart *multipartWithFile(const QString &filePath, const QList<QHttpPart> &leadingParts = {});
+    // The time-out an exchange waits: its own, or the cap when that is shorter.
+    static int effectiveTimeoutMs(int timeoutMs);
 
     QNetworkAccessManager *m_manager;
 };

@@ -224,14 +224,16 @@ void AppStartup::applyTheme(const QString &sheetDir)
     const QString sheet = sheetDir
         + (theme != 0 ? QStringLiteral("stylesheet-normal-black.qss") : QStringLiteral("stylesheet-normal-white.qss"));
     const QString previous = db->getCurrentQssPath();
-    loadGlobalStyle(sheet);
     // Only a product's sheet comes back, and in the current theme: the other theme's normal sheet would
-    // undo the theme when the system theme changed since the last run.
+    // undo the theme when the system theme changed since the last run. A sheet replaces the one before it
+    // whole, so the theme's sheet is applied only when no product sheet takes its place.
+    bool productApplied = false;
     if (ProductLook::isProductSheet(previous)) {
         const QString product = sheetDir + QFileInfo(ProductLook::sheetInTheme(previous, theme)).fileName();
-        if (product != sheet)
-            loadGlobalStyle(product);
+        productApplied = product != sheet && loadGlobalStyle(product) == 0;
     }
+    if (!productApplied)
+        loadGlobalStyle(sheet);
     qDebug().noquote() << QStringLiteral("loadGlobalStyle(%1) use time").arg(sheet) << clock.elapsed();
 }
 
@@ -319,11 +321,11 @@ int AppStartup::run(int argc, char *argv[])
         QObject::connect(GLOB_SingleInstanceServer, &QLocalServer::newConnection, &window, [&window] {
             AppStartup::onSingleInstanceConnection(GLOB_SingleInstanceServer, [&window] { window.showPanel(); });
         });
+        // The sheet goes on before the window is first shown, so that the first frame is drawn once, with it.
+        applyTheme();
         window.show();
         qDebug().noquote() << kSeparator;
         qDebug() << "MainWindow show use time" << showClock.elapsed();
-
-        applyTheme();
 
         qDebug() << "currentLang:" << language.code;
         qDebug() << "Length:" << language.code.length();

@@ -3,6 +3,7 @@
 #include "CloudListContext.h"
 #include "FakeCloud.h"
 #include "Globals.h"
+#include "HttpMgr.h"
 
 #include <QApplication>
 #include <QFile>
@@ -49,6 +50,16 @@ bool startListCloud(FakeCloud &cloud)
     CloudListContext::setStorageBase(GLOB_FileBaseUrl);
     GLOB_DevicePixelRatio = 1.0;
     return true;
+}
+
+TimeoutCap::TimeoutCap(int ms)
+{
+    HttpMgr::setTimeoutCapMs(ms);
+}
+
+TimeoutCap::~TimeoutCap()
+{
+    HttpMgr::setTimeoutCapMs(0);
 }
 
 LogCapture::LogCapture()

@@ -19,6 +19,17 @@ bool useSheet(const QString &sheet);
 // Starts the cloud and points the API, the file base and the cards' storage base at it.
 bool startListCloud(FakeCloud &cloud);
 
+// Every cloud exchange waits at most ms while it lives, so a case reaches a time-out without waiting out the
+// real one. A fault's delay well past ms makes the reply late.
+class TimeoutCap
+{
+public:
+    explicit TimeoutCap(int ms);
+    ~TimeoutCap();
+    TimeoutCap(const TimeoutCap &) = delete;
+    TimeoutCap &operator=(const TimeoutCap &) = delete;
+};
+
 // Records the log while it lives (one at a time).
 class LogCapture
 {

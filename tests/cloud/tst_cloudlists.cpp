@@ -601,7 +601,7 @@ private slots:
         QTest::newRow("500") << 500 << false << false << 0;
         QTest::newRow("cut body") << 0 << true << false << 0;
         QTest::newRow("closed") << 0 << false << true << 0;
-        QTest::newRow("after the time-out") << 0 << false << false << 15500;
+        QTest::newRow("after the time-out") << 0 << false << false << 900;
     }
 
     void failedOfficialRepliesChangeNothing()
@@ -617,6 +617,8 @@ private slots:
         QVERIFY(TestHelpers::waitUntil([&] { return list.stack()->count() == 2; }));
         QWidget *shown = list.stack()->widget(0);
         const int itemsBefore = m_pages->items().value(0).size();
+        // The late replies come well after the time-out.
+        CloudTestSupport::TimeoutCap cap(delayMs ? 300 : 0);
         FakeCloud::Fault fault;
         fault.status = status;
         fault.malformedBody = cut;
@@ -628,7 +630,7 @@ private slots:
         list.pager()->setCurrentPage(2);
         QVERIFY(TestHelpers::waitUntil([&] { return listRequests().size() == 2; }));
         // Wait out the failure of both requests.
-        QTest::qWait(delayMs ? 16000 : 300);
+        QTest::qWait(delayMs + 300);
         QCOMPARE(list.stack()->count(), 2);
         QCOMPARE(list.stack()->widget(0), shown);
         QCOMPARE(m_pages->items().value(0).size(), itemsBefore);

@@ -297,8 +297,9 @@ private slots:
         QCOMPARE(m_shell->lastToast(), QStringLiteral("取消音效收藏成功"));
         QVERIFY(m_service->preset(id).likedBy.isEmpty());
 
+        CloudTestSupport::TimeoutCap cap(300);
         FakeCloud::Fault late;
-        late.delayMs = 2500;
+        late.delayMs = 1000;
         m_cloud.setFault(QStringLiteral("/api/v1/eqManage/setCntById"), late);
         m_pages->cardActions().onFavoriteToggleClicked(1, 0);
         QCOMPARE(m_shell->lastToast(), QStringLiteral("执行失败,error:JSON解析错误"));

@@ -495,7 +495,7 @@ private slots:
         QTest::newRow("member 500") << "v1/members/info" << 500 << false << false << 0 << member;
         QTest::newRow("member cut body") << "v1/members/info" << 0 << true << false << 0 << member;
         QTest::newRow("member closed") << "v1/members/info" << 0 << false << true << 0 << member;
-        QTest::newRow("member past its time-out") << "v1/members/info" << 0 << false << false << 10500 << member;
+        QTest::newRow("member past its time-out") << "v1/members/info" << 0 << false << false << 1500 << member;
     }
 
     void faultsLeaveNoLogin()
@@ -506,6 +506,7 @@ private slots:
         QFETCH(bool, close);
         QFETCH(int, delayMs);
         QFETCH(QString, toast);
+        CloudTestSupport::TimeoutCap cap(delayMs ? 500 : 0);
         FakeCloud::Fault fault;
         fault.delayMs = delayMs;
         fault.status = status;
@@ -587,9 +588,10 @@ private slots:
         QString code = requestCode("btn_forget_dialog_get_code", kPhone);
         if (kind == 1)
             code = QStringLiteral("000000") == code ? QStringLiteral("111111") : QStringLiteral("000000");
+        CloudTestSupport::TimeoutCap cap(kind == 3 ? 500 : 0);
         FakeCloud::Fault fault;
         fault.malformedBody = kind == 2;
-        fault.delayMs = kind == 3 ? 11000 : 0;
+        fault.delayMs = kind == 3 ? 1500 : 0;
         m_cloud.setFault(QStringLiteral("/api/v1/members/forget"), fault);
         edit("forget_passwd_vcode_edit")->setText(code);
         edit("forget_passwd_pwd_edit")->setText(QStringLiteral("pw-new"));

@@ -19,6 +19,8 @@
 namespace {
 
 const QString kAddress = QStringLiteral("11:22:33:44:55:66");
+// A silent dongle fails after this instead of the families' own time-outs of a second and more.
+constexpr int kSilentDongleTimeoutMs = 200;
 
 bool connectModel(BTSerialPortComm &model, SimEarphone &earphone)
 {
@@ -95,6 +97,7 @@ std::shared_ptr<SimRegisterDongle> SoundEffectRig::connectRegisterDongle(const Q
     m_register = std::make_shared<SimRegisterDongle>(productId, 2);
     SimHidBus::instance().plug(m_register);
     m_gerva.reset(new GervaHid);
+    m_gerva->setMaxTimeout(kSilentDongleTimeoutMs);
     if (m_gerva->openHidDevice(0x31B2, productId, 2) != 0)
         return nullptr;
     setRecord(DeviceFamily::RegisterDongle, 0x31B2, productId, model, 5);
@@ -107,6 +110,7 @@ std::shared_ptr<SimDspDongle> SoundEffectRig::connectDspDongle(quint16 productId
     m_dsp = std::make_shared<SimDspDongle>(productId, 3);
     SimHidBus::instance().plug(m_dsp);
     m_wendmoor.reset(new Wendmoor2Hid);
+    m_wendmoor->setMaxTimeout(kSilentDongleTimeoutMs);
     if (m_wendmoor->openHidDevice(0x3302, productId, 3) != 0)
         return nullptr;
     setRecord(DeviceFamily::DspDongle, 0x3302, productId, QStringLiteral("WENDMOOR II"), bandCount);
