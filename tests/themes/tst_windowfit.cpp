@@ -194,6 +194,35 @@ void report(const QStringList &faults)
              qPrintable(QStringLiteral("%1 faults, the first: ").arg(faults.size()) + faults.value(0)));
 }
 
+// One row per interface language.
+void languageRows()
+{
+    QTest::addColumn<QString>("language");
+    for (const QString &code : AppStartup::languageCodes())
+        QTest::newRow(qPrintable(code)) << code;
+}
+
+// The database and a plugged dongle for the built windows, and the state they leave behind cleared.
+namespace WindowFitFixture {
+
+void setUp()
+{
+    QVERIFY(DatabaseManager::instance()->initDatabase());
+    PlaceholderTone::install();
+    SimHidBus::instance().reset();
+    SimHidBus::instance().plug(std::make_shared<SimDspDongle>(0x43D4, 3));
+}
+
+void tearDown()
+{
+    SimHidBus::instance().reset();
+    GLOB_CurrConnDeviceInfo = QSharedPointer<UsbDeviceInfo>();
+    qApp->setStyleSheet(QString());
+    delete DatabaseManager::instance();
+}
+
+} // namespace WindowFitFixture
+
 std::unique_ptr<MainWindow> makeWindow()
 {
     MainWindow::Options options;
@@ -217,21 +246,8 @@ class TestWindowFit : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(DatabaseManager::instance()->initDatabase());
-        PlaceholderTone::install();
-        SimHidBus::instance().reset();
-        SimHidBus::instance().plug(std::make_shared<SimDspDongle>(0x43D4, 3));
-    }
-
-    void cleanupTestCase()
-    {
-        SimHidBus::instance().reset();
-        GLOB_CurrConnDeviceInfo = QSharedPointer<UsbDeviceInfo>();
-        qApp->setStyleSheet(QString());
-        delete DatabaseManager::instance();
-    }
+    void initTestCase() { WindowFitFixture::setUp(); }
+    void cleanupTestCase() { WindowFitFixture::tearDown(); }
 
     // One table over every popup menu and drop-down selector of the window, in both themes.
     void everyMenuShowsEveryRow()
@@ -248,12 +264,68 @@ private slots:
         report(faults);
     }
 
-    void everyTextFits_data()
+    // A field's hint never reads as an entry: dimmer than typed text, in each theme and after a switch.
+    void placeholdersAreDimmerThanTypedText()
     {
-        QTest::addColumn<QString>("language");
-        for (const QString &code : AppStartup::languageCodes())
-            QTest::newRow(qPrintable(code)) << code;
+        QLineEdit edit;
+        edit.setPlaceholderText(QStringLiteral("请输入音效名称"));
+        edit.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&edit));
+        for (const char *theme : { "white", "black", "white" }) {
+            QCOMPARE(loadGlobalStyle(QStringLiteral(":/styles/stylesheet-normal-%1.qss").arg(QLatin1String(theme))), 0);
+            QCoreApplication::processEvents();
+            const QColor text = edit.palette().color(QPalette::Text);
+            const QColor hint = edit.palette().color(QPalette::PlaceholderText);
+            QVERIFY2(
+                hint.rgb() == text.rgb() && hint.alphaF() < 0.6 * text.alphaF(),
+                qPrintable(QStringLiteral("%1: %2 on %3")
+                               .arg(QLatin1String(theme), hint.name(QColor::HexArgb), text.name(QColor::HexArgb))));
+        }
     }
+
+    void everyDialogFitsAndIsPictured_data() { languageRows(); }
+
+    // The program's dialogs, and Qt's file dialog, under the real sheets: their texts fit in every language and
+    // theme, and their pictures (Chinese) show them as a user sees them.
+    void everyDialogFitsAndIsPictured()
+    {
+        QFETCH(QString, language);
+        const Language catalogue(language);
+        QStringList faults;
+        for (const char *theme : GLOB_Themes) {
+            QCOMPARE(loadGlobalStyle(QStringLiteral(":/styles/stylesheet-normal-%1.qss").arg(QLatin1String(theme))), 0);
+            for (const auto &made : makeDialogs(m_dir.path())) {
+                QWidget *dialog = made.second.get();
+                dialog->show();
+                QVERIFY(QTest::qWaitForWindowExposed(dialog));
+                for (const QString &fault : TextFit::faults(dialog))
+                    faults << QStringLiteral("%1 %2: %3").arg(QLatin1String(theme), made.first, fault);
+                if (language == QLatin1String("zh"))
+                    TestHelpers::saveLook(
+                        dialog,
+                        QStringLiteral("dialog_%1_%2")
+                            .arg(made.first, QLatin1String(qstrcmp(theme, "white") == 0 ? "light" : "dark")));
+            }
+        }
+        report(faults);
+    }
+
+private:
+    TestHelpers::ScopedWorkDir m_dir;
+};
+
+HALVORIS_TEST_CLASS(TestWindowFit)
+
+// Every page of the window built under each language, a class of its own so that it runs beside the others.
+class TestWindowTextFit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { WindowFitFixture::setUp(); }
+    void cleanupTestCase() { WindowFitFixture::tearDown(); }
+
+    void everyTextFits_data() { languageRows(); }
 
     // Every visible label and button text of every page and of the window's dialogs fits its contents, in both
     // themes, unless it is made to elide.
@@ -287,55 +359,9 @@ private slots:
         report(faults);
     }
 
-    // A field's hint never reads as an entry: dimmer than typed text, in each theme and after a switch.
-    void placeholdersAreDimmerThanTypedText()
-    {
-        QLineEdit edit;
-        edit.setPlaceholderText(QStringLiteral("请输入音效名称"));
-        edit.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&edit));
-        for (const char *theme : { "white", "black", "white" }) {
-            QCOMPARE(loadGlobalStyle(QStringLiteral(":/styles/stylesheet-normal-%1.qss").arg(QLatin1String(theme))), 0);
-            QCoreApplication::processEvents();
-            const QColor text = edit.palette().color(QPalette::Text);
-            const QColor hint = edit.palette().color(QPalette::PlaceholderText);
-            QVERIFY2(
-                hint.rgb() == text.rgb() && hint.alphaF() < 0.6 * text.alphaF(),
-                qPrintable(QStringLiteral("%1: %2 on %3")
-                               .arg(QLatin1String(theme), hint.name(QColor::HexArgb), text.name(QColor::HexArgb))));
-        }
-    }
-
-    void everyDialogFitsAndIsPictured_data() { everyTextFits_data(); }
-
-    // The program's dialogs, and Qt's file dialog, under the real sheets: their texts fit in every language and
-    // theme, and their pictures (Chinese) show them as a user sees them.
-    void everyDialogFitsAndIsPictured()
-    {
-        QFETCH(QString, language);
-        const Language catalogue(language);
-        QStringList faults;
-        for (const char *theme : GLOB_Themes) {
-            QCOMPARE(loadGlobalStyle(QStringLiteral(":/styles/stylesheet-normal-%1.qss").arg(QLatin1String(theme))), 0);
-            for (const auto &made : makeDialogs(m_dir.path())) {
-                QWidget *dialog = made.second.get();
-                dialog->show();
-                QVERIFY(QTest::qWaitForWindowExposed(dialog));
-                for (const QString &fault : TextFit::faults(dialog))
-                    faults << QStringLiteral("%1 %2: %3").arg(QLatin1String(theme), made.first, fault);
-                if (language == QLatin1String("zh"))
-                    TestHelpers::saveLook(
-                        dialog,
-                        QStringLiteral("dialog_%1_%2")
-                            .arg(made.first, QLatin1String(qstrcmp(theme, "white") == 0 ? "light" : "dark")));
-            }
-        }
-        report(faults);
-    }
-
 private:
     TestHelpers::ScopedWorkDir m_dir;
 };
 
-HALVORIS_TEST_CLASS(TestWindowFit)
+HALVORIS_TEST_CLASS(TestWindowTextFit)
 #include "tst_windowfit.moc"
