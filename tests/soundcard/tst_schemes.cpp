@@ -752,12 +752,14 @@ private slots:
         write(inFolder(QStringLiteral("Gig.ini")), QStringLiteral("Rehearsal"), other(), other(), ConfigSlot::A, 10);
         console().loadConfigSchemesFromDir();
         QWidget *column = page().m_vlayout_config_scheme_list->parentWidget()->window();
-        ThemeSheets::saveUnderBothThemes(column, QStringLiteral("soundcard_schemes"));
+        QVERIFY(ThemeSheets::saveInBothThemes(column, QStringLiteral("soundcard_schemes"), {},
+                                              QStringLiteral("normal-quarnel")));
 
         SchemeNameDialog dialog;
         dialog.setTitle(tr("重命名预设"));
         dialog.setSchemeName(QStringLiteral("Live at the club"));
-        ThemeSheets::saveUnderBothThemes(&dialog, QStringLiteral("soundcard_scheme_name_dialog"));
+        QVERIFY(ThemeSheets::saveInBothThemes(&dialog, QStringLiteral("soundcard_scheme_name_dialog"), {},
+                                              QStringLiteral("normal-quarnel")));
     }
 };
 

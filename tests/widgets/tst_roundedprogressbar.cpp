@@ -1,7 +1,7 @@
 #include "RoundedProgressBar.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
-#include "ThemeScope.h"
+#include "ThemeSheets.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -328,17 +328,12 @@ private slots:
 
     void looks()
     {
-        for (const char *theme : { "light", "dark" }) {
-            ThemeScope scope { QLatin1String(theme) };
-            QVERIFY(scope.isLoaded());
-            Bar bar;
-            bar.setObjectName(QStringLiteral("progressbar_upgrade"));
-            bar.resize(260, 24);
-            bar.setValue(42);
-            bar.show();
-            QVERIFY(bar.chunkGradientEnabled());
-            TestHelpers::saveLook(&bar, QStringLiteral("RoundedProgressBar_%1").arg(QLatin1String(theme)));
-        }
+        Bar bar;
+        bar.setObjectName(QStringLiteral("progressbar_upgrade"));
+        bar.resize(260, 24);
+        bar.setValue(42);
+        const auto gradient = [&bar](int) { QVERIFY(bar.chunkGradientEnabled()); };
+        QVERIFY(ThemeSheets::saveInBothThemes(&bar, QStringLiteral("RoundedProgressBar"), gradient));
     }
 };
 
