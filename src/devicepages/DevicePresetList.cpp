@@ -47,6 +47,9 @@ QRadioButton *DevicePresetList::addRow(int row, const QString &name)
     auto *radio = new QRadioButton(name);
     m_map_device_preset_radios.insert(row, radio);
     radio->setObjectName(QStringLiteral("device_page_rab_btn_%1").arg(row));
+    // The row takes the clicks and keys: a radio switched on by itself would show a preset nobody applied.
+    radio->setAttribute(Qt::WA_TransparentForMouseEvents);
+    radio->setFocusPolicy(Qt::NoFocus);
     m_buttongroup_device_preset->addButton(radio, row);
     m_list->addItem(item);
     m_list->setItemWidget(item, radio);
@@ -182,4 +185,10 @@ void DevicePresetList::showForProduct(bool steadfast, const QString &steadfastTi
 int DevicePresetList::checkedId() const
 {
     return m_buttongroup_device_preset ? m_buttongroup_device_preset->checkedId() : -1;
+}
+
+void DevicePresetList::restoreCurrentRowToChecked()
+{
+    const QSignalBlocker blocker(m_list);
+    m_list->setCurrentRow(checkedId());
 }
