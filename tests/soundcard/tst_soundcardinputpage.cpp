@@ -73,8 +73,8 @@ private slots:
         QVERIFY(!link->isEnabled());
         QCOMPARE(link->objectName(), QStringLiteral("label_link_empty"));
         m_widget->resize(1500, 900);
-        QVERIFY(ThemeSheets::saveInBothThemes(m_widget.get(), QStringLiteral("soundcard_input_page"), {},
-                                              QStringLiteral("normal-quarnel")));
+        QVERIFY(ThemeSheets::saveOnPageInBothThemes(m_widget.get(), QStringLiteral("soundcard_input_page"), {},
+                                                    QStringLiteral("normal-quarnel")));
     }
 
     void instPlaceholderOfIn34IsConnected()

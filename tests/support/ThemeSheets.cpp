@@ -52,7 +52,8 @@ bool saveInBothThemes(QWidget *widget, const QString &name, const std::function<
     return true;
 }
 
-bool saveOnPageInBothThemes(QWidget *widget, const QString &name, const std::function<void(int theme)> &prepare)
+bool saveOnPageInBothThemes(QWidget *widget, const QString &name, const std::function<void(int theme)> &prepare,
+                            const QString &look)
 {
     // The window's central area gives the page its theme's background.
     QWidget page;
@@ -64,7 +65,7 @@ bool saveOnPageInBothThemes(QWidget *widget, const QString &name, const std::fun
     widget->move(10, 10);
     page.resize(widget->size() + QSize(20, 20));
     widget->show();
-    const bool saved = saveInBothThemes(&page, name, prepare);
+    const bool saved = saveInBothThemes(&page, name, prepare, look);
     widget->setParent(previousParent);
     widget->move(previousPos);
     return saved;

@@ -32,6 +32,7 @@ bool saveInBothThemes(QWidget *widget, const QString &name, const std::function<
 
 // The same for a widget shown on a page of the window (the page's background around it, as in the program); the
 // widget goes back to its parent afterwards. True when both pictures were written.
-bool saveOnPageInBothThemes(QWidget *widget, const QString &name, const std::function<void(int theme)> &prepare = {});
+bool saveOnPageInBothThemes(QWidget *widget, const QString &name, const std::function<void(int theme)> &prepare = {},
+                            const QString &look = QStringLiteral("normal"));
 
 } // namespace ThemeSheets
