@@ -328,8 +328,9 @@ private slots:
 
     void looks()
     {
+        // As on the firmware pages, the bar that shows its percentage.
         Bar bar;
-        bar.setObjectName(QStringLiteral("progressbar_upgrade"));
+        bar.setObjectName(QStringLiteral("progressbar_upgrade_progress"));
         bar.resize(260, 24);
         bar.setValue(42);
         const auto gradient = [&bar](int) { QVERIFY(bar.chunkGradientEnabled()); };
