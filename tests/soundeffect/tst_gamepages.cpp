@@ -311,8 +311,8 @@ private slots:
         rig.pages->library()->m_dynamic_btnbar_game->setCurrentIndex(1);
         rig.pages->soundEffectItems(2002).value(0).card->setSelectedSilently(true);
         const auto icons = [&rig](int theme) { rig.pages->applyThemeIcons(theme); };
-        QVERIFY(ThemeSheets::saveInBothThemes(holder.get(), QStringLiteral("game_page"), icons));
-        QVERIFY(ThemeSheets::saveInBothThemes(rig.page.get(), QStringLiteral("soundeffect_library"), icons));
+        QVERIFY(ThemeSheets::saveOnPageInBothThemes(holder.get(), QStringLiteral("game_page"), icons));
+        QVERIFY(ThemeSheets::saveOnPageInBothThemes(rig.page.get(), QStringLiteral("soundeffect_library"), icons));
     }
 };
 

@@ -217,7 +217,7 @@ private slots:
         rig.pages->slotReplotEQ();
         rig.page->resize(1400, 900);
         const auto icons = [&rig](int theme) { rig.pages->applyThemeIcons(theme); };
-        QVERIFY(ThemeSheets::saveInBothThemes(rig.page.get(), QStringLiteral("soundeffect_page"), icons));
+        QVERIFY(ThemeSheets::saveOnPageInBothThemes(rig.page.get(), QStringLiteral("soundeffect_page"), icons));
     }
 };
 

@@ -658,7 +658,7 @@ private slots:
         t.addRow(entry(QStringLiteral("1"), QStringLiteral("突击步枪"), QStringLiteral("5 3000 1")));
         t.addRow(entry(QStringLiteral("2"), QStringLiteral("狙击"), QStringLiteral("5 150 1")));
         t.radio(0)->setChecked(true);
-        QVERIFY(ThemeSheets::saveInBothThemes(t.page.get(), QStringLiteral("tactical")));
+        QVERIFY(ThemeSheets::saveOnPageInBothThemes(t.page.get(), QStringLiteral("tactical")));
     }
 };
 

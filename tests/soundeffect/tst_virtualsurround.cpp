@@ -323,7 +323,7 @@ private slots:
             s.surround->m_btn_midroom->click();
             TestHelpers::waitUntil([knob] { return !knob || knob->state() == QAbstractAnimation::Stopped; });
         };
-        QVERIFY(ThemeSheets::saveInBothThemes(s.page.get(), QStringLiteral("virtual_surround"), prepare));
+        QVERIFY(ThemeSheets::saveOnPageInBothThemes(s.page.get(), QStringLiteral("virtual_surround"), prepare));
     }
 };
 
