@@ -50,6 +50,7 @@ public:
 
 private:
     void clear();
+    void holdHeight(int height);
     QRadioButton *addRow(int row, const QString &name);
     static void uncheckAll(QButtonGroup *group);
 

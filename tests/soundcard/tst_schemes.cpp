@@ -16,8 +16,8 @@
 #include "SwitchButton.h"
 #include "SwitchButtonWidget.h"
 #include "TestRegistry.h"
-#include "USBDevice/AudioHidCtrl.h"
 #include "ThemeSheets.h"
+#include "USBDevice/AudioHidCtrl.h"
 #include "WorkspaceAutoSave.h"
 
 #include <QButtonGroup>
@@ -659,8 +659,8 @@ private slots:
         if (section == 2)
             emit mixer->m_map_cklabel_mixer_item_linkL[mixerKey]->clicked();
         DoubleClickSlider *stereo = section == 0 ? output->m_map_dsilider_output_sound_gainS[0]
-            : section == 1             ? output->m_map_dsilider_loopback_sound_gainS[0]
-                                       : mixer->m_map_dsilider_mixer_item_sound_gainSLR[mixerKey];
+            : section == 1                       ? output->m_map_dsilider_loopback_sound_gainS[0]
+                                                 : mixer->m_map_dsilider_mixer_item_sound_gainSLR[mixerKey];
         const auto played = [&] {
             SimSoundCardModel &card = m_rig->control().model();
             const QByteArray &bytes = section == 2 ? card.mixers[0] : card.status;
@@ -752,6 +752,9 @@ private slots:
         write(inFolder(QStringLiteral("Gig.ini")), QStringLiteral("Rehearsal"), other(), other(), ConfigSlot::A, 10);
         console().loadConfigSchemesFromDir();
         QWidget *column = page().m_vlayout_config_scheme_list->parentWidget()->window();
+        // The room the window leaves the page on the smaller screen: narrower, the page's columns collapse, which
+        // the window's minimum size never lets a user see.
+        column->resize(1467, 924);
         QVERIFY(ThemeSheets::saveInBothThemes(column, QStringLiteral("soundcard_schemes"), {},
                                               QStringLiteral("normal-quarnel")));
 

@@ -5,6 +5,7 @@
 #include "CustomMenu.h"
 #include "CustomToolButton.h"
 #include "DatabaseManager.h"
+#include "DevicePagesPort.h"
 #include "Globals.h"
 #include "MainWindow.h"
 #include "PlaceholderTone.h"
@@ -12,6 +13,7 @@
 #include "SchemeNameDialog.h"
 #include "SimDspDongle.h"
 #include "SimHidBus.h"
+#include "SoundEffectItem.h"
 #include "StyledListWidget.h"
 #include "SubmitDialog.h"
 #include "TestHelpers.h"
@@ -271,7 +273,7 @@ private slots:
                 // The page's layouts settle over a pass or two of the event loop.
                 QCoreApplication::processEvents();
                 QCoreApplication::processEvents();
-                for (const QString &fault : TextFit::faults(window.get()))
+                for (const QString &fault : TextFit::faults(window.get()) + TextFit::layoutFaults(window.get()))
                     faults << QStringLiteral("%1 page %2: %3").arg(QLatin1String(theme)).arg(page).arg(fault);
             }
             for (QWidget *dialog : TextFit::windowDialogs(window.get())) {
@@ -282,6 +284,33 @@ private slots:
                                   .arg(QLatin1String(theme), QLatin1String(dialog->metaObject()->className()), fault);
                 dialog->hide();
             }
+        }
+        window->cleanupBeforeExit();
+        report(faults);
+    }
+
+    // A device with more official presets than the list shows at once: on the smaller screen the list scrolls
+    // and leaves the tips and the save button below it in view.
+    void aLongPresetListLeavesItsPanelInView()
+    {
+        const std::unique_ptr<MainWindow> window = makeWindow();
+        QVERIFY(TestHelpers::waitUntil([&] { return window->devicePages().deviceTypeCounts().value(2) == 1; }, 10000));
+        QVector<SoundEffectItem> presets(12);
+        for (int i = 0; i < presets.size(); ++i) {
+            presets[i].effectName = QStringLiteral("预设%1").arg(i);
+            presets[i].eqId = QStringLiteral("eq-%1").arg(i);
+        }
+        window->devicePages().createDevicePresetSoundEffectDisplay(QString(), presets);
+        window->pageStack()->setCurrentIndex(1);
+        QStringList faults;
+        for (const char *theme : GLOB_Themes) {
+            QCOMPARE(loadGlobalStyle(QStringLiteral(":/styles/stylesheet-normal-%1.qss").arg(QLatin1String(theme))), 0);
+            QCoreApplication::processEvents();
+            for (const QString &fault : TextFit::layoutFaults(window.get()))
+                faults << QLatin1String(theme) + QStringLiteral(": ") + fault;
+            TestHelpers::saveLook(window.get(),
+                                  QStringLiteral("window_page01_long_preset_list_%1")
+                                      .arg(QLatin1String(qstrcmp(theme, "white") == 0 ? "light" : "dark")));
         }
         window->cleanupBeforeExit();
         report(faults);
