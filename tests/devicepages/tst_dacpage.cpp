@@ -21,6 +21,7 @@
 #include "SwitchButtonWidget.h"
 #include "TestRegistry.h"
 #include "TextIconButton.h"
+#include "ThemeSheets.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -124,8 +125,15 @@ private slots:
         QCOMPARE(page.balanceLabels[0]->text(), QStringLiteral("0"));
         QCOMPARE(page.micGainSlider->minimum(), -60);
         QVERIFY(!page.dreSwitch->switchButton()->isChecked());
-        page.resize(1440, 860);
-        Looks::saveLightAndDark(&page, QStringLiteral("dacdevicepage"));
+    }
+
+    // The page as a user sees it with an amplifier connected and its settings read back.
+    void looks()
+    {
+        DacFixture fixture(0x2FC6, 0xF070);
+        fixture.page->resize(1440, 860);
+        const auto theme = [&fixture](int theme) { fixture.rig.pages->applyLook(theme); };
+        QVERIFY(ThemeSheets::saveOnPageInBothThemes(fixture.page, QStringLiteral("dacdevicepage"), theme));
     }
 
     void balanceConversion_data()

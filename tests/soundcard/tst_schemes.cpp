@@ -755,12 +755,14 @@ private slots:
         // The room the window leaves the page on the smaller screen: narrower, the page's columns collapse, which
         // the window's minimum size never lets a user see.
         column->resize(1467, 924);
-        ThemeSheets::saveUnderBothThemes(column, QStringLiteral("soundcard_schemes"));
+        QVERIFY(ThemeSheets::saveInBothThemes(column, QStringLiteral("soundcard_schemes"), {},
+                                              QStringLiteral("normal-quarnel")));
 
         SchemeNameDialog dialog;
         dialog.setTitle(tr("重命名预设"));
         dialog.setSchemeName(QStringLiteral("Live at the club"));
-        ThemeSheets::saveUnderBothThemes(&dialog, QStringLiteral("soundcard_scheme_name_dialog"));
+        QVERIFY(ThemeSheets::saveInBothThemes(&dialog, QStringLiteral("soundcard_scheme_name_dialog"), {},
+                                              QStringLiteral("normal-quarnel")));
     }
 };
 

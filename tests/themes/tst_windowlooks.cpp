@@ -12,14 +12,18 @@
 #include "SoundCardConsole.h"
 #include "SoundCardPort.h"
 #include "SoundEffectPort.h"
+#include "SwitchButton.h"
+#include "SwitchButtonWidget.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
+#include "TextContrast.h"
 #include "TextFit.h"
 #include "ThemeSheets.h"
-#include "UiHooks.h"
+#include "WindowTheme.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -161,8 +165,7 @@ private slots:
         for (const QSize &screen : { QSize(1707, 960), QSize(1920, 1080) }) {
             m_window->resize(screen);
             for (const char *theme : { "white", "black" }) {
-                QVERIFY(loadGlobalStyle(QStringLiteral(":/styles/stylesheet-normal-%1.qss").arg(QLatin1String(theme)))
-                        == 0);
+                QVERIFY(WindowTheme::switchTo(*m_window, qstrcmp(theme, "white") == 0 ? 0 : 1));
                 for (int page = 0; page < stack->count(); ++page) {
                     stack->setCurrentIndex(page);
                     QCoreApplication::processEvents();
@@ -177,6 +180,48 @@ private slots:
         }
         m_window->resize(1920, 1080);
         report(faults);
+    }
+
+    // The captions beside the switches, in both states, and the device list's rows read at a contrast of at least
+    // 4.5 wherever the window shows them, in both themes.
+    void captionsReadOnEveryPage()
+    {
+        QStringList faults;
+        QStackedWidget *stack = m_window->pageStack();
+        for (int theme : { 0, 1 }) {
+            QVERIFY(WindowTheme::switchTo(*m_window, theme));
+            for (int page = 0; page < stack->count(); ++page) {
+                stack->setCurrentIndex(page);
+                QCoreApplication::processEvents();
+                const auto check = [&](QLabel *label) {
+                    const double contrast = TextContrast::ofLabel(label);
+                    if (contrast < TextContrast::kReadable)
+                        faults << QStringLiteral("theme %1, page %2, \"%3\": %4")
+                                      .arg(theme)
+                                      .arg(page)
+                                      .arg(label->text())
+                                      .arg(contrast, 0, 'f', 2);
+                };
+                for (auto *captioned : stack->widget(page)->findChildren<SwitchButtonWidget *>()) {
+                    auto *label = captioned->findChild<QLabel *>();
+                    if (!captioned->isVisible() || label->text().isEmpty())
+                        continue;
+                    // Both states, flipped without telling the device.
+                    for (int flip = 0; flip < 2; ++flip) {
+                        check(label);
+                        const QSignalBlocker quiet(captioned->switchButton());
+                        captioned->switchButton()->setChecked(!captioned->switchButton()->isChecked());
+                        captioned->updateStatusLabel();
+                    }
+                }
+                for (auto *label : stack->widget(page)->findChildren<QLabel *>()) {
+                    if (label->isVisible() && label->objectName().startsWith(QLatin1String("label_mydevicelistitem_"))
+                        && !label->text().isEmpty())
+                        check(label);
+                }
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
     }
 
     // The sound card's four pages with a card plugged, under the card's own two sheets.
@@ -195,9 +240,8 @@ private slots:
         for (const QSize &screen : { QSize(1707, 960), QSize(1920, 1080) }) {
             m_window->resize(screen);
             for (const char *theme : { "white", "black" }) {
-                QVERIFY(loadGlobalStyle(
-                            QStringLiteral(":/styles/stylesheet-normal-quarnel-%1.qss").arg(QLatin1String(theme)))
-                        == 0);
+                QVERIFY(WindowTheme::switchTo(*m_window, qstrcmp(theme, "white") == 0 ? 0 : 1));
+                QVERIFY(DatabaseManager::instance()->getCurrentQssPath().contains(QLatin1String("quarnel")));
                 for (int page = 9; page < 13; ++page) {
                     stack->setCurrentIndex(page);
                     QCoreApplication::processEvents();
