@@ -134,11 +134,14 @@ QString fault(QWidget *widget)
     return QString();
 }
 
-// A size or font just changed (a carousel's current dot, a new sheet) is laid out on the next pass: judge the
-// settled layout.
+// A size or font just changed (a carousel's current dot, a new sheet) is laid out on the next pass, and a laid
+// out child can ask its parent for another: judge the settled layout.
 void settle()
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
 }
 
 // The visible widgets a layout and its nested layouts place.
