@@ -66,20 +66,16 @@ private:
     // are not drawn for it.
     void render(qreal ratio)
     {
-        QImage own(m_widget->size() * ratio, QImage::Format_ARGB32_Premultiplied);
-        own.setDevicePixelRatio(ratio);
-        own.fill(0);
-        m_widget->render(&own, QPoint(), QRegion(), QWidget::RenderFlags());
-        m_covered = logicalRect(opaqueCore(own), ratio);
-
         const QPoint at = m_widget->geometry().topLeft() - pos() + m_effect.offset().toPoint();
         QImage outline(size() * ratio, QImage::Format_ARGB32_Premultiplied);
         outline.setDevicePixelRatio(ratio);
         outline.fill(0);
-        if (childrenInside(m_covered)) {
-            QPainter painter(&outline);
-            painter.drawImage(at, own);
-        } else {
+        m_widget->render(&outline, at, QRegion(), QWidget::RenderFlags());
+        const QRect painted
+            = QRect(QPoint(qRound(at.x() * ratio), qRound(at.y() * ratio)), m_widget->size() * ratio) & outline.rect();
+        m_covered = logicalRect(opaqueCore(outline, painted).translated(-painted.topLeft()), ratio);
+        if (!childrenInside(m_covered)) {
+            outline.fill(0);
             m_widget->render(&outline, at, QRegion(), QWidget::DrawChildren);
         }
 
@@ -123,11 +119,11 @@ private:
         return qAlpha(reinterpret_cast<const QRgb *>(image.constScanLine(y))[x]) == 255;
     }
 
-    // Steps in from the edges until the four corners are opaque (rounded corners, a border's
+    // Steps in from the edges of the area until the four corners are opaque (rounded corners, a border's
     // antialiasing), then checks the whole rectangle: a widget with a transparent middle covers nothing.
-    static QRect opaqueCore(const QImage &image)
+    static QRect opaqueCore(const QImage &image, const QRect &area)
     {
-        QRect core = image.rect();
+        QRect core = area;
         while (!core.isEmpty()
                && !(opaque(image, core.left(), core.top()) && opaque(image, core.right(), core.top())
                     && opaque(image, core.left(), core.bottom()) && opaque(image, core.right(), core.bottom())))
