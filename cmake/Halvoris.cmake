@@ -36,26 +36,26 @@ function(halvoris_add_library target)
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# halvoris_add_test_suite(<name> SOURCES file... [LIBS lib...] [SHARDS n])
+# halvoris_add_test_suite(<name> SOURCES file... [LIBS lib...] [SHARDS n] [ARGS arg...])
 # One Qt Test executable per area; every test class in it registers itself with HALVORIS_TEST_CLASS.
 # With SHARDS, CTest runs the classes in n processes (<name>_1of<n> ...), so that a long suite does not hold
-# up a parallel run.
+# up a parallel run. ARGS go to every run (for example "-skipclass Name" for a class run by a test of its own).
 # Nothing when the suites are off (a benchmark build still builds the rigs that hold suites of their own).
 function(halvoris_add_test_suite name)
   if(NOT HALVORIS_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;LIBS;ARGS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE halvoris_testsupport ${ARG_LIBS})
   if(ARG_SHARDS AND ARG_SHARDS GREATER 1)
     set(tests)
     foreach(shard RANGE 1 ${ARG_SHARDS})
-      add_test(NAME ${name}_${shard}of${ARG_SHARDS} COMMAND ${name} -shard ${shard}/${ARG_SHARDS})
+      add_test(NAME ${name}_${shard}of${ARG_SHARDS} COMMAND ${name} -shard ${shard}/${ARG_SHARDS} ${ARG_ARGS})
       list(APPEND tests ${name}_${shard}of${ARG_SHARDS})
     endforeach()
   else()
-    add_test(NAME ${name} COMMAND ${name})
+    add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS})
     set(tests ${name})
   endif()
   set_tests_properties(${tests} PROPERTIES

@@ -32,6 +32,10 @@
 
 namespace {
 
+// Tall enough that the card (128) over the gradient's margins ends where the covering picture's product begins.
+constexpr int ZyPanelMinimumHeight = 420;
+constexpr int PresetListStretch = 100;
+
 QLabel *namedLabel(const QString &text, const QString &objectName)
 {
     auto *label = new QLabel(text);
@@ -236,11 +240,17 @@ QWidget *DacDevicePage::buildEffectPanels(QWidget *&zyPanel)
     effectCaptionAt->setContentsMargins(26, 0, 0, 0);
     effectNameAt = namedLabel(tr("默认音效"), QStringLiteral("label_curr_usese_name_at"));
     effectNameAt->setTextFormat(Qt::PlainText);
+    // The panel's own margins already frame the row: with the layout's on top, 18 px were left for an 18 px name.
+    const QMargins rowMargins = atRow->contentsMargins();
+    atRow->setContentsMargins(rowMargins.left(), 0, rowMargins.right(), 0);
     atRow->addWidget(effectCaptionAt, 0, Qt::AlignVCenter);
     atRow->addWidget(effectNameAt, 1, Qt::AlignVCenter);
     atRow->addStretch();
     cardLayout->addWidget(effectCardAt);
+    // The card keeps to the panel's opaque top; the product picture shows through the clear bottom, below it.
+    gradient->setMinimumHeight(ZyPanelMinimumHeight);
     gradientLayout->addWidget(card);
+    gradientLayout->addStretch(1);
     zyLayout->addWidget(gradient);
     return effectPanel;
 }
@@ -423,7 +433,8 @@ QWidget *DacDevicePage::buildPresetColumn()
     presetDelegate = new CustomDelegate(presetList);
     presetList->setItemDelegate(presetDelegate);
     addDropShadow(presetList, 24, 20);
-    layout->addWidget(presetList, 1);
+    // The list takes the column's spare room before the stretch under the tips does, up to its rows' height.
+    layout->addWidget(presetList, PresetListStretch);
     auto *tipsRow = new QWidget;
     tipsRow->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     tipsRow->setFixedHeight(80);
@@ -596,6 +607,10 @@ QWidget *DacDevicePage::buildSubItemColumn()
     for (QWidget *block : subItemBlocks)
         layout->addWidget(block);
     layout->addStretch(1);
+    // One block at a time, the first row's until a row is chosen: all six at once do not fit the column and
+    // squeeze their choices out of sight.
+    for (int i = 1; i < 6; ++i)
+        subItemBlocks[i]->hide();
     return column;
 }
 

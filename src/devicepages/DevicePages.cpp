@@ -34,8 +34,8 @@
 #include "USBDevice/Wendmoor2Hid.h"
 #include "WidgetEventWatcher.h"
 
-#include <QCoreApplication>
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QLabel>
 #include <QRadioButton>
@@ -135,8 +135,11 @@ void DevicePages::resetCheckedStatus(int index)
 void DevicePages::createDevicePresetSoundEffectDisplay(const QString &deviceName, const QVector<SoundEffectItem> &items)
 {
     Q_UNUSED(deviceName)
-    if (m_presetList)
-        m_presetList->rebuild(items, GLOB_CurrLanguage, GLOB_CurrMatchEqID, quickPresetsShown());
+    if (!m_presetList)
+        return;
+    m_presetList->rebuild(items, GLOB_CurrLanguage, GLOB_CurrMatchEqID, quickPresetsShown());
+    // Nothing under an empty list can be saved.
+    m_dacPage->saveButton->setEnabled(m_presetList->count() > 0);
 }
 
 void DevicePages::checkDevicePresetByEqId(const QString &eqId)
@@ -172,12 +175,18 @@ void DevicePages::onDevicePresetRowChanged(int row)
     QListWidgetItem *item = m_dacPage ? m_dacPage->presetList->item(row) : nullptr;
     if (!item)
         return;
-    if (auto *radio = qobject_cast<QRadioButton *>(m_dacPage->presetList->itemWidget(item)))
-        radio->setChecked(true);
-    if (GLOB_CurrDeviceFamily == DeviceFamily::None) {
-        m_shell.toast(tr("当前尚未连接设备"), 2000, Toast::Error);
+    const bool noDevice = GLOB_CurrDeviceFamily == DeviceFamily::None;
+    SoundEffectItem preset;
+    if (noDevice || !m_shell.soundEffect().getSoundEffectItem(1000, row, preset)) {
+        // Nothing is applied (no device, or the device's presets never arrived): the list keeps showing the
+        // preset the device has.
+        m_presetList->restoreCurrentRowToChecked();
+        if (noDevice)
+            m_shell.toast(tr("当前尚未连接设备"), 2000, Toast::Error);
         return;
     }
+    if (auto *radio = qobject_cast<QRadioButton *>(m_dacPage->presetList->itemWidget(item)))
+        radio->setChecked(true);
     m_shell.soundEffect().onSoundEffectItemSelected(1000, row);
 }
 

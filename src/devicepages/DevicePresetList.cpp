@@ -39,6 +39,14 @@ void DevicePresetList::clear()
     m_delegate->clearHiddenSeparatorRows();
 }
 
+// The list takes its rows' height where the column has room and scrolls in less, down to two rows: on the
+// smaller screen eight rows do not fit above the tips and the save button.
+void DevicePresetList::holdHeight(int height)
+{
+    m_list->setMinimumHeight(qMin(height, DacPageRules::presetListHeight(m_list->itemPlusHeight(), 2)));
+    m_list->setMaximumHeight(height);
+}
+
 QRadioButton *DevicePresetList::addRow(int row, const QString &name)
 {
     auto *item = new QListWidgetItem;
@@ -47,6 +55,9 @@ QRadioButton *DevicePresetList::addRow(int row, const QString &name)
     auto *radio = new QRadioButton(name);
     m_map_device_preset_radios.insert(row, radio);
     radio->setObjectName(QStringLiteral("device_page_rab_btn_%1").arg(row));
+    // The row takes the clicks and keys: a radio switched on by itself would show a preset nobody applied.
+    radio->setAttribute(Qt::WA_TransparentForMouseEvents);
+    radio->setFocusPolicy(Qt::NoFocus);
     m_buttongroup_device_preset->addButton(radio, row);
     m_list->addItem(item);
     m_list->setItemWidget(item, radio);
@@ -64,7 +75,7 @@ void DevicePresetList::fillBuiltIn()
     for (const char *name : names)
         addRow(row++, QCoreApplication::translate("DacDevicePage", name));
     m_delegate->setSeparatorHidden(m_list->count() - 1, true);
-    m_list->setFixedHeight(m_list->count() * 58 + 32);
+    holdHeight(m_list->count() * 58 + 32);
 }
 
 void DevicePresetList::rebuild(const QVector<SoundEffectItem> &items, int language, const QString &matchEqId,
@@ -96,7 +107,7 @@ void DevicePresetList::rebuild(const QVector<SoundEffectItem> &items, int langua
     m_delegate->setSeparatorHidden(m_list->count() - 1, true);
     m_list->setViewMode(QListView::ListMode);
     m_list->setFlow(QListView::TopToBottom);
-    m_list->setFixedHeight(DacPageRules::presetListHeight(m_list->itemPlusHeight(), m_list->count()));
+    holdHeight(DacPageRules::presetListHeight(m_list->itemPlusHeight(), m_list->count()));
 }
 
 void DevicePresetList::uncheckAll(QButtonGroup *group)
@@ -154,7 +165,7 @@ void DevicePresetList::showForProduct(bool steadfast, const QString &steadfastTi
     const int rows = m_list->count();
     m_delegate->clearHiddenSeparatorRows();
     if (steadfast) {
-        m_list->setFixedHeight(m_list->itemPlusHeight() + 82);
+        holdHeight(m_list->itemPlusHeight() + 82);
         m_delegate->setSeparatorHidden(0, true);
         if (QRadioButton *first = radio(0)) {
             first->setText(steadfastTitle);
@@ -165,7 +176,8 @@ void DevicePresetList::showForProduct(bool steadfast, const QString &steadfastTi
             m_list->item(row)->setHidden(row != 0);
     } else {
         m_delegate->setSeparatorHidden(rows - 1, true);
-        m_list->setFixedHeight((m_list->itemPlusHeight() + 50) * rows + 32);
+        // Eight rows at most, as the rebuild holds them: a taller list ran under the tips and the save button.
+        holdHeight(DacPageRules::presetListHeight(m_list->itemPlusHeight(), rows));
         for (int row = 0; row < rows; ++row)
             m_list->item(row)->setHidden(false);
         for (int row = 0; markMatch && row < rows; ++row) {
@@ -182,4 +194,10 @@ void DevicePresetList::showForProduct(bool steadfast, const QString &steadfastTi
 int DevicePresetList::checkedId() const
 {
     return m_buttongroup_device_preset ? m_buttongroup_device_preset->checkedId() : -1;
+}
+
+void DevicePresetList::restoreCurrentRowToChecked()
+{
+    const QSignalBlocker blocker(m_list);
+    m_list->setCurrentRow(checkedId());
 }

@@ -40,6 +40,9 @@ public:
     void showForProduct(bool steadfast, const QString &steadfastTitle, const QString &matchEqId, bool markMatch);
 
     int checkedId() const;
+    // Makes the checked row (none when no radio is on) the list's current row again without reporting it, so
+    // that a chosen row that applied nothing can be chosen again.
+    void restoreCurrentRowToChecked();
     int count() const { return m_map_device_preset_items.size(); }
     QRadioButton *radio(int row) const { return m_map_device_preset_radios.value(row); }
     QButtonGroup *group() const { return m_buttongroup_device_preset; }
@@ -47,6 +50,7 @@ public:
 
 private:
     void clear();
+    void holdHeight(int height);
     QRadioButton *addRow(int row, const QString &name);
     static void uncheckAll(QButtonGroup *group);
 

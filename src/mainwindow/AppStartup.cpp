@@ -256,7 +256,7 @@ void AppStartup::installCrashLogger()
         sigaction(signalNumber, &action, nullptr);
 }
 
-bool AppStartup::prepareApplication(QTranslator &translator, Language *language)
+bool AppStartup::prepareApplication(Translators &translators, Language *language)
 {
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0.2.5"));
     if (loadFonts() != 0)
@@ -270,7 +270,9 @@ bool AppStartup::prepareApplication(QTranslator &translator, Language *language)
 
     *language = chooseLanguage(DatabaseManager::instance()->getCurrentLanguage());
     GLOB_CurrLanguage = language->index;
-    installTranslator(translator, language->code);
+    installTranslator(translators.program, language->code);
+    installQtTranslator(translators.qt, language->code);
+    PlaceholderTone::install();
 
     // Set before any widget exists: set after the window, it polishes every widget of every page once more
     // and delays the first painted frame by about a fifth of a second.
@@ -294,7 +296,6 @@ int AppStartup::run(int argc, char *argv[])
 {
     prepareProcess();
     QApplication app(argc, argv);
-    PlaceholderTone::install();
     try {
         if (!QCoreApplication::arguments().contains(QStringLiteral("--restart"))
             && raiseRunningInstance(GLOB_AppUniqueName))
@@ -302,13 +303,10 @@ int AppStartup::run(int argc, char *argv[])
 
         GLOB_SingleInstanceServer = listenSingleInstance(GLOB_AppUniqueName);
 
-        QTranslator translator;
+        Translators translators;
         Language language;
-        if (!prepareApplication(translator, &language))
+        if (!prepareApplication(translators, &language))
             return -1;
-        // Qt's own texts (the file dialogs' labels and buttons, the standard buttons) in the same language.
-        QTranslator qtTranslator;
-        installQtTranslator(qtTranslator, language.code);
 
         QElapsedTimer showClock;
         showClock.start();

@@ -4,10 +4,10 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <QTranslator>
 #include <functional>
 
 class QLocalServer;
-class QTranslator;
 
 // The program's start-up steps, run once in the GUI thread by main.
 class AppStartup
@@ -24,6 +24,14 @@ public:
     {
         int index;
         QString code;
+    };
+
+    // The interface language's two catalogues: the program's own texts and Qt's (the file dialogs' labels and
+    // buttons, the standard buttons). They must outlive the window.
+    struct Translators
+    {
+        QTranslator program;
+        QTranslator qt;
     };
 
     // "zh", "en", "jp", "zh_hk": the interface languages, by index.
@@ -70,9 +78,9 @@ public:
     static void prepareProcess();
 
     // The steps between the application object and the window: the program's version, fonts, the database, the
-    // interface language (its catalogue installed through translator, which must outlive the window) and the
+    // interface language (both its catalogues installed through translators), the placeholder tone and the
     // widget style. False when the fonts cannot be loaded.
-    static bool prepareApplication(QTranslator &translator, Language *language);
+    static bool prepareApplication(Translators &translators, Language *language);
 
     // The whole start-up and the event loop; returns main's exit code.
     static int run(int argc, char *argv[]);

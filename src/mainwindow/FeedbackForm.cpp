@@ -30,8 +30,9 @@ FeedbackForm::FeedbackForm(AppShell &shell, QWidget *dialogParent, QObject *pare
     , m_dialogParent(dialogParent)
 {
     m_chooseFiles = [this] {
-        return QFileDialog::getOpenFileNames(m_dialogParent, QStringLiteral("选择附件"), QString(),
-                                             QStringLiteral("图片 (*.png *.jpg *.jpeg *.bmp);;视频 (*.mp4 *.avi *.mov *.mkv)"));
+        return QFileDialog::getOpenFileNames(
+            m_dialogParent, QStringLiteral("选择附件"), QString(),
+            QStringLiteral("图片 (*.png *.jpg *.jpeg *.bmp);;视频 (*.mp4 *.avi *.mov *.mkv)"));
     };
     m_timer_feedback = new QTimer(this);
     m_timer_feedback->setSingleShot(true);
@@ -76,6 +77,8 @@ QWidget *FeedbackForm::build()
     addBox->setObjectName(QStringLiteral("widget_add_suggest_img"));
     addBox->setFixedSize(96, 96);
     auto *addLayout = new QVBoxLayout(addBox);
+    // The button and its count fill the box; the default margins would push them over each other.
+    addLayout->setContentsMargins(0, 0, 0, 0);
     addLayout->setSpacing(0);
     m_addButton = new QPushButton(addBox);
     m_addButton->setObjectName(QStringLiteral("pushbutton_add_suggest_img"));
@@ -163,8 +166,9 @@ QStringList FeedbackForm::attachments() const
 void FeedbackForm::submit()
 {
     if (!GLOB_IsLogged
-        && !m_shell.cloud().requireLogin(tr("温馨提示"), tr("提交反馈建议需先登录个人账号，若需要请点击确认跳转登录界面，"
-                                                            "不需要则点击取消")))
+        && !m_shell.cloud().requireLogin(tr("温馨提示"),
+                                         tr("提交反馈建议需先登录个人账号，若需要请点击确认跳转登录界面，"
+                                            "不需要则点击取消")))
         return;
     if (m_timer_feedback->isActive()) {
         qDebug() << "pushbtn_submit_suggest QPushButton::clicked" << m_timer_feedback->isActive();
@@ -214,8 +218,8 @@ QString FeedbackForm::upload(const QString &path)
             sent = compressed;
     }
     const auto http = Singleton<HttpMgr>::getInstance();
-    const UploadImageResult result = http->parseUploadImageResponse(
-        http->syncHttpPostReqUploadFile(QUrl(GLOB_ApiBaseUrl + QStringLiteral("v1/upload/uploadImgToCos")), sent, 30000));
+    const UploadImageResult result = http->parseUploadImageResponse(http->syncHttpPostReqUploadFile(
+        QUrl(GLOB_ApiBaseUrl + QStringLiteral("v1/upload/uploadImgToCos")), sent, 30000));
     if (sent != path)
         qDebug() << "safeDeleteFile " << sent << safeDeleteFile(sent);
     if (result.code != 0 || result.imgUrl.isEmpty()) {

@@ -3,6 +3,7 @@
 #include "SubmitDialog.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
+#include "ThemeSheets.h"
 #include "UploadFileDialog.h"
 
 #include <QApplication>
@@ -357,13 +358,9 @@ private slots:
     void looks()
     {
         SubmitDialog submit;
-        submit.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&submit));
-        TestHelpers::saveLook(&submit, QStringLiteral("SubmitDialog"));
+        QVERIFY(ThemeSheets::saveInBothThemes(&submit, QStringLiteral("SubmitDialog")));
         UploadFileDialog upload;
-        upload.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&upload));
-        TestHelpers::saveLook(&upload, QStringLiteral("UploadFileDialog"));
+        QVERIFY(ThemeSheets::saveInBothThemes(&upload, QStringLiteral("UploadFileDialog")));
     }
 };
 

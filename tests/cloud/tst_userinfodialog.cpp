@@ -170,7 +170,6 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const QImage look = TestHelpers::render(&dialog);
         QCOMPARE(look.pixelColor(dialog.width() / 2, 5), QColor(10, 200, 30));
-        TestHelpers::saveLook(&dialog, QStringLiteral("UserInfoDialog"));
     }
 
     void userNameIsCut_data()

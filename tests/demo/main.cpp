@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QTextStream>
-#include <QTranslator>
 
 // The program's window with simulated devices and the fake cloud behind it, for trying every page without
 // hardware (scripts/demo.sh). It keeps its database, schemes and downloads in the working folder.
@@ -13,9 +12,9 @@ int main(int argc, char *argv[])
 {
     AppStartup::prepareProcess();
     QApplication app(argc, argv);
-    QTranslator translator;
+    AppStartup::Translators translators;
     AppStartup::Language language;
-    if (!AppStartup::prepareApplication(translator, &language))
+    if (!AppStartup::prepareApplication(translators, &language))
         return 1;
     DemoRig rig;
     if (!rig.start())

@@ -21,6 +21,7 @@
 #include "SwitchButtonWidget.h"
 #include "TestRegistry.h"
 #include "TextIconButton.h"
+#include "ThemeSheets.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -111,7 +112,7 @@ private slots:
         QCOMPARE(page.productButton->textLabel()->text(), QStringLiteral("请选择设备"));
         QCOMPARE(page.effectName->text(), QStringLiteral("默认音效"));
         QCOMPARE(page.presetList->count(), 5);
-        QCOMPARE(page.presetList->height(), 322);
+        QCOMPARE(page.presetList->maximumHeight(), 322);
         QCOMPARE(fixture.rig.pages->devicePresetList().radio(0)->text(), QStringLiteral("默认音效"));
         QCOMPARE(fixture.rig.pages->devicePresetList().checkedId(), -1);
         QCOMPARE(page.settingsList->count(), 6);
@@ -124,8 +125,15 @@ private slots:
         QCOMPARE(page.balanceLabels[0]->text(), QStringLiteral("0"));
         QCOMPARE(page.micGainSlider->minimum(), -60);
         QVERIFY(!page.dreSwitch->switchButton()->isChecked());
-        page.resize(1440, 860);
-        Looks::saveLightAndDark(&page, QStringLiteral("dacdevicepage"));
+    }
+
+    // The page as a user sees it with an amplifier connected and its settings read back.
+    void looks()
+    {
+        DacFixture fixture(0x2FC6, 0xF070);
+        fixture.page->resize(1440, 860);
+        const auto theme = [&fixture](int theme) { fixture.rig.pages->applyLook(theme); };
+        QVERIFY(ThemeSheets::saveOnPageInBothThemes(fixture.page, QStringLiteral("dacdevicepage"), theme));
     }
 
     void balanceConversion_data()
@@ -299,7 +307,7 @@ private slots:
         DevicePages &pages = *fixture.rig.pages;
         GLOB_CurrMatchEqID = QStringLiteral("eq-1");
         pages.createDevicePresetSoundEffectDisplay(QString(), presets(3));
-        QCOMPARE(fixture.page->presetList->height(), 230);
+        QCOMPARE(fixture.page->presetList->maximumHeight(), 230);
         QCOMPARE(checkedCount(pages.devicePresetList().group()), 1);
         QVERIFY(pages.devicePresetList().radio(1)->isChecked());
         QCOMPARE(pages.devicePresetList().group()->buttons().size(), 3);
@@ -309,7 +317,10 @@ private slots:
         GLOB_CurrLanguage = 2;
         pages.createDevicePresetSoundEffectDisplay(QString(), presets(12));
         GLOB_CurrLanguage = 0;
-        QCOMPARE(fixture.page->presetList->height(), 560);
+        QCOMPARE(fixture.page->presetList->maximumHeight(), 560);
+        // Showing the rows for the product keeps the eight-row height: the rest scroll.
+        pages.devicePresetList().showForProduct(false, QString(), QString(), false);
+        QCOMPARE(fixture.page->presetList->maximumHeight(), 560);
         QCOMPARE(pages.devicePresetList().radio(0)->text(), QStringLiteral("プリセット0"));
         QCOMPARE(pages.devicePresetList().group()->buttons().size(), 12);
         GLOB_CurrMatchEqID.clear();

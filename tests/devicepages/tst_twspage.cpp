@@ -15,6 +15,7 @@
 #include "SwitchButton.h"
 #include "SwitchButtonWidget.h"
 #include "TestRegistry.h"
+#include "ThemeSheets.h"
 #include "TwsDevicePage.h"
 #include "TwsPageControls.h"
 #include "TwsPageRules.h"
@@ -156,7 +157,8 @@ private slots:
         QVERIFY(fixture.earphone->requests().isEmpty());
         QVERIFY(fixture.rig->shell.toasts.isEmpty());
         page.resize(1280, 760);
-        Looks::saveLightAndDark(&page, QStringLiteral("twsdevicepage"));
+        const auto theme = [&fixture](int theme) { fixture.rig->pages->applyLook(theme); };
+        QVERIFY(ThemeSheets::saveOnPageInBothThemes(&page, QStringLiteral("twsdevicepage"), theme));
 
         // The button bars fill their 48 px cards instead of hanging half out of them.
         for (const DynamicButtonBar *bar : { page.soundModeBar, page.earBar })

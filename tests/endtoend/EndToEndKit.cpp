@@ -7,6 +7,8 @@
 #include "DevicePages.h"
 #include "FakeCloud.h"
 #include "Globals.h"
+#include "Monitor/DeviceMonitorThread.h"
+#include "Monitor/UsbDeviceInfo.h"
 #include "SimDacAmp.h"
 #include "SimDspDongle.h"
 #include "SimHidBus.h"
@@ -33,6 +35,13 @@ void forgetLogin()
     GLOB_CurrUserInfo = UserInfo();
 }
 
+// A window that goes with a device plugged leaves it current: the next window must find its own.
+void forgetDevice()
+{
+    GLOB_CurrDeviceFamily = int(DeviceFamily::None);
+    GLOB_CurrConnDeviceInfo = QSharedPointer<UsbDeviceInfo>();
+}
+
 } // namespace
 
 CleanState::CleanState()
@@ -44,6 +53,7 @@ CleanState::CleanState()
     delete DatabaseManager::instance();
     DatabaseManager::instance()->initDatabase();
     forgetLogin();
+    forgetDevice();
 }
 
 CleanState::~CleanState()
@@ -52,6 +62,7 @@ CleanState::~CleanState()
     SimUsbBus::instance().reset();
     delete DatabaseManager::instance();
     forgetLogin();
+    forgetDevice();
     GLOB_ApiBaseUrl = m_apiBase;
     GLOB_FileBaseUrl = m_fileBase;
     CloudListContext::setStorageBase(m_fileBase);
@@ -81,6 +92,11 @@ CloudLineAt::~CloudLineAt()
     qputenv(kFileVariable, m_files);
 }
 
+void scanQuickly(MainWindow &window)
+{
+    window.deviceMonitor()->setUsbScanInterval(50);
+}
+
 Window::Window()
     : m_notices(std::make_shared<RecordingNotices>())
 {
@@ -88,6 +104,7 @@ Window::Window()
     options.updateCheckDelayMs = -1;
     options.notices = m_notices;
     m_window = std::make_unique<MainWindow>(options);
+    scanQuickly(*m_window);
 }
 
 Window::~Window()

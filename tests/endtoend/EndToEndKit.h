@@ -63,7 +63,11 @@ private:
     QByteArray m_files;
 };
 
-// The program's window (no update check) with recorded notices, and its areas.
+// The monitor scans the simulated buses at this pace instead of the program's 350 ms, so that a flow waits for
+// no real scan interval.
+void scanQuickly(MainWindow &window);
+
+// The program's window (no update check, quick scans) with recorded notices, and its areas.
 class Window
 {
 public:

@@ -8,8 +8,11 @@
 #include "DeviceCheckerControl.h"
 #include "DeviceFamily.h"
 #include "DevicePages.h"
+#include "DevicePresetList.h"
 #include "EndToEndKit.h"
 #include "EqEditorColumn.h"
+#include "FakeCloud.h"
+#include "FakeCloudService.h"
 #include "HomePage.h"
 #include "LibraryColumn.h"
 #include "RoundedWidget.h"
@@ -20,6 +23,7 @@
 #include "SoundCardConsole.h"
 #include "SoundCardDevicePage.h"
 #include "SoundEffectPages.h"
+#include "StyledListWidget.h"
 #include "SwitchButton.h"
 #include "TUsbAudioApiDll.h"
 #include "TestRegistry.h"
@@ -29,8 +33,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QPointF>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
+#include <QStyleOptionButton>
 #include <QTest>
+#include <optional>
 
 using namespace EndToEnd;
 
@@ -67,6 +75,47 @@ QPoint expectedTopLeft(const Popup &popup)
     default:
         return at + QPoint(anchor.width() + 56, anchor.height() / 2 - menu.height() / 2);
     }
+}
+
+// Writes the dongle was sent; its settings and bands are read all the time, so reads do not count.
+int writesTo(const SimDspDongle &dongle)
+{
+    int count = 0;
+    for (const QByteArray &report : dongle.writes())
+        count += report.size() > 1 && quint8(report.at(1)) == 0x01;
+    return count;
+}
+
+// The official presets of the simulated DSP dongle on the fake cloud.
+void addDonglePresets(FakeCloudService &service, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        FakeCloudService::Preset preset;
+        preset.deviceName = QStringLiteral("GRELO");
+        preset.eqPointNum = 8;
+        preset.eqName = QStringLiteral("官方%1").arg(i);
+        preset.eqData = QStringLiteral("%1 100 0.7 0 1000 1 0 2000 1 0 4000 1 0 8000 1").arg(i + 1);
+        preset.iirStr = QStringLiteral("0 0 0 0 0");
+        service.addOfficialPreset(preset);
+    }
+}
+
+// The window on screen, so that clicks arrive as the window system delivers them.
+bool showOnScreen(QWidget &window)
+{
+    window.resize(1707, 960);
+    window.show();
+    return QTest::qWaitForWindowExposed(&window);
+}
+
+// A click where the user clicks a radio: on its circle and text, delivered by the window system.
+void clickRadio(QWidget &window, QRadioButton *radio)
+{
+    QStyleOptionButton option;
+    option.initFrom(radio);
+    option.text = radio->text();
+    const QRect onRadio = radio->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &option, radio);
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, radio->mapTo(&window, onRadio.center()));
 }
 
 } // namespace
@@ -148,6 +197,89 @@ private slots:
         QCOMPARE(qint8(dongle->setting(0x02)), qint8(15));
     }
 
+    void presetRowAppliesOnlyToALinkedDevice()
+    {
+        CleanState state;
+        FakeCloud cloud;
+        QVERIFY(cloud.start());
+        FakeCloudService service(cloud);
+        addDonglePresets(service, 3);
+        CloudLineAt line(cloud);
+        Window shell;
+        MainWindow &window = shell.window();
+        QVERIFY(showOnScreen(window));
+        const std::shared_ptr<SimDspDongle> dongle = plugDspDongle();
+        QVERIFY(waitForFamily(DeviceFamily::DspDongle));
+        DevicePresetList &presets = shell.devicePages().devicePresetList();
+        QVERIFY(TestHelpers::waitUntil([&] { return presets.count() == 3; }));
+        window.navigateTo(1);
+        StyledListWidget *list = presets.list();
+
+        // A click on a radio applies its preset like a click on its row.
+        dongle->clearWrites();
+        clickRadio(window, presets.radio(1));
+        QCOMPARE(shell.toastCount(QStringLiteral("实时应用音效成功")), 1);
+        QVERIFY(writesTo(*dongle) > 0);
+        QCOMPARE(presets.checkedId(), 1);
+
+        SimHidBus::instance().unplug(dongle);
+        QVERIFY(waitForFamily(DeviceFamily::None));
+        // Each choice without a device is refused and leaves the list as it was.
+        const int shown = presets.checkedId();
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            list->setCurrentRow(2);
+            QCOMPARE(shell.toastCount(QStringLiteral("当前尚未连接设备")), attempt);
+            QCOMPARE(presets.checkedId(), shown);
+            QCOMPARE(list->currentRow(), shown);
+        }
+    }
+
+    void presetRowsWithoutPresetsApplyAndSaveNothing_data()
+    {
+        QTest::addColumn<bool>("cloudAnswers");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("cloud unreachable: built-in rows") << false << 5;
+        QTest::newRow("no official presets") << true << 0;
+    }
+
+    void presetRowsWithoutPresetsApplyAndSaveNothing()
+    {
+        QFETCH(bool, cloudAnswers);
+        QFETCH(int, rows);
+        CleanState state;
+        FakeCloud cloud;
+        QVERIFY(cloud.start());
+        FakeCloudService service(cloud);
+        std::optional<CloudLineAt> line;
+        if (cloudAnswers)
+            line.emplace(cloud);
+        Window shell;
+        MainWindow &window = shell.window();
+        QVERIFY(showOnScreen(window));
+        const std::shared_ptr<SimDspDongle> dongle = plugDspDongle();
+        QVERIFY(waitForFamily(DeviceFamily::DspDongle));
+        DevicePresetList &presets = shell.devicePages().devicePresetList();
+        if (cloudAnswers)
+            QVERIFY(TestHelpers::waitUntil([&] { return presets.count() == 0; }));
+        QCOMPARE(presets.count(), rows);
+        window.navigateTo(1);
+        QPushButton *save = shell.devicePages().dacPage()->saveButton;
+
+        // A row with nothing behind it stays off and can be chosen again.
+        dongle->clearWrites();
+        for (int row = 0; row < rows; ++row) {
+            clickRadio(window, presets.radio(row));
+            QCOMPARE(presets.checkedId(), -1);
+            QCOMPARE(presets.list()->currentRow(), -1);
+        }
+        // Under an empty list the save button is off; over rows nobody chose it asks for a choice.
+        QCOMPARE(save->isEnabled(), rows > 0);
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(shell.toastCount(QStringLiteral("当前未选择任何官方音效项，请先点击选择再进行保存")),
+                 rows > 0 ? 1 : 0);
+        QCOMPARE(writesTo(*dongle), 0);
+    }
+
     void driverPanelChangesReachTheSoundCardPage()
     {
         CleanState state;
@@ -196,9 +328,7 @@ private slots:
         CleanState state;
         Window shell;
         MainWindow &window = shell.window();
-        window.resize(1707, 960);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(showOnScreen(window));
         const std::shared_ptr<SimDspDongle> dongle = plugDspDongle();
         QVERIFY(waitForFamily(DeviceFamily::DspDongle));
 

@@ -1,12 +1,11 @@
 #include "AreaRegistry.h"
 #include "Bluetooth/BTSerialPortComm.h"
 #include "ClickableLabel.h"
-#include "DacDevicePage.h"
 #include "DatabaseManager.h"
 #include "DeviceListItem.h"
 #include "DeviceListWidget.h"
 #include "DevicePages.h"
-#include "DynamicButtonBar.h"
+#include "EndToEndKit.h"
 #include "FeatureAreas.h"
 #include "Globals.h"
 #include "HomePage.h"
@@ -24,31 +23,24 @@
 #include "SimHidBus.h"
 #include "SimRegisterDongle.h"
 #include "SimRegistryAccess.h"
-#include "SimSoundCard.h"
 #include "SimTavi.h"
 #include "SimUsbBus.h"
-#include "SoundCardConsole.h"
-#include "SoundCardDevicePage.h"
-#include "SoundCardDialogs.h"
-#include "SoundCardOutputPage.h"
-#include "StyledListWidget.h"
 #include "SwitchButton.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
 #include "TextIconButton.h"
 #include "TwsDevicePage.h"
 #include "USBDevice/GervaHid.h"
-#include "WorkspaceAutoSave.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
-#include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTest>
+#include <QThread>
+
+using EndToEnd::RecordingNotices;
 
 namespace {
 
@@ -78,29 +70,6 @@ public:
 private:
     AppShell &m_shell;
     QObject m_context;
-};
-
-// Records the window's toasts and confirms every question.
-class RecordingNotices : public ShellNotices
-{
-public:
-    void toast(const QString &text, int, Toast::Status) override { toasts << text; }
-    bool confirm(QWidget *, const QString &, const QString &) override { return true; }
-    void alert(QWidget *, const QString &, const QString &) override {}
-    bool ask(QWidget *, const QString &, const QString &, const QString &, const QString &) override { return true; }
-
-    QStringList toasts;
-};
-
-// Names every new scheme "Fresh".
-class NamingDialogs : public SoundCardDialogs
-{
-public:
-    bool askSchemeNames(QWidget *, const QString &, bool, SchemeNames &names) override
-    {
-        names = { QStringLiteral("Fresh"), QStringLiteral("Quiet"), QStringLiteral("Loud") };
-        return true;
-    }
 };
 
 const QString GLOB_TaviAddress = QStringLiteral("11:22:33:44:55:66");
@@ -191,6 +160,7 @@ private slots:
             probe = registry.add(std::make_unique<MonitorProbe>(shell));
         };
         MainWindow window(options);
+        EndToEnd::scanQuickly(window);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.pageStack()->currentIndex(), 0);
@@ -219,168 +189,6 @@ private slots:
         QCOMPARE(probe->offline, QStringList { QStringLiteral("USB_3302_43D4_3_8") });
     }
 
-    void pluggedProductTakesItsLook()
-    {
-        DatabaseManager::instance()->setCurrentQssPath(QString());
-        MainWindow::Options options;
-        options.updateCheckDelayMs = -1;
-        MainWindow window(options);
-        auto *pages = dynamic_cast<DevicePages *>(&window.devicePages());
-        QVERIFY(pages && pages->dacPage());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-
-        SimHidBus::instance().plug(std::make_shared<SimDspDongle>(0x4307, 1));
-        QVERIFY(TestHelpers::waitUntil(
-            [] { return DatabaseManager::instance()->getCurrentQssPath().contains(QLatin1String("kyralpro-zy")); },
-            10000));
-        // Its DAC page: the settings column instead of the presets, the rows of its product id.
-        DacDevicePage *page = pages->dacPage();
-        QVERIFY(page->columns[DacDevicePage::PresetColumn]->isHidden());
-        QVERIFY(!page->columns[DacDevicePage::SettingsColumn]->isHidden());
-        QVERIFY(page->settingsList->item(3)->isHidden());
-        QVERIFY(!page->settingsList->item(4)->isHidden());
-        QVERIFY(!page->volumeBlockAt->isHidden());
-        window.cleanupBeforeExit();
-    }
-
-    // A theme switch with a product connected redraws its picture on every page that shows one, at once.
-    void themeSwitchRedrawsEveryProductPicture()
-    {
-        DatabaseManager::instance()->setCurrentTheme(0);
-        MainWindow::Options options;
-        options.updateCheckDelayMs = -1;
-        options.systemDark = [] { return false; };
-        MainWindow window(options);
-        auto *pages = dynamic_cast<DevicePages *>(&window.devicePages());
-        QVERIFY(pages && pages->dacPage());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        SimHidBus::instance().plug(std::make_shared<SimDspDongle>(0x43D4, 3));
-
-        // Each page as a user looks at it: shown, with the picture fitted to its label.
-        struct PagePicture
-        {
-            const char *page;
-            int stackIndex;
-            QLabel *label;
-        };
-        const QVector<PagePicture> labels {
-            { "home", 0, window.homePage()->productPicture() },
-            { "device page", 1, pages->dacPage()->productPicture },
-            { "firmware page", 8, window.findChild<QLabel *>(QStringLiteral("qlabel_upgrade_device_pic")) },
-        };
-        const auto pictures = [&] {
-            QVector<QImage> images;
-            for (const PagePicture &shown : labels) {
-                window.pageStack()->setCurrentIndex(shown.stackIndex);
-                QCoreApplication::processEvents();
-                images << shown.label->pixmap(Qt::ReturnByValue).toImage();
-            }
-            return images;
-        };
-        const auto allShown = [&pictures] {
-            const QVector<QImage> images = pictures();
-            return std::none_of(images.cbegin(), images.cend(), [](const QImage &image) { return image.isNull(); });
-        };
-        if (!TestHelpers::waitUntil(allShown, 10000)) {
-            const QVector<QImage> now = pictures();
-            for (int i = 0; i < labels.size(); ++i)
-                QVERIFY2(!now.at(i).isNull(), labels.at(i).page);
-        }
-        const QVector<QImage> light = pictures();
-
-        window.switchTheme(1);
-        const auto changed = [&] {
-            const QVector<QImage> now = pictures();
-            for (int i = 0; i < labels.size(); ++i) {
-                if (now.at(i).isNull() || now.at(i) == light.at(i))
-                    return false;
-            }
-            return true;
-        };
-        if (!TestHelpers::waitUntil(changed)) {
-            const QVector<QImage> now = pictures();
-            for (int i = 0; i < labels.size(); ++i)
-                QVERIFY2(!now.at(i).isNull() && now.at(i) != light.at(i), labels.at(i).page);
-        }
-
-        window.switchTheme(0);
-        QVERIFY(TestHelpers::waitUntil([&] { return pictures() == light; }));
-        window.cleanupBeforeExit();
-    }
-
-    void gamePagesSitInTheStack()
-    {
-        MainWindow::Options options;
-        options.updateCheckDelayMs = -1;
-        MainWindow window(options);
-        QVERIFY(window.pageStack()->widget(4)->findChild<DynamicButtonBar *>(QStringLiteral("dynamic_btnbar_game_page")));
-        QVERIFY(window.pageStack()->widget(3)->findChild<DynamicButtonBar *>(QStringLiteral("dynamic_btnbar_game")));
-    }
-
-    void pluggedSoundCardListsCreatesAndSavesSchemes()
-    {
-        QTemporaryDir appDir;
-        auto notices = std::make_shared<RecordingNotices>();
-        MainWindow::Options options;
-        options.updateCheckDelayMs = -1;
-        options.notices = notices;
-        options.applicationDir = appDir.path();
-        MainWindow window(options);
-        auto *console = dynamic_cast<SoundCardConsole *>(&window.soundCard());
-        QVERIFY(console);
-        SimSoundCard card;
-        card.control().useModel(true);
-
-        // The arrival stores the card's own configurations as the first scheme and lists it.
-        QVERIFY(TestHelpers::waitUntil([&] { return console->currentCard() != nullptr; }, 10000));
-        QVERIFY(TestHelpers::waitUntil([&] { return console->state().m_config_schemes.size() == 1; }));
-        QCOMPARE(QFileInfo(console->state().m_config_scheme_paths.first()).absolutePath(),
-                 appDir.filePath(QStringLiteral("ConfigScheme")));
-
-        console->setDialogs(std::make_unique<NamingDialogs>());
-        emit console->devicePage()->m_pbtn_scdev_new_config->clicked();
-        QCOMPARE(console->state().m_config_scheme_paths.first(),
-                 appDir.filePath(QStringLiteral("ConfigScheme/Fresh.ini")));
-        QCOMPARE(console->state().m_curr_scheme_index, 0);
-
-        card.control().clearCommands();
-        emit console->devicePage()->m_pbtn_scdev_save_config->clicked();
-        QCOMPARE(notices->toasts.last(), QObject::tr("已保存到设备并同步预设文件"));
-        QVERIFY(card.control().commands().contains(QByteArray("\xB1\x0A\x00\x00", 4)));
-        window.cleanupBeforeExit();
-    }
-
-    void muteOnALinkedOutputStartsTheAutoSave()
-    {
-        QTemporaryDir appDir;
-        MainWindow::Options options;
-        options.updateCheckDelayMs = -1;
-        options.notices = std::make_shared<RecordingNotices>();
-        options.applicationDir = appDir.path();
-        MainWindow window(options);
-        auto *console = dynamic_cast<SoundCardConsole *>(&window.soundCard());
-        QVERIFY(console);
-        SimSoundCard card;
-        card.control().useModel(true);
-        QVERIFY(TestHelpers::waitUntil([&] { return console->state().m_config_scheme_paths.size() == 1; }, 10000));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.switchCurrDisplayWidget(11); // the output page, stack page 12
-
-        // The card just read is what the workspace holds.
-        console->autoSave().detectWorkspaceChange();
-        QVERIFY(!console->autoSave().isDirty());
-        // Output 1+2 starts linked: its S face was placed by the read-in, after the pages were watched.
-        QPushButton *mute = console->outputPage()->m_map_pbtn_output_muteS[0];
-        QVERIFY(mute->isVisible());
-        QTest::mouseClick(mute, Qt::LeftButton);
-        QCOMPARE(card.control().model().status.mid(38, 2), QByteArray("\x01\x01", 2));
-        QVERIFY(TestHelpers::waitUntil([&] { return console->autoSave().isDirty(); }));
-        window.cleanupBeforeExit();
-    }
-
     void toolRunPausesMonitoring_data()
     {
         QTest::addColumn<bool>("helperExists");
@@ -399,6 +207,7 @@ private slots:
             probe = registry.add(std::make_unique<MonitorProbe>(shell));
         };
         MainWindow window(options);
+        EndToEnd::scanQuickly(window);
         const QString id = QStringLiteral("USB_3302_43D4_3_8");
         auto dongle = std::make_shared<SimDspDongle>(0x43D4, 3);
         dongle->setSetting(0x02, quint8(qint8(-5))); // microphone gain, dB
@@ -430,7 +239,8 @@ private slots:
             QVERIFY(TestHelpers::waitUntil([&] { return QFile::exists(tool.filePath("ran.txt")); }));
             QFile ran(tool.filePath("ran.txt"));
             QVERIFY(TestHelpers::waitUntil([&] { return ran.open(QIODevice::ReadOnly) && ran.size() > 0; }));
-            QCOMPARE(QString::fromUtf8(ran.readAll()).trimmed(), QDir(tool.path()).canonicalPath() + QStringLiteral(" 0"));
+            QCOMPARE(QString::fromUtf8(ran.readAll()).trimmed(),
+                     QDir(tool.path()).canonicalPath() + QStringLiteral(" 0"));
             QVERIFY(!GLOB_ShowDeviceToast);
             QFile go(tool.filePath("go"));
             QVERIFY(go.open(QIODevice::WriteOnly));
@@ -451,6 +261,7 @@ private slots:
         QVERIFY(tavi.opened);
         auto notices = std::make_shared<RecordingNotices>();
         MainWindow window(windowWithPorts(tavi.ports, notices));
+        EndToEnd::scanQuickly(window);
         auto *pages = dynamic_cast<DevicePages *>(&window.devicePages());
         QVERIFY(pages && pages->twsPage());
         window.show();
@@ -499,6 +310,7 @@ private slots:
         QVERIFY(tavi.opened);
         auto notices = std::make_shared<RecordingNotices>();
         MainWindow window(windowWithPorts(tavi.ports, notices));
+        EndToEnd::scanQuickly(window);
         auto *pages = dynamic_cast<DevicePages *>(&window.devicePages());
         QVERIFY(pages);
         discoverTavi(window);
@@ -543,6 +355,7 @@ private slots:
             probe = registry.add(std::make_unique<MonitorProbe>(shell));
         };
         MainWindow window(options);
+        EndToEnd::scanQuickly(window);
         const QString id = QStringLiteral("USB_31B2_1112_2_5");
         const auto dongle = std::make_shared<SimRegisterDongle>(0x1112, 2);
         SimHidBus::instance().plug(dongle);

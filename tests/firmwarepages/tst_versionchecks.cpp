@@ -238,7 +238,7 @@ private slots:
         f.page->progressBar()->setValue(40);
         f.page->progressBar()->show();
         f.page->showState("正在进行固件升级，请勿断开连接", FirmwareUpgradePage::InProgress);
-        ThemeSheets::saveUnderBothThemes(f.page, "firmware_page");
+        QVERIFY(ThemeSheets::saveOnPageInBothThemes(f.page, QStringLiteral("firmware_page")));
     }
 };
 

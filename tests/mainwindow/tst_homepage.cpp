@@ -14,8 +14,9 @@
 #include "SimUsbBus.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
+#include "ThemeSheets.h"
 #include "USBDevice/DACAMPDevice.h"
-#include "UiHooks.h"
+#include "WindowTheme.h"
 
 #include <QLabel>
 #include <QStackedWidget>
@@ -209,14 +210,13 @@ private slots:
         window.reSizePixmap();
         QCOMPARE(picture->pixmap(Qt::ReturnByValue).cacheKey(), shown.cacheKey());
 
-        // The program's own theme sheets, as a user sees the page with a product picture shown.
-        for (const char *theme : { "white", "black" }) {
-            QCOMPARE(loadGlobalStyle(QStringLiteral(":/styles/stylesheet-normal-%1.qss").arg(QLatin1String(theme))), 0);
-            TestHelpers::saveLook(
-                &window,
-                QStringLiteral("shell_home_%1").arg(QLatin1String(theme == QLatin1String("white") ? "light" : "dark")));
-        }
-        qApp->setStyleSheet(QString());
+        // Through the settings page's theme switch, so the product picture follows the theme as a user sees it.
+        // The scripted device area does not answer the switch; the real one refits the picture as below.
+        const auto switchTheme = [&window](int theme) {
+            QVERIFY(WindowTheme::switchTo(window, theme));
+            window.reSizePixmap();
+        };
+        QVERIFY(ThemeSheets::saveInBothThemes(&window, QStringLiteral("shell_home"), switchTheme));
     }
 
 private:

@@ -13,7 +13,9 @@
 const QString ConsoleRig::CardKey = QStringLiteral("USB_152A_8979_TEST");
 
 ConsoleRig::ConsoleRig()
+    : m_staleReplyWaitMs(AudioHidCtrl::staleReplyWaitMs())
 {
+    AudioHidCtrl::setStaleReplyWaitMs(0);
     SimHidBus::instance().reset();
     card = std::make_unique<SimSoundCard>();
     ctrl = std::make_unique<AudioHidCtrl>();
@@ -32,6 +34,7 @@ ConsoleRig::~ConsoleRig()
     GLOB_map_soundcard_libusb.setNull(CardKey);
     ctrl.reset();
     card.reset();
+    AudioHidCtrl::setStaleReplyWaitMs(m_staleReplyWaitMs);
 }
 
 QList<QByteArray> ConsoleRig::commands() const

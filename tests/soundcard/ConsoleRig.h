@@ -55,6 +55,10 @@ public:
     std::unique_ptr<SimSoundCard> card;
     std::unique_ptr<AudioHidCtrl> ctrl;
     std::unique_ptr<SoundCardConsole> console;
+
+private:
+    // The simulated card answers at once: its commands skip the wait for late replies while the rig lives.
+    int m_staleReplyWaitMs;
 };
 
 // The row of a source menu by family title and source name, and its radio; null when not offered.

@@ -16,8 +16,8 @@
 #include "SwitchButton.h"
 #include "SwitchButtonWidget.h"
 #include "TestRegistry.h"
-#include "USBDevice/AudioHidCtrl.h"
 #include "ThemeSheets.h"
+#include "USBDevice/AudioHidCtrl.h"
 #include "WorkspaceAutoSave.h"
 
 #include <QButtonGroup>
@@ -659,8 +659,8 @@ private slots:
         if (section == 2)
             emit mixer->m_map_cklabel_mixer_item_linkL[mixerKey]->clicked();
         DoubleClickSlider *stereo = section == 0 ? output->m_map_dsilider_output_sound_gainS[0]
-            : section == 1             ? output->m_map_dsilider_loopback_sound_gainS[0]
-                                       : mixer->m_map_dsilider_mixer_item_sound_gainSLR[mixerKey];
+            : section == 1                       ? output->m_map_dsilider_loopback_sound_gainS[0]
+                                                 : mixer->m_map_dsilider_mixer_item_sound_gainSLR[mixerKey];
         const auto played = [&] {
             SimSoundCardModel &card = m_rig->control().model();
             const QByteArray &bytes = section == 2 ? card.mixers[0] : card.status;
@@ -752,12 +752,17 @@ private slots:
         write(inFolder(QStringLiteral("Gig.ini")), QStringLiteral("Rehearsal"), other(), other(), ConfigSlot::A, 10);
         console().loadConfigSchemesFromDir();
         QWidget *column = page().m_vlayout_config_scheme_list->parentWidget()->window();
-        ThemeSheets::saveUnderBothThemes(column, QStringLiteral("soundcard_schemes"));
+        // The room the window leaves the page on the smaller screen: narrower, the page's columns collapse, which
+        // the window's minimum size never lets a user see.
+        column->resize(1467, 924);
+        QVERIFY(ThemeSheets::saveInBothThemes(column, QStringLiteral("soundcard_schemes"), {},
+                                              QStringLiteral("normal-quarnel")));
 
         SchemeNameDialog dialog;
         dialog.setTitle(tr("重命名预设"));
         dialog.setSchemeName(QStringLiteral("Live at the club"));
-        ThemeSheets::saveUnderBothThemes(&dialog, QStringLiteral("soundcard_scheme_name_dialog"));
+        QVERIFY(ThemeSheets::saveInBothThemes(&dialog, QStringLiteral("soundcard_scheme_name_dialog"), {},
+                                              QStringLiteral("normal-quarnel")));
     }
 };
 

@@ -108,7 +108,8 @@ private slots:
         QVERIFY(commands().isEmpty());
 
         m_widget->resize(1500, 900);
-        ThemeSheets::saveUnderBothThemes(m_widget.get(), QStringLiteral("soundcard_device_page"));
+        QVERIFY(ThemeSheets::saveOnPageInBothThemes(m_widget.get(), QStringLiteral("soundcard_device_page"), {},
+                                                    QStringLiteral("normal-quarnel")));
         QListWidget *list = m_page->m_stylelwd_scdev_col2_row1;
         QCOMPARE(list->visualItemRect(list->item(0)).height(), 66);
     }

@@ -73,7 +73,8 @@ private slots:
         QVERIFY(!link->isEnabled());
         QCOMPARE(link->objectName(), QStringLiteral("label_link_empty"));
         m_widget->resize(1500, 900);
-        ThemeSheets::saveUnderBothThemes(m_widget.get(), QStringLiteral("soundcard_input_page"));
+        QVERIFY(ThemeSheets::saveOnPageInBothThemes(m_widget.get(), QStringLiteral("soundcard_input_page"), {},
+                                                    QStringLiteral("normal-quarnel")));
     }
 
     void instPlaceholderOfIn34IsConnected()

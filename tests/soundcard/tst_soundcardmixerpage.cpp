@@ -90,7 +90,8 @@ private slots:
         QCOMPARE(m_page->m_stackedwidget_mixer->currentIndex(), 2);
         QCOMPARE(look(m_page->m_buttongroup_switch_mixer->button(0)), QStringLiteral("normal"));
         m_widget->resize(1400, 900);
-        ThemeSheets::saveUnderBothThemes(m_widget.get(), QStringLiteral("soundcard_mixer_page"));
+        QVERIFY(ThemeSheets::saveOnPageInBothThemes(m_widget.get(), QStringLiteral("soundcard_mixer_page"), {},
+                                                    QStringLiteral("normal-quarnel")));
     }
 
     void linkStatesStartLinked()

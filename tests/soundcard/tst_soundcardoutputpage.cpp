@@ -94,7 +94,8 @@ private slots:
             QCOMPARE(m_page->m_map_pbtn_output_spdif_onLR[i]->isVisibleTo(face), i == 3);
             QCOMPARE(m_page->m_map_pbtn_output_headset_gainLR[i]->isVisibleTo(face), i == 2);
         }
-        ThemeSheets::saveUnderBothThemes(m_widget.get(), QStringLiteral("soundcard_output_page"));
+        QVERIFY(ThemeSheets::saveOnPageInBothThemes(m_widget.get(), QStringLiteral("soundcard_output_page"), {},
+                                                    QStringLiteral("normal-quarnel")));
 
         // One exclusive group per menu, across its sub-menus.
         QRadioButton *mixerA = rowRadio(m_page->m_monitor_menu, "Mixer", "MixerA");

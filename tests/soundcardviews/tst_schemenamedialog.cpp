@@ -1,6 +1,5 @@
 #include "AlertboxDialog.h"
 #include "SchemeNameDialog.h"
-#include "TestHelpers.h"
 #include "TestRegistry.h"
 
 #include <QLabel>
@@ -72,7 +71,6 @@ private slots:
         for (const char *hidden : { "schemnamedialog_label_config_a", "schemnamedialog_edit_config_a",
                                     "schemnamedialog_label_config_b", "schemnamedialog_edit_config_b" })
             QVERIFY(!dialog.findChild<QWidget *>(QLatin1String(hidden))->isVisible());
-        TestHelpers::saveLook(&dialog, QStringLiteral("SchemeNameDialog"));
     }
 
     void settersAnnounceOnlyChanges()

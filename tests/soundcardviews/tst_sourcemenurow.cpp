@@ -1,6 +1,7 @@
 #include "SourceMenuRow.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
+#include "ThemeSheets.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -90,7 +91,8 @@ private slots:
         QSignalSpy triggered(&menu, &QMenu::triggered);
         menu.popup(QPoint(100, 100));
         QVERIFY(QTest::qWaitForWindowExposed(&menu));
-        TestHelpers::saveLook(&menu, QStringLiteral("SourceMenuRows"));
+        QVERIFY(ThemeSheets::saveInBothThemes(&menu, QStringLiteral("SourceMenuRows"), {},
+                                              QStringLiteral("normal-quarnel")));
 
         QEvent enter(QEvent::Enter);
         QCoreApplication::sendEvent(b->defaultWidget(), &enter);

@@ -2,15 +2,15 @@
 #include "DynamicButtonBar.h"
 #include "GameEqPages.h"
 #include "GameEqRules.h"
-#include "GradientButton.h"
 #include "Globals.h"
+#include "GradientButton.h"
 #include "LibraryColumn.h"
 #include "MultiLineLabel.h"
 #include "SelectableRoundedWidget.h"
 #include "SoundEffectRig.h"
 #include "TestHelpers.h"
-#include "UiHooks.h"
 #include "TestRegistry.h"
+#include "ThemeSheets.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -310,14 +310,9 @@ private slots:
         rig.pages->library()->m_gbtn_game_eq->click();
         rig.pages->library()->m_dynamic_btnbar_game->setCurrentIndex(1);
         rig.pages->soundEffectItems(2002).value(0).card->setSelectedSilently(true);
-        for (const char *theme : { "white", "black" }) {
-            QCOMPARE(loadGlobalStyle(QStringLiteral(":/styles/stylesheet-normal-%1.qss").arg(QLatin1String(theme))), 0);
-            rig.pages->applyThemeIcons(QLatin1String(theme) == QLatin1String("black") ? 1 : 0);
-            QVERIFY(!TestHelpers::saveLook(holder.get(), QStringLiteral("game_page_%1").arg(QLatin1String(theme))).isEmpty());
-            QVERIFY(!TestHelpers::saveLook(rig.page.get(), QStringLiteral("soundeffect_library_%1").arg(QLatin1String(theme)))
-                         .isEmpty());
-        }
-        qApp->setStyleSheet(QString());
+        const auto icons = [&rig](int theme) { rig.pages->applyThemeIcons(theme); };
+        QVERIFY(ThemeSheets::saveOnPageInBothThemes(holder.get(), QStringLiteral("game_page"), icons));
+        QVERIFY(ThemeSheets::saveOnPageInBothThemes(rig.page.get(), QStringLiteral("soundeffect_library"), icons));
     }
 };
 

@@ -13,6 +13,7 @@
 #include "TestHelpers.h"
 #include "TestRegistry.h"
 #include "TextIconDisplayPushButton.h"
+#include "ThemeSheets.h"
 #include "ValidatingLineEdit.h"
 
 #include <QComboBox>
@@ -215,8 +216,8 @@ private slots:
             eq.setBand(i, i == 0 ? 3 : 0, 31.25 * std::pow(2, i), gains[i], 1);
         rig.pages->slotReplotEQ();
         rig.page->resize(1400, 900);
-        rig.page->show();
-        QVERIFY(!TestHelpers::saveLook(rig.page.get(), QStringLiteral("soundeffect_page")).isEmpty());
+        const auto icons = [&rig](int theme) { rig.pages->applyThemeIcons(theme); };
+        QVERIFY(ThemeSheets::saveOnPageInBothThemes(rig.page.get(), QStringLiteral("soundeffect_page"), icons));
     }
 };
 

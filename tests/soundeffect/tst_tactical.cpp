@@ -12,7 +12,7 @@
 #include "TacticalAwarenessPage.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
-#include "UiHooks.h"
+#include "ThemeSheets.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -658,14 +658,7 @@ private slots:
         t.addRow(entry(QStringLiteral("1"), QStringLiteral("突击步枪"), QStringLiteral("5 3000 1")));
         t.addRow(entry(QStringLiteral("2"), QStringLiteral("狙击"), QStringLiteral("5 150 1")));
         t.radio(0)->setChecked(true);
-        for (const char *theme : { "white", "black" }) {
-            QCOMPARE(loadGlobalStyle(QStringLiteral(":/styles/stylesheet-normal-%1.qss").arg(QLatin1String(theme))), 0);
-            // The sheet's sizes reach the layouts through posted events.
-            QCoreApplication::processEvents();
-            QVERIFY(!TestHelpers::saveLook(t.page.get(), QStringLiteral("tactical_%1").arg(QLatin1String(theme)))
-                         .isEmpty());
-        }
-        qApp->setStyleSheet(QString());
+        QVERIFY(ThemeSheets::saveOnPageInBothThemes(t.page.get(), QStringLiteral("tactical")));
     }
 };
 

@@ -8,7 +8,7 @@
 #include "SwitchButtonWidget.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
-#include "UiHooks.h"
+#include "ThemeSheets.h"
 #include "VirtualSurroundPage.h"
 #include "VirtualSurroundRules.h"
 
@@ -317,17 +317,13 @@ private slots:
         s.page->show();
         QVERIFY(QTest::qWaitForWindowExposed(s.page.get()));
         s.surround->m_dynamic_btndyc_bar->setCurrentIndex(0);
-        for (const char *theme : { "white", "black" }) {
-            QCOMPARE(loadGlobalStyle(QStringLiteral(":/styles/stylesheet-normal-%1.qss").arg(QLatin1String(theme))), 0);
-            s.rig.pages->applyThemeIcons(QLatin1String(theme) == QLatin1String("black") ? 1 : 0);
+        const auto *knob = s.surround->m_switch_vscp->switchButton()->findChild<QAbstractAnimation *>();
+        const auto prepare = [&s, knob](int theme) {
+            s.rig.pages->applyThemeIcons(theme);
             s.surround->m_btn_midroom->click();
-            const auto *knob = s.surround->m_switch_vscp->switchButton()->findChild<QAbstractAnimation *>();
-            QTRY_VERIFY(!knob || knob->state() == QAbstractAnimation::Stopped);
-            QVERIFY(
-                !TestHelpers::saveLook(s.page.get(), QStringLiteral("virtual_surround_%1").arg(QLatin1String(theme)))
-                     .isEmpty());
-        }
-        qApp->setStyleSheet(QString());
+            TestHelpers::waitUntil([knob] { return !knob || knob->state() == QAbstractAnimation::Stopped; });
+        };
+        QVERIFY(ThemeSheets::saveOnPageInBothThemes(s.page.get(), QStringLiteral("virtual_surround"), prepare));
     }
 };
 

@@ -2,6 +2,7 @@
 #include "CustomCurveMenu.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
+#include "ThemeSheets.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -381,7 +382,7 @@ private slots:
         CustomCurveMenu menu;
         fill(menu, 3);
         radioOf(menu, 0, 1)->click();
-        execWith(menu, [&] { QVERIFY(!TestHelpers::saveLook(&menu, QStringLiteral("customcurvemenu")).isEmpty()); });
+        execWith(menu, [&] { QVERIFY(ThemeSheets::saveInBothThemes(&menu, QStringLiteral("customcurvemenu"))); });
     }
 };
 

@@ -1,6 +1,7 @@
 #include "CustomPlot.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
+#include "ThemeSheets.h"
 
 #include <QMetaProperty>
 #include <QSignalSpy>
@@ -325,8 +326,8 @@ private slots:
         f.plot.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.plot));
         f.send(QEvent::MouseMove, f.pixelOf({ 500, 2 }));
-        f.plot.replot();
-        QVERIFY(!TestHelpers::saveLook(&f.plot, QStringLiteral("customplot")).isEmpty());
+        const auto replot = [&f](int) { f.plot.replot(); };
+        QVERIFY(ThemeSheets::saveInBothThemes(&f.plot, QStringLiteral("customplot"), replot));
     }
 };
 

@@ -56,6 +56,45 @@ private slots:
         QCOMPARE(ticker->ticks().value(1000), QStringLiteral("1K"));
     }
 
+    void frequencyLabelsNeverRunIntoEachOther_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("everyLabel");
+        QTest::newRow("narrow") << 560 << false;
+        QTest::newRow("editor on the smaller screen") << 760 << false;
+        QTest::newRow("wide") << 2400 << true;
+    }
+
+    // Where the plot is too narrow for all nineteen labels, labels make way, the sparse ten last.
+    void frequencyLabelsNeverRunIntoEachOther()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, everyLabel);
+        auto plot = editorPlot();
+        plot->resize(width, 300);
+        plot->show();
+        QVERIFY(QTest::qWaitForWindowExposed(plot.get()));
+        plot->replot();
+        const QVector<double> ticks = plot->xAxis->tickVector();
+        const QVector<QString> labels = plot->xAxis->tickVectorLabels();
+        const QFontMetrics metrics(plot->xAxis->tickLabelFont());
+        double lastRight = -1e9;
+        QStringList shown;
+        for (int i = 0; i < ticks.size(); ++i) {
+            if (labels.at(i).isEmpty())
+                continue;
+            const double centre = plot->xAxis->coordToPixel(ticks.at(i));
+            const double half = metrics.horizontalAdvance(labels.at(i)) / 2.0;
+            QVERIFY2(centre - half >= lastRight,
+                     qPrintable(labels.at(i) + QStringLiteral(" runs into its left neighbour")));
+            lastRight = centre + half;
+            shown << labels.at(i);
+        }
+        for (const QString &sparse : GLOB_FreqAxisSparseLabels)
+            QVERIFY2(sparse.isEmpty() || shown.contains(sparse), qPrintable(sparse));
+        QCOMPARE(shown.size() == GLOB_FreqAxisLabels.size(), everyLabel);
+    }
+
     void typecPlotLabelsTenOfNineteenTicks()
     {
         std::unique_ptr<CustomPlot> plot(createTypecEqPlot());

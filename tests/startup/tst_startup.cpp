@@ -74,26 +74,36 @@ private slots:
         QVERIFY(!AppStartup::installTranslator(missing, QStringLiteral("fr")));
     }
 
-    void qtOwnTextsFollowTheLanguage_data()
+    void bothCataloguesFollowTheStoredLanguage_data()
     {
         QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("cancel");
-        QTest::newRow("zh") << QStringLiteral("zh") << QStringLiteral("取消");
-        QTest::newRow("jp") << QStringLiteral("jp") << QStringLiteral("キャンセル");
-        QTest::newRow("zh_hk") << QStringLiteral("zh_hk") << QStringLiteral("取消");
-        QTest::newRow("en") << QStringLiteral("en") << QStringLiteral("Cancel");
+        QTest::newRow("zh") << QStringLiteral("zh") << QStringLiteral("我的设备") << QStringLiteral("取消");
+        QTest::newRow("jp") << QStringLiteral("jp") << QStringLiteral("マイデバイス") << QStringLiteral("キャンセル");
+        QTest::newRow("zh_hk") << QStringLiteral("zh_hk") << QStringLiteral("我的裝置") << QStringLiteral("取消");
+        QTest::newRow("en") << QStringLiteral("en") << QStringLiteral("My Devices") << QStringLiteral("Cancel");
     }
 
-    // The standard buttons of Qt's own dialogs (the file dialogs among them) speak the program's language.
-    void qtOwnTextsFollowTheLanguage()
+    // The one start-up path that the program and the demo share installs the program's texts and Qt's own (the
+    // file dialogs' labels and buttons, the standard buttons) in the stored language.
+    void bothCataloguesFollowTheStoredLanguage()
     {
         QFETCH(QString, code);
+        QFETCH(QString, title);
         QFETCH(QString, cancel);
-        QTranslator translator;
-        const bool installed = AppStartup::installQtTranslator(translator, code);
-        QCOMPARE(installed, code != QLatin1String("en"));
-        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
-        QCoreApplication::removeTranslator(&translator);
+        TestHelpers::ScopedWorkDir dir;
+        QVERIFY(DatabaseManager::instance()->initDatabase());
+        QVERIFY(DatabaseManager::instance()->setCurrentLanguage(code));
+        {
+            AppStartup::Translators translators;
+            AppStartup::Language language;
+            QVERIFY(AppStartup::prepareApplication(translators, &language));
+            QCOMPARE(language.code, code);
+            QCOMPARE(QCoreApplication::translate("DeviceListWidget", "我的设备"), title);
+            QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
+        }
+        delete DatabaseManager::instance();
     }
 
     void fontSizesFollowMetrics_data()

@@ -61,7 +61,8 @@ QString saveLook(QWidget *widget, const QString &name)
     const QString dir = QStringLiteral(HALVORIS_LOOKS_DIR);
     QDir().mkpath(dir);
     const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
-    render(widget).save(path);
+    // Lossless at zlib's fastest level: the default level spends a sixth of a look suite compressing.
+    render(widget).save(path, "PNG", 80);
     return path;
 }
 

@@ -2,8 +2,10 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -132,12 +134,46 @@ QString fault(QWidget *widget)
     return QString();
 }
 
+// A size or font just changed (a carousel's current dot, a new sheet) is laid out on the next pass: judge the
+// settled layout.
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+// The visible widgets a layout and its nested layouts place.
+void placedWidgets(const QLayout *layout, QVector<QWidget *> &widgets)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (QWidget *widget = item->widget()) {
+            if (widget->isVisible())
+                widgets << widget;
+        } else if (const QLayout *inner = item->layout()) {
+            placedWidgets(inner, widgets);
+        }
+    }
+}
+
+QString name(const QWidget *widget)
+{
+    const QString objectName = widget->objectName();
+    return QLatin1String(widget->metaObject()->className())
+        + (objectName.isEmpty() ? QString() : QLatin1Char(' ') + objectName);
+}
+
+QString rect(const QRect &r)
+{
+    return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
 } // namespace
 
 namespace TextFit {
 
 QStringList faults(QWidget *root)
 {
+    settle();
     QStringList found;
     QList<QWidget *> widgets = root->findChildren<QWidget *>();
     widgets.prepend(root);
@@ -153,6 +189,35 @@ QStringList faults(QWidget *root)
         const QString problem = fault(widget);
         if (!problem.isEmpty())
             found << problem;
+    }
+    return found;
+}
+
+QStringList layoutFaults(QWidget *root)
+{
+    settle();
+    QStringList found;
+    QList<QWidget *> parents = root->findChildren<QWidget *>();
+    parents.prepend(root);
+    for (const QWidget *parent : qAsConst(parents)) {
+        if (!parent->isVisible() || parent->window() != root->window() || !parent->layout())
+            continue;
+        QVector<QWidget *> placed;
+        placedWidgets(parent->layout(), placed);
+        for (int i = 0; i < placed.size(); ++i) {
+            const QRect area = placed.at(i)->geometry();
+            if (!parent->rect().contains(area))
+                found << QStringLiteral("%1 %2 is cut by %3 %4, whose layout needs %5 x %6")
+                             .arg(name(placed.at(i)), rect(area), name(parent), rect(parent->rect()))
+                             .arg(parent->layout()->minimumSize().width())
+                             .arg(parent->layout()->minimumSize().height());
+            for (int j = i + 1; j < placed.size(); ++j) {
+                if (area.intersects(placed.at(j)->geometry()))
+                    found << QStringLiteral("%1 %2 lies over %3 %4 in %5")
+                                 .arg(name(placed.at(i)), rect(area), name(placed.at(j)),
+                                      rect(placed.at(j)->geometry()), name(parent));
+            }
+        }
     }
     return found;
 }

@@ -12,6 +12,10 @@ namespace TextFit {
 // as "object: text (needed, available)"; widgets that elide or scroll their text by design are left out.
 QStringList faults(QWidget *root);
 
+// Every visible widget below root that its layout puts over a neighbour or past its parent's edge, where the
+// layout had less room than its widgets need.
+QStringList layoutFaults(QWidget *root);
+
 // The dialogs the window keeps built (progress, auto-gain, login), each a window of its own.
 QVector<QWidget *> windowDialogs(QWidget *window);
 

@@ -7,12 +7,15 @@
 #include "FileDropArea.h"
 #include "LevelMeter.h"
 #include "PagedWidget.h"
+#include "RoundedProgressBar.h"
 #include "SearchLineEdit.h"
 #include "SideBar.h"
+#include "SlidableProgressBar.h"
 #include "SwitchButton.h"
 #include "SwitchButtonWidget.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
+#include "TextContrast.h"
 #include "ThemeSheets.h"
 #include "UserInfoDialog.h"
 
@@ -74,7 +77,78 @@ private slots:
         widget->switchButton()->setChecked(true);
         widget->updateStatusLabel();
         Page page(widget, QSize(240, 60));
-        ThemeSheets::saveUnderBothThemes(&page.frame, QStringLiteral("SwitchButtonWidget_on"));
+        QVERIFY(ThemeSheets::saveInBothThemes(&page.frame, QStringLiteral("themes_SwitchButtonWidget_on")));
+    }
+
+    // Texts over the progress bars' fill and groove, beside the switches and on the device list's rows read at a
+    // contrast of at least 4.5 in both themes, wherever the fill ends under the text.
+    void textsStayReadable_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("percent");
+        for (const char *sheet : { "normal-white", "normal-black", "normal-quarnel-white", "normal-quarnel-black" }) {
+            for (const char *kind : { "firmware bar", "volume bar" }) {
+                for (int percent : { 0, 42, 58, 100 })
+                    QTest::addRow("%s %s %d%%", sheet, kind, percent) << sheet << kind << percent;
+            }
+            QTest::addRow("%s switch on", sheet) << sheet << "switch" << 100;
+            QTest::addRow("%s switch off", sheet) << sheet << "switch" << 0;
+            QTest::addRow("%s device rows", sheet) << sheet << "device rows" << 0;
+        }
+    }
+
+    void textsStayReadable()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(QString, kind);
+        QFETCH(int, percent);
+        ThemeSheets::Scoped scoped(sheet);
+        QVector<QPair<QString, double>> contrasts;
+        if (kind == QLatin1String("firmware bar")) {
+            auto *bar = new RoundedProgressBar;
+            bar->setObjectName(QStringLiteral("progressbar_upgrade_progress"));
+            bar->setRange(0, 100);
+            bar->setValue(percent);
+            bar->setTextVisible(true);
+            Page page(bar, QSize(320, 60));
+            page.frame.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&page.frame));
+            contrasts.append({ bar->text(), TextContrast::ofBar(bar, bar->palette().color(QPalette::Text)) });
+        } else if (kind == QLatin1String("volume bar")) {
+            auto *bar = new SlidableProgressBar;
+            bar->setObjectName(QStringLiteral("progressbar_dacamp_sound_value"));
+            bar->setRange(0, 60);
+            bar->setValue(percent * 60 / 100);
+            Page page(bar, QSize(320, 48));
+            page.frame.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&page.frame));
+            contrasts.append({ bar->text(), TextContrast::ofBar(bar, bar->textColor()) });
+        } else if (kind == QLatin1String("switch")) {
+            auto *widget = new SwitchButtonWidget;
+            widget->switchButton()->setChecked(percent > 0);
+            Page page(widget, QSize(240, 60));
+            page.frame.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&page.frame));
+            auto *label = widget->findChild<QLabel *>();
+            contrasts.append({ label->text(), TextContrast::ofLabel(label) });
+        } else {
+            auto *panel = new DeviceListWidget;
+            panel->setObjectName(QStringLiteral("rwidget_devicelist")); // as on the home page
+            panel->setItemDeviceCount(0, 1);
+            Page page(panel, QSize(380, 440));
+            page.frame.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&page.frame));
+            panel->findChild<QListWidget *>()->setCurrentRow(0);
+            QCoreApplication::processEvents();
+            for (QLabel *label : panel->findChildren<QLabel *>()) {
+                if (!label->text().isEmpty() && label->isVisible())
+                    contrasts.append({ label->text(), TextContrast::ofLabel(label) });
+            }
+        }
+        for (const auto &text : contrasts)
+            QVERIFY2(text.second >= TextContrast::kReadable,
+                     qPrintable(QStringLiteral("\"%1\" at %2").arg(text.first).arg(text.second, 0, 'f', 2)));
     }
 
     void horizontalMeterLabelsDoNotCollide()
@@ -82,7 +156,7 @@ private slots:
         auto *meter = new LevelMeter(Qt::Horizontal);
         meter->setLevel(-8);
         Page page(meter, QSize(250, 70));
-        ThemeSheets::saveUnderBothThemes(&page.frame, QStringLiteral("LevelMeter_horizontal"));
+        QVERIFY(ThemeSheets::saveInBothThemes(&page.frame, QStringLiteral("themes_LevelMeter_horizontal")));
         ThemeSheets::Scoped scoped(QStringLiteral("normal-white"));
         page.frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page.frame));
@@ -116,8 +190,9 @@ private slots:
     void deviceListShowsEveryRowWithoutAStrip()
     {
         auto *panel = new DeviceListWidget;
+        panel->setObjectName(QStringLiteral("rwidget_devicelist")); // as on the home page
         Page page(panel, QSize(380, 440));
-        ThemeSheets::saveUnderBothThemes(&page.frame, QStringLiteral("DeviceListWidget"));
+        QVERIFY(ThemeSheets::saveInBothThemes(&page.frame, QStringLiteral("themes_DeviceListWidget")));
         ThemeSheets::Scoped scoped(QStringLiteral("normal-white"));
         page.frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page.frame));
@@ -157,7 +232,7 @@ private slots:
         }
         SideBar bar;
         bar.resize(240, 1100);
-        ThemeSheets::saveUnderBothThemes(&bar, QStringLiteral("SideBar"));
+        QVERIFY(ThemeSheets::saveInBothThemes(&bar, QStringLiteral("themes_SideBar")));
     }
 
     void userDialogButtonsAreStyled()
@@ -177,7 +252,7 @@ private slots:
             }
         }
         UserInfoDialog dialog;
-        ThemeSheets::saveUnderBothThemes(&dialog, QStringLiteral("UserInfoDialog"));
+        QVERIFY(ThemeSheets::saveInBothThemes(&dialog, QStringLiteral("themes_UserInfoDialog")));
     }
 
     // The Look's 18 and 16 px texts: the dialog keeps its width and grows as tall as its texts need, so no text
@@ -210,7 +285,7 @@ private slots:
             }
         }
         AutoGainCheckDialog dialog;
-        ThemeSheets::saveUnderBothThemes(&dialog, QStringLiteral("AutoGainCheckDialog"));
+        QVERIFY(ThemeSheets::saveInBothThemes(&dialog, QStringLiteral("themes_AutoGainCheckDialog")));
     }
 
     // Pictures of the library's themed widgets under both sheets, for a person to look at.
@@ -220,16 +295,16 @@ private slots:
         alert.setTitle(QStringLiteral("提示"));
         alert.setMessage(QStringLiteral("确定要删除这个预设吗？"));
         alert.resize(420, 220);
-        ThemeSheets::saveUnderBothThemes(&alert, QStringLiteral("AlertboxDialog"));
+        QVERIFY(ThemeSheets::saveInBothThemes(&alert, QStringLiteral("themes_AlertboxDialog")));
 
         AlertboxProgressDialog progress;
         progress.resize(420, 200);
-        ThemeSheets::saveUnderBothThemes(&progress, QStringLiteral("AlertboxProgressDialog"));
+        QVERIFY(ThemeSheets::saveInBothThemes(&progress, QStringLiteral("themes_AlertboxProgressDialog")));
 
         auto *titleBar = new ApplicationTitleBar;
         titleBar->setTitleText(QStringLiteral("HALVORIS"));
         Page titlePage(titleBar, QSize(600, 60));
-        ThemeSheets::saveUnderBothThemes(&titlePage.frame, QStringLiteral("ApplicationTitleBar"));
+        QVERIFY(ThemeSheets::saveInBothThemes(&titlePage.frame, QStringLiteral("themes_ApplicationTitleBar")));
 
         auto *column = new QWidget;
         auto *layout = new QVBoxLayout(column);
@@ -244,7 +319,7 @@ private slots:
         menu->setItems({ QStringLiteral("44.1 kHz"), QStringLiteral("48 kHz"), QStringLiteral("96 kHz") });
         layout->addWidget(menu);
         Page inputs(column, QSize(420, 520));
-        ThemeSheets::saveUnderBothThemes(&inputs.frame, QStringLiteral("Inputs"));
+        QVERIFY(ThemeSheets::saveInBothThemes(&inputs.frame, QStringLiteral("themes_Inputs")));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "CustomMenu.h"
 #include "CustomToolButton.h"
 #include "DatabaseManager.h"
+#include "DevicePagesPort.h"
 #include "Globals.h"
 #include "MainWindow.h"
 #include "PlaceholderTone.h"
@@ -12,6 +13,7 @@
 #include "SchemeNameDialog.h"
 #include "SimDspDongle.h"
 #include "SimHidBus.h"
+#include "SoundEffectItem.h"
 #include "StyledListWidget.h"
 #include "SubmitDialog.h"
 #include "TestHelpers.h"
@@ -194,6 +196,35 @@ void report(const QStringList &faults)
              qPrintable(QStringLiteral("%1 faults, the first: ").arg(faults.size()) + faults.value(0)));
 }
 
+// One row per interface language.
+void languageRows()
+{
+    QTest::addColumn<QString>("language");
+    for (const QString &code : AppStartup::languageCodes())
+        QTest::newRow(qPrintable(code)) << code;
+}
+
+// The database and a plugged dongle for the built windows, and the state they leave behind cleared.
+namespace WindowFitFixture {
+
+void setUp()
+{
+    QVERIFY(DatabaseManager::instance()->initDatabase());
+    PlaceholderTone::install();
+    SimHidBus::instance().reset();
+    SimHidBus::instance().plug(std::make_shared<SimDspDongle>(0x43D4, 3));
+}
+
+void tearDown()
+{
+    SimHidBus::instance().reset();
+    GLOB_CurrConnDeviceInfo = QSharedPointer<UsbDeviceInfo>();
+    qApp->setStyleSheet(QString());
+    delete DatabaseManager::instance();
+}
+
+} // namespace WindowFitFixture
+
 std::unique_ptr<MainWindow> makeWindow()
 {
     MainWindow::Options options;
@@ -217,21 +248,8 @@ class TestWindowFit : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(DatabaseManager::instance()->initDatabase());
-        PlaceholderTone::install();
-        SimHidBus::instance().reset();
-        SimHidBus::instance().plug(std::make_shared<SimDspDongle>(0x43D4, 3));
-    }
-
-    void cleanupTestCase()
-    {
-        SimHidBus::instance().reset();
-        GLOB_CurrConnDeviceInfo = QSharedPointer<UsbDeviceInfo>();
-        qApp->setStyleSheet(QString());
-        delete DatabaseManager::instance();
-    }
+    void initTestCase() { WindowFitFixture::setUp(); }
+    void cleanupTestCase() { WindowFitFixture::tearDown(); }
 
     // One table over every popup menu and drop-down selector of the window, in both themes.
     void everyMenuShowsEveryRow()
@@ -248,40 +266,28 @@ private slots:
         report(faults);
     }
 
-    void everyTextFits_data()
+    // A device with more official presets than the list shows at once: on the smaller screen the list scrolls
+    // and leaves the tips and the save button below it in view.
+    void aLongPresetListLeavesItsPanelInView()
     {
-        QTest::addColumn<QString>("language");
-        for (const QString &code : AppStartup::languageCodes())
-            QTest::newRow(qPrintable(code)) << code;
-    }
-
-    // Every visible label and button text of every page and of the window's dialogs fits its contents, in both
-    // themes, unless it is made to elide.
-    void everyTextFits()
-    {
-        QFETCH(QString, language);
-        const Language catalogue(language);
         const std::unique_ptr<MainWindow> window = makeWindow();
-        QStackedWidget *stack = window->pageStack();
+        QVERIFY(TestHelpers::waitUntil([&] { return window->devicePages().deviceTypeCounts().value(2) == 1; }, 10000));
+        QVector<SoundEffectItem> presets(12);
+        for (int i = 0; i < presets.size(); ++i) {
+            presets[i].effectName = QStringLiteral("预设%1").arg(i);
+            presets[i].eqId = QStringLiteral("eq-%1").arg(i);
+        }
+        window->devicePages().createDevicePresetSoundEffectDisplay(QString(), presets);
+        window->pageStack()->setCurrentIndex(1);
         QStringList faults;
         for (const char *theme : GLOB_Themes) {
             QCOMPARE(loadGlobalStyle(QStringLiteral(":/styles/stylesheet-normal-%1.qss").arg(QLatin1String(theme))), 0);
-            for (int page = 0; page < stack->count(); ++page) {
-                stack->setCurrentIndex(page);
-                // The page's layouts settle over a pass or two of the event loop.
-                QCoreApplication::processEvents();
-                QCoreApplication::processEvents();
-                for (const QString &fault : TextFit::faults(window.get()))
-                    faults << QStringLiteral("%1 page %2: %3").arg(QLatin1String(theme)).arg(page).arg(fault);
-            }
-            for (QWidget *dialog : TextFit::windowDialogs(window.get())) {
-                dialog->show();
-                QCoreApplication::processEvents();
-                for (const QString &fault : TextFit::faults(dialog))
-                    faults << QStringLiteral("%1 %2: %3")
-                                  .arg(QLatin1String(theme), QLatin1String(dialog->metaObject()->className()), fault);
-                dialog->hide();
-            }
+            QCoreApplication::processEvents();
+            for (const QString &fault : TextFit::layoutFaults(window.get()))
+                faults << QLatin1String(theme) + QStringLiteral(": ") + fault;
+            TestHelpers::saveLook(window.get(),
+                                  QStringLiteral("window_page01_long_preset_list_%1")
+                                      .arg(QLatin1String(qstrcmp(theme, "white") == 0 ? "light" : "dark")));
         }
         window->cleanupBeforeExit();
         report(faults);
@@ -306,7 +312,7 @@ private slots:
         }
     }
 
-    void everyDialogFitsAndIsPictured_data() { everyTextFits_data(); }
+    void everyDialogFitsAndIsPictured_data() { languageRows(); }
 
     // The program's dialogs, and Qt's file dialog, under the real sheets: their texts fit in every language and
     // theme, and their pictures (Chinese) show them as a user sees them.
@@ -338,4 +344,53 @@ private:
 };
 
 HALVORIS_TEST_CLASS(TestWindowFit)
+
+// Every page of the window built under each language, a class of its own so that it runs beside the others.
+class TestWindowTextFit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { WindowFitFixture::setUp(); }
+    void cleanupTestCase() { WindowFitFixture::tearDown(); }
+
+    void everyTextFits_data() { languageRows(); }
+
+    // Every visible label and button text of every page and of the window's dialogs fits its contents, in both
+    // themes, unless it is made to elide.
+    void everyTextFits()
+    {
+        QFETCH(QString, language);
+        const Language catalogue(language);
+        const std::unique_ptr<MainWindow> window = makeWindow();
+        QStackedWidget *stack = window->pageStack();
+        QStringList faults;
+        for (const char *theme : GLOB_Themes) {
+            QCOMPARE(loadGlobalStyle(QStringLiteral(":/styles/stylesheet-normal-%1.qss").arg(QLatin1String(theme))), 0);
+            for (int page = 0; page < stack->count(); ++page) {
+                stack->setCurrentIndex(page);
+                // The page's layouts settle over a pass or two of the event loop.
+                QCoreApplication::processEvents();
+                QCoreApplication::processEvents();
+                for (const QString &fault : TextFit::faults(window.get()) + TextFit::layoutFaults(window.get()))
+                    faults << QStringLiteral("%1 page %2: %3").arg(QLatin1String(theme)).arg(page).arg(fault);
+            }
+            for (QWidget *dialog : TextFit::windowDialogs(window.get())) {
+                dialog->show();
+                QCoreApplication::processEvents();
+                for (const QString &fault : TextFit::faults(dialog))
+                    faults << QStringLiteral("%1 %2: %3")
+                                  .arg(QLatin1String(theme), QLatin1String(dialog->metaObject()->className()), fault);
+                dialog->hide();
+            }
+        }
+        window->cleanupBeforeExit();
+        report(faults);
+    }
+
+private:
+    TestHelpers::ScopedWorkDir m_dir;
+};
+
+HALVORIS_TEST_CLASS(TestWindowTextFit)
 #include "tst_windowfit.moc"

@@ -12,13 +12,18 @@
 #include "SoundCardConsole.h"
 #include "SoundCardPort.h"
 #include "SoundEffectPort.h"
+#include "SwitchButton.h"
+#include "SwitchButtonWidget.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
+#include "TextContrast.h"
+#include "TextFit.h"
 #include "ThemeSheets.h"
-#include "UiHooks.h"
+#include "WindowTheme.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -53,6 +58,24 @@ bool sectionExists(const QString &area)
     const QStringList found = QDir(QStringLiteral(HALVORIS_STYLE_SECTIONS))
                                   .entryList({ QStringLiteral("*-%1.qss").arg(area) }, QDir::Files);
     return !found.isEmpty();
+}
+
+// What the picture shows clipped or laid over a neighbour, under the picture's name.
+QStringList faultsOf(QWidget *window, const QString &picture)
+{
+    QStringList faults;
+    for (const QString &fault : TextFit::faults(window) + TextFit::layoutFaults(window))
+        faults << picture + QStringLiteral(": ") + fault;
+    return faults;
+}
+
+// Every fault goes to the log, where a long list is not cut short; the test fails on the first.
+void report(const QStringList &faults)
+{
+    for (const QString &fault : faults)
+        qWarning("%s", qPrintable(fault));
+    QVERIFY2(faults.isEmpty(),
+             qPrintable(QStringLiteral("%1 faults, the first: ").arg(faults.size()) + faults.value(0)));
 }
 
 } // namespace
@@ -138,25 +161,67 @@ private slots:
         QVERIFY(
             TestHelpers::waitUntil([this] { return m_window->devicePages().deviceTypeCounts().value(2) == 1; }, 10000));
         QStackedWidget *stack = m_window->pageStack();
+        QStringList faults;
         for (const QSize &screen : { QSize(1707, 960), QSize(1920, 1080) }) {
             m_window->resize(screen);
             for (const char *theme : { "white", "black" }) {
-                QVERIFY(loadGlobalStyle(QStringLiteral(":/styles/stylesheet-normal-%1.qss").arg(QLatin1String(theme)))
-                        == 0);
+                QVERIFY(WindowTheme::switchTo(*m_window, qstrcmp(theme, "white") == 0 ? 0 : 1));
                 for (int page = 0; page < stack->count(); ++page) {
                     stack->setCurrentIndex(page);
                     QCoreApplication::processEvents();
-                    const QString path
-                        = TestHelpers::saveLook(m_window.get(),
-                                                QStringLiteral("window_page%1_%2_%3")
-                                                    .arg(page, 2, 10, QLatin1Char('0'))
-                                                    .arg(QLatin1String(qstrcmp(theme, "white") == 0 ? "light" : "dark"))
-                                                    .arg(screen.width()));
-                    QVERIFY(QFileInfo::exists(path));
+                    const QString name = QStringLiteral("window_page%1_%2_%3")
+                                             .arg(page, 2, 10, QLatin1Char('0'))
+                                             .arg(QLatin1String(qstrcmp(theme, "white") == 0 ? "light" : "dark"))
+                                             .arg(screen.width());
+                    QVERIFY(QFileInfo::exists(TestHelpers::saveLook(m_window.get(), name)));
+                    faults << faultsOf(m_window.get(), name);
                 }
             }
         }
         m_window->resize(1920, 1080);
+        report(faults);
+    }
+
+    // The captions beside the switches, in both states, and the device list's rows read at a contrast of at least
+    // 4.5 wherever the window shows them, in both themes.
+    void captionsReadOnEveryPage()
+    {
+        QStringList faults;
+        QStackedWidget *stack = m_window->pageStack();
+        for (int theme : { 0, 1 }) {
+            QVERIFY(WindowTheme::switchTo(*m_window, theme));
+            for (int page = 0; page < stack->count(); ++page) {
+                stack->setCurrentIndex(page);
+                QCoreApplication::processEvents();
+                const auto check = [&](QLabel *label) {
+                    const double contrast = TextContrast::ofLabel(label);
+                    if (contrast < TextContrast::kReadable)
+                        faults << QStringLiteral("theme %1, page %2, \"%3\": %4")
+                                      .arg(theme)
+                                      .arg(page)
+                                      .arg(label->text())
+                                      .arg(contrast, 0, 'f', 2);
+                };
+                for (auto *captioned : stack->widget(page)->findChildren<SwitchButtonWidget *>()) {
+                    auto *label = captioned->findChild<QLabel *>();
+                    if (!captioned->isVisible() || label->text().isEmpty())
+                        continue;
+                    // Both states, flipped without telling the device.
+                    for (int flip = 0; flip < 2; ++flip) {
+                        check(label);
+                        const QSignalBlocker quiet(captioned->switchButton());
+                        captioned->switchButton()->setChecked(!captioned->switchButton()->isChecked());
+                        captioned->updateStatusLabel();
+                    }
+                }
+                for (auto *label : stack->widget(page)->findChildren<QLabel *>()) {
+                    if (label->isVisible() && label->objectName().startsWith(QLatin1String("label_mydevicelistitem_"))
+                        && !label->text().isEmpty())
+                        check(label);
+                }
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
     }
 
     // The sound card's four pages with a card plugged, under the card's own two sheets.
@@ -171,25 +236,26 @@ private slots:
         card.control().useModel(true);
         QVERIFY(TestHelpers::waitUntil([&] { return console->currentCard() != nullptr; }, 10000));
         QStackedWidget *stack = m_window->pageStack();
+        QStringList faults;
         for (const QSize &screen : { QSize(1707, 960), QSize(1920, 1080) }) {
             m_window->resize(screen);
             for (const char *theme : { "white", "black" }) {
-                QVERIFY(loadGlobalStyle(
-                            QStringLiteral(":/styles/stylesheet-normal-quarnel-%1.qss").arg(QLatin1String(theme)))
-                        == 0);
+                QVERIFY(WindowTheme::switchTo(*m_window, qstrcmp(theme, "white") == 0 ? 0 : 1));
+                QVERIFY(DatabaseManager::instance()->getCurrentQssPath().contains(QLatin1String("quarnel")));
                 for (int page = 9; page < 13; ++page) {
                     stack->setCurrentIndex(page);
                     QCoreApplication::processEvents();
-                    QVERIFY(QFileInfo::exists(
-                        TestHelpers::saveLook(m_window.get(),
-                                              QStringLiteral("window_soundcard_page%1_%2_%3")
-                                                  .arg(page)
-                                                  .arg(QLatin1String(qstrcmp(theme, "white") == 0 ? "light" : "dark"))
-                                                  .arg(screen.width()))));
+                    const QString name = QStringLiteral("window_soundcard_page%1_%2_%3")
+                                             .arg(page)
+                                             .arg(QLatin1String(qstrcmp(theme, "white") == 0 ? "light" : "dark"))
+                                             .arg(screen.width());
+                    QVERIFY(QFileInfo::exists(TestHelpers::saveLook(m_window.get(), name)));
+                    faults << faultsOf(m_window.get(), name);
                 }
             }
         }
         m_window->resize(1920, 1080);
+        report(faults);
     }
 
     void devicePageInEveryProductLook()
@@ -204,6 +270,7 @@ private slots:
                 { "KYRAL II", 0x2FC6, 0xF0F0 },  { "TALVEK ZY", 0x2FC6, 0xF071 }, { "OLVA ZY DSP", 0x3302, 0x4307 },
                 { "QUARNEL Q1", 0x152A, 0x0001 } };
         m_window->pageStack()->setCurrentIndex(1);
+        QStringList faults;
         for (const auto &product : products) {
             auto device = QSharedPointer<UsbDeviceInfo>::create(product.vendor, product.product, 0, 10);
             device->modelName = QLatin1String(product.model);
@@ -214,10 +281,20 @@ private slots:
             QCoreApplication::processEvents();
             QString name = QString::fromLatin1(product.model).toLower();
             name.replace(QLatin1Char(' '), QLatin1Char('-'));
-            QVERIFY(QFileInfo::exists(
-                TestHelpers::saveLook(m_window.get(), QStringLiteral("window_devicepage_%1").arg(name))));
+            name = QStringLiteral("window_devicepage_%1").arg(name);
+            QVERIFY(QFileInfo::exists(TestHelpers::saveLook(m_window.get(), name)));
+            faults << faultsOf(m_window.get(), name);
+            // The current-effect card stays on the ZY panel's opaque upper part, clear of the product picture.
+            const auto *zyPanel = m_window->findChild<QWidget *>(QStringLiteral("gwidget_devicepage_curr_se_at"));
+            const auto *zyCard = m_window->findChild<QWidget *>(QStringLiteral("widget_curr_secard_at"));
+            if (zyPanel->isVisible() && zyCard->geometry().bottom() > 0.4 * zyPanel->height())
+                faults << QStringLiteral("%1: the effect card ends at %2 of a %3 px panel")
+                              .arg(name)
+                              .arg(zyCard->geometry().bottom())
+                              .arg(zyPanel->height());
         }
         GLOB_CurrConnDeviceInfo = QSharedPointer<UsbDeviceInfo>();
+        report(faults);
     }
 
 private:

@@ -1,7 +1,7 @@
 #include "ApplicationTitleBar.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
-#include "ThemeScope.h"
+#include "ThemeSheets.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -141,19 +141,12 @@ private slots:
 
     void looks()
     {
-        for (const char *theme : { "light", "dark" }) {
-            ThemeScope scope { QLatin1String(theme) };
-            ApplicationTitleBar bar;
-            bar.setObjectName(QStringLiteral("app_label_sound_settings_titlebar"));
-            bar.setTitleText(QStringLiteral("Halvoris"));
-            QPixmap logo(84, 42);
-            logo.fill(QColor(209, 221, 233));
-            bar.setTitleLogoIcon(logo);
-            bar.resize(480, 42);
-            bar.show();
-            QVERIFY(!button(bar, "pushbtn_titlebar_close")->icon().isNull());
-            TestHelpers::saveLook(&bar, QStringLiteral("ApplicationTitleBar_%1").arg(QLatin1String(theme)));
-        }
+        ApplicationTitleBar bar;
+        bar.setObjectName(QStringLiteral("app_label_sound_settings_titlebar"));
+        bar.setTitleText(QStringLiteral("Halvoris"));
+        bar.resize(480, 42);
+        const auto closable = [&bar](int) { QVERIFY(!button(bar, "pushbtn_titlebar_close")->icon().isNull()); };
+        QVERIFY(ThemeSheets::saveInBothThemes(&bar, QStringLiteral("ApplicationTitleBar"), closable));
     }
 };
 

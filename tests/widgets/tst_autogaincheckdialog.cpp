@@ -1,7 +1,7 @@
 #include "AutoGainCheckDialog.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
-#include "ThemeScope.h"
+#include "ThemeSheets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -189,17 +189,14 @@ private slots:
 
     void looks()
     {
-        for (const char *theme : { "light", "dark" }) {
-            ThemeScope scope { QLatin1String(theme) };
-            Dialog dialog;
-            dialog.setChannelName(QStringLiteral("输入 1"));
-            dialog.setCheckState(Dialog::StateChecking);
-            dialog.setProgressValue(60);
-            dialog.setElapsedSeconds(6);
-            dialog.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-            TestHelpers::saveLook(&dialog, QStringLiteral("AutoGainCheckDialog_%1").arg(QLatin1String(theme)));
-        }
+        // Only the sound card's sheets style the dialog.
+        Dialog dialog;
+        dialog.setChannelName(QStringLiteral("输入 1"));
+        dialog.setCheckState(Dialog::StateChecking);
+        dialog.setProgressValue(60);
+        dialog.setElapsedSeconds(6);
+        QVERIFY(ThemeSheets::saveInBothThemes(&dialog, QStringLiteral("AutoGainCheckDialog"), {},
+                                              QStringLiteral("normal-quarnel")));
     }
 };
 

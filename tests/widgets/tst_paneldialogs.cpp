@@ -4,7 +4,7 @@
 #include "RoundedProgressBar.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
-#include "ThemeScope.h"
+#include "ThemeSheets.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -219,24 +219,17 @@ private slots:
 
     void looks()
     {
-        for (const char *theme : { "light", "dark" }) {
-            ThemeScope scope { QLatin1String(theme) };
-            AlertboxDialog alert;
-            alert.setObjectName(QStringLiteral("myAlert"));
-            alert.setTitle(QStringLiteral("提示"));
-            alert.setMessage(QStringLiteral("确定要恢复出厂设置吗?"));
-            alert.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&alert));
-            QCOMPARE(alert.borderRadius(), 24.0);
-            TestHelpers::saveLook(&alert, QStringLiteral("AlertboxDialog_%1").arg(QLatin1String(theme)));
+        AlertboxDialog alert;
+        alert.setObjectName(QStringLiteral("myAlert"));
+        alert.setTitle(QStringLiteral("提示"));
+        alert.setMessage(QStringLiteral("确定要恢复出厂设置吗?"));
+        const auto rounded = [&alert](int) { QCOMPARE(alert.borderRadius(), 24.0); };
+        QVERIFY(ThemeSheets::saveInBothThemes(&alert, QStringLiteral("AlertboxDialog"), rounded));
 
-            AlertboxProgressDialog progress;
-            progress.setStatusText(QStringLiteral("正在升级固件,请勿断开设备"));
-            progress.setProgress(42, 100);
-            progress.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&progress));
-            TestHelpers::saveLook(&progress, QStringLiteral("AlertboxProgressDialog_%1").arg(QLatin1String(theme)));
-        }
+        AlertboxProgressDialog progress;
+        progress.setStatusText(QStringLiteral("正在升级固件,请勿断开设备"));
+        progress.setProgress(42, 100);
+        QVERIFY(ThemeSheets::saveInBothThemes(&progress, QStringLiteral("AlertboxProgressDialog")));
     }
 };
 

@@ -1,7 +1,7 @@
 #include "RoundedProgressBar.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
-#include "ThemeScope.h"
+#include "ThemeSheets.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -328,17 +328,13 @@ private slots:
 
     void looks()
     {
-        for (const char *theme : { "light", "dark" }) {
-            ThemeScope scope { QLatin1String(theme) };
-            QVERIFY(scope.isLoaded());
-            Bar bar;
-            bar.setObjectName(QStringLiteral("progressbar_upgrade"));
-            bar.resize(260, 24);
-            bar.setValue(42);
-            bar.show();
-            QVERIFY(bar.chunkGradientEnabled());
-            TestHelpers::saveLook(&bar, QStringLiteral("RoundedProgressBar_%1").arg(QLatin1String(theme)));
-        }
+        // As on the firmware pages, the bar that shows its percentage.
+        Bar bar;
+        bar.setObjectName(QStringLiteral("progressbar_upgrade_progress"));
+        bar.resize(260, 24);
+        bar.setValue(42);
+        const auto gradient = [&bar](int) { QVERIFY(bar.chunkGradientEnabled()); };
+        QVERIFY(ThemeSheets::saveInBothThemes(&bar, QStringLiteral("RoundedProgressBar"), gradient));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "TestHelpers.h"
 #include "TestRegistry.h"
 #include "ThemeScope.h"
+#include "ThemeSheets.h"
 #include "Toast.h"
 
 #include <QApplication>
@@ -281,13 +282,10 @@ private slots:
 
     void looks()
     {
-        for (const char *theme : { "light", "dark" }) {
-            ThemeScope scope { QLatin1String(theme) };
-            Toast::showToast(QStringLiteral("设置已保存"), 60000, Toast::Success, Toast::Center, nullptr, true);
-            Toast *toast = visibleToasts().value(0);
-            QVERIFY(toast);
-            TestHelpers::saveLook(toast, QStringLiteral("Toast_%1").arg(QLatin1String(theme)));
-        }
+        Toast::showToast(QStringLiteral("设置已保存"), 60000, Toast::Success, Toast::Center, nullptr, true);
+        Toast *toast = visibleToasts().value(0);
+        QVERIFY(toast);
+        QVERIFY(ThemeSheets::saveInBothThemes(toast, QStringLiteral("Toast")));
     }
 };
 

@@ -2,6 +2,7 @@
 #include "MouseInput.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
+#include "ThemeSheets.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -168,12 +169,8 @@ private slots:
         ClickableLabel label;
         label.setElideEnabled(true);
         label.setText(QStringLiteral("配置方案 一个很长很长的名字"));
-        label.show();
         label.resize(120, 28);
-        label.setStyleSheet(QStringLiteral("QLabel { background: white; color: #333; padding-left: 4px; }"));
-        TestHelpers::saveLook(&label, QStringLiteral("ClickableLabel_light"));
-        label.setStyleSheet(QStringLiteral("QLabel { background: #1c1c20; color: white; padding-left: 4px; }"));
-        TestHelpers::saveLook(&label, QStringLiteral("ClickableLabel_dark"));
+        QVERIFY(ThemeSheets::saveOnPageInBothThemes(&label, QStringLiteral("ClickableLabel")));
         QVERIFY(!label.toolTip().isEmpty());
     }
 

@@ -4,6 +4,7 @@
 #include "StyledListWidget.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
+#include "ThemeSheets.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -281,11 +282,7 @@ private slots:
         QCOMPARE(image.pixelColor(0, 0).alpha(), 0); // outside the rounded corner
         QCOMPARE(image.pixelColor(1, m->height() / 2), QColor(0, 0, 255));
         QCOMPARE(image.pixelColor(6, m->height() / 2), QColor(250, 250, 250));
-        TestHelpers::saveLook(m, QStringLiteral("CustomMenu_light"));
-        m->setMenuBackgroundColor(QColor(40, 40, 46));
-        m->setBorderColor(QColor(90, 90, 100));
-        m->setStyleSheet(QStringLiteral("QLabel { color: white; }"));
-        TestHelpers::saveLook(m, QStringLiteral("CustomMenu_dark"));
+        QVERIFY(ThemeSheets::saveInBothThemes(m, QStringLiteral("CustomMenu")));
         delete m;
     }
 

@@ -1,8 +1,8 @@
 #include "CustomToolButton.h"
 #include "MouseInput.h"
 #include "StyledListWidget.h"
-#include "TestHelpers.h"
 #include "TestRegistry.h"
+#include "ThemeSheets.h"
 
 #include <QDeadlineTimer>
 #include <QMenu>
@@ -210,16 +210,7 @@ private slots:
     {
         CustomToolButton selector;
         selector.addItems({ QStringLiteral("HA-1 Pro"), QStringLiteral("HA-2") });
-        selector.show();
-        selector.setStyleSheet(QStringLiteral("#CustomToolButton_borderWidget { background: qlineargradient(x1:0, "
-                                              "y1:0, x2:1, y2:1, stop:0 #d1dde9, stop:1 #ebdbc4); border-radius: "
-                                              "8px; } #CustomToolButton_toolButton { background: white; "
-                                              "border-radius: 7px; color: black; }"));
-        TestHelpers::saveLook(&selector, QStringLiteral("CustomToolButton_light"));
-        selector.setStyleSheet(QStringLiteral("#CustomToolButton_borderWidget { background: #555; border-radius: "
-                                              "8px; } #CustomToolButton_toolButton { background: #222; "
-                                              "border-radius: 7px; color: white; }"));
-        TestHelpers::saveLook(&selector, QStringLiteral("CustomToolButton_dark"));
+        QVERIFY(ThemeSheets::saveOnPageInBothThemes(&selector, QStringLiteral("CustomToolButton")));
         QCOMPARE(caption(selector)->text(), QStringLiteral("HA-1 Pro"));
     }
 };

@@ -1,8 +1,8 @@
 #include "DeviceListItem.h"
 #include "DeviceListWidget.h"
 #include "MouseInput.h"
-#include "TestHelpers.h"
 #include "TestRegistry.h"
+#include "ThemeSheets.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -142,16 +142,10 @@ private slots:
     {
         DeviceListWidget panel;
         panel.setItemDeviceCount(0, 1);
-        panel.show();
+        panel.setObjectName(QStringLiteral("rwidget_devicelist")); // as on the home page
         panel.resize(360, 420);
         listOf(panel)->setCurrentRow(0);
-        const QString sheet = QStringLiteral("DeviceListWidget { background: %1; } QLabel { color: %2; } "
-                                             "DeviceListItem[selected=\"true\"] { background: %3; border-radius: "
-                                             "12px; } #mydevice_listWidget { background: transparent; }");
-        panel.setStyleSheet(sheet.arg(QStringLiteral("white"), QStringLiteral("black"), QStringLiteral("#eef2f6")));
-        TestHelpers::saveLook(&panel, QStringLiteral("DeviceListWidget_light"));
-        panel.setStyleSheet(sheet.arg(QStringLiteral("#1c1c20"), QStringLiteral("white"), QStringLiteral("#33333a")));
-        TestHelpers::saveLook(&panel, QStringLiteral("DeviceListWidget_dark"));
+        QVERIFY(ThemeSheets::saveOnPageInBothThemes(&panel, QStringLiteral("DeviceListWidget")));
         QVERIFY(rowAt(panel, 0)->isSelected());
     }
 };

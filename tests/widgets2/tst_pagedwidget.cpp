@@ -1,6 +1,6 @@
 #include "PagedWidget.h"
-#include "TestHelpers.h"
 #include "TestRegistry.h"
+#include "ThemeSheets.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -184,15 +184,7 @@ private slots:
         pager.setTotalPages(50);
         pager.setCurrentPageSilently(25);
         pager.resize(640, 40);
-        pager.show();
-        const QString sheet = QStringLiteral("QPushButton[objectName^=\"btn_pagenumber_\"] { min-width: 28px; "
-                                             "min-height: 28px; border-radius: 6px; background: %1; color: %2; } "
-                                             "QPushButton[objectName^=\"btn_pagenumber_\"]:checked { background: "
-                                             "#d1dde9; color: black; } #PagedWidget_class { background: %3; }");
-        pager.setStyleSheet(sheet.arg(QStringLiteral("white"), QStringLiteral("black"), QStringLiteral("#f4f4f4")));
-        TestHelpers::saveLook(&pager, QStringLiteral("PagedWidget_light"));
-        pager.setStyleSheet(sheet.arg(QStringLiteral("#333"), QStringLiteral("white"), QStringLiteral("#1c1c20")));
-        TestHelpers::saveLook(&pager, QStringLiteral("PagedWidget_dark"));
+        QVERIFY(ThemeSheets::saveOnPageInBothThemes(&pager, QStringLiteral("PagedWidget")));
         QVERIFY(button(pager, QStringLiteral("btn_pagenumber_25"))->isChecked());
     }
 };

@@ -4,6 +4,7 @@
 #include "SideBar.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
+#include "ThemeSheets.h"
 
 #include <QFrame>
 #include <QPropertyAnimation>
@@ -272,19 +273,9 @@ private slots:
     void looks()
     {
         SideBar bar;
-        bar.setStyleSheet(QStringLiteral("#sidebar_navitem { border: none; background: transparent; } "
-                                         "#QFrame_sidebar { background: rgba(0, 0, 0, 40); }"));
-        bar.setSidebarBackgroundColor(QColor(246, 246, 248));
         bar.setCurrentIndex(2);
         bar.resize(240, 1100);
-        bar.show();
-        TestHelpers::saveLook(&bar, QStringLiteral("SideBar_light"));
-        bar.setSidebarBackgroundColor(QColor(28, 28, 32));
-        for (NavItem *navItem : bar.findChildren<NavItem *>()) {
-            navItem->setTextBackgroundColor(QColor(60, 60, 68));
-            navItem->setTextColor(QColor(255, 255, 255, 204));
-        }
-        TestHelpers::saveLook(&bar, QStringLiteral("SideBar_dark"));
+        QVERIFY(ThemeSheets::saveOnPageInBothThemes(&bar, QStringLiteral("SideBar")));
     }
 };
 

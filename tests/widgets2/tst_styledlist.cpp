@@ -3,6 +3,7 @@
 #include "StyledListWidget.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
+#include "ThemeSheets.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -140,12 +141,7 @@ private slots:
         StyledListWidget list;
         fill(list, 4);
         list.resize(200, 220);
-        list.setItemLineColor(QColor(0, 0, 0, 25));
-        list.setStyleSheet(QStringLiteral("QListWidget { background: white; color: #333; border: none; }"));
-        TestHelpers::saveLook(&list, QStringLiteral("StyledListWidget_light"));
-        list.setItemLineColor(QColor(255, 255, 255, 40));
-        list.setStyleSheet(QStringLiteral("QListWidget { background: #1c1c20; color: white; border: none; }"));
-        TestHelpers::saveLook(&list, QStringLiteral("StyledListWidget_dark"));
+        QVERIFY(ThemeSheets::saveOnPageInBothThemes(&list, QStringLiteral("StyledListWidget")));
     }
 
     void rowHoverMarksTheLabelAndPassesEventsOn()

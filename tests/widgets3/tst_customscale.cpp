@@ -1,9 +1,9 @@
 #include "CustomScale.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
+#include "ThemeSheets.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QSignalSpy>
@@ -293,25 +293,9 @@ private slots:
         QCOMPARE(other == 0, onlyBackground || step < 1.0f);
     }
 
-    void looks_data()
-    {
-        QTest::addColumn<QString>("theme");
-        QTest::addColumn<QString>("sheet");
-        QTest::newRow("light") << "light"
-                               << "";
-        QTest::newRow("dark") << "dark"
-                              << "CustomScale { qproperty-valueColor: rgba(255, 255, 255, 0.8); "
-                                 "qproperty-majorTickColor: rgba(255, 255, 255, 0.3); "
-                                 "qproperty-minorTickColor: rgba(255, 255, 255, 0.15); "
-                                 "qproperty-backgroundColor: #202124; }";
-    }
-
     void looks()
     {
-        QFETCH(QString, theme);
-        QFETCH(QString, sheet);
         QWidget panel;
-        panel.setStyleSheet(sheet);
         auto *column = new QVBoxLayout(&panel);
         auto *row = new QHBoxLayout;
         column->addLayout(row);
@@ -340,9 +324,7 @@ private slots:
             column->addWidget(horizontal);
         }
         panel.resize(420, 320);
-        panel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel));
-        QVERIFY(QFileInfo::exists(TestHelpers::saveLook(&panel, "widgets3_customscale_" + theme)));
+        QVERIFY(ThemeSheets::saveOnPageInBothThemes(&panel, QStringLiteral("widgets3_customscale")));
     }
 };
 

@@ -3,8 +3,8 @@
 #include "LevelMeterTicker.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
+#include "ThemeSheets.h"
 
-#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QScreen>
@@ -455,26 +455,10 @@ private slots:
                 QCOMPARE(qAlpha(image.pixel(x, y)), 0);
     }
 
-    void looks_data()
-    {
-        QTest::addColumn<QString>("theme");
-        QTest::addColumn<QString>("sheet");
-        QTest::newRow("light") << "light"
-                               << "QWidget#looks { background: #f4f5f7; }";
-        QTest::newRow("dark") << "dark"
-                              << "QWidget#looks { background: #1b1c1f; }";
-    }
-
     void looks()
     {
-        QFETCH(QString, theme);
-        QFETCH(QString, sheet);
         QWidget panel;
-        panel.setObjectName(QStringLiteral("looks"));
-        panel.setAttribute(Qt::WA_StyledBackground);
-        panel.setStyleSheet(sheet);
         auto *row = new QHBoxLayout(&panel);
-        const bool light = theme == QLatin1String("light");
         const double levels[] = { -3.0, -20.0, -0.65, -45.0 };
         for (int i = 0; i < 4; ++i) {
             auto *meter = new LevelMeter(Qt::Vertical);
@@ -482,10 +466,6 @@ private slots:
             meter->setBarStyle(i % 2 ? LevelMeter::SegmentedBar : LevelMeter::SmoothBar);
             meter->setScaleVisible(i < 2);
             meter->setScalePosition(i == 1 ? LevelMeter::ScaleLeft : LevelMeter::ScaleRight);
-            meter->setBorderColor(light ? QColor(190, 194, 200) : QColor(Qt::transparent));
-            meter->setGrooveColor(light ? QColor(226, 229, 234) : QColor(0, 0, 0));
-            meter->setTickColor(light ? QColor(90, 90, 90) : QColor(204, 204, 204));
-            meter->setLabelColor(meter->tickColor());
             meter->setBorderRadius(3);
             // Shown without the fall-back so the picture holds each level at once.
             meter->setLevelSmoothEnabled(false);
@@ -494,13 +474,10 @@ private slots:
             row->addWidget(meter);
         }
         auto *horizontal = new LevelMeter(Qt::Horizontal);
-        horizontal->setGrooveColor(light ? QColor(226, 229, 234) : QColor(0, 0, 0));
         horizontal->setLevel(-8);
         row->addWidget(horizontal);
         panel.resize(520, 240);
-        panel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel));
-        QVERIFY(QFileInfo::exists(TestHelpers::saveLook(&panel, "widgets3_levelmeter_" + theme)));
+        QVERIFY(ThemeSheets::saveOnPageInBothThemes(&panel, QStringLiteral("widgets3_levelmeter")));
     }
 };
 

@@ -2,6 +2,7 @@
 #include "Looks.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
+#include "ThemeSheets.h"
 
 #include <QDesktopServices>
 #include <QGraphicsOpacityEffect>
@@ -203,7 +204,7 @@ private slots:
         // Centred in the picture area.
         QVERIFY(qAbs(picture->x() * 2 + picture->width() - area->width()) <= 1);
         QVERIFY(qAbs(picture->y() * 2 + picture->height() - area->height()) <= 1);
-        Looks::saveLightAndDark(&carousel, QStringLiteral("CarouselWidget"));
+        ThemeSheets::saveOnPageInBothThemes(&carousel, QStringLiteral("CarouselWidget"));
     }
 
     void detailsOpensOnlyWebLinks_data()

@@ -5,6 +5,7 @@
 #include "Looks.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
+#include "ThemeSheets.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -64,7 +65,7 @@ private slots:
         QVERIFY(button.isChecked());
         QVERIFY(Looks::near(Looks::pixel(&button, 50, 5), Qt::red));
         QCOMPARE(button.text(), QStringLiteral("官方"));
-        Looks::saveLightAndDark(&button, QStringLiteral("GradientButton_checked"));
+        ThemeSheets::saveOnPageInBothThemes(&button, QStringLiteral("GradientButton_checked"));
     }
 
     void iconButtonFollowsCheckedState_data()
@@ -257,20 +258,20 @@ private slots:
         QVERIFY(Looks::near(image.pixelColor(50, 0), Qt::red, 20)); // outline, radius 18
         QVERIFY(Looks::near(image.pixelColor(50, 18), Qt::white, 20)); // clipped background
         QCOMPARE(image.pixelColor(2, 2).alpha(), 0); // outside the capsule
-        Looks::saveLightAndDark(&tab, QStringLiteral("GradientBorderButton_selected"));
+        ThemeSheets::saveOnPageInBothThemes(&tab, QStringLiteral("GradientBorderButton_selected"));
     }
 
     void looks()
     {
         auto bar = makeBar(360, 3);
         bar->setCurrentIndex(1);
-        Looks::saveLightAndDark(bar.get(), QStringLiteral("DynamicButtonBar"));
+        ThemeSheets::saveOnPageInBothThemes(bar.get(), QStringLiteral("DynamicButtonBar"));
         LinearGradientButton action;
         action.setText(QStringLiteral("保存"));
         action.resize(120, 40);
         action.setGradientColors(true, QColor(209, 221, 233), QColor(235, 219, 196), Qt::white, true,
                                  QColor(150, 160, 170), QColor(200, 180, 150), Qt::black);
-        Looks::saveLightAndDark(&action, QStringLiteral("LinearGradientButton"));
+        ThemeSheets::saveOnPageInBothThemes(&action, QStringLiteral("LinearGradientButton"));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "SoundEffectCardWidget.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
+#include "ThemeSheets.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -66,7 +67,7 @@ private slots:
         QVERIFY(small.height() < normal.height());
         card.resize(360, 300);
         QCOMPARE(card.pictureLabel()->pixmap(Qt::ReturnByValue).size(), normal);
-        Looks::saveLightAndDark(&card, QStringLiteral("SoundEffectCardWidget"));
+        ThemeSheets::saveOnPageInBothThemes(&card, QStringLiteral("SoundEffectCardWidget"));
     }
 
     void quickQueryEntriesOnlyLog()
@@ -81,7 +82,7 @@ private slots:
         QTest::mouseClick(guide, Qt::LeftButton);
         QTest::ignoreMessage(QtDebugMsg, "warrantyPolicyLabel click");
         QTest::mouseClick(policy, Qt::LeftButton);
-        Looks::saveLightAndDark(&card, QStringLiteral("QuickQueryCardWidget"));
+        ThemeSheets::saveOnPageInBothThemes(&card, QStringLiteral("QuickQueryCardWidget"));
     }
 };
 

@@ -7,6 +7,7 @@
 #include "TestRegistry.h"
 #include "TextIconButton.h"
 #include "TextIconDisplayPushButton.h"
+#include "ThemeSheets.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -217,7 +218,7 @@ private slots:
         QVERIFY(button.captionLabel()->isScrolling());
         QCOMPARE(button.titleLabel()->geometry(), title);
         QCOMPARE(button.arrowLabel()->geometry(), arrow);
-        Looks::saveLightAndDark(&button, QStringLiteral("TextIconDisplayPushButton"));
+        ThemeSheets::saveOnPageInBothThemes(&button, QStringLiteral("TextIconDisplayPushButton"));
     }
 
     void modeEntryScalesItsIcon()
@@ -230,7 +231,7 @@ private slots:
         QCOMPARE(entry.checkBox()->styleSheet(), GLOB_QssCheckBox);
         entry.resize(320, 60);
         entry.checkBox()->setChecked(true);
-        Looks::saveLightAndDark(&entry, QStringLiteral("ModeEntryWidget"));
+        ThemeSheets::saveOnPageInBothThemes(&entry, QStringLiteral("ModeEntryWidget"));
     }
 
     void looks()
@@ -239,10 +240,10 @@ private slots:
         label.resize(160, 20);
         label.setMaxLines(1);
         label.setText(GLOB_LongChineseName);
-        Looks::saveLightAndDark(&label, QStringLiteral("MultiLineLabel_one_line"));
+        ThemeSheets::saveOnPageInBothThemes(&label, QStringLiteral("MultiLineLabel_one_line"));
         TextIconButton button(QStringLiteral("请选择设备"));
         button.resize(240, 48);
-        Looks::saveLightAndDark(&button, QStringLiteral("TextIconButton"));
+        ThemeSheets::saveOnPageInBothThemes(&button, QStringLiteral("TextIconButton"));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "RoundedWidget.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
+#include "ThemeSheets.h"
 
 #include <QFile>
 #include <QImage>
@@ -259,7 +260,7 @@ private slots:
         const QColor bottom = image.pixelColor(150, 197);
         QVERIFY(qAbs(top.blue() - top.red()) < qAbs(bottom.blue() - bottom.red()));
         QVERIFY(bottom.blue() > top.blue());
-        Looks::saveLightAndDark(&panel, QStringLiteral("GradientWidget"));
+        ThemeSheets::saveOnPageInBothThemes(&panel, QStringLiteral("GradientWidget"));
     }
 
     void looks()
@@ -270,9 +271,9 @@ private slots:
         panel.setBorderSize(1.0);
         auto *layout = new QVBoxLayout(&panel);
         layout->addWidget(new QLabel(QStringLiteral("rwidget_demo")));
-        Looks::saveLightAndDark(&panel, QStringLiteral("RoundedWidget"));
+        ThemeSheets::saveOnPageInBothThemes(&panel, QStringLiteral("RoundedWidget"));
         sendEnterLeave(panel, QEvent::Enter);
-        Looks::saveLightAndDark(&panel, QStringLiteral("RoundedWidget_hovered"));
+        ThemeSheets::saveOnPageInBothThemes(&panel, QStringLiteral("RoundedWidget_hovered"));
     }
 };
 

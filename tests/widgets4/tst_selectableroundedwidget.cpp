@@ -2,6 +2,7 @@
 #include "SelectableRoundedWidget.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
+#include "ThemeSheets.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -240,9 +241,9 @@ private slots:
         card->setGradientColor0(QColor(209, 221, 233));
         card->setGradientColor1(QColor(235, 219, 196));
         card->setOpacity(0.28);
-        Looks::saveLightAndDark(card.get(), QStringLiteral("SelectableRoundedWidget_unselected"));
+        ThemeSheets::saveOnPageInBothThemes(card.get(), QStringLiteral("SelectableRoundedWidget_unselected"));
         card->setSelectedSilently(true);
-        Looks::saveLightAndDark(card.get(), QStringLiteral("SelectableRoundedWidget_selected"));
+        ThemeSheets::saveOnPageInBothThemes(card.get(), QStringLiteral("SelectableRoundedWidget_selected"));
     }
 };
 

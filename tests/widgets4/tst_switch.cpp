@@ -4,6 +4,7 @@
 #include "SwitchButtonWidget.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
+#include "ThemeSheets.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -140,10 +141,10 @@ private slots:
     {
         SwitchButtonWidget widget;
         widget.resize(200, 40);
-        Looks::saveLightAndDark(&widget, QStringLiteral("SwitchButtonWidget_off"));
+        ThemeSheets::saveOnPageInBothThemes(&widget, QStringLiteral("SwitchButtonWidget_off"));
         widget.switchButton()->setCheckedSilently(true);
         widget.updateStatusLabel();
-        Looks::saveLightAndDark(&widget, QStringLiteral("SwitchButtonWidget_on"));
+        ThemeSheets::saveOnPageInBothThemes(&widget, QStringLiteral("SwitchButtonWidget_on"));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "OverlayScrollArea.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
+#include "ThemeSheets.h"
 
 #include <QScrollBar>
 #include <QTest>
@@ -37,10 +38,7 @@ private slots:
         area.verticalScrollBar()->setValue(50); // the wheel moves the native bar
         QCOMPARE(overlay->value(), 50);
 
-        for (const char *theme : { "light", "dark" }) {
-            content->setStyleSheet(QByteArray(theme) == "dark" ? "background: #202020;" : "background: #f4f4f4;");
-            TestHelpers::saveLook(&area, QStringLiteral("OverlayScrollArea_%1").arg(QLatin1String(theme)));
-        }
+        QVERIFY(ThemeSheets::saveOnPageInBothThemes(&area, QStringLiteral("OverlayScrollArea")));
     }
 };
 

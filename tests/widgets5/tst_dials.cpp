@@ -3,6 +3,7 @@
 #include "GradientDial.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
+#include "ThemeSheets.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -195,13 +196,7 @@ private slots:
         // Value 50: the arc reaches 12 o'clock at radius 84; the empty sector at the bottom stays background.
         QVERIFY(image.pixelColor(119, 35) != QColor(0x22, 0x22, 0x22));
         QCOMPARE(image.pixelColor(119, 119 + 84), QColor(0x22, 0x22, 0x22));
-        for (const char *theme : { "light", "dark" }) {
-            QPalette pal = dial.palette();
-            pal.setColor(QPalette::Window,
-                         QByteArray(theme) == "dark" ? QColor(0x22, 0x22, 0x22) : QColor(0xF2, 0xF2, 0xF2));
-            dial.setPalette(pal);
-            TestHelpers::saveLook(&dial, QStringLiteral("GradientDial_%1").arg(QLatin1String(theme)));
-        }
+        QVERIFY(ThemeSheets::saveOnPageInBothThemes(&dial, QStringLiteral("GradientDial")));
     }
 
     void bidirectionalLabelsAndGeometry()
@@ -329,17 +324,9 @@ private slots:
         QCOMPARE(image.pixelColor(119, qRound(119 - orbit)), QColor(Qt::red));
         const QMetaEnum meta = QMetaEnum::fromType<BidirectionalDial::KnobShape>();
         dial.setKnobColor(QColor(0x90, 0x90, 0x90));
-        for (const char *theme : { "light", "dark" }) {
-            const bool dark = QByteArray(theme) == "dark";
-            QPalette pal = dial.palette();
-            pal.setColor(QPalette::Window, dark ? QColor(0x22, 0x22, 0x22) : QColor(0xF2, 0xF2, 0xF2));
-            dial.setPalette(pal);
-            dial.setTickLabelColor(dark ? QColor(0xCC, 0xCC, 0xCC) : QColor(0x33, 0x33, 0x33));
-            dial.setValue(30);
-            TestHelpers::saveLook(&dial,
-                                  QStringLiteral("BidirectionalDial_%1_%2")
-                                      .arg(QLatin1String(meta.valueToKey(shape)), QLatin1String(theme)));
-        }
+        dial.setValue(30);
+        QVERIFY(ThemeSheets::saveOnPageInBothThemes(
+            &dial, QStringLiteral("BidirectionalDial_%1").arg(QLatin1String(meta.valueToKey(shape)))));
     }
 
     void dialsKeepTheirOwnRingDefaults_data()

@@ -2,6 +2,7 @@
 #include "FileDropArea.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
+#include "ThemeSheets.h"
 
 #include <QLabel>
 #include <QMimeData>
@@ -129,12 +130,7 @@ private slots:
         QSignalSpy width(&area, &FileDropArea::borderWidthChanged);
         area.setBorderWidth(area.borderWidth() + 1e-15);
         QCOMPARE(width.count(), 0);
-        for (const char *theme : { "light", "dark" }) {
-            const bool dark = QByteArray(theme) == "dark";
-            area.setBackgroundColor(dark ? QColor(40, 40, 40, 200) : QColor(230, 230, 230, 204));
-            area.setStyleSheet(dark ? "QLabel { color: #ddd; }" : "QLabel { color: #333; }");
-            TestHelpers::saveLook(&area, QStringLiteral("FileDropArea_%1").arg(QLatin1String(theme)));
-        }
+        QVERIFY(ThemeSheets::saveOnPageInBothThemes(&area, QStringLiteral("FileDropArea")));
     }
 
     void chipPreviews_data()
@@ -184,7 +180,7 @@ private slots:
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(&chip, &leave);
         QVERIFY(chip.removeButton()->isHidden());
-        TestHelpers::saveLook(&chip, QStringLiteral("AttachmentItem"));
+        QVERIFY(ThemeSheets::saveOnPageInBothThemes(&chip, QStringLiteral("AttachmentItem")));
     }
 };
 

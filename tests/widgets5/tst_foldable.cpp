@@ -2,6 +2,7 @@
 #include "FoldableWidget.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
+#include "ThemeSheets.h"
 
 #include <QLabel>
 #include <QPropertyAnimation>
@@ -60,12 +61,7 @@ private slots:
                                        2000));
         QCOMPARE(section.contentWidget()->maximumHeight(), expected);
         QVERIFY(expected >= 2 * 40);
-        for (const char *theme : { "light", "dark" }) {
-            const bool dark = QByteArray(theme) == "dark";
-            section.setStyleSheet(dark ? "background: #202020; color: #ddd; border: none;"
-                                       : "background: #f4f4f4; color: #222; border: none;");
-            TestHelpers::saveLook(&section, QStringLiteral("FoldableWidget_%1").arg(QLatin1String(theme)));
-        }
+        QVERIFY(ThemeSheets::saveOnPageInBothThemes(&section, QStringLiteral("FoldableWidget")));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "ImageViewer.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
+#include "ThemeSheets.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -98,10 +99,7 @@ private slots:
         QCOMPARE(shown.size(), QSize(200, 200));
         QCOMPARE(shown.pixelColor(100, 100), QColor(Qt::red));
         QCOMPARE(shown.pixelColor(2, 2).alpha(), 0); // outside the circle
-        for (const char *theme : { "light", "dark" }) {
-            viewer.setStyleSheet(QByteArray(theme) == "dark" ? "background: #202020;" : "background: #f4f4f4;");
-            TestHelpers::saveLook(&viewer, QStringLiteral("ImageViewer_%1").arg(QLatin1String(theme)));
-        }
+        QVERIFY(ThemeSheets::saveOnPageInBothThemes(&viewer, QStringLiteral("ImageViewer")));
     }
 
     void fieldsFirstThenLoad()

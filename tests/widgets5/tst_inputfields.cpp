@@ -5,6 +5,7 @@
 #include "SearchLineEdit.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
+#include "ThemeSheets.h"
 #include "ValidatingLineEdit.h"
 
 #include <QComboBox>
@@ -302,16 +303,7 @@ private slots:
         QCOMPARE(edit.cursorPosition(), 2);
         QTest::mouseClick(&edit, Qt::LeftButton, Qt::NoModifier, QPoint(60, 20));
         QCOMPARE(search.count(), 2);
-        for (const char *theme : { "light", "dark" }) {
-            const bool dark = QByteArray(theme) == "dark";
-            edit.setSearchIconPath(dark ? QStringLiteral(":/icons/halvoris_res_icon/ic_Search_white_4x.png")
-                                        : QStringLiteral(":/icons/halvoris_res_icon/ic_Search_4x.png"));
-            edit.setStyleSheet(dark ? "#searchLineEdit { background: #202020; color: white; border: 2px solid #555; "
-                                      "border-radius: 20px; font-size: 14px; }"
-                                    : "#searchLineEdit { background: white; color: black; border: 2px solid #ccc; "
-                                      "border-radius: 20px; font-size: 14px; }");
-            TestHelpers::saveLook(&edit, QStringLiteral("SearchLineEdit_%1").arg(QLatin1String(theme)));
-        }
+        QVERIFY(ThemeSheets::saveOnPageInBothThemes(&edit, QStringLiteral("SearchLineEdit")));
     }
 
     void searchIconPathChanges()

@@ -2,6 +2,7 @@
 #include "SlidableProgressBar.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
+#include "ThemeSheets.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -106,14 +107,9 @@ private slots:
         QCOMPARE(image.pixelColor(10, 60), QColor(Qt::blue)); // 9 o'clock is a quarter counter-clockwise
         QCOMPARE(image.pixelColor(110, 60), QColor(Qt::white));
         QCOMPARE(image.pixelColor(60, 110), QColor(Qt::white));
-        for (const char *theme : { "light", "dark" }) {
-            const bool dark = QByteArray(theme) == "dark";
-            ring.setBackgroundColor(dark ? QColor(60, 60, 60) : QColor(230, 230, 230));
-            ring.setTextColor(dark ? Qt::white : Qt::black);
-            ring.setUseGradient(true);
-            ring.setValue(75);
-            TestHelpers::saveLook(&ring, QStringLiteral("CircleProgressBar_%1").arg(QLatin1String(theme)));
-        }
+        ring.setUseGradient(true);
+        ring.setValue(75);
+        QVERIFY(ThemeSheets::saveOnPageInBothThemes(&ring, QStringLiteral("CircleProgressBar")));
     }
 
     void slidablePressDragRelease()
@@ -236,13 +232,12 @@ private slots:
         // Outside the centred 24-pixel square the gradient keeps its end colours.
         QCOMPARE(image.pixelColor(20, 12), QColor(Qt::blue));
         QCOMPARE(image.pixelColor(280, 12), QColor(Qt::red));
-        for (const char *theme : { "light", "dark" }) {
-            bar.setStyleSheet(QByteArray(theme) == "dark" ? "background: #202020;" : "background: #f4f4f4;");
-            bar.setRadius(12);
-            bar.setBorderSize(1.0);
-            bar.setValue(35);
-            TestHelpers::saveLook(&bar, QStringLiteral("SlidableProgressBar_%1").arg(QLatin1String(theme)));
-        }
+        // Named as on the amplifier page, whose rules give the bar its look.
+        bar.setObjectName(QStringLiteral("progressbar_dacamp_sound_value"));
+        bar.setRadius(12);
+        bar.setBorderSize(1.0);
+        bar.setValue(35);
+        QVERIFY(ThemeSheets::saveOnPageInBothThemes(&bar, QStringLiteral("SlidableProgressBar")));
     }
 };
 

@@ -2,6 +2,7 @@
 #include "DoubleSlider.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
+#include "ThemeSheets.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -202,14 +203,7 @@ private slots:
         QSignalSpy width(&slider, &DoubleSlider::borderWidthChanged);
         slider.setBorderWidth(2.0 + 1e-15);
         QCOMPARE(width.count(), 0);
-        for (const char *theme : { "light", "dark" }) {
-            const bool dark = QByteArray(theme) == "dark";
-            slider.setBorderWidth(dark ? 0 : 2);
-            slider.setBorderGradientColor0(QColor(209, 221, 233));
-            slider.setBorderGradientColor1(QColor(235, 219, 196));
-            slider.setStyleSheet(dark ? "background: #202020;" : "background: #f4f4f4;");
-            TestHelpers::saveLook(&slider, QStringLiteral("DoubleSlider_%1").arg(QLatin1String(theme)));
-        }
+        QVERIFY(ThemeSheets::saveOnPageInBothThemes(&slider, QStringLiteral("DoubleSlider")));
     }
 };
 

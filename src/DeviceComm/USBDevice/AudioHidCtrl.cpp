@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QMutexLocker>
 #include <QtDebug>
+#include <atomic>
 #include <cstring>
 #include <hidapi.h>
 
@@ -19,6 +20,7 @@ constexpr int DATA_OFFSET = 5;
 constexpr int FRAME_OVERHEAD = 6;
 constexpr int REPLY_TRIES = 4;
 constexpr int DRAIN_TIMEOUT_MS = 8;
+std::atomic<int> GLOB_StaleReplyWaitMs { DRAIN_TIMEOUT_MS };
 constexpr int DRAIN_BUFFER = 256;
 constexpr int STATUS_REPORT_MAX = 512;
 constexpr int READER_TIMEOUT_MS = 150;
@@ -209,6 +211,16 @@ int AudioHidCtrl::checkFrame(quint8 *buffer, int length, int &frameLength)
     return 0;
 }
 
+void AudioHidCtrl::setStaleReplyWaitMs(int ms)
+{
+    GLOB_StaleReplyWaitMs = ms;
+}
+
+int AudioHidCtrl::staleReplyWaitMs()
+{
+    return GLOB_StaleReplyWaitMs.load();
+}
+
 int AudioHidCtrl::exchange(quint8 command, quint8 a1, quint8 a2, quint8 a3, int timeoutMs, Reply &reply)
 {
     QMutexLocker io(&m_ioMutex);
@@ -217,7 +229,7 @@ int AudioHidCtrl::exchange(quint8 command, quint8 a1, quint8 a2, quint8 a3, int 
 
     // Drop a reply that came after an earlier command gave up, so it cannot pass for this one's.
     unsigned char stale[DRAIN_BUFFER];
-    hid_read_timeout(m_handle, stale, sizeof(stale), DRAIN_TIMEOUT_MS);
+    hid_read_timeout(m_handle, stale, sizeof(stale), GLOB_StaleReplyWaitMs.load());
 
     const unsigned char report[9] = { 0x00, STX, 0x05, command, a1, a2, a3, 0x00, ETX };
     if (hid_write(m_handle, report, sizeof(report)) == -1) {

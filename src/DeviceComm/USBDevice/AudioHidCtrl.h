@@ -91,6 +91,11 @@ public:
     // byte down. Stores the frame length (LEN + 3) and returns 0, the status pair, -3 or -4.
     static int checkFrame(quint8 *buffer, int length, int &frameLength);
 
+    // How long each command first waits for a reply left over from an earlier one (8 ms). A card that
+    // answers at once, as the simulated one does, needs 0: only what is already queued is dropped.
+    static void setStaleReplyWaitMs(int ms);
+    static int staleReplyWaitMs();
+
     // How many setting commands have failed since the object was made; a caller compares two readings.
     int failedCommandCount() const { return m_failedCommands.load(); }
 

@@ -3,6 +3,7 @@
 #include "ConstantTables.h"
 #include "CustomPlot.h"
 #include "EqResponse.h"
+#include "FrequencyTicker.h"
 
 #include <QSharedPointer>
 
@@ -49,7 +50,9 @@ void setAxes(CustomPlot *plot, double xMin, double xMax, double yMin, double yMa
 
 void setFrequencyTicks(CustomPlot *plot, const QVector<double> &ticks, const QStringList &labels)
 {
-    QSharedPointer<QCPAxisTickerText> ticker(new QCPAxisTickerText);
+    // Where the plot is narrow, the sparse labels are the ones that stay.
+    const QSet<QString> preferred(GLOB_FreqAxisSparseLabels.cbegin(), GLOB_FreqAxisSparseLabels.cend());
+    QSharedPointer<FrequencyTicker> ticker(new FrequencyTicker(plot->xAxis, preferred));
     ticker->setTickCount(ticks.size());
     for (int i = 0; i < ticks.size(); ++i)
         ticker->addTick(ticks.at(i), labels.value(i));

@@ -62,5 +62,9 @@ set(PROGRESS_BG "#000000")
 set(PROGRESS_PERCENT "rgba(255, 255, 255, 166)")
 set(PROGRESS_GROOVE "rgba(5, 5, 5, 255)")
 set(PROGRESS_BAR_BORDER "rgba(53, 53, 53, 255)")
+# Bars with their percentage on them: the fill's alpha over the groove, so the light text reads on fill and groove.
+set(BAR_FILL_ALPHA 102)
+# A switch's caption while off: dimmer than the on caption, still readable on the panels.
+set(SWITCH_OFF_TEXT "#A0A1A8")
 # The file drop area: the Look's light fill; the widget's own faint fill on dark panels.
 set(DROP_AREA_BG "rgba(255, 255, 255, 15)")

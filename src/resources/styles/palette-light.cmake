@@ -62,5 +62,9 @@ set(PROGRESS_BG "#FFFFFF")
 set(PROGRESS_PERCENT "#000000")
 set(PROGRESS_GROOVE "#FFFFFF")
 set(PROGRESS_BAR_BORDER "rgba(235, 235, 235, 255)")
+# Bars with their percentage on them: the fill's alpha over the groove, so the text reads on fill and groove.
+set(BAR_FILL_ALPHA 216)
+# A switch's caption while off: dimmer than the on caption, still readable on the panels.
+set(SWITCH_OFF_TEXT "#62656C")
 # The file drop area: the Look's light fill; the widget's own faint fill on dark panels.
 set(DROP_AREA_BG "rgba(230, 230, 230, 204)")

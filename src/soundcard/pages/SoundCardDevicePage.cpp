@@ -36,6 +36,7 @@ namespace {
 
 constexpr int RowHeight = 50;
 constexpr int ListPlusHeight = 16;
+constexpr int SuggestMaximumHeight = 72;
 
 QLabel *namedLabel(const QString &text, const QString &objectName)
 {
@@ -321,7 +322,8 @@ QWidget *SoundCardDevicePage::buildColumn2()
     m_stylelwd_scdev_col2_row2->setObjectName(QStringLiteral("stylelwd_scdev_col2_row2"));
     layout->addWidget(listBlock(QStringLiteral("rwidget_scdev_col2_row2"), m_stylelwd_scdev_col2_row2, keyRows));
 
-    // The firmware file the update button sends, above it.
+    // The firmware file the update button sends. Column 2's lists fill it on the smaller screen, so the panel
+    // goes to column 3, whose scheme list scrolls.
     auto *filePanel = new RoundedWidget;
     filePanel->setObjectName(QStringLiteral("rwidget_scdev_column3"));
     filePanel->setContentsMargins(4, 4, 4, 4);
@@ -338,6 +340,8 @@ QWidget *SoundCardDevicePage::buildColumn2()
     pathRow->addWidget(browse);
     m_plaintextedit_suggest = new QPlainTextEdit;
     m_plaintextedit_suggest->setObjectName(QStringLiteral("plaintextedit_suggest"));
+    // A few lines of progress text; the scheme list above takes the rest of the column.
+    m_plaintextedit_suggest->setMaximumHeight(SuggestMaximumHeight);
     m_progressbar_upgrade_progress = new RoundedProgressBar;
     m_progressbar_upgrade_progress->setObjectName(QStringLiteral("progressbar_upgrade_progress"));
     m_progressbar_upgrade_progress->setRange(0, 100);
@@ -348,7 +352,9 @@ QWidget *SoundCardDevicePage::buildColumn2()
     fileLayout->addWidget(m_plaintextedit_suggest);
     fileLayout->addWidget(m_progressbar_upgrade_progress);
     layout->addStretch();
-    layout->addWidget(filePanel);
+    // Held at its own height: the scheme list above it takes the column's spare room.
+    filePanel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    m_firmware_file_panel = filePanel;
 
     m_pbtn_scdev_ota = new QPushButton(QObject::tr("固件更新"));
     m_pbtn_scdev_ota->setObjectName(QStringLiteral("pbtn_scdev_ota"));
@@ -448,6 +454,7 @@ QWidget *SoundCardDevicePage::buildColumn3()
     m_swbtnwidget_scdev_autosave = new SwitchButtonWidget;
     m_swbtnwidget_scdev_autosave->setStatusTexts(QObject::tr(""), QObject::tr(""));
     autosaveLayout->addWidget(m_swbtnwidget_scdev_autosave);
+    layout->addWidget(m_firmware_file_panel);
     layout->addWidget(autosave);
     return col;
 }

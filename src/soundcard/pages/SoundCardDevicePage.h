@@ -117,6 +117,8 @@ public:
     QLineEdit *m_lineedit_upgrade_file_path = nullptr;
     QPlainTextEdit *m_plaintextedit_suggest = nullptr;
     RoundedProgressBar *m_progressbar_upgrade_progress = nullptr;
+    // Built with column 2's controls, placed in column 3 where the scheme list gives way to it.
+    QWidget *m_firmware_file_panel = nullptr;
     QVBoxLayout *m_vlayout_config_scheme_list = nullptr;
     QButtonGroup *m_btngroup_config_scheme = nullptr;
     QButtonGroup *m_btngroup_config_slot = nullptr;
