@@ -49,13 +49,8 @@ protected:
         const qreal ratio = devicePixelRatioF();
         if (m_shadow.isNull() || m_shadowSize != m_widget->size() || m_shadow.devicePixelRatio() != ratio)
             render(ratio);
-        // Repaints inside the widget (a fade, a scrolling text) need nothing from under its opaque part. That
-        // part is found at the first of them, so that showing a page does not pay for it.
+        // Repaints inside the widget (a fade, a scrolling text) need nothing from under its opaque part.
         const QRect widgetRect(m_widget->pos() - pos(), m_widget->size());
-        if (!m_coveredKnown && widgetRect.contains(event->region().boundingRect())) {
-            m_covered = coveredRect(ratio);
-            m_coveredKnown = true;
-        }
         const QRegion visible = event->region().subtracted(m_covered.translated(widgetRect.topLeft()));
         if (visible.isEmpty())
             return;
@@ -66,14 +61,23 @@ protected:
 
 private:
     // The stock effect's steps: the widget rendered with the room around it, moved by the offset, its alpha
-    // blurred, then tinted.
+    // blurred, then tinted. Children that lie inside the part the widget paints opaque cannot change that
+    // alpha, so then the widget's own painting is the whole outline and the children (a plot, a picture)
+    // are not drawn for it.
     void render(qreal ratio)
     {
-        const QPoint origin = m_widget->geometry().topLeft() - pos();
+        const QPoint at = m_widget->geometry().topLeft() - pos() + m_effect.offset().toPoint();
         QImage outline(size() * ratio, QImage::Format_ARGB32_Premultiplied);
         outline.setDevicePixelRatio(ratio);
         outline.fill(0);
-        m_widget->render(&outline, origin + m_effect.offset().toPoint(), QRegion(), QWidget::DrawChildren);
+        m_widget->render(&outline, at, QRegion(), QWidget::RenderFlags());
+        const QRect painted
+            = QRect(QPoint(qRound(at.x() * ratio), qRound(at.y() * ratio)), m_widget->size() * ratio) & outline.rect();
+        m_covered = logicalRect(opaqueCore(outline, painted).translated(-painted.topLeft()), ratio);
+        if (!childrenInside(m_covered)) {
+            outline.fill(0);
+            m_widget->render(&outline, at, QRegion(), QWidget::DrawChildren);
+        }
 
         m_shadow = QImage(outline.size(), QImage::Format_ARGB32_Premultiplied);
         m_shadow.setDevicePixelRatio(ratio);
@@ -86,23 +90,25 @@ private:
         painter.fillRect(m_shadow.rect(), m_effect.color());
         painter.end();
         m_shadowSize = m_widget->size();
-        m_covered = QRect();
-        m_coveredKnown = false;
         ++renders;
     }
 
-    // The largest centred rectangle, in the widget's coordinates, that the widget's own painting covers
-    // whole; children are left out, since they may hide or move without the shadow being made again.
-    QRect coveredRect(qreal ratio) const
+    // Hidden children are not drawn, and the widget is shown whenever its shadow is painted.
+    bool childrenInside(const QRect &area) const
     {
-        QImage own(m_widget->size() * ratio, QImage::Format_ARGB32_Premultiplied);
-        own.setDevicePixelRatio(ratio);
-        own.fill(0);
-        m_widget->render(&own, QPoint(), QRegion(), QWidget::RenderFlags());
-        const QRect core = opaqueCore(own);
+        for (QObject *object : m_widget->children()) {
+            auto *child = qobject_cast<QWidget *>(object);
+            if (child && !child->isWindow() && !child->isHidden() && !area.contains(child->geometry()))
+                return false;
+        }
+        return true;
+    }
+
+    // Device pixels to logical ones, rounded inwards.
+    static QRect logicalRect(const QRect &core, qreal ratio)
+    {
         if (core.isEmpty())
             return QRect();
-        // Device pixels to logical ones, rounded inwards.
         const QPoint topLeft(int(std::ceil(core.left() / ratio)), int(std::ceil(core.top() / ratio)));
         const QPoint end(int(std::floor((core.right() + 1) / ratio)), int(std::floor((core.bottom() + 1) / ratio)));
         return QRect(topLeft, end - QPoint(1, 1));
@@ -113,11 +119,11 @@ private:
         return qAlpha(reinterpret_cast<const QRgb *>(image.constScanLine(y))[x]) == 255;
     }
 
-    // Steps in from the edges until the four corners are opaque (rounded corners, a border's
+    // Steps in from the edges of the area until the four corners are opaque (rounded corners, a border's
     // antialiasing), then checks the whole rectangle: a widget with a transparent middle covers nothing.
-    static QRect opaqueCore(const QImage &image)
+    static QRect opaqueCore(const QImage &image, const QRect &area)
     {
-        QRect core = image.rect();
+        QRect core = area;
         while (!core.isEmpty()
                && !(opaque(image, core.left(), core.top()) && opaque(image, core.right(), core.top())
                     && opaque(image, core.left(), core.bottom()) && opaque(image, core.right(), core.bottom())))
@@ -137,7 +143,6 @@ private:
     QImage m_shadow;
     QSize m_shadowSize;
     QRect m_covered; // in the widget's coordinates
-    bool m_coveredKnown = false;
 };
 
 CachedDropShadowEffect::CachedDropShadowEffect(QWidget *widget)

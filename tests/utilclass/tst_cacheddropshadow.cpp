@@ -128,6 +128,27 @@ private slots:
         QVERIFY(same());
     }
 
+    // A child over the card's rounded corner squares the corner of the shadow, as it does the stock one's.
+    void childPastTheOpaquePartShapesTheShadow()
+    {
+        Page stock;
+        stock.card->setGraphicsEffect(stockShadow());
+        Page cached;
+        addDropShadow(cached.card, 24, 30);
+        for (Page *page : { &stock, &cached }) {
+            auto *corner = new QWidget(page->card);
+            corner->setStyleSheet(QStringLiteral("background: white;"));
+            corner->setAttribute(Qt::WA_StyledBackground);
+            corner->setGeometry(0, 0, 30, 30);
+            page->page.show();
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(&cached.page));
+        const QImage shown = TestHelpers::render(&cached.page);
+        QVERIFY(TestHelpers::largestChannelDifference(TestHelpers::render(&stock.page), shown) <= 1);
+        // Just outside the square corner the shadow is darker than the page.
+        QVERIFY(shown.pixelColor(38, 28).red() < 0xf4);
+    }
+
     // The shadow is left out only under what the widget itself paints opaque: a frame with a transparent
     // middle still shows its shadow inside, also when just that middle is repainted.
     void shadowShowsThroughATransparentMiddle()
