@@ -22,6 +22,13 @@ QSet<Toast *> &shownToasts()
     return toasts;
 }
 
+// A toast without a parent that still shows when the application ends would outlive it.
+void deleteShownToasts()
+{
+    const QSet<Toast *> left = shownToasts(); // each destructor leaves the set
+    qDeleteAll(left);
+}
+
 } // namespace
 
 Toast::Toast(QWidget *parent)
@@ -65,6 +72,8 @@ Toast::~Toast()
 void Toast::showToast(const QString &message, int duration, Status status, Position position, QWidget *parent,
                       bool flushImmediately)
 {
+    static const bool deletedAtExit = (qAddPostRoutine(deleteShownToasts), true);
+    Q_UNUSED(deletedAtExit)
     auto *toast = new Toast(parent);
     toast->setObjectName(QStringLiteral("myToast"));
     if (parent) {

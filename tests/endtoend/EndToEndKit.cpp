@@ -48,8 +48,7 @@ CleanState::CleanState()
     : m_apiBase(GLOB_ApiBaseUrl)
     , m_fileBase(GLOB_FileBaseUrl)
 {
-    SimHidBus::instance().reset();
-    SimUsbBus::instance().reset();
+    emptyBuses();
     delete DatabaseManager::instance();
     DatabaseManager::instance()->initDatabase();
     forgetLogin();
@@ -58,8 +57,7 @@ CleanState::CleanState()
 
 CleanState::~CleanState()
 {
-    SimHidBus::instance().reset();
-    SimUsbBus::instance().reset();
+    emptyBuses();
     delete DatabaseManager::instance();
     forgetLogin();
     forgetDevice();
@@ -90,6 +88,12 @@ CloudLineAt::~CloudLineAt()
 {
     qputenv(kApiVariable, m_api);
     qputenv(kFileVariable, m_files);
+}
+
+void emptyBuses()
+{
+    SimHidBus::instance().reset();
+    SimUsbBus::instance().reset();
 }
 
 void scanQuickly(MainWindow &window)

@@ -63,6 +63,9 @@ private:
     QByteArray m_files;
 };
 
+// Unplugs every simulated HID and USB device.
+void emptyBuses();
+
 // The monitor scans the simulated buses at this pace instead of the program's 350 ms, so that a flow waits for
 // no real scan interval.
 void scanQuickly(MainWindow &window);

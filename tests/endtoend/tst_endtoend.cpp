@@ -139,16 +139,8 @@ class TestEndToEnd : public QObject
 
 private slots:
     void initTestCase() { QVERIFY(DatabaseManager::instance()->initDatabase()); }
-    void init()
-    {
-        SimHidBus::instance().reset();
-        SimUsbBus::instance().reset();
-    }
-    void cleanup()
-    {
-        SimHidBus::instance().reset();
-        SimUsbBus::instance().reset();
-    }
+    void init() { EndToEnd::emptyBuses(); }
+    void cleanup() { EndToEnd::emptyBuses(); }
 
     void pluggedDongleReachesTheAreas()
     {

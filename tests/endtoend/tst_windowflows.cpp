@@ -55,16 +55,8 @@ private slots:
         QVERIFY(DatabaseManager::instance()->initDatabase());
     }
     void cleanupTestCase() { delete DatabaseManager::instance(); }
-    void init()
-    {
-        SimHidBus::instance().reset();
-        SimUsbBus::instance().reset();
-    }
-    void cleanup()
-    {
-        SimHidBus::instance().reset();
-        SimUsbBus::instance().reset();
-    }
+    void init() { EndToEnd::emptyBuses(); }
+    void cleanup() { EndToEnd::emptyBuses(); }
 
     void pluggedProductTakesItsLook()
     {
