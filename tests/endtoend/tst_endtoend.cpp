@@ -105,6 +105,18 @@ MainWindow::Options windowWithPorts(std::shared_ptr<const BluetoothPortSource> p
     return options;
 }
 
+// The program's own areas, and a probe beside them that records what the monitor reports.
+MainWindow::Options optionsWithProbe(MonitorProbe *&probe)
+{
+    MainWindow::Options options;
+    options.updateCheckDelayMs = -1;
+    options.areas = [&probe](AreaRegistry &registry, AppShell &shell, QWidget *window) {
+        registerFeatureAreas(registry, shell, window);
+        probe = registry.add(std::make_unique<MonitorProbe>(shell));
+    };
+    return options;
+}
+
 // The monitor's Bluetooth watch finds the earphone, as a discovery run reports it.
 void discoverTavi(MainWindow &window)
 {
@@ -145,13 +157,7 @@ private slots:
     void pluggedDongleReachesTheAreas()
     {
         MonitorProbe *probe = nullptr;
-        MainWindow::Options options;
-        options.updateCheckDelayMs = -1;
-        options.areas = [&probe](AreaRegistry &registry, AppShell &shell, QWidget *window) {
-            registerFeatureAreas(registry, shell, window);
-            probe = registry.add(std::make_unique<MonitorProbe>(shell));
-        };
-        MainWindow window(options);
+        MainWindow window(optionsWithProbe(probe));
         EndToEnd::scanQuickly(window);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -340,13 +346,7 @@ private slots:
     void registerDongleIsOpenedOncePerPlug()
     {
         MonitorProbe *probe = nullptr;
-        MainWindow::Options options;
-        options.updateCheckDelayMs = -1;
-        options.areas = [&probe](AreaRegistry &registry, AppShell &shell, QWidget *window) {
-            registerFeatureAreas(registry, shell, window);
-            probe = registry.add(std::make_unique<MonitorProbe>(shell));
-        };
-        MainWindow window(options);
+        MainWindow window(optionsWithProbe(probe));
         EndToEnd::scanQuickly(window);
         const QString id = QStringLiteral("USB_31B2_1112_2_5");
         const auto dongle = std::make_shared<SimRegisterDongle>(0x1112, 2);
