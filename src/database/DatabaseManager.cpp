@@ -136,6 +136,23 @@ bool DatabaseManager::initDatabase()
     migrateUpgradeDevicesTable();
     migrateFrequencyResponseAddCurveId();
 
+    // One transaction for the whole set-up: a fresh store is created with one write to disk, not one per table.
+    m_database.transaction();
+    if (!createTables()) {
+        m_database.rollback();
+        return false;
+    }
+    if (!m_database.commit()) {
+        logFailure("Failed to create the tables:", m_database.lastError());
+        m_database.rollback();
+        return false;
+    }
+    m_usable = true;
+    return true;
+}
+
+bool DatabaseManager::createTables()
+{
     const struct
     {
         QString statement;
@@ -173,7 +190,6 @@ bool DatabaseManager::initDatabase()
     query.exec(QStringLiteral(
         "INSERT OR IGNORE INTO update_settings (id, last_prompt_time, ignored_version) VALUES (1, NULL, NULL)"));
     query.exec(QStringLiteral("INSERT OR IGNORE INTO current_user (id, user_id) VALUES (1, NULL)"));
-    m_usable = true;
     return true;
 }
 

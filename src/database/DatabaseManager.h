@@ -101,6 +101,7 @@ private:
     void migrateFrequencyResponseAddCurveId();
     void addMissingColumn(const QString &table, const QString &column, const char *checkFailed, const char *infoFailed,
                           const char *migrating, const QString &statement, const char *success, const char *failure);
+    bool createTables();
     bool createLanguageSettingsTable();
     bool createThemeSettingsTable();
     bool createQssSettingsTable();

@@ -79,6 +79,10 @@ QString DatabaseManager::getCurrentQssPath()
 
 bool DatabaseManager::setCurrentQssPath(const QString &path)
 {
+    // Every sheet switch lands here, mostly with the sheet already stored: no write to disk for those.
+    if (!path.isEmpty()
+        && readSettingText(QStringLiteral("SELECT qss_path FROM qss_settings WHERE id = 1"), "", false) == path)
+        return true;
     return writeSetting(QStringLiteral("UPDATE qss_settings SET qss_path = :qss_path WHERE id = 1"),
                         QStringLiteral(":qss_path"), SqlHelpers::textOrNull(path), "Failed to set current qss path:");
 }
