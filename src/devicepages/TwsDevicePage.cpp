@@ -7,6 +7,7 @@
 #include "EffectCaption.h"
 #include "FoldableWidget.h"
 #include "Globals.h"
+#include "IconCache.h"
 #include "ListRowHeight.h"
 #include "ModeEntryWidget.h"
 #include "MultiLineLabel.h"
@@ -146,12 +147,14 @@ QWidget *TwsDevicePage::buildDeviceColumn()
     soundModeBar->setObjectName(QStringLiteral("dynamic_btnbar_sound_mode"));
     soundModeBar->setFixedHeight(48);
     soundModeBar->addButton(
-        tr("关闭"), QIcon(QStringLiteral(":/icons/halvoris_res_icon/bluetoothres/ic_close_anc_not_activated.png")));
+        tr("关闭"),
+        IconCache::icon(QStringLiteral(":/icons/halvoris_res_icon/bluetoothres/ic_close_anc_not_activated.png")));
     soundModeBar->addButton(
         tr("通透模式"),
-        QIcon(QStringLiteral(":/icons/halvoris_res_icon/bluetoothres/ic_transparency_not_activated.png")));
-    soundModeBar->addButton(tr("降噪模式"),
-                            QIcon(QStringLiteral(":/icons/halvoris_res_icon/bluetoothres/ic_anc_not_activated.png")));
+        IconCache::icon(QStringLiteral(":/icons/halvoris_res_icon/bluetoothres/ic_transparency_not_activated.png")));
+    soundModeBar->addButton(
+        tr("降噪模式"),
+        IconCache::icon(QStringLiteral(":/icons/halvoris_res_icon/bluetoothres/ic_anc_not_activated.png")));
     bareLayout<QHBoxLayout>(modeCard)->addWidget(soundModeBar);
     modeLayout->addWidget(modeCard);
 
@@ -339,8 +342,8 @@ QListWidget *TwsDevicePage::buildNoiseList(const QString &objectName, QButtonGro
     for (int id = 0; id < 3; ++id) {
         auto *item = new QListWidgetItem(list);
         setListRowHeight(item, 50);
-        auto *entry
-            = new ModeEntryWidget(QIcon(QLatin1String(rows[id].icon)), tr(rows[id].title), tr(rows[id].subtitle));
+        auto *entry = new ModeEntryWidget(IconCache::icon(QLatin1String(rows[id].icon)), tr(rows[id].title),
+                                          tr(rows[id].subtitle));
         group->addButton(entry->checkBox(), id);
         list->setItemWidget(item, entry);
     }
@@ -443,9 +446,12 @@ QWidget *TwsDevicePage::buildAssignmentColumn()
     earBar = new DynamicButtonBar;
     earBar->setObjectName(QStringLiteral("dynamic_btnbar_op_ear"));
     earBar->setFixedHeight(48);
-    earBar->addButton(tr("左耳"), QIcon(QStringLiteral(":/icons/halvoris_res_icon/bluetoothres/ic_left_ear.png")));
-    earBar->addButton(tr("任意耳"), QIcon(QStringLiteral(":/icons/halvoris_res_icon/bluetoothres/ic_any_ear.png")));
-    earBar->addButton(tr("右耳"), QIcon(QStringLiteral(":/icons/halvoris_res_icon/bluetoothres/ic_right_ear.png")));
+    earBar->addButton(tr("左耳"),
+                      IconCache::icon(QStringLiteral(":/icons/halvoris_res_icon/bluetoothres/ic_left_ear.png")));
+    earBar->addButton(tr("任意耳"),
+                      IconCache::icon(QStringLiteral(":/icons/halvoris_res_icon/bluetoothres/ic_any_ear.png")));
+    earBar->addButton(tr("右耳"),
+                      IconCache::icon(QStringLiteral(":/icons/halvoris_res_icon/bluetoothres/ic_right_ear.png")));
     bareLayout<QHBoxLayout>(earCard)->addWidget(earBar);
     layout->addWidget(earCard);
 

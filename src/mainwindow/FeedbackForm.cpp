@@ -5,6 +5,7 @@
 #include "CloudPort.h"
 #include "Globals.h"
 #include "HttpMgr.h"
+#include "IconCache.h"
 #include "ImageCompression.h"
 
 #include <QCoreApplication>
@@ -83,7 +84,7 @@ QWidget *FeedbackForm::build()
     m_addButton = new QPushButton(addBox);
     m_addButton->setObjectName(QStringLiteral("pushbutton_add_suggest_img"));
     m_addButton->setFixedSize(64, 64);
-    m_addButton->setIcon(QIcon(QStringLiteral(":/icons/halvoris_res_icon/ic_add_image.png")));
+    m_addButton->setIcon(IconCache::icon(QStringLiteral(":/icons/halvoris_res_icon/ic_add_image.png")));
     m_addButton->setIconSize(QSize(64, 64));
     connect(m_addButton, &QPushButton::clicked, this, &FeedbackForm::addAttachments);
     m_attachmentCount = new QLabel(QStringLiteral("(0/3)"), addBox);

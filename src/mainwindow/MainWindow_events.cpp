@@ -5,6 +5,7 @@
 #include "CustomMenu.h"
 #include "DatabaseManager.h"
 #include "EqCurveUtils.h"
+#include "IconCache.h"
 #include "Monitor/DeviceMonitorThread.h"
 #include "PopupPlacement.h"
 #include "StoreNotice.h"
@@ -145,9 +146,9 @@ void MainWindow::showInCenterWindow()
 void MainWindow::createTrayIcon()
 {
     m_system_tray_icon = new QSystemTrayIcon(this);
-    m_system_tray_icon->setIcon(QIcon(isSystemDarkTheme()
-                                          ? QStringLiteral(":/icons/halvoris_res_logo/halvoris_exe_logo_white.png")
-                                          : QStringLiteral(":/icons/halvoris_res_logo/halvoris_exe_logo_black.png")));
+    m_system_tray_icon->setIcon(
+        IconCache::icon(isSystemDarkTheme() ? QStringLiteral(":/icons/halvoris_res_logo/halvoris_exe_logo_white.png")
+                                            : QStringLiteral(":/icons/halvoris_res_logo/halvoris_exe_logo_black.png")));
     m_system_tray_icon->setToolTip(QStringLiteral("Halvoris"));
     auto *menu = new QMenu(this);
     connect(menu->addAction(tr("显示面板")), &QAction::triggered, this, &MainWindow::showPanel);

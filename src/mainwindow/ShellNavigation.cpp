@@ -4,6 +4,7 @@
 #include "CloudPort.h"
 #include "DevicePagesPort.h"
 #include "Globals.h"
+#include "IconCache.h"
 #include "ShellTables.h"
 #include "SideBar.h"
 
@@ -26,7 +27,8 @@ ShellNavigation::IconMap ShellNavigation::sideBarIcons()
     for (int theme = 0; theme < 2; ++theme) {
         for (int code = 0; code < NavigationRules::CodeCount; ++code) {
             const ShellTables::NavIconPaths paths = ShellTables::sideBarIconPaths(theme, code);
-            map[theme][code] = { QIcon(paths.normal), QIcon(paths.hover), QIcon(paths.selected) };
+            map[theme][code]
+                = { IconCache::icon(paths.normal), IconCache::icon(paths.hover), IconCache::icon(paths.selected) };
         }
     }
     return map;

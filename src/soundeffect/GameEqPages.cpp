@@ -9,6 +9,7 @@
 #include "EqPlotBuilders.h"
 #include "GameEqRules.h"
 #include "Globals.h"
+#include "IconCache.h"
 #include "ImageViewer.h"
 #include "MultiLineLabel.h"
 #include "RoundedWidget.h"
@@ -111,7 +112,7 @@ void GameEqPages::applyThemeIcons(int theme)
         return;
     const QStringList icons = platformIcons(theme);
     for (int i = 0; i < icons.size(); ++i)
-        m_bar->setButtonIcon(i, QIcon(icons.at(i)));
+        m_bar->setButtonIcon(i, IconCache::icon(icons.at(i)));
 }
 
 QWidget *GameEqPages::createGameSoundEffectPage()
@@ -133,7 +134,7 @@ QWidget *GameEqPages::createGameSoundEffectPage()
     const QStringList icons = platformIcons(m_shell.effectiveTheme());
     const QStringList names { QStringLiteral("Phone"), QStringLiteral("PC"), QStringLiteral("Switch") };
     for (int i = 0; i < names.size(); ++i)
-        m_bar->addButton(names.at(i), QIcon(icons.at(i)));
+        m_bar->addButton(names.at(i), IconCache::icon(icons.at(i)));
     holderLayout->addWidget(m_bar);
 
     m_stack = new QStackedWidget;

@@ -10,6 +10,7 @@
 #include "GameEqPages.h"
 #include "Globals.h"
 #include "GradientButton.h"
+#include "IconCache.h"
 #include "MarqueeLabel.h"
 #include "MultiLineLabel.h"
 #include "PagedWidget.h"
@@ -184,8 +185,8 @@ QWidget *LibraryColumn::buildTabRow()
         GradientButton *button = nullptr;
         if (iconsOnly) {
             const QString base = QLatin1String(kEqBarIcons) + QStringLiteral("ic_eqbar_") + QLatin1String(tab.icon);
-            button = new GradientButton(QIcon(base + QStringLiteral("_black.png")),
-                                        QIcon(base + QStringLiteral("_click.png")), strip);
+            button = new GradientButton(IconCache::icon(base + QStringLiteral("_black.png")),
+                                        IconCache::icon(base + QStringLiteral("_click.png")), strip);
         } else {
             button = new GradientButton(text, text, strip);
         }
@@ -303,7 +304,7 @@ QWidget *LibraryColumn::buildGameArea()
     const QStringList icons = GameEqPages::platformIcons(m_shell.effectiveTheme());
     const QStringList names { QStringLiteral("Phone"), QStringLiteral("PC"), QStringLiteral("Switch") };
     for (int i = 0; i < names.size(); ++i)
-        m_dynamic_btnbar_game->addButton(names.at(i), QIcon(icons.at(i)));
+        m_dynamic_btnbar_game->addButton(names.at(i), IconCache::icon(icons.at(i)));
     holderLayout->addWidget(m_dynamic_btnbar_game);
     layout->addWidget(holder);
 

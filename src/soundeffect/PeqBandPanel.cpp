@@ -6,6 +6,7 @@
 #include "DoubleSlider.h"
 #include "FrequencyValidator.h"
 #include "GainValidator.h"
+#include "IconCache.h"
 #include "QValueValidator.h"
 #include "RoundedWidget.h"
 #include "UiHooks.h"
@@ -192,7 +193,7 @@ QWidget *PeqBandPanel::createPeqBandRow(int type, int freq, double gain, double 
     combo->setMinimumContentsLength(2);
     for (const FilterItem &item : GLOB_FilterItems) {
         combo->setIconSize(QSize(32, 20));
-        combo->addItem(QIcon(QString::fromLatin1(item.icon)), QString::fromLatin1(item.text), QVariant());
+        combo->addItem(IconCache::icon(QString::fromLatin1(item.icon)), QString::fromLatin1(item.text), QVariant());
         combo->setItemData(combo->count() - 1, QString::fromLatin1(item.toolTip), Qt::ToolTipRole);
     }
     combo->setCurrentIndex(type);

@@ -8,6 +8,7 @@
 #include "EqEditorColumn.h"
 #include "GameEqPages.h"
 #include "GradientButton.h"
+#include "IconCache.h"
 #include "LibraryColumn.h"
 #include "SearchLineEdit.h"
 
@@ -39,7 +40,7 @@ void SoundEffectPages::applyGameThemeIcons(int theme)
     if (DynamicButtonBar *bar = m_library->m_dynamic_btnbar_game) {
         const QStringList icons = GameEqPages::platformIcons(theme);
         for (int i = 0; i < icons.size(); ++i)
-            bar->setButtonIcon(i, QIcon(icons.at(i)));
+            bar->setButtonIcon(i, IconCache::icon(icons.at(i)));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "DeviceListItem.h"
 
 #include "Globals.h"
+#include "IconCache.h"
 #include "UiHooks.h"
 
 #include <QDebug>
@@ -108,7 +109,7 @@ void DeviceListItem::setDeviceTypeIcon(const QString &iconPath)
 void DeviceListItem::setGotoIcon(const QString &iconPath)
 {
     m_gotoIcon = iconPath;
-    m_gotoButton->setIcon(iconPath.isEmpty() ? QIcon() : QIcon(iconPath));
+    m_gotoButton->setIcon(iconPath.isEmpty() ? QIcon() : IconCache::icon(iconPath));
     emit gotoIconChanged(iconPath);
 }
 

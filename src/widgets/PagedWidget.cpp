@@ -1,5 +1,6 @@
 #include "PagedWidget.h"
 
+#include "IconCache.h"
 #include "StyleSheetBackground.h"
 
 #include <QHBoxLayout>
@@ -21,8 +22,8 @@ PagedWidget::PagedWidget(QWidget *parent)
 
     m_prevButton->setObjectName(QStringLiteral("btn_pagenumber_prev"));
     m_nextButton->setObjectName(QStringLiteral("btn_pagenumber_next"));
-    m_prevButton->setIcon(QIcon(m_prevIcon));
-    m_nextButton->setIcon(QIcon(m_nextIcon));
+    m_prevButton->setIcon(IconCache::icon(m_prevIcon));
+    m_nextButton->setIcon(IconCache::icon(m_nextIcon));
     for (QPushButton *arrow : { m_prevButton, m_nextButton })
         arrow->setIconSize(QSize(16, 16));
     connect(m_prevButton, &QPushButton::clicked, this, [this] { switchToPage(m_currentPage - 1); });
@@ -71,7 +72,7 @@ void PagedWidget::setPrevIcon(const QString &resPath)
     if (resPath == m_prevIcon)
         return;
     m_prevIcon = resPath;
-    m_prevButton->setIcon(QIcon(resPath));
+    m_prevButton->setIcon(IconCache::icon(resPath));
     emit prevIconChanged(resPath);
     update();
 }
@@ -81,7 +82,7 @@ void PagedWidget::setNextIcon(const QString &resPath)
     if (resPath == m_nextIcon)
         return;
     m_nextIcon = resPath;
-    m_nextButton->setIcon(QIcon(resPath));
+    m_nextButton->setIcon(IconCache::icon(resPath));
     emit nextIconChanged(resPath);
     update();
 }

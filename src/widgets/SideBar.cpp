@@ -1,6 +1,7 @@
 #include "SideBar.h"
 
 #include "ClickableLabel.h"
+#include "IconCache.h"
 #include "NavItem.h"
 #include "StyleSheetBackground.h"
 
@@ -80,10 +81,10 @@ SideBar::SideBar(QWidget *parent)
     m_outerLayout->addWidget(m_itemColumn, 1);
 
     for (const DefaultEntry &entry : GLOB_DefaultEntries) {
-        const QIcon highlighted(QString::fromUtf8(entry.highlighted));
-        addItem(QIcon(QString::fromUtf8(entry.normal)), highlighted, highlighted, tr(entry.caption));
+        const QIcon highlighted = IconCache::icon(QString::fromUtf8(entry.highlighted));
+        addItem(IconCache::icon(QString::fromUtf8(entry.normal)), highlighted, highlighted, tr(entry.caption));
     }
-    const QIcon account(QString::fromUtf8(GLOB_AccountPicture));
+    const QIcon account = IconCache::icon(QString::fromUtf8(GLOB_AccountPicture));
     setBottomItem(account, account, account, tr("个人"));
     refreshColumn();
 

@@ -3,6 +3,7 @@
 #include "BidirectionalDial.h"
 #include "ClickableLabel.h"
 #include "DoubleClickSlider.h"
+#include "IconCache.h"
 #include "LayoutUtils.h"
 #include "LevelMeter.h"
 #include "OffsetMenu.h"
@@ -220,7 +221,7 @@ QWidget *SoundCardOutputPage::buildMonitoring()
         QPushButton *button = stateButton(QString::fromLatin1(descriptor.name), QString::fromLatin1(descriptor.text));
         *descriptor.member = button;
         if (descriptor.pair) {
-            button->setIcon(QIcon(QString::fromLatin1(UnlinkIcon)));
+            button->setIcon(IconCache::icon(QString::fromLatin1(UnlinkIcon)));
             button->setIconSize(QSize(26, 26));
             button->setContentsMargins(0, 0, 0, 0);
             button->setLayoutDirection(Qt::LeftToRight);
@@ -588,7 +589,7 @@ void SoundCardOutputPage::toggleMonitorSwitch(QPushButton *button)
             return;
         SoundCardControlStyle::syncButtonSelectedState(button, value == 1, status, entry.key);
         if (entry.pair)
-            button->setIcon(QIcon(QString::fromLatin1(status.value(entry.key) == 1 ? LinkIcon : UnlinkIcon)));
+            button->setIcon(IconCache::icon(QString::fromLatin1(status.value(entry.key) == 1 ? LinkIcon : UnlinkIcon)));
         return;
     }
 }

@@ -6,6 +6,7 @@
 #include "DeviceSettingsMath.h"
 #include "DoubleClickSlider.h"
 #include "GradientDial.h"
+#include "IconCache.h"
 #include "LayoutUtils.h"
 #include "RoundedWidget.h"
 #include "SoundCardConsole.h"
@@ -382,9 +383,9 @@ void SoundCardReadIn::showMonitoring()
         SoundCardControlStyle::syncButtonSelectedState(entry.first, value != 0, state.m_map_A9_device_status,
                                                        entry.second);
         if (entry.second >= 84)
-            entry.first->setIcon(
-                QIcon(value == 1 ? QStringLiteral(":/icons/halvoris_res_icon/SoundCard/ic_soundcard_link.png")
-                                 : QStringLiteral(":/icons/halvoris_res_icon/SoundCard/ic_soundcard_unlink.png")));
+            entry.first->setIcon(IconCache::icon(
+                value == 1 ? QStringLiteral(":/icons/halvoris_res_icon/SoundCard/ic_soundcard_link.png")
+                           : QStringLiteral(":/icons/halvoris_res_icon/SoundCard/ic_soundcard_unlink.png")));
     }
 }
 

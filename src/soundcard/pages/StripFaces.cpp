@@ -1,5 +1,6 @@
 #include "StripFaces.h"
 
+#include "IconCache.h"
 #include "SoundCardControlStyle.h"
 
 #include <QAbstractButton>
@@ -28,6 +29,7 @@ void StripFaces::mergeSwitchIntoStereo(QAbstractButton *left, QAbstractButton *r
 
 void StripFaces::setPrIcon(QAbstractButton *button, int flag)
 {
-    button->setIcon(QIcon(flag == 1 ? QStringLiteral(":/icons/halvoris_res_icon/SoundCard/ic_soundcard_pr_white.png")
-                                    : QStringLiteral(":/icons/halvoris_res_icon/SoundCard/ic_soundcard_pr_gray.png")));
+    button->setIcon(
+        IconCache::icon(flag == 1 ? QStringLiteral(":/icons/halvoris_res_icon/SoundCard/ic_soundcard_pr_white.png")
+                                  : QStringLiteral(":/icons/halvoris_res_icon/SoundCard/ic_soundcard_pr_gray.png")));
 }
