@@ -50,6 +50,16 @@ protected:
     }
 };
 
+class GeometryProbe : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    int resizes = 0;
+
+protected:
+    void resizeEvent(QResizeEvent *) override { ++resizes; }
+};
+
 QGraphicsDropShadowEffect *stockShadow()
 {
     auto *effect = new QGraphicsDropShadowEffect;
@@ -186,6 +196,29 @@ private slots:
             QVERIFY(TestHelpers::largestChannelDifference(render(stock.page, region), shown) <= 1);
             QVERIFY(shown.pixelColor(middle.width() - 1, middle.height() / 2).red() < 0xf4);
         }
+    }
+
+    // Making the shadow of a shown card leaves the hidden parts of the window alone: a hidden page gets its
+    // first move and resize when it shows, not when a card elsewhere is blurred.
+    void hiddenWidgetsKeepTheirFirstGeometryForTheirShow()
+    {
+        Page page;
+        addDropShadow(page.card, 24, 30);
+        auto *hidden = new GeometryProbe(&page.page);
+        hidden->hide();
+        auto *hiddenChild = new GeometryProbe(hidden);
+        hiddenChild->setGeometry(5, 5, 30, 20);
+        page.page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page.page));
+        auto *effect = qobject_cast<CachedDropShadowEffect *>(page.card->graphicsEffect());
+        QVERIFY(TestHelpers::waitUntil([effect] { return effect->shadowRenders() > 0; }));
+        QCOMPARE(hidden->resizes, 0);
+        QCOMPARE(hiddenChild->resizes, 0);
+
+        hidden->show();
+        QCOMPARE(hidden->resizes, 1);
+        QCOMPARE(hiddenChild->resizes, 1);
+        QCOMPARE(hiddenChild->size(), QSize(30, 20));
     }
 };
 
