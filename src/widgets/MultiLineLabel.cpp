@@ -148,6 +148,13 @@ void MultiLineLabel::updateShownText()
 
 bool MultiLineLabel::event(QEvent *event)
 {
+    // A sheet's font reaches the label when it is polished, often after its text was set.
+    if (event->type() == QEvent::FontChange) {
+        const bool handled = QLabel::event(event);
+        updateHeight();
+        updateShownText();
+        return handled;
+    }
     if (event->type() == QEvent::Enter) {
         const QFontMetrics metrics(font());
         const bool cut = metrics.boundingRect(m_fullText).height() > metrics.lineSpacing() * m_maxLines;

@@ -101,6 +101,22 @@ private slots:
         QVERIFY(metrics.horizontalAdvance(lines.last()) <= label.width());
     }
 
+    // A sheet's font, polished in after the text was set, gives the label the height of its lines.
+    void multiLineFollowsAFontSetLater()
+    {
+        QWidget page;
+        page.setStyleSheet(QStringLiteral("MultiLineLabel { font-size: 30px; }"));
+        auto *label = new MultiLineLabel(&page);
+        label->resize(400, 20);
+        label->setMaxLines(1);
+        label->setText(QStringLiteral("自定义音效"));
+        const int before = label->height();
+        label->ensurePolished();
+        const QFontMetrics metrics(label->font());
+        QCOMPARE(metrics.height() > before, true);
+        QCOMPARE(label->height(), metrics.leading() + metrics.lineSpacing());
+    }
+
     void multiLineSettersIgnoreBadValues()
     {
         MultiLineLabel label;
