@@ -4,24 +4,25 @@
 #include "AppUpdate.h"
 #include "ApplicationTitleBar.h"
 #include "DatabaseManager.h"
-#include "Monitor/DeviceInfo.h"
-#include "Monitor/DeviceMonitorThread.h"
 #include "EqCurveUtils.h"
 #include "FeatureAreas.h"
-#include "HomePage.h"
-#include "SettingsPage.h"
 #include "Globals.h"
+#include "HomePage.h"
 #include "LayoutUtils.h"
+#include "LazyPolish.h"
+#include "Monitor/DeviceInfo.h"
+#include "Monitor/DeviceMonitorThread.h"
 #include "Monitor/UsbDeviceInfo.h"
 #include "ProcessWorker.h"
 #include "RegeditLastKey.h"
+#include "SettingsPage.h"
 #include "ShellNotices.h"
 #include "SideBar.h"
 #include "TUsbAudioApiDll.h"
 #include "TUsbAudioCustomIni.h"
 #include "ThemeController.h"
-#include "UpgradeDeviceProbe.h"
 #include "UiHooks.h"
+#include "UpgradeDeviceProbe.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -210,7 +211,9 @@ void MainWindow::createMainUI()
     m_stackedwidget_pages->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
     createTrayIcon();
+    m_lazyPolish = new LazyPolish(m_stackedwidget_pages, this);
     buildPages();
+    m_lazyPolish->pagesBuilt();
 
     m_navigation = std::make_unique<ShellNavigation>(*this, this, m_map_sidebar_icons);
     m_navigation->build(effectiveTheme());

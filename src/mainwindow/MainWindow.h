@@ -21,6 +21,7 @@ class HomePage;
 class SettingsPage;
 class QHBoxLayout;
 class QStackedWidget;
+class LazyPolish;
 class QSystemTrayIcon;
 class QTimer;
 class ShellNotices;
@@ -181,6 +182,7 @@ private:
     ApplicationTitleBar *m_app_titlebar = nullptr;
     QHBoxLayout *m_hlayout_mainui_content = nullptr;
     QStackedWidget *m_stackedwidget_pages = nullptr;
+    LazyPolish *m_lazyPolish = nullptr;
     // Stack index -> the area whose builder made the page (none for the shell's own and the placeholders).
     QMap<int, FeatureArea *> m_pageOwners;
     std::unique_ptr<ShellNavigation> m_navigation;

@@ -1,0 +1,168 @@
+#include "LazyPolish.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QStackedWidget>
+
+#include <utility>
+
+namespace {
+
+// Delivers a polish that this filter swallowed: the swallowed one left the widget marked as done.
+void deliverPolish(QWidget *widget)
+{
+    widget->ensurePolished();
+    if (!widget->testAttribute(Qt::WA_WState_Polished)) {
+        QEvent polish(QEvent::Polish);
+        QCoreApplication::sendEvent(widget, &polish);
+    }
+}
+
+} // namespace
+
+LazyPolish::LazyPolish(QStackedWidget *pages, QObject *parent)
+    : QObject(parent)
+    , m_pages(pages)
+{
+    connect(m_pages, &QStackedWidget::currentChanged, this, [this](int index) {
+        if (QWidget *page = m_pages->widget(index); page && m_unseen.contains(page))
+            release(page);
+    });
+    qApp->installEventFilter(this);
+}
+
+LazyPolish::~LazyPolish()
+{
+    qApp->removeEventFilter(this);
+}
+
+void LazyPolish::pagesBuilt()
+{
+    m_building = false;
+    for (int index = 0; index < m_pages->count(); ++index) {
+        QWidget *page = m_pages->widget(index);
+        if (index == m_pages->currentIndex())
+            continue;
+        m_unseen.insert(page);
+        connect(page, &QObject::destroyed, this, [this, page] {
+            m_unseen.remove(page);
+            m_missedStyleChange.remove(page);
+            stopWatchingWhenAllSeen();
+        });
+    }
+}
+
+bool LazyPolish::isUnseen(const QWidget *page) const
+{
+    return m_unseen.contains(const_cast<QWidget *>(page));
+}
+
+bool LazyPolish::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Polish:
+        if (!watched->isWidgetType())
+            return false;
+        if (m_holding) {
+            auto *widget = static_cast<QWidget *>(watched);
+            // The stack is a window of its own until it is laid into the main window.
+            if (widget == m_pages->window() && widget != m_pages) {
+                polishWindowAndHeld(widget);
+                return true;
+            }
+            // Pages under construction are windows of their own too; other windows are not held up.
+            if (m_building || widget->window() == m_pages->window()) {
+                m_held.append(widget);
+                return true;
+            }
+            return false;
+        }
+        return unseenPageOf(static_cast<QWidget *>(watched)) != nullptr;
+    case QEvent::StyleChange:
+        if (!watched->isWidgetType())
+            return false;
+        if (QWidget *page = unseenPageOf(static_cast<QWidget *>(watched))) {
+            m_missedStyleChange.insert(page);
+            return true;
+        }
+        return false;
+    case QEvent::ZOrderChange:
+        // The stack raises a page just before it shows it, and shows it only after it is laid out.
+        if (!m_holding && watched->isWidgetType() && m_unseen.contains(static_cast<QWidget *>(watched)))
+            release(static_cast<QWidget *>(watched));
+        return false;
+    case QEvent::Show:
+    case QEvent::WinIdChange:
+        // A dialog of an unseen page gets its window before it is polished and sized for its first show.
+        if (!m_holding && watched->isWidgetType()) {
+            if (QWidget *page = unseenPageOf(static_cast<QWidget *>(watched)))
+                release(page);
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+QWidget *LazyPolish::unseenPageOf(QWidget *widget) const
+{
+    if (m_unseen.isEmpty())
+        return nullptr;
+    // Menus, pop-ups and dialogs of a page's widgets belong to the page.
+    for (QWidget *child = widget; child; child = child->parentWidget()) {
+        if (child->parentWidget() == m_pages)
+            return m_unseen.contains(child) ? child : nullptr;
+    }
+    return nullptr;
+}
+
+QVector<QWidget *> LazyPolish::seenTreeOf(QWidget *root) const
+{
+    QVector<QWidget *> widgets { root };
+    for (int next = 0; next < widgets.size(); ++next) {
+        for (QObject *object : widgets.at(next)->children()) {
+            auto *child = qobject_cast<QWidget *>(object);
+            if (child && !m_unseen.contains(child))
+                widgets.append(child);
+        }
+    }
+    return widgets;
+}
+
+void LazyPolish::polishWindowAndHeld(QWidget *window)
+{
+    m_holding = false;
+    for (QWidget *widget : seenTreeOf(window))
+        deliverPolish(widget);
+    // Held widgets outside the window's tree: its dialogs and menus, other windows built meanwhile.
+    const QVector<QPointer<QWidget>> held = std::exchange(m_held, {});
+    for (const QPointer<QWidget> &widget : held) {
+        if (widget && !unseenPageOf(widget))
+            deliverPolish(widget);
+    }
+    stopWatchingWhenAllSeen();
+}
+
+void LazyPolish::release(QWidget *page)
+{
+    m_unseen.remove(page);
+    const bool missedStyleChange = m_missedStyleChange.remove(page);
+    const QVector<QWidget *> widgets = seenTreeOf(page);
+    for (QWidget *widget : widgets)
+        deliverPolish(widget);
+    if (missedStyleChange) {
+        for (QWidget *widget : widgets) {
+            if (!widget->testAttribute(Qt::WA_SetStyle)) {
+                QEvent change(QEvent::StyleChange);
+                QCoreApplication::sendEvent(widget, &change);
+            }
+        }
+    }
+    stopWatchingWhenAllSeen();
+}
+
+void LazyPolish::stopWatchingWhenAllSeen()
+{
+    if (!m_holding && m_unseen.isEmpty())
+        qApp->removeEventFilter(this);
+}
