@@ -14,9 +14,9 @@ Q_DECL_IMPORT void qt_blurImage(QPainter *painter, QImage &blurImage, qreal radi
 
 namespace {
 
-// QWidget::render first delivers every pending move and resize in the whole window, hidden pages included,
-// whose widgets then lay out text and pictures that nobody sees yet. Rendering a shown widget needs none of
-// them: they stay pending, for the hidden widgets' own first show.
+// QWidget::render first delivers every pending move and resize in the whole window, hidden pages and their
+// menus included, whose widgets then lay out text and pictures that nobody sees yet. Rendering a shown widget needs
+// none of them: they stay pending, for the hidden widgets' own first show.
 class HiddenGeometryHold
 {
 public:
@@ -44,7 +44,7 @@ private:
     {
         for (QObject *object : widget->children()) {
             auto *child = qobject_cast<QWidget *>(object);
-            if (!child || child->isWindow())
+            if (!child)
                 continue;
             const bool move = child->testAttribute(Qt::WA_PendingMoveEvent);
             const bool resize = child->testAttribute(Qt::WA_PendingResizeEvent);

@@ -198,8 +198,8 @@ private slots:
         }
     }
 
-    // Making the shadow of a shown card leaves the hidden parts of the window alone: a hidden page gets its
-    // first move and resize when it shows, not when a card elsewhere is blurred.
+    // Making the shadow of a shown card leaves the hidden parts of the window alone: a hidden page and its
+    // pop-ups get their first move and resize when they show, not when a card elsewhere is blurred.
     void hiddenWidgetsKeepTheirFirstGeometryForTheirShow()
     {
         Page page;
@@ -208,12 +208,15 @@ private slots:
         hidden->hide();
         auto *hiddenChild = new GeometryProbe(hidden);
         hiddenChild->setGeometry(5, 5, 30, 20);
+        auto *hiddenPopup = new GeometryProbe(hidden, Qt::Popup);
+        hiddenPopup->resize(50, 40);
         page.page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page.page));
         auto *effect = qobject_cast<CachedDropShadowEffect *>(page.card->graphicsEffect());
         QVERIFY(TestHelpers::waitUntil([effect] { return effect->shadowRenders() > 0; }));
         QCOMPARE(hidden->resizes, 0);
         QCOMPARE(hiddenChild->resizes, 0);
+        QCOMPARE(hiddenPopup->resizes, 0);
 
         hidden->show();
         QCOMPARE(hidden->resizes, 1);
