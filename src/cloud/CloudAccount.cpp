@@ -24,16 +24,21 @@ QPixmap defaultAvatar()
 CloudAccount::CloudAccount(AppShell &shell, QObject *parent)
     : QObject(parent)
     , m_shell(shell)
-    , m_loginWindow(new RegisterAndLoginWindow)
     , m_runDialog([](QDialog *dialog) { return dialog->exec(); })
 {
-    // No context object: the read-back, toast and reloads run inside the emit, before the window closes.
-    connect(m_loginWindow, &RegisterAndLoginWindow::loginSuccess, [this](const QString &) { onLoginSuccess(); });
 }
 
-CloudAccount::~CloudAccount()
+CloudAccount::~CloudAccount() = default;
+
+RegisterAndLoginWindow *CloudAccount::loginWindow()
 {
-    delete m_loginWindow;
+    if (!m_loginWindow) {
+        m_loginWindow = std::make_unique<RegisterAndLoginWindow>();
+        // No context object: the read-back, toast and reloads run inside the emit, before the window closes.
+        connect(m_loginWindow.get(), &RegisterAndLoginWindow::loginSuccess,
+                [this](const QString &) { onLoginSuccess(); });
+    }
+    return m_loginWindow.get();
 }
 
 int CloudAccount::sideBarOf(const QWidget *anchor) const
@@ -65,7 +70,7 @@ void CloudAccount::onUserItemClicked(QWidget *anchor)
 {
     const int sideBar = sideBarOf(anchor);
     if (!GLOB_IsLogged) {
-        m_runDialog(m_loginWindow);
+        m_runDialog(loginWindow());
         m_shell.selectOldItem(sideBar);
         return;
     }
@@ -102,7 +107,7 @@ bool CloudAccount::requireLogin(const QString &title, const QString &text)
     if (GLOB_IsLogged)
         return true;
     if (m_shell.confirm(title, text))
-        m_loginWindow->show();
+        loginWindow()->show();
     return GLOB_IsLogged;
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class AppShell;
 class QDialog;
@@ -28,7 +29,8 @@ public:
     explicit CloudAccount(AppShell &shell, QObject *parent = nullptr);
     ~CloudAccount() override;
 
-    RegisterAndLoginWindow *loginWindow() const { return m_loginWindow; }
+    // Built when first needed: most starts never show it.
+    RegisterAndLoginWindow *loginWindow();
     void setDialogRunner(DialogRunner runner) { m_runDialog = std::move(runner); }
 
     // The account item of a side bar was clicked; anchor is that side bar.
@@ -55,6 +57,6 @@ private:
     void showAccountItem(int sideBar, const QString &name, const QPixmap &picture);
 
     AppShell &m_shell;
-    RegisterAndLoginWindow *m_loginWindow;
+    std::unique_ptr<RegisterAndLoginWindow> m_loginWindow;
     DialogRunner m_runDialog;
 };
