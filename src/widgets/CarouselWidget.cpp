@@ -37,10 +37,16 @@ protected:
     {
         if (opacity() <= 0.0)
             return;
+        const QRect target = m_picture->contentsRect();
+        const QPixmap pixmap = m_picture->pixmap(Qt::ReturnByValue);
         painter->save();
         painter->setOpacity(painter->opacity() * opacity());
-        painter->setRenderHint(QPainter::SmoothPixmapTransform);
-        painter->drawPixmap(m_picture->contentsRect(), m_picture->pixmap(Qt::ReturnByValue));
+        // The pixmap is scaled for the label: drawn pixel for pixel, the raster engine blends it on its fast
+        // path, which the smoothing hint turns off.
+        const bool pixelForPixel = target.size() == pixmap.size() / pixmap.devicePixelRatioF()
+            && painter->deviceTransform().type() <= QTransform::TxTranslate;
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, !pixelForPixel);
+        painter->drawPixmap(target, pixmap);
         painter->restore();
     }
 
