@@ -254,6 +254,9 @@ private slots:
         // Centred in the picture area.
         QVERIFY(qAbs(picture->x() * 2 + picture->width() - area->width()) <= 1);
         QVERIFY(qAbs(picture->y() * 2 + picture->height() - area->height()) <= 1);
+        // The look shows the picture as it stays, not a moment of its fade.
+        auto *fade = carousel.findChild<FadeAnimation *>();
+        QVERIFY(TestHelpers::waitUntil([&] { return !fade->isRunning(); }, 3000));
         ThemeSheets::saveOnPageInBothThemes(&carousel, QStringLiteral("CarouselWidget"));
     }
 
