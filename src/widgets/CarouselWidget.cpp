@@ -1,5 +1,7 @@
 #include "CarouselWidget.h"
 
+#include "FadeAnimation.h"
+
 #include <QDebug>
 #include <QDesktopServices>
 #include <QGraphicsOpacityEffect>
@@ -7,7 +9,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
-#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -36,38 +37,21 @@ protected:
     {
         if (opacity() <= 0.0)
             return;
+        const QRect target = m_picture->contentsRect();
+        const QPixmap pixmap = m_picture->pixmap(Qt::ReturnByValue);
         painter->save();
         painter->setOpacity(painter->opacity() * opacity());
-        painter->setRenderHint(QPainter::SmoothPixmapTransform);
-        painter->drawPixmap(m_picture->contentsRect(), m_picture->pixmap(Qt::ReturnByValue));
+        // The pixmap is scaled for the label: drawn pixel for pixel, the raster engine blends it on its fast
+        // path, which the smoothing hint turns off.
+        const bool pixelForPixel = target.size() == pixmap.size() / pixmap.devicePixelRatioF()
+            && painter->deviceTransform().type() <= QTransform::TxTranslate;
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, !pixelForPixel);
+        painter->drawPixmap(target, pixmap);
         painter->restore();
     }
 
 private:
     const QLabel *m_picture;
-};
-
-// Writes the fade's value, and so repaints the picture, once in every GLOB_FadeFrameMs slot of the fade besides
-// its first and last value: 25 frames a second, the pace of Qt's own time lines, instead of the 60 of its
-// animation timer. An otherwise idle window pays for these repaints every few seconds.
-class FadeAnimation : public QPropertyAnimation
-{
-public:
-    using QPropertyAnimation::QPropertyAnimation;
-
-protected:
-    void updateCurrentValue(const QVariant &value) override
-    {
-        const int now = currentTime();
-        const int slot = now / GLOB_FadeFrameMs;
-        if (now != 0 && now < duration() && slot == m_lastWrittenSlot)
-            return;
-        m_lastWrittenSlot = slot;
-        QPropertyAnimation::updateCurrentValue(value);
-    }
-
-private:
-    int m_lastWrittenSlot = 0;
 };
 
 } // namespace
@@ -138,10 +122,9 @@ CarouselWidget::CarouselWidget(QWidget *parent)
     m_fadeEffect = new PictureFadeEffect(m_picture, this);
     m_fadeEffect->setOpacity(1.0);
     m_picture->setGraphicsEffect(m_fadeEffect);
-    m_fadeAnimation = new FadeAnimation(m_fadeEffect, "opacity", this);
-    m_fadeAnimation->setDuration(GLOB_FadeMs);
-    m_fadeAnimation->setStartValue(0.0);
-    m_fadeAnimation->setEndValue(1.0);
+    // 25 frames a second, the pace of Qt's own time lines: an otherwise idle window pays for these repaints
+    // every few seconds.
+    m_fadeAnimation = new FadeAnimation(m_fadeEffect, GLOB_FadeMs, GLOB_FadeFrameMs, this);
 
     connect(m_switchTimer, &QTimer::timeout, this, &CarouselWidget::switchAd);
     m_resizeTimer->setSingleShot(true);
@@ -230,7 +213,6 @@ void CarouselWidget::showAd(int index)
     m_mainTitle->setText(item.title);
     m_subTitle->setText(item.subtitle);
     updateImage();
-    m_fadeAnimation->stop();
     m_fadeAnimation->start();
     updateIndicators();
 }

@@ -7,10 +7,10 @@
 #include <QList>
 #include <QPixmap>
 
+class FadeAnimation;
 class QGraphicsOpacityEffect;
 class QHBoxLayout;
 class QLabel;
-class QPropertyAnimation;
 class QScrollArea;
 class QTimer;
 
@@ -60,7 +60,7 @@ private:
     QLabel *m_picture = nullptr;
     QHBoxLayout *m_indicatorLayout = nullptr;
     QGraphicsOpacityEffect *m_fadeEffect = nullptr;
-    QPropertyAnimation *m_fadeAnimation = nullptr;
+    FadeAnimation *m_fadeAnimation = nullptr;
     QTimer *m_switchTimer = nullptr;
     QTimer *m_resizeTimer = nullptr;
     // Pictures decoded and scaled for the picture area's size, by item: the rotation shows them again and

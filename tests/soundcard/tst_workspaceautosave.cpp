@@ -134,6 +134,53 @@ private slots:
         QVERIFY(m_autoSave->isDirty());
     }
 
+    // The idle check's poll runs only while something is unsaved; a failed save keeps it running.
+    void pollRestsWhileNothingIsUnsaved()
+    {
+        QVERIFY(!m_autoSave->isPolling());
+        const int shown = outputFader()->value();
+        changeAt(1000, -40);
+        QVERIFY(m_autoSave->isPolling());
+        changeAt(2000, shown);
+        QVERIFY(!m_autoSave->isPolling());
+
+        changeAt(3000, -40);
+        m_autoSave->clearDirty();
+        QVERIFY(!m_autoSave->isPolling());
+
+        autoSaveSwitch()->setChecked(false);
+        changeAt(4000, -41);
+        QVERIFY(m_autoSave->isPolling()); // switching on later still finds it dirty
+        autoSaveSwitch()->setChecked(true);
+        m_saveSucceeds = false;
+        QVERIFY(pollAt(70000));
+        QVERIFY(m_autoSave->isPolling());
+        m_saveSucceeds = true;
+        QVERIFY(pollAt(140000));
+        QVERIFY(!m_autoSave->isPolling());
+    }
+
+    // A change wakes the resting poll, and its own timer saves the work once the idle time has passed.
+    void theTimerSavesAfterAChange()
+    {
+        m_autoSave = std::make_unique<WorkspaceAutoSave>(
+            console(),
+            [this] {
+                ++m_saves;
+                return true;
+            },
+            [this] { return m_now; }, WorkspaceAutoSave::Timing { 1, 1, 60000 });
+        m_autoSave->watchWorkspacePages({ m_pages[1].get(), m_pages[2].get(), m_pages[3].get() });
+        m_autoSave->setSwitch(console().devicePage()->m_swbtnwidget_scdev_autosave);
+        m_autoSave->enableAutoSaveAfterDeviceConnected();
+        QVERIFY(!m_autoSave->isPolling());
+        changeAt(1000, -40);
+        m_now = 61000;
+        QVERIFY(QTest::qWaitFor([this] { return m_saves == 1; }, 5000));
+        QVERIFY(!m_autoSave->isDirty());
+        QVERIFY(!m_autoSave->isPolling());
+    }
+
     void consoleWiring()
     {
         autoSaveSwitch()->setChecked(false);

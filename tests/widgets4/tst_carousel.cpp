@@ -1,4 +1,5 @@
 #include "CarouselWidget.h"
+#include "FadeAnimation.h"
 #include "Looks.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
@@ -162,6 +163,55 @@ private slots:
         QCOMPARE(steps.last(), 1.0);
     }
 
+    // The fade's own timer runs only while it fades: it ends opaque and idle, a restart begins again from
+    // transparent, and a stop leaves the opacity where it was.
+    void fadeEndsOpaqueAndStopsItsTimer()
+    {
+        QGraphicsOpacityEffect effect;
+        FadeAnimation fade(&effect, 200, 40);
+        QVERIFY(!fade.isRunning());
+        fade.start();
+        QVERIFY(fade.isRunning());
+        QCOMPARE(effect.opacity(), 0.0);
+        QVERIFY(TestHelpers::waitUntil([&] { return effect.opacity() > 0.0; }, 3000));
+        fade.start();
+        QCOMPARE(effect.opacity(), 0.0);
+        QVERIFY(TestHelpers::waitUntil([&] { return !fade.isRunning(); }, 3000));
+        QCOMPARE(effect.opacity(), 1.0);
+
+        fade.start();
+        QVERIFY(TestHelpers::waitUntil([&] { return effect.opacity() > 0.0; }, 3000));
+        fade.stop();
+        const qreal stopped = effect.opacity();
+        QVERIFY(!fade.isRunning());
+        QTest::qWait(100); // two frames
+        QCOMPARE(effect.opacity(), stopped);
+
+        FadeAnimation instant(&effect, 0, 40);
+        instant.start();
+        QVERIFY(!instant.isRunning());
+        QCOMPARE(effect.opacity(), 1.0);
+    }
+
+    // Each product fades in once and leaves no timer running for the seconds it is shown.
+    void carouselFadeIdlesBetweenSwitches()
+    {
+        QTemporaryDir dir;
+        CarouselWidget carousel;
+        showWithPicture(carousel, writePicture(dir, "a.png", QSize(40, 20), Qt::red));
+        carousel.addAdItem({ QStringLiteral("B"), QString(), QString(), QString() });
+        auto *fade = carousel.findChild<FadeAnimation *>();
+        QVERIFY(fade);
+        QVERIFY(!fade->isRunning());
+        carousel.startAutoPlay(GLOB_NeverFires);
+        QVERIFY(fade->isRunning());
+        QVERIFY(TestHelpers::waitUntil([&] { return !fade->isRunning(); }, 3000));
+        carousel.switchAd();
+        QVERIFY(fade->isRunning());
+        QVERIFY(TestHelpers::waitUntil([&] { return !fade->isRunning(); }, 3000));
+        QCOMPARE(qobject_cast<QGraphicsOpacityEffect *>(pictureLabel(carousel)->graphicsEffect())->opacity(), 1.0);
+    }
+
     // Mid-fade the picture blends as the stock opacity effect blends it.
     void fadeBlendsLikeTheStockEffect()
     {
@@ -204,6 +254,9 @@ private slots:
         // Centred in the picture area.
         QVERIFY(qAbs(picture->x() * 2 + picture->width() - area->width()) <= 1);
         QVERIFY(qAbs(picture->y() * 2 + picture->height() - area->height()) <= 1);
+        // The look shows the picture as it stays, not a moment of its fade.
+        auto *fade = carousel.findChild<FadeAnimation *>();
+        QVERIFY(TestHelpers::waitUntil([&] { return !fade->isRunning(); }, 3000));
         ThemeSheets::saveOnPageInBothThemes(&carousel, QStringLiteral("CarouselWidget"));
     }
 

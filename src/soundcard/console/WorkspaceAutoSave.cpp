@@ -32,7 +32,7 @@ void WorkspaceAutoSave::watchWorkspacePages(const QVector<QWidget *> &pages)
         m_auto_save_timer = new QTimer(this);
         m_auto_save_timer->setInterval(m_timing.pollMs);
         connect(m_auto_save_timer, &QTimer::timeout, this, &WorkspaceAutoSave::pollAutoSave);
-        m_auto_save_timer->start();
+        syncPoll();
     }
     for (QWidget *page : pages) {
         if (!page)
@@ -59,6 +59,28 @@ void WorkspaceAutoSave::setSwitch(SwitchButtonWidget *autoSaveSwitch)
 bool WorkspaceAutoSave::switchOn() const
 {
     return m_switch && m_switch->switchButton()->isChecked();
+}
+
+void WorkspaceAutoSave::clearDirty()
+{
+    m_workspace_dirty = false;
+    syncPoll();
+}
+
+bool WorkspaceAutoSave::isPolling() const
+{
+    return m_auto_save_timer && m_auto_save_timer->isActive();
+}
+
+void WorkspaceAutoSave::syncPoll()
+{
+    // Nothing unsaved, nothing to poll for: an idle console would wake the program every second for nothing.
+    if (!m_auto_save_timer)
+        return;
+    if (!m_workspace_dirty)
+        m_auto_save_timer->stop();
+    else if (!m_auto_save_timer->isActive())
+        m_auto_save_timer->start();
 }
 
 void WorkspaceAutoSave::restartChangeTimer()
@@ -102,7 +124,7 @@ void WorkspaceAutoSave::detectWorkspaceChange()
     SoundCardState &state = m_console.state();
     state.curr_device_config = captured;
     if (Quarnel::sameConfig(state.curr_use_worksp_config, captured)) {
-        m_workspace_dirty = false;
+        clearDirty();
         return;
     }
     m_workspace_dirty = true;
@@ -110,10 +132,9 @@ void WorkspaceAutoSave::detectWorkspaceChange()
     qDebug() << "workspace config changed, dirty=true";
     if (m_switch)
         m_auto_save_enabled = switchOn();
-    qDebug() << "auto save: enabled" << m_auto_save_enabled << "timerActive"
-             << (m_auto_save_timer && m_auto_save_timer->isActive());
-    if (m_auto_save_enabled && m_auto_save_timer && !m_auto_save_timer->isActive()) {
-        m_auto_save_timer->start();
+    qDebug() << "auto save: enabled" << m_auto_save_enabled << "timerActive" << isPolling();
+    if (!isPolling()) {
+        syncPoll();
         qDebug() << "auto save: timer started by dirty detection";
     }
 }
@@ -132,7 +153,7 @@ void WorkspaceAutoSave::pollAutoSave()
     const bool saved = m_save && m_save();
     qDebug() << "auto save result:" << saved;
     if (saved)
-        m_workspace_dirty = false;
+        clearDirty();
     else
         m_last_workspace_change_ms = now; // the next attempt a full idle time later
 }
@@ -145,9 +166,8 @@ void WorkspaceAutoSave::onAutoSaveSwitched(bool on)
         return;
     if (m_workspace_dirty)
         m_last_workspace_change_ms = m_clock();
-    m_auto_save_timer->start();
-    qDebug() << "auto save: timer started, interval(ms)" << m_auto_save_timer->interval() << "active"
-             << m_auto_save_timer->isActive();
+    syncPoll();
+    qDebug() << "auto save: timer interval(ms)" << m_auto_save_timer->interval() << "active" << isPolling();
 }
 
 void WorkspaceAutoSave::enableAutoSaveAfterDeviceConnected()
@@ -159,7 +179,6 @@ void WorkspaceAutoSave::enableAutoSaveAfterDeviceConnected()
         m_switch->updateStatusLabel();
     }
     m_auto_save_enabled = true;
-    if (m_auto_save_timer && !m_auto_save_timer->isActive())
-        m_auto_save_timer->start();
+    syncPoll();
     qDebug() << "auto save enabled after device connected";
 }

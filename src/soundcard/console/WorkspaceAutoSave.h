@@ -30,13 +30,14 @@ public:
     WorkspaceAutoSave(SoundCardConsole &console, std::function<bool()> save, std::function<qint64()> clock = nullptr,
                       Timing timing = Timing());
 
-    // Creates the timers (the poll starts at once) and watches the pages and every widget in them, now
-    // and as it is added.
+    // Creates the timers and watches the pages and every widget in them, now and as it is added. The idle
+    // check polls only while the workspace is dirty.
     void watchWorkspacePages(const QVector<QWidget *> &pages);
     void setSwitch(SwitchButtonWidget *autoSaveSwitch);
 
     bool isDirty() const { return m_workspace_dirty; }
-    void clearDirty() { m_workspace_dirty = false; }
+    void clearDirty();
+    bool isPolling() const;
     // Restarts the comparison's debounce; nothing before the pages are watched.
     void restartChangeTimer();
 
@@ -50,6 +51,8 @@ protected:
 
 private:
     bool switchOn() const;
+    // Runs the idle check's poll while something is unsaved and stops it otherwise.
+    void syncPoll();
     // Filters widget and every widget inside it.
     void watchTree(QWidget *widget);
 
