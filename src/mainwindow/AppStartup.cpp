@@ -6,6 +6,7 @@
 #include "PlaceholderTone.h"
 #include "Globals.h"
 #include "ProductLook.h"
+#include "StartupHeapTrim.h"
 #include "UiHooks.h"
 
 #include <QApplication>
@@ -322,6 +323,7 @@ int AppStartup::run(int argc, char *argv[])
         // The sheet goes on before the window is first shown, so that the first frame is drawn once, with it.
         applyTheme();
         window.show();
+        StartupHeapTrim::afterFirstPaint(&window);
         qDebug().noquote() << kSeparator;
         qDebug() << "MainWindow show use time" << showClock.elapsed();
 
