@@ -134,8 +134,11 @@ AppStartup::FontSizes AppStartup::fontSizes(int metricsHeight)
 
 int AppStartup::loadFonts(const QString &fontDir)
 {
-    if (registerFont(fontDir, QStringLiteral("NotoSansSC-Medium.ttf")).isEmpty())
-        return -1;
+    // Medium and bold texts draw with these two, not with the installed collections of the same family.
+    for (const char *weight : { "NotoSansSC-Medium.ttf", "NotoSansSC-Bold.ttf" }) {
+        if (registerFont(fontDir, QLatin1String(weight)).isEmpty())
+            return -1;
+    }
     const QString family = registerFont(fontDir, QStringLiteral("NotoSansSC-Regular.ttf"));
     if (family.isEmpty())
         return -1;
