@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QVector>
 #include <QWidget>
 
 #include <cmath>
@@ -78,7 +79,7 @@ public:
 
     void forget()
     {
-        m_shadow = QImage();
+        m_pieces.clear();
         update();
     }
 
@@ -97,7 +98,7 @@ protected:
     void paintEvent(QPaintEvent *event) override
     {
         const qreal ratio = devicePixelRatioF();
-        if (m_shadow.isNull() || m_shadowSize != m_widget->size() || m_shadow.devicePixelRatio() != ratio)
+        if (m_pieces.isEmpty() || m_shadowSize != m_widget->size() || m_shadowRatio != ratio)
             render(ratio);
         // Repaints inside the widget (a fade, a scrolling text) need nothing from under its opaque part.
         const QRect widgetRect(m_widget->pos() - pos(), m_widget->size());
@@ -106,7 +107,8 @@ protected:
             return;
         QPainter painter(this);
         painter.setClipRegion(visible);
-        painter.drawImage(0, 0, m_shadow);
+        for (const Piece &piece : qAsConst(m_pieces))
+            painter.drawImage(QPointF(piece.at) / ratio, piece.image);
     }
 
 private:
@@ -130,18 +132,53 @@ private:
             m_widget->render(&outline, at, QRegion(), QWidget::DrawChildren);
         }
 
-        m_shadow = QImage(outline.size(), QImage::Format_ARGB32_Premultiplied);
-        m_shadow.setDevicePixelRatio(ratio);
-        m_shadow.fill(0);
-        QPainter painter(&m_shadow);
+        QImage shadow(outline.size(), QImage::Format_ARGB32_Premultiplied);
+        shadow.setDevicePixelRatio(ratio);
+        shadow.fill(0);
+        QPainter painter(&shadow);
         qt_blurImage(&painter, outline, m_effect.blurRadius(), false, true);
         painter.end();
-        painter.begin(&m_shadow);
+        painter.begin(&shadow);
         painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(m_shadow.rect(), m_effect.color());
+        painter.fillRect(shadow.rect(), m_effect.color());
         painter.end();
+        keepOutside(shadow, deviceInside(m_covered.translated(m_widget->pos() - pos()), ratio) & shadow.rect());
         m_shadowSize = m_widget->size();
+        m_shadowRatio = ratio;
         ++renders;
+    }
+
+    // Only the shadow around the covered core is ever drawn: a big card's shadow is mostly that core, so the
+    // bands around it are all that is kept.
+    void keepOutside(const QImage &shadow, const QRect &core)
+    {
+        m_pieces.clear();
+        if (core.isEmpty()) {
+            m_pieces.append({ QPoint(0, 0), shadow });
+            return;
+        }
+        const QRect whole = shadow.rect();
+        const QRect bands[] = {
+            QRect(QPoint(0, 0), QPoint(whole.right(), core.top() - 1)),
+            QRect(QPoint(0, core.bottom() + 1), whole.bottomRight()),
+            QRect(QPoint(0, core.top()), QPoint(core.left() - 1, core.bottom())),
+            QRect(QPoint(core.right() + 1, core.top()), QPoint(whole.right(), core.bottom())),
+        };
+        for (const QRect &band : bands) {
+            if (!band.isEmpty())
+                m_pieces.append({ band.topLeft(), shadow.copy(band) });
+        }
+    }
+
+    // The device pixels that lie wholly inside a logical rectangle.
+    static QRect deviceInside(const QRect &logical, qreal ratio)
+    {
+        if (logical.isEmpty())
+            return QRect();
+        const QPoint topLeft(int(std::ceil(logical.left() * ratio)), int(std::ceil(logical.top() * ratio)));
+        const QPoint end(int(std::floor((logical.right() + 1) * ratio)),
+                         int(std::floor((logical.bottom() + 1) * ratio)));
+        return QRect(topLeft, end - QPoint(1, 1));
     }
 
     // Hidden children are not drawn, and the widget is shown whenever its shadow is painted.
@@ -191,8 +228,14 @@ private:
 
     const QGraphicsDropShadowEffect &m_effect;
     QWidget *m_widget;
-    QImage m_shadow;
+    struct Piece
+    {
+        QPoint at; // in device pixels
+        QImage image;
+    };
+    QVector<Piece> m_pieces;
     QSize m_shadowSize;
+    qreal m_shadowRatio = 0;
     QRect m_covered; // in the widget's coordinates
 };
 

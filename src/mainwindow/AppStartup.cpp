@@ -6,6 +6,7 @@
 #include "PlaceholderTone.h"
 #include "Globals.h"
 #include "ProductLook.h"
+#include "StartupHeapTrim.h"
 #include "UiHooks.h"
 
 #include <QApplication>
@@ -133,8 +134,11 @@ AppStartup::FontSizes AppStartup::fontSizes(int metricsHeight)
 
 int AppStartup::loadFonts(const QString &fontDir)
 {
-    if (registerFont(fontDir, QStringLiteral("NotoSansSC-Medium.ttf")).isEmpty())
-        return -1;
+    // Medium and bold texts draw with these two, not with the installed collections of the same family.
+    for (const char *weight : { "NotoSansSC-Medium.ttf", "NotoSansSC-Bold.ttf" }) {
+        if (registerFont(fontDir, QLatin1String(weight)).isEmpty())
+            return -1;
+    }
     const QString family = registerFont(fontDir, QStringLiteral("NotoSansSC-Regular.ttf"));
     if (family.isEmpty())
         return -1;
@@ -322,6 +326,7 @@ int AppStartup::run(int argc, char *argv[])
         // The sheet goes on before the window is first shown, so that the first frame is drawn once, with it.
         applyTheme();
         window.show();
+        StartupHeapTrim::afterFirstPaint(&window);
         qDebug().noquote() << kSeparator;
         qDebug() << "MainWindow show use time" << showClock.elapsed();
 

@@ -14,10 +14,7 @@ constexpr double GLOB_StopPositions[4] = { 0.0, 0.4, 0.6, 1.0 };
 
 GradientWidget::GradientWidget(QWidget *parent)
     : QWidget(parent)
-    , m_background(QStringLiteral(":/icons/halvoris_res_zy/ic_halvoris_talvek_zy.png"))
 {
-    if (m_background.isNull())
-        qDebug() << "Failed to load background image";
     setContentsMargins(16, 16, 16, 16);
 }
 
@@ -61,10 +58,11 @@ void GradientWidget::paintEvent(QPaintEvent *)
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), GLOB_PanelRadius, GLOB_PanelRadius, Qt::AbsoluteSize);
 
-    if (!m_background.isNull()) {
+    const QImage &picture = background();
+    if (!picture.isNull()) {
         painter.save();
         painter.setClipPath(path);
-        const QImage scaled = m_background.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        const QImage scaled = picture.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
         painter.drawImage((width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled);
         painter.restore();
     }
@@ -75,4 +73,15 @@ void GradientWidget::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(gradient);
     painter.drawRoundedRect(QRectF(rect()), GLOB_PanelRadius, GLOB_PanelRadius, Qt::AbsoluteSize);
+}
+
+const QImage &GradientWidget::background()
+{
+    if (!m_backgroundRead) {
+        m_backgroundRead = true;
+        m_background.load(QStringLiteral(":/icons/halvoris_res_zy/ic_halvoris_talvek_zy.png"));
+        if (m_background.isNull())
+            qDebug() << "Failed to load background image";
+    }
+    return m_background;
 }

@@ -39,6 +39,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    const QImage &background();
+
+    // Read at the first paint: the panel sits on pages that may never show.
     QImage m_background;
+    bool m_backgroundRead = false;
     QColor m_colors[4];
 };

@@ -15,6 +15,7 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::newRow("regular") << QStringLiteral(":/fonts/NotoSansSC-Regular.ttf");
         QTest::newRow("medium") << QStringLiteral(":/fonts/NotoSansSC-Medium.ttf");
+        QTest::newRow("bold") << QStringLiteral(":/fonts/NotoSansSC-Bold.ttf");
     }
 
     void builtInFontsRegisterWithOneFamily()

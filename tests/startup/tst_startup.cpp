@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QRawFont>
 #include <QResource>
 #include <QTest>
 #include <QTranslator>
@@ -133,10 +134,40 @@ private slots:
     void builtInFontsRegisterInPlace()
     {
         // Stored uncompressed, so registering them needs no unpacked copy.
-        for (const char *name : { ":/fonts/NotoSansSC-Regular.ttf", ":/fonts/NotoSansSC-Medium.ttf" })
+        for (const char *name :
+             { ":/fonts/NotoSansSC-Regular.ttf", ":/fonts/NotoSansSC-Medium.ttf", ":/fonts/NotoSansSC-Bold.ttf" })
             QCOMPARE(QResource(QString::fromLatin1(name)).compressionAlgorithm(), QResource::NoCompression);
         QCOMPARE(AppStartup::loadFonts(), 0);
         QVERIFY(!GLOB_AppFont.family().isEmpty());
+    }
+
+    // Texts in the family's medium and bold weights (the sheets' 500, 550, 600 and bold) draw with the built-in
+    // fonts of those weights, not with the installed collections of the same family.
+    void mediumAndBoldTextsDrawWithTheBuiltInFonts()
+    {
+        QCOMPARE(AppStartup::loadFonts(), 0);
+        const auto glyphCount = [](const QRawFont &font) {
+            const QByteArray maxp = font.fontTable("maxp");
+            return maxp.size() < 6 ? -1 : (uchar(maxp.at(4)) << 8) | uchar(maxp.at(5));
+        };
+        const struct
+        {
+            int weight;
+            const char *file;
+        } cases[] = { { 63, "NotoSansSC-Medium.ttf" },
+                      { 69, "NotoSansSC-Bold.ttf" },
+                      { 75, "NotoSansSC-Bold.ttf" } };
+        for (const auto &weight : cases) {
+            QFile file(QStringLiteral(":/fonts/") + QLatin1String(weight.file));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QRawFont builtIn(file.readAll(), 20);
+            QFont font(GLOB_AppFont.family());
+            font.setPixelSize(20);
+            font.setWeight(weight.weight);
+            const QRawFont drawn = QRawFont::fromFont(font);
+            QCOMPARE(glyphCount(drawn), glyphCount(builtIn));
+            QCOMPARE(drawn.fontTable("head"), builtIn.fontTable("head"));
+        }
     }
 
     void fontsLoadOrFail_data()
@@ -145,12 +176,14 @@ private slots:
         QTest::addColumn<QStringList>("notFonts");
         QTest::addColumn<int>("result");
         const QString medium = QStringLiteral("NotoSansSC-Medium.ttf");
+        const QString bold = QStringLiteral("NotoSansSC-Bold.ttf");
         const QString regular = QStringLiteral("NotoSansSC-Regular.ttf");
         QTest::newRow("none") << QStringList() << QStringList() << -1;
-        QTest::newRow("regular missing") << QStringList { medium } << QStringList() << -1;
-        QTest::newRow("medium missing") << QStringList { regular } << QStringList() << -1;
-        QTest::newRow("regular not a font") << QStringList { medium } << QStringList { regular } << -1;
-        QTest::newRow("both") << QStringList { medium, regular } << QStringList() << 0;
+        QTest::newRow("regular missing") << QStringList { medium, bold } << QStringList() << -1;
+        QTest::newRow("medium missing") << QStringList { regular, bold } << QStringList() << -1;
+        QTest::newRow("bold missing") << QStringList { regular, medium } << QStringList() << -1;
+        QTest::newRow("regular not a font") << QStringList { medium, bold } << QStringList { regular } << -1;
+        QTest::newRow("all three") << QStringList { medium, bold, regular } << QStringList() << 0;
     }
 
     void fontsLoadOrFail()

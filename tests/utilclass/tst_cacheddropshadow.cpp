@@ -159,6 +159,37 @@ private slots:
         QVERIFY(shown.pixelColor(38, 28).red() < 0xf4);
     }
 
+    // Only the shadow around the part the card covers is kept: repaints that cross the edge of that part, at
+    // a corner, along a side or over the whole card, show the same shadow as the stock effect.
+    void repaintsAcrossTheCoveredPartShowTheWholeShadow()
+    {
+        Page stock;
+        stock.card->setGraphicsEffect(stockShadow());
+        Page cached;
+        addDropShadow(cached.card, 24, 30);
+        stock.page.show();
+        cached.page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&cached.page));
+
+        const auto render = [](QWidget &page, const QRect &area) {
+            QImage image(page.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            page.render(&image, area.topLeft(), QRegion(area));
+            return image.copy(area);
+        };
+        // The card is (40, 30, 180 x 120).
+        const QRect areas[] = { QRect(20, 10, 50, 45), QRect(205, 60, 40, 30), QRect(60, 140, 120, 30),
+                                QRect(30, 20, 200, 140), cached.page.rect() };
+        for (const QRect &area : areas) {
+            const QImage shown = render(cached.page, area);
+            QVERIFY2(
+                TestHelpers::largestChannelDifference(render(stock.page, area), shown) <= 1,
+                qPrintable(
+                    QStringLiteral("%1,%2 %3x%4").arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height())));
+        }
+        QCOMPARE(qobject_cast<CachedDropShadowEffect *>(cached.card->graphicsEffect())->shadowRenders(), 1);
+    }
+
     // The shadow is left out only under what the widget itself paints opaque: a frame with a transparent
     // middle still shows its shadow inside, also when just that middle is repainted.
     void shadowShowsThroughATransparentMiddle()
