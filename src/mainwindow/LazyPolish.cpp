@@ -93,6 +93,11 @@ bool LazyPolish::eventFilter(QObject *watched, QEvent *event)
         return false;
     case QEvent::Show:
     case QEvent::WinIdChange:
+        // Should the window's own polish have come while its pages were built, its show ends the wait.
+        if (m_holding && watched == m_pages->window() && watched != m_pages) {
+            polishWindowAndHeld(m_pages->window());
+            return false;
+        }
         // A dialog of an unseen page gets its window before it is polished and sized for its first show.
         if (!m_holding && watched->isWidgetType()) {
             if (QWidget *page = unseenPageOf(static_cast<QWidget *>(watched)))

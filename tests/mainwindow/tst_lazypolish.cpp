@@ -172,6 +172,25 @@ private slots:
         QCOMPARE(inEarlyDialog->polishes, 1);
         QCOMPARE(inLateDialog->polishes, 1);
     }
+
+    // A window polished while the stack was still on its own ends the wait when it shows.
+    void aWindowPolishedWhileBuildingEndsTheWaitOnShow()
+    {
+        QWidget top;
+        auto *stack = new QStackedWidget;
+        LazyPolish lazy(stack);
+        top.ensurePolished();
+        (new QVBoxLayout(&top))->addWidget(stack);
+        auto *outside = new Probe(QStringLiteral("outside"), &top);
+        outside->ensurePolished();
+        lazy.pagesBuilt();
+        QCOMPARE(outside->polishes, 0);
+
+        top.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&top));
+        QCOMPARE(outside->polishes, 1);
+        QCOMPARE(textColour(outside), QColor(1, 2, 3));
+    }
 };
 
 HALVORIS_TEST_CLASS(TestLazyPolish)
