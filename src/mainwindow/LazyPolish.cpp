@@ -65,8 +65,7 @@ bool LazyPolish::eventFilter(QObject *watched, QEvent *event)
             return false;
         if (m_holding) {
             auto *widget = static_cast<QWidget *>(watched);
-            // The stack is a window of its own until it is laid into the main window.
-            if (widget == m_pages->window() && widget != m_pages) {
+            if (isPagesWindow(widget)) {
                 polishWindowAndHeld(widget);
                 return true;
             }
@@ -94,7 +93,7 @@ bool LazyPolish::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Show:
     case QEvent::WinIdChange:
         // Should the window's own polish have come while its pages were built, its show ends the wait.
-        if (m_holding && watched == m_pages->window() && watched != m_pages) {
+        if (m_holding && isPagesWindow(watched)) {
             polishWindowAndHeld(m_pages->window());
             return false;
         }
@@ -107,6 +106,12 @@ bool LazyPolish::eventFilter(QObject *watched, QEvent *event)
     default:
         return false;
     }
+}
+
+bool LazyPolish::isPagesWindow(const QObject *object) const
+{
+    // The stack is a window of its own until it is laid into the main window.
+    return object == m_pages->window() && object != m_pages;
 }
 
 QWidget *LazyPolish::unseenPageOf(QWidget *widget) const

@@ -35,6 +35,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool isPagesWindow(const QObject *object) const;
     QWidget *unseenPageOf(QWidget *widget) const;
     // The widget and its descendants, parents first, with their menus and dialogs, leaving out unseen pages.
     QVector<QWidget *> seenTreeOf(QWidget *root) const;
