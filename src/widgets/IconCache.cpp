@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QIconEngine>
 #include <QPointer>
+#include <memory>
 
 namespace {
 
@@ -12,6 +14,103 @@ class IconStore : public QObject
 public:
     using QObject::QObject;
     QHash<QString, QIcon> icons;
+};
+
+// The icon of a file, decoded the first time it is drawn or measured. The window builds every page and bar
+// before it shows, and most of their icons are not seen until much later, if at all.
+class FileIconOnDemand : public QIconEngine
+{
+public:
+    explicit FileIconOnDemand(const QString &path)
+        : m_file(std::make_shared<File>(path))
+    {
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        decoded().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return decoded().pixmap(size, mode, state);
+    }
+
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return decoded().actualSize(size, mode, state);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) const override
+    {
+        return decoded().availableSizes(mode, state);
+    }
+
+    void addPixmap(const QPixmap &pixmap, QIcon::Mode mode, QIcon::State state) override
+    {
+        own().addPixmap(pixmap, mode, state);
+    }
+
+    void addFile(const QString &fileName, const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        own().addFile(fileName, size, mode, state);
+    }
+
+    QString key() const override { return QStringLiteral("FileIconOnDemand"); }
+
+    // Copies share the decoded picture until one of them is changed.
+    QIconEngine *clone() const override { return new FileIconOnDemand(*this); }
+
+    void virtual_hook(int id, void *data) override
+    {
+        switch (id) {
+        case AvailableSizesHook: {
+            auto *argument = static_cast<AvailableSizesArgument *>(data);
+            argument->sizes = availableSizes(argument->mode, argument->state);
+            break;
+        }
+        case IsNullHook:
+            *static_cast<bool *>(data) = decoded().isNull();
+            break;
+        case ScaledPixmapHook: {
+            auto *argument = static_cast<ScaledPixmapArgument *>(data);
+            argument->pixmap = decoded().pixmap(argument->size, argument->mode, argument->state);
+            break;
+        }
+        default:
+            QIconEngine::virtual_hook(id, data);
+        }
+    }
+
+private:
+    struct File
+    {
+        explicit File(const QString &filePath)
+            : path(filePath)
+        {
+        }
+        QString path;
+        QIcon icon;
+        bool decoded = false;
+    };
+
+    QIcon &decoded() const
+    {
+        if (!m_file->decoded) {
+            m_file->icon = QIcon(m_file->path);
+            m_file->decoded = true;
+        }
+        return m_file->icon;
+    }
+
+    QIcon &own()
+    {
+        if (m_file.use_count() > 1)
+            m_file = std::make_shared<File>(*m_file);
+        return decoded();
+    }
+
+    std::shared_ptr<File> m_file;
 };
 
 } // namespace
@@ -25,7 +124,7 @@ QIcon icon(const QString &path)
         store = new IconStore(QCoreApplication::instance());
     auto found = store->icons.constFind(path);
     if (found == store->icons.cend())
-        found = store->icons.insert(path, QIcon(path));
+        found = store->icons.insert(path, QIcon(new FileIconOnDemand(path)));
     return *found;
 }
 
