@@ -19,9 +19,7 @@ NavItem::NavItem(const QIcon &normalIcon, const QIcon &hoverIcon, const QIcon &s
                  bool large, QWidget *parent)
     : QPushButton(parent)
     , m_caption(text)
-    , m_normalIcon(normalIcon)
-    , m_hoverIcon(hoverIcon)
-    , m_selectedIcon(selectedIcon)
+    , m_icons { normalIcon, hoverIcon, selectedIcon }
     , m_rawNormalIcon(normalIcon)
     , m_large(large)
 {
@@ -53,11 +51,24 @@ QIcon NavItem::fitted(const QIcon &icon) const
 
 void NavItem::setIcons(const QIcon &normal, const QIcon &hover, const QIcon &selected)
 {
+    // The window builds and themes every bar before it shows; most of their icons are drawn much later, if ever.
     m_rawNormalIcon = normal;
-    m_normalIcon = fitted(normal);
-    m_hoverIcon = fitted(hover);
-    m_selectedIcon = fitted(selected);
+    m_icons[0] = normal;
+    m_icons[1] = hover;
+    m_icons[2] = selected;
+    for (bool &unfitted : m_unfitted)
+        unfitted = true;
     update();
+}
+
+const QIcon &NavItem::shownIcon()
+{
+    const int face = m_selected ? 2 : (m_hovered ? 1 : 0);
+    if (m_unfitted[face]) {
+        m_icons[face] = fitted(m_icons[face]);
+        m_unfitted[face] = false;
+    }
+    return m_icons[face];
 }
 
 void NavItem::setSelected(bool selected)
@@ -160,7 +171,7 @@ void NavItem::paintEvent(QPaintEvent *event)
         painter.drawRoundedRect(QRect(square, QSize(48, 48)), 18, 18);
     }
 
-    const QIcon &icon = m_selected ? m_selectedIcon : (m_hovered ? m_hoverIcon : m_normalIcon);
+    const QIcon &icon = shownIcon();
     QPixmap box(s, s);
     box.fill(Qt::transparent);
     {

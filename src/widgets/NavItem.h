@@ -64,6 +64,8 @@ protected:
 private:
     int iconBox() const { return m_large ? 36 : 28; }
     QIcon fitted(const QIcon &icon) const;
+    // The icon of the current state, fitted to the box the first time it is drawn.
+    const QIcon &shownIcon();
     void setColor(QColor &member, const QColor &color, void (NavItem::*changed)(const QColor &));
 
     QColor m_gradientColor0 { 209, 221, 233, 255 };
@@ -73,9 +75,9 @@ private:
     DrawDirection m_drawDirection = RightTopToLeftBottom;
     QString m_caption;
     bool m_expanded = true;
-    QIcon m_normalIcon;
-    QIcon m_hoverIcon;
-    QIcon m_selectedIcon;
+    // Normal, hover and selected; icons given after construction are fitted when first drawn.
+    QIcon m_icons[3];
+    bool m_unfitted[3] = { false, false, false };
     QIcon m_rawNormalIcon;
     bool m_selected = false;
     bool m_hovered = false;

@@ -80,18 +80,25 @@ SideBar::SideBar(QWidget *parent)
     m_itemLayout->setContentsMargins(0, 0, 0, 0);
     m_outerLayout->addWidget(m_itemColumn, 1);
 
+    // The column is laid out once, when the bottom entry comes, not once for every entry.
     for (const DefaultEntry &entry : GLOB_DefaultEntries) {
         const QIcon highlighted = IconCache::icon(QString::fromUtf8(entry.highlighted));
-        addItem(IconCache::icon(QString::fromUtf8(entry.normal)), highlighted, highlighted, tr(entry.caption));
+        insertItem(IconCache::icon(QString::fromUtf8(entry.normal)), highlighted, highlighted, tr(entry.caption), -1);
     }
     const QIcon account = IconCache::icon(QString::fromUtf8(GLOB_AccountPicture));
     setBottomItem(account, account, account, tr("个人"));
-    refreshColumn();
 
     setCurrentIndex(0);
 }
 
 int SideBar::addItem(const QIcon &normal, const QIcon &hover, const QIcon &selected, const QString &text, int index)
+{
+    const int position = insertItem(normal, hover, selected, text, index);
+    refreshColumn();
+    return position;
+}
+
+int SideBar::insertItem(const QIcon &normal, const QIcon &hover, const QIcon &selected, const QString &text, int index)
 {
     NavItem *item = createItem(normal, hover, selected, text, false);
     connect(
@@ -102,7 +109,6 @@ int SideBar::addItem(const QIcon &normal, const QIcon &hover, const QIcon &selec
     if (m_visibleFlags.size() < position + 1)
         m_visibleFlags.resize(position + 1);
     m_visibleFlags.insert(position, true);
-    refreshColumn();
     return position;
 }
 

@@ -64,6 +64,8 @@ private:
     bool validIndex(int index) const { return index >= 0 && index < m_items.size(); }
     int normalCount() const { return m_items.size() - (m_bottomItem ? 1 : 0); }
     bool flaggedVisible(int position) const;
+    // addItem without laying the column out again.
+    int insertItem(const QIcon &normal, const QIcon &hover, const QIcon &selected, const QString &text, int index);
     NavItem *createItem(const QIcon &normal, const QIcon &hover, const QIcon &selected, const QString &text,
                         bool large);
     void onItemSelected(NavItem *item);
