@@ -26,7 +26,7 @@ SoundEffectCardWidget::SoundEffectCardWidget(QWidget *parent)
     m_pictureLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     // A label holding a pixmap would not shrink below it; the picture follows the label instead.
     m_pictureLabel->setMinimumSize(1, 1);
-    rescalePicture();
+    rescalePicture(Qt::FastTransformation);
     connect(m_pictureLabel, &ClickableLabel::clicked, this, &SoundEffectCardWidget::clicked);
 
     auto *statusRow = new RoundedWidget();
@@ -73,10 +73,10 @@ void SoundEffectCardWidget::setCurrentEffect(const QString &name, const QString 
     update();
 }
 
-void SoundEffectCardWidget::rescalePicture()
+void SoundEffectCardWidget::rescalePicture(Qt::TransformationMode mode)
 {
     // Always from the full-size picture, so shrinking and growing again loses nothing.
-    m_scaledPicture = m_fullPicture.scaled(m_pictureLabel->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    m_scaledPicture = m_fullPicture.scaled(m_pictureLabel->size(), Qt::KeepAspectRatio, mode);
     m_pictureLabel->setPixmap(m_scaledPicture);
 }
 

@@ -32,7 +32,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void rescalePicture();
+    // Until the first resize, which every widget gets before it shows, only the picture's size counts: it is the
+    // label's size hint for the first layout. Then every resize scales it smoothly.
+    void rescalePicture(Qt::TransformationMode mode = Qt::SmoothTransformation);
 
     QVBoxLayout *m_mainLayout = nullptr;
     ClickableLabel *m_pictureLabel = nullptr;
