@@ -260,7 +260,10 @@ QWidget *TwsDevicePage::buildSettingsColumn()
     layout->addWidget(namedLabel(tr("自定义按键"), QStringLiteral("label_twsdevicepage_customization_name")));
     layout->addWidget(buildFunctionList());
 
-    auto *scroll = new QScrollArea;
+    // In its place before its sheet and contents: a widget with its own sheet polishes all it holds again
+    // whenever it moves to another parent.
+    auto *scroll = new QScrollArea(column);
+    layout->addWidget(scroll);
     scroll->setStyleSheet(
         QStringLiteral("QScrollArea {    background-color: transparent;    border: none;}QScrollArea > "
                        "QWidget > QWidget {    background-color: transparent;}"));
@@ -279,7 +282,6 @@ QWidget *TwsDevicePage::buildSettingsColumn()
                                              earDetectionSwitch, earDetectionTips));
     contentLayout->addStretch();
     scroll->setWidget(content);
-    layout->addWidget(scroll);
     return column;
 }
 
