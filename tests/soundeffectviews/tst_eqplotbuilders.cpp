@@ -140,6 +140,42 @@ private slots:
         QVERIFY(std::fabs(graphValueAt(plot->graph(0), 1000) - 6.0) < 0.01);
     }
 
+    // A plot filled before its first resize is replotted by that resize, not before, and then draws what it
+    // was given exactly as one filled after it.
+    void plotFilledBeforeItsFirstResizeDrawsTheSame_data()
+    {
+        QTest::addColumn<int>("fill");
+        QTest::newRow("response curve") << 0;
+        QTest::newRow("curve points") << 1;
+        QTest::newRow("band points") << 2;
+    }
+
+    void plotFilledBeforeItsFirstResizeDrawsTheSame()
+    {
+        QFETCH(int, fill);
+        QVector<QCPItemText *> labels;
+        const auto fillPlot = [fill, &labels](CustomPlot *plot) {
+            if (fill == 0)
+                updateEqResponseCurve(plot, { 0, 0 }, { 100, 4000 }, { 6, -4 }, { 1, 2 }, 48000);
+            else if (fill == 1)
+                updateCurvePoints(plot, { 20, 1000, 20000 }, { -6, 3, 6 });
+            else
+                updateScatterPoints(plot, { 100, 1000, 8000 }, { 3, -3, 6 }, labels);
+        };
+        std::unique_ptr<CustomPlot> early(createSoundEffectEqPlot(GLOB_FreqAxisTicks, GLOB_FreqAxisLabels));
+        std::unique_ptr<CustomPlot> late(createSoundEffectEqPlot(GLOB_FreqAxisTicks, GLOB_FreqAxisLabels));
+        for (CustomPlot *plot : { early.get(), late.get() })
+            plot->resize(600, 300);
+        QSignalSpy replots(early.get(), &QCustomPlot::afterReplot);
+        fillPlot(early.get());
+        QCOMPARE(replots.count(), 0);
+        late->grab();
+        fillPlot(late.get());
+        const QImage drawn = early->grab().toImage();
+        QVERIFY(replots.count() > 0);
+        QCOMPARE(drawn, late->grab().toImage());
+    }
+
     void curvePointsIgnoreMismatchedOrEmptyVectors()
     {
         auto plot = editorPlot();

@@ -211,7 +211,7 @@ void CustomPlot::setScatterTextAlpha(double alpha)
 void CustomPlot::setScatterSelectedDiameter(int diameter)
 {
     if (assign(m_scatterSelectedDiameter, diameter, &CustomPlot::scatterSelectedDiameterChanged))
-        replotWithHint();
+        replotUnlessResizePending();
 }
 
 void CustomPlot::setScatterSelectedBorderColor(const QColor &color)
@@ -237,18 +237,13 @@ void CustomPlot::setScatterHoverDiameter(int diameter)
     if (!assign(m_scatterHoverDiameter, diameter, &CustomPlot::scatterHoverDiameterChanged))
         return;
     updateHoverMarker(m_hoverIndex);
-    replotWithHint();
+    replotUnlessResizePending();
 }
 
 void CustomPlot::setScatterHoverBorderColor(const QColor &c)
 {
     if (assign(m_scatterHoverBorderColor, c, &CustomPlot::scatterHoverBorderColorChanged))
         applyHoverMarkerStyle();
-}
-
-void CustomPlot::replotWithHint()
-{
-    replot(QCustomPlot::rpRefreshHint);
 }
 
 void CustomPlot::applyAxisStyle()
@@ -303,7 +298,13 @@ void CustomPlot::applyCurvePens()
     }
     if (QCPGraph *response = graphAt(0))
         response->setPen(horizontalGradientPen(0, width(), m_gradientColor0, m_gradientColor1));
-    replotWithHint();
+    replotUnlessResizePending();
+}
+
+void CustomPlot::replotUnlessResizePending()
+{
+    if (!testAttribute(Qt::WA_PendingResizeEvent))
+        replot(QCustomPlot::rpRefreshHint);
 }
 
 void CustomPlot::updateResponseGradient()
@@ -334,7 +335,7 @@ void CustomPlot::applyScatterStyle()
     points->setLineStyle(QCPGraph::lsNone);
     points->setSelectionDecorator(nullptr);
     points->setSelectable(QCP::stNone);
-    replotWithHint();
+    replotUnlessResizePending();
 }
 
 void CustomPlot::applyScatterTextStyle()
@@ -348,7 +349,7 @@ void CustomPlot::applyScatterTextStyle()
             text->setFont(m_scatterTextFont);
         }
     }
-    replotWithHint();
+    replotUnlessResizePending();
 }
 
 void CustomPlot::applyHoverMarkerStyle()

@@ -143,6 +143,9 @@ public:
     void applyAxisStyle();
     void applyCurvePens();
     void updateResponseGradient();
+    // Replots now, unless the plot still waits for a resize: that resize replots it before it is first drawn,
+    // so a plot filled and styled on a page no one has opened yet is drawn once.
+    void replotUnlessResizePending();
     void applyScatterStyle();
     void applyScatterTextStyle();
 
@@ -190,7 +193,6 @@ private:
     template<typename T, typename Signal> bool assign(T &member, const T &value, Signal signal);
     void applyHoverMarkerStyle();
     void updateHoverMarker(int index);
-    void replotWithHint();
     // QCustomPlot::graph logs out-of-range indexes; a missing graph is normal here.
     QCPGraph *graphAt(int index) const { return index < graphCount() ? graph(index) : nullptr; }
     bool isPointIndex(int index) const { return index >= 0 && index < m_scatterPoints.size(); }

@@ -163,7 +163,7 @@ void updateEqResponseCurve(CustomPlot *plot, QVector<int> types, const QVector<d
     const QVector<double> response = computeEqResponse(types, grid, freqs, gains, qs, sampleRate);
     plot->graph(0)->setData(grid, response, true);
     plot->updateResponseGradient();
-    plot->replot(QCustomPlot::rpRefreshHint);
+    plot->replotUnlessResizePending();
 }
 
 void updateCurvePoints(CustomPlot *plot, const QVector<double> &xs, const QVector<double> &ys)
@@ -173,7 +173,7 @@ void updateCurvePoints(CustomPlot *plot, const QVector<double> &xs, const QVecto
     plot->graph(0)->data()->clear();
     plot->graph(0)->setData(xs, ys);
     plot->updateResponseGradient();
-    plot->replot(QCustomPlot::rpRefreshHint);
+    plot->replotUnlessResizePending();
 }
 
 void updateScatterPoints(CustomPlot *plot, const QVector<double> &xs, const QVector<double> &ys,
@@ -209,7 +209,7 @@ void updateScatterPoints(CustomPlot *plot, const QVector<double> &xs, const QVec
     }
     plot->setScatterPoints(points);
     plot->setTextItems(labels);
-    plot->replot(QCustomPlot::rpRefreshHint);
+    plot->replotUnlessResizePending();
 }
 
 void moveScatterPoints(CustomPlot *plot, const QVector<QPointF> &points, bool replot)
