@@ -2,7 +2,7 @@
 
 #include <QApplication>
 #include <QByteArray>
-#include <QMetaMethod>
+#include <QProcess>
 #include <QStringList>
 #include <QTest>
 
@@ -23,30 +23,37 @@ Shard parseShard(const QString &text, const char *option)
     return shard;
 }
 
-// The class's test functions in declaration order: its private slots without arguments, but for the
-// fixtures and the data functions.
-QStringList testFunctions(const QObject &test)
+// The class's test items in declaration order, as Qt Test lists them: a function, or "function:tag" for each
+// row of a data-driven one. A run of its own lists them, since Qt Test ends the process that lists.
+QStringList testItems(const QString &program, const QString &className)
 {
-    static const QStringList fixtures = { QStringLiteral("initTestCase"), QStringLiteral("cleanupTestCase"),
-                                          QStringLiteral("init"), QStringLiteral("cleanup") };
-    QStringList functions;
-    const QMetaObject *meta = test.metaObject();
-    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
-        const QMetaMethod method = meta->method(i);
-        const QString name = QString::fromLatin1(method.name());
-        if (method.methodType() == QMetaMethod::Slot && method.access() == QMetaMethod::Private
-            && method.parameterCount() == 0 && !fixtures.contains(name) && !name.endsWith(QLatin1String("_data")))
-            functions << name;
+    QProcess listing;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    listing.setProcessEnvironment(environment);
+    listing.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    listing.start(program, { QStringLiteral("-class"), className, QStringLiteral("-datatags") });
+    if (!listing.waitForFinished(-1) || listing.exitStatus() != QProcess::NormalExit || listing.exitCode() != 0)
+        qFatal("listing the test functions of %s failed", qPrintable(className));
+    QStringList items;
+    const QString prefix = className + QLatin1Char(' ');
+    for (const QString &line : QString::fromUtf8(listing.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        if (!line.startsWith(prefix))
+            continue;
+        const QString item = line.mid(prefix.size());
+        const int space = item.indexOf(QLatin1Char(' '));
+        items << (space < 0 ? item : item.left(space) + QLatin1Char(':') + item.mid(space + 1));
     }
-    return functions;
+    return items;
 }
 
 } // namespace
 
 // Runs every registered test class, or only those named with "-class Name" (repeatable), all but those named
 // with "-skipclass Name" (repeatable), or with "-shard K/N" only every N-th class from the K-th on (K in 1..N),
-// so that CTest can run a long suite in N processes; with "-functionshard K/N" only every N-th test function of
-// each class from the K-th on, for a class too long for one process.
+// so that CTest can run a long suite in N processes; with "-functionshard K/N" only every N-th test function
+// (each row of a data-driven one counting on its own) of each class from the K-th on, for a class too long for
+// one process.
 // Other arguments go to each class's QTest::qExec, so "-v2" or a test function name still work.
 int main(int argc, char *argv[])
 {
@@ -84,15 +91,15 @@ int main(int argc, char *argv[])
             continue;
         if (index % classShard.count != classShard.index)
             continue;
-        std::unique_ptr<QObject> test = entry.create();
         QStringList arguments = passOn;
         if (functionShard.count > 1) {
-            const QStringList functions = testFunctions(*test);
-            for (int function = functionShard.index; function < functions.size(); function += functionShard.count)
-                arguments << functions.at(function);
+            const QStringList items = testItems(QCoreApplication::applicationFilePath(), name);
+            for (int item = functionShard.index; item < items.size(); item += functionShard.count)
+                arguments << items.at(item);
             if (arguments.size() == passOn.size())
                 continue;
         }
+        std::unique_ptr<QObject> test = entry.create();
         if (QTest::qExec(test.get(), arguments) != 0)
             ++failedClasses;
     }
