@@ -76,7 +76,21 @@ function(halvoris_add_test_suite name)
   set_tests_properties(${tests} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HALVORIS_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
     TIMEOUT ${HALVORIS_TEST_TIMEOUT})
+  halvoris_test_costs(${tests})
   set(${name}_TESTS ${tests} PARENT_SCOPE)
+endfunction()
+
+# halvoris_test_costs(<test>...)
+# Gives each of the tests its cost from HALVORIS_TEST_COSTS (entries <test>:<cost>), where it has one.
+function(halvoris_test_costs)
+  foreach(entry IN LISTS HALVORIS_TEST_COSTS)
+    string(REPLACE ":" ";" pair ${entry})
+    list(GET pair 0 test)
+    if(test IN_LIST ARGN)
+      list(GET pair 1 cost)
+      set_tests_properties(${test} PROPERTIES COST ${cost})
+    endif()
+  endforeach()
 endfunction()
 
 # halvoris_test_local_cloud(<test>...)
