@@ -36,32 +36,61 @@ function(halvoris_add_library target)
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# halvoris_add_test_suite(<name> SOURCES file... [LIBS lib...] [SHARDS n] [ARGS arg...])
+# halvoris_add_test_suite(<name> SOURCES file... [LIBS lib...] [SHARDS n] [SPLIT Class n...] [ARGS arg...])
 # One Qt Test executable per area; every test class in it registers itself with HALVORIS_TEST_CLASS.
 # With SHARDS, CTest runs the classes in n processes (<name>_1of<n> ...), so that a long suite does not hold
-# up a parallel run. ARGS go to every run (for example "-skipclass Name" for a class run by a test of its own).
+# up a parallel run. SPLIT runs a class too long for one process apart, in n processes of its own
+# (<name>_<Class>_1of<n> ...), each with every n-th of its test functions and data rows; its functions then
+# must not build on each other. ARGS go to every run (for example "-skipclass Name" for a class run by a test
+# of its own).
 # Nothing when the suites are off (a benchmark build still builds the rigs that hold suites of their own).
 function(halvoris_add_test_suite name)
   if(NOT HALVORIS_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;LIBS;ARGS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;LIBS;ARGS;SPLIT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE halvoris_testsupport ${ARG_LIBS})
+  set(split_args)
+  set(split_tests)
+  while(ARG_SPLIT)
+    list(POP_FRONT ARG_SPLIT class count)
+    list(APPEND split_args -skipclass ${class})
+    foreach(part RANGE 1 ${count})
+      set(test ${name}_${class}_${part}of${count})
+      add_test(NAME ${test} COMMAND ${name} -class ${class} -functionshard ${part}/${count} ${ARG_ARGS})
+      list(APPEND split_tests ${test})
+    endforeach()
+  endwhile()
   if(ARG_SHARDS AND ARG_SHARDS GREATER 1)
     set(tests)
     foreach(shard RANGE 1 ${ARG_SHARDS})
-      add_test(NAME ${name}_${shard}of${ARG_SHARDS} COMMAND ${name} -shard ${shard}/${ARG_SHARDS} ${ARG_ARGS})
+      add_test(NAME ${name}_${shard}of${ARG_SHARDS} COMMAND ${name} -shard ${shard}/${ARG_SHARDS} ${split_args} ${ARG_ARGS})
       list(APPEND tests ${name}_${shard}of${ARG_SHARDS})
     endforeach()
   else()
-    add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS})
+    add_test(NAME ${name} COMMAND ${name} ${split_args} ${ARG_ARGS})
     set(tests ${name})
   endif()
+  list(APPEND tests ${split_tests})
   set_tests_properties(${tests} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HALVORIS_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
     TIMEOUT ${HALVORIS_TEST_TIMEOUT})
+  halvoris_test_costs(${tests})
   set(${name}_TESTS ${tests} PARENT_SCOPE)
+endfunction()
+
+# halvoris_test_costs(<test>...)
+# Gives each of the tests its cost from HALVORIS_TEST_COSTS (entries <test>:<cost>), where it has one.
+function(halvoris_test_costs)
+  foreach(entry IN LISTS HALVORIS_TEST_COSTS)
+    string(REPLACE ":" ";" pair ${entry})
+    list(GET pair 0 test)
+    if(test IN_LIST ARGN)
+      list(GET pair 1 cost)
+      set_tests_properties(${test} PROPERTIES COST ${cost})
+    endif()
+  endforeach()
 endfunction()
 
 # halvoris_test_local_cloud(<test>...)

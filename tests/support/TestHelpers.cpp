@@ -4,6 +4,8 @@
 #include <QThread>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace TestHelpers {
 
 ScopedWorkDir::ScopedWorkDir() : m_previous(QDir::currentPath())
@@ -37,6 +39,21 @@ QImage render(QWidget *widget)
     return image;
 }
 
+namespace {
+
+// Whether every pixel of a 32-bit ARGB image is fully opaque.
+bool isOpaque(const QImage &image)
+{
+    for (int row = 0; row < image.height(); ++row) {
+        const auto *pixels = reinterpret_cast<const QRgb *>(image.constScanLine(row));
+        if (!std::all_of(pixels, pixels + image.width(), [](QRgb pixel) { return qAlpha(pixel) == 255; }))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 int largestChannelDifference(const QImage &a, const QImage &b)
 {
     if (a.size() != b.size())
@@ -61,8 +78,13 @@ QString saveLook(QWidget *widget, const QString &name)
     const QString dir = QStringLiteral(HALVORIS_LOOKS_DIR);
     QDir().mkpath(dir);
     const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
+    QImage image = render(widget);
+    // An opaque picture (a whole window) holds the same bytes as an RGB32 one, which is written without the
+    // alpha channel: less to filter and compress, and the same pixels read back.
+    if (isOpaque(image))
+        image.reinterpretAsFormat(QImage::Format_RGB32);
     // Lossless at zlib's fastest level: the default level spends a sixth of a look suite compressing.
-    render(widget).save(path, "PNG", 80);
+    image.save(path, "PNG", 80);
     return path;
 }
 

@@ -270,6 +270,9 @@ private slots:
     // and leaves the tips and the save button below it in view.
     void aLongPresetListLeavesItsPanelInView()
     {
+        // Built under the dark sheet, as the menus' check leaves the application, so that the pictures are the
+        // same whichever function ran before in the process.
+        QCOMPARE(loadGlobalStyle(QStringLiteral(":/styles/stylesheet-normal-black.qss")), 0);
         const std::unique_ptr<MainWindow> window = makeWindow();
         QVERIFY(TestHelpers::waitUntil([&] { return window->devicePages().deviceTypeCounts().value(2) == 1; }, 10000));
         QVector<SoundEffectItem> presets(12);

@@ -158,27 +158,11 @@ private slots:
     // On the two screens the program is looked at on, with the dongle's product on the pages that show one.
     void picturesOfEveryPageInBothThemes()
     {
-        QVERIFY(
-            TestHelpers::waitUntil([this] { return m_window->devicePages().deviceTypeCounts().value(2) == 1; }, 10000));
-        QStackedWidget *stack = m_window->pageStack();
+        QVERIFY(plugDongle());
         QStringList faults;
-        for (const QSize &screen : { QSize(1707, 960), QSize(1920, 1080) }) {
-            m_window->resize(screen);
-            for (const char *theme : { "white", "black" }) {
-                QVERIFY(WindowTheme::switchTo(*m_window, qstrcmp(theme, "white") == 0 ? 0 : 1));
-                for (int page = 0; page < stack->count(); ++page) {
-                    stack->setCurrentIndex(page);
-                    QCoreApplication::processEvents();
-                    const QString name = QStringLiteral("window_page%1_%2_%3")
-                                             .arg(page, 2, 10, QLatin1Char('0'))
-                                             .arg(QLatin1String(qstrcmp(theme, "white") == 0 ? "light" : "dark"))
-                                             .arg(screen.width());
-                    QVERIFY(QFileInfo::exists(TestHelpers::saveLook(m_window.get(), name)));
-                    faults << faultsOf(m_window.get(), name);
-                }
-            }
-        }
-        m_window->resize(1920, 1080);
+        picturePages(QStringLiteral("window_page"), 2, 0, m_window->pageStack()->count(), QString(), faults);
+        if (QTest::currentTestFailed())
+            return;
         report(faults);
     }
 
@@ -186,6 +170,7 @@ private slots:
     // 4.5 wherever the window shows them, in both themes.
     void captionsReadOnEveryPage()
     {
+        QVERIFY(plugDongle());
         QStringList faults;
         QStackedWidget *stack = m_window->pageStack();
         for (int theme : { 0, 1 }) {
@@ -227,34 +212,12 @@ private slots:
     // The sound card's four pages with a card plugged, under the card's own two sheets.
     void picturesOfTheSoundCardPages()
     {
-        auto *console = dynamic_cast<SoundCardConsole *>(&m_window->soundCard());
-        QVERIFY(console);
-        // The card alone, so it becomes the current product.
-        SimHidBus::instance().reset();
-        QVERIFY(TestHelpers::waitUntil([this] { return m_window->devicePages().deviceTypeCounts().value(2) == 0; }));
-        SimSoundCard card;
-        card.control().useModel(true);
-        QVERIFY(TestHelpers::waitUntil([&] { return console->currentCard() != nullptr; }, 10000));
-        QStackedWidget *stack = m_window->pageStack();
+        const std::unique_ptr<SimSoundCard> card = plugCardAlone();
+        QVERIFY(card);
         QStringList faults;
-        for (const QSize &screen : { QSize(1707, 960), QSize(1920, 1080) }) {
-            m_window->resize(screen);
-            for (const char *theme : { "white", "black" }) {
-                QVERIFY(WindowTheme::switchTo(*m_window, qstrcmp(theme, "white") == 0 ? 0 : 1));
-                QVERIFY(DatabaseManager::instance()->getCurrentQssPath().contains(QLatin1String("quarnel")));
-                for (int page = 9; page < 13; ++page) {
-                    stack->setCurrentIndex(page);
-                    QCoreApplication::processEvents();
-                    const QString name = QStringLiteral("window_soundcard_page%1_%2_%3")
-                                             .arg(page)
-                                             .arg(QLatin1String(qstrcmp(theme, "white") == 0 ? "light" : "dark"))
-                                             .arg(screen.width());
-                    QVERIFY(QFileInfo::exists(TestHelpers::saveLook(m_window.get(), name)));
-                    faults << faultsOf(m_window.get(), name);
-                }
-            }
-        }
-        m_window->resize(1920, 1080);
+        picturePages(QStringLiteral("window_soundcard_page"), 0, 9, 13, QStringLiteral("quarnel"), faults);
+        if (QTest::currentTestFailed())
+            return;
         report(faults);
     }
 
@@ -269,7 +232,19 @@ private slots:
             = { { "GERVA", 0x2FC6, 0x1234 },     { "VEXA ZY", 0x2FC6, 0xF070 },   { "KYRAL PRO ZY", 0x2FC6, 0xF072 },
                 { "KYRAL II", 0x2FC6, 0xF0F0 },  { "TALVEK ZY", 0x2FC6, 0xF071 }, { "OLVA ZY DSP", 0x3302, 0x4307 },
                 { "QUARNEL Q1", 0x152A, 0x0001 } };
+        // The card the sound card's pictures leave as the current product, in the dark theme.
+        const std::unique_ptr<SimSoundCard> card = plugCardAlone();
+        QVERIFY(card);
+        // The page first laid out on the smaller screen and out of sight when the window grows, as the pictures
+        // of every page leave it.
+        m_window->resize(1707, 960);
         m_window->pageStack()->setCurrentIndex(1);
+        QCoreApplication::processEvents();
+        m_window->pageStack()->setCurrentIndex(0);
+        m_window->resize(1920, 1080);
+        QCoreApplication::processEvents();
+        m_window->pageStack()->setCurrentIndex(1);
+        QVERIFY(WindowTheme::switchTo(*m_window, 1));
         QStringList faults;
         for (const auto &product : products) {
             auto device = QSharedPointer<UsbDeviceInfo>::create(product.vendor, product.product, 0, 10);
@@ -298,6 +273,64 @@ private slots:
     }
 
 private:
+    // The dongle alone, plugged and counted, so the pages that show a product show its product.
+    bool plugDongle()
+    {
+        const std::vector<SimHidBus::Entry> plugged = SimHidBus::instance().entries();
+        if (plugged.size() != 1 || !dynamic_cast<SimDspDongle *>(plugged.front().device.get())) {
+            SimHidBus::instance().reset();
+            SimHidBus::instance().plug(std::make_shared<SimDspDongle>(0x43D4, 3));
+        }
+        return TestHelpers::waitUntil(
+            [this] { return m_window->devicePages().deviceTypeCounts().value(2) == 1; }, 10000);
+    }
+
+    // The card alone after the dongle, so the card becomes the current product and the window keeps the
+    // dongle's pages; null should the window not take it up.
+    std::unique_ptr<SimSoundCard> plugCardAlone()
+    {
+        auto *console = dynamic_cast<SoundCardConsole *>(&m_window->soundCard());
+        if (!console || !plugDongle())
+            return nullptr;
+        SimHidBus::instance().reset();
+        if (!TestHelpers::waitUntil([this] { return m_window->devicePages().deviceTypeCounts().value(2) == 0; }))
+            return nullptr;
+        auto card = std::make_unique<SimSoundCard>();
+        card->control().useModel(true);
+        if (!TestHelpers::waitUntil([console] { return console->currentCard() != nullptr; }, 10000))
+            return nullptr;
+        return card;
+    }
+
+    // Pictures of the stack pages [first, end) on both screens in both themes, named prefix, page (at least
+    // pageWidth digits), theme and screen width; with a sheetMark, each theme's sheet has to be the one of that
+    // mark. A product picture keeps the size it was first fitted to until a theme switch fits it again, so
+    // each screen has both switches.
+    void picturePages(const QString &prefix, int pageWidth, int first, int end, const QString &sheetMark,
+                      QStringList &faults)
+    {
+        QStackedWidget *stack = m_window->pageStack();
+        for (const QSize &screen : { QSize(1707, 960), QSize(1920, 1080) }) {
+            m_window->resize(screen);
+            for (int theme : { 0, 1 }) {
+                QVERIFY(WindowTheme::switchTo(*m_window, theme));
+                QVERIFY(DatabaseManager::instance()->getCurrentQssPath().contains(sheetMark));
+                for (int page = first; page < end; ++page) {
+                    stack->setCurrentIndex(page);
+                    QCoreApplication::processEvents();
+                    const QString name = QStringLiteral("%1%2_%3_%4")
+                                             .arg(prefix)
+                                             .arg(page, pageWidth, 10, QLatin1Char('0'))
+                                             .arg(QLatin1String(theme == 0 ? "light" : "dark"))
+                                             .arg(screen.width());
+                    QVERIFY(QFileInfo::exists(TestHelpers::saveLook(m_window.get(), name)));
+                    faults << faultsOf(m_window.get(), name);
+                }
+            }
+        }
+        m_window->resize(1920, 1080);
+    }
+
     TestHelpers::ScopedWorkDir m_dir;
     std::unique_ptr<MainWindow> m_window;
 };
