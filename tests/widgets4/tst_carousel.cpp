@@ -305,6 +305,9 @@ private slots:
         colour(panel);
         panel.resize(carousel.size());
         QCOMPARE(Looks::pixel(&carousel, 40, 40), Looks::pixel(&panel, 40, 40));
+        // A new look, as a theme brings, shows beside the picture too.
+        carousel.setSolidColors(Qt::green, Qt::green);
+        QCOMPARE(Looks::pixel(&carousel, 40, 40), QColor(Qt::green));
     }
 
     // The page sizes the carousel whatever its content asks for: a new caption lays out the carousel's
