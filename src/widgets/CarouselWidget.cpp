@@ -8,6 +8,8 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QMetaMethod>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -56,12 +58,50 @@ private:
 
 } // namespace
 
+// Holds the carousel's content on the panel's contents rectangle. The carousel places it itself: laid out by
+// the carousel's layout, every caption or indicator change would lay out each layout up to the window, while
+// the page gives the carousel its size whatever its content asks for. Where the panel's fill covers it in one
+// opaque colour it paints that colour and is opaque, so a fade frame or a new caption repaints nothing behind.
+class CarouselWidget::Body : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+    void setFill(const QColor &fill)
+    {
+        if (fill == m_fill)
+            return;
+        m_fill = fill;
+        setAttribute(Qt::WA_OpaquePaintEvent, m_fill.isValid());
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (!m_fill.isValid())
+            return;
+        QPainter painter(this);
+        painter.fillRect(event->rect(), m_fill);
+    }
+
+private:
+    QColor m_fill;
+};
+
 CarouselWidget::CarouselWidget(QWidget *parent)
     : RoundedWidget(parent)
+    , m_body(new Body(this))
     , m_switchTimer(new QTimer(this))
     , m_resizeTimer(new QTimer(this))
 {
-    auto *outer = new QVBoxLayout(this);
+    // Any property of the panel's look may change what it paints under the body.
+    const QMetaObject &panel = RoundedWidget::staticMetaObject;
+    const QMetaMethod paintBody = staticMetaObject.method(staticMetaObject.indexOfSlot("paintBodyInPanelFill()"));
+    for (int i = panel.propertyOffset(); i < panel.propertyCount(); ++i)
+        connect(this, panel.property(i).notifySignal(), this, paintBody);
+
+    auto *outer = new QVBoxLayout(m_body);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
@@ -69,7 +109,7 @@ CarouselWidget::CarouselWidget(QWidget *parent)
     content->setContentsMargins(64, 20, 48, 20);
     content->setSpacing(20);
 
-    auto *textColumn = new QWidget(this);
+    auto *textColumn = new QWidget(m_body);
     textColumn->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto *texts = new QVBoxLayout(textColumn);
     texts->setContentsMargins(0, 0, 0, 0);
@@ -90,7 +130,7 @@ CarouselWidget::CarouselWidget(QWidget *parent)
     texts->addStretch(1);
     texts->addWidget(details, 0, Qt::AlignLeft);
 
-    m_pictureArea = new QScrollArea(this);
+    m_pictureArea = new QScrollArea(m_body);
     m_pictureArea->setWidgetResizable(false);
     m_pictureArea->setFrameShape(QFrame::NoFrame);
     m_pictureArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -109,7 +149,7 @@ CarouselWidget::CarouselWidget(QWidget *parent)
     content->addWidget(textColumn, 1);
     content->addWidget(m_pictureArea, 1);
 
-    auto *indicatorBar = new QWidget(this);
+    auto *indicatorBar = new QWidget(m_body);
     indicatorBar->setFixedHeight(30);
     m_indicatorLayout = new QHBoxLayout(indicatorBar);
     m_indicatorLayout->setAlignment(Qt::AlignCenter);
@@ -276,10 +316,29 @@ void CarouselWidget::rebuildIndicators()
     updateIndicators();
 }
 
+void CarouselWidget::placeBody()
+{
+    m_body->setGeometry(contentsRect());
+    paintBodyInPanelFill();
+}
+
+void CarouselWidget::paintBodyInPanelFill()
+{
+    m_body->setFill(insideFill(m_body->geometry()));
+}
+
 void CarouselWidget::resizeEvent(QResizeEvent *event)
 {
     RoundedWidget::resizeEvent(event);
+    placeBody();
     m_resizeTimer->start(GLOB_ResizeSettleMs);
+}
+
+void CarouselWidget::changeEvent(QEvent *event)
+{
+    RoundedWidget::changeEvent(event);
+    if (event->type() == QEvent::ContentsRectChange)
+        placeBody();
 }
 
 void CarouselWidget::showEvent(QShowEvent *event)

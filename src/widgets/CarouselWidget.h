@@ -44,8 +44,15 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private slots:
+    void paintBodyInPanelFill();
 
 private:
+    class Body;
+
+    void placeBody();
     void showAd(int index);
     void updateImage();
     void updateIndicators();
@@ -53,6 +60,7 @@ private:
 
     QList<AdItem> m_items;
     int m_currentIndex = 0;
+    Body *m_body = nullptr;
     QLabel *m_mainTitle = nullptr;
     QLabel *m_subTitle = nullptr;
     QScrollArea *m_pictureArea = nullptr;

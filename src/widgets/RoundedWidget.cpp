@@ -282,6 +282,24 @@ void RoundedWidget::leaveEvent(QEvent *event)
     QWidget::leaveEvent(event);
 }
 
+QColor RoundedWidget::insideFill(const QRect &area) const
+{
+    // Painted with the opacity as the alpha of both colours.
+    QColor fill = m_gradientEnabled ? m_gradientColor0 : m_solidColor0;
+    const QColor other = m_gradientEnabled ? m_gradientColor1 : m_solidColor1;
+    if (m_opacity < 1.0 || fill.rgb() != other.rgb())
+        return QColor();
+    fill.setAlpha(255);
+    // The border is widest while the panel is held; one pixel more for the antialiased edge.
+    const double border = qMax(m_borderSize, m_hoverBorderSize * GLOB_PressWidthFactor);
+    const double inset = border + 1.0;
+    // The fill's outline lies half a border in; its corners keep their centres.
+    const double radius = qMax(0.0, m_radius - inset + border / 2);
+    QPainterPath inside;
+    inside.addRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), radius, radius, Qt::AbsoluteSize);
+    return inside.contains(QRectF(area)) ? fill : QColor();
+}
+
 double RoundedWidget::effectiveBorderWidth() const
 {
     if (m_pressed && isEnabled())

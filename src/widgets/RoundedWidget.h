@@ -77,6 +77,10 @@ public:
     bool keepAspectRatioByExpanding() const { return m_keepAspectRatioByExpanding; }
     bool useBackgroundMargin() const { return m_useBackgroundMargin; }
     DrawDirection drawDirection() const { return m_drawDirection; }
+    // The colour the panel paints all of area (in its own coordinates) with, when that is one opaque colour:
+    // the fill is uniform and opaque, and area lies inside the rounded outline, clear of the widest border
+    // the panel draws. Otherwise an invalid colour.
+    QColor insideFill(const QRect &area) const;
 
 public slots:
     void setGradientEnabled(bool enabled);

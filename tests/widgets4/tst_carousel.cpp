@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -57,6 +58,30 @@ void fill(CarouselWidget &carousel, int count, const QString &imagePath = QStrin
         carousel.addAdItem({ QStringLiteral("Product %1").arg(i), QStringLiteral("Line one\nLine two"), imagePath,
                              QStringLiteral("https://example.com/%1").arg(i) });
 }
+
+// Counts the events of one type an object receives.
+class EventCounter : public QObject
+{
+public:
+    EventCounter(QObject *watched, QEvent::Type type)
+        : m_type(type)
+    {
+        watched->installEventFilter(this);
+    }
+
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type)
+            ++count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+};
 
 constexpr int GLOB_NeverFires = 1000000;
 
@@ -237,6 +262,86 @@ private slots:
         }
         QVERIFY(frames[0].pixelColor(centre) != colour);
         QVERIFY(TestHelpers::largestChannelDifference(frames[0], frames[1]) <= 2);
+    }
+
+    // Over a panel filled in one opaque colour a fade frame repaints the picture alone; over a gradient the
+    // panel shows through and is repainted under it.
+    void fadeRepaintsThePanelOnlyWhereItShowsThrough_data()
+    {
+        QTest::addColumn<bool>("gradient");
+        QTest::addColumn<bool>("panelRepainted");
+        QTest::newRow("one colour") << false << false;
+        QTest::newRow("gradient") << true << true;
+    }
+
+    void fadeRepaintsThePanelOnlyWhereItShowsThrough()
+    {
+        QFETCH(bool, gradient);
+        QFETCH(bool, panelRepainted);
+        const auto colour = [gradient](RoundedWidget &panel) {
+            if (gradient)
+                panel.setGradientColors(Qt::white, Qt::blue, RoundedWidget::LeftToRight, 1.0);
+            else
+                panel.setSolidColors(Qt::white, Qt::white);
+        };
+        QTemporaryDir dir;
+        CarouselWidget carousel;
+        colour(carousel);
+        showWithPicture(carousel, writePicture(dir, "a.png", QSize(40, 20), Qt::red));
+        QVERIFY(QTest::qWaitForWindowExposed(&carousel));
+        carousel.startAutoPlay(GLOB_NeverFires);
+        auto *fade = carousel.findChild<FadeAnimation *>();
+        QVERIFY(TestHelpers::waitUntil([&] { return !fade->isRunning(); }, 3000));
+        QCoreApplication::processEvents();
+
+        QWidget *body = carousel.findChild<QScrollArea *>()->parentWidget();
+        EventCounter bodyPaints(body, QEvent::Paint);
+        EventCounter panelPaints(&carousel, QEvent::Paint);
+        qobject_cast<QGraphicsOpacityEffect *>(pictureLabel(carousel)->graphicsEffect())->setOpacity(0.5);
+        QVERIFY(TestHelpers::waitUntil([&] { return bodyPaints.count > 0; }, 3000));
+        QCOMPARE(panelPaints.count > 0, panelRepainted);
+        // Beside the picture the carousel looks as its panel alone.
+        RoundedWidget panel;
+        colour(panel);
+        panel.resize(carousel.size());
+        QCOMPARE(Looks::pixel(&carousel, 40, 40), Looks::pixel(&panel, 40, 40));
+        // A new look, as a theme brings, shows beside the picture too.
+        carousel.setSolidColors(Qt::green, Qt::green);
+        QCOMPARE(Looks::pixel(&carousel, 40, 40), QColor(Qt::green));
+    }
+
+    // The page sizes the carousel whatever its content asks for: a new caption lays out the carousel's
+    // content, and no layout above it.
+    void captionChangeLaysOutTheCarouselAlone()
+    {
+        QTemporaryDir dir;
+        const QString picture = writePicture(dir, "a.png", QSize(40, 20), Qt::red);
+        QWidget page;
+        auto *layout = new QVBoxLayout(&page);
+        auto *carousel = new CarouselWidget;
+        carousel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        layout->addWidget(carousel);
+        carousel->addAdItem({ QStringLiteral("A"), QStringLiteral("One line"), picture, QString() });
+        carousel->addAdItem({ QStringLiteral("B"), QStringLiteral("Line one\nLine two\nLine three"), picture,
+                              QString() });
+        page.resize(800, 300);
+        page.show();
+        carousel->startAutoPlay(GLOB_NeverFires);
+        QCoreApplication::processEvents();
+        auto *subtitle = carousel->findChild<QLabel *>(QStringLiteral("m_label_sub_title"));
+        const int oneLine = subtitle->height();
+
+        EventCounter pageLayouts(&page, QEvent::LayoutRequest);
+        carousel->switchAd();
+        QVERIFY(TestHelpers::waitUntil([&] { return subtitle->height() > oneLine; }, 3000));
+        QCoreApplication::processEvents();
+        QCOMPARE(pageLayouts.count, 0);
+
+        // The content keeps to the panel's contents rectangle.
+        QWidget *body = carousel->findChild<QScrollArea *>()->parentWidget();
+        QCOMPARE(body->geometry(), carousel->contentsRect());
+        carousel->setContentsMargins(30, 20, 30, 20);
+        QCOMPARE(body->geometry(), carousel->contentsRect());
     }
 
     void resizeRescalesThePicture()

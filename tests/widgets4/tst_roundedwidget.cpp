@@ -157,6 +157,56 @@ private slots:
         QCOMPARE(solid.solidColor1(), QColor(255, 255, 255, 255));
     }
 
+    // A panel names one colour for an area only where it paints all of the area in that colour, also while
+    // held, when its border is widest.
+    void insideFill_data()
+    {
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<bool>("gradient");
+        QTest::addColumn<double>("opacity");
+        QTest::addColumn<double>("borderSize");
+        QTest::addColumn<bool>("named");
+        const QRect inside(16, 16, 168, 88);
+        QTest::newRow("inside") << inside << false << 1.0 << 0.0 << true;
+        QTest::newRow("inside a thick border") << inside << false << 1.0 << 6.0 << true;
+        QTest::newRow("into a rounded corner") << QRect(4, 4, 100, 50) << false << 1.0 << 0.0 << false;
+        QTest::newRow("under the border held") << QRect(40, 2, 100, 50) << false << 1.0 << 0.0 << false;
+        QTest::newRow("under a thick border") << QRect(5, 30, 100, 50) << false << 1.0 << 6.0 << false;
+        QTest::newRow("two-colour gradient") << inside << true << 1.0 << 0.0 << false;
+        QTest::newRow("translucent") << inside << false << 0.5 << 0.0 << false;
+    }
+
+    void insideFill()
+    {
+        QFETCH(QRect, area);
+        QFETCH(bool, gradient);
+        QFETCH(double, opacity);
+        QFETCH(double, borderSize);
+        QFETCH(bool, named);
+        const QColor colour(30, 120, 200);
+        RoundedWidget panel;
+        panel.resize(200, 120);
+        if (gradient)
+            panel.setGradientColors(colour, Qt::red, RoundedWidget::LeftToRight, opacity);
+        else
+            panel.setSolidColors(colour, colour);
+        panel.setOpacity(opacity);
+        panel.setBorderSize(borderSize);
+        panel.setBorderSolidColor(Qt::black);
+        QCOMPARE(panel.insideFill(area), named ? colour : QColor());
+        if (!named)
+            return;
+        for (bool held : { false, true }) {
+            if (held)
+                QTest::mousePress(&panel, Qt::LeftButton, Qt::NoModifier, QPoint(50, 30));
+            const QImage image = TestHelpers::render(&panel).copy(area);
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x)
+                    QCOMPARE(image.pixelColor(x, y), colour);
+            }
+        }
+    }
+
     void borderColorSwitchesGradientBorderOff()
     {
         RoundedWidget panel;
