@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Start-up time (window mapped, window first painted), resident memory and idle CPU of the Release program with
-# no device, under Xvfb, each run with a fresh home and working folder. Needs Xvfb, xwininfo (x11-utils), a C
-# compiler and libxcb-damage0-dev.
+# no device, under Xvfb, each run with a fresh home, temporary and working folder. Needs Xvfb, xwininfo
+# (x11-utils), a C compiler and libxcb-damage0-dev.
 #   bench/shell/measure_shell.sh [program] ; RUNS=5 IDLE_SECONDS=60 IDLE_START=2 by default. The idle window
 #   begins IDLE_START seconds after the window is painted: 40 leaves out the carousel's first pass over its
 #   pictures.
@@ -32,7 +32,9 @@ for run in $(seq "$runs"); do
   start=$(date +%s%N)
   "$timer" HALVORIS "$start" >"$work/times" &
   waiter=$!
-  (cd "$work" && HOME="$work" exec "$program" >"$work/log" 2>&1) &
+  # A temporary folder of its own too: the single-instance check listens there, and a copy started elsewhere
+  # would otherwise take the run's start as a request to raise its own window.
+  (cd "$work" && HOME="$work" TMPDIR="$work" exec "$program" >"$work/log" 2>&1) &
   pid=$!
   wait "$waiter"
   read -r _ mapped _ painted <"$work/times"
