@@ -23,6 +23,9 @@ Q_DECLARE_METATYPE(Fault)
 namespace {
 
 constexpr int RUN_LIMIT_MS = 30000;
+constexpr int REPLY_CAP_MS = 1000;
+// Only for a command nothing answers: its time-out is what the row checks.
+constexpr int QUIET_REPLY_CAP_MS = 20;
 
 // An image of `size` bytes with a recognisable pattern; byte 15 chooses the address base.
 QByteArray makeImage(int size, bool highBase)
@@ -88,14 +91,15 @@ private:
     int m_files = 0;
 
 private slots:
-    void initTestCase()
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void init()
     {
-        QVERIFY(m_dir.isValid());
         FirmwareUpdater::Timings timings;
         timings.switchSettleMs = 0;
         timings.beforeStopMs = 0;
         timings.afterResetMs = 0;
-        timings.replyTimeoutCapMs = 1000;
+        timings.replyTimeoutCapMs = REPLY_CAP_MS;
         FirmwareUpdater::instance().setTimings(timings);
     }
 
@@ -248,18 +252,26 @@ private slots:
         QTest::addColumn<Fault>("fault");
         QTest::addColumn<QString>("error");
         QTest::addColumn<int>("stepsSeen");
-        QTest::newRow("handshake refused") << Step::Handshake << Fault::Refuse << "握手失败" << 1;
-        QTest::newRow("handshake unanswered") << Step::Handshake << Fault::Silent << "握手失败" << 1;
-        QTest::newRow("device gone at handshake") << Step::Handshake << Fault::HangUp << "握手失败" << 1;
-        QTest::newRow("chip id unanswered") << Step::ChipId << Fault::Silent << "读取芯片信息失败" << 2;
-        QTest::newRow("parameters refused") << Step::SetParameters << Fault::Refuse << "设置参数失败" << 3;
-        QTest::newRow("clock refused") << Step::SwitchClock << Fault::Refuse << "切换时钟失败" << 4;
-        QTest::newRow("programming refused") << Step::StartProgramming << Fault::Refuse << "启动烧录失败" << 5;
-        QTest::newRow("packet 1 refused") << Step::DataPacket << Fault::Refuse << "第 1 包数据未收到确认" << 7;
-        QTest::newRow("device gone at packet 1") << Step::DataPacket << Fault::HangUp << "第 1 包数据未收到确认" << 7;
-        QTest::newRow("header refused") << Step::HeaderPacket << Fault::Refuse << "固件头数据未收到确认" << 9;
-        QTest::newRow("stop refused") << Step::Stop << Fault::Refuse << "停止命令失败" << 10;
-        QTest::newRow("reset unanswered") << Step::Reset << Fault::Silent << "复位命令失败" << 11;
+        // The status shown just before the command nothing answers, from which the rig waits briefly; empty: none
+        // (the reset follows the answered stop with no status in between).
+        QTest::addColumn<QString>("quietFrom");
+        QTest::newRow("handshake refused") << Step::Handshake << Fault::Refuse << "握手失败" << 1 << QString();
+        QTest::newRow("handshake unanswered") << Step::Handshake << Fault::Silent << "握手失败" << 1 << "设备握手...";
+        QTest::newRow("device gone at handshake") << Step::Handshake << Fault::HangUp << "握手失败" << 1 << QString();
+        QTest::newRow("chip id unanswered")
+            << Step::ChipId << Fault::Silent << "读取芯片信息失败" << 2 << "读取芯片信息...";
+        QTest::newRow("parameters refused") << Step::SetParameters << Fault::Refuse << "设置参数失败" << 3 << QString();
+        QTest::newRow("clock refused") << Step::SwitchClock << Fault::Refuse << "切换时钟失败" << 4 << QString();
+        QTest::newRow("programming refused")
+            << Step::StartProgramming << Fault::Refuse << "启动烧录失败" << 5 << QString();
+        QTest::newRow("packet 1 refused")
+            << Step::DataPacket << Fault::Refuse << "第 1 包数据未收到确认" << 7 << QString();
+        QTest::newRow("device gone at packet 1")
+            << Step::DataPacket << Fault::HangUp << "第 1 包数据未收到确认" << 7 << QString();
+        QTest::newRow("header refused")
+            << Step::HeaderPacket << Fault::Refuse << "固件头数据未收到确认" << 9 << QString();
+        QTest::newRow("stop refused") << Step::Stop << Fault::Refuse << "停止命令失败" << 10 << QString();
+        QTest::newRow("reset unanswered") << Step::Reset << Fault::Silent << "复位命令失败" << 11 << QString();
     }
 
     void refusalEndsTheRun()
@@ -268,11 +280,25 @@ private slots:
         QFETCH(Fault, fault);
         QFETCH(QString, error);
         QFETCH(int, stepsSeen);
+        QFETCH(QString, quietFrom);
         SimSerialBootloader loader;
         QVERIFY(loader.open());
         loader.setPresent(true);
         loader.setFault(step, fault, step == Step::DataPacket ? 1 : -1);
-        FirmwareUpdater::instance().setPortEnumerator(loader.ports());
+        FirmwareUpdater &updater = FirmwareUpdater::instance();
+        updater.setPortEnumerator(loader.ports());
+        // Runs on the upgrade's thread, after the last answered command; init() restores the cap.
+        QObject quietGuard;
+        connect(
+            &updater, &FirmwareUpdater::statusMessage, &quietGuard,
+            [&updater, quietFrom](const QString &text) {
+                if (quietFrom.isEmpty() || text != quietFrom)
+                    return;
+                FirmwareUpdater::Timings timings = updater.timings();
+                timings.replyTimeoutCapMs = QUIET_REPLY_CAP_MS;
+                updater.setTimings(timings);
+            },
+            Qt::DirectConnection);
 
         const Outcome outcome = runUpgrade(writeImage(makeImage(3 * 1024, false)));
         QVERIFY(outcome.ended);
@@ -281,7 +307,7 @@ private slots:
         QCOMPARE(int(loader.steps().size()), stepsSeen);
         // The lock is free again and the port was given back.
         if (fault != Fault::HangUp)
-            QVERIFY(FirmwareUpdater::instance().isBootloaderPresent());
+            QVERIFY(updater.isBootloaderPresent());
     }
 
     void cancelEndsTheRunQuietly_data()

@@ -15,6 +15,9 @@ Q_DECLARE_METATYPE(LoaderFault)
 namespace {
 
 constexpr int SHORT_REPLY_MS = 500;
+// For a command nothing will answer: the rig queues every reply before the read starts, so a rejected
+// reply is still read before this runs out.
+constexpr int QUIET_REPLY_MS = 20;
 
 struct RegionLayout
 {
@@ -225,25 +228,28 @@ private slots:
     {
         QTest::addColumn<LoaderFault>("fault");
         QTest::addColumn<int>("result");
-        QTest::newRow("accepted") << LoaderFault::None << 0;
-        QTest::newRow("device status") << LoaderFault::WriteStatus << 5;
-        QTest::newRow("no reply") << LoaderFault::Silent << -13;
-        QTest::newRow("wrong tag") << LoaderFault::WrongTag << -21;
-        QTest::newRow("wrong command") << LoaderFault::WrongCommand << -22;
-        QTest::newRow("header CRC") << LoaderFault::HeaderCrc << -23;
-        QTest::newRow("payload CRC") << LoaderFault::PayloadCrc << -24;
+        QTest::addColumn<int>("replyTimeout");
+        QTest::newRow("accepted") << LoaderFault::None << 0 << SHORT_REPLY_MS;
+        QTest::newRow("device status") << LoaderFault::WriteStatus << 5 << SHORT_REPLY_MS;
+        QTest::newRow("no reply") << LoaderFault::Silent << -13 << QUIET_REPLY_MS;
+        QTest::newRow("wrong tag") << LoaderFault::WrongTag << -21 << QUIET_REPLY_MS;
+        QTest::newRow("wrong command") << LoaderFault::WrongCommand << -22 << QUIET_REPLY_MS;
+        QTest::newRow("header CRC") << LoaderFault::HeaderCrc << -23 << QUIET_REPLY_MS;
+        QTest::newRow("payload CRC") << LoaderFault::PayloadCrc << -24 << QUIET_REPLY_MS;
     }
 
     void writeFlashResult()
     {
         QFETCH(LoaderFault, fault);
         QFETCH(int, result);
+        QFETCH(int, replyTimeout);
         auto loader = std::make_shared<SimOtaLoader>();
         loader->setFault(0x121, fault);
         SimHidBus::instance().plug(loader);
         Wendmoor2Ota ota;
         ota.setReplyTimeout(SHORT_REPLY_MS);
         QCOMPARE(ota.set_flash_write_area(0x1000, 4, 256), 0);
+        ota.setReplyTimeout(replyTimeout);
         QCOMPARE(ota.write_flash("\x01\x02\x03\x04", 4), result);
         QCOMPARE(loader->problems(), QStringList());
         if (result == 0)
@@ -384,18 +390,21 @@ private slots:
         QTest::addColumn<int>("result");
         QTest::addColumn<QString>("error");
         QTest::addColumn<bool>("rebooted");
+        // Regions written when the command nothing answers goes out; -1: every command sent is answered.
+        QTest::addColumn<int>("quietAfter");
         const QByteArray good = makeOtaImage(GLOB_ThreeRegions);
         QTest::newRow("no file") << quint16(0) << LoaderFault::None << 0 << QByteArray() << -30 << "无法打开文件 ：%1"
-                                 << false;
+                                 << false << -1;
         QByteArray five = good;
         putWord(five, 28, 5);
-        QTest::newRow("bad image") << quint16(0) << LoaderFault::None << 0 << five << -41 << "解析bin文件失败" << false;
+        QTest::newRow("bad image") << quint16(0) << LoaderFault::None << 0 << five << -41 << "解析bin文件失败" << false
+                                   << -1;
         QTest::newRow("write area unanswered")
-            << quint16(0x120) << LoaderFault::Silent << 0 << good << -13 << "设置flash写入区域失败" << false;
+            << quint16(0x120) << LoaderFault::Silent << 0 << good << -13 << "设置flash写入区域失败" << false << 0;
         QTest::newRow("second block refused")
-            << quint16(0x121) << LoaderFault::WriteStatus << 1 << good << -1 << "写入flash数据失败" << true;
+            << quint16(0x121) << LoaderFault::WriteStatus << 1 << good << -1 << "写入flash数据失败" << true << -1;
         QTest::newRow("reboot unanswered")
-            << quint16(0x124) << LoaderFault::Silent << 0 << good << -1 << "重启设备失败" << true;
+            << quint16(0x124) << LoaderFault::Silent << 0 << good << -1 << "重启设备失败" << true << 2;
     }
 
     void upgradeReportsFailure()
@@ -407,11 +416,17 @@ private slots:
         QFETCH(int, result);
         QFETCH(QString, error);
         QFETCH(bool, rebooted);
+        QFETCH(int, quietAfter);
         auto loader = std::make_shared<SimOtaLoader>();
         loader->setFault(command, fault, after);
         SimHidBus::instance().plug(loader);
         Wendmoor2Ota ota;
-        ota.setReplyTimeout(SHORT_REPLY_MS);
+        ota.setReplyTimeout(quietAfter == 0 ? QUIET_REPLY_MS : SHORT_REPLY_MS);
+        int regionsWritten = 0;
+        connect(&ota, &Wendmoor2Ota::progressUpdated, [&](int done, int total) {
+            if (done == total && ++regionsWritten == quietAfter)
+                ota.setReplyTimeout(QUIET_REPLY_MS);
+        });
         ota.setSettleMs(0);
         QSignalSpy errors(&ota, &Wendmoor2Ota::errorOccurred);
         QSignalSpy finished(&ota, &Wendmoor2Ota::upgradeFinished);

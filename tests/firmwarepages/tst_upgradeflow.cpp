@@ -28,6 +28,8 @@ using namespace TestHelpers;
 namespace {
 
 constexpr int FLOW_LIMIT_MS = 20000;
+// For a wait that nothing ends in time: that wait running out is what the row checks.
+constexpr int QUIET_WAIT_MS = 50;
 const char *const NO_UPDATE = "固件更新|目前已是最新版本，无需更新";
 
 bool pressAndWaitForButton(FirmwareAreaFixture &f)
@@ -87,20 +89,22 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("cut");
         QTest::addColumn<int>("delayMs");
-        QTest::newRow("server error") << 500 << false << 0;
-        QTest::newRow("cut body") << 0 << true << 0;
-        QTest::newRow("later than the time-out") << 0 << false << 1500;
+        QTest::addColumn<int>("queryTimeoutMs");
+        QTest::newRow("server error") << 500 << false << 0 << 500;
+        QTest::newRow("cut body") << 0 << true << 0 << 500;
+        QTest::newRow("later than the time-out") << 0 << false << 1500 << QUIET_WAIT_MS;
     }
     void failedQuery()
     {
         QFETCH(int, status);
         QFETCH(bool, cut);
         QFETCH(int, delayMs);
+        QFETCH(int, queryTimeoutMs);
         FirmwareAreaFixture f;
         QVERIFY(f.isValid());
         FirmwareTimings timings;
         timings.offerPauseMs = 0;
-        timings.versionQueryTimeoutMs = 500;
+        timings.versionQueryTimeoutMs = queryTimeoutMs;
         f.area->setTimings(timings);
         f.connectRegisterDongle("1.0.0");
         f.publish("DRAVOM", "bytes", "1.0.1");
@@ -277,7 +281,7 @@ private slots:
             f.cloud.setFault("/files/*", { 0, 0, true, false, 0 });
         if (fault == "stall") {
             f.cloud.setFault("/files/*", { 60000, 0, false, false, 0 });
-            f.timings.downloadInactivityMs = 300;
+            f.timings.downloadInactivityMs = QUIET_WAIT_MS;
             f.area->setTimings(f.timings);
         }
 

@@ -28,6 +28,7 @@ namespace {
 
 constexpr int RUN_LIMIT_MS = 30000;
 constexpr quint32 CHIP_ID = 0x49014080; // id record at 0x3F000
+constexpr int QUIET_REPLY_MS = 20;
 
 void addRecord()
 {
@@ -176,6 +177,9 @@ private slots:
         FirmwareAreaFixture f;
         QVERIFY(f.isValid());
         f.connectDspDongle("1.1")->setChipId(CHIP_ID);
+        // Nothing answers the handshake: its time-out running out is what is checked.
+        f.timings.otaReplyTimeoutMs = QUIET_REPLY_MS;
+        f.area->setTimings(f.timings);
         UpgradeRunControl *run = f.area->runControl();
         run->setFirmwarePath(f.writeFile("dongle.bin", otaImage(4096)));
         f.page->upgradeButton()->setEnabled(false);
