@@ -132,42 +132,48 @@ private:
             m_widget->render(&outline, at, QRegion(), QWidget::DrawChildren);
         }
 
+        // Only the shadow around the covered core is ever drawn: a big card's shadow is mostly that core, so
+        // the bands around it are all that is kept and tinted.
+        const QRect whole(QPoint(0, 0), outline.size());
+        const QVector<QRect> bands
+            = bandsOutside(whole, deviceInside(m_covered.translated(m_widget->pos() - pos()), ratio) & whole);
         QImage shadow(outline.size(), QImage::Format_ARGB32_Premultiplied);
         shadow.setDevicePixelRatio(ratio);
         shadow.fill(0);
         QPainter painter(&shadow);
         qt_blurImage(&painter, outline, m_effect.blurRadius(), false, true);
         painter.end();
-        painter.begin(&shadow);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(shadow.rect(), m_effect.color());
-        painter.end();
-        keepOutside(shadow, deviceInside(m_covered.translated(m_widget->pos() - pos()), ratio) & shadow.rect());
+        m_pieces.clear();
+        for (const QRect &band : bands) {
+            QImage piece = shadow.copy(band);
+            painter.begin(&piece);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            painter.fillRect(piece.rect(), m_effect.color());
+            painter.end();
+            m_pieces.append({ band.topLeft(), piece });
+        }
         m_shadowSize = m_widget->size();
         m_shadowRatio = ratio;
         ++renders;
     }
 
-    // Only the shadow around the covered core is ever drawn: a big card's shadow is mostly that core, so the
-    // bands around it are all that is kept.
-    void keepOutside(const QImage &shadow, const QRect &core)
+    // The whole area when nothing is covered, else the non-empty bands around the core.
+    static QVector<QRect> bandsOutside(const QRect &whole, const QRect &core)
     {
-        m_pieces.clear();
-        if (core.isEmpty()) {
-            m_pieces.append({ QPoint(0, 0), shadow });
-            return;
-        }
-        const QRect whole = shadow.rect();
+        if (core.isEmpty())
+            return { whole };
         const QRect bands[] = {
             QRect(QPoint(0, 0), QPoint(whole.right(), core.top() - 1)),
             QRect(QPoint(0, core.bottom() + 1), whole.bottomRight()),
             QRect(QPoint(0, core.top()), QPoint(core.left() - 1, core.bottom())),
             QRect(QPoint(core.right() + 1, core.top()), QPoint(whole.right(), core.bottom())),
         };
+        QVector<QRect> kept;
         for (const QRect &band : bands) {
             if (!band.isEmpty())
-                m_pieces.append({ band.topLeft(), shadow.copy(band) });
+                kept.append(band);
         }
+        return kept;
     }
 
     // The device pixels that lie wholly inside a logical rectangle.
