@@ -133,7 +133,7 @@ private:
         }
 
         // Only the shadow around the covered core is ever drawn: a big card's shadow is mostly that core, so
-        // the bands around it are all that is kept and tinted.
+        // the blur is scaled back, kept and tinted in the bands around it alone.
         const QRect whole(QPoint(0, 0), outline.size());
         const QVector<QRect> bands
             = bandsOutside(whole, deviceInside(m_covered.translated(m_widget->pos() - pos()), ratio) & whole);
@@ -141,6 +141,10 @@ private:
         shadow.setDevicePixelRatio(ratio);
         shadow.fill(0);
         QPainter painter(&shadow);
+        QRegion clip;
+        for (const QRect &band : bands)
+            clip += logicalAround(band, ratio);
+        painter.setClipRegion(clip);
         qt_blurImage(&painter, outline, m_effect.blurRadius(), false, true);
         painter.end();
         m_pieces.clear();
@@ -205,6 +209,14 @@ private:
             return QRect();
         const QPoint topLeft(int(std::ceil(core.left() / ratio)), int(std::ceil(core.top() / ratio)));
         const QPoint end(int(std::floor((core.right() + 1) / ratio)), int(std::floor((core.bottom() + 1) / ratio)));
+        return QRect(topLeft, end - QPoint(1, 1));
+    }
+
+    // The logical pixels that a device rectangle touches.
+    static QRect logicalAround(const QRect &device, qreal ratio)
+    {
+        const QPoint topLeft(int(std::floor(device.left() / ratio)), int(std::floor(device.top() / ratio)));
+        const QPoint end(int(std::ceil((device.right() + 1) / ratio)), int(std::ceil((device.bottom() + 1) / ratio)));
         return QRect(topLeft, end - QPoint(1, 1));
     }
 
