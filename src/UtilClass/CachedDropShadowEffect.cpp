@@ -1,5 +1,7 @@
 #include "CachedDropShadowEffect.h"
 
+#include "HiddenGeometryHold.h"
+
 #include <QEvent>
 #include <QImage>
 #include <QPaintEvent>
@@ -12,56 +14,6 @@
 // Qt's own blur, the one its drop shadow filter uses; exported by QtWidgets.
 Q_DECL_IMPORT void qt_blurImage(QPainter *painter, QImage &blurImage, qreal radius, bool quality, bool alphaOnly,
                                 int transposed = 0);
-
-namespace {
-
-// QWidget::render first delivers every pending move and resize in the whole window, hidden pages and their
-// menus included, whose widgets then lay out text and pictures that nobody sees yet. Rendering a shown widget needs
-// none of them: they stay pending, for the hidden widgets' own first show.
-class HiddenGeometryHold
-{
-public:
-    explicit HiddenGeometryHold(QWidget *window) { hold(window); }
-    HiddenGeometryHold(const HiddenGeometryHold &) = delete;
-    HiddenGeometryHold &operator=(const HiddenGeometryHold &) = delete;
-
-    ~HiddenGeometryHold()
-    {
-        for (const Held &held : qAsConst(m_held)) {
-            held.widget->setAttribute(Qt::WA_PendingMoveEvent, held.move);
-            held.widget->setAttribute(Qt::WA_PendingResizeEvent, held.resize);
-        }
-    }
-
-private:
-    struct Held
-    {
-        QWidget *widget;
-        bool move;
-        bool resize;
-    };
-
-    void hold(QWidget *widget)
-    {
-        for (QObject *object : widget->children()) {
-            auto *child = qobject_cast<QWidget *>(object);
-            if (!child)
-                continue;
-            const bool move = child->testAttribute(Qt::WA_PendingMoveEvent);
-            const bool resize = child->testAttribute(Qt::WA_PendingResizeEvent);
-            if (!child->isVisible() && (move || resize)) {
-                m_held.append({ child, move, resize });
-                child->setAttribute(Qt::WA_PendingMoveEvent, false);
-                child->setAttribute(Qt::WA_PendingResizeEvent, false);
-            }
-            hold(child);
-        }
-    }
-
-    QVector<Held> m_held;
-};
-
-} // namespace
 
 // Paints the shadow of one widget; its geometry is the widget's plus the room the blur takes.
 class ShadowBackdrop : public QWidget
