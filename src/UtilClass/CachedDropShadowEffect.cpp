@@ -1,5 +1,7 @@
 #include "CachedDropShadowEffect.h"
 
+#include "HiddenGeometryHold.h"
+
 #include <QEvent>
 #include <QImage>
 #include <QPaintEvent>
@@ -12,56 +14,6 @@
 // Qt's own blur, the one its drop shadow filter uses; exported by QtWidgets.
 Q_DECL_IMPORT void qt_blurImage(QPainter *painter, QImage &blurImage, qreal radius, bool quality, bool alphaOnly,
                                 int transposed = 0);
-
-namespace {
-
-// QWidget::render first delivers every pending move and resize in the whole window, hidden pages and their
-// menus included, whose widgets then lay out text and pictures that nobody sees yet. Rendering a shown widget needs
-// none of them: they stay pending, for the hidden widgets' own first show.
-class HiddenGeometryHold
-{
-public:
-    explicit HiddenGeometryHold(QWidget *window) { hold(window); }
-    HiddenGeometryHold(const HiddenGeometryHold &) = delete;
-    HiddenGeometryHold &operator=(const HiddenGeometryHold &) = delete;
-
-    ~HiddenGeometryHold()
-    {
-        for (const Held &held : qAsConst(m_held)) {
-            held.widget->setAttribute(Qt::WA_PendingMoveEvent, held.move);
-            held.widget->setAttribute(Qt::WA_PendingResizeEvent, held.resize);
-        }
-    }
-
-private:
-    struct Held
-    {
-        QWidget *widget;
-        bool move;
-        bool resize;
-    };
-
-    void hold(QWidget *widget)
-    {
-        for (QObject *object : widget->children()) {
-            auto *child = qobject_cast<QWidget *>(object);
-            if (!child)
-                continue;
-            const bool move = child->testAttribute(Qt::WA_PendingMoveEvent);
-            const bool resize = child->testAttribute(Qt::WA_PendingResizeEvent);
-            if (!child->isVisible() && (move || resize)) {
-                m_held.append({ child, move, resize });
-                child->setAttribute(Qt::WA_PendingMoveEvent, false);
-                child->setAttribute(Qt::WA_PendingResizeEvent, false);
-            }
-            hold(child);
-        }
-    }
-
-    QVector<Held> m_held;
-};
-
-} // namespace
 
 // Paints the shadow of one widget; its geometry is the widget's plus the room the blur takes.
 class ShadowBackdrop : public QWidget
@@ -132,42 +84,52 @@ private:
             m_widget->render(&outline, at, QRegion(), QWidget::DrawChildren);
         }
 
+        // Only the shadow around the covered core is ever drawn: a big card's shadow is mostly that core, so
+        // the blur is scaled back, kept and tinted in the bands around it alone.
+        const QRect whole(QPoint(0, 0), outline.size());
+        const QVector<QRect> bands
+            = bandsOutside(whole, deviceInside(m_covered.translated(m_widget->pos() - pos()), ratio) & whole);
         QImage shadow(outline.size(), QImage::Format_ARGB32_Premultiplied);
         shadow.setDevicePixelRatio(ratio);
         shadow.fill(0);
         QPainter painter(&shadow);
+        QRegion clip;
+        for (const QRect &band : bands)
+            clip += logicalAround(band, ratio);
+        painter.setClipRegion(clip);
         qt_blurImage(&painter, outline, m_effect.blurRadius(), false, true);
         painter.end();
-        painter.begin(&shadow);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(shadow.rect(), m_effect.color());
-        painter.end();
-        keepOutside(shadow, deviceInside(m_covered.translated(m_widget->pos() - pos()), ratio) & shadow.rect());
+        m_pieces.clear();
+        for (const QRect &band : bands) {
+            QImage piece = shadow.copy(band);
+            painter.begin(&piece);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            painter.fillRect(piece.rect(), m_effect.color());
+            painter.end();
+            m_pieces.append({ band.topLeft(), piece });
+        }
         m_shadowSize = m_widget->size();
         m_shadowRatio = ratio;
         ++renders;
     }
 
-    // Only the shadow around the covered core is ever drawn: a big card's shadow is mostly that core, so the
-    // bands around it are all that is kept.
-    void keepOutside(const QImage &shadow, const QRect &core)
+    // The whole area when nothing is covered, else the non-empty bands around the core.
+    static QVector<QRect> bandsOutside(const QRect &whole, const QRect &core)
     {
-        m_pieces.clear();
-        if (core.isEmpty()) {
-            m_pieces.append({ QPoint(0, 0), shadow });
-            return;
-        }
-        const QRect whole = shadow.rect();
+        if (core.isEmpty())
+            return { whole };
         const QRect bands[] = {
             QRect(QPoint(0, 0), QPoint(whole.right(), core.top() - 1)),
             QRect(QPoint(0, core.bottom() + 1), whole.bottomRight()),
             QRect(QPoint(0, core.top()), QPoint(core.left() - 1, core.bottom())),
             QRect(QPoint(core.right() + 1, core.top()), QPoint(whole.right(), core.bottom())),
         };
+        QVector<QRect> kept;
         for (const QRect &band : bands) {
             if (!band.isEmpty())
-                m_pieces.append({ band.topLeft(), shadow.copy(band) });
+                kept.append(band);
         }
+        return kept;
     }
 
     // The device pixels that lie wholly inside a logical rectangle.
@@ -199,6 +161,14 @@ private:
             return QRect();
         const QPoint topLeft(int(std::ceil(core.left() / ratio)), int(std::ceil(core.top() / ratio)));
         const QPoint end(int(std::floor((core.right() + 1) / ratio)), int(std::floor((core.bottom() + 1) / ratio)));
+        return QRect(topLeft, end - QPoint(1, 1));
+    }
+
+    // The logical pixels that a device rectangle touches.
+    static QRect logicalAround(const QRect &device, qreal ratio)
+    {
+        const QPoint topLeft(int(std::floor(device.left() / ratio)), int(std::floor(device.top() / ratio)));
+        const QPoint end(int(std::ceil((device.right() + 1) / ratio)), int(std::ceil((device.bottom() + 1) / ratio)));
         return QRect(topLeft, end - QPoint(1, 1));
     }
 

@@ -1,6 +1,7 @@
 #include "DacDevicePage.h"
 
 #include "ClickableLabel.h"
+#include "CoverPictureLabel.h"
 #include "CustomDelegate.h"
 #include "CustomPlot.h"
 #include "CustomScale.h"
@@ -195,10 +196,11 @@ QWidget *DacDevicePage::buildEffectPanels(QWidget *&zyPanel)
     showEqLayout->setContentsMargins(0, 8, 0, 0);
     showEqLayout->setSpacing(0);
     showEqLayout->addWidget(namedLabel(tr("当前音效"), QStringLiteral("label_curr_secard_title")));
-    effectPicture = new ClickableLabel;
+    effectPicture = new CoverPictureLabel;
     effectPicture->setAlignment(Qt::AlignCenter);
     effectPicture->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     effectPictureSource = QPixmap(QStringLiteral(":/icons/halvoris_res_icon/音效图2x.png"));
+    effectPicture->setPicture(effectPictureSource);
     showEqLayout->addWidget(effectPicture, 1);
     effectNameCard = panel(QStringLiteral("rwidget_showeq_name_devicepage"));
     effectNameCard->setMinimumSize(300, 52);
@@ -646,12 +648,6 @@ void DacDevicePage::showCurrentEffect(const QString &name, const QString &iconPa
     effectName->setText(name);
     effectNameAt->setText(name);
     effectCard->setCurrentEffect(name, iconPath);
-}
-
-void DacDevicePage::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    EffectCaption::fillPicture(effectPicture, effectPictureSource);
 }
 
 void DacDevicePage::checkSilently(QButtonGroup *group, int id)

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class ClickableLabel;
+class CoverPictureLabel;
 class CustomDelegate;
 class CustomPlot;
 class CustomScale;
@@ -44,7 +45,7 @@ public:
     SwitchButtonWidget *linkSwitch = nullptr;
     QLabel *productPicture = nullptr; // m_label_devicepage_product_pix
     QWidget *columnItems[5] = {}; // picture area, effect, ZY effect, volume, microphone
-    ClickableLabel *effectPicture = nullptr; // m_cklabel_devicepage_se_pix
+    CoverPictureLabel *effectPicture = nullptr; // m_cklabel_devicepage_se_pix
     QPixmap effectPictureSource; // m_pixmap_devicepage_se
     RoundedWidget *effectNameCard = nullptr; // rwidget_showeq_name_devicepage
     QLabel *effectCaption = nullptr;
@@ -99,9 +100,6 @@ public:
 
     static QString dreUpgradeNote();
     static QString dreDescription();
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QWidget *buildProductColumn();

@@ -2,6 +2,7 @@
 
 #include "AppShell.h"
 #include "ClickableLabel.h"
+#include "CoverPictureLabel.h"
 #include "DacDevicePage.h"
 #include "DacPageRules.h"
 #include "DevicePages.h"

@@ -18,10 +18,4 @@ void show(QLabel *caption, const QString &iconPath)
     }
 }
 
-void fillPicture(QLabel *label, const QPixmap &source)
-{
-    if (!source.isNull() && label->width() > 0 && label->height() > 0)
-        label->setPixmap(source.scaled(label->size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
-}
-
 } // namespace EffectCaption

@@ -2,6 +2,7 @@
 
 #include "CircleProgressBar.h"
 #include "ClickableLabel.h"
+#include "CoverPictureLabel.h"
 #include "CustomDelegate.h"
 #include "DynamicButtonBar.h"
 #include "EffectCaption.h"
@@ -193,10 +194,10 @@ QWidget *TwsDevicePage::buildDeviceColumn()
     effectBoxLayout->setContentsMargins(0, 8, 0, 0);
     effectBoxLayout->setSpacing(0);
     effectBoxLayout->addWidget(namedLabel(tr("当前音效"), QStringLiteral("label_curr_secard_title")));
-    effectPicture = new ClickableLabel;
+    effectPicture = new CoverPictureLabel;
     effectPicture->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     effectPicture->setAlignment(Qt::AlignCenter);
-    effectPictureSource = QPixmap(QStringLiteral(":/icons/halvoris_res_icon/音效图2x.png"));
+    effectPicture->setPicture(QPixmap(QStringLiteral(":/icons/halvoris_res_icon/音效图2x.png")));
     effectBoxLayout->addWidget(effectPicture, 1, Qt::AlignCenter);
     currentEffectCard = new RoundedWidget;
     currentEffectCard->setGradientColors(GLOB_BrandStart, GLOB_BrandEnd, RoundedWidget::RightTopToLeftBottom, 0.08);
@@ -514,10 +515,4 @@ void TwsDevicePage::showCurrentEffect(const QString &name, const QString &iconPa
     EffectCaption::show(currentEffectCaption, iconPath);
     currentEffectName->setText(name);
     effectCard->setCurrentEffect(name, iconPath);
-}
-
-void TwsDevicePage::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    EffectCaption::fillPicture(effectPicture, effectPictureSource);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QPixmap>
 #include <QWidget>
 
 class CircleProgressBar;
 class ClickableLabel;
+class CoverPictureLabel;
 class CustomMenu;
 class DynamicButtonBar;
 class MultiLineLabel;
@@ -36,8 +36,7 @@ public:
     DynamicButtonBar *soundModeBar = nullptr; // m_dynamic_btnbar_sound_mode
     CircleProgressBar *batteryLeft = nullptr;
     CircleProgressBar *batteryRight = nullptr;
-    ClickableLabel *effectPicture = nullptr;
-    QPixmap effectPictureSource;
+    CoverPictureLabel *effectPicture = nullptr;
     RoundedWidget *currentEffectCard = nullptr;
     QLabel *currentEffectCaption = nullptr;
     MultiLineLabel *currentEffectName = nullptr;
@@ -68,9 +67,6 @@ public:
 
     static QString memoryExplanation();
     static QString earDetectionExplanation();
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QWidget *buildDeviceColumn();

@@ -3,6 +3,7 @@
 #include "AppShell.h"
 #include "Bluetooth/TaviHeadphones.h"
 #include "ClickableLabel.h"
+#include "CoverPictureLabel.h"
 #include "ConditionState.h"
 #include "DynamicButtonBar.h"
 #include "Globals.h"

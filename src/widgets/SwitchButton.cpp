@@ -1,10 +1,10 @@
 #include "SwitchButton.h"
 
 #include "Globals.h"
+#include "LiveDropShadowEffect.h"
 #include "PropertyAssign.h"
 #include "StyleSheetBackground.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -29,7 +29,7 @@ SwitchButton::SwitchButton(QWidget *parent)
     m_animation->setEasingCurve(QEasingCurve::OutCubic);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
-    auto *shadow = new QGraphicsDropShadowEffect(this);
+    auto *shadow = new LiveDropShadowEffect(this);
     shadow->setBlurRadius(8);
     shadow->setOffset(0, 0);
     shadow->setColor(GLOB_OffTrackColor);

@@ -1,6 +1,7 @@
 #include "AreaRegistry.h"
 #include "Bluetooth/BTSerialPortComm.h"
 #include "ClickableLabel.h"
+#include "CoverPictureLabel.h"
 #include "DatabaseManager.h"
 #include "DeviceListItem.h"
 #include "DeviceListWidget.h"

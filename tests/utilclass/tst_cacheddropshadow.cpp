@@ -1,4 +1,5 @@
 #include "CachedDropShadowEffect.h"
+#include "LiveDropShadowEffect.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
 #include "UiHooks.h"
@@ -229,12 +230,27 @@ private slots:
         }
     }
 
-    // Making the shadow of a shown card leaves the hidden parts of the window alone: a hidden page and its
-    // pop-ups get their first move and resize when they show, not when a card elsewhere is blurred.
+    // Making the shadow of a shown card, cached or drawn with every paint, leaves the hidden parts of the window
+    // alone: a hidden page and its pop-ups get their first move and resize when they show, not when a card
+    // elsewhere is blurred.
+    void hiddenWidgetsKeepTheirFirstGeometryForTheirShow_data()
+    {
+        QTest::addColumn<bool>("live");
+        QTest::newRow("cached") << false;
+        QTest::newRow("live") << true;
+    }
+
     void hiddenWidgetsKeepTheirFirstGeometryForTheirShow()
     {
+        QFETCH(bool, live);
         Page page;
-        addDropShadow(page.card, 24, 30);
+        if (live) {
+            auto *effect = new LiveDropShadowEffect(page.card);
+            effect->setBlurRadius(24);
+            page.card->setGraphicsEffect(effect);
+        } else {
+            addDropShadow(page.card, 24, 30);
+        }
         auto *hidden = new GeometryProbe(&page.page);
         hidden->hide();
         auto *hiddenChild = new GeometryProbe(hidden);
@@ -243,8 +259,9 @@ private slots:
         hiddenPopup->resize(50, 40);
         page.page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page.page));
-        auto *effect = qobject_cast<CachedDropShadowEffect *>(page.card->graphicsEffect());
-        QVERIFY(TestHelpers::waitUntil([effect] { return effect->shadowRenders() > 0; }));
+        page.page.repaint();
+        if (auto *cached = qobject_cast<CachedDropShadowEffect *>(page.card->graphicsEffect()))
+            QVERIFY(cached->shadowRenders() > 0);
         QCOMPARE(hidden->resizes, 0);
         QCOMPARE(hiddenChild->resizes, 0);
         QCOMPARE(hiddenPopup->resizes, 0);
