@@ -354,6 +354,8 @@ private slots:
         MonitorProbe *probe = nullptr;
         MainWindow window(optionsWithProbe(probe));
         EndToEnd::scanQuickly(window);
+        // A short grace time, so that the case after it waits out less; the case inside it marks 15 s.
+        window.deviceMonitor()->setRebootGracePeriod(200);
         const QString id = QStringLiteral("USB_31B2_1112_2_5");
         const auto dongle = std::make_shared<SimRegisterDongle>(0x1112, 2);
         SimHidBus::instance().plug(dongle);
