@@ -626,11 +626,12 @@ private slots:
         fault.delayMs = delayMs;
         m_cloud.setFault(QStringLiteral("/api/v1/eqManage/getHalvorisEqList"), fault);
         m_cloud.clearRequests();
+        CloudTestSupport::LogCapture log;
         m_pages->onLibraryGroupPressed(0);
         list.pager()->setCurrentPage(2);
         QVERIFY(TestHelpers::waitUntil([&] { return listRequests().size() == 2; }));
-        // Wait out the failure of both requests.
-        QTest::qWait(delayMs + 300);
+        // Both requests have been answered (each answer logs its time), failed or timed out.
+        QVERIFY(TestHelpers::waitUntil([&] { return log.count(QStringLiteral("asyncHttpPostReqEQList")) == 2; }));
         QCOMPARE(list.stack()->count(), 2);
         QCOMPARE(list.stack()->widget(0), shown);
         QCOMPARE(m_pages->items().value(0).size(), itemsBefore);

@@ -77,7 +77,7 @@ private slots:
         QTest::addColumn<int>("framing");
         QTest::addColumn<bool>("olderFile");
         QTest::addColumn<qlonglong>("total");
-        const int size = 300000;
+        const int size = 100000;
         QTest::newRow("length known") << int(FakeCloudResponse::Framing::ContentLength) << false << qlonglong(size);
         QTest::newRow("chunked, no length") << int(FakeCloudResponse::Framing::Chunked) << false << qlonglong(-1);
         QTest::newRow("until close, replaces an older file")
@@ -89,7 +89,7 @@ private slots:
         QFETCH(int, framing);
         QFETCH(bool, olderFile);
         QFETCH(qlonglong, total);
-        const QByteArray bytes = payload(300000);
+        const QByteArray bytes = payload(100000);
         m_cloud.serveFile(QStringLiteral("/firmware/fw.bin"), bytes, FakeCloudResponse::Framing(framing));
         // Sent in pieces, so that progress is reported while the body arrives.
         m_cloud.setFault(QStringLiteral("/firmware/fw.bin"), FakeCloud::Fault { 0, 0, false, false, 10 });

@@ -151,7 +151,13 @@ class TestEndToEnd : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(DatabaseManager::instance()->initDatabase()); }
+    void initTestCase()
+    {
+        QVERIFY(DatabaseManager::instance()->initDatabase());
+        // The simulated register dongle answers at once; it needs no pause between its register reads.
+        GervaHid::setSweepPauseMs(0);
+    }
+    void cleanupTestCase() { GervaHid::setSweepPauseMs(GervaHid::SWEEP_PAUSE_MS); }
     void init() { EndToEnd::emptyBuses(); }
     void cleanup() { EndToEnd::emptyBuses(); }
 
@@ -349,6 +355,8 @@ private slots:
         MonitorProbe *probe = nullptr;
         MainWindow window(optionsWithProbe(probe));
         EndToEnd::scanQuickly(window);
+        // A short grace time, so that the case after it waits out less; the case inside it marks 15 s.
+        window.deviceMonitor()->setRebootGracePeriod(200);
         const QString id = QStringLiteral("USB_31B2_1112_2_5");
         const auto dongle = std::make_shared<SimRegisterDongle>(0x1112, 2);
         SimHidBus::instance().plug(dongle);

@@ -522,6 +522,9 @@ private slots:
         if (!withToken)
             GLOB_LoginAuthorization.clear();
         c.cloud.setFault(c.writes.insertPath(), fault);
+        // Nothing answers a late row within its wait, so a short one reaches the time-out.
+        if (fault.delayMs > 0)
+            c.tactical->setRequestTimeoutMs(200);
         c.tick({ 4 });
         c.save(QStringLiteral("枪线"));
         QCOMPARE(c.rig.shell.lastToast(), QStringLiteral("保存到云端个人战术储备失败"));

@@ -271,12 +271,12 @@ void DeviceMonitorThread::setMonitoringPaused(bool paused)
 
 void DeviceMonitorThread::markDeviceRebooting(const QString &deviceId, int milliseconds)
 {
+    const int total = milliseconds + m_rebootGracePeriodMs;
     {
         std::lock_guard<std::mutex> locker(m_rebootMutex);
-        m_rebootDeadlines.insert(
-            deviceId, QDateTime::currentDateTimeUtc().addMSecs(qint64(milliseconds) + REBOOT_GRACE_PERIOD_MS));
+        m_rebootDeadlines.insert(deviceId, QDateTime::currentDateTimeUtc().addMSecs(total));
     }
-    qInfo() << "Device" << deviceId << "will reboot, grace period:" << milliseconds + REBOOT_GRACE_PERIOD_MS << "ms";
+    qInfo() << "Device" << deviceId << "will reboot, grace period:" << total << "ms";
 }
 
 void DeviceMonitorThread::setActiveDevice(const QString &deviceId)
@@ -509,7 +509,7 @@ void DeviceMonitorThread::updateUsbDeviceState(const QString &id, bool online, U
     if (activeReboot) {
         const qint64 elapsedMs = record.lastSeen.msecsTo(QDateTime::currentDateTimeUtc());
         const bool inGracePeriod = isInGracePeriod(id);
-        qInfo() << "bInGracePeriod" << inGracePeriod << "REBOOT_GRACE_PERIOD_MS" << REBOOT_GRACE_PERIOD_MS
+        qInfo() << "bInGracePeriod" << inGracePeriod << "REBOOT_GRACE_PERIOD_MS" << m_rebootGracePeriodMs
                 << " elapsedMs" << elapsedMs;
         if (inGracePeriod)
             return;

@@ -45,7 +45,10 @@ public:
     // Runs in the monitor's thread; a call from another thread is queued.
     void setMonitoringPaused(bool paused);
 
+    // The device may stay away unreported for milliseconds plus the grace period.
     void markDeviceRebooting(const QString &deviceId, int milliseconds);
+    // Default REBOOT_GRACE_PERIOD_MS; applies to the reboots marked afterwards.
+    void setRebootGracePeriod(int milliseconds) { m_rebootGracePeriodMs = milliseconds; }
     void setActiveDevice(const QString &deviceId);
     void setRebootCapableDevice(quint16 vendorId, quint16 productId, bool add);
 
@@ -107,6 +110,7 @@ private:
     DeviceManager *m_deviceManager = nullptr;
     BluetoothWatcher *m_bluetoothWatcher = nullptr;
     int m_usbScanInterval = 350;
+    std::atomic<int> m_rebootGracePeriodMs { REBOOT_GRACE_PERIOD_MS };
     // Scans run on a pool of our own and are counted, so that stopping can wait for the ones in flight.
     QThreadPool m_taskPool;
     std::unique_ptr<QRunnable> m_scanTask;

@@ -2,6 +2,7 @@
 
 #include <QMutexLocker>
 #include <QThread>
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -14,7 +15,8 @@ constexpr unsigned char ACK = 3;
 constexpr int REPORT_LENGTH = 11;
 constexpr int REPLY_CAPACITY = 256;
 constexpr int TIMEOUT_MS = 2000;
-constexpr int SWEEP_PAUSE_MS = 50;
+
+std::atomic<int> g_sweepPauseMs { GervaHid::SWEEP_PAUSE_MS };
 
 constexpr quint8 REG_FIRMWARE_FIRST = 0x04;
 constexpr quint8 REG_FIRMWARE_LAST = 0x05;
@@ -186,6 +188,11 @@ int GervaHid::setPEQBandGainAndFreq(quint16 band, qint16 gainTimes10, quint16 fr
     return exchange(bankB(band), OP_WRITE, quint16(gainTimes10), frequency);
 }
 
+void GervaHid::setSweepPauseMs(int ms)
+{
+    g_sweepPauseMs = ms;
+}
+
 int GervaHid::getAllPEQBands(int &count, QVector<quint16> &types, QVector<quint16> &frequencies,
                              QVector<qint16> &gainsTimes10, QVector<quint16> &qsTimes1000)
 {
@@ -200,11 +207,11 @@ int GervaHid::getAllPEQBands(int &count, QVector<quint16> &types, QVector<quint1
     int result = 0;
     for (quint16 band = 0; band < BAND_COUNT && result == 0; ++band) {
         // The device needs a pause between register reads; the command mutex is not held during it.
-        QThread::msleep(SWEEP_PAUSE_MS);
+        QThread::msleep(g_sweepPauseMs);
         result = getPEQBandGainAndFreq(band, gainsTimes10[band], frequencies[band]);
         if (result != 0)
             break;
-        QThread::msleep(SWEEP_PAUSE_MS);
+        QThread::msleep(g_sweepPauseMs);
         result = getPEQBandTypeAndQ(band, types[band], qsTimes1000[band]);
     }
     return result;
