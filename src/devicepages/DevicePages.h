@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "Monitor/UsbDeviceInfo.h"
+#include "USBDevice/DACAMPDevice.h"
 
 #include <QMetaType>
 
@@ -50,6 +51,7 @@ public:
         FilterDriverCheck::Installer filterInstaller; // empty: the device operator's
         int checkerIntervalMs = 1500;
         int dacOpenRetryPauseMs = 50;
+        int dacAnswerDelayMs = DACAMPDevice::ANSWER_DELAY_MS;
         // Where the earphones' serial ports are looked up; empty: the system's.
         std::shared_ptr<const BluetoothPortSource> bluetoothPorts;
     };

@@ -26,6 +26,7 @@ private slots:
         m_hid = std::make_unique<GervaHid>();
         QCOMPARE(m_hid->openHidDevice(0x31B2, 0x0111, 2), 0);
         m_hid->setMaxTimeout(200);
+        m_hid->setMaxPause(0);
     }
 
     void cleanup()

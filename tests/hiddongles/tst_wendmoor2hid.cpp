@@ -55,6 +55,7 @@ class TestWendmoor2Hid : public QObject
         m_hid = std::make_unique<Wendmoor2Hid>();
         QCOMPARE(m_hid->openHidDevice(0x3302, productId, 3), 0);
         m_hid->setMaxTimeout(200);
+        m_hid->setMaxPause(0);
     }
 
 private slots:

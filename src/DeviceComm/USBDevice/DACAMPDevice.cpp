@@ -17,8 +17,6 @@ constexpr int SEND_REQUEST = 0xA0;
 constexpr int FETCH_TYPE = 0xC3; // device to host, vendor, other
 constexpr int FETCH_REQUEST = 0xA1;
 constexpr int FETCH_TIMEOUT_MS = 2000;
-// The device needs this long to prepare an answer.
-constexpr unsigned long ANSWER_DELAY_MS = 50;
 
 void logFailure(const char *what, int command, int result)
 {
@@ -102,7 +100,7 @@ int DACAMPDevice::readCommand(quint8 command, int first, int count, quint8 *valu
         return NOT_OPEN;
     if (const int sent = sendCommand(command, 0, 0))
         return sent;
-    QThread::msleep(ANSWER_DELAY_MS);
+    QThread::msleep(ulong(m_answerDelayMs.load()));
 
     char answer[BLOCK_SIZE] = {};
     const int received
