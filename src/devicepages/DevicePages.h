@@ -16,7 +16,6 @@
 #include <memory>
 
 #include "Monitor/UsbDeviceInfo.h"
-#include "USBDevice/DACAMPDevice.h"
 
 #include <QMetaType>
 
@@ -51,7 +50,7 @@ public:
         FilterDriverCheck::Installer filterInstaller; // empty: the device operator's
         int checkerIntervalMs = 1500;
         int dacOpenRetryPauseMs = 50;
-        int dacAnswerDelayMs = DACAMPDevice::ANSWER_DELAY_MS;
+        int maxDacPauseMs = -1; // caps the DAC/amplifiers' pauses (DACAMPDevice::setMaxPause)
         // Where the earphones' serial ports are looked up; empty: the system's.
         std::shared_ptr<const BluetoothPortSource> bluetoothPorts;
     };

@@ -70,7 +70,7 @@ class TestDeviceChecker : public QObject
         m_amp = std::make_shared<SimDacAmp>(DAC_PRODUCT);
         SimUsbBus::instance().plug(m_amp);
         m_dac = std::make_unique<DACAMPDevice>();
-        m_dac->setAnswerDelay(0);
+        m_dac->setMaxPause(0);
         QCOMPARE(m_dac->openDacAmpDevice(0x2FC6, DAC_PRODUCT, 0), 0);
         GLOB_map_ruz_libusb.assign(DEVICE_ID, m_dac.get());
         makeCurrent(DeviceFamily::DacAmp, 0x2FC6, DAC_PRODUCT);
@@ -311,7 +311,7 @@ private slots:
 
         for (int round = 0; round < 30 || polls < 3; ++round) {
             auto dac = std::make_unique<DACAMPDevice>();
-            dac->setAnswerDelay(0);
+            dac->setMaxPause(0);
             QCOMPARE(dac->openDacAmpDevice(0x2FC6, DAC_PRODUCT, 0), 0);
             GLOB_map_ruz_libusb.assign(DEVICE_ID, dac.get());
             const int seen = polls;

@@ -17,6 +17,8 @@ constexpr int SEND_REQUEST = 0xA0;
 constexpr int FETCH_TYPE = 0xC3; // device to host, vendor, other
 constexpr int FETCH_REQUEST = 0xA1;
 constexpr int FETCH_TIMEOUT_MS = 2000;
+// The device needs this long to prepare an answer.
+constexpr int ANSWER_DELAY_MS = 50;
 
 void logFailure(const char *what, int command, int result)
 {
@@ -73,6 +75,12 @@ int DACAMPDevice::closeDacAmpDevice()
     return 0;
 }
 
+void DACAMPDevice::devicePause(int ms) const
+{
+    const int cap = m_maxPauseMs;
+    QThread::msleep(ulong(cap >= 0 && cap < ms ? cap : ms));
+}
+
 int DACAMPDevice::sendCommand(quint8 command, quint8 first, quint8 second)
 {
     char block[BLOCK_SIZE] = { char(0xC1), char(0xA5), char(command), char(first), char(second), 0, 0 };
@@ -100,7 +108,7 @@ int DACAMPDevice::readCommand(quint8 command, int first, int count, quint8 *valu
         return NOT_OPEN;
     if (const int sent = sendCommand(command, 0, 0))
         return sent;
-    QThread::msleep(ulong(m_answerDelayMs.load()));
+    devicePause(ANSWER_DELAY_MS);
 
     char answer[BLOCK_SIZE] = {};
     const int received

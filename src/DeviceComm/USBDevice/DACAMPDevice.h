@@ -18,8 +18,6 @@ class DACAMPDevice : public QObject
 
 public:
     static constexpr int NOT_OPEN = -12;
-    // The device needs this long to prepare an answer.
-    static constexpr int ANSWER_DELAY_MS = 50;
 
     // Scans the buses once; later opens search this scan's device list.
     explicit DACAMPDevice(QObject *parent = nullptr);
@@ -28,8 +26,11 @@ public:
     // interfaceNumber is not used: the requests go to the device, no interface is claimed.
     int openDacAmpDevice(quint16 vendorId, quint16 productId, int interfaceNumber);
     int closeDacAmpDevice();
-    // The pause between a read's request and its answer; simulated devices answer at once.
-    void setAnswerDelay(int ms) { m_answerDelayMs = ms; }
+    // Caps the pauses the device needs (to prepare an answer, or between its callers' commands), for
+    // simulated devices that need none; negative removes it.
+    void setMaxPause(int ms) { m_maxPauseMs = ms; }
+    // Sleeps for ms, or for the pause cap when that is shorter.
+    void devicePause(int ms) const;
 
     int getFirmwareVer(quint8 &version);
     int getSampleRate(quint8 &sampleRate);
@@ -53,7 +54,7 @@ private:
     int writeCommand(quint8 command, quint8 first, quint8 second = 0);
 
     int m_timeoutMs = 5000;
-    std::atomic_int m_answerDelayMs { ANSWER_DELAY_MS };
+    std::atomic_int m_maxPauseMs { -1 };
     usb_dev_handle *m_handle = nullptr;
     mutable QMutex m_commandMutex;
 };
