@@ -59,6 +59,8 @@ void fill(CarouselWidget &carousel, int count, const QString &imagePath = QStrin
 }
 
 constexpr int GLOB_NeverFires = 1000000;
+// One frame: for tests that only wait for a fade's end.
+constexpr int SHORT_FADE_MS = 40;
 
 // Shows the carousel at 800 x 300 holding product "A" with the given picture.
 void showWithPicture(CarouselWidget &carousel, const QString &picturePath)
@@ -133,6 +135,7 @@ private slots:
         QTemporaryDir dir;
         CarouselWidget carousel;
         showWithPicture(carousel, writePicture(dir, "a.png", QSize(40, 20), Qt::red));
+        carousel.setFadeDuration(SHORT_FADE_MS);
         carousel.addAdItem({ QStringLiteral("B"), QString(), dir.filePath(QStringLiteral("missing.png")), QString() });
         carousel.startAutoPlay(GLOB_NeverFires);
         QLabel *picture = pictureLabel(carousel);
@@ -199,6 +202,7 @@ private slots:
         QTemporaryDir dir;
         CarouselWidget carousel;
         showWithPicture(carousel, writePicture(dir, "a.png", QSize(40, 20), Qt::red));
+        carousel.setFadeDuration(SHORT_FADE_MS);
         carousel.addAdItem({ QStringLiteral("B"), QString(), QString(), QString() });
         auto *fade = carousel.findChild<FadeAnimation *>();
         QVERIFY(fade);
@@ -223,6 +227,7 @@ private slots:
         for (int stock = 0; stock < 2; ++stock) {
             CarouselWidget carousel;
             showWithPicture(carousel, path);
+            carousel.setFadeDuration(SHORT_FADE_MS);
             carousel.startAutoPlay(GLOB_NeverFires);
             QLabel *picture = pictureLabel(carousel);
             auto *effect = qobject_cast<QGraphicsOpacityEffect *>(picture->graphicsEffect());
@@ -244,6 +249,7 @@ private slots:
         QTemporaryDir dir;
         CarouselWidget carousel;
         showWithPicture(carousel, writePicture(dir, "a.png", QSize(40, 20), Qt::red));
+        carousel.setFadeDuration(SHORT_FADE_MS);
         carousel.startAutoPlay(GLOB_NeverFires);
         QLabel *picture = pictureLabel(carousel);
         const QSize before = picture->size();
