@@ -3,7 +3,6 @@
 #include "DeviceAccess.h"
 
 #include <QMutexLocker>
-#include <QThread>
 #include <cerrno>
 #include <easylogging++.h>
 #include <usb.h>
@@ -73,12 +72,6 @@ int DACAMPDevice::closeDacAmpDevice()
         m_handle = nullptr;
     }
     return 0;
-}
-
-void DACAMPDevice::devicePause(int ms) const
-{
-    const int cap = m_maxPauseMs;
-    QThread::msleep(ulong(cap >= 0 && cap < ms ? cap : ms));
 }
 
 int DACAMPDevice::sendCommand(quint8 command, quint8 first, quint8 second)

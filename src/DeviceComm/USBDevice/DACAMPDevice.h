@@ -1,8 +1,9 @@
 #pragma once
 
+#include "DevicePauseCap.h"
+
 #include <QMutex>
 #include <QObject>
-#include <atomic>
 
 struct usb_dev_handle;
 
@@ -28,9 +29,9 @@ public:
     int closeDacAmpDevice();
     // Caps the pauses the device needs (to prepare an answer, or between its callers' commands), for
     // simulated devices that need none; negative removes it.
-    void setMaxPause(int ms) { m_maxPauseMs = ms; }
+    void setMaxPause(int ms) { m_pauseCap.set(ms); }
     // Sleeps for ms, or for the pause cap when that is shorter.
-    void devicePause(int ms) const;
+    void devicePause(int ms) const { m_pauseCap.pause(ms); }
 
     int getFirmwareVer(quint8 &version);
     int getSampleRate(quint8 &sampleRate);
@@ -54,7 +55,7 @@ private:
     int writeCommand(quint8 command, quint8 first, quint8 second = 0);
 
     int m_timeoutMs = 5000;
-    std::atomic_int m_maxPauseMs { -1 };
+    DevicePauseCap m_pauseCap;
     usb_dev_handle *m_handle = nullptr;
     mutable QMutex m_commandMutex;
 };

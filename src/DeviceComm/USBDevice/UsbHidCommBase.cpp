@@ -61,12 +61,6 @@ int UsbHidCommBase::openHidDevice(quint16 vendorId, quint16 productId, quint16 i
     return 0;
 }
 
-void UsbHidCommBase::devicePause(int ms) const
-{
-    const int cap = m_maxPauseMs;
-    QThread::msleep(ulong(cap >= 0 && cap < ms ? cap : ms));
-}
-
 int UsbHidCommBase::interruptTransfer(const unsigned char *report, int reportLength, unsigned char *reply,
                                       int replyCapacity, int *replyLength, int timeoutMs)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DevicePauseCap.h"
 #include "HidApiGuard.h"
 
 #include <QMutex>
@@ -45,7 +46,7 @@ public:
     void setMaxTimeout(int ms) { m_maxTimeoutMs = ms; }
     // Caps the pauses a device needs between commands, for simulated devices that need none; negative
     // removes it.
-    void setMaxPause(int ms) { m_maxPauseMs = ms; }
+    void setMaxPause(int ms) { m_pauseCap.set(ms); }
 
     bool isOpen() const;
     int vendorId() const { return m_vendorId; }
@@ -58,7 +59,7 @@ public:
 
 protected:
     // Sleeps for ms, or for the pause cap when that is shorter.
-    void devicePause(int ms) const;
+    void devicePause(int ms) const { m_pauseCap.pause(ms); }
 
 private:
     void releaseHandle();
@@ -75,7 +76,7 @@ private:
     QString m_serialNumber;
     bool m_expectReply = true;
     std::atomic_int m_maxTimeoutMs { 0 };
-    std::atomic_int m_maxPauseMs { -1 };
+    DevicePauseCap m_pauseCap;
     QMutex m_stateMutex;
     mutable QMutex m_ioMutex;
 };
