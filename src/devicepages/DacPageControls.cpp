@@ -26,7 +26,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
-#include <QThread>
 
 namespace {
 
@@ -244,8 +243,9 @@ bool DacPageControls::checkFirmware(quint8 &version, int attempts)
 {
     bool read = false;
     for (int attempt = 0; attempt < attempts; ++attempt) {
-        QThread::msleep(50);
         DACAMPDevice *dac = GLOB_map_ruz_libusb.value(m_pages.getCurrDeviceName());
+        if (dac)
+            dac->devicePause(50);
         read = dac && dac->getFirmwareVer(version) == 0;
         if (version != 0)
             break;

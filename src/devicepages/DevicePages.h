@@ -50,6 +50,7 @@ public:
         FilterDriverCheck::Installer filterInstaller; // empty: the device operator's
         int checkerIntervalMs = 1500;
         int dacOpenRetryPauseMs = 50;
+        int maxDacPauseMs = -1; // caps the DAC/amplifiers' pauses (DACAMPDevice::setMaxPause)
         // Where the earphones' serial ports are looked up; empty: the system's.
         std::shared_ptr<const BluetoothPortSource> bluetoothPorts;
     };

@@ -320,6 +320,7 @@ bool DevicePages::arriveDacAmp(const DeviceInfo &info, const QSharedPointer<UsbD
 
     releaseDeviceObject(info.deviceId, usb.vendorId);
     auto *dac = new DACAMPDevice(this);
+    dac->setMaxPause(m_options.maxDacPauseMs);
     GLOB_map_ruz_libusb.assign(info.deviceId, dac);
     int result = dac->openDacAmpDevice(usb.vendorId, usb.productId, usb.interfaceNumber);
     for (int retry = 0; result != 0 && retry < 3; ++retry) {

@@ -11,7 +11,6 @@
 #include "USBDevice/Wendmoor2Hid.h"
 
 #include <QDebug>
-#include <QThread>
 
 namespace {
 
@@ -159,7 +158,7 @@ void DevicePages::fixDacBalance(DACAMPDevice *dac)
     if (left != 0 || right != 0)
         return;
     dac->setChannelBalance(0, 0xFF);
-    QThread::msleep(50);
+    dac->devicePause(50);
     dac->setChannelBalance(0, 0);
 }
 

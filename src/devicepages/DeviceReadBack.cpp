@@ -15,7 +15,6 @@
 #include <QDebug>
 #include <QLabel>
 #include <QSlider>
-#include <QThread>
 
 DeviceReadBack::DeviceReadBack(DacDevicePage &page)
     : m_page(page)
@@ -147,7 +146,7 @@ void DeviceReadBack::readDacAmp(DACAMPDevice &dac, quint16 productId, int &filte
     quint8 version = 255;
     int result = -1;
     for (int attempt = 0; attempt < 5; ++attempt) {
-        QThread::msleep(50);
+        dac.devicePause(50);
         result = dac.getFirmwareVer(version);
         qDebug() << " getFirmwareVer try_read_times " << attempt;
         if (version != 0)

@@ -189,6 +189,11 @@ void CarouselWidget::addAdItem(const AdItem &item)
     rebuildIndicators();
 }
 
+void CarouselWidget::setFadeDuration(int ms)
+{
+    m_fadeAnimation->setDuration(ms);
+}
+
 void CarouselWidget::startAutoPlay(int intervalMs)
 {
     if (m_items.isEmpty())

@@ -28,6 +28,8 @@ public:
     void setAdItems(const AdItem &item);
     void addAdItem(const AdItem &item);
     void startAutoPlay(int intervalMs);
+    // How long a picture takes to fade in; for tests that only wait for the fade's end.
+    void setFadeDuration(int ms);
     void stopAutoPlay();
 
     int count() const { return int(m_items.size()); }

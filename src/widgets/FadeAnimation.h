@@ -22,6 +22,8 @@ public:
     // Leaves the opacity where it is.
     void stop();
     bool isRunning() const { return m_timer.isActive(); }
+    // Takes effect from the next start.
+    void setDuration(int durationMs) { m_duration = durationMs; }
 
 private:
     void step();

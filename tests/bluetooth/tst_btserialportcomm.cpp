@@ -154,6 +154,7 @@ private slots:
         QVERIFY(earphone.open());
         earphone.setReplyTiming(PtyPeer::ReplyTiming::silent());
         TaviHeadphones tavi;
+        tavi.setFirstByteWait(10);
         tavi.setPortSource(portsFor(earphone));
         QSignalSpy opened(&tavi, &BTSerialPortComm::portOpened);
 
@@ -171,6 +172,7 @@ private slots:
         TaviHeadphones tavi;
         QVERIFY(connectModel(tavi, earphone));
         earphone.setReplyTiming(PtyPeer::ReplyTiming::late(1000));
+        tavi.setFirstByteWait(10);
 
         int color = -7;
         QCOMPARE(tavi.getColor(&color), 1);

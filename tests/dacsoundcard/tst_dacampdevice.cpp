@@ -76,6 +76,7 @@ private slots:
         m_amp = std::make_shared<SimDacAmp>(PRODUCT);
         SimUsbBus::instance().plug(m_amp);
         m_dev = std::make_unique<DACAMPDevice>();
+        m_dev->setMaxPause(0);
     }
 
     void cleanup()
@@ -320,6 +321,8 @@ private slots:
     void concurrentReadsKeepTheirAnswers()
     {
         QCOMPARE(m_dev->openDacAmpDevice(0x2FC6, PRODUCT, 0), 0);
+        // The pause between request and answer is where the other thread's request would slip in.
+        m_dev->setMaxPause(-1);
         m_amp->setValue(SimDacAmp::FIRMWARE, 0x11);
         m_amp->setValue(SimDacAmp::SAMPLE_RATE, 0x22);
         auto reader = [this](bool firmware) {

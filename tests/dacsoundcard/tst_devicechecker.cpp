@@ -70,6 +70,7 @@ class TestDeviceChecker : public QObject
         m_amp = std::make_shared<SimDacAmp>(DAC_PRODUCT);
         SimUsbBus::instance().plug(m_amp);
         m_dac = std::make_unique<DACAMPDevice>();
+        m_dac->setMaxPause(0);
         QCOMPARE(m_dac->openDacAmpDevice(0x2FC6, DAC_PRODUCT, 0), 0);
         GLOB_map_ruz_libusb.assign(DEVICE_ID, m_dac.get());
         makeCurrent(DeviceFamily::DacAmp, 0x2FC6, DAC_PRODUCT);
@@ -89,6 +90,7 @@ class TestDeviceChecker : public QObject
         m_dsp = std::make_unique<Wendmoor2Hid>();
         QCOMPARE(m_dsp->openHidDevice(0x3302, productId, 3), 0);
         m_dsp->setMaxTimeout(200);
+        m_dsp->setMaxPause(0);
         GLOB_map_zove_hid.assign(DEVICE_ID, m_dsp.get());
         makeCurrent(DeviceFamily::DspDongle, 0x3302, productId);
         m_dongle->setSetting(0x85, 0x30);
@@ -309,6 +311,7 @@ private slots:
 
         for (int round = 0; round < 30 || polls < 3; ++round) {
             auto dac = std::make_unique<DACAMPDevice>();
+            dac->setMaxPause(0);
             QCOMPARE(dac->openDacAmpDevice(0x2FC6, DAC_PRODUCT, 0), 0);
             GLOB_map_ruz_libusb.assign(DEVICE_ID, dac.get());
             const int seen = polls;

@@ -25,7 +25,10 @@ private slots:
         SimHidBus::instance().plug(m_dongle);
         m_hid = std::make_unique<GervaHid>();
         QCOMPARE(m_hid->openHidDevice(0x31B2, 0x0111, 2), 0);
-        m_hid->setMaxTimeout(200);
+        // The simulated dongle queues each reply before the write returns, so the cap only shortens the
+        // waits for replies that never come.
+        m_hid->setMaxTimeout(20);
+        m_hid->setMaxPause(0);
     }
 
     void cleanup()

@@ -207,7 +207,7 @@ private slots:
             });
         }
         int length = 0;
-        QCOMPARE(exchange(hid, nullptr, fault == 2 ? 5000 : 200, &length), expected);
+        QCOMPARE(exchange(hid, nullptr, fault == 2 ? 5000 : 20, &length), expected);
         if (puller.joinable())
             puller.join();
         QCOMPARE(length, -100);
@@ -220,7 +220,7 @@ private slots:
         QCOMPARE(hid.openHidDevice(0x31B2, 0x0111, 2), 0);
         m_dongle->setRegister(0x65, 0x00E2);
         m_dongle->setFault(SimHidDongle::Fault::Silent, 1);
-        QCOMPARE(exchange(hid, nullptr, 200), -7);
+        QCOMPARE(exchange(hid, nullptr, 20), -7);
         // The late answer arrives after the exchange gave up.
         m_dongle->queueInput(QByteArray::fromHex("4b6500000052001100000000"));
         QByteArray reply;
@@ -269,7 +269,7 @@ private slots:
     {
         UsbHidCommBase hid;
         QCOMPARE(hid.openHidDevice(0x31B2, 0x0111, 2), 0);
-        hid.setMaxTimeout(100);
+        hid.setMaxTimeout(20);
         m_dongle->setInputDelay(60000);
         QCOMPARE(exchange(hid, nullptr, 60000), -7);
     }

@@ -54,7 +54,10 @@ class TestWendmoor2Hid : public QObject
         SimHidBus::instance().plug(m_dongle);
         m_hid = std::make_unique<Wendmoor2Hid>();
         QCOMPARE(m_hid->openHidDevice(0x3302, productId, 3), 0);
-        m_hid->setMaxTimeout(200);
+        // The simulated dongle queues each reply before the write returns, so the cap only shortens the
+        // waits for replies that never come.
+        m_hid->setMaxTimeout(20);
+        m_hid->setMaxPause(0);
     }
 
 private slots:

@@ -312,14 +312,14 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<int>("minElapsedMs");
         QTest::addColumn<bool>("returnsEarly");
-        QTest::newRow("answer after 300 ms") << PtyPeer::ReplyTiming::late(300) << QByteArray("A") << 1 << 5000
-                                             << int(USBSerialPort::ReadDone) << 300 << true;
+        QTest::newRow("answer after 100 ms") << PtyPeer::ReplyTiming::late(100) << QByteArray("A") << 1 << 5000
+                                             << int(USBSerialPort::ReadDone) << 100 << true;
         QTest::newRow("answer in pieces") << PtyPeer::ReplyTiming::chunked(2, 40) << QByteArray("ABCDEF") << 6 << 5000
                                           << int(USBSerialPort::ReadDone) << 80 << true;
-        QTest::newRow("short answer at the time-out") << PtyPeer::ReplyTiming::atOnce() << QByteArray("A") << 2 << 600
-                                                      << int(USBSerialPort::ReadDone) << 600 << false;
-        QTest::newRow("no answer") << PtyPeer::ReplyTiming::silent() << QByteArray() << 1 << 400
-                                   << int(USBSerialPort::ReadTimedOut) << 400 << false;
+        QTest::newRow("short answer at the time-out") << PtyPeer::ReplyTiming::atOnce() << QByteArray("A") << 2 << 200
+                                                      << int(USBSerialPort::ReadDone) << 200 << false;
+        QTest::newRow("no answer") << PtyPeer::ReplyTiming::silent() << QByteArray() << 1 << 200
+                                   << int(USBSerialPort::ReadTimedOut) << 200 << false;
     }
 
     void readsWithMinimumAndTimeOut()

@@ -84,6 +84,8 @@ private:
 };
 
 constexpr int GLOB_NeverFires = 1000000;
+// One frame: for tests that only wait for a fade's end.
+constexpr int SHORT_FADE_MS = 40;
 
 // Shows the carousel at 800 x 300 holding product "A" with the given picture.
 void showWithPicture(CarouselWidget &carousel, const QString &picturePath)
@@ -158,6 +160,7 @@ private slots:
         QTemporaryDir dir;
         CarouselWidget carousel;
         showWithPicture(carousel, writePicture(dir, "a.png", QSize(40, 20), Qt::red));
+        carousel.setFadeDuration(SHORT_FADE_MS);
         carousel.addAdItem({ QStringLiteral("B"), QString(), dir.filePath(QStringLiteral("missing.png")), QString() });
         carousel.startAutoPlay(GLOB_NeverFires);
         QLabel *picture = pictureLabel(carousel);
@@ -224,6 +227,7 @@ private slots:
         QTemporaryDir dir;
         CarouselWidget carousel;
         showWithPicture(carousel, writePicture(dir, "a.png", QSize(40, 20), Qt::red));
+        carousel.setFadeDuration(SHORT_FADE_MS);
         carousel.addAdItem({ QStringLiteral("B"), QString(), QString(), QString() });
         auto *fade = carousel.findChild<FadeAnimation *>();
         QVERIFY(fade);
@@ -248,6 +252,7 @@ private slots:
         for (int stock = 0; stock < 2; ++stock) {
             CarouselWidget carousel;
             showWithPicture(carousel, path);
+            carousel.setFadeDuration(SHORT_FADE_MS);
             carousel.startAutoPlay(GLOB_NeverFires);
             QLabel *picture = pictureLabel(carousel);
             auto *effect = qobject_cast<QGraphicsOpacityEffect *>(picture->graphicsEffect());
@@ -349,6 +354,7 @@ private slots:
         QTemporaryDir dir;
         CarouselWidget carousel;
         showWithPicture(carousel, writePicture(dir, "a.png", QSize(40, 20), Qt::red));
+        carousel.setFadeDuration(SHORT_FADE_MS);
         carousel.startAutoPlay(GLOB_NeverFires);
         QLabel *picture = pictureLabel(carousel);
         const QSize before = picture->size();

@@ -22,6 +22,7 @@ constexpr int GLOB_UnframedReplySize = 9;
 
 BTSerialPortComm::BTSerialPortComm(QObject *parent)
     : QObject(parent)
+    , m_firstByteWaitMs(GLOB_FirstByteWaitMs)
     , m_serialPort(new QSerialPort(this))
     , m_portFinder(std::make_unique<BluetoothPortFinder>(BluetoothPortSource::system()))
 {
@@ -167,7 +168,7 @@ int BTSerialPortComm::syncTransfer(const QByteArray &request, QByteArray *reply,
 
     QElapsedTimer clock;
     clock.start();
-    if (!waitForFirstBytes(GLOB_FirstByteWaitMs)) {
+    if (!waitForFirstBytes()) {
         qWarning() << "Failed after several retries, check the device connection.";
         m_serialPort->close();
         if (!m_serialPort->open(QIODevice::ReadWrite)) {
@@ -198,10 +199,10 @@ int BTSerialPortComm::syncTransfer(const QByteArray &request, QByteArray *reply,
 }
 
 // False after three waits without a byte.
-bool BTSerialPortComm::waitForFirstBytes(int waitMs)
+bool BTSerialPortComm::waitForFirstBytes()
 {
     for (int failed = 0; failed < GLOB_FirstByteWaits; ++failed) {
-        if (m_serialPort->bytesAvailable() > 0 || m_serialPort->waitForReadyRead(waitMs))
+        if (m_serialPort->bytesAvailable() > 0 || m_serialPort->waitForReadyRead(m_firstByteWaitMs))
             return true;
         qWarning() << "Waiting for response timeout, retrying...";
         m_serialPort->clearError();

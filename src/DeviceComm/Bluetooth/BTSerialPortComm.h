@@ -59,6 +59,8 @@ public:
     void setProbeFrameBuilder(ProbeFrameBuilder builder) { m_probeFrameBuilder = builder; }
     void setReplyLengthReader(ReplyLengthReader reader) { m_replyLengthReader = reader; }
     void setReplyMatcher(ReplyMatcher matcher) { m_replyMatcher = matcher; }
+    // How long each of the three waits for a reply's first byte lasts; for earphones that stay silent.
+    void setFirstByteWait(int ms) { m_firstByteWaitMs = ms; }
     // Where the Bluetooth ports are looked up; the system's source by default.
     void setPortSource(std::shared_ptr<const BluetoothPortSource> source);
 
@@ -89,7 +91,7 @@ protected:
 
 private:
     int runQuery(const QByteArray &frame, QByteArray *reply);
-    bool waitForFirstBytes(int waitMs);
+    bool waitForFirstBytes();
     void collectReply(QByteArray *reply, int start, qint64 deadline, const QElapsedTimer &clock);
     bool replyComplete(const QByteArray &reply, int start, bool quietSlice) const;
     void closeHungUpLine(QSerialPort::SerialPortError error);
@@ -98,6 +100,7 @@ private:
     ProbeFrameBuilder m_probeFrameBuilder = nullptr;
     ReplyLengthReader m_replyLengthReader = nullptr;
     ReplyMatcher m_replyMatcher = nullptr;
+    int m_firstByteWaitMs;
     QSerialPort *m_serialPort = nullptr;
     QSerialPortInfo m_portInfo;
     std::unique_ptr<BluetoothPortFinder> m_portFinder;

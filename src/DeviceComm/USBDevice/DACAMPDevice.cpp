@@ -3,7 +3,6 @@
 #include "DeviceAccess.h"
 
 #include <QMutexLocker>
-#include <QThread>
 #include <cerrno>
 #include <easylogging++.h>
 #include <usb.h>
@@ -18,7 +17,7 @@ constexpr int FETCH_TYPE = 0xC3; // device to host, vendor, other
 constexpr int FETCH_REQUEST = 0xA1;
 constexpr int FETCH_TIMEOUT_MS = 2000;
 // The device needs this long to prepare an answer.
-constexpr unsigned long ANSWER_DELAY_MS = 50;
+constexpr int ANSWER_DELAY_MS = 50;
 
 void logFailure(const char *what, int command, int result)
 {
@@ -102,7 +101,7 @@ int DACAMPDevice::readCommand(quint8 command, int first, int count, quint8 *valu
         return NOT_OPEN;
     if (const int sent = sendCommand(command, 0, 0))
         return sent;
-    QThread::msleep(ANSWER_DELAY_MS);
+    devicePause(ANSWER_DELAY_MS);
 
     char answer[BLOCK_SIZE] = {};
     const int received

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DevicePauseCap.h"
+
 #include <QMutex>
 #include <QObject>
 
@@ -25,6 +27,11 @@ public:
     // interfaceNumber is not used: the requests go to the device, no interface is claimed.
     int openDacAmpDevice(quint16 vendorId, quint16 productId, int interfaceNumber);
     int closeDacAmpDevice();
+    // Caps the pauses the device needs (to prepare an answer, or between its callers' commands), for
+    // simulated devices that need none; negative removes it.
+    void setMaxPause(int ms) { m_pauseCap.set(ms); }
+    // Sleeps for ms, or for the pause cap when that is shorter.
+    void devicePause(int ms) const { m_pauseCap.pause(ms); }
 
     int getFirmwareVer(quint8 &version);
     int getSampleRate(quint8 &sampleRate);
@@ -48,6 +55,7 @@ private:
     int writeCommand(quint8 command, quint8 first, quint8 second = 0);
 
     int m_timeoutMs = 5000;
+    DevicePauseCap m_pauseCap;
     usb_dev_handle *m_handle = nullptr;
     mutable QMutex m_commandMutex;
 };

@@ -1,7 +1,6 @@
 #include "GervaHid.h"
 
 #include <QMutexLocker>
-#include <QThread>
 #include <atomic>
 #include <cstring>
 
@@ -207,11 +206,11 @@ int GervaHid::getAllPEQBands(int &count, QVector<quint16> &types, QVector<quint1
     int result = 0;
     for (quint16 band = 0; band < BAND_COUNT && result == 0; ++band) {
         // The device needs a pause between register reads; the command mutex is not held during it.
-        QThread::msleep(g_sweepPauseMs);
+        devicePause(g_sweepPauseMs);
         result = getPEQBandGainAndFreq(band, gainsTimes10[band], frequencies[band]);
         if (result != 0)
             break;
-        QThread::msleep(g_sweepPauseMs);
+        devicePause(g_sweepPauseMs);
         result = getPEQBandTypeAndQ(band, types[band], qsTimes1000[band]);
     }
     return result;

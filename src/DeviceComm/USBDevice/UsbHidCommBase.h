@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DevicePauseCap.h"
 #include "HidApiGuard.h"
 
 #include <QMutex>
@@ -43,6 +44,9 @@ public:
 
     // Caps every exchange's time-out, so that tests need not wait the devices' long ones; 0 removes it.
     void setMaxTimeout(int ms) { m_maxTimeoutMs = ms; }
+    // Caps the pauses a device needs between commands, for simulated devices that need none; negative
+    // removes it.
+    void setMaxPause(int ms) { m_pauseCap.set(ms); }
 
     bool isOpen() const;
     int vendorId() const { return m_vendorId; }
@@ -52,6 +56,10 @@ public:
     QString manufacturer() const { return m_manufacturer; }
     QString product() const { return m_product; }
     QString serialNumber() const { return m_serialNumber; }
+
+protected:
+    // Sleeps for ms, or for the pause cap when that is shorter.
+    void devicePause(int ms) const { m_pauseCap.pause(ms); }
 
 private:
     void releaseHandle();
@@ -68,6 +76,7 @@ private:
     QString m_serialNumber;
     bool m_expectReply = true;
     std::atomic_int m_maxTimeoutMs { 0 };
+    DevicePauseCap m_pauseCap;
     QMutex m_stateMutex;
     mutable QMutex m_ioMutex;
 };

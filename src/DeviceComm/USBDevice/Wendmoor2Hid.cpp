@@ -423,7 +423,7 @@ int Wendmoor2Hid::getPEQParams(int &bandCount, QVector<quint8> &deviceCodes, QVe
             double gain = 0;
             quint8 code = 0;
             result = getPEQBand(0, quint8(band), coefficients, frequency, q, gain, code, lastReserved, lastPreset);
-            QThread::msleep(BAND_PAUSE_MS);
+            devicePause(BAND_PAUSE_MS);
             if (result != 0)
                 break;
             // Values a device reports for a band it never set are replaced by harmless ones.
@@ -434,7 +434,7 @@ int Wendmoor2Hid::getPEQParams(int &bandCount, QVector<quint8> &deviceCodes, QVe
         }
         if (result == 0)
             break;
-        QThread::msleep(RETRY_PAUSE_MS);
+        devicePause(RETRY_PAUSE_MS);
     }
     bandCount = count;
     reserved = lastReserved;
@@ -475,8 +475,8 @@ int Wendmoor2Hid::saveVidPidAndReboot()
     putLe16(payload + 4, quint16(vendorId()));
     putLe16(payload + 6, quint16(productId()));
     command(WRITE, CMD_FLASH, LEN_FULL, payload, 8, nullptr, 0, TIMEOUT_MS);
-    QThread::msleep(REBOOT_RECORD_PAUSE_MS);
+    devicePause(REBOOT_RECORD_PAUSE_MS);
     const int result = command(WRITE, CMD_REBOOT, 0x00, nullptr, 0, nullptr, 0, TIMEOUT_MS);
-    QThread::msleep(REBOOT_PAUSE_MS);
+    devicePause(REBOOT_PAUSE_MS);
     return result;
 }
