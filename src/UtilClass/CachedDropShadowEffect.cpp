@@ -78,7 +78,7 @@ private:
         m_widget->render(&outline, at, QRegion(), QWidget::RenderFlags());
         const QRect painted
             = QRect(QPoint(qRound(at.x() * ratio), qRound(at.y() * ratio)), m_widget->size() * ratio) & outline.rect();
-        m_covered = logicalRect(opaqueCore(outline, painted).translated(-painted.topLeft()), ratio);
+        m_covered = scaledRect(opaqueCore(outline, painted).translated(-painted.topLeft()), 1, ratio);
         if (!childrenInside(m_covered)) {
             outline.fill(0);
             m_widget->render(&outline, at, QRegion(), QWidget::DrawChildren);
@@ -88,14 +88,14 @@ private:
         // the blur is scaled back, kept and tinted in the bands around it alone.
         const QRect whole(QPoint(0, 0), outline.size());
         const QVector<QRect> bands
-            = bandsOutside(whole, deviceInside(m_covered.translated(m_widget->pos() - pos()), ratio) & whole);
+            = bandsOutside(whole, scaledRect(m_covered.translated(m_widget->pos() - pos()), ratio, 1) & whole);
         QImage shadow(outline.size(), QImage::Format_ARGB32_Premultiplied);
         shadow.setDevicePixelRatio(ratio);
         shadow.fill(0);
         QPainter painter(&shadow);
         QRegion clip;
         for (const QRect &band : bands)
-            clip += logicalAround(band, ratio);
+            clip += scaledRect(band, 1, ratio, true);
         painter.setClipRegion(clip);
         qt_blurImage(&painter, outline, m_effect.blurRadius(), false, true);
         painter.end();
@@ -132,15 +132,21 @@ private:
         return kept;
     }
 
-    // The device pixels that lie wholly inside a logical rectangle.
-    static QRect deviceInside(const QRect &logical, qreal ratio)
+    // The pixels of a rectangle scaled by num / den: those wholly inside it, or with outward all it touches.
+    static QRect scaledRect(const QRect &rect, qreal num, qreal den, bool outward = false)
     {
-        if (logical.isEmpty())
+        if (rect.isEmpty())
             return QRect();
-        const QPoint topLeft(int(std::ceil(logical.left() * ratio)), int(std::ceil(logical.top() * ratio)));
-        const QPoint end(int(std::floor((logical.right() + 1) * ratio)),
-                         int(std::floor((logical.bottom() + 1) * ratio)));
-        return QRect(topLeft, end - QPoint(1, 1));
+        const auto first = [=](int edge) {
+            const qreal at = edge * num / den;
+            return int(outward ? std::floor(at) : std::ceil(at));
+        };
+        const auto end = [=](int edge) {
+            const qreal at = edge * num / den;
+            return int(outward ? std::ceil(at) : std::floor(at));
+        };
+        return QRect(QPoint(first(rect.left()), first(rect.top())),
+                     QPoint(end(rect.right() + 1) - 1, end(rect.bottom() + 1) - 1));
     }
 
     // Hidden children are not drawn, and the widget is shown whenever its shadow is painted.
@@ -152,24 +158,6 @@ private:
                 return false;
         }
         return true;
-    }
-
-    // Device pixels to logical ones, rounded inwards.
-    static QRect logicalRect(const QRect &core, qreal ratio)
-    {
-        if (core.isEmpty())
-            return QRect();
-        const QPoint topLeft(int(std::ceil(core.left() / ratio)), int(std::ceil(core.top() / ratio)));
-        const QPoint end(int(std::floor((core.right() + 1) / ratio)), int(std::floor((core.bottom() + 1) / ratio)));
-        return QRect(topLeft, end - QPoint(1, 1));
-    }
-
-    // The logical pixels that a device rectangle touches.
-    static QRect logicalAround(const QRect &device, qreal ratio)
-    {
-        const QPoint topLeft(int(std::floor(device.left() / ratio)), int(std::floor(device.top() / ratio)));
-        const QPoint end(int(std::ceil((device.right() + 1) / ratio)), int(std::ceil((device.bottom() + 1) / ratio)));
-        return QRect(topLeft, end - QPoint(1, 1));
     }
 
     static bool opaque(const QImage &image, int x, int y)
