@@ -61,6 +61,7 @@ void FakeCloud::stop()
     m_thread.quit();
     m_thread.wait();
     m_server = nullptr;
+    m_held.clear();
     QMutexLocker lock(&m_mutex);
     m_port = 0;
 }
@@ -109,6 +110,22 @@ void FakeCloud::clearFaults()
 {
     QMutexLocker lock(&m_mutex);
     m_faults.clear();
+}
+
+void FakeCloud::releaseHeld(int count)
+{
+    if (!m_thread.isRunning())
+        return;
+    QMetaObject::invokeMethod(
+        m_server,
+        [this, count] {
+            for (int released = 0; released < count && !m_held.isEmpty();) {
+                // A connection the client has closed meanwhile is gone and counts for nothing.
+                if (const QPointer<FakeCloudConnection> connection = m_held.takeFirst(); connection && connection->release())
+                    ++released;
+            }
+        },
+        Qt::BlockingQueuedConnection);
 }
 
 QList<FakeCloudRequest> FakeCloud::requests() const
@@ -172,6 +189,7 @@ FakeCloud::Plan FakeCloud::answer(const FakeCloudRequest &request)
     plan.delayMs = fault.delayMs;
     plan.bodyGapMs = fault.bodyGapMs;
     plan.closeConnection = fault.closeConnection;
+    plan.held = fault.held;
     if (plan.closeConnection)
         return plan;
     if (fault.status != 0)

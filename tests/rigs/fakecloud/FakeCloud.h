@@ -5,10 +5,12 @@
 
 #include <QList>
 #include <QMutex>
+#include <QPointer>
 #include <QThread>
 #include <QUrl>
 
 #include <functional>
+#include <limits>
 
 class FakeCloudConnection;
 class QTcpServer;
@@ -40,6 +42,7 @@ public:
         bool closeConnection = false; // the connection is closed without a reply
         bool malformedBody = false; // the body is cut to its first half, so JSON no longer parses
         int bodyGapMs = 0; // the body goes out in pieces of 4096 bytes this far apart
+        bool held = false; // the reply (or the close) waits for releaseHeld()
     };
 
     FakeCloud();
@@ -63,6 +66,9 @@ public:
     // Sets or replaces the fault for requests of any method whose path the pattern matches.
     void setFault(const QString &pattern, const Fault &fault);
     void clearFaults();
+    // Lets the held replies go on, oldest first: all of them, or only the oldest count. A reply stays held
+    // until then whatever becomes of its fault; a request that has not reached the cloud yet is not released.
+    void releaseHeld(int count = std::numeric_limits<int>::max());
 
     // Every request received, in arrival order, faulted ones included.
     QList<FakeCloudRequest> requests() const;
@@ -80,6 +86,7 @@ private:
         int delayMs = 0;
         int bodyGapMs = 0;
         bool closeConnection = false;
+        bool held = false;
     };
 
     struct Route
@@ -105,4 +112,5 @@ private:
     QList<Route> m_routes;
     QList<FaultEntry> m_faults;
     QList<FakeCloudRequest> m_requests;
+    QList<QPointer<FakeCloudConnection>> m_held; // oldest first; used in the server thread only
 };

@@ -5,6 +5,12 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <utility>
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 namespace {
 
 constexpr int GLOB_ChunkSize = 4096;
@@ -55,8 +61,17 @@ FakeCloudConnection::FakeCloudConnection(QTcpSocket *socket, FakeCloud *cloud, Q
 void FakeCloudConnection::readInput()
 {
     m_input += m_socket->readAll();
+    ackAtOnce();
     if (!m_busy)
         handleNext();
+}
+
+// A client sends a request's head and body in separate writes and holds the body until the head is
+// acknowledged; the delayed acknowledgement would make every request with a body wait about 40 ms.
+void FakeCloudConnection::ackAtOnce()
+{
+    const int on = 1;
+    ::setsockopt(int(m_socket->socketDescriptor()), IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
 }
 
 void FakeCloudConnection::handleNext()
@@ -75,7 +90,9 @@ void FakeCloudConnection::handleNext()
         const bool closeAfter = request.header("Connection").toLower() == "close";
         const FakeCloud::Plan plan = m_cloud->answer(request);
         m_busy = true;
-        if (plan.delayMs <= 0)
+        if (plan.held)
+            hold([this, plan, closeAfter] { start(plan, closeAfter); });
+        else if (plan.delayMs <= 0)
             start(plan, closeAfter);
         else
             QTimer::singleShot(plan.delayMs, this, [this, plan, closeAfter] {
@@ -83,6 +100,22 @@ void FakeCloudConnection::handleNext()
                 handleNext();
             });
     }
+}
+
+void FakeCloudConnection::hold(std::function<void()> resume)
+{
+    m_held = std::move(resume);
+    m_cloud->m_held.append(this);
+}
+
+bool FakeCloudConnection::release()
+{
+    const std::function<void()> resume = std::exchange(m_held, nullptr);
+    if (!resume || m_socket->state() != QAbstractSocket::ConnectedState)
+        return false;
+    resume();
+    handleNext();
+    return true;
 }
 
 void FakeCloudConnection::start(const FakeCloud::Plan &plan, bool closeAfter)

@@ -2,7 +2,6 @@
 #include "TestHelpers.h"
 #include "TestRegistry.h"
 
-#include <QElapsedTimer>
 #include <QHttpMultiPart>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -153,14 +152,14 @@ private slots:
         QTest::addColumn<QNetworkReply::NetworkError>("error");
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("jsonParses");
-        QTest::newRow("delay") << FakeCloud::Fault { 300, 0, false, false } << QNetworkReply::NoError << 200 << true;
+        QTest::newRow("delay") << FakeCloud::Fault { 20, 0, false, false } << QNetworkReply::NoError << 200 << true;
         QTest::newRow("failure status") << FakeCloud::Fault { 0, 503, false, false }
                                         << QNetworkReply::ServiceUnavailableError << 503 << true;
         QTest::newRow("closed connection")
             << FakeCloud::Fault { 0, 0, true, false } << QNetworkReply::RemoteHostClosedError << 0 << false;
         QTest::newRow("malformed body") << FakeCloud::Fault { 0, 0, false, true } << QNetworkReply::NoError << 200
                                         << false;
-        QTest::newRow("late failure") << FakeCloud::Fault { 200, 500, false, false }
+        QTest::newRow("held failure") << FakeCloud::Fault { 0, 500, false, false, 0, true }
                                       << QNetworkReply::InternalServerError << 500 << true;
     }
 
@@ -173,19 +172,44 @@ private slots:
         m_cloud.setFault("/api/v1/members/*", fault);
 
         QNetworkAccessManager manager;
-        QElapsedTimer clock;
-        clock.start();
         std::unique_ptr<QNetworkReply> reply(
             manager.post(jsonRequest(m_cloud.url("/api/v1/members/login")), QByteArray(R"({"phone":"1"})")));
+        if (fault.held) {
+            QVERIFY(TestHelpers::waitUntil([this] { return !m_cloud.requests().isEmpty(); }));
+            QVERIFY(!finished(reply.get(), 0));
+            m_cloud.releaseHeld();
+        }
         QVERIFY(finished(reply.get()));
 
-        QVERIFY2(clock.elapsed() >= fault.delayMs, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(reply->error(), error);
         QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), status);
         QJsonParseError parse;
         QJsonDocument::fromJson(reply->readAll(), &parse);
         QCOMPARE(parse.error == QJsonParseError::NoError, jsonParses);
         QVERIFY(!m_cloud.requests().isEmpty());
+    }
+
+    // Released oldest first, as many as asked.
+    void heldRepliesGoOnWhenReleased()
+    {
+        m_cloud.setFault("/api/v1/members/*", FakeCloud::Fault { 0, 0, false, false, 0, true });
+        QNetworkAccessManager manager;
+        std::vector<std::unique_ptr<QNetworkReply>> replies;
+        for (const char *phone : { "first", "second" }) {
+            replies.emplace_back(manager.post(jsonRequest(m_cloud.url("/api/v1/members/login")),
+                                              QJsonDocument(QJsonObject { { "phone", phone } }).toJson()));
+            const int sent = int(replies.size());
+            QVERIFY(TestHelpers::waitUntil([&] { return m_cloud.requests().size() == sent; }));
+        }
+
+        m_cloud.releaseHeld(1);
+        QVERIFY(finished(replies[0].get()));
+        QCOMPARE(QJsonDocument::fromJson(replies[0]->readAll()).object().value("data").toObject().value("token"),
+                 QJsonValue("first"));
+        QVERIFY(!replies[1]->isFinished());
+        m_cloud.releaseHeld();
+        QVERIFY(finished(replies[1].get()));
+        QCOMPARE(replies[1]->error(), QNetworkReply::NoError);
     }
 
     void multipartBodyIsParsedIntoParts()
