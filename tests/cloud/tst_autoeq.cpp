@@ -337,16 +337,22 @@ private slots:
     void onlyTheLatestRequestIsApplied()
     {
         FakeCloud::Fault slow;
-        slow.delayMs = 300;
+        slow.held = true;
         m_cloud.setFault(m_service->autoEqPath(), slow);
         m_service->setAutoEq(1, 2, QJsonArray { FakeCloudEqMatch::filter(QStringLiteral("PEAKING"), 500, 1, 1) });
         m_service->setAutoEq(1, 3, QJsonArray { FakeCloudEqMatch::filter(QStringLiteral("PEAKING"), 700, 1, 1) });
+        CloudTestSupport::LogCapture log;
         m_curves = { 1, 2, flatCurve() };
         m_pages->onAutoEqClicked();
-        // The first answer, held as long as the second, comes back first.
         QTRY_COMPARE(requests().size(), 1);
         m_curves = { 1, 3, flatCurve() };
         m_pages->onAutoEqClicked();
+        QTRY_COMPARE(requests().size(), 2);
+        // The first answer comes back first.
+        m_cloud.releaseHeld(1);
+        QTRY_VERIFY(log.holds(QStringLiteral("superseded")));
+        QCOMPARE(m_editor.applied, 0);
+        m_cloud.releaseHeld();
         QTRY_COMPARE(m_editor.freqs, QVector<double> { 700.0 });
         QCOMPARE(m_editor.applied, 1);
     }

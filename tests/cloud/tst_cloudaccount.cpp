@@ -323,7 +323,7 @@ private slots:
         for (int key = 0; key < 4; ++key)
             m_bars[key]->setItemText(m_bars[key]->itemCount() - 1, QStringLiteral("Ann"));
         m_cloud.clearRequests();
-        m_cloud.setFault(waitingPath, { 300, 0, false, false, 0 });
+        m_cloud.setFault(waitingPath, { 0, 0, false, false, 0, true });
         const QString prefix = waitingPath.endsWith('*') ? waitingPath.chopped(1) : waitingPath;
         const auto waiting = [&] {
             int count = 0;
@@ -346,6 +346,7 @@ private slots:
                 whileWaiting.stop();
                 update->click();
                 profile->findChild<QPushButton *>(QStringLiteral("btn_logout"))->click();
+                m_cloud.releaseHeld();
             });
             whileWaiting.start();
             update->click();

@@ -21,8 +21,10 @@
 #include "TestRegistry.h"
 
 #include <QFile>
+#include <QFutureWatcher>
 #include <QGridLayout>
 #include <QLabel>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -597,11 +599,11 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("cut");
         QTest::addColumn<bool>("close");
-        QTest::addColumn<int>("delayMs");
-        QTest::newRow("500") << 500 << false << false << 0;
-        QTest::newRow("cut body") << 0 << true << false << 0;
-        QTest::newRow("closed") << 0 << false << true << 0;
-        QTest::newRow("after the time-out") << 0 << false << false << 900;
+        QTest::addColumn<bool>("held");
+        QTest::newRow("500") << 500 << false << false << false;
+        QTest::newRow("cut body") << 0 << true << false << false;
+        QTest::newRow("closed") << 0 << false << true << false;
+        QTest::newRow("after the time-out") << 0 << false << false << true;
     }
 
     void failedOfficialRepliesChangeNothing()
@@ -609,7 +611,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(bool, cut);
         QFETCH(bool, close);
-        QFETCH(int, delayMs);
+        QFETCH(bool, held);
         addOfficial(10);
         OfficialEqList &list = m_pages->officialList();
         m_pages->libraryListView(0);
@@ -617,13 +619,13 @@ private slots:
         QVERIFY(TestHelpers::waitUntil([&] { return list.stack()->count() == 2; }));
         QWidget *shown = list.stack()->widget(0);
         const int itemsBefore = m_pages->items().value(0).size();
-        // The late replies come well after the time-out.
-        CloudTestSupport::TimeoutCap cap(delayMs ? 300 : 0);
+        // Held, the replies come only after the time-out; no other request is under way meanwhile.
+        CloudTestSupport::TimeoutCap cap(held ? 20 : 0);
         FakeCloud::Fault fault;
         fault.status = status;
         fault.malformedBody = cut;
         fault.closeConnection = close;
-        fault.delayMs = delayMs;
+        fault.held = held;
         m_cloud.setFault(QStringLiteral("/api/v1/eqManage/getHalvorisEqList"), fault);
         m_cloud.clearRequests();
         CloudTestSupport::LogCapture log;
@@ -677,15 +679,20 @@ private slots:
         QVERIFY(!receiver->error.isEmpty());
 
         // A receiver gone before the reply is not called.
-        FakeCloud::Fault slow;
-        slow.delayMs = 200;
-        m_cloud.setFault(QStringLiteral("/files/*"), slow);
+        FakeCloud::Fault held;
+        held.held = true;
+        m_cloud.setFault(QStringLiteral("/files/*"), held);
         loader.getImageAsync(GLOB_FileBaseUrl + QStringLiteral("img/2025-11-06/halvoris_icon.png"), ImageViewer::Circle,
                              10, receiver, "take");
         delete receiver;
         QVERIFY(TestHelpers::waitUntil(
             [&] { return m_cloud.requests(QStringLiteral("/files/img/2025-11-06/halvoris_icon.png")).size() == 2; }));
-        QTest::qWait(400);
+        m_cloud.releaseHeld();
+        // The reply is read and its picture decoded once the loader holds neither any more.
+        QVERIFY(TestHelpers::waitUntil([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return loader.findChildren<QNetworkReply *>().isEmpty() && loader.findChildren<QFutureWatcherBase *>().isEmpty();
+        }));
         QCOMPARE(calls, 3);
     }
 

@@ -266,11 +266,13 @@ private slots:
     {
         addMemberPresets(3);
         FakeCloud::Fault late;
-        late.delayMs = 300;
+        late.held = true;
         m_cloud.setFault(QStringLiteral("/api/v1/eqManage/searchEqList"), late);
         CloudTestSupport::LogCapture log;
         m_pages->onLibrarySearchTriggered(QStringLiteral("预设"));
         m_pages->onLibraryGroupPressed(1);
+        QVERIFY(TestHelpers::waitUntil([&] { return !requests("searchEqList").isEmpty(); }));
+        m_cloud.releaseHeld();
         QVERIFY(TestHelpers::waitUntil(
             [&] { return log.holds(QStringLiteral("search reply dropped: the library group changed")); }));
         QCOMPARE(m_sound.searchViewShown, 0);
@@ -297,9 +299,10 @@ private slots:
         QCOMPARE(m_shell->lastToast(), QStringLiteral("取消音效收藏成功"));
         QVERIFY(m_service->preset(id).likedBy.isEmpty());
 
-        CloudTestSupport::TimeoutCap cap(300);
+        // Held, the reply never comes; nothing else is asked meanwhile.
+        CloudTestSupport::TimeoutCap cap(20);
         FakeCloud::Fault late;
-        late.delayMs = 1000;
+        late.held = true;
         m_cloud.setFault(QStringLiteral("/api/v1/eqManage/setCntById"), late);
         m_pages->cardActions().onFavoriteToggleClicked(1, 0);
         QCOMPARE(m_shell->lastToast(), QStringLiteral("执行失败,error:JSON解析错误"));

@@ -474,11 +474,15 @@ private slots:
         DatabaseManager::instance()->insertOrUpdateFrequencyResponse(QStringLiteral("Cached"), { { 100, 3 } }, 5);
         const int slow = addCurve(QStringLiteral("Slow"), QStringLiteral("target"));
         FakeCloud::Fault fault;
-        fault.delayMs = 300;
+        fault.held = true;
         m_cloud.setFault(QStringLiteral("/files/curves/%1.txt").arg(slow), fault);
         CurvePickers &pickers = m_pages->curvePickers();
-        // A newer choice on the same side arrives while the download waits.
-        QTimer::singleShot(0, this, [&] { pickers.curveItemClicked(1, 0, 0, QStringLiteral("Cached"), rowData(5)); });
+        // A newer choice on the same side arrives while the download waits; then the download's answer comes.
+        QTimer::singleShot(0, this, [&] {
+            pickers.curveItemClicked(1, 0, 0, QStringLiteral("Cached"), rowData(5));
+            if (TestHelpers::waitUntil([&] { return fileRequests(slow) == 1; }))
+                m_cloud.releaseHeld();
+        });
         pickers.curveItemClicked(1, 0, 1, QStringLiteral("Slow"), rowData(slow, "Slow", fileUrl(slow)));
         QCOMPARE(m_effects->captions[1], QStringLiteral("Cached"));
         QCOMPARE(pointsText(m_effects->graphs[1]), QStringLiteral("100:3"));
@@ -640,7 +644,7 @@ private slots:
         const QString route = QStringLiteral("/api/v1/eqManage/getSupportDeviceListByDeviceName");
         logIn();
         FakeCloud::Fault slow;
-        slow.delayMs = 100;
+        slow.held = true;
         LogCatcher log;
         // The first answer arrives last and is ignored.
         m_cloud.setFault(route, slow);
@@ -648,6 +652,8 @@ private slots:
         QVERIFY(TestHelpers::waitUntil([&] { return m_cloud.requests(route).size() == 1; }));
         m_cloud.clearFaults();
         m_pages->requestSupportedEarList(QStringLiteral("KYRAL II"), 0x3302, QStringLiteral("Kyral II"));
+        QVERIFY(TestHelpers::waitUntil([&] { return !m_effects->earItems.isEmpty(); }));
+        m_cloud.releaseHeld();
         QVERIFY(TestHelpers::waitUntil([&] { return log.count("stale response ignored") == 1; }));
         QCOMPARE(m_effects->earItems, QStringList { QStringLiteral("LUNE") });
         QVERIFY(m_cloud.requests(route).first().header("Authorization").isEmpty());
@@ -655,6 +661,8 @@ private slots:
         m_cloud.setFault(route, slow);
         m_pages->requestSupportedEarList(QStringLiteral("TNML S"), 0x31B2, QStringLiteral("TNML S"));
         m_pages->requestSupportedEarList(QStringLiteral("Other"), 0x1234, QStringLiteral("Other"));
+        QVERIFY(TestHelpers::waitUntil([&] { return m_cloud.requests(route).size() == 3; }));
+        m_cloud.releaseHeld();
         QVERIFY(TestHelpers::waitUntil([&] { return log.count("stale response ignored") == 2; }));
         QCOMPARE(m_cloud.requests(route).size(), 3);
         QCOMPARE(m_effects->earItems, QStringList { QStringLiteral("LUNE") });

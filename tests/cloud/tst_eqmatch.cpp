@@ -408,10 +408,15 @@ private slots:
         m_match->setMatch(QStringLiteral("old"), QStringLiteral("forumEq"), presetRecord("1", "旧的"));
         m_match->setMatch(QStringLiteral("new"), QStringLiteral("myEq"), presetRecord("2", "新的"));
         FakeCloud::Fault slow;
-        slow.delayMs = 200;
+        slow.held = true;
         m_cloud.setFault(matchPath(), slow);
         int newer = -1;
         QTimer::singleShot(0, this, [&] {
+            // In the newer call's wait, once both requests have reached the cloud, both are answered.
+            QTimer::singleShot(0, this, [&] {
+                if (TestHelpers::waitUntil([&] { return m_cloud.requests(matchPath()).size() == 2; }))
+                    m_cloud.releaseHeld();
+            });
             newer = m_pages->queryEQDataAndMatchDisplay(QStringLiteral("B"), QString(), QStringLiteral("new"),
                                                         usbDevice(0x31B2, 0x0111));
         });

@@ -272,11 +272,14 @@ private slots:
         logIn();
         addLocalFavourites(3, m_myId);
         FakeCloud::Fault late;
-        late.delayMs = 300;
+        late.held = true;
         m_cloud.setFault(QStringLiteral("/api/v1/eqManage/getCollectEq"), late);
+        const int before = collectRequests().size();
         LogCapture log;
         m_pages->onLibraryGroupPressed(EqCardBuilder::Favorites);
         m_pages->onLibraryGroupPressed(EqCardBuilder::Official);
+        QVERIFY(TestHelpers::waitUntil([&] { return collectRequests().size() == before + 1; }));
+        m_cloud.releaseHeld();
         QVERIFY(TestHelpers::waitUntil([&] { return log.holds(QStringLiteral("favourites reply dropped")); }));
         QVERIFY(!m_sound.groupViews.contains(EqCardBuilder::Favorites));
         QCOMPARE(view().stack()->count(), 0);
@@ -284,9 +287,12 @@ private slots:
         // Of two clicks only the second one's reply builds the page.
         m_pages->onLibraryGroupPressed(EqCardBuilder::Favorites);
         m_pages->onLibraryGroupPressed(EqCardBuilder::Favorites);
-        QVERIFY(TestHelpers::waitUntil([&] { return m_sound.groupViews.size() == 1; }));
+        QVERIFY(TestHelpers::waitUntil([&] { return collectRequests().size() == before + 3; }));
+        m_cloud.releaseHeld(1);
         QVERIFY(TestHelpers::waitUntil([&] { return log.count(QStringLiteral("favourites reply dropped")) == 2; }));
-        QCOMPARE(m_sound.groupViews.size(), 1);
+        QVERIFY(m_sound.groupViews.isEmpty());
+        m_cloud.releaseHeld();
+        QVERIFY(TestHelpers::waitUntil([&] { return m_sound.groupViews.size() == 1; }));
     }
 
     void collectKeepsTheEditedEq_data()

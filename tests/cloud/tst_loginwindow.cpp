@@ -486,16 +486,16 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("cut");
         QTest::addColumn<bool>("close");
-        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<bool>("held");
         QTest::addColumn<QString>("toast");
         const QString member = QStringLiteral("获取用户信息失败, 错误信息 : JSON解析失败");
-        QTest::newRow("login 500") << "v1/members/login" << 500 << false << false << 0 << "";
-        QTest::newRow("login cut body") << "v1/members/login" << 0 << true << false << 0 << "";
-        QTest::newRow("login closed") << "v1/members/login" << 0 << false << true << 0 << "";
-        QTest::newRow("member 500") << "v1/members/info" << 500 << false << false << 0 << member;
-        QTest::newRow("member cut body") << "v1/members/info" << 0 << true << false << 0 << member;
-        QTest::newRow("member closed") << "v1/members/info" << 0 << false << true << 0 << member;
-        QTest::newRow("member past its time-out") << "v1/members/info" << 0 << false << false << 1500 << member;
+        QTest::newRow("login 500") << "v1/members/login" << 500 << false << false << false << "";
+        QTest::newRow("login cut body") << "v1/members/login" << 0 << true << false << false << "";
+        QTest::newRow("login closed") << "v1/members/login" << 0 << false << true << false << "";
+        QTest::newRow("member 500") << "v1/members/info" << 500 << false << false << false << member;
+        QTest::newRow("member cut body") << "v1/members/info" << 0 << true << false << false << member;
+        QTest::newRow("member closed") << "v1/members/info" << 0 << false << true << false << member;
+        QTest::newRow("member past its time-out") << "v1/members/info" << 0 << false << false << true << member;
     }
 
     void faultsLeaveNoLogin()
@@ -504,21 +504,23 @@ private slots:
         QFETCH(int, status);
         QFETCH(bool, cut);
         QFETCH(bool, close);
-        QFETCH(int, delayMs);
+        QFETCH(bool, held);
         QFETCH(QString, toast);
-        CloudTestSupport::TimeoutCap cap(delayMs ? 500 : 0);
         FakeCloud::Fault fault;
-        fault.delayMs = delayMs;
+        fault.held = held;
         fault.status = status;
         fault.malformedBody = cut;
         fault.closeConnection = close;
         m_cloud.setFault(QStringLiteral("/api/") + path, fault);
         fillLogin(kPhone, QStringLiteral("pw-1"));
         QSignalSpy success(m_window.get(), &RegisterAndLoginWindow::loginSuccess);
+        CloudTestSupport::LogCapture log;
         button("btn_rl_loginOregister")->click();
+        // The login request already waits its own time; the member request, held, meets the short one.
+        CloudTestSupport::TimeoutCap cap(held ? 20 : 0);
         if (toast.isEmpty()) {
-            QVERIFY(TestHelpers::waitUntil([&] { return !requests("v1/members/login").isEmpty(); }));
-            QTest::qWait(100); // let the failed reply arrive; it must show nothing
+            // The failed reply is handled, and shows nothing.
+            QVERIFY(TestHelpers::waitUntil([&] { return log.holds(QStringLiteral("请求失败")); }));
             QVERIFY(toastTexts().isEmpty());
         } else {
             QVERIFY(waitForToast(toast));
@@ -588,10 +590,11 @@ private slots:
         QString code = requestCode("btn_forget_dialog_get_code", kPhone);
         if (kind == 1)
             code = QStringLiteral("000000") == code ? QStringLiteral("111111") : QStringLiteral("000000");
-        CloudTestSupport::TimeoutCap cap(kind == 3 ? 500 : 0);
+        // Held, the reply never comes: only the reset request waits under the short time-out.
+        CloudTestSupport::TimeoutCap cap(kind == 3 ? 20 : 0);
         FakeCloud::Fault fault;
         fault.malformedBody = kind == 2;
-        fault.delayMs = kind == 3 ? 1500 : 0;
+        fault.held = kind == 3;
         m_cloud.setFault(QStringLiteral("/api/v1/members/forget"), fault);
         edit("forget_passwd_vcode_edit")->setText(code);
         edit("forget_passwd_pwd_edit")->setText(QStringLiteral("pw-new"));
