@@ -619,8 +619,8 @@ private slots:
         QVERIFY(TestHelpers::waitUntil([&] { return list.stack()->count() == 2; }));
         QWidget *shown = list.stack()->widget(0);
         const int itemsBefore = m_pages->items().value(0).size();
-        // Held, the replies come only after the time-out; no other request is under way meanwhile.
-        CloudTestSupport::TimeoutCap cap(held ? 20 : 0);
+        // Held, the replies come only after the time-out, which leaves the requests time to reach the cloud.
+        CloudTestSupport::TimeoutCap cap(held ? 300 : 0);
         FakeCloud::Fault fault;
         fault.status = status;
         fault.malformedBody = cut;

@@ -590,8 +590,8 @@ private slots:
         QString code = requestCode("btn_forget_dialog_get_code", kPhone);
         if (kind == 1)
             code = QStringLiteral("000000") == code ? QStringLiteral("111111") : QStringLiteral("000000");
-        // Held, the reply never comes: only the reset request waits under the short time-out.
-        CloudTestSupport::TimeoutCap cap(kind == 3 ? 20 : 0);
+        // Held, the reply never comes; the time-out leaves the request time to reach the cloud and change it.
+        CloudTestSupport::TimeoutCap cap(kind == 3 ? 300 : 0);
         FakeCloud::Fault fault;
         fault.malformedBody = kind == 2;
         fault.held = kind == 3;

@@ -198,7 +198,7 @@ private slots:
     void newDownloadReplacesRunningOne()
     {
         m_cloud.serveFile(QStringLiteral("/firmware/slow.bin"), payload(64 * 1024));
-        m_cloud.setFault(QStringLiteral("/firmware/slow.bin"), FakeCloud::Fault { 0, 0, false, false, 200 });
+        m_cloud.setFault(QStringLiteral("/firmware/slow.bin"), FakeCloud::Fault { 0, 0, false, false, 50 });
         m_cloud.serveFile(QStringLiteral("/firmware/fast.bin"), "fast");
         QTemporaryDir dir;
         HttpDownloader downloader;

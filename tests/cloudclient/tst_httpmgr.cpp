@@ -254,23 +254,23 @@ private slots:
     void syncOutcome_data()
     {
         QTest::addColumn<int>("status");
-        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<bool>("held");
         QTest::addColumn<int>("timeoutMs");
         QTest::addColumn<bool>("ok");
-        QTest::newRow("reply") << 0 << 0 << 5000 << true;
-        QTest::newRow("HTTP 401 with a JSON body") << 401 << 0 << 5000 << false;
-        QTest::newRow("time-out") << 0 << 2000 << 30 << false;
+        QTest::newRow("reply") << 0 << false << 5000 << true;
+        QTest::newRow("HTTP 401 with a JSON body") << 401 << false << 5000 << false;
+        QTest::newRow("time-out") << 0 << true << 30 << false;
     }
 
     void syncOutcome()
     {
         QFETCH(int, status);
-        QFETCH(int, delayMs);
+        QFETCH(bool, held);
         QFETCH(int, timeoutMs);
         QFETCH(bool, ok);
         FakeCloud::Fault fault;
         fault.status = status;
-        fault.delayMs = delayMs;
+        fault.held = held;
         m_cloud.setFault(QStringLiteral("/api/v1/probe"), fault);
 
         auto http = client();
