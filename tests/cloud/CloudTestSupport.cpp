@@ -1,6 +1,7 @@
 #include "CloudTestSupport.h"
 
 #include "CloudListContext.h"
+#include "DatabaseManager.h"
 #include "FakeCloud.h"
 #include "Globals.h"
 #include "HttpMgr.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QTest>
 #include <QLabel>
+#include <QSqlQuery>
 #include <QWidget>
 
 namespace CloudTestSupport {
@@ -39,6 +41,11 @@ bool useSheet(const QString &sheet)
         return false;
     qApp->setStyleSheet(QString::fromUtf8(file.readAll()));
     return true;
+}
+
+bool openScratchStore()
+{
+    return DatabaseManager::instance()->initDatabase() && QSqlQuery().exec(QStringLiteral("PRAGMA synchronous = OFF"));
 }
 
 bool startListCloud(FakeCloud &cloud)

@@ -16,6 +16,10 @@ void addThemeRows();
 // Puts a built-in sheet ("normal-white", "normal-black") on the application.
 bool useSheet(const QString &sheet);
 
+// Opens the store in the working folder as a scratch one: its writes skip the flushes to disk that keep
+// a real store safe, which would make the cases wait on the disk.
+bool openScratchStore();
+
 // Starts the cloud and points the API, the file base and the cards' storage base at it.
 bool startListCloud(FakeCloud &cloud);
 

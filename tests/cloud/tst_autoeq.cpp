@@ -215,7 +215,7 @@ private slots:
     void init()
     {
         m_dir = std::make_unique<TestHelpers::ScopedWorkDir>();
-        QVERIFY(DatabaseManager::instance()->initDatabase());
+        QVERIFY(CloudTestSupport::openScratchStore());
         m_service = std::make_unique<FakeCloudEqMatch>(m_cloud, QStringLiteral("/api/"));
         m_cloud.clearFaults();
         m_cloud.clearRequests();
@@ -278,7 +278,7 @@ private slots:
                                           FakeCloudEqMatch::filter(QStringLiteral("LOW_SHELF"), 100, -2.0, 0.7) });
         m_pages->onAutoEqClicked();
         QCOMPARE(m_shell->lastToast(), QStringLiteral("数据处理中"));
-        QTRY_COMPARE(m_editor.applied, 1);
+        QVERIFY(TestHelpers::waitUntil([&] { return m_editor.applied == 1; }));
 
         const FakeCloudRequest request = requests().value(0);
         QCOMPARE(request.header("Authorization"), QByteArray("tok"));
@@ -315,7 +315,7 @@ private slots:
         m_curves = { 3, 9, flatCurve() };
         m_service->setAutoEq(3, 9, QJsonArray { FakeCloudEqMatch::filter(QStringLiteral("PEAKING"), 1000, 1, 1) }, 10);
         m_pages->onAutoEqClicked();
-        QTRY_COMPARE(m_shell->lastToast(), QStringLiteral("计算失败"));
+        QVERIFY(TestHelpers::waitUntil([&] { return m_shell->lastToast() == QStringLiteral("计算失败"); }));
         QCOMPARE(m_editor.applied, 0);
         QVERIFY(m_shell->effectDisplays.isEmpty());
     }
@@ -326,7 +326,7 @@ private slots:
         m_service->setRangesOmitted(true);
         m_service->setAutoEq(3, 9, QJsonArray { FakeCloudEqMatch::filter(QStringLiteral("PEAKING"), 1000, 30, 0) });
         m_pages->onAutoEqClicked();
-        QTRY_COMPARE(m_editor.applied, 1);
+        QVERIFY(TestHelpers::waitUntil([&] { return m_editor.applied == 1; }));
         QCOMPARE(m_editor.gains, QVector<double> { 12.0 });
         QCOMPARE(m_editor.freqs, QVector<double> { 1000.0 });
         QCOMPARE(m_editor.qs, QVector<double> { 0.2 });
@@ -344,16 +344,17 @@ private slots:
         CloudTestSupport::LogCapture log;
         m_curves = { 1, 2, flatCurve() };
         m_pages->onAutoEqClicked();
-        QTRY_COMPARE(requests().size(), 1);
+        QVERIFY(TestHelpers::waitUntil([&] { return requests().size() == 1; }));
         m_curves = { 1, 3, flatCurve() };
         m_pages->onAutoEqClicked();
-        QTRY_COMPARE(requests().size(), 2);
+        QVERIFY(TestHelpers::waitUntil([&] { return requests().size() == 2; }));
         // The first answer comes back first.
         m_cloud.releaseHeld(1);
-        QTRY_VERIFY(log.holds(QStringLiteral("superseded")));
+        QVERIFY(TestHelpers::waitUntil([&] { return log.holds(QStringLiteral("superseded")); }));
         QCOMPARE(m_editor.applied, 0);
         m_cloud.releaseHeld();
-        QTRY_COMPARE(m_editor.freqs, QVector<double> { 700.0 });
+        QVERIFY(TestHelpers::waitUntil([&] { return m_editor.applied > 0; }));
+        QCOMPARE(m_editor.freqs, QVector<double> { 700.0 });
         QCOMPARE(m_editor.applied, 1);
     }
 };

@@ -142,7 +142,7 @@ private slots:
     void init()
     {
         m_dir = std::make_unique<TestHelpers::ScopedWorkDir>();
-        QVERIFY(DatabaseManager::instance()->initDatabase());
+        QVERIFY(CloudTestSupport::openScratchStore());
         m_service = std::make_unique<FakeCloudService>(m_cloud);
         m_cloud.clearFaults();
         m_cloud.clearRequests();

@@ -96,7 +96,7 @@ private slots:
     void init()
     {
         m_dir = std::make_unique<TestHelpers::ScopedWorkDir>();
-        QVERIFY(DatabaseManager::instance()->initDatabase());
+        QVERIFY(CloudTestSupport::openScratchStore());
         m_service = std::make_unique<FakeCloudService>(m_cloud);
         m_service->addMember(QStringLiteral("13900000000"), QStringLiteral("pw"), QStringLiteral("Bea"));
         m_cloud.clearFaults();

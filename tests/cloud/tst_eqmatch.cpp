@@ -241,7 +241,7 @@ private slots:
     void init()
     {
         m_dir = std::make_unique<TestHelpers::ScopedWorkDir>();
-        QVERIFY(DatabaseManager::instance()->initDatabase());
+        QVERIFY(CloudTestSupport::openScratchStore());
         m_match = std::make_unique<FakeCloudEqMatch>(m_cloud, QStringLiteral("/api/"));
         m_cloud.clearFaults();
         m_cloud.clearRequests();

@@ -91,7 +91,7 @@ private slots:
     void init()
     {
         m_dir = std::make_unique<TestHelpers::ScopedWorkDir>();
-        QVERIFY(DatabaseManager::instance()->initDatabase());
+        QVERIFY(CloudTestSupport::openScratchStore());
         m_service = std::make_unique<FakeCloudService>(m_cloud);
         m_service->addMember(kPhone, QStringLiteral("pw-1"), QStringLiteral("Ann"), QByteArray("avatar-of-ann"));
         m_cloud.clearFaults();

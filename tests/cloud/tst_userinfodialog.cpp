@@ -87,7 +87,7 @@ private slots:
     void init()
     {
         m_dir = std::make_unique<TestHelpers::ScopedWorkDir>();
-        QVERIFY(DatabaseManager::instance()->initDatabase());
+        QVERIFY(CloudTestSupport::openScratchStore());
         GLOB_LoginAuthorization = QStringLiteral("tok-1");
         GLOB_CurrUserInfo = UserInfo();
         GLOB_CurrUserInfo.phoneNumber = QStringLiteral("13800000000");
