@@ -8,9 +8,9 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QTest>
 #include <QLabel>
 #include <QSqlQuery>
+#include <QTest>
 #include <QWidget>
 
 namespace CloudTestSupport {

@@ -691,7 +691,8 @@ private slots:
         // The reply is read and its picture decoded once the loader holds neither any more.
         QVERIFY(TestHelpers::waitUntil([&] {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            return loader.findChildren<QNetworkReply *>().isEmpty() && loader.findChildren<QFutureWatcherBase *>().isEmpty();
+            return loader.findChildren<QNetworkReply *>().isEmpty()
+                && loader.findChildren<QFutureWatcherBase *>().isEmpty();
         }));
         QCOMPARE(calls, 3);
     }

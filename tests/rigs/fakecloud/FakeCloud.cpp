@@ -121,7 +121,8 @@ void FakeCloud::releaseHeld(int count)
         [this, count] {
             for (int released = 0; released < count && !m_held.isEmpty();) {
                 // A connection the client has closed meanwhile is gone and counts for nothing.
-                if (const QPointer<FakeCloudConnection> connection = m_held.takeFirst(); connection && connection->release())
+                const QPointer<FakeCloudConnection> connection = m_held.takeFirst();
+                if (connection && connection->release())
                     ++released;
             }
         },

@@ -19,7 +19,7 @@ class FakeCloudConnection : public QObject
 public:
     FakeCloudConnection(QTcpSocket *socket, FakeCloud *cloud, QObject *parent);
 
-    // Goes on with the held reply; false when the client has gone.
+    // Goes on with the held reply; false when none is held or the client has gone.
     bool release();
 
 private:
