@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -19,6 +20,10 @@ class QWidget;
 // show, something inside it shows, it becomes the stack's current page, or a dialog of its widgets gets its
 // window: then its widgets, menus and dialogs are polished, parent first, under the sheets in force, and a
 // style change it missed is delivered again.
+//
+// A detached part (a plain widget without parent, hidden, with its children and their menus) is polished when it
+// joins a window outside the unseen pages or shows on its own, not when it is built: parts kept aside for other
+// products may never show.
 class LazyPolish : public QObject
 {
     Q_OBJECT
@@ -37,10 +42,20 @@ protected:
 private:
     bool isPagesWindow(const QObject *object) const;
     QWidget *unseenPageOf(QWidget *widget) const;
+    // The widget's detached part, or null: its topmost ancestor when that is a hidden, never shown plain widget.
+    QWidget *detachedRootOf(QWidget *widget) const;
+    // Holds the polish of a widget of a detached part; false when the widget is in none.
+    bool holdDetached(QWidget *widget);
+    void watchDetached(QWidget *root);
+    // A widget of a detached part (the part itself too) moved from oldRoot: it is polished now when its new place
+    // is seen, else with that place.
+    void joined(QWidget *widget, QWidget *oldRoot);
+    void polishTree(QWidget *top, bool missedStyleChange);
     // The widget and its descendants, parents first, with their menus and dialogs, leaving out unseen pages.
     QVector<QWidget *> seenTreeOf(QWidget *root) const;
     void polishWindowAndHeld(QWidget *window);
-    void release(QWidget *page);
+    // Polishes an unseen page or a detached part, parents first, and delivers the style change it missed.
+    void release(QWidget *root);
     void stopWatchingWhenAllSeen();
 
     QStackedWidget *m_pages;
@@ -48,5 +63,8 @@ private:
     bool m_holding = true;
     QVector<QPointer<QWidget>> m_held;
     QSet<QWidget *> m_unseen;
+    QSet<QWidget *> m_detached;
+    // Widgets of detached parts being moved to another parent -> the part they leave.
+    QHash<QWidget *, QWidget *> m_leaving;
     QSet<QWidget *> m_missedStyleChange;
 };
