@@ -93,19 +93,9 @@ bool LazyPolish::eventFilter(QObject *watched, QEvent *event)
             }
         }
         return false;
-    case QEvent::ParentAboutToChange:
-        if (!m_detached.isEmpty() && watched->isWidgetType()) {
-            auto *widget = static_cast<QWidget *>(watched);
-            if (QWidget *root = detachedRootOf(widget); root && m_detached.contains(root))
-                m_leaving.insert(widget, root);
-        }
-        return false;
     case QEvent::ParentChange:
-        if (!m_leaving.isEmpty() && watched->isWidgetType()) {
-            auto *widget = static_cast<QWidget *>(watched);
-            if (QWidget *oldRoot = m_leaving.take(widget))
-                joined(widget, oldRoot);
-        }
+        if (watched->isWidgetType() && m_detached.contains(static_cast<QWidget *>(watched)))
+            joined(static_cast<QWidget *>(watched));
         return false;
     case QEvent::ZOrderChange:
         // The stack raises a page just before it shows it, and shows it only after it is laid out.
@@ -181,28 +171,26 @@ void LazyPolish::watchDetached(QWidget *root)
     });
 }
 
-void LazyPolish::joined(QWidget *widget, QWidget *oldRoot)
+void LazyPolish::joined(QWidget *part)
 {
-    const bool missedStyleChange = m_missedStyleChange.contains(oldRoot);
-    if (widget == oldRoot) {
-        if (!widget->parentWidget())
-            return;
-        m_detached.remove(widget);
-        m_missedStyleChange.remove(widget);
-    }
-    if (QWidget *page = unseenPageOf(widget)) {
+    if (!part->parentWidget())
+        return;
+    m_detached.remove(part);
+    const bool missedStyleChange = m_missedStyleChange.remove(part);
+    if (QWidget *page = unseenPageOf(part)) {
         if (missedStyleChange)
             m_missedStyleChange.insert(page);
         return;
     }
-    if (QWidget *root = detachedRootOf(widget)) {
+    if (QWidget *root = detachedRootOf(part)) {
         watchDetached(root);
         if (missedStyleChange)
             m_missedStyleChange.insert(root);
         return;
     }
+    // While the window waits for its own polish, the part is polished with it.
     if (!m_holding)
-        polishTree(widget, missedStyleChange);
+        polishTree(part, missedStyleChange);
     stopWatchingWhenAllSeen();
 }
 

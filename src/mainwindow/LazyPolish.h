@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -22,8 +21,9 @@ class QWidget;
 // style change it missed is delivered again.
 //
 // A detached part (a plain widget without parent, hidden, with its children and their menus) is polished when it
-// joins a window outside the unseen pages or shows on its own, not when it is built: parts kept aside for other
-// products may never show.
+// is put into a window outside the unseen pages or shows on its own, not when it is built: parts kept aside, such
+// as the faces of a strip not shown, may never show. A part goes in whole; a widget taken out of a part is not
+// looked after.
 class LazyPolish : public QObject
 {
     Q_OBJECT
@@ -47,9 +47,8 @@ private:
     // Holds the polish of a widget of a detached part; false when the widget is in none.
     bool holdDetached(QWidget *widget);
     void watchDetached(QWidget *root);
-    // A widget of a detached part (the part itself too) moved from oldRoot: it is polished now when its new place
-    // is seen, else with that place.
-    void joined(QWidget *widget, QWidget *oldRoot);
+    // A detached part got a parent: it is polished now when its new place is seen, else with that place.
+    void joined(QWidget *part);
     void polishTree(QWidget *top, bool missedStyleChange);
     // The widget and its descendants, parents first, with their menus and dialogs, leaving out unseen pages.
     QVector<QWidget *> seenTreeOf(QWidget *root) const;
@@ -64,7 +63,5 @@ private:
     QVector<QPointer<QWidget>> m_held;
     QSet<QWidget *> m_unseen;
     QSet<QWidget *> m_detached;
-    // Widgets of detached parts being moved to another parent -> the part they leave.
-    QHash<QWidget *, QWidget *> m_leaving;
     QSet<QWidget *> m_missedStyleChange;
 };
