@@ -1,6 +1,5 @@
 #include "HttpMgr.h"
 
-
 #include <QDebug>
 #include <QEventLoop>
 #include <QFile>
