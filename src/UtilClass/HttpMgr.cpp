@@ -1,12 +1,9 @@
 #include "HttpMgr.h"
 
-#include "Globals.h"
-
 #include <QDebug>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QHostInfo>
 #include <QHttpMultiPart>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -78,16 +75,6 @@ HttpMgr::HttpMgr()
     qRegisterMetaType<ECode>("ECode");
     qRegisterMetaType<Modules>("Modules");
     connect(this, &HttpMgr::sig_http_finish, this, &HttpMgr::slot_http_finish);
-
-    // Opens the way to the API host early: the first request then finds the connection set up
-    // and the host name resolved. Neither result is used.
-    const QUrl apiBase(GLOB_ApiBaseUrl, QUrl::TolerantMode);
-    if (apiBase.isValid() && !apiBase.host().isEmpty()) {
-        QNetworkReply *warmUp = m_manager->get(QNetworkRequest(apiBase));
-        warmUp->abort();
-        warmUp->deleteLater();
-        QHostInfo::lookupHost(apiBase.host(), this, [](const QHostInfo &) {});
-    }
 }
 
 HttpMgr::~HttpMgr() = default;

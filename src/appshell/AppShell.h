@@ -6,12 +6,15 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 class AlertboxProgressDialog;
 class CloudPort;
 class DeviceMonitorThread;
 class DevicePagesPort;
 class FirmwarePort;
 class ProcessWorker;
+class QObject;
 class SideBar;
 class SoundCardPort;
 class SoundEffectPort;
@@ -74,6 +77,9 @@ public:
     virtual QWidget *dialogParent() const = 0;
     // Milliseconds on the construction clock.
     virtual qint64 elapsedMs() const = 0;
+    // Runs work once the window's first frame is out, at once after that; dropped when context is gone first.
+    // For start-up work nothing on that frame needs, such as the first cloud requests and their TLS set-up.
+    virtual void afterFirstPaint(QObject *context, std::function<void()> work) = 0;
 
     // Selects an item of a family side bar (key 0..3) as a click would, with the same refusals.
     virtual void selectSideBarItem(int key, int index) = 0;

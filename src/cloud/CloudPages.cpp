@@ -273,7 +273,8 @@ void CloudPages::onASyncImageLoaded(const QPixmap &pixmap, const QString &error)
 
 void CloudPages::start()
 {
-    m_curves->queryHalvorisAllEQFileCurve();
+    // The first request sets up TLS, which the first frame does not need.
+    m_shell.afterFirstPaint(m_curves, [this] { m_curves->queryHalvorisAllEQFileCurve(); });
 }
 
 void CloudPages::queryEarCurves()

@@ -134,6 +134,8 @@ AppStartup::FontSizes AppStartup::fontSizes(int metricsHeight)
 
 int AppStartup::loadFonts(const QString &fontDir)
 {
+    // The system's fonts are read first: a font added before that is read again, and parsed again, with them.
+    const QFontDatabase systemFonts;
     // Medium and bold texts draw with these two, not with the installed collections of the same family.
     for (const char *weight : { "NotoSansSC-Medium.ttf", "NotoSansSC-Bold.ttf" }) {
         if (registerFont(fontDir, QLatin1String(weight)).isEmpty())

@@ -74,9 +74,9 @@ bool LazyPolish::eventFilter(QObject *watched, QEvent *event)
                 m_held.append(widget);
                 return true;
             }
-            return false;
+            return holdDetached(widget);
         }
-        return unseenPageOf(static_cast<QWidget *>(watched)) != nullptr;
+        return unseenPageOf(static_cast<QWidget *>(watched)) != nullptr || holdDetached(static_cast<QWidget *>(watched));
     case QEvent::StyleChange:
         if (!watched->isWidgetType())
             return false;
@@ -84,6 +84,18 @@ bool LazyPolish::eventFilter(QObject *watched, QEvent *event)
             m_missedStyleChange.insert(page);
             return true;
         }
+        // A widget of a detached part that was never polished takes the sheets in force with its polish.
+        if (auto *widget = static_cast<QWidget *>(watched); !widget->testAttribute(Qt::WA_WState_Polished)) {
+            if (QWidget *root = detachedRootOf(widget)) {
+                watchDetached(root);
+                m_missedStyleChange.insert(root);
+                return true;
+            }
+        }
+        return false;
+    case QEvent::ParentChange:
+        if (watched->isWidgetType() && m_detached.contains(static_cast<QWidget *>(watched)))
+            joined(static_cast<QWidget *>(watched));
         return false;
     case QEvent::ZOrderChange:
         // The stack raises a page just before it shows it, and shows it only after it is laid out.
@@ -97,10 +109,13 @@ bool LazyPolish::eventFilter(QObject *watched, QEvent *event)
             polishWindowAndHeld(m_pages->window());
             return false;
         }
-        // A dialog of an unseen page gets its window before it is polished and sized for its first show.
+        // A dialog of an unseen page gets its window before it is polished and sized for its first show, and so
+        // does a detached part that shows on its own.
         if (!m_holding && watched->isWidgetType()) {
             if (QWidget *page = unseenPageOf(static_cast<QWidget *>(watched)))
                 release(page);
+            else if (m_detached.contains(static_cast<QWidget *>(watched)))
+                release(static_cast<QWidget *>(watched));
         }
         return false;
     default:
@@ -126,6 +141,59 @@ QWidget *LazyPolish::unseenPageOf(QWidget *widget) const
     return nullptr;
 }
 
+QWidget *LazyPolish::detachedRootOf(QWidget *widget) const
+{
+    QWidget *root = widget;
+    while (QWidget *parent = root->parentWidget())
+        root = parent;
+    const bool detached = root->windowType() == Qt::Window && root != m_pages->window() && !root->isVisible()
+        && !root->testAttribute(Qt::WA_WState_Created);
+    return detached ? root : nullptr;
+}
+
+bool LazyPolish::holdDetached(QWidget *widget)
+{
+    QWidget *root = detachedRootOf(widget);
+    if (root)
+        watchDetached(root);
+    return root != nullptr;
+}
+
+void LazyPolish::watchDetached(QWidget *root)
+{
+    if (m_detached.contains(root))
+        return;
+    m_detached.insert(root);
+    connect(root, &QObject::destroyed, this, [this, root] {
+        m_detached.remove(root);
+        m_missedStyleChange.remove(root);
+        stopWatchingWhenAllSeen();
+    });
+}
+
+void LazyPolish::joined(QWidget *part)
+{
+    if (!part->parentWidget())
+        return;
+    m_detached.remove(part);
+    const bool missedStyleChange = m_missedStyleChange.remove(part);
+    if (QWidget *page = unseenPageOf(part)) {
+        if (missedStyleChange)
+            m_missedStyleChange.insert(page);
+        return;
+    }
+    if (QWidget *root = detachedRootOf(part)) {
+        watchDetached(root);
+        if (missedStyleChange)
+            m_missedStyleChange.insert(root);
+        return;
+    }
+    // While the window waits for its own polish, the part is polished with it.
+    if (!m_holding)
+        polishTree(part, missedStyleChange);
+    stopWatchingWhenAllSeen();
+}
+
 QVector<QWidget *> LazyPolish::seenTreeOf(QWidget *root) const
 {
     QVector<QWidget *> widgets { root };
@@ -147,17 +215,23 @@ void LazyPolish::polishWindowAndHeld(QWidget *window)
     // Held widgets outside the window's tree: its dialogs and menus, other windows built meanwhile.
     const QVector<QPointer<QWidget>> held = std::exchange(m_held, {});
     for (const QPointer<QWidget> &widget : held) {
-        if (widget && !unseenPageOf(widget))
+        if (widget && !unseenPageOf(widget) && !holdDetached(widget))
             deliverPolish(widget);
     }
     stopWatchingWhenAllSeen();
 }
 
-void LazyPolish::release(QWidget *page)
+void LazyPolish::release(QWidget *root)
 {
-    m_unseen.remove(page);
-    const bool missedStyleChange = m_missedStyleChange.remove(page);
-    const QVector<QWidget *> widgets = seenTreeOf(page);
+    m_unseen.remove(root);
+    m_detached.remove(root);
+    polishTree(root, m_missedStyleChange.remove(root));
+    stopWatchingWhenAllSeen();
+}
+
+void LazyPolish::polishTree(QWidget *top, bool missedStyleChange)
+{
+    const QVector<QWidget *> widgets = seenTreeOf(top);
     for (QWidget *widget : widgets)
         deliverPolish(widget);
     if (missedStyleChange) {
@@ -168,11 +242,10 @@ void LazyPolish::release(QWidget *page)
             }
         }
     }
-    stopWatchingWhenAllSeen();
 }
 
 void LazyPolish::stopWatchingWhenAllSeen()
 {
-    if (!m_holding && m_unseen.isEmpty())
+    if (!m_holding && m_unseen.isEmpty() && m_detached.isEmpty())
         qApp->removeEventFilter(this);
 }

@@ -19,6 +19,11 @@ class QWidget;
 // show, something inside it shows, it becomes the stack's current page, or a dialog of its widgets gets its
 // window: then its widgets, menus and dialogs are polished, parent first, under the sheets in force, and a
 // style change it missed is delivered again.
+//
+// A detached part (a plain widget without parent, hidden, with its children and their menus) is polished when it
+// is put into a window outside the unseen pages or shows on its own, not when it is built: parts kept aside, such
+// as the faces of a strip not shown, may never show. A part goes in whole; a widget taken out of a part is not
+// looked after.
 class LazyPolish : public QObject
 {
     Q_OBJECT
@@ -37,10 +42,19 @@ protected:
 private:
     bool isPagesWindow(const QObject *object) const;
     QWidget *unseenPageOf(QWidget *widget) const;
+    // The widget's detached part, or null: its topmost ancestor when that is a hidden, never shown plain widget.
+    QWidget *detachedRootOf(QWidget *widget) const;
+    // Holds the polish of a widget of a detached part; false when the widget is in none.
+    bool holdDetached(QWidget *widget);
+    void watchDetached(QWidget *root);
+    // A detached part got a parent: it is polished now when its new place is seen, else with that place.
+    void joined(QWidget *part);
+    void polishTree(QWidget *top, bool missedStyleChange);
     // The widget and its descendants, parents first, with their menus and dialogs, leaving out unseen pages.
     QVector<QWidget *> seenTreeOf(QWidget *root) const;
     void polishWindowAndHeld(QWidget *window);
-    void release(QWidget *page);
+    // Polishes an unseen page or a detached part, parents first, and delivers the style change it missed.
+    void release(QWidget *root);
     void stopWatchingWhenAllSeen();
 
     QStackedWidget *m_pages;
@@ -48,5 +62,6 @@ private:
     bool m_holding = true;
     QVector<QPointer<QWidget>> m_held;
     QSet<QWidget *> m_unseen;
+    QSet<QWidget *> m_detached;
     QSet<QWidget *> m_missedStyleChange;
 };

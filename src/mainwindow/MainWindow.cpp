@@ -6,6 +6,7 @@
 #include "DatabaseManager.h"
 #include "EqCurveUtils.h"
 #include "FeatureAreas.h"
+#include "FirstPaintQueue.h"
 #include "Globals.h"
 #include "HomePage.h"
 #include "LayoutUtils.h"
@@ -83,6 +84,7 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     , m_notices(options.notices ? options.notices : std::make_shared<ShellNotices>())
     , m_trayAvailable(options.trayAvailable < 0 ? QSystemTrayIcon::isSystemTrayAvailable() : options.trayAvailable != 0)
     , m_applicationDir(options.applicationDir)
+    , m_firstPaint(new FirstPaintQueue(this))
 {
     // The home page is the shell's own; it comes first, as its page and menus do.
     m_home = m_areas.add(std::make_unique<HomePage>(*this));
@@ -152,8 +154,12 @@ MainWindow::MainWindow(Options options, QWidget *parent)
         area->start();
     m_device_monitor->startMonitoring();
     qDebug() << "connect signals use time elapsed (ms):" << m_elapsed_timer.elapsed();
-    if (options.updateCheckDelayMs >= 0)
-        QTimer::singleShot(options.updateCheckDelayMs, this, [this] { m_update->checkUpdateSoftVersion(m_progress_dialog); });
+    // Counted from the first frame: the check's request sets up TLS, which that frame does not need.
+    if (const int delayMs = options.updateCheckDelayMs; delayMs >= 0) {
+        afterFirstPaint(this, [this, delayMs] {
+            QTimer::singleShot(delayMs, this, [this] { m_update->checkUpdateSoftVersion(m_progress_dialog); });
+        });
+    }
     logSeparator();
     // A stored login whose token has not expired resumes without asking the cloud.
     cloud().queryCurrUserLogin();
@@ -433,6 +439,11 @@ void MainWindow::alert(const QString &title, const QString &text)
 void MainWindow::applyStyleSheetDeferred(const QString &sheet)
 {
     m_themes->applyStyleSheetDeferred(sheet);
+}
+
+void MainWindow::afterFirstPaint(QObject *context, std::function<void()> work)
+{
+    m_firstPaint->add(context, std::move(work));
 }
 
 int MainWindow::effectiveTheme() const

@@ -17,6 +17,7 @@
 
 class ApplicationTitleBar;
 class AppUpdate;
+class FirstPaintQueue;
 class HomePage;
 class SettingsPage;
 class QHBoxLayout;
@@ -56,7 +57,7 @@ public:
         int restartPauseMs = 350;
         // Ends the event loop; QCoreApplication::quit by default.
         std::function<void()> quit;
-        // The automatic update check after construction; negative: none.
+        // The automatic update check, this long after the first frame; negative: none.
         int updateCheckDelayMs = 4000;
         // The program's folder (schemes live below it); the executable's by default.
         QString applicationDir;
@@ -93,6 +94,7 @@ public:
     void switchStylesheet(const QString &currDeviceName, int deviceState) override;
     int languageIndex() const override;
     qint64 elapsedMs() const override { return m_elapsed_timer.elapsed(); }
+    void afterFirstPaint(QObject *context, std::function<void()> work) override;
     QString applicationDir() const override
     {
         return m_applicationDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_applicationDir;
@@ -207,6 +209,7 @@ private:
     QSystemTrayIcon *m_system_tray_icon = nullptr;
     bool m_trayAvailable = false;
     QString m_applicationDir;
+    FirstPaintQueue *m_firstPaint = nullptr;
     bool m_is_first_show = true;
     bool m_is_quit_requested = false;
     bool m_areasShutDown = false;

@@ -82,9 +82,12 @@ void LibraryColumn::build(RoundedWidget *panel)
     layout->addWidget(buildHeader());
     layout->addWidget(buildGroupPanel());
 
-    const int types[] = { GameEqListRequests::Phone, GameEqListRequests::PC, GameEqListRequests::Switch };
-    for (int i = 0; i < 3; ++i)
-        m_games.requests().requestGamePageCount(types[i], 9, m_game_pagers.at(i));
+    // The page counts come from the cloud, whose first request sets up TLS: not before the first frame.
+    m_shell.afterFirstPaint(this, [this] {
+        const int types[] = { GameEqListRequests::Phone, GameEqListRequests::PC, GameEqListRequests::Switch };
+        for (int i = 0; i < 3; ++i)
+            m_games.requests().requestGamePageCount(types[i], 9, m_game_pagers.at(i));
+    });
 }
 
 QWidget *LibraryColumn::buildHeader()

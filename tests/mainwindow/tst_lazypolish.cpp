@@ -173,6 +173,45 @@ private slots:
         QCOMPARE(inLateDialog->polishes, 1);
     }
 
+    // A part built aside (a plain widget without parent) waits until it is put into a seen place or shows on its own; a
+    // sheet applied meanwhile reaches it with that polish.
+    void detachedPartsArePolishedWhenTheyJoinOrShow()
+    {
+        Window window(2);
+        window.top.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window.top));
+        const auto detached = [](const char *name) {
+            auto *part = new QWidget;
+            auto *probe = new Probe(QLatin1String(name), part);
+            probe->ensurePolished();
+            return probe;
+        };
+        Probe *toWindow = detached("to window");
+        Probe *toPage = detached("to unseen page");
+        Probe *shownAlone = detached("shown alone");
+        (new QVBoxLayout(shownAlone->parentWidget()))->addWidget(shownAlone);
+        qApp->setStyleSheet(sheetWithColour("rgb(9, 8, 7)"));
+        for (const Probe *probe : { toWindow, toPage, shownAlone })
+            QCOMPARE(probe->polishes + probe->styleChanges, 0);
+
+        window.top.layout()->addWidget(toWindow->parentWidget());
+        QCOMPARE(toWindow->polishes, 1);
+        QCOMPARE(textColour(toWindow), QColor(9, 8, 7));
+
+        window.stack->widget(1)->layout()->addWidget(toPage->parentWidget());
+        QCOMPARE(toPage->polishes, 0);
+        window.stack->setCurrentIndex(1);
+        QCOMPARE(toPage->polishes, 1);
+        QCOMPARE(textColour(toPage), QColor(9, 8, 7));
+
+        QWidget *alone = shownAlone->parentWidget();
+        alone->show();
+        QCOMPARE(shownAlone->polishes, 1);
+        QCOMPARE(shownAlone->minimumHeight(), 41);
+        QCOMPARE(shownAlone->height(), shownAlone->minimumHeight());
+        delete alone;
+    }
+
     // A window polished while the stack was still on its own ends the wait when it shows.
     void aWindowPolishedWhileBuildingEndsTheWaitOnShow()
     {

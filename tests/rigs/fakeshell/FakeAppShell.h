@@ -69,6 +69,7 @@ public:
     void reSizePixmap() override { }
     void refreshDeviceTypeCounts() override { }
     qint64 elapsedMs() const override { return 0; }
+    void afterFirstPaint(QObject *, std::function<void()> work) override { work(); }
 
     DevicePagesPort &devicePages() override { return devicePagesPort ? *devicePagesPort : m_nullDevicePages; }
     SoundEffectPort &soundEffect() override { return soundEffectPort ? *soundEffectPort : m_nullSoundEffect; }
