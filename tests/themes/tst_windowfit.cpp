@@ -292,9 +292,9 @@ private slots:
         QCOMPARE(loadGlobalStyle(QStringLiteral(":/styles/stylesheet-normal-%1.qss").arg(theme)), 0);
         QCoreApplication::processEvents();
         const QStringList faults = TextFit::layoutFaults(window.get());
-        TestHelpers::saveLook(window.get(),
-                              QStringLiteral("window_page01_long_preset_list_%1")
-                                  .arg(QLatin1String(QTest::currentDataTag())));
+        TestHelpers::saveLook(
+            window.get(),
+            QStringLiteral("window_page01_long_preset_list_%1").arg(QLatin1String(QTest::currentDataTag())));
         window->cleanupBeforeExit();
         report(faults);
     }

@@ -177,45 +177,48 @@ private slots:
         report(faults);
     }
 
+    void captionsReadOnEveryPage_data()
+    {
+        QTest::addColumn<int>("theme");
+        for (int theme : { 0, 1 })
+            QTest::newRow(themeName(theme).data()) << theme;
+    }
+
     // The captions beside the switches, in both states, and the device list's rows read at a contrast of at least
     // 4.5 wherever the window shows them, in both themes.
     void captionsReadOnEveryPage()
     {
+        QFETCH(int, theme);
         QVERIFY(openWindow(0));
         QVERIFY(plugDongle());
         QStringList faults;
         QStackedWidget *stack = m_window->pageStack();
-        for (int theme : { 0, 1 }) {
-            QVERIFY(WindowTheme::switchTo(*m_window, theme));
-            for (int page = 0; page < stack->count(); ++page) {
-                stack->setCurrentIndex(page);
-                QCoreApplication::processEvents();
-                const auto check = [&](QLabel *label) {
-                    const double contrast = TextContrast::ofLabel(label);
-                    if (contrast < TextContrast::kReadable)
-                        faults << QStringLiteral("theme %1, page %2, \"%3\": %4")
-                                      .arg(theme)
-                                      .arg(page)
-                                      .arg(label->text())
-                                      .arg(contrast, 0, 'f', 2);
-                };
-                for (auto *captioned : stack->widget(page)->findChildren<SwitchButtonWidget *>()) {
-                    auto *label = captioned->findChild<QLabel *>();
-                    if (!captioned->isVisible() || label->text().isEmpty())
-                        continue;
-                    // Both states, flipped without telling the device.
-                    for (int flip = 0; flip < 2; ++flip) {
-                        check(label);
-                        const QSignalBlocker quiet(captioned->switchButton());
-                        captioned->switchButton()->setChecked(!captioned->switchButton()->isChecked());
-                        captioned->updateStatusLabel();
-                    }
+        QVERIFY(WindowTheme::switchTo(*m_window, theme));
+        for (int page = 0; page < stack->count(); ++page) {
+            stack->setCurrentIndex(page);
+            QCoreApplication::processEvents();
+            const auto check = [&](QLabel *label) {
+                const double contrast = TextContrast::ofLabel(label);
+                if (contrast < TextContrast::kReadable)
+                    faults
+                        << QStringLiteral("page %1, \"%2\": %3").arg(page).arg(label->text()).arg(contrast, 0, 'f', 2);
+            };
+            for (auto *captioned : stack->widget(page)->findChildren<SwitchButtonWidget *>()) {
+                auto *label = captioned->findChild<QLabel *>();
+                if (!captioned->isVisible() || label->text().isEmpty())
+                    continue;
+                // Both states, flipped without telling the device.
+                for (int flip = 0; flip < 2; ++flip) {
+                    check(label);
+                    const QSignalBlocker quiet(captioned->switchButton());
+                    captioned->switchButton()->setChecked(!captioned->switchButton()->isChecked());
+                    captioned->updateStatusLabel();
                 }
-                for (auto *label : stack->widget(page)->findChildren<QLabel *>()) {
-                    if (label->isVisible() && label->objectName().startsWith(QLatin1String("label_mydevicelistitem_"))
-                        && !label->text().isEmpty())
-                        check(label);
-                }
+            }
+            for (auto *label : stack->widget(page)->findChildren<QLabel *>()) {
+                if (label->isVisible() && label->objectName().startsWith(QLatin1String("label_mydevicelistitem_"))
+                    && !label->text().isEmpty())
+                    check(label);
             }
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
