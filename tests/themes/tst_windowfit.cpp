@@ -266,13 +266,20 @@ private slots:
         report(faults);
     }
 
+    void aLongPresetListLeavesItsPanelInView_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("light") << QStringLiteral("white");
+        QTest::newRow("dark") << QStringLiteral("black");
+    }
+
     // A device with more official presets than the list shows at once: on the smaller screen the list scrolls
     // and leaves the tips and the save button below it in view.
     void aLongPresetListLeavesItsPanelInView()
     {
-        // Built under the dark sheet, as the menus' check leaves the application, so that the pictures are the
-        // same whichever function ran before in the process.
-        QCOMPARE(loadGlobalStyle(QStringLiteral(":/styles/stylesheet-normal-black.qss")), 0);
+        QFETCH(QString, theme);
+        // Built without a sheet, so that the picture is the same whichever function ran before in the process.
+        qApp->setStyleSheet(QString());
         const std::unique_ptr<MainWindow> window = makeWindow();
         QVERIFY(TestHelpers::waitUntil([&] { return window->devicePages().deviceTypeCounts().value(2) == 1; }, 10000));
         QVector<SoundEffectItem> presets(12);
@@ -282,16 +289,12 @@ private slots:
         }
         window->devicePages().createDevicePresetSoundEffectDisplay(QString(), presets);
         window->pageStack()->setCurrentIndex(1);
-        QStringList faults;
-        for (const char *theme : GLOB_Themes) {
-            QCOMPARE(loadGlobalStyle(QStringLiteral(":/styles/stylesheet-normal-%1.qss").arg(QLatin1String(theme))), 0);
-            QCoreApplication::processEvents();
-            for (const QString &fault : TextFit::layoutFaults(window.get()))
-                faults << QLatin1String(theme) + QStringLiteral(": ") + fault;
-            TestHelpers::saveLook(window.get(),
-                                  QStringLiteral("window_page01_long_preset_list_%1")
-                                      .arg(QLatin1String(qstrcmp(theme, "white") == 0 ? "light" : "dark")));
-        }
+        QCOMPARE(loadGlobalStyle(QStringLiteral(":/styles/stylesheet-normal-%1.qss").arg(theme)), 0);
+        QCoreApplication::processEvents();
+        const QStringList faults = TextFit::layoutFaults(window.get());
+        TestHelpers::saveLook(
+            window.get(),
+            QStringLiteral("window_page01_long_preset_list_%1").arg(QLatin1String(QTest::currentDataTag())));
         window->cleanupBeforeExit();
         report(faults);
     }

@@ -24,10 +24,16 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QSize>
 #include <QStackedWidget>
 #include <QTest>
 
 namespace {
+
+QLatin1String themeName(int theme)
+{
+    return QLatin1String(theme == 0 ? "light" : "dark");
+}
 
 const char *const GLOB_SheetNames[]
     = { "normal-white",      "normal-black",      "vexa-zy-white",        "vexa-zy-black",
@@ -69,6 +75,18 @@ QStringList faultsOf(QWidget *window, const QString &picture)
     return faults;
 }
 
+// One row per screen the program is looked at on and theme (0 light, 1 dark).
+void screenThemeRows()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<int>("theme");
+    for (const QSize &screen : { QSize(1707, 960), QSize(1920, 1080) }) {
+        for (int theme : { 0, 1 })
+            QTest::newRow(qPrintable(QStringLiteral("%1-%2").arg(screen.width()).arg(themeName(theme))))
+                << screen << theme;
+    }
+}
+
 // Every fault goes to the log, where a long list is not cut short; the test fails on the first.
 void report(const QStringList &faults)
 {
@@ -81,37 +99,27 @@ void report(const QStringList &faults)
 } // namespace
 
 // The whole window under the program's sheets: every object name has a rule, and pictures of every page.
+// Each test function and row opens the window afresh, so that its pictures are the same whatever ran before
+// it in the process.
 class TestWindowLooks : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(DatabaseManager::instance()->initDatabase());
-        // A dongle is plugged, so the pages that show a product show one.
-        SimHidBus::instance().reset();
-        SimHidBus::instance().plug(std::make_shared<SimDspDongle>(0x43D4, 3));
-        MainWindow::Options options;
-        options.upgradeProbeIntervalMs = 3600 * 1000;
-        options.systemDark = [] { return false; };
-        m_window = std::make_unique<MainWindow>(options);
-        m_window->resize(1920, 1080);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    }
+    void initTestCase() { QVERIFY(DatabaseManager::instance()->initDatabase()); }
+    void cleanupTestCase() { delete DatabaseManager::instance(); }
 
-    void cleanupTestCase()
+    void cleanup()
     {
         m_window.reset();
         SimHidBus::instance().reset();
         GLOB_CurrConnDeviceInfo = QSharedPointer<UsbDeviceInfo>();
         qApp->setStyleSheet(QString());
-        delete DatabaseManager::instance();
     }
 
     void everyObjectNameHasARuleInEverySheet()
     {
+        QVERIFY(openWindow(0));
         QVector<QWidget *> unchecked;
         QStringList skipped;
         QStackedWidget *stack = m_window->pageStack();
@@ -155,9 +163,12 @@ private slots:
                  qPrintable(QStringLiteral("names without rules in ") + failures.join(QLatin1String(", "))));
     }
 
+    void picturesOfEveryPageInBothThemes_data() { screenThemeRows(); }
+
     // On the two screens the program is looked at on, with the dongle's product on the pages that show one.
     void picturesOfEveryPageInBothThemes()
     {
+        QVERIFY(openWindow(0));
         QVERIFY(plugDongle());
         QStringList faults;
         picturePages(QStringLiteral("window_page"), 2, 0, m_window->pageStack()->count(), QString(), faults);
@@ -166,52 +177,59 @@ private slots:
         report(faults);
     }
 
+    void captionsReadOnEveryPage_data()
+    {
+        QTest::addColumn<int>("theme");
+        for (int theme : { 0, 1 })
+            QTest::newRow(themeName(theme).data()) << theme;
+    }
+
     // The captions beside the switches, in both states, and the device list's rows read at a contrast of at least
     // 4.5 wherever the window shows them, in both themes.
     void captionsReadOnEveryPage()
     {
+        QFETCH(int, theme);
+        QVERIFY(openWindow(0));
         QVERIFY(plugDongle());
         QStringList faults;
         QStackedWidget *stack = m_window->pageStack();
-        for (int theme : { 0, 1 }) {
-            QVERIFY(WindowTheme::switchTo(*m_window, theme));
-            for (int page = 0; page < stack->count(); ++page) {
-                stack->setCurrentIndex(page);
-                QCoreApplication::processEvents();
-                const auto check = [&](QLabel *label) {
-                    const double contrast = TextContrast::ofLabel(label);
-                    if (contrast < TextContrast::kReadable)
-                        faults << QStringLiteral("theme %1, page %2, \"%3\": %4")
-                                      .arg(theme)
-                                      .arg(page)
-                                      .arg(label->text())
-                                      .arg(contrast, 0, 'f', 2);
-                };
-                for (auto *captioned : stack->widget(page)->findChildren<SwitchButtonWidget *>()) {
-                    auto *label = captioned->findChild<QLabel *>();
-                    if (!captioned->isVisible() || label->text().isEmpty())
-                        continue;
-                    // Both states, flipped without telling the device.
-                    for (int flip = 0; flip < 2; ++flip) {
-                        check(label);
-                        const QSignalBlocker quiet(captioned->switchButton());
-                        captioned->switchButton()->setChecked(!captioned->switchButton()->isChecked());
-                        captioned->updateStatusLabel();
-                    }
+        QVERIFY(WindowTheme::switchTo(*m_window, theme));
+        for (int page = 0; page < stack->count(); ++page) {
+            stack->setCurrentIndex(page);
+            QCoreApplication::processEvents();
+            const auto check = [&](QLabel *label) {
+                const double contrast = TextContrast::ofLabel(label);
+                if (contrast < TextContrast::kReadable)
+                    faults
+                        << QStringLiteral("page %1, \"%2\": %3").arg(page).arg(label->text()).arg(contrast, 0, 'f', 2);
+            };
+            for (auto *captioned : stack->widget(page)->findChildren<SwitchButtonWidget *>()) {
+                auto *label = captioned->findChild<QLabel *>();
+                if (!captioned->isVisible() || label->text().isEmpty())
+                    continue;
+                // Both states, flipped without telling the device.
+                for (int flip = 0; flip < 2; ++flip) {
+                    check(label);
+                    const QSignalBlocker quiet(captioned->switchButton());
+                    captioned->switchButton()->setChecked(!captioned->switchButton()->isChecked());
+                    captioned->updateStatusLabel();
                 }
-                for (auto *label : stack->widget(page)->findChildren<QLabel *>()) {
-                    if (label->isVisible() && label->objectName().startsWith(QLatin1String("label_mydevicelistitem_"))
-                        && !label->text().isEmpty())
-                        check(label);
-                }
+            }
+            for (auto *label : stack->widget(page)->findChildren<QLabel *>()) {
+                if (label->isVisible() && label->objectName().startsWith(QLatin1String("label_mydevicelistitem_"))
+                    && !label->text().isEmpty())
+                    check(label);
             }
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
     }
 
+    void picturesOfTheSoundCardPages_data() { screenThemeRows(); }
+
     // The sound card's four pages with a card plugged, under the card's own two sheets.
     void picturesOfTheSoundCardPages()
     {
+        QVERIFY(openWindow(0));
         const std::unique_ptr<SimSoundCard> card = plugCardAlone();
         QVERIFY(card);
         QStringList faults;
@@ -221,8 +239,11 @@ private slots:
         report(faults);
     }
 
-    void devicePageInEveryProductLook()
+    void devicePageInEveryProductLook_data()
     {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<quint16>("vendor");
+        QTest::addColumn<quint16>("product");
         const struct
         {
             const char *model;
@@ -232,7 +253,22 @@ private slots:
             = { { "GERVA", 0x2FC6, 0x1234 },     { "VEXA ZY", 0x2FC6, 0xF070 },   { "KYRAL PRO ZY", 0x2FC6, 0xF072 },
                 { "KYRAL II", 0x2FC6, 0xF0F0 },  { "TALVEK ZY", 0x2FC6, 0xF071 }, { "OLVA ZY DSP", 0x3302, 0x4307 },
                 { "QUARNEL Q1", 0x152A, 0x0001 } };
-        // The card the sound card's pictures leave as the current product, in the dark theme.
+        for (const auto &product : products) {
+            QString name = QString::fromLatin1(product.model).toLower();
+            name.replace(QLatin1Char(' '), QLatin1Char('-'));
+            QTest::newRow(qPrintable(name)) << QString::fromLatin1(product.model) << product.vendor << product.product;
+        }
+    }
+
+    // The device page as the product's own look shows it, switched to from the sound card.
+    void devicePageInEveryProductLook()
+    {
+        QFETCH(QString, model);
+        QFETCH(quint16, vendor);
+        QFETCH(quint16, product);
+        // The card as the current product, in the dark theme. The window opens dark rather than switching to it:
+        // the switch's sheet would give way to the product's at once.
+        QVERIFY(openWindow(1));
         const std::unique_ptr<SimSoundCard> card = plugCardAlone();
         QVERIFY(card);
         // The page first laid out on the smaller screen and out of sight when the window grows, as the pictures
@@ -244,35 +280,44 @@ private slots:
         m_window->resize(1920, 1080);
         QCoreApplication::processEvents();
         m_window->pageStack()->setCurrentIndex(1);
-        QVERIFY(WindowTheme::switchTo(*m_window, 1));
-        QStringList faults;
-        for (const auto &product : products) {
-            auto device = QSharedPointer<UsbDeviceInfo>::create(product.vendor, product.product, 0, 10);
-            device->modelName = QLatin1String(product.model);
-            GLOB_CurrConnDeviceInfo = device;
-            DatabaseManager::instance()->setCurrentQssPath(QString());
-            m_window->switchStylesheet(QLatin1String(product.model), 1);
-            QVERIFY(TestHelpers::waitUntil([] { return !DatabaseManager::instance()->getCurrentQssPath().isEmpty(); }));
-            QCoreApplication::processEvents();
-            QString name = QString::fromLatin1(product.model).toLower();
-            name.replace(QLatin1Char(' '), QLatin1Char('-'));
-            name = QStringLiteral("window_devicepage_%1").arg(name);
-            QVERIFY(QFileInfo::exists(TestHelpers::saveLook(m_window.get(), name)));
-            faults << faultsOf(m_window.get(), name);
-            // The current-effect card stays on the ZY panel's opaque upper part, clear of the product picture.
-            const auto *zyPanel = m_window->findChild<QWidget *>(QStringLiteral("gwidget_devicepage_curr_se_at"));
-            const auto *zyCard = m_window->findChild<QWidget *>(QStringLiteral("widget_curr_secard_at"));
-            if (zyPanel->isVisible() && zyCard->geometry().bottom() > 0.4 * zyPanel->height())
-                faults << QStringLiteral("%1: the effect card ends at %2 of a %3 px panel")
-                              .arg(name)
-                              .arg(zyCard->geometry().bottom())
-                              .arg(zyPanel->height());
-        }
-        GLOB_CurrConnDeviceInfo = QSharedPointer<UsbDeviceInfo>();
+        auto device = QSharedPointer<UsbDeviceInfo>::create(vendor, product, 0, 10);
+        device->modelName = model;
+        GLOB_CurrConnDeviceInfo = device;
+        DatabaseManager::instance()->setCurrentQssPath(QString());
+        m_window->switchStylesheet(model, 1);
+        QVERIFY(TestHelpers::waitUntil([] { return !DatabaseManager::instance()->getCurrentQssPath().isEmpty(); }));
+        QCoreApplication::processEvents();
+        const QString name = QStringLiteral("window_devicepage_%1").arg(QLatin1String(QTest::currentDataTag()));
+        QVERIFY(QFileInfo::exists(TestHelpers::saveLook(m_window.get(), name)));
+        QStringList faults = faultsOf(m_window.get(), name);
+        // The current-effect card stays on the ZY panel's opaque upper part, clear of the product picture.
+        const auto *zyPanel = m_window->findChild<QWidget *>(QStringLiteral("gwidget_devicepage_curr_se_at"));
+        const auto *zyCard = m_window->findChild<QWidget *>(QStringLiteral("widget_curr_secard_at"));
+        if (zyPanel->isVisible() && zyCard->geometry().bottom() > 0.4 * zyPanel->height())
+            faults << QStringLiteral("%1: the effect card ends at %2 of a %3 px panel")
+                          .arg(name)
+                          .arg(zyCard->geometry().bottom())
+                          .arg(zyPanel->height());
         report(faults);
     }
 
 private:
+    // The window as the program opens with the theme stored (0 light, 1 dark) and a dongle plugged, so the pages
+    // that show a product show one.
+    bool openWindow(int theme)
+    {
+        if (!DatabaseManager::instance()->setCurrentTheme(theme))
+            return false;
+        SimHidBus::instance().plug(std::make_shared<SimDspDongle>(0x43D4, 3));
+        MainWindow::Options options;
+        options.upgradeProbeIntervalMs = 3600 * 1000;
+        options.systemDark = [] { return false; };
+        m_window = std::make_unique<MainWindow>(options);
+        m_window->resize(1920, 1080);
+        m_window->show();
+        return QTest::qWaitForWindowExposed(m_window.get());
+    }
+
     // The dongle alone, plugged and counted, so the pages that show a product show its product.
     bool plugDongle()
     {
@@ -302,33 +347,30 @@ private:
         return card;
     }
 
-    // Pictures of the stack pages [first, end) on both screens in both themes, named prefix, page (at least
-    // pageWidth digits), theme and screen width; with a sheetMark, each theme's sheet has to be the one of that
-    // mark. A product picture keeps the size it was first fitted to until a theme switch fits it again, so
-    // each screen has both switches.
+    // Pictures of the stack pages [first, end) on the row's screen in the row's theme, named prefix, page (at
+    // least pageWidth digits), theme and screen width; with a sheetMark, the theme's sheet has to be the one of
+    // that mark. A product picture keeps the size it was first fitted to until a theme switch fits it again, so
+    // the window takes the screen's size before the switch.
     void picturePages(const QString &prefix, int pageWidth, int first, int end, const QString &sheetMark,
                       QStringList &faults)
     {
+        QFETCH(QSize, screen);
+        QFETCH(int, theme);
         QStackedWidget *stack = m_window->pageStack();
-        for (const QSize &screen : { QSize(1707, 960), QSize(1920, 1080) }) {
-            m_window->resize(screen);
-            for (int theme : { 0, 1 }) {
-                QVERIFY(WindowTheme::switchTo(*m_window, theme));
-                QVERIFY(DatabaseManager::instance()->getCurrentQssPath().contains(sheetMark));
-                for (int page = first; page < end; ++page) {
-                    stack->setCurrentIndex(page);
-                    QCoreApplication::processEvents();
-                    const QString name = QStringLiteral("%1%2_%3_%4")
-                                             .arg(prefix)
-                                             .arg(page, pageWidth, 10, QLatin1Char('0'))
-                                             .arg(QLatin1String(theme == 0 ? "light" : "dark"))
-                                             .arg(screen.width());
-                    QVERIFY(QFileInfo::exists(TestHelpers::saveLook(m_window.get(), name)));
-                    faults << faultsOf(m_window.get(), name);
-                }
-            }
+        m_window->resize(screen);
+        QVERIFY(WindowTheme::switchTo(*m_window, theme));
+        QVERIFY(DatabaseManager::instance()->getCurrentQssPath().contains(sheetMark));
+        for (int page = first; page < end; ++page) {
+            stack->setCurrentIndex(page);
+            QCoreApplication::processEvents();
+            const QString name = QStringLiteral("%1%2_%3_%4")
+                                     .arg(prefix)
+                                     .arg(page, pageWidth, 10, QLatin1Char('0'))
+                                     .arg(themeName(theme))
+                                     .arg(screen.width());
+            QVERIFY(QFileInfo::exists(TestHelpers::saveLook(m_window.get(), name)));
+            faults << faultsOf(m_window.get(), name);
         }
-        m_window->resize(1920, 1080);
     }
 
     TestHelpers::ScopedWorkDir m_dir;

@@ -303,8 +303,10 @@ void CustomPlot::applyCurvePens()
 
 void CustomPlot::replotUnlessResizePending()
 {
+    // The buffer now, the screen with the window's next paint: a sheet switch restyles each plot several
+    // times, and an immediate refresh would repaint the window under the plot for every one of them.
     if (!testAttribute(Qt::WA_PendingResizeEvent))
-        replot(QCustomPlot::rpRefreshHint);
+        replot(QCustomPlot::rpQueuedRefresh);
 }
 
 void CustomPlot::updateResponseGradient()

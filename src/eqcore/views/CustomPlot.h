@@ -143,8 +143,8 @@ public:
     void applyAxisStyle();
     void applyCurvePens();
     void updateResponseGradient();
-    // Replots now, unless the plot still waits for a resize: that resize replots it before it is first drawn,
-    // so a plot filled and styled on a page no one has opened yet is drawn once.
+    // Replots the buffer now, unless the plot still waits for a resize: that resize replots it before it is first
+    // drawn, so a plot filled and styled on a page no one has opened yet is drawn once.
     void replotUnlessResizePending();
     void applyScatterStyle();
     void applyScatterTextStyle();
