@@ -95,6 +95,10 @@ public:
     // answers at once, as the simulated one does, needs 0: only what is already queued is dropped.
     static void setStaleReplyWaitMs(int ms);
     static int staleReplyWaitMs();
+    // How long each read of the reader loop waits (150 ms), and so how long a stop may take to be seen.
+    // Reports are taken as soon as they come whatever the wait; tests shorten it so that stopping is quick.
+    static void setReaderWaitMs(int ms);
+    static int readerWaitMs();
 
     // How many setting commands have failed since the object was made; a caller compares two readings.
     int failedCommandCount() const { return m_failedCommands.load(); }
