@@ -119,6 +119,7 @@ bool DevicePages::linkUsbProduct(const ProductDisplayInfo &entry, int index)
     case 0x2FC6: {
         DACAMPDevice *dac
             = reusableObject(GLOB_map_ruz_libusb, id, this, [](DACAMPDevice *d) { d->closeDacAmpDevice(); });
+        dac->setMaxPause(m_options.maxDacPauseMs);
         GLOB_CurrDeviceFamily = DeviceFamily::None;
         result = dac->openDacAmpDevice(entry.vid, entry.pid, entry.interfaceNumber);
         qDebug() << "reconnect " << id << " openDacAmpDevice " << result;
