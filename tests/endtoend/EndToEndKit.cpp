@@ -105,7 +105,7 @@ void scanQuickly(MainWindow &window)
 DevicePages::Options simulatedDevicePages()
 {
     DevicePages::Options options;
-    options.maxDacPauseMs = 0;
+    options.maxDevicePauseMs = 0;
     return options;
 }
 

@@ -71,11 +71,11 @@ void emptyBuses();
 // no real scan interval.
 void scanQuickly(MainWindow &window);
 
-// The device pages' options for the simulated devices, which answer at once: the DAC/amplifiers skip their pauses.
+// The device pages' options for the simulated devices, which answer at once: the devices skip their pauses.
 DevicePages::Options simulatedDevicePages();
 
-// The program's window (no update check, quick scans, DAC/amplifiers without pauses) with recorded notices, and
-// its areas.
+// The program's window (no update check, quick scans, devices without pauses) with recorded notices, and its
+// areas.
 class Window
 {
 public:
