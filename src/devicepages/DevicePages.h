@@ -156,8 +156,7 @@ private:
     class DevicePass;
 
     // A device object of the pages, its pauses capped as the options say.
-    template<typename Device>
-    Device *newDevice()
+    template<typename Device> Device *newDevice()
     {
         auto *device = new Device(this);
         device->setMaxPause(m_options.maxDevicePauseMs);

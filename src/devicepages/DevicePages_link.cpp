@@ -110,18 +110,18 @@ bool DevicePages::linkUsbProduct(const ProductDisplayInfo &entry, int index)
         break;
     }
     case 0x3302: {
-        Wendmoor2Hid *dongle
-            = reusableObject(GLOB_map_zove_hid, id, [this] { return newDevice<Wendmoor2Hid>(); },
-                             [](Wendmoor2Hid *d) { d->closeHidDevice(); });
+        Wendmoor2Hid *dongle = reusableObject(
+            GLOB_map_zove_hid, id, [this] { return newDevice<Wendmoor2Hid>(); },
+            [](Wendmoor2Hid *d) { d->closeHidDevice(); });
         GLOB_CurrDeviceFamily = DeviceFamily::None;
         result = dongle->openHidDevice(entry.vid, entry.pid, entry.interfaceNumber);
         family = DeviceFamily::DspDongle;
         break;
     }
     case 0x2FC6: {
-        DACAMPDevice *dac
-            = reusableObject(GLOB_map_ruz_libusb, id, [this] { return newDevice<DACAMPDevice>(); },
-                             [](DACAMPDevice *d) { d->closeDacAmpDevice(); });
+        DACAMPDevice *dac = reusableObject(
+            GLOB_map_ruz_libusb, id, [this] { return newDevice<DACAMPDevice>(); },
+            [](DACAMPDevice *d) { d->closeDacAmpDevice(); });
         GLOB_CurrDeviceFamily = DeviceFamily::None;
         result = dac->openDacAmpDevice(entry.vid, entry.pid, entry.interfaceNumber);
         qDebug() << "reconnect " << id << " openDacAmpDevice " << result;
