@@ -196,7 +196,7 @@ private slots:
     void fadeEndsOpaqueAndStopsItsTimer()
     {
         QGraphicsOpacityEffect effect;
-        FadeAnimation fade(&effect, 200, 40);
+        FadeAnimation fade(&effect, 120, 40); // three frames
         QVERIFY(!fade.isRunning());
         fade.start();
         QVERIFY(fade.isRunning());
