@@ -50,7 +50,7 @@ public:
         FilterDriverCheck::Installer filterInstaller; // empty: the device operator's
         int checkerIntervalMs = 1500;
         int dacOpenRetryPauseMs = 50;
-        int maxDacPauseMs = -1; // caps the DAC/amplifiers' pauses (DACAMPDevice::setMaxPause)
+        int maxDevicePauseMs = -1; // caps the pauses of the dongles and DAC/amplifiers the pages open; -1: none
         // Where the earphones' serial ports are looked up; empty: the system's.
         std::shared_ptr<const BluetoothPortSource> bluetoothPorts;
     };
@@ -154,6 +154,14 @@ signals:
 
 private:
     class DevicePass;
+
+    // A device object of the pages, its pauses capped as the options say.
+    template<typename Device> Device *newDevice()
+    {
+        auto *device = new Device(this);
+        device->setMaxPause(m_options.maxDevicePauseMs);
+        return device;
+    }
 
     void makeSelectors();
     void connectMonitor();

@@ -206,13 +206,13 @@ void DevicePages::reconnectAfterReboot(const QString &deviceId, const DeviceInfo
     int family = DeviceFamily::None;
     if (usb.vendorId == 0x31B2 && GLOB_map_gerva_hid.value(deviceId)) {
         releaseDeviceObject(deviceId, usb.vendorId);
-        auto *dongle = new GervaHid(this);
+        auto *dongle = newDevice<GervaHid>();
         GLOB_map_gerva_hid.assign(deviceId, dongle);
         reopened = dongle;
         family = DeviceFamily::RegisterDongle;
     } else if (usb.vendorId == 0x3302 && GLOB_map_zove_hid.value(deviceId)) {
         releaseDeviceObject(deviceId, usb.vendorId);
-        auto *dongle = new Wendmoor2Hid(this);
+        auto *dongle = newDevice<Wendmoor2Hid>();
         GLOB_map_zove_hid.assign(deviceId, dongle);
         reopened = dongle;
         family = DeviceFamily::DspDongle;

@@ -288,7 +288,7 @@ bool DevicePages::arriveRegisterDongle(const DeviceInfo &info, const QSharedPoin
 {
     const UsbDeviceInfo &usb = info.usbInfo;
     releaseDeviceObject(info.deviceId, usb.vendorId);
-    auto *dongle = new GervaHid(this);
+    auto *dongle = newDevice<GervaHid>();
     GLOB_map_gerva_hid.assign(info.deviceId, dongle);
     const int result = dongle->openHidDevice(usb.vendorId, usb.productId, usb.interfaceNumber);
     if (result != 0) {
@@ -319,8 +319,7 @@ bool DevicePages::arriveDacAmp(const DeviceInfo &info, const QSharedPointer<UsbD
     m_filterDriver.checkAudioDeviceDriver(usb.vendorId, usb.productId);
 
     releaseDeviceObject(info.deviceId, usb.vendorId);
-    auto *dac = new DACAMPDevice(this);
-    dac->setMaxPause(m_options.maxDacPauseMs);
+    auto *dac = newDevice<DACAMPDevice>();
     GLOB_map_ruz_libusb.assign(info.deviceId, dac);
     int result = dac->openDacAmpDevice(usb.vendorId, usb.productId, usb.interfaceNumber);
     for (int retry = 0; result != 0 && retry < 3; ++retry) {
@@ -374,7 +373,7 @@ bool DevicePages::arriveDspDongle(const DeviceInfo &info, const QSharedPointer<U
 {
     const UsbDeviceInfo &usb = info.usbInfo;
     releaseDeviceObject(info.deviceId, usb.vendorId);
-    auto *dongle = new Wendmoor2Hid(this);
+    auto *dongle = newDevice<Wendmoor2Hid>();
     GLOB_map_zove_hid.assign(info.deviceId, dongle);
     const int result = dongle->openHidDevice(usb.vendorId, usb.productId, usb.interfaceNumber);
     if (result != 0) {

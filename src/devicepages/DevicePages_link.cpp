@@ -35,14 +35,14 @@ QString dspModelOverride(quint16 productId, const QString &modelName)
 }
 
 // The family object under the id, closed for reuse, or a new one stored under the id.
-template<typename T, typename Close>
-T *reusableObject(GuardedDeviceMap<T> &map, const QString &id, QObject *parent, Close close)
+template<typename T, typename Create, typename Close>
+T *reusableObject(GuardedDeviceMap<T> &map, const QString &id, Create create, Close close)
 {
     if (T *object = map.value(id)) {
         close(object);
         return object;
     }
-    auto *object = new T(parent);
+    T *object = create();
     map.assign(id, object);
     return object;
 }
@@ -102,23 +102,26 @@ bool DevicePages::linkUsbProduct(const ProductDisplayInfo &entry, int index)
     int family = DeviceFamily::None;
     switch (entry.vid) {
     case 0x31B2: {
-        GervaHid *dongle = reusableObject(GLOB_map_gerva_hid, id, this, [](GervaHid *d) { d->closeHidDevice(); });
+        GervaHid *dongle = reusableObject(
+            GLOB_map_gerva_hid, id, [this] { return newDevice<GervaHid>(); }, [](GervaHid *d) { d->closeHidDevice(); });
         GLOB_CurrDeviceFamily = DeviceFamily::None;
         result = dongle->openHidDevice(entry.vid, entry.pid, entry.interfaceNumber);
         family = DeviceFamily::RegisterDongle;
         break;
     }
     case 0x3302: {
-        Wendmoor2Hid *dongle
-            = reusableObject(GLOB_map_zove_hid, id, this, [](Wendmoor2Hid *d) { d->closeHidDevice(); });
+        Wendmoor2Hid *dongle = reusableObject(
+            GLOB_map_zove_hid, id, [this] { return newDevice<Wendmoor2Hid>(); },
+            [](Wendmoor2Hid *d) { d->closeHidDevice(); });
         GLOB_CurrDeviceFamily = DeviceFamily::None;
         result = dongle->openHidDevice(entry.vid, entry.pid, entry.interfaceNumber);
         family = DeviceFamily::DspDongle;
         break;
     }
     case 0x2FC6: {
-        DACAMPDevice *dac
-            = reusableObject(GLOB_map_ruz_libusb, id, this, [](DACAMPDevice *d) { d->closeDacAmpDevice(); });
+        DACAMPDevice *dac = reusableObject(
+            GLOB_map_ruz_libusb, id, [this] { return newDevice<DACAMPDevice>(); },
+            [](DACAMPDevice *d) { d->closeDacAmpDevice(); });
         GLOB_CurrDeviceFamily = DeviceFamily::None;
         result = dac->openDacAmpDevice(entry.vid, entry.pid, entry.interfaceNumber);
         qDebug() << "reconnect " << id << " openDacAmpDevice " << result;

@@ -101,9 +101,9 @@ MainWindow::MainWindow(Options options, QWidget *parent)
         return m_notices->ask(this, title, text, cancel, confirm);
     };
     updateHooks.startInstaller = [this](const QString &program) { return m_launcher(program, QStringList()); };
-    updateHooks.quit = [this] {
+    updateHooks.quit = [this, pauseMs = options.handOverPauseMs] {
         cleanupBeforeExit();
-        QThread::msleep(500);
+        QThread::msleep(ulong(pauseMs));
         m_quit();
     };
     m_update = new AppUpdate(*this, std::move(updateHooks), this);

@@ -55,6 +55,8 @@ public:
         std::function<bool(const QString &program, const QStringList &arguments)> launcher;
         // The pause between the cleanup and the relaunch.
         int restartPauseMs = 350;
+        // The pause between the cleanup and the quit once the update's installer has started.
+        int handOverPauseMs = 500;
         // Ends the event loop; QCoreApplication::quit by default.
         std::function<void()> quit;
         // The automatic update check, this long after the first frame; negative: none.

@@ -53,6 +53,8 @@ class TestAudioHidCtrl : public QObject
 
     std::unique_ptr<SimSoundCard> m_card;
     std::unique_ptr<AudioHidCtrl> m_ctrl;
+    int m_staleReplyWaitMs = 0;
+    int m_readerWaitMs = 0;
 
     void open() { QCOMPARE(m_ctrl->OpenHidDevice(0x152A, 0x8979, 4), 0); }
 
@@ -65,7 +67,22 @@ class TestAudioHidCtrl : public QObject
     }
 
 private slots:
-    void initTestCase() { qRegisterMetaType<QVector<quint8>>("QVector<quint8>"); }
+    // The simulated card answers at once: nothing is left over to wait for, and the reader need not wait
+    // long between reads for its stop to be seen.
+    void initTestCase()
+    {
+        qRegisterMetaType<QVector<quint8>>("QVector<quint8>");
+        m_staleReplyWaitMs = AudioHidCtrl::staleReplyWaitMs();
+        m_readerWaitMs = AudioHidCtrl::readerWaitMs();
+        AudioHidCtrl::setStaleReplyWaitMs(0);
+        AudioHidCtrl::setReaderWaitMs(5);
+    }
+
+    void cleanupTestCase()
+    {
+        AudioHidCtrl::setStaleReplyWaitMs(m_staleReplyWaitMs);
+        AudioHidCtrl::setReaderWaitMs(m_readerWaitMs);
+    }
 
     void init()
     {

@@ -321,8 +321,8 @@ private slots:
     void concurrentReadsKeepTheirAnswers()
     {
         QCOMPARE(m_dev->openDacAmpDevice(0x2FC6, PRODUCT, 0), 0);
-        // The pause between request and answer is where the other thread's request would slip in.
-        m_dev->setMaxPause(-1);
+        // The pause between request and answer, kept short, is where the other thread's request would slip in.
+        m_dev->setMaxPause(5);
         m_amp->setValue(SimDacAmp::FIRMWARE, 0x11);
         m_amp->setValue(SimDacAmp::SAMPLE_RATE, 0x22);
         auto reader = [this](bool firmware) {

@@ -78,6 +78,7 @@ MainWindow::Options DemoRig::windowOptions(const QString &dataFolder) const
 {
     DevicePages::Options devicePages;
     devicePages.bluetoothPorts = m_earphonePorts;
+    devicePages.maxDevicePauseMs = 0; // the simulated devices answer at once
     MainWindow::Options options;
     options.areas = featureAreasWith(devicePages);
     options.applicationDir = dataFolder;

@@ -82,7 +82,7 @@ DevicePages::Options DevicePagesRig::defaultOptions()
     options.driverFolder = QStringLiteral("/nonexistent/Driver/");
     options.checkerIntervalMs = 20;
     options.dacOpenRetryPauseMs = 1;
-    options.maxDacPauseMs = 0;
+    options.maxDevicePauseMs = 0;
     return options;
 }
 

@@ -396,10 +396,9 @@ private slots:
         checker.serve(QStringLiteral("USB_2FC6_F072_0_0"));
         QCOMPARE(checker.thread(), thread);
         QPointer<QThread> watched(thread);
-        QElapsedTimer clock;
-        clock.start();
+        // An idle checker's thread has ended when the stop returns; it is not left to end on its own.
         checker.stopDeviceChecker();
-        QVERIFY(clock.elapsed() < 1500);
+        QVERIFY(watched && watched->isFinished());
         checker.stopDeviceChecker();
         QVERIFY(!checker.isRunning());
         QVERIFY(TestHelpers::waitUntil([&] { return watched.isNull(); }, 3000));

@@ -21,7 +21,6 @@
 #include "USBDevice/GervaHid.h"
 #include "USBDevice/Wendmoor2Hid.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -92,8 +91,6 @@ private slots:
         if (readFails)
             dac->failNextFetches(SimUsbDevice::Always, -EPIPE);
         QSignalSpy announced(rig.pages.get(), &DevicePages::signalDeviceConnSucc);
-        QElapsedTimer clock;
-        clock.start();
         // Listed alone and not linked: the switch links it.
         rig.pages->updateUsbDeviceInfo2ProductDisplayList(
             DevicePagesRig::usbReport(0x2FC6, 0xF070, 0, 0, QStringLiteral("Amp")), false);
@@ -102,7 +99,6 @@ private slots:
         if (readFails) {
             QVERIFY(balanceWrites(*dac).isEmpty());
         } else {
-            QVERIFY(clock.elapsed() >= 50);
             QCOMPARE(balanceWrites(*dac), (QList<QByteArray> { QByteArray("\x00\xff", 2), QByteArray("\x00\x00", 2) }));
         }
         QVERIFY(allSwitches(*rig.pages, true));

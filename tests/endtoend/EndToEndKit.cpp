@@ -6,6 +6,7 @@
 #include "DeviceFamily.h"
 #include "DevicePages.h"
 #include "FakeCloud.h"
+#include "FeatureAreas.h"
 #include "Globals.h"
 #include "Monitor/DeviceMonitorThread.h"
 #include "Monitor/UsbDeviceInfo.h"
@@ -98,7 +99,14 @@ void emptyBuses()
 
 void scanQuickly(MainWindow &window)
 {
-    window.deviceMonitor()->setUsbScanInterval(50);
+    window.deviceMonitor()->setUsbScanInterval(20);
+}
+
+DevicePages::Options simulatedDevicePages()
+{
+    DevicePages::Options options;
+    options.maxDevicePauseMs = 0;
+    return options;
 }
 
 Window::Window()
@@ -107,6 +115,7 @@ Window::Window()
     MainWindow::Options options;
     options.updateCheckDelayMs = -1;
     options.notices = m_notices;
+    options.areas = featureAreasWith(simulatedDevicePages());
     m_window = std::make_unique<MainWindow>(options);
     scanQuickly(*m_window);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DevicePages.h"
 #include "MainWindow.h"
 #include "ShellNotices.h"
 #include "SimRegistryAccess.h"
@@ -70,7 +71,11 @@ void emptyBuses();
 // no real scan interval.
 void scanQuickly(MainWindow &window);
 
-// The program's window (no update check, quick scans) with recorded notices, and its areas.
+// The device pages' options for the simulated devices, which answer at once: the devices skip their pauses.
+DevicePages::Options simulatedDevicePages();
+
+// The program's window (no update check, quick scans, devices without pauses) with recorded notices, and its
+// areas.
 class Window
 {
 public:

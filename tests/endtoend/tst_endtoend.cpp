@@ -100,7 +100,7 @@ MainWindow::Options windowWithPorts(std::shared_ptr<const BluetoothPortSource> p
     MainWindow::Options options;
     options.updateCheckDelayMs = -1;
     options.notices = std::move(notices);
-    DevicePages::Options devices;
+    DevicePages::Options devices = EndToEnd::simulatedDevicePages();
     devices.bluetoothPorts = std::move(ports);
     options.areas = featureAreasWith(devices);
     return options;
@@ -112,7 +112,7 @@ MainWindow::Options optionsWithProbe(MonitorProbe *&probe)
     MainWindow::Options options;
     options.updateCheckDelayMs = -1;
     options.areas = [&probe](AreaRegistry &registry, AppShell &shell, QWidget *window) {
-        registerFeatureAreas(registry, shell, window);
+        featureAreasWith(EndToEnd::simulatedDevicePages())(registry, shell, window);
         probe = registry.add(std::make_unique<MonitorProbe>(shell));
     };
     return options;

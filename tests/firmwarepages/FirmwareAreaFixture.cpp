@@ -121,6 +121,7 @@ std::shared_ptr<SimRegisterDongle> FirmwareAreaFixture::connectRegisterDongle(co
     dongle->setFirmwareVersion(version);
     SimHidBus::instance().plug(dongle);
     m_gerva = std::make_unique<GervaHid>();
+    m_gerva->setMaxPause(0);
     m_gerva->openHidDevice(0x31B2, productId, 2);
     openDevice(DeviceFamily::RegisterDongle, 0x31B2, productId, 2, model);
     GLOB_map_gerva_hid.assign(devicePages.key, m_gerva.get());
@@ -134,6 +135,7 @@ std::shared_ptr<SimDspDongle> FirmwareAreaFixture::connectDspDongle(const QByteA
     dongle->setChipVersion(chipVersion);
     SimHidBus::instance().plug(dongle);
     m_zove = std::make_unique<Wendmoor2Hid>();
+    m_zove->setMaxPause(0);
     m_zove->openHidDevice(0x3302, productId, 3);
     openDevice(DeviceFamily::DspDongle, 0x3302, productId, 3, model);
     GLOB_map_zove_hid.assign(devicePages.key, m_zove.get());
@@ -146,6 +148,7 @@ std::shared_ptr<SimDacAmp> FirmwareAreaFixture::connectDacAmp(quint8 version, co
     dac->setValue(SimDacAmp::FIRMWARE, version);
     SimUsbBus::instance().plug(dac);
     m_dacAmp = std::make_unique<DACAMPDevice>();
+    m_dacAmp->setMaxPause(0);
     m_dacAmp->openDacAmpDevice(0x2FC6, 0xF0A1, 0);
     openDevice(DeviceFamily::DacAmp, 0x2FC6, 0xF0A1, 0, model);
     GLOB_map_ruz_libusb.assign(devicePages.key, m_dacAmp.get());

@@ -32,7 +32,7 @@ public:
 };
 
 // One firmware area against a fake shell, fakecloud, a fresh store and simulated devices; the
-// program's pauses at 0. Globals are reset on construction and destruction.
+// program's and the devices' pauses at 0. Globals are reset on construction and destruction.
 class FirmwareAreaFixture
 {
 public:

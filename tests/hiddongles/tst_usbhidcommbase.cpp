@@ -241,28 +241,42 @@ private slots:
     void timeOutCountsFromBeforeTheWrite_data()
     {
         QTest::addColumn<int>("writeDelayMs");
-        QTest::addColumn<int>("emptyReadAtMs"); // -1: none
+        QTest::addColumn<bool>("emptyRead");
+        QTest::addColumn<bool>("replies");
         QTest::addColumn<int>("expected");
-        // The reply comes 300 ms after the write; the time-out is 500 ms. Times count from the exchange's start.
-        QTest::newRow("quick write") << 0 << -1 << 0;
-        QTest::newRow("slow write") << 300 << -1 << 0;
-        QTest::newRow("quick write, early empty read") << 0 << 50 << 0;
-        QTest::newRow("slow write, early empty read") << 300 << 350 << -7;
+        // The time-out is 200 ms. What comes in is due 50 ms after the exchange starts, the empty report
+        // first; a slow write takes 100 ms.
+        QTest::newRow("quick write") << 0 << false << true << 0;
+        QTest::newRow("slow write") << 100 << false << true << 0;
+        QTest::newRow("quick write, early empty read") << 0 << true << true << 0;
+        QTest::newRow("slow write, early empty read, no reply") << 100 << true << false << -7;
     }
 
+    // The first read may wait the whole time-out, even after a slow write; a read repeated after an empty one
+    // waits only what is left counted from before the write.
     void timeOutCountsFromBeforeTheWrite()
     {
         QFETCH(int, writeDelayMs);
-        QFETCH(int, emptyReadAtMs);
+        QFETCH(bool, emptyRead);
+        QFETCH(bool, replies);
         QFETCH(int, expected);
+        const int timeoutMs = 200;
         UsbHidCommBase hid;
         QCOMPARE(hid.openHidDevice(0x31B2, 0x0111, 2), 0);
         m_dongle->setWriteDelay(writeDelayMs);
         m_dongle->setFault(SimHidDongle::Fault::Silent);
-        m_dongle->queueInput(READ_MIC, writeDelayMs + 300);
-        if (emptyReadAtMs >= 0)
-            m_dongle->queueInput(QByteArray(), emptyReadAtMs);
-        QCOMPARE(exchange(hid, nullptr, 500), expected);
+        if (emptyRead)
+            m_dongle->queueInput(QByteArray(), 50);
+        if (replies)
+            m_dongle->queueInput(READ_MIC, 50);
+        QCOMPARE(exchange(hid, nullptr, timeoutMs), expected);
+        const QList<int> waits = m_dongle->readTimeouts();
+        QVERIFY(!waits.isEmpty());
+        QCOMPARE(waits.first(), timeoutMs);
+        if (emptyRead && replies)
+            QCOMPARE(waits.size(), 2);
+        for (int i = 1; i < waits.size(); ++i)
+            QVERIFY2(waits.at(i) <= timeoutMs - writeDelayMs, qPrintable(QString::number(waits.at(i))));
     }
 
     void timeOutCapShortensLongWaits()

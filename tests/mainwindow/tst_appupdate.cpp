@@ -133,6 +133,7 @@ private slots:
         options.notices = notices;
         options.trayAvailable = 1;
         options.updateCheckDelayMs = -1;
+        options.handOverPauseMs = 0;
         options.areas = [](AreaRegistry &registry, AppShell &, QWidget *) { registry.add(std::make_unique<NullPortsArea>()); };
         options.quit = [&quits] { ++quits; };
         options.launcher = [&](const QString &program, const QStringList &arguments) {

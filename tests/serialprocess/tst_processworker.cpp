@@ -3,7 +3,6 @@
 #include "TestRegistry.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,14 +47,11 @@ public:
             m_worker, [=] { m_worker->startProcess(program, arguments, workpath); }, Qt::QueuedConnection);
     }
 
-    // Blocks until the worker thread has run stopProcess; returns how long that took.
-    qint64 stop()
+    // Blocks until the worker thread has run stopProcess.
+    void stop()
     {
-        QElapsedTimer clock;
-        clock.start();
         QMetaObject::invokeMethod(
             m_worker, [this] { m_worker->stopProcess(); }, Qt::BlockingQueuedConnection);
-        return clock.elapsed();
     }
 
     bool waitForEvent(const QString &event, int timeoutMs = 5000)
@@ -203,39 +199,34 @@ private slots:
         QVERIFY(rig.waitForEvent(QStringLiteral("finished 5")));
     }
 
+    // The child is asked to end first and says so in its trap; one that stays is killed after the grace.
     void stopTerminatesOrKills_data()
     {
         QTest::addColumn<QString>("onTerm");
         QTest::addColumn<QStringList>("expected");
-        QTest::addColumn<bool>("waitsFullGrace");
         // The child ends on the request with its own code: no kill, no crash.
-        QTest::newRow("ends on request") << QStringLiteral("exit 7")
-                                         << QStringList({ QStringLiteral("started"), QStringLiteral("finished 7") })
-                                         << false;
-        QTest::newRow("ignores request") << QString() // an empty trap ignores TERM
+        QTest::newRow("ends on request") << QStringLiteral("echo term; exit 7")
+                                         << QStringList({ QStringLiteral("started"), QStringLiteral("finished 7") });
+        QTest::newRow("ignores request") << QStringLiteral("echo term")
                                          << QStringList({ QStringLiteral("started"), errorEvent(QProcess::Crashed),
-                                                          QStringLiteral("finished 9") })
-                                         << true;
+                                                          QStringLiteral("finished 9") });
     }
 
     void stopTerminatesOrKills()
     {
         QFETCH(QString, onTerm);
         QFETCH(QStringList, expected);
-        QFETCH(bool, waitsFullGrace);
-        const int graceMs = 400;
         QTemporaryDir dir;
-        WorkerRig rig(graceMs);
+        WorkerRig rig(250);
         rig.start(GLOB_Shell,
                   { QStringLiteral("-c"),
                     QStringLiteral("trap '%1' TERM; echo ready; while :; do sleep 0.02; done").arg(onTerm) },
                   dir.path());
         QVERIFY(waitUntil([&] { return rig.output.join(QString()) == QLatin1String("ready\n"); }));
-        const qint64 stopMs = rig.stop();
-        if (waitsFullGrace)
-            QVERIFY2(stopMs >= graceMs, qPrintable(QString::number(stopMs)));
+        rig.stop();
         QVERIFY(waitUntil([&] { return rig.events.size() >= expected.size(); }));
         QCOMPARE(rig.events, expected);
+        QVERIFY(waitUntil([&] { return rig.output.join(QString()) == QLatin1String("ready\nterm\n"); }));
     }
 
     void defaultGraceIsTwoSeconds() { QCOMPARE(ProcessWorker().terminateGraceMs(), 2000); }

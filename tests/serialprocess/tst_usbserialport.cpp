@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -302,24 +301,27 @@ private slots:
         QCOMPARE(finalClose.first().first().toBool(), false);
     }
 
-    // Bounds from below, plus "well before the time-out" where returning early is the point.
+    // The read waits for a late answer and gathers pieces until it has the minimum, then returns without
+    // waiting for what comes later; at the time-out it returns what it has.
     void readsWithMinimumAndTimeOut_data()
     {
         QTest::addColumn<PtyPeer::ReplyTiming>("timing");
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<int>("minBytes");
         QTest::addColumn<int>("timeoutMs");
+        QTest::addColumn<QByteArray>("expected");
         QTest::addColumn<int>("status");
-        QTest::addColumn<int>("minElapsedMs");
-        QTest::addColumn<bool>("returnsEarly");
-        QTest::newRow("answer after 100 ms") << PtyPeer::ReplyTiming::late(100) << QByteArray("A") << 1 << 5000
-                                             << int(USBSerialPort::ReadDone) << 100 << true;
-        QTest::newRow("answer in pieces") << PtyPeer::ReplyTiming::chunked(2, 40) << QByteArray("ABCDEF") << 6 << 5000
-                                          << int(USBSerialPort::ReadDone) << 80 << true;
-        QTest::newRow("short answer at the time-out") << PtyPeer::ReplyTiming::atOnce() << QByteArray("A") << 2 << 200
-                                                      << int(USBSerialPort::ReadDone) << 200 << false;
-        QTest::newRow("no answer") << PtyPeer::ReplyTiming::silent() << QByteArray() << 1 << 200
-                                   << int(USBSerialPort::ReadTimedOut) << 200 << false;
+        QTest::newRow("late answer") << PtyPeer::ReplyTiming::late(50) << QByteArray("A") << 1 << 5000
+                                     << QByteArray("A") << int(USBSerialPort::ReadDone);
+        QTest::newRow("answer in pieces") << PtyPeer::ReplyTiming::chunked(2, 20) << QByteArray("ABCDEF") << 6 << 5000
+                                          << QByteArray("ABCDEF") << int(USBSerialPort::ReadDone);
+        // The rest comes well within the time-out, so a read that went on past its minimum would have it too.
+        QTest::newRow("minimum before the rest") << PtyPeer::ReplyTiming::chunked(2, 10000) << QByteArray("ABCD") << 2
+                                                 << 30000 << QByteArray("AB") << int(USBSerialPort::ReadDone);
+        QTest::newRow("short answer at the time-out") << PtyPeer::ReplyTiming::atOnce() << QByteArray("A") << 2 << 50
+                                                      << QByteArray("A") << int(USBSerialPort::ReadDone);
+        QTest::newRow("no answer") << PtyPeer::ReplyTiming::silent() << QByteArray() << 1 << 50 << QByteArray()
+                                   << int(USBSerialPort::ReadTimedOut);
     }
 
     void readsWithMinimumAndTimeOut()
@@ -328,9 +330,8 @@ private slots:
         QFETCH(QByteArray, answer);
         QFETCH(int, minBytes);
         QFETCH(int, timeoutMs);
+        QFETCH(QByteArray, expected);
         QFETCH(int, status);
-        QFETCH(int, minElapsedMs);
-        QFETCH(bool, returnsEarly);
         PtyPeer peer;
         QVERIFY(peer.open());
         peer.setResponder([answer](QByteArray &pending) {
@@ -342,16 +343,10 @@ private slots:
         QVERIFY(openBootloaderPort(serial));
         QSignalSpy errors(&serial, &USBSerialPort::errorOccurred);
 
-        QElapsedTimer clock;
-        clock.start();
         QCOMPARE(serial.sendData("?"), qint64(1));
         int got = -1;
-        QCOMPARE(serial.readResponse(timeoutMs, minBytes, &got), timing.never ? QByteArray() : answer);
-        const qint64 elapsed = clock.elapsed();
+        QCOMPARE(serial.readResponse(timeoutMs, minBytes, &got), expected);
         QCOMPARE(got, status);
-        QVERIFY2(elapsed >= minElapsedMs, qPrintable(QString::number(elapsed)));
-        if (returnsEarly)
-            QVERIFY2(elapsed < timeoutMs / 2, qPrintable(QString::number(elapsed)));
         QVERIFY(errors.isEmpty());
         QVERIFY(serial.isOpen());
     }

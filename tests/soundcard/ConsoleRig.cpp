@@ -14,11 +14,14 @@ const QString ConsoleRig::CardKey = QStringLiteral("USB_152A_8979_TEST");
 
 ConsoleRig::ConsoleRig()
     : m_staleReplyWaitMs(AudioHidCtrl::staleReplyWaitMs())
+    , m_readerWaitMs(AudioHidCtrl::readerWaitMs())
 {
     AudioHidCtrl::setStaleReplyWaitMs(0);
+    AudioHidCtrl::setReaderWaitMs(5);
     SimHidBus::instance().reset();
     card = std::make_unique<SimSoundCard>();
     ctrl = std::make_unique<AudioHidCtrl>();
+    ctrl->setMaxTimeout(5); // the card answers as the command is written: only a silent one waits
     ctrl->OpenHidDevice(SimSoundCardControl::VENDOR_ID, SimSoundCardControl::PRODUCT_ID, 4);
     GLOB_map_soundcard_libusb.assign(CardKey, ctrl.get());
     devicePages.key = CardKey;
@@ -35,6 +38,7 @@ ConsoleRig::~ConsoleRig()
     ctrl.reset();
     card.reset();
     AudioHidCtrl::setStaleReplyWaitMs(m_staleReplyWaitMs);
+    AudioHidCtrl::setReaderWaitMs(m_readerWaitMs);
 }
 
 QList<QByteArray> ConsoleRig::commands() const

@@ -57,8 +57,10 @@ public:
     std::unique_ptr<SoundCardConsole> console;
 
 private:
-    // The simulated card answers at once: its commands skip the wait for late replies while the rig lives.
+    // The simulated card answers at once: while the rig lives, its commands skip the wait for late replies
+    // and its reader waits only briefly between reads. These restore the program's waits afterwards.
     int m_staleReplyWaitMs;
+    int m_readerWaitMs;
 };
 
 // The row of a source menu by family title and source name, and its radio; null when not offered.

@@ -54,13 +54,15 @@ private slots:
         m_now = 1000;
         m_saves = 0;
         m_saveSucceeds = true;
+        WorkspaceAutoSave::Timing timing;
+        timing.debounceMs = 1; // polls are stepped by hand; only the comparison after page events runs on its own
         m_autoSave = std::make_unique<WorkspaceAutoSave>(
             console(),
             [this] {
                 ++m_saves;
                 return m_saveSucceeds;
             },
-            [this] { return m_now; });
+            [this] { return m_now; }, timing);
         m_autoSave->watchWorkspacePages({ m_pages[1].get(), m_pages[2].get(), m_pages[3].get() });
         m_autoSave->setSwitch(console().devicePage()->m_swbtnwidget_scdev_autosave);
         m_autoSave->enableAutoSaveAfterDeviceConnected();

@@ -19,8 +19,9 @@
 namespace {
 
 const QString kAddress = QStringLiteral("11:22:33:44:55:66");
-// A silent dongle fails after this instead of the families' own time-outs of a second and more.
-constexpr int kSilentDongleTimeoutMs = 200;
+// A silent dongle fails after this instead of the families' own time-outs of a second and more. The simulated
+// dongles queue their replies as the command is written, so only a silent one waits it out.
+constexpr int kSilentDongleTimeoutMs = 20;
 
 bool connectModel(BTSerialPortComm &model, SimEarphone &earphone)
 {
@@ -102,6 +103,7 @@ std::shared_ptr<SimRegisterDongle> SoundEffectRig::connectRegisterDongle(const Q
     GervaHid::setSweepPauseMs(0);
     m_gerva.reset(new GervaHid);
     m_gerva->setMaxTimeout(kSilentDongleTimeoutMs);
+    m_gerva->setMaxPause(0);
     if (m_gerva->openHidDevice(0x31B2, productId, 2) != 0)
         return nullptr;
     setRecord(DeviceFamily::RegisterDongle, 0x31B2, productId, model, 5);
@@ -115,6 +117,7 @@ std::shared_ptr<SimDspDongle> SoundEffectRig::connectDspDongle(quint16 productId
     SimHidBus::instance().plug(m_dsp);
     m_wendmoor.reset(new Wendmoor2Hid);
     m_wendmoor->setMaxTimeout(kSilentDongleTimeoutMs);
+    m_wendmoor->setMaxPause(0);
     if (m_wendmoor->openHidDevice(0x3302, productId, 3) != 0)
         return nullptr;
     setRecord(DeviceFamily::DspDongle, 0x3302, productId, QStringLiteral("WENDMOOR II"), bandCount);

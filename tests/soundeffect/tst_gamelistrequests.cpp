@@ -167,13 +167,10 @@ private slots:
     void countReplyAfterThePagerIsGoneIsDropped()
     {
         m_games->addGames(GameEqListRequests::Phone, 23);
-        FakeCloud::Fault late;
-        late.delayMs = 300;
-        m_cloud->setFault(m_route, late);
         GameEqListRequests requests;
         auto *gone = new PagedWidget;
         requests.requestGamePageCount(GameEqListRequests::Phone, 9, gone);
-        delete gone;
+        delete gone; // before the reply can have come
         // A second pager asked afterwards: once it has its pages the first reply has come too.
         PagedWidget kept;
         requests.requestGamePageCount(GameEqListRequests::Phone, 9, &kept);

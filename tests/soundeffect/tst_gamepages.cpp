@@ -269,15 +269,18 @@ private slots:
     {
         SoundEffectRig rig(false);
         rig.games->addGames(1, 4);
-        FakeCloud::Fault late;
-        late.delayMs = 300;
-        rig.server.setFault(rig.games->routePath(), late);
         std::unique_ptr<QWidget> holder;
         gamePage(rig, holder);
         GameEqPages *games = rig.pages->games();
         const int before = rig.server.requests(rig.games->routePath()).size();
-        QTimer::singleShot(50, games, [games] { games->onGamePlatformChanged(0); });
+        // Posted before the request goes out, so it runs while the request waits for its reply.
+        int switches = 0;
+        QTimer::singleShot(0, games, [games, &switches] {
+            games->onGamePlatformChanged(0);
+            ++switches;
+        });
         games->gamePageBar()->setCurrentIndex(0);
+        QCOMPARE(switches, 1);
         // One count and one list request; the page built once.
         QCOMPARE(rig.server.requests(rig.games->routePath()).size() - before, 2);
         QCOMPARE(games->gamePageStack()->count(), 3);
@@ -289,8 +292,12 @@ private slots:
         LibraryColumn *library = rig.pages->library();
         QVERIFY(TestHelpers::waitUntil([&] { return countRequests(rig) == 4; })); // the game page's own, then 3
         const int beforeLibrary = rig.server.requests(rig.games->routePath()).size();
-        QTimer::singleShot(50, library, [library] { library->onGamePlatformSelected(0); });
+        QTimer::singleShot(0, library, [library, &switches] {
+            library->onGamePlatformSelected(0);
+            ++switches;
+        });
         library->onGamePlatformSelected(0);
+        QCOMPARE(switches, 2);
         QCOMPARE(rig.server.requests(rig.games->routePath()).size() - beforeLibrary, 1);
         QCOMPARE(library->m_game_list_stacks.at(0)->count(), 1);
     }

@@ -14,7 +14,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QSignalSpy>
@@ -234,11 +233,10 @@ private slots:
         QVERIFY(dongle);
         dongle->setFault(SimHidDongle::Fault::Silent);
         store(rig, 0, 0, preset(5, -6));
-        QElapsedTimer timer;
-        timer.start();
+        const int readsBefore = dongle->readTimeouts().size();
         rig.pages->onSoundEffectItemSelected(0, 0);
-        QVERIFY(timer.elapsed() < 3500);
         QCOMPARE(dongle->writeCount(), 1);
+        QCOMPARE(dongle->readTimeouts().size() - readsBefore, 1);
         QCOMPARE(rig.shell.lastToast(), QStringLiteral("实时应用音效失败-7"));
         QCOMPARE(rig.pages->eq().m_d_dac_gain, 0.0);
     }

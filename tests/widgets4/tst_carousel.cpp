@@ -196,7 +196,7 @@ private slots:
     void fadeEndsOpaqueAndStopsItsTimer()
     {
         QGraphicsOpacityEffect effect;
-        FadeAnimation fade(&effect, 200, 40);
+        FadeAnimation fade(&effect, 120, 40); // three frames
         QVERIFY(!fade.isRunning());
         fade.start();
         QVERIFY(fade.isRunning());
@@ -294,6 +294,7 @@ private slots:
         colour(carousel);
         showWithPicture(carousel, writePicture(dir, "a.png", QSize(40, 20), Qt::red));
         QVERIFY(QTest::qWaitForWindowExposed(&carousel));
+        carousel.setFadeDuration(SHORT_FADE_MS);
         carousel.startAutoPlay(GLOB_NeverFires);
         auto *fade = carousel.findChild<FadeAnimation *>();
         QVERIFY(TestHelpers::waitUntil([&] { return !fade->isRunning(); }, 3000));

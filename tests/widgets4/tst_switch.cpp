@@ -7,6 +7,7 @@
 #include "ThemeSheets.h"
 
 #include <QLabel>
+#include <QPropertyAnimation>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -39,6 +40,7 @@ private slots:
     void animationEndsAtTheLastState()
     {
         SwitchButton button;
+        button.findChild<QPropertyAnimation *>()->setDuration(20); // where the knob ends is what counts
         QSignalSpy spy(&button, &SwitchButton::stateChanged);
         button.setChecked(true);
         QCOMPARE(spy.count(), 1);

@@ -24,6 +24,7 @@ std::atomic<int> GLOB_StaleReplyWaitMs { DRAIN_TIMEOUT_MS };
 constexpr int DRAIN_BUFFER = 256;
 constexpr int STATUS_REPORT_MAX = 512;
 constexpr int READER_TIMEOUT_MS = 150;
+std::atomic<int> GLOB_ReaderWaitMs { READER_TIMEOUT_MS };
 
 constexpr int SHORT_TIMEOUT_MS = 20;
 constexpr int SETTING_TIMEOUT_MS = 150;
@@ -169,10 +170,11 @@ void AudioHidCtrl::run()
     quint8 report[STATUS_REPORT_MAX];
     while (!m_stopFlag) {
         // The timed read is the loop's wait, also while suspended: reports that come then are dropped.
-        const int received = hid_read_timeout(reader, report, sizeof(report), READER_TIMEOUT_MS);
+        const int waitMs = GLOB_ReaderWaitMs.load();
+        const int received = hid_read_timeout(reader, report, sizeof(report), waitMs);
         if (received < 0) {
             // The device has gone; wait for the stop instead of spinning on the failing read.
-            pause(READER_TIMEOUT_MS);
+            pause(waitMs);
             continue;
         }
         if (received == 0 || m_suspendFlag)
@@ -221,11 +223,24 @@ int AudioHidCtrl::staleReplyWaitMs()
     return GLOB_StaleReplyWaitMs.load();
 }
 
+void AudioHidCtrl::setReaderWaitMs(int ms)
+{
+    GLOB_ReaderWaitMs = ms;
+}
+
+int AudioHidCtrl::readerWaitMs()
+{
+    return GLOB_ReaderWaitMs.load();
+}
+
 int AudioHidCtrl::exchange(quint8 command, quint8 a1, quint8 a2, quint8 a3, int timeoutMs, Reply &reply)
 {
     QMutexLocker io(&m_ioMutex);
     if (!m_handle)
         return NOT_OPEN;
+    const int cap = m_maxTimeoutMs;
+    if (cap > 0 && cap < timeoutMs)
+        timeoutMs = cap;
 
     // Drop a reply that came after an earlier command gave up, so it cannot pass for this one's.
     unsigned char stale[DRAIN_BUFFER];

@@ -95,6 +95,13 @@ public:
     // answers at once, as the simulated one does, needs 0: only what is already queued is dropped.
     static void setStaleReplyWaitMs(int ms);
     static int staleReplyWaitMs();
+    // How long each read of the reader loop waits (150 ms), and so how long a stop may take to be seen.
+    // Reports are taken as soon as they come whatever the wait; tests shorten it so that stopping is quick.
+    static void setReaderWaitMs(int ms);
+    static int readerWaitMs();
+
+    // Caps every command's wait for its reply, so that tests need not wait the card's long ones; 0 removes it.
+    void setMaxTimeout(int ms) { m_maxTimeoutMs = ms; }
 
     // How many setting commands have failed since the object was made; a caller compares two readings.
     int failedCommandCount() const { return m_failedCommands.load(); }
@@ -126,6 +133,7 @@ private:
     std::atomic<quint8> m_stopFlag { 0 };
     std::atomic<quint8> m_suspendFlag { 0 };
     std::atomic<int> m_failedCommands { 0 };
+    std::atomic<int> m_maxTimeoutMs { 0 };
     QVector<quint8> m_statusBytes;
     HidApiGuard m_hidApi;
     hid_device_ *m_handle = nullptr;

@@ -76,17 +76,17 @@ private slots:
         QVERIFY(peer.received().isEmpty());
     }
 
-    // Bounds from below only: gaps and delays are honoured; chunks may merge on a busy machine.
+    // What is due at once arrives; what waits for a delay or a gap a minute long has not come a moment later.
     void repliesFollowTheTiming_data()
     {
         QTest::addColumn<int>("delayMs");
         QTest::addColumn<int>("chunkSize");
         QTest::addColumn<int>("gapMs");
-        QTest::addColumn<int>("minElapsedMs");
-        QTest::newRow("at once") << 0 << 0 << 0 << 0;
-        QTest::newRow("chunked") << 0 << 3 << 30 << 90;
-        QTest::newRow("late") << 250 << 0 << 0 << 250;
-        QTest::newRow("late and chunked") << 100 << 4 << 40 << 180;
+        QTest::addColumn<QByteArray>("arrives");
+        QTest::newRow("at once") << 0 << 0 << 0 << QByteArray("OK:abcdefgh\n");
+        QTest::newRow("chunked") << 0 << 3 << 60000 << QByteArray("OK:");
+        QTest::newRow("late") << 60000 << 0 << 0 << QByteArray();
+        QTest::newRow("late and chunked") << 20 << 4 << 60000 << QByteArray("OK:a");
     }
 
     void repliesFollowTheTiming()
@@ -94,7 +94,7 @@ private slots:
         QFETCH(int, delayMs);
         QFETCH(int, chunkSize);
         QFETCH(int, gapMs);
-        QFETCH(int, minElapsedMs);
+        QFETCH(QByteArray, arrives);
         PtyPeer peer;
         QVERIFY(peer.open());
         peer.setResponder(answerLines);
@@ -102,11 +102,10 @@ private slots:
         QSerialPort port;
         QVERIFY(openPort(port, peer));
 
-        QElapsedTimer clock;
-        clock.start();
         port.write("abcdefgh\n");
-        QCOMPARE(readBlocking(port, 12, 5000), QByteArray("OK:abcdefgh\n"));
-        QVERIFY2(clock.elapsed() >= minElapsedMs, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(readBlocking(port, arrives.size(), 5000), arrives);
+        QVERIFY(waitUntil([&] { return peer.received() == "abcdefgh\n"; }, 2000));
+        QVERIFY(!port.waitForReadyRead(20));
     }
 
     void silentPeerRecordsButNeverAnswers()
@@ -120,7 +119,7 @@ private slots:
 
         port.write("ping\n");
         QVERIFY(waitUntil([&] { return peer.received() == "ping\n"; }, 2000));
-        QVERIFY(!port.waitForReadyRead(300));
+        QVERIFY(!port.waitForReadyRead(50)); // a reply would follow the request at once
     }
 
     void sendsUnsolicitedBytes()

@@ -92,6 +92,12 @@ void SimHidDevice::clearWrites()
     m_writes.clear();
 }
 
+QList<int> SimHidDevice::readTimeouts() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_readTimeouts;
+}
+
 bool SimHidDevice::waitForWrites(int count, int timeoutMs) const
 {
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -161,6 +167,8 @@ int SimHidDevice::hostRead(quint64 reader, unsigned char *data, size_t length, i
 {
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
     std::unique_lock<std::mutex> lock(m_mutex);
+    if (timeoutMs != 0)
+        m_readTimeouts.append(timeoutMs);
     for (;;) {
         const auto found = m_readers.find(reader);
         if (!m_plugged || found == m_readers.end()) {

@@ -101,6 +101,8 @@ public:
     void clearWrites();
     // Waits until at least count reports have been written and handled; false on time-out.
     bool waitForWrites(int count, int timeoutMs = 5000) const;
+    // The time-outs the host's reads were given, oldest first, leaving out polls (time-out 0); -1 waits for ever.
+    QList<int> readTimeouts() const;
 
     // Host side, called by the hidapi functions of this rig and by SimHidBus.
     void setPlugged(bool plugged);
@@ -135,6 +137,7 @@ private:
     std::map<quint64, Queue> m_readers;
     Queue m_unclaimed;
     QList<QByteArray> m_writes;
+    QList<int> m_readTimeouts;
     int m_writeFailures = 0;
     int m_inputDrops = 0;
     int m_inputDelayMs = 0;

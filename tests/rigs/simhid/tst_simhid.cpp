@@ -201,7 +201,7 @@ private slots:
     {
         auto device = std::make_shared<SimHidDevice>(dongle());
         hid_device *dev = hid_open_path(SimHidBus::instance().plug(device).toUtf8().constData());
-        device->queueInput("late", 500);
+        device->queueInput("late", 150);
         device->queueInput("early");
         QCOMPARE(readReport(dev, 0), QByteArray("early"));
         QCOMPARE(readReport(dev, 0), QByteArray()); // a time-out reads 0 bytes
@@ -251,7 +251,7 @@ private slots:
     {
         auto device = std::make_shared<EchoDevice>(dongle());
         hid_device *dev = hid_open_path(SimHidBus::instance().plug(device).toUtf8().constData());
-        device->setInputDelay(500);
+        device->setInputDelay(150);
         QCOMPARE(writeReport(dev, "K1"), 2);
         QCOMPARE(readReport(dev, 0), QByteArray());
         QCOMPARE(readReport(dev, 5000), QByteArray("AK1"));
