@@ -41,6 +41,7 @@ const hid_device_info *findInterface(const hid_device_info *devices, const Suppo
 DeviceMonitorThread::DeviceMonitorThread(QObject *parent)
     : QThread(parent)
     , m_deviceManager(DeviceManager::instance())
+    , m_hidNodes(HidNodeListing::systemFolder())
     , m_scanWorker([this] { scanUsbDevices(); })
 {
     qRegisterMetaType<DeviceInfo>("DeviceInfo");
@@ -268,8 +269,9 @@ void DeviceMonitorThread::scanUsbDevices()
     if (!m_isRunning || m_isPaused)
         return;
 
-    // One enumeration per scan, matched against every row, instead of one per row.
-    hid_device_info *devices = hid_enumerate(0, 0);
+    // One enumeration per scan at most, matched against every row, instead of one per row.
+    const std::shared_ptr<hid_device_info> enumeration = hidDevices();
+    const hid_device_info *devices = enumeration.get();
     const QDateTime now = QDateTime::currentDateTimeUtc();
 
     for (int i = 0; i < rows.size(); ++i) {
@@ -345,7 +347,17 @@ void DeviceMonitorThread::scanUsbDevices()
                 m_usbDevices.erase(it);
         }
     }
-    hid_free_enumeration(devices);
+}
+
+std::shared_ptr<hid_device_info> DeviceMonitorThread::hidDevices()
+{
+    std::lock_guard<std::mutex> locker(m_enumerationMutex);
+    // Once more on the scan after a change, too: a device still being set up may be listed incomplete.
+    const bool changed = m_hidNodes.changed();
+    if (changed || m_enumerateAgain)
+        m_hidDevices.reset(hid_enumerate(0, 0), hid_free_enumeration);
+    m_enumerateAgain = changed;
+    return m_hidDevices;
 }
 
 void DeviceMonitorThread::updateUsbDeviceState(const QString &id, bool online, UsbDeviceInfo record, bool rebootDevice)

@@ -5,6 +5,7 @@
 #include "PeriodicWorker.h"
 #include "SupportedUsbDevice.h"
 #include "USBDevice/HidApiGuard.h"
+#include "USBDevice/HidNodeListing.h"
 #include "UsbDeviceInfo.h"
 
 #include <QDateTime>
@@ -16,10 +17,12 @@
 #include <QVector>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 
 class BluetoothWatcher;
 class DeviceManager;
+struct hid_device_info;
 
 // Watches for the supported devices for the life of the main window: a USB scan on a thread of its own every
 // scan interval, presence maps, reboot grace, pause and resume. The object lives in the GUI thread; its own
@@ -86,6 +89,8 @@ private:
     QString activeDeviceId() const;
     // True once for the id whose return from a reboot is awaited; clears the wait.
     bool takeRebootReconnectPending(const QString &id);
+    // hidapi's list of the HID devices, enumerated again only when the system's HID nodes changed.
+    std::shared_ptr<hid_device_info> hidDevices();
 
     // hidapi stays initialised for the monitor's life; declared first so that it goes last.
     HidApiGuard m_hidApi;
@@ -102,6 +107,12 @@ private:
     QVector<SupportedUsbDevice> m_supportedDevices;
     QVector<QString> m_supportedIds;
     QVector<QPair<QString, int>> m_bluetoothNamePrefixes;
+
+    // Under m_enumerationMutex
+    std::mutex m_enumerationMutex;
+    HidNodeListing m_hidNodes;
+    std::shared_ptr<hid_device_info> m_hidDevices;
+    bool m_enumerateAgain = false;
 
     // Under m_deviceMutex
     std::mutex m_deviceMutex;
