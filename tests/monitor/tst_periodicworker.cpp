@@ -26,7 +26,7 @@ private slots:
         std::atomic_int runs { 0 };
         std::atomic_bool onCaller { false };
         const std::thread::id caller = std::this_thread::get_id();
-        PeriodicWorker worker([&] {
+        PeriodicWorker worker("TestWorker", [&] {
             onCaller = onCaller || std::this_thread::get_id() == caller;
             ++runs;
         });
@@ -46,7 +46,7 @@ private slots:
     void intervalAndPauseTakeEffectAtOnce()
     {
         std::atomic_int runs { 0 };
-        PeriodicWorker worker([&] { ++runs; });
+        PeriodicWorker worker("TestWorker", [&] { ++runs; });
         worker.setInterval(GLOB_Never);
         worker.start();
         worker.setInterval(1);
@@ -71,7 +71,7 @@ private slots:
         std::atomic_bool release { false };
         std::atomic_bool finished { false };
         std::atomic_int runs { 0 };
-        PeriodicWorker worker([&] {
+        PeriodicWorker worker("TestWorker", [&] {
             ++runs;
             if (entered.exchange(true))
                 return;

@@ -18,7 +18,7 @@ BluetoothWatcher::BluetoothWatcher(BluetoothDiscovery *agent, QObject *parent)
     , m_schedule([](int ms, QObject *context, std::function<void()> task) {
         QTimer::singleShot(ms, context, std::move(task));
     })
-    , m_checkWorker([this] { checkBluetoothState(); })
+    , m_checkWorker("BluetoothCheck", [this] { checkBluetoothState(); })
 {
     qRegisterMetaType<QBluetoothDeviceInfo>();
     qRegisterMetaType<DeviceInfo>("DeviceInfo");

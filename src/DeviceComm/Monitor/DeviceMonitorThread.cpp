@@ -42,7 +42,7 @@ DeviceMonitorThread::DeviceMonitorThread(QObject *parent)
     : QThread(parent)
     , m_deviceManager(DeviceManager::instance())
     , m_hidNodes(HidNodeListing::systemFolder())
-    , m_scanWorker([this] { scanUsbDevices(); })
+    , m_scanWorker("UsbScan", [this] { scanUsbDevices(); })
 {
     qRegisterMetaType<DeviceInfo>("DeviceInfo");
     qRegisterMetaType<DeviceStatus>("DeviceStatus");

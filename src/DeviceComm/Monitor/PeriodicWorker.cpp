@@ -1,7 +1,10 @@
 #include "PeriodicWorker.h"
 
-PeriodicWorker::PeriodicWorker(std::function<void()> task)
-    : m_task(std::move(task))
+#include <pthread.h>
+
+PeriodicWorker::PeriodicWorker(const char *name, std::function<void()> task)
+    : m_name(name)
+    , m_task(std::move(task))
 {
 }
 
@@ -12,6 +15,7 @@ PeriodicWorker::~PeriodicWorker()
 
 void PeriodicWorker::start()
 {
+    const std::lock_guard<std::mutex> lifecycle(m_lifecycleMutex);
     {
         std::lock_guard<std::mutex> locker(m_mutex);
         m_started = true;
@@ -36,6 +40,8 @@ void PeriodicWorker::pause()
 
 void PeriodicWorker::stop()
 {
+    // Held through the join: a start meanwhile would clear the quit request before the old thread saw it.
+    const std::lock_guard<std::mutex> lifecycle(m_lifecycleMutex);
     std::thread thread;
     {
         std::lock_guard<std::mutex> locker(m_mutex);
@@ -66,6 +72,7 @@ bool PeriodicWorker::isStarted() const
 
 void PeriodicWorker::run()
 {
+    pthread_setname_np(pthread_self(), m_name);
     std::unique_lock<std::mutex> locker(m_mutex);
     while (!m_quit) {
         if (!m_started) {

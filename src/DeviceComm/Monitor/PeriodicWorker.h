@@ -12,7 +12,8 @@
 class PeriodicWorker
 {
 public:
-    explicit PeriodicWorker(std::function<void()> task);
+    // The thread carries the name (at most 15 characters) in the system's thread lists.
+    PeriodicWorker(const char *name, std::function<void()> task);
     ~PeriodicWorker();
 
     PeriodicWorker(const PeriodicWorker &) = delete;
@@ -33,7 +34,10 @@ private:
 
     void run();
 
+    const char *const m_name;
     const std::function<void()> m_task;
+    // Orders starts and stops; taken before m_mutex.
+    std::mutex m_lifecycleMutex;
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::thread m_thread;
