@@ -25,8 +25,10 @@ private slots:
         QVERIFY(!listing.changed());
 
         QVERIFY(make("hidraw0"));
+        QVERIFY(make("hidraw1"));
         QVERIFY(listing.changed());
         QVERIFY(!listing.changed());
+        QCOMPARE(listing.count(), 2);
 
         // The same name again, while the first node is still held: it is another node.
         QFile held(folder.filePath(QStringLiteral("hidraw0")));
@@ -39,6 +41,7 @@ private slots:
         QVERIFY(QFile::remove(folder.filePath(QStringLiteral("hidraw0"))));
         QVERIFY(listing.changed());
         QVERIFY(!listing.changed());
+        QCOMPARE(listing.count(), 1);
     }
 
     // Without a readable folder every scan has to enumerate.
@@ -51,6 +54,7 @@ private slots:
             QVERIFY(missing.changed());
             QVERIFY(none.changed());
         }
+        QCOMPARE(missing.count(), 0);
     }
 };
 

@@ -26,6 +26,15 @@ QString fromWide(const wchar_t *text)
     return text ? QString::fromWCharArray(text) : QString();
 }
 
+// Nodes behind an enumeration: a node may be listed once for each of its top-level collections.
+int enumeratedNodeCount(const hid_device_info *devices)
+{
+    QSet<QByteArray> paths;
+    for (const hid_device_info *entry = devices; entry; entry = entry->next)
+        paths.insert(QByteArray(entry->path));
+    return paths.size();
+}
+
 const hid_device_info *findInterface(const hid_device_info *devices, const SupportedUsbDevice &row)
 {
     for (const hid_device_info *entry = devices; entry; entry = entry->next) {
@@ -352,11 +361,13 @@ void DeviceMonitorThread::scanUsbDevices()
 std::shared_ptr<hid_device_info> DeviceMonitorThread::hidDevices()
 {
     std::lock_guard<std::mutex> locker(m_enumerationMutex);
-    // Once more on the scan after a change, too: a device still being set up may be listed incomplete.
+    // Once more on the scan after a change, and for as long as a node is missing from the enumeration: a device
+    // still being set up may be listed incomplete or not at all, and an enumeration may fail.
     const bool changed = m_hidNodes.changed();
-    if (changed || m_enumerateAgain)
+    if (changed || m_enumerateAgain) {
         m_hidDevices.reset(hid_enumerate(0, 0), hid_free_enumeration);
-    m_enumerateAgain = changed;
+        m_enumerateAgain = changed || enumeratedNodeCount(m_hidDevices.get()) < m_hidNodes.count();
+    }
     return m_hidDevices;
 }
 

@@ -18,6 +18,7 @@ bool HidNodeListing::changed()
 {
     Entries entries;
     if (m_folder.isEmpty() || !read(entries)) {
+        m_last.clear();
         m_known = false;
         return true;
     }

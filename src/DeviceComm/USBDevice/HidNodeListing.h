@@ -19,6 +19,8 @@ public:
     // True when the entries differ from those of the previous call, on the first call, and whenever the
     // folder cannot be read.
     bool changed();
+    // Entries at the last reading; 0 when the folder could not be read.
+    int count() const { return int(m_last.size()); }
 
     // The folder of the system's HID nodes; empty under the simulated hidapi of the test programs, whose
     // devices have no nodes.
