@@ -281,6 +281,12 @@ void DeviceMonitorThread::scanUsbDevices()
     // One enumeration per scan at most, matched against every row, instead of one per row.
     const std::shared_ptr<hid_device_info> enumeration = hidDevices();
     const hid_device_info *devices = enumeration.get();
+    if (!devices) {
+        // Nothing listed and nothing known: no row has anything to do.
+        std::lock_guard<std::mutex> locker(m_deviceMutex);
+        if (m_usbDevices.isEmpty())
+            return;
+    }
     const QDateTime now = QDateTime::currentDateTimeUtc();
 
     for (int i = 0; i < rows.size(); ++i) {
