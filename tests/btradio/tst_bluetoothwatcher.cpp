@@ -508,8 +508,8 @@ private slots:
         QVERIFY(!rig.watcher.isDiscovering());
     }
 
-    // The timer runs the check on the pool; its result comes back queued to the GUI thread.
-    void periodicCheckRunsOnThePool()
+    // The check runs every interval on a thread of its own; its result comes back queued to the GUI thread.
+    void periodicCheckRunsOnItsOwnThread()
     {
         Rig rig;
         rig.nodes.setBluetoothAdapter(Adapter::Powered);

@@ -8,8 +8,6 @@
 #include <QDebug>
 #include <QMetaEnum>
 #include <QThread>
-#include <QThreadPool>
-#include <QtConcurrent>
 
 const QString BluetoothWatcher::NameFilter = QStringLiteral("HALVORIS-");
 std::atomic<qint64> BluetoothWatcher::s_lastDiscoveryStart { 0 };
@@ -20,6 +18,7 @@ BluetoothWatcher::BluetoothWatcher(BluetoothDiscovery *agent, QObject *parent)
     , m_schedule([](int ms, QObject *context, std::function<void()> task) {
         QTimer::singleShot(ms, context, std::move(task));
     })
+    , m_checkWorker("BluetoothCheck", [this] { checkBluetoothState(); })
 {
     qRegisterMetaType<QBluetoothDeviceInfo>();
     qRegisterMetaType<DeviceInfo>("DeviceInfo");
@@ -28,22 +27,20 @@ BluetoothWatcher::BluetoothWatcher(BluetoothDiscovery *agent, QObject *parent)
         setDiscoveryAgent(agent);
     m_discoveryTimer.setSingleShot(true);
     connect(&m_discoveryTimer, &QTimer::timeout, this, &BluetoothWatcher::onBluetoothDiscoveryTimeout);
-    connect(&m_bluetoothCheckTimer, &QTimer::timeout, this, &BluetoothWatcher::onBluetoothCheckTimeout);
     setTiming(Timing());
 }
 
 BluetoothWatcher::~BluetoothWatcher()
 {
     m_isRunning = false;
-    m_bluetoothCheckTimer.stop();
-    waitForChecks();
+    m_checkWorker.stop();
 }
 
 void BluetoothWatcher::setTiming(const Timing &timing)
 {
     m_timing = timing;
     m_discoveryTimer.setInterval(timing.discoveryCutMs);
-    m_bluetoothCheckTimer.setInterval(timing.checkIntervalMs);
+    m_checkWorker.setInterval(timing.checkIntervalMs);
 }
 
 void BluetoothWatcher::setDiscoveryAgent(BluetoothDiscovery *agent)
@@ -65,12 +62,12 @@ void BluetoothWatcher::setRunning(bool running)
     if (running) {
         if (!m_discoveryAgent)
             setDiscoveryAgent(new QtBluetoothDiscovery);
-        m_bluetoothCheckTimer.start();
+        m_checkWorker.start();
         return;
     }
-    m_bluetoothCheckTimer.stop();
+    // Waits for a check in flight.
+    m_checkWorker.stop();
     stopDiscoveryInMainThread();
-    waitForChecks();
     std::lock_guard<std::mutex> lock(m_deviceMutex);
     m_bluetoothDevices.clear();
 }
@@ -83,27 +80,6 @@ void BluetoothWatcher::setPaused(bool paused)
             if (m_isRunning)
                 startDiscovery();
         });
-}
-
-void BluetoothWatcher::waitForChecks()
-{
-    std::unique_lock<std::mutex> lock(m_checkMutex);
-    m_checksDone.wait(lock, [this] { return m_checksInFlight == 0; });
-}
-
-void BluetoothWatcher::onBluetoothCheckTimeout()
-{
-    {
-        std::lock_guard<std::mutex> lock(m_checkMutex);
-        ++m_checksInFlight;
-    }
-    // Checks may overlap: one that restarts the service outlasts the interval.
-    QtConcurrent::run(QThreadPool::globalInstance(), [this] {
-        checkBluetoothState();
-        std::lock_guard<std::mutex> lock(m_checkMutex);
-        --m_checksInFlight;
-        m_checksDone.notify_all();
-    });
 }
 
 void BluetoothWatcher::checkBluetoothState()

@@ -4,16 +4,16 @@
 #include "BluetoothDiscovery.h"
 #include "DeviceInfo.h"
 #include "DeviceStatus.h"
+#include "PeriodicWorker.h"
 
 #include <QMap>
 #include <QObject>
 #include <QTimer>
 #include <atomic>
-#include <condition_variable>
 #include <functional>
 #include <mutex>
 
-// The adapter check on the thread pool, the discovery runs of the maker's Bluetooth devices and their
+// The adapter check on a thread of its own, the discovery runs of the maker's Bluetooth devices and their
 // presence. Lives in the GUI thread; the device monitor owns it, tells it whether monitoring runs or is
 // paused, and passes its signals on.
 class BluetoothWatcher : public QObject
@@ -69,7 +69,6 @@ public:
     void updateBluetoothDeviceState(const QString &id, bool online, BluetoothDeviceInfo record);
 
 public slots:
-    void onBluetoothCheckTimeout();
     void applyBluetoothState();
     void onHostModeChanged(QBluetoothLocalDevice::HostMode mode);
     void startDiscoveryInMainThread();
@@ -88,12 +87,10 @@ signals:
 private:
     bool mayDiscover() const { return !m_isPaused && m_bluetoothEnabled; }
     void beginRun(qint64 now);
-    void waitForChecks();
     void reportAllOffline();
 
     BluetoothDiscovery *m_discoveryAgent = nullptr;
     QTimer m_discoveryTimer;
-    QTimer m_bluetoothCheckTimer;
     Timing m_timing;
     Clock m_now;
     Scheduler m_schedule;
@@ -110,11 +107,9 @@ private:
     std::mutex m_deviceMutex;
     QMap<QString, BluetoothDeviceInfo> m_bluetoothDevices;
 
-    // Checks in flight on the pool, so that destruction waits for them.
-    std::mutex m_checkMutex;
-    std::condition_variable m_checksDone;
-    int m_checksInFlight = 0;
-
     // Last start made by startDiscovery, across every watcher of the process.
     static std::atomic<qint64> s_lastDiscoveryStart;
+
+    // Declared after everything a check reads, so that it ends first.
+    PeriodicWorker m_checkWorker;
 };

@@ -6,16 +6,15 @@
 #include "SupportedProducts.h"
 #include "UsbDeviceNaming.h"
 
-#include <QAbstractEventDispatcher>
 #include <QDebug>
-#include <QTimer>
 
 #include <hidapi.h>
 
-#include <condition_variable>
 #include <mutex>
 
 namespace {
+
+constexpr int GLOB_UsbScanIntervalMs = 350;
 
 const QPair<const char *, int> GLOB_BluetoothNames[] = {
     { "HALVORIS-TAVI", 10 }, { "HALVORIS-TAVI i", 10 }, { "HALVORIS-TAVI ZY", 10 },
@@ -25,6 +24,15 @@ const QPair<const char *, int> GLOB_BluetoothNames[] = {
 QString fromWide(const wchar_t *text)
 {
     return text ? QString::fromWCharArray(text) : QString();
+}
+
+// Nodes behind an enumeration: a node may be listed once for each of its top-level collections.
+int enumeratedNodeCount(const hid_device_info *devices)
+{
+    QSet<QByteArray> paths;
+    for (const hid_device_info *entry = devices; entry; entry = entry->next)
+        paths.insert(QByteArray(entry->path));
+    return paths.size();
 }
 
 const hid_device_info *findInterface(const hid_device_info *devices, const SupportedUsbDevice &row)
@@ -39,80 +47,16 @@ const hid_device_info *findInterface(const hid_device_info *devices, const Suppo
 
 } // namespace
 
-// Keeps the monitor's own thread alive while monitoring runs. It blocks in its event dispatcher (or, while
-// paused, on a condition) instead of polling, and ends cooperatively when asked.
-class DeviceMonitorThread::WorkerThread : public QThread
-{
-public:
-    explicit WorkerThread(DeviceMonitorThread *monitor)
-        : m_monitor(monitor)
-    {
-    }
-
-    void stopAndWait()
-    {
-        m_stopRequested = true;
-        wake();
-        wait();
-        // Also joined through our own mutex: run() takes it last, so its end is ordered before what follows.
-        std::lock_guard<std::mutex> locker(m_waitMutex);
-    }
-
-    // Makes the loop re-read the stop, running and paused flags.
-    void wake()
-    {
-        std::lock_guard<std::mutex> locker(m_waitMutex);
-        m_stateChanged.notify_all();
-        // Published and withdrawn by run() under this mutex, so it is never used before or after its life.
-        if (m_dispatcher)
-            m_dispatcher->wakeUp();
-    }
-
-protected:
-    void run() override
-    {
-        {
-            std::lock_guard<std::mutex> locker(m_waitMutex);
-            m_dispatcher = eventDispatcher();
-        }
-        processUntilStopped();
-        qInfo() << "DeviceMonitorThread worker stopped";
-        std::lock_guard<std::mutex> locker(m_waitMutex);
-        m_dispatcher = nullptr;
-    }
-
-private:
-    // hidapi is held only here, so that it is released before run() takes the mutex for the last time.
-    void processUntilStopped()
-    {
-        const HidApiGuard hidApi;
-        while (!m_stopRequested && m_monitor->m_isRunning) {
-            if (m_monitor->m_isPaused) {
-                std::unique_lock<std::mutex> locker(m_waitMutex);
-                m_stateChanged.wait(
-                    locker, [this] { return m_stopRequested || !m_monitor->m_isRunning || !m_monitor->m_isPaused; });
-                continue;
-            }
-            m_dispatcher->processEvents(QEventLoop::WaitForMoreEvents);
-        }
-    }
-
-    DeviceMonitorThread *m_monitor;
-    std::atomic_bool m_stopRequested { false };
-    std::mutex m_waitMutex;
-    std::condition_variable m_stateChanged;
-    QAbstractEventDispatcher *m_dispatcher = nullptr;
-};
-
 DeviceMonitorThread::DeviceMonitorThread(QObject *parent)
     : QThread(parent)
     , m_deviceManager(DeviceManager::instance())
+    , m_hidNodes(HidNodeListing::systemFolder())
+    , m_scanWorker("UsbScan", [this] { scanUsbDevices(); })
 {
     qRegisterMetaType<DeviceInfo>("DeviceInfo");
     qRegisterMetaType<DeviceStatus>("DeviceStatus");
     qRegisterMetaType<QSharedPointer<DeviceInfo>>("QSharedPointer<DeviceInfo>");
-    m_scanTask.reset(QRunnable::create([this] { runScanTask(); }));
-    m_scanTask->setAutoDelete(false);
+    m_scanWorker.setInterval(GLOB_UsbScanIntervalMs);
     initDeviceTables();
 
     m_bluetoothWatcher = new BluetoothWatcher(nullptr, this);
@@ -130,8 +74,6 @@ DeviceMonitorThread::DeviceMonitorThread(QObject *parent)
 DeviceMonitorThread::~DeviceMonitorThread()
 {
     stopMonitoring();
-    waitForScanTasks();
-    m_taskPool.waitForDone();
 }
 
 void DeviceMonitorThread::initDeviceTables()
@@ -149,16 +91,15 @@ void DeviceMonitorThread::initDeviceTables()
 void DeviceMonitorThread::startMonitoring()
 {
     if (QThread::currentThread() != thread()) {
-        // The timers and the Bluetooth objects belong to the monitor's thread.
+        // The Bluetooth objects belong to the monitor's thread.
         QMetaObject::invokeMethod(
             this, [this] { startMonitoring(); }, Qt::BlockingQueuedConnection);
         return;
     }
     if (m_isRunning.exchange(true))
         return;
-    m_workerThread = std::make_unique<WorkerThread>(this);
-    m_workerThread->start(QThread::InheritPriority);
-    startUsbScanTimer();
+    if (!m_isPaused)
+        m_scanWorker.start();
     m_bluetoothWatcher->setRunning(true);
     qInfo() << "Device monitoring started";
 }
@@ -170,13 +111,8 @@ void DeviceMonitorThread::stopMonitoring()
     m_isPaused = false;
     m_bluetoothWatcher->setPaused(false);
     m_bluetoothWatcher->setRunning(false);
-    if (m_usbScanTimer)
-        m_usbScanTimer->stop();
-    if (m_workerThread) {
-        m_workerThread->stopAndWait();
-    }
-    // Scans see the cleared flag at their next row; none may touch the maps after this.
-    waitForScanTasks();
+    // A scan in flight sees the cleared flag at its next row; none may touch the maps after this.
+    m_scanWorker.stop();
     {
         std::lock_guard<std::mutex> locker(m_deviceMutex);
         m_usbDevices.clear();
@@ -186,45 +122,7 @@ void DeviceMonitorThread::stopMonitoring()
 
 void DeviceMonitorThread::setUsbScanInterval(int milliseconds)
 {
-    m_usbScanInterval = milliseconds;
-    if (m_usbScanTimer)
-        m_usbScanTimer->setInterval(milliseconds);
-}
-
-void DeviceMonitorThread::startUsbScanTimer()
-{
-    if (!m_usbScanTimer) {
-        m_usbScanTimer = new QTimer(this);
-        connect(m_usbScanTimer, &QTimer::timeout, this, &DeviceMonitorThread::onUsbScanTimeout);
-    }
-    m_usbScanTimer->start(m_usbScanInterval);
-}
-
-void DeviceMonitorThread::onUsbScanTimeout()
-{
-    if (!m_isRunning || m_isPaused)
-        return;
-    {
-        std::lock_guard<std::mutex> locker(m_taskMutex);
-        ++m_scanTasksInFlight;
-    }
-    // One runnable for every tick; overlapping scans run it side by side.
-    m_taskPool.start(m_scanTask.get());
-}
-
-void DeviceMonitorThread::runScanTask()
-{
-    scanUsbDevices();
-    // Notified under the mutex: the waiter may destroy the monitor as soon as it sees zero.
-    std::lock_guard<std::mutex> locker(m_taskMutex);
-    --m_scanTasksInFlight;
-    m_scanTasksDone.notify_all();
-}
-
-void DeviceMonitorThread::waitForScanTasks()
-{
-    std::unique_lock<std::mutex> locker(m_taskMutex);
-    m_scanTasksDone.wait(locker, [this] { return m_scanTasksInFlight == 0; });
+    m_scanWorker.setInterval(milliseconds);
 }
 
 void DeviceMonitorThread::setMonitoringPaused(bool paused)
@@ -239,11 +137,7 @@ void DeviceMonitorThread::setMonitoringPaused(bool paused)
         m_isPaused = paused;
         m_bluetoothWatcher->setPaused(paused);
         if (paused) {
-            if (m_usbScanTimer && m_usbScanTimer->isActive()) {
-                m_usbScanTimer->stop();
-                m_usbScanTimer->deleteLater();
-                m_usbScanTimer = nullptr;
-            }
+            m_scanWorker.pause();
             qInfo() << "Pausing monitoring, online devices count:" << m_usbDevices.size();
             QStringList onlineIds;
             for (auto it = m_usbDevices.cbegin(); it != m_usbDevices.cend(); ++it) {
@@ -261,12 +155,10 @@ void DeviceMonitorThread::setMonitoringPaused(bool paused)
                 locker.lock();
             }
             m_usbDevices.clear();
-        } else {
-            startUsbScanTimer();
+        } else if (m_isRunning) {
+            m_scanWorker.start();
         }
     }
-    if (m_workerThread)
-        m_workerThread->wake();
 }
 
 void DeviceMonitorThread::markDeviceRebooting(const QString &deviceId, int milliseconds)
@@ -386,8 +278,15 @@ void DeviceMonitorThread::scanUsbDevices()
     if (!m_isRunning || m_isPaused)
         return;
 
-    // One enumeration per scan, matched against every row, instead of one per row.
-    hid_device_info *devices = hid_enumerate(0, 0);
+    // One enumeration per scan at most, matched against every row, instead of one per row.
+    const std::shared_ptr<hid_device_info> enumeration = hidDevices();
+    const hid_device_info *devices = enumeration.get();
+    if (!devices) {
+        // Nothing listed and nothing known: no row has anything to do.
+        std::lock_guard<std::mutex> locker(m_deviceMutex);
+        if (m_usbDevices.isEmpty())
+            return;
+    }
     const QDateTime now = QDateTime::currentDateTimeUtc();
 
     for (int i = 0; i < rows.size(); ++i) {
@@ -463,7 +362,19 @@ void DeviceMonitorThread::scanUsbDevices()
                 m_usbDevices.erase(it);
         }
     }
-    hid_free_enumeration(devices);
+}
+
+std::shared_ptr<hid_device_info> DeviceMonitorThread::hidDevices()
+{
+    std::lock_guard<std::mutex> locker(m_enumerationMutex);
+    // Once more on the scan after a change, and for as long as a node is missing from the enumeration: a device
+    // still being set up may be listed incomplete or not at all, and an enumeration may fail.
+    const bool changed = m_hidNodes.changed();
+    if (changed || m_enumerateAgain) {
+        m_hidDevices.reset(hid_enumerate(0, 0), hid_free_enumeration);
+        m_enumerateAgain = changed || enumeratedNodeCount(m_hidDevices.get()) < m_hidNodes.count();
+    }
+    return m_hidDevices;
 }
 
 void DeviceMonitorThread::updateUsbDeviceState(const QString &id, bool online, UsbDeviceInfo record, bool rebootDevice)

@@ -2,32 +2,31 @@
 
 #include "DeviceInfo.h"
 #include "DeviceStatus.h"
+#include "PeriodicWorker.h"
 #include "SupportedUsbDevice.h"
 #include "USBDevice/HidApiGuard.h"
+#include "USBDevice/HidNodeListing.h"
 #include "UsbDeviceInfo.h"
 
 #include <QDateTime>
 #include <QMap>
 #include <QPair>
-#include <QRunnable>
 #include <QSet>
 #include <QString>
 #include <QThread>
-#include <QThreadPool>
 #include <QVector>
 
 #include <atomic>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 
 class BluetoothWatcher;
 class DeviceManager;
-class QTimer;
+struct hid_device_info;
 
-// Watches for the supported devices for the life of the main window: a USB scan on a private pool every
-// m_usbScanInterval, presence maps, reboot grace, pause and resume. The object lives in the GUI thread;
-// its own thread is never started.
+// Watches for the supported devices for the life of the main window: a USB scan on a thread of its own every
+// scan interval, presence maps, reboot grace, pause and resume. The object lives in the GUI thread; its own
+// thread is never started.
 class DeviceMonitorThread : public QThread
 {
     Q_OBJECT
@@ -59,17 +58,14 @@ public:
     // EQ point count of the first name-table text found in the name; 0 when none is.
     int bluetoothEqPointCount(const QString &name) const;
 
-    // One USB scan; the timer runs it on the pool, and it may be called directly from any thread.
+    // One USB scan; the scan thread runs it every interval, and it may be called directly from any thread.
     void scanUsbDevices();
 
-    // Default 350 ms; applies to the running scan timer as well.
+    // Default 350 ms; applies to the running scan schedule as well.
     void setUsbScanInterval(int milliseconds);
 
     // The Bluetooth adapter watch and discovery; its signals are passed on as the monitor's.
     BluetoothWatcher *bluetoothWatcher() const { return m_bluetoothWatcher; }
-
-public slots:
-    void onUsbScanTimeout();
 
 signals:
     void usbDeviceOnline(DeviceInfo insertDeviceInfo);
@@ -86,8 +82,6 @@ signals:
     void monitorError(QString error);
 
 private:
-    class WorkerThread;
-
     void initDeviceTables();
     void updateUsbDeviceState(const QString &id, bool online, UsbDeviceInfo record, bool rebootDevice);
     bool isInGracePeriod(const QString &id) const;
@@ -95,34 +89,30 @@ private:
     QString activeDeviceId() const;
     // True once for the id whose return from a reboot is awaited; clears the wait.
     bool takeRebootReconnectPending(const QString &id);
-    void startUsbScanTimer();
-    void runScanTask();
-    void waitForScanTasks();
+    // hidapi's list of the HID devices, enumerated again only when the system's HID nodes changed.
+    std::shared_ptr<hid_device_info> hidDevices();
 
     // hidapi stays initialised for the monitor's life; declared first so that it goes last.
     HidApiGuard m_hidApi;
 
     // Lifecycle
-    std::unique_ptr<WorkerThread> m_workerThread;
     std::atomic_bool m_isRunning { false };
     std::atomic_bool m_isPaused { false };
-    QTimer *m_usbScanTimer = nullptr;
     DeviceManager *m_deviceManager = nullptr;
     BluetoothWatcher *m_bluetoothWatcher = nullptr;
-    int m_usbScanInterval = 350;
     std::atomic<int> m_rebootGracePeriodMs { REBOOT_GRACE_PERIOD_MS };
-    // Scans run on a pool of our own and are counted, so that stopping can wait for the ones in flight.
-    QThreadPool m_taskPool;
-    std::unique_ptr<QRunnable> m_scanTask;
-    std::mutex m_taskMutex;
-    std::condition_variable m_scanTasksDone;
-    int m_scanTasksInFlight = 0;
 
     // Under m_tableMutex; m_supportedIds holds the id of each row, formed once.
     mutable std::mutex m_tableMutex;
     QVector<SupportedUsbDevice> m_supportedDevices;
     QVector<QString> m_supportedIds;
     QVector<QPair<QString, int>> m_bluetoothNamePrefixes;
+
+    // Under m_enumerationMutex
+    std::mutex m_enumerationMutex;
+    HidNodeListing m_hidNodes;
+    std::shared_ptr<hid_device_info> m_hidDevices;
+    bool m_enumerateAgain = false;
 
     // Under m_deviceMutex
     std::mutex m_deviceMutex;
@@ -135,4 +125,7 @@ private:
     QSet<QPair<quint16, quint16>> m_rebootDevices;
     // The active reboot device that went missing while still counted present; empty when none is awaited.
     QString m_rebootReconnectPending;
+
+    // Declared after everything a scan reads, so that it ends first.
+    PeriodicWorker m_scanWorker;
 };

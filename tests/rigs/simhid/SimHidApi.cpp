@@ -1,5 +1,6 @@
 // The hidapi functions over SimHidBus, with the behaviour of hidapi's hidraw back end.
 
+#include "HidNodeListing.h"
 #include "SimHidBus.h"
 #include "SimHidDevice.h"
 
@@ -230,3 +231,9 @@ HID_API_EXPORT const wchar_t *HID_API_CALL hid_error(hid_device *dev)
 }
 
 } // extern "C"
+
+// The simulated devices have no nodes in the system: every scan enumerates them.
+QByteArray HidNodeListing::systemFolder()
+{
+    return {};
+}
