@@ -631,7 +631,8 @@ private slots:
         CloudTestSupport::LogCapture log;
         m_pages->onLibraryGroupPressed(0);
         list.pager()->setCurrentPage(2);
-        QVERIFY(TestHelpers::waitUntil([&] { return listRequests().size() == 2; }));
+        // At least: a request whose kept-alive connection closes unanswered is sent once more.
+        QVERIFY(TestHelpers::waitUntil([&] { return listRequests().size() >= 2; }));
         // Both requests have been answered (each answer logs its time), failed or timed out.
         QVERIFY(TestHelpers::waitUntil([&] { return log.count(QStringLiteral("asyncHttpPostReqEQList")) == 2; }));
         QCOMPARE(list.stack()->count(), 2);
