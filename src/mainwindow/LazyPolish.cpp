@@ -44,11 +44,7 @@ void LazyPolish::pagesBuilt()
         if (index == m_pages->currentIndex())
             continue;
         m_unseen.insert(page);
-        connect(page, &QObject::destroyed, this, [this, page] {
-            m_unseen.remove(page);
-            m_missedStyleChange.remove(page);
-            stopWatchingWhenAllSeen();
-        });
+        forgetWhenDestroyed(m_unseen, page);
     }
 }
 
@@ -164,9 +160,14 @@ void LazyPolish::watchDetached(QWidget *root)
     if (m_detached.contains(root))
         return;
     m_detached.insert(root);
-    connect(root, &QObject::destroyed, this, [this, root] {
-        m_detached.remove(root);
-        m_missedStyleChange.remove(root);
+    forgetWhenDestroyed(m_detached, root);
+}
+
+void LazyPolish::forgetWhenDestroyed(QSet<QWidget *> &watched, QWidget *widget)
+{
+    connect(widget, &QObject::destroyed, this, [this, &watched, widget] {
+        watched.remove(widget);
+        m_missedStyleChange.remove(widget);
         stopWatchingWhenAllSeen();
     });
 }

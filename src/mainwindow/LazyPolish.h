@@ -47,6 +47,8 @@ private:
     // Holds the polish of a widget of a detached part; false when the widget is in none.
     bool holdDetached(QWidget *widget);
     void watchDetached(QWidget *root);
+    // Takes the widget out of watched, and out of the missed style changes, when it is destroyed.
+    void forgetWhenDestroyed(QSet<QWidget *> &watched, QWidget *widget);
     // A detached part got a parent: it is polished now when its new place is seen, else with that place.
     void joined(QWidget *part);
     void polishTree(QWidget *top, bool missedStyleChange);
