@@ -151,13 +151,7 @@ class TestEndToEnd : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(DatabaseManager::instance()->initDatabase());
-        // The simulated register dongle answers at once; it needs no pause between its register reads.
-        GervaHid::setSweepPauseMs(0);
-    }
-    void cleanupTestCase() { GervaHid::setSweepPauseMs(GervaHid::SWEEP_PAUSE_MS); }
+    void initTestCase() { QVERIFY(DatabaseManager::instance()->initDatabase()); }
     void init() { EndToEnd::emptyBuses(); }
     void cleanup() { EndToEnd::emptyBuses(); }
 

@@ -71,10 +71,8 @@ SoundEffectRig::~SoundEffectRig()
     }
     m_gerva.reset();
     m_wendmoor.reset();
-    if (m_register) {
+    if (m_register)
         SimHidBus::instance().unplug(m_register);
-        GervaHid::setSweepPauseMs(GervaHid::SWEEP_PAUSE_MS);
-    }
     if (m_dsp)
         SimHidBus::instance().unplug(m_dsp);
     tavi.reset();
@@ -99,10 +97,9 @@ std::shared_ptr<SimRegisterDongle> SoundEffectRig::connectRegisterDongle(const Q
 {
     m_register = std::make_shared<SimRegisterDongle>(productId, 2);
     SimHidBus::instance().plug(m_register);
-    // The simulated dongle answers at once; it needs no pause between its register reads.
-    GervaHid::setSweepPauseMs(0);
     m_gerva.reset(new GervaHid);
     m_gerva->setMaxTimeout(kSilentDongleTimeoutMs);
+    // The simulated dongle answers at once; it needs no pause between its register reads.
     m_gerva->setMaxPause(0);
     if (m_gerva->openHidDevice(0x31B2, productId, 2) != 0)
         return nullptr;

@@ -1,7 +1,6 @@
 #include "GervaHid.h"
 
 #include <QMutexLocker>
-#include <atomic>
 #include <cstring>
 
 namespace {
@@ -14,8 +13,8 @@ constexpr unsigned char ACK = 3;
 constexpr int REPORT_LENGTH = 11;
 constexpr int REPLY_CAPACITY = 256;
 constexpr int TIMEOUT_MS = 2000;
-
-std::atomic<int> g_sweepPauseMs { GervaHid::SWEEP_PAUSE_MS };
+// The pause the device needs between the register reads of a band sweep.
+constexpr int SWEEP_PAUSE_MS = 50;
 
 constexpr quint8 REG_FIRMWARE_FIRST = 0x04;
 constexpr quint8 REG_FIRMWARE_LAST = 0x05;
@@ -187,11 +186,6 @@ int GervaHid::setPEQBandGainAndFreq(quint16 band, qint16 gainTimes10, quint16 fr
     return exchange(bankB(band), OP_WRITE, quint16(gainTimes10), frequency);
 }
 
-void GervaHid::setSweepPauseMs(int ms)
-{
-    g_sweepPauseMs = ms;
-}
-
 int GervaHid::getAllPEQBands(int &count, QVector<quint16> &types, QVector<quint16> &frequencies,
                              QVector<qint16> &gainsTimes10, QVector<quint16> &qsTimes1000)
 {
@@ -206,11 +200,11 @@ int GervaHid::getAllPEQBands(int &count, QVector<quint16> &types, QVector<quint1
     int result = 0;
     for (quint16 band = 0; band < BAND_COUNT && result == 0; ++band) {
         // The device needs a pause between register reads; the command mutex is not held during it.
-        devicePause(g_sweepPauseMs);
+        devicePause(SWEEP_PAUSE_MS);
         result = getPEQBandGainAndFreq(band, gainsTimes10[band], frequencies[band]);
         if (result != 0)
             break;
-        devicePause(g_sweepPauseMs);
+        devicePause(SWEEP_PAUSE_MS);
         result = getPEQBandTypeAndQ(band, types[band], qsTimes1000[band]);
     }
     return result;

@@ -17,11 +17,6 @@ class GervaHid : public UsbHidCommBase
 
 public:
     static constexpr int BAND_COUNT = 5;
-    // The pause the device needs between the register reads of a band sweep.
-    static constexpr int SWEEP_PAUSE_MS = 50;
-
-    // Sets that pause for every dongle (SWEEP_PAUSE_MS restores it); simulated dongles need none.
-    static void setSweepPauseMs(int ms);
 
     explicit GervaHid(QObject *parent = nullptr);
 
