@@ -238,9 +238,7 @@ int AudioHidCtrl::exchange(quint8 command, quint8 a1, quint8 a2, quint8 a3, int 
     QMutexLocker io(&m_ioMutex);
     if (!m_handle)
         return NOT_OPEN;
-    const int cap = m_maxTimeoutMs;
-    if (cap > 0 && cap < timeoutMs)
-        timeoutMs = cap;
+    timeoutMs = m_timeoutCap.apply(timeoutMs);
 
     // Drop a reply that came after an earlier command gave up, so it cannot pass for this one's.
     unsigned char stale[DRAIN_BUFFER];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeviceTimeoutCap.h"
 #include "HidApiGuard.h"
 
 #include <QMutex>
@@ -101,7 +102,7 @@ public:
     static int readerWaitMs();
 
     // Caps every command's wait for its reply, so that tests need not wait the card's long ones; 0 removes it.
-    void setMaxTimeout(int ms) { m_maxTimeoutMs = ms; }
+    void setMaxTimeout(int ms) { m_timeoutCap.set(ms); }
 
     // How many setting commands have failed since the object was made; a caller compares two readings.
     int failedCommandCount() const { return m_failedCommands.load(); }
@@ -133,7 +134,7 @@ private:
     std::atomic<quint8> m_stopFlag { 0 };
     std::atomic<quint8> m_suspendFlag { 0 };
     std::atomic<int> m_failedCommands { 0 };
-    std::atomic<int> m_maxTimeoutMs { 0 };
+    DeviceTimeoutCap m_timeoutCap;
     QVector<quint8> m_statusBytes;
     HidApiGuard m_hidApi;
     hid_device_ *m_handle = nullptr;

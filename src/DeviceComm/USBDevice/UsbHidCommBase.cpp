@@ -68,9 +68,7 @@ int UsbHidCommBase::interruptTransfer(const unsigned char *report, int reportLen
     if (!m_handle)
         return -3;
 
-    const int cap = m_maxTimeoutMs;
-    if (cap > 0 && cap < timeoutMs)
-        timeoutMs = cap;
+    timeoutMs = m_timeoutCap.apply(timeoutMs);
 
     // A reply that came after an earlier exchange gave up must not pass for this one's.
     if (m_expectReply)

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "DevicePauseCap.h"
+#include "DeviceTimeoutCap.h"
 #include "HidApiGuard.h"
 
 #include <QMutex>
 #include <QString>
 #include <QThread>
-#include <atomic>
 
 struct hid_device_;
 
@@ -43,7 +43,7 @@ public:
     virtual int closeHidDevice();
 
     // Caps every exchange's time-out, so that tests need not wait the devices' long ones; 0 removes it.
-    void setMaxTimeout(int ms) { m_maxTimeoutMs = ms; }
+    void setMaxTimeout(int ms) { m_timeoutCap.set(ms); }
     // Caps the pauses a device needs between commands, for simulated devices that need none; negative
     // removes it.
     void setMaxPause(int ms) { m_pauseCap.set(ms); }
@@ -75,7 +75,7 @@ private:
     QString m_product;
     QString m_serialNumber;
     bool m_expectReply = true;
-    std::atomic_int m_maxTimeoutMs { 0 };
+    DeviceTimeoutCap m_timeoutCap;
     DevicePauseCap m_pauseCap;
     QMutex m_stateMutex;
     mutable QMutex m_ioMutex;
