@@ -6,7 +6,6 @@
 #include "PlaceholderTone.h"
 #include "Globals.h"
 #include "ProductLook.h"
-#include "StartupHeapTrim.h"
 #include "UiHooks.h"
 
 #include <QApplication>
@@ -22,9 +21,23 @@
 #include <exception>
 #include <signal.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 const QString kSeparator = QStringLiteral("\n------------------------------------------");
+
+// Hands the heap that building the window freed back to the system. Parsing the sheets, polishing the pages and
+// scaling pictures once leave megabytes of freed blocks between live ones, which the allocator otherwise keeps
+// for the life of the program.
+void trimFreedHeap()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 // Registers one font; returns its first family, or an empty text after logging the failure.
 QString registerFont(const QString &fontDir, const QString &fileName)
@@ -328,7 +341,7 @@ int AppStartup::run(int argc, char *argv[])
         // The sheet goes on before the window is first shown, so that the first frame is drawn once, with it.
         applyTheme();
         window.show();
-        StartupHeapTrim::afterFirstPaint(&window);
+        window.afterFirstPaint(&window, trimFreedHeap);
         qDebug().noquote() << kSeparator;
         qDebug() << "MainWindow show use time" << showClock.elapsed();
 
