@@ -4,7 +4,6 @@
 #include <QSerialPortInfo>
 
 #ifdef Q_OS_LINUX
-#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <cstdio>
@@ -40,6 +39,7 @@ int readUsbId(const QByteArray &root, const char *device, const char *file)
 
 QtSerialPortEnumerator::QtSerialPortEnumerator(const QString &usbDevicesRoot)
     : m_usbDevicesRoot(QFile::encodeName(usbDevicesRoot))
+    , m_usbDevices(m_usbDevicesRoot)
 {
 }
 
@@ -67,11 +67,25 @@ QList<PortsClassDevice> QtSerialPortEnumerator::portsClassDevices() const
 
 bool QtSerialPortEnumerator::mayListUsbDevice(quint16 vendorId, quint16 productId) const
 {
+    const quint32 ids = quint32(vendorId) << 16 | productId;
+    std::lock_guard<std::mutex> lock(m_usbMutex);
+    // Listed before the ids are read: a device that comes while they are read changes the next listing.
+    if (m_usbDevices.changed() || ids != m_lastIds) {
+        m_lastIds = ids;
+        m_lastFound = readUsbDevice(vendorId, productId);
+    }
+    return m_lastFound;
+}
+
+bool QtSerialPortEnumerator::readUsbDevice(quint16 vendorId, quint16 productId) const
+{
 #ifdef Q_OS_LINUX
-    DIR *devices = ::opendir(m_usbDevicesRoot.constData());
     // No USB bus in the kernel: no port has USB ids. Any other failure leaves it to the full listing.
+    if (m_usbDevices.absent())
+        return false;
+    DIR *devices = ::opendir(m_usbDevicesRoot.constData());
     if (!devices)
-        return errno != ENOENT;
+        return true;
     bool found = false;
     while (const dirent *entry = ::readdir(devices)) {
         // Interfaces ("1-2:1.0") and the dot entries carry no ids.

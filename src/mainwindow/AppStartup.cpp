@@ -308,6 +308,11 @@ void AppStartup::prepareProcess()
     // Nothing is drawn with OpenGL; without this the X11 platform loads the whole GL stack for the first window.
     if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
         qputenv("QT_XCB_GL_INTEGRATION", "none");
+    // The first network access manager starts Qt's network-status tracking, whose generic engine lists every
+    // network interface every ten seconds for the whole run. Nothing here reads that status, and requests do
+    // not depend on it; engines fed by a network daemon still load.
+    if (!qEnvironmentVariableIsSet("QT_EXCLUDE_GENERIC_BEARER"))
+        qputenv("QT_EXCLUDE_GENERIC_BEARER", "1");
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
 }
 

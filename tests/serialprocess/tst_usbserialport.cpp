@@ -14,6 +14,7 @@
 #include <QTranslator>
 
 #include <memory>
+#include <utility>
 
 using TestHelpers::waitUntil;
 
@@ -43,6 +44,19 @@ std::shared_ptr<ScriptedSerialPortEnumerator> listing(const QString &path, quint
     auto enumerator = std::make_shared<ScriptedSerialPortEnumerator>();
     enumerator->addPort({ path, path, vid, pid });
     return enumerator;
+}
+
+// A USB device folder as sysfs has it: ids as the kernel writes them, four hex digits and a new line.
+bool writeUsbDevice(const QString &folder, const QString &vendorId, const QString &productId)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    for (const auto &[file, id] : { std::pair { "/idVendor", vendorId }, std::pair { "/idProduct", productId } }) {
+        QFile out(folder + QLatin1String(file));
+        if (!out.open(QIODevice::WriteOnly) || out.write(id.toLatin1() + '\n') < 0)
+            return false;
+    }
+    return true;
 }
 
 bool openBootloaderPort(USBSerialPort &port)
@@ -190,18 +204,40 @@ private slots:
         QVERIFY(QDir(root.path()).mkpath(QStringLiteral("usb")));
         const QString usb = root.filePath(QStringLiteral("usb"));
         for (const QString &device : devices) {
-            const QString folder = usb + QLatin1Char('/') + device.section(QLatin1Char('='), 0, 0);
             const QStringList ids = device.section(QLatin1Char('='), 1).split(QLatin1Char(':'));
-            QVERIFY(QDir().mkpath(folder));
-            for (int i = 0; i < 2; ++i) {
-                QFile file(folder + (i == 0 ? QStringLiteral("/idVendor") : QStringLiteral("/idProduct")));
-                QVERIFY(file.open(QIODevice::WriteOnly));
-                file.write(ids.value(i).toLatin1() + '\n');
-            }
+            QVERIFY(writeUsbDevice(usb + QLatin1Char('/') + device.section(QLatin1Char('='), 0, 0), ids.value(0),
+                                   ids.value(1)));
         }
         QCOMPARE(QtSerialPortEnumerator(usb).mayListUsbDevice(GLOB_Vid, GLOB_Pid), expected);
         // A kernel without USB has no such tree, and no port with USB ids either.
         QVERIFY(!QtSerialPortEnumerator(root.filePath(QStringLiteral("none"))).mayListUsbDevice(GLOB_Vid, GLOB_Pid));
+    }
+
+    // The ids are read again only when the listing changed, or for other ids: a device switched into its
+    // bootloader comes back under the same name, as a new entry, and is found on the next look.
+    void sysfsIdsAreReadAgainWhenTheListingChanged()
+    {
+        QTemporaryDir root;
+        const QString usb = root.filePath(QStringLiteral("usb"));
+        const QString device = usb + QStringLiteral("/1-2");
+        QVERIFY(writeUsbDevice(device, QStringLiteral("31b2"), QStringLiteral("0111")));
+        QtSerialPortEnumerator enumerator(usb);
+        QVERIFY(!enumerator.mayListUsbDevice(GLOB_Vid, GLOB_Pid));
+        QVERIFY(enumerator.mayListUsbDevice(0x31B2, 0x0111));
+        QVERIFY(!enumerator.mayListUsbDevice(GLOB_Vid, GLOB_Pid));
+
+        // Made beside the old one and then put in its place, so that it cannot reuse the old entry's inode.
+        QVERIFY(writeUsbDevice(usb + QStringLiteral("/next"), QStringLiteral("8888"), QStringLiteral("cdc0")));
+        QVERIFY(QDir(device).removeRecursively());
+        QVERIFY(QDir(usb).rename(QStringLiteral("next"), QStringLiteral("1-2")));
+        QVERIFY(enumerator.mayListUsbDevice(GLOB_Vid, GLOB_Pid));
+
+        // Under an unchanged listing the ids are not read again: the kernel never changes them in place.
+        QVERIFY(writeUsbDevice(device, QStringLiteral("31b2"), QStringLiteral("0111")));
+        QVERIFY(enumerator.mayListUsbDevice(GLOB_Vid, GLOB_Pid));
+
+        QVERIFY(QDir(device).removeRecursively());
+        QVERIFY(!enumerator.mayListUsbDevice(GLOB_Vid, GLOB_Pid));
     }
 
     void mapsPortErrorsToTexts_data()
