@@ -11,6 +11,7 @@
 #include "HomePage.h"
 #include "LayoutUtils.h"
 #include "LazyPolish.h"
+#include "PageStack.h"
 #include "Monitor/DeviceInfo.h"
 #include "Monitor/DeviceMonitorThread.h"
 #include "Monitor/UsbDeviceInfo.h"
@@ -213,7 +214,7 @@ void MainWindow::createMainUI()
     vlayout->setContentsMargins(0, 0, 0, 0);
     m_hlayout_mainui_content = new QHBoxLayout;
     m_hlayout_mainui_content->setContentsMargins(0, 0, 0, 0);
-    m_stackedwidget_pages = new QStackedWidget;
+    m_stackedwidget_pages = new PageStack;
     m_stackedwidget_pages->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
     createTrayIcon();
