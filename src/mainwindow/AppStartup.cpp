@@ -41,8 +41,8 @@ void trimFreedHeap()
 
 // Qt drops a layout request posted to a widget that already has one pending, and finds out by reading every
 // event posted so far. A layout posts one request until it is laid out again, so there is hardly ever one to
-// drop, while building the window posts a layout request to each new widget with a new layout with several
-// thousand events pending: that reading cost more than laying out the first page.
+// drop, while building the window posts one to each new widget with a layout, with thousands of events pending:
+// that reading alone cost about as much as building the home page.
 class ProgramApplication : public QApplication
 {
 public:
