@@ -1,6 +1,7 @@
 #include "CachedDropShadowEffect.h"
 
 #include "HiddenGeometryHold.h"
+#include "ShadowBlur.h"
 
 #include <QEvent>
 #include <QImage>
@@ -10,10 +11,7 @@
 #include <QWidget>
 
 #include <cmath>
-
-// Qt's own blur, the one its drop shadow filter uses; exported by QtWidgets.
-Q_DECL_IMPORT void qt_blurImage(QPainter *painter, QImage &blurImage, qreal radius, bool quality, bool alphaOnly,
-                                int transposed = 0);
+#include <cstring>
 
 // Paints the shadow of one widget; its geometry is the widget's plus the room the blur takes.
 class ShadowBackdrop : public QWidget
@@ -85,21 +83,13 @@ private:
         }
 
         // Only the shadow around the covered core is ever drawn: a big card's shadow is mostly that core, so
-        // the blur is scaled back, kept and tinted in the bands around it alone.
+        // the blur is kept and tinted in the bands around it alone.
         const QRect whole(QPoint(0, 0), outline.size());
         const QVector<QRect> bands
             = bandsOutside(whole, scaledRect(m_covered.translated(m_widget->pos() - pos()), ratio, 1) & whole);
-        QImage shadow(outline.size(), QImage::Format_ARGB32_Premultiplied);
-        shadow.setDevicePixelRatio(ratio);
-        shadow.fill(0);
-        QPainter painter(&shadow);
-        QRegion clip;
-        for (const QRect &band : bands)
-            clip += scaledRect(band, 1, ratio, true);
-        painter.setClipRegion(clip);
-        qt_blurImage(&painter, outline, m_effect.blurRadius(), false, true);
-        painter.end();
+        const ShadowBlur shadow(outline, m_effect.blurRadius());
         m_pieces.clear();
+        QPainter painter;
         for (const QRect &band : bands) {
             QImage piece = shadow.copy(band);
             painter.begin(&piece);
@@ -132,19 +122,13 @@ private:
         return kept;
     }
 
-    // The pixels of a rectangle scaled by num / den: those wholly inside it, or with outward all it touches.
-    static QRect scaledRect(const QRect &rect, qreal num, qreal den, bool outward = false)
+    // The pixels wholly inside a rectangle scaled by num / den.
+    static QRect scaledRect(const QRect &rect, qreal num, qreal den)
     {
         if (rect.isEmpty())
             return QRect();
-        const auto first = [=](int edge) {
-            const qreal at = edge * num / den;
-            return int(outward ? std::floor(at) : std::ceil(at));
-        };
-        const auto end = [=](int edge) {
-            const qreal at = edge * num / den;
-            return int(outward ? std::ceil(at) : std::floor(at));
-        };
+        const auto first = [=](int edge) { return int(std::ceil(edge * num / den)); };
+        const auto end = [=](int edge) { return int(std::floor(edge * num / den)); };
         return QRect(QPoint(first(rect.left()), first(rect.top())),
                      QPoint(end(rect.right() + 1) - 1, end(rect.bottom() + 1) - 1));
     }
@@ -174,12 +158,17 @@ private:
                && !(opaque(image, core.left(), core.top()) && opaque(image, core.right(), core.top())
                     && opaque(image, core.left(), core.bottom()) && opaque(image, core.right(), core.bottom())))
             core.adjust(1, 1, -1, -1);
+        const QRgb *checked = nullptr;
         for (int y = core.top(); y <= core.bottom(); ++y) {
-            const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-            for (int x = core.left(); x <= core.right(); ++x) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y)) + core.left();
+            // A card's rows are mostly alike: one like the row checked before it is as opaque.
+            if (checked && std::memcmp(line, checked, size_t(core.width()) * sizeof(QRgb)) == 0)
+                continue;
+            for (int x = 0; x < core.width(); ++x) {
                 if (qAlpha(line[x]) != 255)
                     return QRect();
             }
+            checked = line;
         }
         return core;
     }

@@ -273,6 +273,8 @@ QWidget *TwsDevicePage::buildSettingsColumn()
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *content = new QWidget;
+    // In the scroll area before its contents: the area measures a widget it is given, which nobody needs yet.
+    scroll->setWidget(content);
     auto *contentLayout = new QVBoxLayout(content);
     contentLayout->setSpacing(16);
     contentLayout->addWidget(buildNoiseCard());
@@ -282,7 +284,6 @@ QWidget *TwsDevicePage::buildSettingsColumn()
     contentLayout->addWidget(buildSwitchCard(tr("入耳检测功能"), QStringLiteral("label_ear_detection"),
                                              earDetectionSwitch, earDetectionTips));
     contentLayout->addStretch();
-    scroll->setWidget(content);
     return column;
 }
 

@@ -39,6 +39,22 @@ void trimFreedHeap()
 #endif
 }
 
+// Qt drops a layout request posted to a widget that already has one pending, and finds out by reading every
+// event posted so far. A layout posts one request until it is laid out again, so there is hardly ever one to
+// drop, while building the window posts one to each new widget with a layout, with thousands of events pending:
+// that reading alone cost about as much as building the home page.
+class ProgramApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+protected:
+    bool compressEvent(QEvent *event, QObject *receiver, QPostEventList *posted) override
+    {
+        return event->type() != QEvent::LayoutRequest && QApplication::compressEvent(event, receiver, posted);
+    }
+};
+
 // Registers one font; returns its first family, or an empty text after logging the failure.
 QString registerFont(const QString &fontDir, const QString &fileName)
 {
@@ -319,7 +335,7 @@ void AppStartup::prepareProcess()
 int AppStartup::run(int argc, char *argv[])
 {
     prepareProcess();
-    QApplication app(argc, argv);
+    ProgramApplication app(argc, argv);
     try {
         if (!QCoreApplication::arguments().contains(QStringLiteral("--restart"))
             && raiseRunningInstance(GLOB_AppUniqueName))

@@ -14,6 +14,7 @@
 #include "Monitor/DeviceInfo.h"
 #include "Monitor/DeviceMonitorThread.h"
 #include "Monitor/UsbDeviceInfo.h"
+#include "PageStack.h"
 #include "ProcessWorker.h"
 #include "RegeditLastKey.h"
 #include "SettingsPage.h"
@@ -213,7 +214,7 @@ void MainWindow::createMainUI()
     vlayout->setContentsMargins(0, 0, 0, 0);
     m_hlayout_mainui_content = new QHBoxLayout;
     m_hlayout_mainui_content->setContentsMargins(0, 0, 0, 0);
-    m_stackedwidget_pages = new QStackedWidget;
+    m_stackedwidget_pages = new PageStack;
     m_stackedwidget_pages->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
     createTrayIcon();

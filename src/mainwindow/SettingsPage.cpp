@@ -115,6 +115,8 @@ QWidget *SettingsPage::createSettingsPage()
     pageLayout->addWidget(filler, 60);
 
     auto *column = new QWidget;
+    // In the scroll area before its contents: the area measures a widget it is given, which nobody needs yet.
+    scroll->setWidget(column);
     auto *sections = new QVBoxLayout(column);
     sections->setContentsMargins(0, 0, 0, 0);
     sections->setSpacing(12);
@@ -138,7 +140,6 @@ QWidget *SettingsPage::createSettingsPage()
     sections->addWidget(section(QStringLiteral("rwidget_about_item"), QStringLiteral("label_about_title"), tr("关于"),
                                 QStringLiteral("frame_about_separator"), content));
     buildAbout(content);
-    scroll->setWidget(column);
     return page;
 }
 

@@ -1,6 +1,6 @@
 #include "PeqBandPanel.h"
 
-#include "CenterAlignDelegate.h"
+#include "CenteredListComboBox.h"
 #include "CustomScale.h"
 #include "DeviceFamily.h"
 #include "DoubleSlider.h"
@@ -15,7 +15,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListView>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -181,14 +180,12 @@ QWidget *PeqBandPanel::createPeqBandRow(int type, int freq, double gain, double 
     layout->setContentsMargins(4, 2, 4, 2);
     layout->setSizeConstraint(QLayout::SetMinAndMaxSize);
 
-    auto *combo = new QComboBox;
-    combo->setView(new QListView(combo));
+    auto *combo = new CenteredListComboBox;
     if (index >= m_vec_combobox_filter_type.size())
         m_vec_combobox_filter_type.resize(index + 1);
     m_vec_combobox_filter_type[index] = combo;
     combo->setObjectName(QStringLiteral("combobox_adjust_eq_%1").arg(index));
     combo->setEnabled(true);
-    combo->setItemDelegate(new CenterAlignDelegate(combo));
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(2);
     for (const FilterItem &item : GLOB_FilterItems) {

@@ -151,6 +151,8 @@ QWidget *SoundCardMixerPage::createSoundCardMixerItem(int tab, const QVector<qui
 
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("widget_scrollarea_mixer_n"));
+    // In the scroll area before its contents: the area measures a widget it is given, which nobody needs yet.
+    scroll->setWidget(content);
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 16);
     row->setSpacing(16);
@@ -167,7 +169,6 @@ QWidget *SoundCardMixerPage::createSoundCardMixerItem(int tab, const QVector<qui
             row->addWidget(separator(false));
         connectStrip(key);
     }
-    scroll->setWidget(content);
     return scroll;
 }
 

@@ -127,13 +127,14 @@ QWidget *SoundCardOutputPage::createSoundCardOutputPage()
     pageLayout->addWidget(scroll);
 
     auto *content = new QWidget;
+    // In the scroll area before its contents: the area measures a widget it is given, which nobody needs yet.
+    scroll->setWidget(content);
     auto *contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(16, 16, 8, 16);
     contentLayout->setSpacing(16);
     contentLayout->addWidget(buildMonitoring());
     contentLayout->addWidget(buildSection(m_output, QStringLiteral("Output"), OutputStripDescriptor::outputs()));
     contentLayout->addWidget(buildSection(m_loopback, QStringLiteral("Loopback"), OutputStripDescriptor::loopbacks()));
-    scroll->setWidget(content);
     return page;
 }
 
