@@ -10,6 +10,7 @@
 #include "SimHidBus.h"
 #include "SimSoundCard.h"
 #include "SimUsbBus.h"
+#include "SimulatedWindow.h"
 #include "SoundCardConsole.h"
 #include "SoundCardDevicePage.h"
 #include "SoundCardDialogs.h"
@@ -64,7 +65,7 @@ private slots:
         MainWindow::Options options;
         options.updateCheckDelayMs = -1;
         MainWindow window(options);
-        EndToEnd::scanQuickly(window);
+        SimulatedWindow::scanQuickly(window);
         auto *pages = dynamic_cast<DevicePages *>(&window.devicePages());
         QVERIFY(pages && pages->dacPage());
         window.show();
@@ -92,7 +93,7 @@ private slots:
         options.updateCheckDelayMs = -1;
         options.systemDark = [] { return false; };
         MainWindow window(options);
-        EndToEnd::scanQuickly(window);
+        SimulatedWindow::scanQuickly(window);
         auto *pages = dynamic_cast<DevicePages *>(&window.devicePages());
         QVERIFY(pages && pages->dacPage());
         window.show();
@@ -156,7 +157,7 @@ private slots:
         MainWindow::Options options;
         options.updateCheckDelayMs = -1;
         MainWindow window(options);
-        EndToEnd::scanQuickly(window);
+        SimulatedWindow::scanQuickly(window);
         QVERIFY(
             window.pageStack()->widget(4)->findChild<DynamicButtonBar *>(QStringLiteral("dynamic_btnbar_game_page")));
         QVERIFY(window.pageStack()->widget(3)->findChild<DynamicButtonBar *>(QStringLiteral("dynamic_btnbar_game")));
@@ -171,7 +172,7 @@ private slots:
         options.notices = notices;
         options.applicationDir = appDir.path();
         MainWindow window(options);
-        EndToEnd::scanQuickly(window);
+        SimulatedWindow::scanQuickly(window);
         auto *console = dynamic_cast<SoundCardConsole *>(&window.soundCard());
         QVERIFY(console);
         SimSoundCard card;
@@ -204,7 +205,7 @@ private slots:
         options.notices = std::make_shared<RecordingNotices>();
         options.applicationDir = appDir.path();
         MainWindow window(options);
-        EndToEnd::scanQuickly(window);
+        SimulatedWindow::scanQuickly(window);
         auto *console = dynamic_cast<SoundCardConsole *>(&window.soundCard());
         QVERIFY(console);
         SimSoundCard card;

@@ -6,6 +6,7 @@
 #include "CustomToolButton.h"
 #include "DatabaseManager.h"
 #include "DevicePagesPort.h"
+#include "FeatureAreas.h"
 #include "Globals.h"
 #include "MainWindow.h"
 #include "PlaceholderTone.h"
@@ -13,6 +14,7 @@
 #include "SchemeNameDialog.h"
 #include "SimDspDongle.h"
 #include "SimHidBus.h"
+#include "SimulatedWindow.h"
 #include "SoundEffectItem.h"
 #include "StyledListWidget.h"
 #include "SubmitDialog.h"
@@ -231,7 +233,9 @@ std::unique_ptr<MainWindow> makeWindow()
     options.updateCheckDelayMs = -1;
     options.upgradeProbeIntervalMs = 3600 * 1000;
     options.systemDark = [] { return false; };
+    options.areas = featureAreasWith(SimulatedWindow::devicePages());
     auto window = std::make_unique<MainWindow>(options);
+    SimulatedWindow::scanQuickly(*window);
     // The smaller of the two screens the pictures are taken on.
     window->resize(1707, 960);
     window->show();

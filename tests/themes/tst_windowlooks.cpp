@@ -1,6 +1,7 @@
 #include "CloudPort.h"
 #include "DatabaseManager.h"
 #include "DevicePagesPort.h"
+#include "FeatureAreas.h"
 #include "FirmwarePort.h"
 #include "Globals.h"
 #include "MainWindow.h"
@@ -9,6 +10,7 @@
 #include "SimDspDongle.h"
 #include "SimHidBus.h"
 #include "SimSoundCard.h"
+#include "SimulatedWindow.h"
 #include "SoundCardConsole.h"
 #include "SoundCardPort.h"
 #include "SoundEffectPort.h"
@@ -312,7 +314,9 @@ private:
         MainWindow::Options options;
         options.upgradeProbeIntervalMs = 3600 * 1000;
         options.systemDark = [] { return false; };
+        options.areas = featureAreasWith(SimulatedWindow::devicePages());
         m_window = std::make_unique<MainWindow>(options);
+        SimulatedWindow::scanQuickly(*m_window);
         m_window->resize(1920, 1080);
         m_window->show();
         return QTest::qWaitForWindowExposed(m_window.get());
@@ -374,6 +378,7 @@ private:
     }
 
     TestHelpers::ScopedWorkDir m_dir;
+    const SimulatedWindow::InstantCard m_instantCard;
     std::unique_ptr<MainWindow> m_window;
 };
 
