@@ -4,6 +4,7 @@
 #include "FeatureAreas.h"
 #include "FirmwarePort.h"
 #include "Globals.h"
+#include "LevelMeterTicker.h"
 #include "MainWindow.h"
 #include "Monitor/UsbDeviceInfo.h"
 #include "SheetCoverage.h"
@@ -367,6 +368,7 @@ private:
         for (int page = first; page < end; ++page) {
             stack->setCurrentIndex(page);
             QCoreApplication::processEvents();
+            settleMeters();
             const QString name = QStringLiteral("%1%2_%3_%4")
                                      .arg(prefix)
                                      .arg(page, pageWidth, 10, QLatin1Char('0'))
@@ -375,6 +377,15 @@ private:
             QVERIFY(QFileInfo::exists(TestHelpers::saveLook(m_window.get(), name)));
             faults << faultsOf(m_window.get(), name);
         }
+    }
+
+    // The level meters as they end up once their falls and clip holds are over, so that the pictures do not
+    // depend on how long the steps before them took.
+    static void settleMeters()
+    {
+        LevelMeterTicker *ticker = LevelMeterTicker::shared();
+        for (int tick = 0; tick < 100000 && ticker->subscriberCount() > 0; ++tick)
+            ticker->tick();
     }
 
     TestHelpers::ScopedWorkDir m_dir;
