@@ -1,5 +1,7 @@
 #include "TestHelpers.h"
 
+#include "OpaquePng.h"
+
 #include <QDir>
 #include <QThread>
 #include <QWidget>
@@ -78,13 +80,11 @@ QString saveLook(QWidget *widget, const QString &name)
     const QString dir = QStringLiteral(HALVORIS_LOOKS_DIR);
     QDir().mkpath(dir);
     const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
-    QImage image = render(widget);
-    // An opaque picture (a whole window) holds the same bytes as an RGB32 one, which is written without the
-    // alpha channel: less to filter and compress, and the same pixels read back.
-    if (isOpaque(image))
-        image.reinterpretAsFormat(QImage::Format_RGB32);
-    // Lossless at zlib's fastest level: the default level spends a sixth of a look suite compressing.
-    image.save(path, "PNG", 80);
+    const QImage image = render(widget);
+    // An opaque picture (a whole window) is written without the alpha channel and by our own quick writer; the
+    // others lossless at zlib's fastest level: the default level spends a sixth of a look suite compressing.
+    if (!isOpaque(image) || !OpaquePng::write(image, path))
+        image.save(path, "PNG", 80);
     return path;
 }
 
