@@ -21,6 +21,7 @@
 #include "TestHelpers.h"
 #include "TestRegistry.h"
 #include "TextFit.h"
+#include "ThemeSheets.h"
 #include "Toast.h"
 #include "UiHooks.h"
 #include "UploadFileDialog.h"
@@ -198,6 +199,15 @@ void report(const QStringList &faults)
              qPrintable(QStringLiteral("%1 faults, the first: ").arg(faults.size()) + faults.value(0)));
 }
 
+// The theme's normal sheet ("white" or "black") on the application: loaded unless it is on already, as on a
+// window that has just opened in the light theme, where loading it again would only match every widget again.
+bool putOnNormalSheet(const char *theme)
+{
+    if (qApp->styleSheet() == ThemeSheets::text(QStringLiteral("normal-") + QLatin1String(theme)))
+        return true;
+    return loadGlobalStyle(QStringLiteral(":/styles/stylesheet-normal-%1.qss").arg(QLatin1String(theme))) == 0;
+}
+
 // One row per interface language.
 void languageRows()
 {
@@ -262,7 +272,7 @@ private slots:
         QVERIFY(TestHelpers::waitUntil([&] { return window->devicePages().deviceTypeCounts().value(2) == 1; }, 10000));
         QStringList faults;
         for (const char *theme : GLOB_Themes) {
-            QCOMPARE(loadGlobalStyle(QStringLiteral(":/styles/stylesheet-normal-%1.qss").arg(QLatin1String(theme))), 0);
+            QVERIFY(putOnNormalSheet(theme));
             for (const QString &fault : menuFaults())
                 faults << QLatin1String(theme) + QStringLiteral(": ") + fault;
         }
@@ -376,7 +386,7 @@ private slots:
         QStackedWidget *stack = window->pageStack();
         QStringList faults;
         for (const char *theme : GLOB_Themes) {
-            QCOMPARE(loadGlobalStyle(QStringLiteral(":/styles/stylesheet-normal-%1.qss").arg(QLatin1String(theme))), 0);
+            QVERIFY(putOnNormalSheet(theme));
             for (int page = 0; page < stack->count(); ++page) {
                 stack->setCurrentIndex(page);
                 // The page's layouts settle over a pass or two of the event loop.
