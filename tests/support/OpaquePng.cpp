@@ -27,15 +27,21 @@ void appendChunk(QByteArray &out, const char *type, const QByteArray &data)
     appendBigEndian(out, quint32(crc32(0, typed, uInt(out.size() - start))));
 }
 
-// The rows as PNG filter type 2 ("Up") prescribes: a filter byte, then each byte minus the one above it.
-QByteArray upFilteredRows(const QImage &image)
+// Deflates the rows as PNG filter type 2 ("Up") prescribes, a filter byte and then each byte minus the one above
+// it, one row at a time so that no copy of the whole picture is made. Empty when zlib fails.
+QByteArray upFilteredAndDeflated(const QImage &image)
 {
     const int rowBytes = image.width() * 3;
-    QByteArray rows(qsizetype(rowBytes + 1) * image.height(), Qt::Uninitialized);
     QByteArray above(rowBytes, 0);
     QByteArray current(rowBytes, Qt::Uninitialized);
-    auto *out = reinterpret_cast<uchar *>(rows.data());
-    for (int y = 0; y < image.height(); ++y) {
+    QByteArray filtered(rowBytes + 1, Qt::Uninitialized);
+    QByteArray packed;
+    z_stream stream {};
+    if (deflateInit(&stream, Z_BEST_SPEED) != Z_OK)
+        return packed;
+    char chunk[64 * 1024];
+    bool ok = true;
+    for (int y = 0; y < image.height() && ok; ++y) {
         const auto *pixels = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         auto *rgb = reinterpret_cast<uchar *>(current.data());
         for (int x = 0; x < image.width(); ++x) {
@@ -44,27 +50,37 @@ QByteArray upFilteredRows(const QImage &image)
             rgb[3 * x + 2] = uchar(qBlue(pixels[x]));
         }
         const auto *up = reinterpret_cast<const uchar *>(above.constData());
-        *out++ = 2;
+        auto *out = reinterpret_cast<uchar *>(filtered.data());
+        out[0] = 2;
         for (int i = 0; i < rowBytes; ++i)
-            *out++ = uchar(rgb[i] - up[i]);
+            out[i + 1] = uchar(rgb[i] - up[i]);
         above.swap(current);
+        const bool last = y == image.height() - 1;
+        stream.next_in = out;
+        stream.avail_in = uInt(filtered.size());
+        do {
+            stream.next_out = reinterpret_cast<Bytef *>(chunk);
+            stream.avail_out = sizeof(chunk);
+            const int result = deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            ok = result == Z_OK || result == Z_STREAM_END || result == Z_BUF_ERROR;
+            packed.append(chunk, int(sizeof(chunk) - stream.avail_out));
+        } while (ok && stream.avail_out == 0);
     }
-    return rows;
+    deflateEnd(&stream);
+    return ok ? packed : QByteArray();
 }
 
 } // namespace
 
 bool write(const QImage &image, const QString &path)
 {
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    const QByteArray rows = upFilteredRows(rgb);
-    uLongf packedSize = compressBound(uLong(rows.size()));
-    QByteArray packed(int(packedSize), Qt::Uninitialized);
-    if (compress2(reinterpret_cast<Bytef *>(packed.data()), &packedSize,
-                  reinterpret_cast<const Bytef *>(rows.constData()), uLong(rows.size()), Z_BEST_SPEED)
-        != Z_OK)
+    // A rendered window is premultiplied ARGB; opaque, its pixels are the colours themselves.
+    const bool direct = image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_RGB32
+        || image.format() == QImage::Format_ARGB32;
+    const QImage rgb = direct ? image : image.convertToFormat(QImage::Format_RGB32);
+    const QByteArray packed = upFilteredAndDeflated(rgb);
+    if (packed.isEmpty())
         return false;
-    packed.truncate(int(packedSize));
 
     QByteArray header;
     appendBigEndian(header, quint32(rgb.width()));
