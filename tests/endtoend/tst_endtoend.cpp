@@ -162,7 +162,7 @@ private slots:
         MainWindow window(optionsWithProbe(probe));
         SimulatedWindow::scanQuickly(window);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(TestHelpers::waitExposed(&window));
         QCOMPARE(window.pageStack()->currentIndex(), 0);
 
         auto dongle = std::make_shared<SimDspDongle>(0x43D4, 3);
@@ -265,7 +265,7 @@ private slots:
         auto *pages = dynamic_cast<DevicePages *>(&window.devicePages());
         QVERIFY(pages && pages->twsPage());
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(TestHelpers::waitExposed(&window));
 
         discoverTavi(window);
         QVERIFY(TestHelpers::waitUntil([&] { return pages->currentEarphoneLinked(); }));

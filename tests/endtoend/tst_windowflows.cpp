@@ -69,7 +69,7 @@ private slots:
         auto *pages = dynamic_cast<DevicePages *>(&window.devicePages());
         QVERIFY(pages && pages->dacPage());
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(TestHelpers::waitExposed(&window));
 
         SimHidBus::instance().plug(std::make_shared<SimDspDongle>(0x4307, 1));
         QVERIFY(TestHelpers::waitUntil(
@@ -97,7 +97,7 @@ private slots:
         auto *pages = dynamic_cast<DevicePages *>(&window.devicePages());
         QVERIFY(pages && pages->dacPage());
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(TestHelpers::waitExposed(&window));
         SimHidBus::instance().plug(std::make_shared<SimDspDongle>(0x43D4, 3));
 
         // Each page as a user looks at it: shown, with the picture fitted to its label.
@@ -212,7 +212,7 @@ private slots:
         card.control().useModel(true);
         QVERIFY(TestHelpers::waitUntil([&] { return console->state().m_config_scheme_paths.size() == 1; }, 10000));
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(TestHelpers::waitExposed(&window));
         window.switchCurrDisplayWidget(11); // the output page, stack page 12
 
         // The card just read is what the workspace holds.

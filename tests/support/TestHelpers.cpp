@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QThread>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -31,6 +32,16 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
         QThread::msleep(1);
     }
     return true;
+}
+
+bool waitExposed(QWidget *widget, int timeoutMs)
+{
+    return waitUntil(
+        [widget] {
+            const QWindow *window = widget->window()->windowHandle();
+            return window && window->isExposed();
+        },
+        timeoutMs);
 }
 
 QImage render(QWidget *widget)

@@ -249,7 +249,7 @@ std::unique_ptr<MainWindow> makeWindow()
     // The smaller of the two screens the pictures are taken on.
     window->resize(1707, 960);
     window->show();
-    if (!QTest::qWaitForWindowExposed(window.get()))
+    if (!TestHelpers::waitExposed(window.get()))
         qWarning("the window was not exposed");
     return window;
 }
@@ -319,7 +319,7 @@ private slots:
         QLineEdit edit;
         edit.setPlaceholderText(QStringLiteral("请输入音效名称"));
         edit.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&edit));
+        QVERIFY(TestHelpers::waitExposed(&edit));
         for (const char *theme : { "white", "black", "white" }) {
             QCOMPARE(loadGlobalStyle(QStringLiteral(":/styles/stylesheet-normal-%1.qss").arg(QLatin1String(theme))), 0);
             QCoreApplication::processEvents();
@@ -346,7 +346,7 @@ private slots:
             for (const auto &made : makeDialogs(m_dir.path())) {
                 QWidget *dialog = made.second.get();
                 dialog->show();
-                QVERIFY(QTest::qWaitForWindowExposed(dialog));
+                QVERIFY(TestHelpers::waitExposed(dialog));
                 for (const QString &fault : TextFit::faults(dialog))
                     faults << QStringLiteral("%1 %2: %3").arg(QLatin1String(theme), made.first, fault);
                 if (language == QLatin1String("zh"))

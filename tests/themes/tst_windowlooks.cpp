@@ -320,7 +320,7 @@ private:
         SimulatedWindow::scanQuickly(*m_window);
         m_window->resize(1920, 1080);
         m_window->show();
-        return QTest::qWaitForWindowExposed(m_window.get());
+        return TestHelpers::waitExposed(m_window.get());
     }
 
     // The dongle alone, plugged and counted, so the pages that show a product show its product.

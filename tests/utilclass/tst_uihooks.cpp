@@ -99,7 +99,7 @@ private slots:
             parent = new QWidget(parent);
         auto *deep = new QLabel(QStringLiteral("deep"), parent);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(TestHelpers::waitExposed(&window));
         auto *late = new QLabel(QStringLiteral("late"), &window);
         QVERIFY(!late->testAttribute(Qt::WA_WState_Polished));
         StyleChangeCounter deepChanges(deep);
