@@ -174,7 +174,7 @@ private slots:
     {
         FormRig rig;
         rig.form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&rig.form));
+        QVERIFY(TestHelpers::waitExposed(&rig.form));
         PaintCounter paints(rig.form);
         for (int i = 0; i < 10; ++i) {
             rig.form.Timer1Timer();
@@ -698,7 +698,7 @@ private slots:
     {
         FormRig rig;
         rig.form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&rig.form));
+        QVERIFY(TestHelpers::waitExposed(&rig.form));
         QVERIFY(!TestHelpers::saveLook(&rig.form, QStringLiteral("rv5920_isp_tool")).isEmpty());
     }
 };

@@ -220,7 +220,7 @@ private slots:
         QFETCH(QString, focused);
         SubmitDialog dialog;
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(TestHelpers::waitExposed(&dialog));
         dialog.findChild<QLineEdit *>(QStringLiteral("submitdialog_se_name_lineedit"))->setText(name);
         dialog.findChild<QPlainTextEdit *>()->setPlainText(description);
         AlertCatcher catcher;
@@ -336,7 +336,7 @@ private slots:
     {
         UploadFileDialog dialog;
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(TestHelpers::waitExposed(&dialog));
         AlertCatcher catcher;
         catcher.arm();
         button(dialog, "uploadfiledialog_btn_confirm")->click();

@@ -444,7 +444,7 @@ private slots:
         QCOMPARE(heart, blackHeart);
         page->resize(900, 700);
         page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        QVERIFY(TestHelpers::waitExposed(page.get()));
         QTest::mouseClick(filed.previewPlot, Qt::LeftButton);
         QVERIFY(TestHelpers::waitUntil([&] { return !m_sound.selected.isEmpty(); }));
         QCOMPARE(m_sound.selected.first(), qMakePair(1, 0));
@@ -481,7 +481,7 @@ private slots:
         std::unique_ptr<QWidget> page(m_pages->cards().createEQDisplayWidget(3, EqCardBuilder::Mine, items, context));
         page->resize(960, 640);
         page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        QVERIFY(TestHelpers::waitExposed(page.get()));
         TestHelpers::saveLook(page.get(), QStringLiteral("CloudCardPage-") + QTest::currentDataTag());
         qApp->setStyleSheet(QString());
     }

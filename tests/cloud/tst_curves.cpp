@@ -388,7 +388,7 @@ private slots:
                 menu.setMenuWidth(320);
                 menu.setCurrentNavIndex(side == 0 ? 0 : 2);
                 menu.show();
-                QVERIFY(QTest::qWaitForWindowExposed(&menu));
+                QVERIFY(TestHelpers::waitExposed(&menu));
                 TestHelpers::saveLook(&menu, QStringLiteral("curves_menu%1_%2").arg(side).arg(QLatin1String(theme)));
                 menu.hide();
             }

@@ -490,7 +490,7 @@ private slots:
         addLocalFavourites(12, m_myId);
         QWidget *widget = view().widget();
         widget->show();
-        QVERIFY(QTest::qWaitForWindowExposed(widget));
+        QVERIFY(TestHelpers::waitExposed(widget));
         showFavourites(9);
         // The pager's new page buttons show on the next pass of the event loop.
         QCoreApplication::processEvents();

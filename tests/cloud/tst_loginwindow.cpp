@@ -103,7 +103,7 @@ private slots:
         GLOB_CurrLanguage = 0;
         m_window = std::make_unique<RegisterAndLoginWindow>();
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(TestHelpers::waitExposed(m_window.get()));
         CloudTestSupport::hideToasts();
     }
 
@@ -158,7 +158,7 @@ private slots:
         qApp->setStyleSheet(QString::fromUtf8(file.readAll()));
         RegisterAndLoginWindow window;
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(TestHelpers::waitExposed(&window));
         QCOMPARE(window.borderWidth(), 2.0);
         const QImage look = TestHelpers::render(&window);
         QCOMPARE(look.pixelColor(window.width() / 2, 10), titleBar);

@@ -167,7 +167,7 @@ private slots:
         UserInfoDialog dialog;
         dialog.setTitleBarBackgroundColor(QColor(10, 200, 30));
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(TestHelpers::waitExposed(&dialog));
         const QImage look = TestHelpers::render(&dialog);
         QCOMPARE(look.pixelColor(dialog.width() / 2, 5), QColor(10, 200, 30));
     }

@@ -63,7 +63,7 @@ private slots:
         options.quit = [&quitAsked] { quitAsked = true; };
         auto window = std::make_unique<MainWindow>(options);
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(TestHelpers::waitExposed(window.get()));
         rig.connect(*window);
 
         auto *pages = dynamic_cast<DevicePages *>(&window->devicePages());

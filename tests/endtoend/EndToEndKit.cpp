@@ -8,12 +8,12 @@
 #include "FakeCloud.h"
 #include "FeatureAreas.h"
 #include "Globals.h"
-#include "Monitor/DeviceMonitorThread.h"
 #include "Monitor/UsbDeviceInfo.h"
 #include "SimDacAmp.h"
 #include "SimDspDongle.h"
 #include "SimHidBus.h"
 #include "SimUsbBus.h"
+#include "SimulatedWindow.h"
 #include "SoundCardConsole.h"
 #include "SoundEffectPages.h"
 
@@ -97,27 +97,15 @@ void emptyBuses()
     SimUsbBus::instance().reset();
 }
 
-void scanQuickly(MainWindow &window)
-{
-    window.deviceMonitor()->setUsbScanInterval(20);
-}
-
-DevicePages::Options simulatedDevicePages()
-{
-    DevicePages::Options options;
-    options.maxDevicePauseMs = 0;
-    return options;
-}
-
 Window::Window()
     : m_notices(std::make_shared<RecordingNotices>())
 {
     MainWindow::Options options;
     options.updateCheckDelayMs = -1;
     options.notices = m_notices;
-    options.areas = featureAreasWith(simulatedDevicePages());
+    options.areas = featureAreasWith(SimulatedWindow::devicePages());
     m_window = std::make_unique<MainWindow>(options);
-    scanQuickly(*m_window);
+    SimulatedWindow::scanQuickly(*m_window);
 }
 
 Window::~Window()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "DevicePages.h"
 #include "MainWindow.h"
 #include "ShellNotices.h"
 #include "SimRegistryAccess.h"
@@ -66,13 +65,6 @@ private:
 
 // Unplugs every simulated HID and USB device.
 void emptyBuses();
-
-// The monitor scans the simulated buses at this pace instead of the program's 350 ms, so that a flow waits for
-// no real scan interval.
-void scanQuickly(MainWindow &window);
-
-// The device pages' options for the simulated devices, which answer at once: the devices skip their pauses.
-DevicePages::Options simulatedDevicePages();
 
 // The program's window (no update check, quick scans, devices without pauses) with recorded notices, and its
 // areas.

@@ -105,7 +105,7 @@ bool showOnScreen(QWidget &window)
 {
     window.resize(1707, 960);
     window.show();
-    return QTest::qWaitForWindowExposed(&window);
+    return TestHelpers::waitExposed(&window);
 }
 
 // A click where the user clicks a radio: on its circle and text, delivered by the window system.

@@ -26,6 +26,7 @@
 #include "SimRegistryAccess.h"
 #include "SimTavi.h"
 #include "SimUsbBus.h"
+#include "SimulatedWindow.h"
 #include "SwitchButton.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
@@ -100,7 +101,7 @@ MainWindow::Options windowWithPorts(std::shared_ptr<const BluetoothPortSource> p
     MainWindow::Options options;
     options.updateCheckDelayMs = -1;
     options.notices = std::move(notices);
-    DevicePages::Options devices = EndToEnd::simulatedDevicePages();
+    DevicePages::Options devices = SimulatedWindow::devicePages();
     devices.bluetoothPorts = std::move(ports);
     options.areas = featureAreasWith(devices);
     return options;
@@ -112,7 +113,7 @@ MainWindow::Options optionsWithProbe(MonitorProbe *&probe)
     MainWindow::Options options;
     options.updateCheckDelayMs = -1;
     options.areas = [&probe](AreaRegistry &registry, AppShell &shell, QWidget *window) {
-        featureAreasWith(EndToEnd::simulatedDevicePages())(registry, shell, window);
+        featureAreasWith(SimulatedWindow::devicePages())(registry, shell, window);
         probe = registry.add(std::make_unique<MonitorProbe>(shell));
     };
     return options;
@@ -159,9 +160,9 @@ private slots:
     {
         MonitorProbe *probe = nullptr;
         MainWindow window(optionsWithProbe(probe));
-        EndToEnd::scanQuickly(window);
+        SimulatedWindow::scanQuickly(window);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(TestHelpers::waitExposed(&window));
         QCOMPARE(window.pageStack()->currentIndex(), 0);
 
         auto dongle = std::make_shared<SimDspDongle>(0x43D4, 3);
@@ -206,7 +207,7 @@ private slots:
             probe = registry.add(std::make_unique<MonitorProbe>(shell));
         };
         MainWindow window(options);
-        EndToEnd::scanQuickly(window);
+        SimulatedWindow::scanQuickly(window);
         const QString id = QStringLiteral("USB_3302_43D4_3_8");
         auto dongle = std::make_shared<SimDspDongle>(0x43D4, 3);
         dongle->setSetting(0x02, quint8(qint8(-5))); // microphone gain, dB
@@ -260,11 +261,11 @@ private slots:
         QVERIFY(tavi.opened);
         auto notices = std::make_shared<RecordingNotices>();
         MainWindow window(windowWithPorts(tavi.ports, notices));
-        EndToEnd::scanQuickly(window);
+        SimulatedWindow::scanQuickly(window);
         auto *pages = dynamic_cast<DevicePages *>(&window.devicePages());
         QVERIFY(pages && pages->twsPage());
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(TestHelpers::waitExposed(&window));
 
         discoverTavi(window);
         QVERIFY(TestHelpers::waitUntil([&] { return pages->currentEarphoneLinked(); }));
@@ -309,7 +310,7 @@ private slots:
         QVERIFY(tavi.opened);
         auto notices = std::make_shared<RecordingNotices>();
         MainWindow window(windowWithPorts(tavi.ports, notices));
-        EndToEnd::scanQuickly(window);
+        SimulatedWindow::scanQuickly(window);
         auto *pages = dynamic_cast<DevicePages *>(&window.devicePages());
         QVERIFY(pages);
         discoverTavi(window);
@@ -348,7 +349,7 @@ private slots:
     {
         MonitorProbe *probe = nullptr;
         MainWindow window(optionsWithProbe(probe));
-        EndToEnd::scanQuickly(window);
+        SimulatedWindow::scanQuickly(window);
         // A short grace time, so that the case after it waits out less; the case inside it marks 15 s.
         window.deviceMonitor()->setRebootGracePeriod(200);
         const QString id = QStringLiteral("USB_31B2_1112_2_5");

@@ -10,6 +10,7 @@
 #include "SimHidBus.h"
 #include "SimSoundCard.h"
 #include "SimUsbBus.h"
+#include "SimulatedWindow.h"
 #include "SoundCardConsole.h"
 #include "SoundCardDevicePage.h"
 #include "SoundCardDialogs.h"
@@ -64,11 +65,11 @@ private slots:
         MainWindow::Options options;
         options.updateCheckDelayMs = -1;
         MainWindow window(options);
-        EndToEnd::scanQuickly(window);
+        SimulatedWindow::scanQuickly(window);
         auto *pages = dynamic_cast<DevicePages *>(&window.devicePages());
         QVERIFY(pages && pages->dacPage());
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(TestHelpers::waitExposed(&window));
 
         SimHidBus::instance().plug(std::make_shared<SimDspDongle>(0x4307, 1));
         QVERIFY(TestHelpers::waitUntil(
@@ -92,11 +93,11 @@ private slots:
         options.updateCheckDelayMs = -1;
         options.systemDark = [] { return false; };
         MainWindow window(options);
-        EndToEnd::scanQuickly(window);
+        SimulatedWindow::scanQuickly(window);
         auto *pages = dynamic_cast<DevicePages *>(&window.devicePages());
         QVERIFY(pages && pages->dacPage());
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(TestHelpers::waitExposed(&window));
         SimHidBus::instance().plug(std::make_shared<SimDspDongle>(0x43D4, 3));
 
         // Each page as a user looks at it: shown, with the picture fitted to its label.
@@ -156,7 +157,7 @@ private slots:
         MainWindow::Options options;
         options.updateCheckDelayMs = -1;
         MainWindow window(options);
-        EndToEnd::scanQuickly(window);
+        SimulatedWindow::scanQuickly(window);
         QVERIFY(
             window.pageStack()->widget(4)->findChild<DynamicButtonBar *>(QStringLiteral("dynamic_btnbar_game_page")));
         QVERIFY(window.pageStack()->widget(3)->findChild<DynamicButtonBar *>(QStringLiteral("dynamic_btnbar_game")));
@@ -171,7 +172,7 @@ private slots:
         options.notices = notices;
         options.applicationDir = appDir.path();
         MainWindow window(options);
-        EndToEnd::scanQuickly(window);
+        SimulatedWindow::scanQuickly(window);
         auto *console = dynamic_cast<SoundCardConsole *>(&window.soundCard());
         QVERIFY(console);
         SimSoundCard card;
@@ -204,14 +205,14 @@ private slots:
         options.notices = std::make_shared<RecordingNotices>();
         options.applicationDir = appDir.path();
         MainWindow window(options);
-        EndToEnd::scanQuickly(window);
+        SimulatedWindow::scanQuickly(window);
         auto *console = dynamic_cast<SoundCardConsole *>(&window.soundCard());
         QVERIFY(console);
         SimSoundCard card;
         card.control().useModel(true);
         QVERIFY(TestHelpers::waitUntil([&] { return console->state().m_config_scheme_paths.size() == 1; }, 10000));
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(TestHelpers::waitExposed(&window));
         window.switchCurrDisplayWidget(11); // the output page, stack page 12
 
         // The card just read is what the workspace holds.

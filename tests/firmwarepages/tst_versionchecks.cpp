@@ -2,14 +2,15 @@
 #include "FirmwareAreaFixture.h"
 #include "FirmwareUpgradePage.h"
 #include "Globals.h"
-#include "ThemeSheets.h"
 #include "RoundedProgressBar.h"
 #include "SimDacAmp.h"
 #include "SimDspDongle.h"
 #include "SimHidBus.h"
 #include "SimOtaLoader.h"
 #include "SimRegisterDongle.h"
+#include "TestHelpers.h"
 #include "TestRegistry.h"
+#include "ThemeSheets.h"
 
 #include <QLabel>
 #include <QTest>
@@ -173,7 +174,7 @@ private slots:
         // On screen, where the picture's label has its 300 pixels.
         f.page->resize(560, 1000);
         f.page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(f.page));
+        QVERIFY(TestHelpers::waitExposed(f.page));
         f.area->pageShown(FirmwarePages::PAGE_CODE);
         QVERIFY(waitUntil([&] { return !f.page->deviceNameLabel()->text().isEmpty(); }));
         QCOMPARE(f.page->deviceNameLabel()->text(), name);

@@ -150,7 +150,7 @@ private slots:
 
         MainWindow &window = *shell.window;
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(TestHelpers::waitExposed(&window));
         HomePage *home = window.homePage();
         // The menu runs its own loop: look at it while it is open, then choose NOS.
         bool above = false;
@@ -189,7 +189,7 @@ private slots:
         MainWindow &window = *shell.window;
         window.resize(1707, 960);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(TestHelpers::waitExposed(&window));
         ClickableLabel *picture = window.homePage()->productPicture();
 
         setDevice(1, 0x3302, 0xC222, QStringLiteral("UNKNOWN MODEL"));

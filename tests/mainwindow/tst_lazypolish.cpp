@@ -1,4 +1,5 @@
 #include "LazyPolish.h"
+#include "TestHelpers.h"
 #include "TestRegistry.h"
 
 #include <QApplication>
@@ -79,7 +80,7 @@ private slots:
         Window window(3);
         QCOMPARE(window.probes[0]->polishes, 0);
         window.top.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window.top));
+        QVERIFY(TestHelpers::waitExposed(&window.top));
         QCOMPARE(window.probes[0]->polishes, 1);
         QCOMPARE(textColour(window.probes[0]), QColor(1, 2, 3));
         QCOMPARE(window.probes[1]->polishes, 0);
@@ -103,7 +104,7 @@ private slots:
     {
         Window window(2);
         window.top.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window.top));
+        QVERIFY(TestHelpers::waitExposed(&window.top));
         const int styleChanges = window.probes[1]->styleChanges;
         qApp->setStyleSheet(sheetWithColour("rgb(200, 100, 50)"));
         QCOMPARE(textColour(window.probes[0]), QColor(200, 100, 50));
@@ -118,7 +119,7 @@ private slots:
     {
         Window window(3);
         window.top.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window.top));
+        QVERIFY(TestHelpers::waitExposed(&window.top));
         QWidget *page = window.stack->widget(1);
         auto *late = new Probe(QStringLiteral("late"), page);
         late->ensurePolished();
@@ -179,7 +180,7 @@ private slots:
     {
         Window window(2);
         window.top.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window.top));
+        QVERIFY(TestHelpers::waitExposed(&window.top));
         const auto detached = [](const char *name) {
             auto *part = new QWidget;
             auto *probe = new Probe(QLatin1String(name), part);
@@ -226,7 +227,7 @@ private slots:
         QCOMPARE(outside->polishes, 0);
 
         top.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&top));
+        QVERIFY(TestHelpers::waitExposed(&top));
         QCOMPARE(outside->polishes, 1);
         QCOMPARE(textColour(outside), QColor(1, 2, 3));
     }

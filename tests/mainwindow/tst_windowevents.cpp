@@ -41,7 +41,7 @@ private slots:
         MainWindow &window = *shell.window;
         window.resize(1707, 960);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(TestHelpers::waitExposed(&window));
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         QCOMPARE(window.pos(), QPoint((screen.width() - window.width()) / 2, (screen.height() - window.height()) / 2));
 
@@ -60,7 +60,7 @@ private slots:
         ShellFixture shell;
         MainWindow &window = *shell.window;
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(TestHelpers::waitExposed(&window));
         window.setGeometry(40, 30, 1800, 1000);
         const QByteArray normal = window.windowGeometryRecorded();
         window.showMaximized();
@@ -91,7 +91,7 @@ private slots:
         ShellFixture shell({}, tray);
         MainWindow &window = *shell.window;
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(TestHelpers::waitExposed(&window));
         QCOMPARE(window.close(), closes);
         QCOMPARE(window.isMinimized(), minimised);
         QCOMPARE(window.isVisible(), !closes && minimised);
@@ -103,7 +103,7 @@ private slots:
         ShellFixture shell;
         MainWindow &window = *shell.window;
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(TestHelpers::waitExposed(&window));
         trayAction(window, QStringLiteral("退出"))->trigger();
         QCOMPARE(shell.quits, 1);
         QVERIFY(window.close());
@@ -114,7 +114,7 @@ private slots:
         ShellFixture shell;
         MainWindow &window = *shell.window;
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(TestHelpers::waitExposed(&window));
         window.hideToTray();
         emit window.trayIcon()->activated(QSystemTrayIcon::DoubleClick);
         emit window.trayIcon()->activated(QSystemTrayIcon::Context);
@@ -152,7 +152,7 @@ private slots:
             menu->addItem(QStringLiteral("row"), QVariant());
         MainWindow &window = *shell.window;
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(TestHelpers::waitExposed(&window));
         window.pageStack()->setCurrentIndex(3);
         below->show();
         above->show();

@@ -114,6 +114,8 @@ private slots:
         const auto other = plug(0x31B2, 0x1119, 2);
         monitor->scanUsbDevices();
         monitor->setActiveDevice(GLOB_RebootId);
+        // A grace period short enough not to hold the test up, long enough to cover the scans below.
+        monitor->setRebootGracePeriod(200);
         monitor->markDeviceRebooting(GLOB_RebootId, 0);
         monitor->markDeviceRebooting(GLOB_OtherRebootId, 15000);
         recorder.clear();

@@ -1,5 +1,6 @@
 #include "AlertboxDialog.h"
 #include "SchemeNameDialog.h"
+#include "TestHelpers.h"
 #include "TestRegistry.h"
 
 #include <QLabel>
@@ -67,7 +68,7 @@ private slots:
                  QStringLiteral("请输入预设名称"));
 
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(TestHelpers::waitExposed(&dialog));
         for (const char *hidden : { "schemnamedialog_label_config_a", "schemnamedialog_edit_config_a",
                                     "schemnamedialog_label_config_b", "schemnamedialog_edit_config_b" })
             QVERIFY(!dialog.findChild<QWidget *>(QLatin1String(hidden))->isVisible());
@@ -101,7 +102,7 @@ private slots:
     {
         SchemeNameDialog dialog;
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(TestHelpers::waitExposed(&dialog));
         QLineEdit *edit = field(dialog, QStringLiteral("schemnamedialog_edit_scheme"));
         dialog.setSchemeName(QString(40, QLatin1Char('x')));
         QSignalSpy spy(&dialog, &SchemeNameDialog::schemeNameChanged);
@@ -231,7 +232,7 @@ private slots:
         dialog.setConfigAName(configA);
         dialog.setConfigBName(configB);
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(TestHelpers::waitExposed(&dialog));
 
         for (int attempt = 0; attempt < 2; ++attempt) {
             dialog.findChild<QPushButton *>(QStringLiteral("schemnamedialog_btn_submit"))->setFocus();
@@ -251,7 +252,7 @@ private slots:
         dialog.setSchemeName(QStringLiteral("  现场 1  "));
         dialog.setConfigAName(QStringLiteral(" 排练 "));
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(TestHelpers::waitExposed(&dialog));
         QCOMPARE(confirm(dialog), QString());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.schemeName(), QStringLiteral("现场 1"));

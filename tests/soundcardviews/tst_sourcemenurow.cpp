@@ -90,7 +90,7 @@ private slots:
         menu.addAction(b);
         QSignalSpy triggered(&menu, &QMenu::triggered);
         menu.popup(QPoint(100, 100));
-        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        QVERIFY(TestHelpers::waitExposed(&menu));
         QVERIFY(ThemeSheets::saveInBothThemes(&menu, QStringLiteral("SourceMenuRows"), {},
                                               QStringLiteral("normal-quarnel")));
 

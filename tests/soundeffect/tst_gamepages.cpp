@@ -312,7 +312,7 @@ private slots:
         gamePage(rig, holder);
         holder->show();
         rig.page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(rig.page.get()));
+        QVERIFY(TestHelpers::waitExposed(rig.page.get()));
         rig.pages->games()->gamePageBar()->setCurrentIndex(0);
         rig.pages->library()->m_gbtn_game_eq->click();
         rig.pages->library()->m_dynamic_btnbar_game->setCurrentIndex(1);

@@ -656,7 +656,7 @@ private slots:
     {
         TacticalRig t;
         t.page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(t.page.get()));
+        QVERIFY(TestHelpers::waitExposed(t.page.get()));
         t.tick({ 1, 4 });
         t.addRow(entry(QStringLiteral("1"), QStringLiteral("突击步枪"), QStringLiteral("5 3000 1")));
         t.addRow(entry(QStringLiteral("2"), QStringLiteral("狙击"), QStringLiteral("5 150 1")));

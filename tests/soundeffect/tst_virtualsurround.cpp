@@ -315,7 +315,7 @@ private slots:
     {
         SurroundRig s;
         s.page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(s.page.get()));
+        QVERIFY(TestHelpers::waitExposed(s.page.get()));
         s.surround->m_dynamic_btndyc_bar->setCurrentIndex(0);
         const auto *knob = s.surround->m_switch_vscp->switchButton()->findChild<QAbstractAnimation *>();
         const auto prepare = [&s, knob](int theme) {

@@ -324,7 +324,7 @@ private slots:
         f.plot.setScatterPoints({ { 200, -5 }, { 500, 2 }, { 800, 4 } });
         f.plot.updateResponseGradient();
         f.plot.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f.plot));
+        QVERIFY(TestHelpers::waitExposed(&f.plot));
         f.send(QEvent::MouseMove, f.pixelOf({ 500, 2 }));
         const auto replot = [&f](int) { f.plot.replot(); };
         QVERIFY(ThemeSheets::saveInBothThemes(&f.plot, QStringLiteral("customplot"), replot));

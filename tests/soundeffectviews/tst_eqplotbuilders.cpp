@@ -1,6 +1,7 @@
 #include "ConstantTables.h"
 #include "CustomPlot.h"
 #include "EqPlotBuilders.h"
+#include "TestHelpers.h"
 #include "TestRegistry.h"
 
 #include <QMouseEvent>
@@ -73,7 +74,7 @@ private slots:
         auto plot = editorPlot();
         plot->resize(width, 300);
         plot->show();
-        QVERIFY(QTest::qWaitForWindowExposed(plot.get()));
+        QVERIFY(TestHelpers::waitExposed(plot.get()));
         plot->replot();
         const QVector<double> ticks = plot->xAxis->tickVector();
         const QVector<QString> labels = plot->xAxis->tickVectorLabels();

@@ -1,4 +1,5 @@
 #include "CFramelessWindow.h"
+#include "TestHelpers.h"
 #include "TestRegistry.h"
 
 #include <QLabel>
@@ -36,7 +37,7 @@ class TestFramelessWindow : public QObject
         bool show()
         {
             window.show();
-            return QTest::qWaitForWindowExposed(&window);
+            return TestHelpers::waitExposed(&window);
         }
 
         int hit(int x, int y) const { return window.hitTest(window.frameGeometry().topLeft() + QPoint(x, y)); }

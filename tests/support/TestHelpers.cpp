@@ -1,8 +1,11 @@
 #include "TestHelpers.h"
 
+#include "OpaquePng.h"
+
 #include <QDir>
 #include <QThread>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -29,6 +32,16 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
         QThread::msleep(1);
     }
     return true;
+}
+
+bool waitExposed(QWidget *widget, int timeoutMs)
+{
+    return waitUntil(
+        [widget] {
+            const QWindow *window = widget->window()->windowHandle();
+            return window && window->isExposed();
+        },
+        timeoutMs);
 }
 
 QImage render(QWidget *widget)
@@ -78,13 +91,11 @@ QString saveLook(QWidget *widget, const QString &name)
     const QString dir = QStringLiteral(HALVORIS_LOOKS_DIR);
     QDir().mkpath(dir);
     const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
-    QImage image = render(widget);
-    // An opaque picture (a whole window) holds the same bytes as an RGB32 one, which is written without the
-    // alpha channel: less to filter and compress, and the same pixels read back.
-    if (isOpaque(image))
-        image.reinterpretAsFormat(QImage::Format_RGB32);
-    // Lossless at zlib's fastest level: the default level spends a sixth of a look suite compressing.
-    image.save(path, "PNG", 80);
+    const QImage image = render(widget);
+    // An opaque picture (a whole window) is written without the alpha channel and by our own quick writer; the
+    // others lossless at zlib's fastest level: the default level spends a sixth of a look suite compressing.
+    if (!isOpaque(image) || !OpaquePng::write(image, path))
+        image.save(path, "PNG", 80);
     return path;
 }
 

@@ -34,6 +34,10 @@ private:
 // Processes events until the condition holds or the time-out passes; true when it held.
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
 
+// Processes events until the widget's window is exposed; true when it is. Qt Test's wait sleeps 10 ms before it
+// looks again, this one looks again as soon as the events are processed.
+bool waitExposed(QWidget *widget, int timeoutMs = 5000);
+
 // Renders a widget (shown offscreen) into an image at its current size.
 QImage render(QWidget *widget);
 

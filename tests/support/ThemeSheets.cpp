@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QTest>
 #include <QWidget>
 
 namespace ThemeSheets {
@@ -38,7 +37,7 @@ bool saveInBothThemes(QWidget *widget, const QString &name, const std::function<
         }
         Scoped scoped(sheet);
         widget->show();
-        if (!QTest::qWaitForWindowExposed(widget))
+        if (!TestHelpers::waitExposed(widget))
             qWarning("%s was not exposed", qPrintable(name));
         if (prepare)
             prepare(theme);

@@ -65,7 +65,7 @@ private slots:
             widget->setStatusTexts(QStringLiteral("已连接"), QStringLiteral("未连接"));
             Page page(widget, QSize(240, 60));
             page.frame.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&page.frame));
+            QVERIFY(TestHelpers::waitExposed(&page.frame));
             widget->switchButton()->setChecked(true);
             widget->updateStatusLabel();
             const QColor background = TestHelpers::render(&page.frame).pixelColor(2, 2);
@@ -113,7 +113,7 @@ private slots:
             bar->setTextVisible(true);
             Page page(bar, QSize(320, 60));
             page.frame.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&page.frame));
+            QVERIFY(TestHelpers::waitExposed(&page.frame));
             contrasts.append({ bar->text(), TextContrast::ofBar(bar, bar->palette().color(QPalette::Text)) });
         } else if (kind == QLatin1String("volume bar")) {
             auto *bar = new SlidableProgressBar;
@@ -122,14 +122,14 @@ private slots:
             bar->setValue(percent * 60 / 100);
             Page page(bar, QSize(320, 48));
             page.frame.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&page.frame));
+            QVERIFY(TestHelpers::waitExposed(&page.frame));
             contrasts.append({ bar->text(), TextContrast::ofBar(bar, bar->textColor()) });
         } else if (kind == QLatin1String("switch")) {
             auto *widget = new SwitchButtonWidget;
             widget->switchButton()->setChecked(percent > 0);
             Page page(widget, QSize(240, 60));
             page.frame.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&page.frame));
+            QVERIFY(TestHelpers::waitExposed(&page.frame));
             auto *label = widget->findChild<QLabel *>();
             contrasts.append({ label->text(), TextContrast::ofLabel(label) });
         } else {
@@ -138,7 +138,7 @@ private slots:
             panel->setItemDeviceCount(0, 1);
             Page page(panel, QSize(380, 440));
             page.frame.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&page.frame));
+            QVERIFY(TestHelpers::waitExposed(&page.frame));
             panel->findChild<QListWidget *>()->setCurrentRow(0);
             QCoreApplication::processEvents();
             for (QLabel *label : panel->findChildren<QLabel *>()) {
@@ -159,7 +159,7 @@ private slots:
         QVERIFY(ThemeSheets::saveInBothThemes(&page.frame, QStringLiteral("themes_LevelMeter_horizontal")));
         ThemeSheets::Scoped scoped(QStringLiteral("normal-white"));
         page.frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page.frame));
+        QVERIFY(TestHelpers::waitExposed(&page.frame));
         const QColor background = TestHelpers::render(&page.frame).pixelColor(2, 2);
         QVERIFY(contrast(meter->labelColor(), background) > 100);
         // Scan the label band for groups of ink (glyph gaps inside a label are narrower than 4 px):
@@ -195,7 +195,7 @@ private slots:
         QVERIFY(ThemeSheets::saveInBothThemes(&page.frame, QStringLiteral("themes_DeviceListWidget")));
         ThemeSheets::Scoped scoped(QStringLiteral("normal-white"));
         page.frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page.frame));
+        QVERIFY(TestHelpers::waitExposed(&page.frame));
         auto *list = panel->findChild<QListWidget *>(QStringLiteral("mydevice_listWidget"));
         list->setCurrentRow(0);
         const QRect last = list->visualItemRect(list->item(list->count() - 1));
@@ -221,7 +221,7 @@ private slots:
             SideBar bar;
             bar.resize(240, 1100);
             bar.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&bar));
+            QVERIFY(TestHelpers::waitExposed(&bar));
             auto *line = bar.findChild<QFrame *>(QStringLiteral("QFrame_sidebar"));
             QVERIFY(line);
             const QImage image = TestHelpers::render(&bar);
@@ -241,7 +241,7 @@ private slots:
             ThemeSheets::Scoped scoped(QString::fromLatin1(sheet));
             UserInfoDialog dialog;
             dialog.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            QVERIFY(TestHelpers::waitExposed(&dialog));
             for (const char *name : { "btn_update_info", "btn_logout" }) {
                 auto *button = dialog.findChild<QPushButton *>(QLatin1String(name));
                 QVERIFY(button);
@@ -266,7 +266,7 @@ private slots:
             dialog.setChannelName(QStringLiteral("Input 1"));
             dialog.setCheckState(state);
             dialog.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            QVERIFY(TestHelpers::waitExposed(&dialog));
             const QString where
                 = QStringLiteral("state %1: %2 x %3").arg(int(state)).arg(dialog.width()).arg(dialog.height());
             QVERIFY2(dialog.width() == 360 && dialog.height() >= 310, qPrintable(where));

@@ -6,6 +6,7 @@
 #include "CustomToolButton.h"
 #include "DatabaseManager.h"
 #include "DevicePagesPort.h"
+#include "FeatureAreas.h"
 #include "Globals.h"
 #include "MainWindow.h"
 #include "PlaceholderTone.h"
@@ -13,12 +14,14 @@
 #include "SchemeNameDialog.h"
 #include "SimDspDongle.h"
 #include "SimHidBus.h"
+#include "SimulatedWindow.h"
 #include "SoundEffectItem.h"
 #include "StyledListWidget.h"
 #include "SubmitDialog.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
 #include "TextFit.h"
+#include "ThemeSheets.h"
 #include "Toast.h"
 #include "UiHooks.h"
 #include "UploadFileDialog.h"
@@ -196,6 +199,15 @@ void report(const QStringList &faults)
              qPrintable(QStringLiteral("%1 faults, the first: ").arg(faults.size()) + faults.value(0)));
 }
 
+// The theme's normal sheet ("white" or "black") on the application: loaded unless it is on already, as on a
+// window that has just opened in the light theme, where loading it again would only match every widget again.
+bool putOnNormalSheet(const char *theme)
+{
+    if (qApp->styleSheet() == ThemeSheets::text(QStringLiteral("normal-") + QLatin1String(theme)))
+        return true;
+    return loadGlobalStyle(QStringLiteral(":/styles/stylesheet-normal-%1.qss").arg(QLatin1String(theme))) == 0;
+}
+
 // One row per interface language.
 void languageRows()
 {
@@ -231,11 +243,13 @@ std::unique_ptr<MainWindow> makeWindow()
     options.updateCheckDelayMs = -1;
     options.upgradeProbeIntervalMs = 3600 * 1000;
     options.systemDark = [] { return false; };
+    options.areas = featureAreasWith(SimulatedWindow::devicePages());
     auto window = std::make_unique<MainWindow>(options);
+    SimulatedWindow::scanQuickly(*window);
     // The smaller of the two screens the pictures are taken on.
     window->resize(1707, 960);
     window->show();
-    if (!QTest::qWaitForWindowExposed(window.get()))
+    if (!TestHelpers::waitExposed(window.get()))
         qWarning("the window was not exposed");
     return window;
 }
@@ -258,7 +272,7 @@ private slots:
         QVERIFY(TestHelpers::waitUntil([&] { return window->devicePages().deviceTypeCounts().value(2) == 1; }, 10000));
         QStringList faults;
         for (const char *theme : GLOB_Themes) {
-            QCOMPARE(loadGlobalStyle(QStringLiteral(":/styles/stylesheet-normal-%1.qss").arg(QLatin1String(theme))), 0);
+            QVERIFY(putOnNormalSheet(theme));
             for (const QString &fault : menuFaults())
                 faults << QLatin1String(theme) + QStringLiteral(": ") + fault;
         }
@@ -305,7 +319,7 @@ private slots:
         QLineEdit edit;
         edit.setPlaceholderText(QStringLiteral("请输入音效名称"));
         edit.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&edit));
+        QVERIFY(TestHelpers::waitExposed(&edit));
         for (const char *theme : { "white", "black", "white" }) {
             QCOMPARE(loadGlobalStyle(QStringLiteral(":/styles/stylesheet-normal-%1.qss").arg(QLatin1String(theme))), 0);
             QCoreApplication::processEvents();
@@ -332,7 +346,7 @@ private slots:
             for (const auto &made : makeDialogs(m_dir.path())) {
                 QWidget *dialog = made.second.get();
                 dialog->show();
-                QVERIFY(QTest::qWaitForWindowExposed(dialog));
+                QVERIFY(TestHelpers::waitExposed(dialog));
                 for (const QString &fault : TextFit::faults(dialog))
                     faults << QStringLiteral("%1 %2: %3").arg(QLatin1String(theme), made.first, fault);
                 if (language == QLatin1String("zh"))
@@ -372,7 +386,7 @@ private slots:
         QStackedWidget *stack = window->pageStack();
         QStringList faults;
         for (const char *theme : GLOB_Themes) {
-            QCOMPARE(loadGlobalStyle(QStringLiteral(":/styles/stylesheet-normal-%1.qss").arg(QLatin1String(theme))), 0);
+            QVERIFY(putOnNormalSheet(theme));
             for (int page = 0; page < stack->count(); ++page) {
                 stack->setCurrentIndex(page);
                 // The page's layouts settle over a pass or two of the event loop.

@@ -1,14 +1,17 @@
 #include "CloudPort.h"
 #include "DatabaseManager.h"
 #include "DevicePagesPort.h"
+#include "FeatureAreas.h"
 #include "FirmwarePort.h"
 #include "Globals.h"
+#include "LevelMeterTicker.h"
 #include "MainWindow.h"
 #include "Monitor/UsbDeviceInfo.h"
 #include "SheetCoverage.h"
 #include "SimDspDongle.h"
 #include "SimHidBus.h"
 #include "SimSoundCard.h"
+#include "SimulatedWindow.h"
 #include "SoundCardConsole.h"
 #include "SoundCardPort.h"
 #include "SoundEffectPort.h"
@@ -312,10 +315,12 @@ private:
         MainWindow::Options options;
         options.upgradeProbeIntervalMs = 3600 * 1000;
         options.systemDark = [] { return false; };
+        options.areas = featureAreasWith(SimulatedWindow::devicePages());
         m_window = std::make_unique<MainWindow>(options);
+        SimulatedWindow::scanQuickly(*m_window);
         m_window->resize(1920, 1080);
         m_window->show();
-        return QTest::qWaitForWindowExposed(m_window.get());
+        return TestHelpers::waitExposed(m_window.get());
     }
 
     // The dongle alone, plugged and counted, so the pages that show a product show its product.
@@ -363,6 +368,7 @@ private:
         for (int page = first; page < end; ++page) {
             stack->setCurrentIndex(page);
             QCoreApplication::processEvents();
+            settleMeters();
             const QString name = QStringLiteral("%1%2_%3_%4")
                                      .arg(prefix)
                                      .arg(page, pageWidth, 10, QLatin1Char('0'))
@@ -373,7 +379,17 @@ private:
         }
     }
 
+    // The level meters as they end up once their falls and clip holds are over, so that the pictures do not
+    // depend on how long the steps before them took.
+    static void settleMeters()
+    {
+        LevelMeterTicker *ticker = LevelMeterTicker::shared();
+        for (int tick = 0; tick < 100000 && ticker->subscriberCount() > 0; ++tick)
+            ticker->tick();
+    }
+
     TestHelpers::ScopedWorkDir m_dir;
+    const SimulatedWindow::InstantCard m_instantCard;
     std::unique_ptr<MainWindow> m_window;
 };
 

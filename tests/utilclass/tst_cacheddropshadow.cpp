@@ -91,7 +91,7 @@ private slots:
         QVERIFY(cachedEffect);
         stock.page.show();
         cached.page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&cached.page));
+        QVERIFY(TestHelpers::waitExposed(&cached.page));
         const auto same = [&] {
             return TestHelpers::largestChannelDifference(TestHelpers::render(&stock.page),
                                                          TestHelpers::render(&cached.page))
@@ -153,7 +153,7 @@ private slots:
             corner->setGeometry(0, 0, 30, 30);
             page->page.show();
         }
-        QVERIFY(QTest::qWaitForWindowExposed(&cached.page));
+        QVERIFY(TestHelpers::waitExposed(&cached.page));
         const QImage shown = TestHelpers::render(&cached.page);
         QVERIFY(TestHelpers::largestChannelDifference(TestHelpers::render(&stock.page), shown) <= 1);
         // Just outside the square corner the shadow is darker than the page.
@@ -170,7 +170,7 @@ private slots:
         addDropShadow(cached.card, 24, 30);
         stock.page.show();
         cached.page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&cached.page));
+        QVERIFY(TestHelpers::waitExposed(&cached.page));
 
         const auto render = [](QWidget &page, const QRect &area) {
             QImage image(page.size(), QImage::Format_ARGB32_Premultiplied);
@@ -214,7 +214,7 @@ private slots:
         addDropShadow(&cached.frame, 24, 30);
         stock.page.show();
         cached.page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&cached.page));
+        QVERIFY(TestHelpers::waitExposed(&cached.page));
 
         const QRect middle(180, 45, 25, 40);
         const auto render = [&middle](QWidget &page, const QRegion &region) {
@@ -258,7 +258,7 @@ private slots:
         auto *hiddenPopup = new GeometryProbe(hidden, Qt::Popup);
         hiddenPopup->resize(50, 40);
         page.page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page.page));
+        QVERIFY(TestHelpers::waitExposed(&page.page));
         page.page.repaint();
         if (auto *cached = qobject_cast<CachedDropShadowEffect *>(page.card->graphicsEffect()))
             QVERIFY(cached->shadowRenders() > 0);

@@ -10,6 +10,23 @@
 #include <QPointer>
 #include <QTest>
 
+namespace {
+
+// Counts the style changes a widget is told of.
+struct StyleChangeCounter : QObject
+{
+    explicit StyleChangeCounter(QWidget *widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::StyleChange)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
+} // namespace
+
 class TestUiHooks : public QObject
 {
     Q_OBJECT
@@ -51,6 +68,46 @@ private slots:
         QCOMPARE(loadGlobalStyle(path), 0);
         QCOMPARE(qApp->styleSheet(), QString::fromUtf8(content));
         QCOMPARE(DatabaseManager::instance()->getCurrentQssPath(), path);
+    }
+
+    // A sheet that takes another's place reaches a shown window's widgets, deep ones and those never polished
+    // (added after the show), and gives each its rules a few times at most however deep it sits.
+    void aReplacingSheetReachesEveryWidgetOfAShownWindow()
+    {
+        TestHelpers::ScopedWorkDir dir;
+        struct Reset
+        {
+            ~Reset()
+            {
+                delete DatabaseManager::instance();
+                qApp->setStyleSheet(QString());
+            }
+        } reset;
+        QVERIFY(DatabaseManager::instance()->initDatabase());
+        const auto sheet = [&dir](const QString &colour) {
+            const QString path = dir.filePath(colour.mid(1) + QStringLiteral(".qss"));
+            QFile file(path);
+            if (file.open(QIODevice::WriteOnly))
+                file.write(QStringLiteral("QLabel { color: %1; }").arg(colour).toUtf8());
+            return path;
+        };
+        QCOMPARE(loadGlobalStyle(sheet(QStringLiteral("#102030"))), 0);
+
+        QWidget window;
+        QWidget *parent = &window;
+        for (int depth = 0; depth < 12; ++depth)
+            parent = new QWidget(parent);
+        auto *deep = new QLabel(QStringLiteral("deep"), parent);
+        window.show();
+        QVERIFY(TestHelpers::waitExposed(&window));
+        auto *late = new QLabel(QStringLiteral("late"), &window);
+        QVERIFY(!late->testAttribute(Qt::WA_WState_Polished));
+        StyleChangeCounter deepChanges(deep);
+
+        QCOMPARE(loadGlobalStyle(sheet(QStringLiteral("#405060"))), 0);
+        QCOMPARE(deep->palette().color(QPalette::WindowText), QColor(0x40, 0x50, 0x60));
+        QCOMPARE(late->palette().color(QPalette::WindowText), QColor(0x40, 0x50, 0x60));
+        QVERIFY2(deepChanges.count <= 3, qPrintable(QString::number(deepChanges.count)));
     }
 
     void dropShadowLiesEvenlyAndReplacesTheFirst()

@@ -172,7 +172,7 @@ private slots:
         Dialog dialog;
         dialog.setCheckState(Dialog::StateFailure);
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(TestHelpers::waitExposed(&dialog));
         const QImage image = TestHelpers::render(&dialog);
         QWidget *container = ringLabel(dialog)->parentWidget();
         const QPoint centre = container->mapTo(&dialog, QPoint(75, 75));

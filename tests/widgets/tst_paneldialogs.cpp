@@ -66,7 +66,7 @@ private slots:
         QFETCH(QRgb, outline);
         auto dialog = makeDialog(kind);
         dialog->show();
-        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QVERIFY(TestHelpers::waitExposed(dialog.get()));
         const QImage image = TestHelpers::render(dialog.get());
         const int middle = dialog->height() / 2;
         QVERIFY2(near(image.pixel(8, middle), fill), qPrintable(QColor(image.pixel(8, middle)).name(QColor::HexArgb)));
@@ -101,7 +101,7 @@ private slots:
         auto dialog = makeDialog(kind);
         dialog->move(100, 100);
         dialog->show();
-        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QVERIFY(TestHelpers::waitExposed(dialog.get()));
         QWidget *target = dialog.get();
         QPoint local(12, 12);
         if (onLabel) {
@@ -169,7 +169,7 @@ private slots:
         AlertboxDialog dialog;
         dialog.setMessage(QString(40, QLatin1Char(' ')).replace(QLatin1Char(' '), QStringLiteral("long words ")));
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(TestHelpers::waitExposed(&dialog));
         QVERIFY(dialog.height() > 225);
     }
 

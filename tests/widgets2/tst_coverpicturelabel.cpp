@@ -1,4 +1,5 @@
 #include "CoverPictureLabel.h"
+#include "TestHelpers.h"
 #include "TestRegistry.h"
 
 #include <QPainter>
@@ -45,7 +46,7 @@ private slots:
         layout->addWidget(label);
         QCOMPARE(label->sizeHint(), QSize(50, 30));
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(TestHelpers::waitExposed(&window));
 
         for (const QSize size : { QSize(300, 60), QSize(60, 300), QSize(800, 600), QSize(120, 90) }) {
             window.resize(size);

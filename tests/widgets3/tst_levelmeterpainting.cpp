@@ -369,7 +369,7 @@ private slots:
         meter.setPeakHoldEnabled(true);
         PaintCounter counter(&meter);
         meter.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&meter));
+        QVERIFY(TestHelpers::waitExposed(&meter));
         QVERIFY(TestHelpers::waitUntil([&] { return counter.paints > 0; }));
 
         const int before = counter.paints;
@@ -429,7 +429,7 @@ private slots:
         panel.resize(240, 240);
         PaintCounter counter(meter);
         panel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QVERIFY(TestHelpers::waitExposed(&panel));
         for (double level : { -3.0, -40.0, -12.0, 0.0, -0.65, -58.0, -20.0 }) {
             const int paints = counter.paints;
             meter->setLevel(level);

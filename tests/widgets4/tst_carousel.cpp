@@ -293,7 +293,7 @@ private slots:
         CarouselWidget carousel;
         colour(carousel);
         showWithPicture(carousel, writePicture(dir, "a.png", QSize(40, 20), Qt::red));
-        QVERIFY(QTest::qWaitForWindowExposed(&carousel));
+        QVERIFY(TestHelpers::waitExposed(&carousel));
         carousel.setFadeDuration(SHORT_FADE_MS);
         carousel.startAutoPlay(GLOB_NeverFires);
         auto *fade = carousel.findChild<FadeAnimation *>();

@@ -21,7 +21,7 @@ private slots:
         area.setWidget(content);
         area.resize(200, 300);
         area.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QVERIFY(TestHelpers::waitExposed(&area));
         QScrollBar *overlay = area.overlayScrollBar();
         QVERIFY(!overlay->isVisible());
         QVERIFY(!area.verticalScrollBar()->isVisible());

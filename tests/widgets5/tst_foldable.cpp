@@ -38,7 +38,7 @@ private slots:
         section.addContentWidget(entry(QStringLiteral("first"), 40));
         section.resize(360, 200);
         section.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&section));
+        QVERIFY(TestHelpers::waitExposed(&section));
         section.foldAnimation()->setDuration(20);
         auto *title = section.findChild<QPushButton *>(QStringLiteral("btn_foldable_title"));
         QVERIFY(!title->isChecked());

@@ -151,7 +151,7 @@ private slots:
         ImageViewer viewer(QStringLiteral("http://pictures.invalid/a.png"), ImageViewer::Circle, 10);
         viewer.setFixedSize(100, 100);
         viewer.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        QVERIFY(TestHelpers::waitExposed(&viewer));
         QCOMPARE(viewer.imageLabel()->pixmap(Qt::ReturnByValue).size(), QSize(100, 100));
     }
 
