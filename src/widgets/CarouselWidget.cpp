@@ -264,7 +264,8 @@ void CarouselWidget::showAd(int index)
 
 void CarouselWidget::updateImage()
 {
-    if (m_items.isEmpty())
+    // Hidden, the picture area has no size of its own yet; the show event places the picture once it has.
+    if (m_items.isEmpty() || !isVisible())
         return;
     const QSize area = m_pictureArea->size();
     if (area != m_scaledArea) {
