@@ -74,7 +74,7 @@ function(halvoris_add_test_suite name)
   endif()
   list(APPEND tests ${split_tests})
   set_tests_properties(${tests} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HALVORIS_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HALVORIS_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;${HALVORIS_TEST_MALLOC}"
     TIMEOUT ${HALVORIS_TEST_TIMEOUT})
   halvoris_test_costs(${tests})
   set(${name}_TESTS ${tests} PARENT_SCOPE)
