@@ -12,6 +12,16 @@
 
 namespace {
 
+// Closes the store and drops the sheet even when a check fails half-way.
+struct StoreAndSheetReset
+{
+    ~StoreAndSheetReset()
+    {
+        delete DatabaseManager::instance();
+        qApp->setStyleSheet(QString());
+    }
+};
+
 // Counts the style changes a widget is told of.
 struct StyleChangeCounter : QObject
 {
@@ -43,15 +53,7 @@ private slots:
     {
         QFETCH(QByteArray, content);
         TestHelpers::ScopedWorkDir dir;
-        // Closes the store and drops the sheet even when a check fails half-way.
-        struct Reset
-        {
-            ~Reset()
-            {
-                delete DatabaseManager::instance();
-                qApp->setStyleSheet(QString());
-            }
-        } reset;
+        const StoreAndSheetReset reset;
         QVERIFY(DatabaseManager::instance()->initDatabase());
         QVERIFY(DatabaseManager::instance()->setCurrentQssPath(QStringLiteral(":/styles/old.qss")));
         qApp->setStyleSheet(QStringLiteral("QWidget { color: red; }"));
@@ -75,14 +77,7 @@ private slots:
     void aReplacingSheetReachesEveryWidgetOfAShownWindow()
     {
         TestHelpers::ScopedWorkDir dir;
-        struct Reset
-        {
-            ~Reset()
-            {
-                delete DatabaseManager::instance();
-                qApp->setStyleSheet(QString());
-            }
-        } reset;
+        const StoreAndSheetReset reset;
         QVERIFY(DatabaseManager::instance()->initDatabase());
         const auto sheet = [&dir](const QString &colour) {
             const QString path = dir.filePath(colour.mid(1) + QStringLiteral(".qss"));
