@@ -37,6 +37,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -214,13 +215,14 @@ private slots:
         SimHidBus::instance().plug(dongle);
         QVERIFY(TestHelpers::waitUntil([&] { return probe->online.size() == 1; }));
 
-        // The helper notes its folder and argument count, then waits until the test lets it end.
+        // The helper notes its folder and argument count, then waits until the test lets it end or its folder goes.
         QTemporaryDir tool;
         const QString helper = tool.filePath("helper.sh");
         if (helperExists) {
             QFile script(helper);
             QVERIFY(script.open(QIODevice::WriteOnly));
-            script.write("#!/bin/sh\necho \"$PWD $#\" > ran.txt\nwhile [ ! -e go ]; do sleep 0.05; done\n");
+            script.write("#!/bin/sh\necho \"$PWD $#\" > ran.txt\n"
+                         "while [ -e helper.sh ] && [ ! -e go ]; do sleep 0.05; done\n");
             script.close();
             script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
         }
@@ -232,15 +234,23 @@ private slots:
         worker->moveToThread(&thread);
         QObject::connect(&thread, &QThread::finished, worker, &QObject::deleteLater);
         thread.start();
+        // A failed check returns early; the thread must still end before it is destroyed.
+        const auto endThread = qScopeGuard([&thread] {
+            thread.quit();
+            thread.wait();
+        });
         window.runExternalTool(worker, helper, tool.path());
         QVERIFY(TestHelpers::waitUntil([&] { return probe->offline.size() == 1; }));
         QVERIFY(!toastsWhilePaused);
         if (helperExists) {
-            QVERIFY(TestHelpers::waitUntil([&] { return QFile::exists(tool.filePath("ran.txt")); }));
-            QFile ran(tool.filePath("ran.txt"));
-            QVERIFY(TestHelpers::waitUntil([&] { return ran.open(QIODevice::ReadOnly) && ran.size() > 0; }));
-            QCOMPARE(QString::fromUtf8(ran.readAll()).trimmed(),
-                     QDir(tool.path()).canonicalPath() + QStringLiteral(" 0"));
+            // The shell creates the file before it writes the line: read it until the whole line is there.
+            QString ran;
+            QVERIFY(TestHelpers::waitUntil([&] {
+                QFile file(tool.filePath("ran.txt"));
+                ran = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+                return ran.endsWith(QLatin1Char('\n'));
+            }));
+            QCOMPARE(ran.trimmed(), QDir(tool.path()).canonicalPath() + QStringLiteral(" 0"));
             QVERIFY(!GLOB_ShowDeviceToast);
             QFile go(tool.filePath("go"));
             QVERIFY(go.open(QIODevice::WriteOnly));
@@ -248,8 +258,6 @@ private slots:
         // The end resumes monitoring once: the dongle comes back and the notices are on again.
         QVERIFY(TestHelpers::waitUntil([&] { return probe->online.size() == 2; }, 10000));
         QVERIFY(GLOB_ShowDeviceToast);
-        thread.quit();
-        QVERIFY(thread.wait(5000));
         QCOMPARE(probe->online, (QStringList { id, id }));
     }
 
