@@ -39,6 +39,10 @@ LazyPolish::~LazyPolish()
 void LazyPolish::pagesBuilt()
 {
     m_building = false;
+    // Every widget built so far posted itself a polish request. The window's widgets are polished with the
+    // window and the pages as they show: the requests would only walk each page's tree once more, before the
+    // first frame.
+    QCoreApplication::removePostedEvents(nullptr, QEvent::PolishRequest);
     for (int index = 0; index < m_pages->count(); ++index) {
         QWidget *page = m_pages->widget(index);
         if (index == m_pages->currentIndex())
