@@ -310,6 +310,24 @@ private slots:
         QCOMPARE(gradient->stops().last().second, f.plot.gradientColor1());
     }
 
+    // The response's gradient spans the plot area, which a resize changes: the resize's own replot draws the new one.
+    void resizeDrawsTheResponseGradientOfTheNewSize()
+    {
+        PlotFixture f(1);
+        f.plot.setGradientColor0(Qt::red);
+        f.plot.setGradientColor1(Qt::blue);
+        f.plot.graph(0)->setData({ 0, 500, 1000 }, { -8, 8, -8 });
+        f.plot.updateResponseGradient();
+        f.plot.show();
+        QVERIFY(TestHelpers::waitExposed(&f.plot));
+
+        f.plot.resize(700, 300);
+        QCoreApplication::processEvents();
+        const QImage drawn = TestHelpers::render(&f.plot);
+        f.plot.replot();
+        QCOMPARE(drawn, TestHelpers::render(&f.plot));
+    }
+
     void look()
     {
         PlotFixture f(5);

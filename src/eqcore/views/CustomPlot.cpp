@@ -2,6 +2,7 @@
 
 #include "PropertyAssign.h"
 
+#include <QCoreApplication>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QtMath>
@@ -55,6 +56,10 @@ CustomPlot::CustomPlot(QWidget *parent)
     , m_scatterTextFont(QStringLiteral("Consolas"), 10, QFont::Bold)
 {
     setObjectName(QStringLiteral("CustomPlotQss"));
+    // The base posted itself a replot. A new plot is replotted anyway by its first resize, which comes when it
+    // first shows or renders; the posted one would draw every hidden page's plot before the window's first frame.
+    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+    mReplotQueued = false;
     applyAxisStyle();
     applyCurvePens();
 }
@@ -522,6 +527,10 @@ void CustomPlot::mouseReleaseEvent(QMouseEvent *event)
 
 void CustomPlot::resizeEvent(QResizeEvent *event)
 {
-    QCustomPlot::resizeEvent(event);
+    // The response's gradient spans the axis rect: lay the plot out at its new size first, so that the replot of
+    // the resize draws the curve with the gradient of that size.
+    setViewport(rect());
+    updateLayout();
     updateResponseGradient();
+    QCustomPlot::resizeEvent(event);
 }
