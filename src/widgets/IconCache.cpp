@@ -70,7 +70,7 @@ public:
             break;
         }
         case IsNullHook:
-            *static_cast<bool *>(data) = decoded().isNull();
+            *static_cast<bool *>(data) = isNull();
             break;
         case ScaledPixmapHook: {
             auto *argument = static_cast<ScaledPixmapArgument *>(data);
@@ -93,6 +93,10 @@ private:
         QIcon icon;
         bool decoded = false;
     };
+
+    // Widgets ask whether an icon is null as they take it, long before it shows. The icon of a file answers from
+    // its name, without reading the file: only an icon without a file name is null.
+    bool isNull() const { return m_file->decoded ? m_file->icon.isNull() : m_file->path.isEmpty(); }
 
     QIcon &decoded() const
     {

@@ -17,6 +17,7 @@ private slots:
         QTest::newRow("picture") << QStringLiteral(":/icons/halvoris_res_icon/ic_left_gray.png");
         QTest::newRow("drawing") << QStringLiteral(":/icons/halvoris_res_icon/ic_tips.png");
         QTest::newRow("missing") << QStringLiteral(":/icons/no_such_icon.png");
+        QTest::newRow("not a picture") << QStringLiteral(":/styles/stylesheet-normal-white.qss");
     }
 
     void answersAsTheFileIcon()
