@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QtConcurrent>
 
 namespace {
 constexpr int GLOB_FadeMs = 200;
@@ -186,6 +187,8 @@ void CarouselWidget::setAdItems(const AdItem &item)
 void CarouselWidget::addAdItem(const AdItem &item)
 {
     m_items.append(item);
+    if (m_items.size() == 1)
+        m_firstPicture = QtConcurrent::run([path = item.imagePath] { return QImage(path); });
     rebuildIndicators();
 }
 
@@ -276,7 +279,7 @@ void CarouselWidget::updateImage()
     if (cached == m_scaledPictures.end()) {
         // Decoded at full size and then scaled: the PNG reader's own scaling to a set size is several times
         // slower than QImage's. The scaled image becomes the pixmap without a copy.
-        QImage picture(m_items.value(m_currentIndex).imagePath);
+        QImage picture = decodedPicture(m_currentIndex);
         if (picture.isNull())
             return;
         const QSize scaled = picture.size().scaled(area, Qt::KeepAspectRatio);
@@ -288,6 +291,17 @@ void CarouselWidget::updateImage()
     m_picture->setFixedSize(scaled);
     m_picture->setPixmap(cached->pixmap);
     m_picture->move((area.width() - scaled.width()) / 2, (area.height() - scaled.height()) / 2);
+}
+
+QImage CarouselWidget::decodedPicture(int index)
+{
+    // A future made empty counts as canceled.
+    if (index == 0 && !m_firstPicture.isCanceled()) {
+        const QImage picture = m_firstPicture.result();
+        m_firstPicture = QFuture<QImage>();
+        return picture;
+    }
+    return QImage(m_items.value(index).imagePath);
 }
 
 void CarouselWidget::updateIndicators()

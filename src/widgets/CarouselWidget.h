@@ -3,7 +3,9 @@
 #include "AdItem.h"
 #include "RoundedWidget.h"
 
+#include <QFuture>
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QPixmap>
 
@@ -57,6 +59,8 @@ private:
     void placeBody();
     void showAd(int index);
     void updateImage();
+    // The item's picture at full size; null when it cannot be read.
+    QImage decodedPicture(int index);
     void updateIndicators();
     void rebuildIndicators();
 
@@ -82,4 +86,6 @@ private:
     };
     QHash<int, ScaledPicture> m_scaledPictures;
     QSize m_scaledArea;
+    // The first item's picture, decoded on a worker thread while the window is built around the carousel.
+    QFuture<QImage> m_firstPicture;
 };
