@@ -79,6 +79,8 @@ QByteArray ConsoleRig::cmd(int command, int a1, int a2, int a3)
 
 QWidgetAction *rowAction(QMenu *root, const QString &family, const QString &item)
 {
+    // A source menu gets its rows as it is about to show.
+    emit root->aboutToShow();
     for (QAction *action : root->actions()) {
         if (!action->menu() || action->menu()->title() != family)
             continue;

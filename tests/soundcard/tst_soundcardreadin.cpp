@@ -4,6 +4,7 @@
 #include "DoubleClickSlider.h"
 #include "GradientDial.h"
 #include "LevelMeter.h"
+#include "OffsetMenu.h"
 #include "Quarnel/ConfigScheme.h"
 #include "SoundCardConsole.h"
 #include "SoundCardDeviceInfo.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -140,6 +142,9 @@ private slots:
         QCOMPARE(output->m_map_pbtn_loopback_menuS[0]->text(), QStringLiteral("Playback1/2"));
         QCOMPARE(output->m_map_pbtn_loopback_menuS[1]->text(), QStringLiteral("Playback1/2"));
         QCOMPARE(output->m_map_pbtn_loopback_menuS[2]->text(), QStringLiteral("IN3/4"));
+        // Both menus of the strip, never opened, check the source read in.
+        QVERIFY(rowRadio(output->m_map_menu_loopback_rootLR[2], "Input", "IN3/4")->isChecked());
+        QVERIFY(rowRadio(output->m_map_menu_loopback_rootS[2], "Input", "IN3/4")->isChecked());
         QVERIFY(device->m_pbtn_scdevice_color[0]->isChecked());
         QCOMPARE(m_rig->commands().last(), ConsoleRig::cmd(0xAA)); // the mixer tab on screen
 

@@ -26,6 +26,8 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
+#include <utility>
+
 namespace {
 
 const char *const LinkIcon = ":/icons/halvoris_res_icon/SoundCard/ic_soundcard_link.png";
@@ -152,19 +154,22 @@ QWidget *SoundCardOutputPage::buildMonitoring()
     m_pbtn_monitor_menu->setFixedWidth(218);
     m_pbtn_monitor_menu->setFixedHeight(40);
     m_pbtn_monitor_menu->setIconSize(QSize(26, 26));
-    const SourceMenu menu = SourceMenu::build(m_pbtn_monitor_menu, { 1, 2, 3 });
+    SourceMenu menu = SourceMenu::build(m_pbtn_monitor_menu, { 1, 2, 3 });
     m_monitor_menu = menu.root;
     m_monitor_source_group = menu.group;
-    for (auto family = menu.actions.cbegin(); family != menu.actions.cend(); ++family) {
-        const int f = family.key();
-        const QStringList items = SourceMenu::familyItems(f);
-        for (auto row = family->cbegin(); row != family->cend(); ++row) {
-            const int r = row.key();
-            QRadioButton *radio = menu.radios[f][r];
-            QObject::connect(row.value(), &QAction::triggered,
-                             [this, f, r, items, radio] { selectMonitorSource(f, r, items, radio); });
+    deferSourceRows({ menu.root }, [this, menu]() mutable {
+        menu.addRows();
+        for (auto family = menu.actions.cbegin(); family != menu.actions.cend(); ++family) {
+            const int f = family.key();
+            const QStringList items = SourceMenu::familyItems(f);
+            for (auto row = family->cbegin(); row != family->cend(); ++row) {
+                const int r = row.key();
+                QRadioButton *radio = menu.radios[f][r];
+                QObject::connect(row.value(), &QAction::triggered,
+                                 [this, f, r, items, radio] { selectMonitorSource(f, r, items, radio); });
+            }
         }
-    }
+    });
     QObject::connect(m_monitor_menu, &QMenu::aboutToShow,
                      [this] { setMenuWidthToButton(m_monitor_menu, m_pbtn_monitor_menu); });
     layout->addWidget(m_pbtn_monitor_menu);
@@ -344,26 +349,30 @@ void SoundCardOutputPage::buildStrip(Section &section, const OutputStripDescript
     section.linkS[i] = links[1];
 
     // Twin menus: a choice in either reaches the same operation with both faces' radios.
-    const SourceMenu menuLR = SourceMenu::build(menus[0], descriptor.families);
-    const SourceMenu menuS = SourceMenu::build(menus[1], descriptor.families);
+    SourceMenu menuLR = SourceMenu::build(menus[0], descriptor.families);
+    SourceMenu menuS = SourceMenu::build(menus[1], descriptor.families);
     section.rootLR[i] = menuLR.root;
     section.rootS[i] = menuS.root;
     section.groupLR[i] = menuLR.group;
     section.groupS[i] = menuS.group;
     Section *sectionPtr = &section;
-    for (int family : descriptor.families) {
-        const QStringList items = SourceMenu::familyItems(family);
-        for (int row = 0; row < items.size(); ++row) {
-            QRadioButton *radioLR = menuLR.radios[family][row];
-            QRadioButton *radioS = menuS.radios[family][row];
-            for (const SourceMenu *menu : { &menuLR, &menuS }) {
-                QObject::connect(menu->actions[family][row], &QAction::triggered,
-                                 [this, sectionPtr, i, family, row, items, radioLR, radioS] {
-                                     selectSource(*sectionPtr, i, family, row, items, radioLR, radioS);
-                                 });
+    deferSourceRows({ menuLR.root, menuS.root }, [this, sectionPtr, i, menuLR, menuS]() mutable {
+        menuLR.addRows();
+        menuS.addRows();
+        for (const auto &family : qAsConst(menuLR.subs)) {
+            const QStringList items = SourceMenu::familyItems(family.first);
+            for (int row = 0; row < items.size(); ++row) {
+                QRadioButton *radioLR = menuLR.radios[family.first][row];
+                QRadioButton *radioS = menuS.radios[family.first][row];
+                for (const SourceMenu *menu : { &menuLR, &menuS }) {
+                    QObject::connect(menu->actions[family.first][row], &QAction::triggered,
+                                     [this, sectionPtr, i, family = family.first, row, items, radioLR, radioS] {
+                                         selectSource(*sectionPtr, i, family, row, items, radioLR, radioS);
+                                     });
+                }
             }
         }
-    }
+    });
     QObject::connect(menuLR.root, &QMenu::aboutToShow,
                      [root = menuLR.root, button = menus[0]] { setMenuWidthToButton(root, button); });
     QObject::connect(menuS.root, &QMenu::aboutToShow,
@@ -536,6 +545,26 @@ QMap<int, int> &SoundCardOutputPage::muteStatusS(const Section &section)
 void SoundCardOutputPage::setMenuWidthToButton(QMenu *menu, QPushButton *button)
 {
     menu->setFixedWidth(button->width());
+}
+
+void SoundCardOutputPage::deferSourceRows(const QVector<OffsetMenu *> &menus, std::function<void()> addRows)
+{
+    auto pending = std::make_shared<std::function<void()>>(std::move(addRows));
+    m_pendingSourceRows.append(pending);
+    for (OffsetMenu *menu : menus) {
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [pending] {
+            if (*pending)
+                std::exchange(*pending, nullptr)();
+        });
+    }
+}
+
+void SoundCardOutputPage::addSourceRows()
+{
+    for (const auto &pending : std::exchange(m_pendingSourceRows, {})) {
+        if (*pending)
+            std::exchange(*pending, nullptr)();
+    }
 }
 
 void SoundCardOutputPage::selectMonitorSource(int family, int row, const QStringList &items, QRadioButton *radio)

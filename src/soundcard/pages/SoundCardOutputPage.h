@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+#include <memory>
+
 class BidirectionalDial;
 class ClickableLabel;
 class DoubleClickSlider;
@@ -54,6 +57,8 @@ public:
 
     // Builds the page once; sends nothing. The caller owns the page.
     QWidget *createSoundCardOutputPage();
+    // The source menus get their rows when first opened; finding a row by its source needs them all first.
+    void addSourceRows();
 
     // Monitoring.
     void selectMonitorSource(int family, int row, const QStringList &items, QRadioButton *radio);
@@ -196,6 +201,8 @@ private:
     void copyName(Section &section, int strip, int fromFace);
     void toggleMonitorSwitch(QPushButton *button);
     int sendMute(const OutputStripDescriptor &descriptor, int face, int value);
+    // Runs addRows once, when one of the menus is about to show or with addSourceRows, whichever comes first.
+    void deferSourceRows(const QVector<OffsetMenu *> &menus, std::function<void()> addRows);
 
     struct MonitorSwitch
     {
@@ -208,4 +215,5 @@ private:
     SoundCardConsole &m_console;
     StripFaces m_faces;
     QVector<MonitorSwitch> m_monitorSwitches;
+    QVector<std::shared_ptr<std::function<void()>>> m_pendingSourceRows;
 };

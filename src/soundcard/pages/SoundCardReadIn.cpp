@@ -308,6 +308,7 @@ void SoundCardReadIn::showOutputs()
     SoundCardOutputPage *page = m_console.outputPage();
     if (!page)
         return;
+    page->addSourceRows();
     SoundCardState &state = m_console.state();
     QMap<int, int> &mirror = state.m_map_A9_device_status;
     const auto sync = SoundCardControlStyle::syncButtonSelectedState;
@@ -363,6 +364,7 @@ void SoundCardReadIn::showMonitoring()
     SoundCardOutputPage *page = m_console.outputPage();
     if (!page)
         return;
+    page->addSourceRows();
     SoundCardState &state = m_console.state();
     setSilently(page->m_map_dial_monitor_gain, qint8(status(60)));
     const int source = status(45);

@@ -303,6 +303,7 @@ void SoundCardWorkspace::chooseMonitorSource(int sourceIndex)
         return;
     int family = 0;
     int row = 0;
+    page->addSourceRows();
     QRadioButton *radio = radioNamed(page->m_monitor_source_group, names.at(sourceIndex));
     if (!menuPlace(sourceIndex, family, row) || !radio) {
         qWarning() << "monitor source not offered:" << names.at(sourceIndex);
@@ -320,6 +321,7 @@ void SoundCardWorkspace::chooseOutputSource(bool loopback, int strip, int source
         return;
     int family = 0;
     int row = 0;
+    page->addSourceRows();
     QRadioButton *radioLR = radioNamed(section.groupLR.value(strip), names.at(sourceIndex));
     QRadioButton *radioS = radioNamed(section.groupS.value(strip), names.at(sourceIndex));
     if (!menuPlace(sourceIndex, family, row) || !radioLR || !radioS) {

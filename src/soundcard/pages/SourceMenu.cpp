@@ -57,16 +57,23 @@ SourceMenu SourceMenu::build(QPushButton *button, const QVector<int> &families)
         sub->setTitle(familyNames().value(family));
         styleMenu(sub, QStringLiteral("offsetmenu_sub_i"), QPoint(20, 0));
         menu.root->addMenu(sub);
+        menu.subs.append({ family, sub });
+    }
+    button->setMenu(menu.root);
+    return menu;
+}
+
+void SourceMenu::addRows()
+{
+    for (const auto &[family, sub] : qAsConst(subs)) {
         const QStringList items = familyItems(family);
         for (int row = 0; row < items.size(); ++row) {
             QRadioButton *radio = nullptr;
             QWidgetAction *action = createMonitorSubRow(sub, items.at(row), false, row < items.size() - 1, &radio);
             sub->addAction(action);
-            menu.group->addButton(radio, row);
-            menu.actions[family][row] = action;
-            menu.radios[family][row] = radio;
+            group->addButton(radio, row);
+            actions[family][row] = action;
+            radios[family][row] = radio;
         }
     }
-    button->setMenu(menu.root);
-    return menu;
 }

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <utility>
+
 class OffsetMenu;
 class QButtonGroup;
 class QMenu;
@@ -20,15 +22,21 @@ struct SourceMenu
     static const QStringList &familyNames();
     static QStringList familyItems(int family);
 
-    // Builds the menu of button with the offered families; the button takes it as its menu.
+    // Builds the menu of button with a sub-menu per offered family and the group for their rows; the button takes
+    // it as its menu. The rows come with addRows: a page builds many of these menus, most never opened.
     static SourceMenu build(QPushButton *button, const QVector<int> &families);
     // One row (forwarding to the shared row builder): the action and, through radioOut, its radio.
     static QWidgetAction *createMonitorSubRow(QMenu *menu, const QString &text, bool selected, bool withLine,
                                               QRadioButton **radioOut);
 
+    // Adds a row per source to each family's sub-menu, its radio in the group.
+    void addRows();
+
     OffsetMenu *root = nullptr;
     QButtonGroup *group = nullptr;
-    // family -> row -> the row's action and radio
+    // The offered families in their order, each with its sub-menu.
+    QVector<std::pair<int, OffsetMenu *>> subs;
+    // family -> row -> the row's action and radio, once the rows are added
     QMap<int, QMap<int, QWidgetAction *>> actions;
     QMap<int, QMap<int, QRadioButton *>> radios;
 };
