@@ -13,20 +13,22 @@
 class FolderListing
 {
 public:
+    using Entries = std::vector<std::pair<ino_t, std::string>>;
+
     // An empty folder means no listing: every call reports a change.
     explicit FolderListing(QByteArray folder);
 
     // True when the entries differ from those of the previous call, on the first call, and whenever the
     // folder cannot be read.
     bool changed();
-    // Entries at the last reading; 0 when the folder could not be read.
+    // Entries at the last reading, sorted; none when the folder could not be read.
+    const Entries &entries() const { return m_last; }
     int count() const { return int(m_last.size()); }
-    // Whether the folder did not exist at the last reading.
+    // Whether the folder could be read at the last reading, and whether it did not exist.
+    bool readable() const { return m_known; }
     bool absent() const { return m_absent; }
 
 private:
-    using Entries = std::vector<std::pair<ino_t, std::string>>;
-
     bool read(Entries &entries);
 
     QByteArray m_folder;

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -69,7 +68,7 @@ bool QtSerialPortEnumerator::mayListUsbDevice(quint16 vendorId, quint16 productI
 {
     const quint32 ids = quint32(vendorId) << 16 | productId;
     std::lock_guard<std::mutex> lock(m_usbMutex);
-    // Listed before the ids are read: a device that comes while they are read changes the next listing.
+    // Listed before the ids are read, from that listing: a device that comes meanwhile changes the next one.
     if (m_usbDevices.changed() || ids != m_lastIds) {
         m_lastIds = ids;
         m_lastFound = readUsbDevice(vendorId, productId);
@@ -83,22 +82,18 @@ bool QtSerialPortEnumerator::readUsbDevice(quint16 vendorId, quint16 productId) 
     // No USB bus in the kernel: no port has USB ids. Any other failure leaves it to the full listing.
     if (m_usbDevices.absent())
         return false;
-    DIR *devices = ::opendir(m_usbDevicesRoot.constData());
-    if (!devices)
+    if (!m_usbDevices.readable())
         return true;
-    bool found = false;
-    while (const dirent *entry = ::readdir(devices)) {
-        // Interfaces ("1-2:1.0") and the dot entries carry no ids.
-        if (entry->d_name[0] == '.' || std::strchr(entry->d_name, ':'))
+    for (const auto &entry : m_usbDevices.entries()) {
+        // Interfaces ("1-2:1.0") carry no ids.
+        const char *device = entry.second.c_str();
+        if (std::strchr(device, ':'))
             continue;
-        if (readUsbId(m_usbDevicesRoot, entry->d_name, "idVendor") == vendorId
-            && readUsbId(m_usbDevicesRoot, entry->d_name, "idProduct") == productId) {
-            found = true;
-            break;
-        }
+        if (readUsbId(m_usbDevicesRoot, device, "idVendor") == vendorId
+            && readUsbId(m_usbDevicesRoot, device, "idProduct") == productId)
+            return true;
     }
-    ::closedir(devices);
-    return found;
+    return false;
 #else
     Q_UNUSED(vendorId)
     Q_UNUSED(productId)
