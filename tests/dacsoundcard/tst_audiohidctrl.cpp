@@ -1,3 +1,4 @@
+#include "InstantCard.h"
 #include "SimHidBus.h"
 #include "SimSoundCard.h"
 #include "SoundCardDeviceInfo.h"
@@ -8,6 +9,7 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <optional>
 
 using CardCall = std::function<int(AudioHidCtrl &)>;
 Q_DECLARE_METATYPE(CardCall)
@@ -53,8 +55,7 @@ class TestAudioHidCtrl : public QObject
 
     std::unique_ptr<SimSoundCard> m_card;
     std::unique_ptr<AudioHidCtrl> m_ctrl;
-    int m_staleReplyWaitMs = 0;
-    int m_readerWaitMs = 0;
+    std::optional<InstantCard> m_instantCard;
 
     void open() { QCOMPARE(m_ctrl->OpenHidDevice(0x152A, 0x8979, 4), 0); }
 
@@ -72,17 +73,10 @@ private slots:
     void initTestCase()
     {
         qRegisterMetaType<QVector<quint8>>("QVector<quint8>");
-        m_staleReplyWaitMs = AudioHidCtrl::staleReplyWaitMs();
-        m_readerWaitMs = AudioHidCtrl::readerWaitMs();
-        AudioHidCtrl::setStaleReplyWaitMs(0);
-        AudioHidCtrl::setReaderWaitMs(5);
+        m_instantCard.emplace();
     }
 
-    void cleanupTestCase()
-    {
-        AudioHidCtrl::setStaleReplyWaitMs(m_staleReplyWaitMs);
-        AudioHidCtrl::setReaderWaitMs(m_readerWaitMs);
-    }
+    void cleanupTestCase() { m_instantCard.reset(); }
 
     void init()
     {

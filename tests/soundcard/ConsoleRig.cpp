@@ -13,11 +13,7 @@
 const QString ConsoleRig::CardKey = QStringLiteral("USB_152A_8979_TEST");
 
 ConsoleRig::ConsoleRig()
-    : m_staleReplyWaitMs(AudioHidCtrl::staleReplyWaitMs())
-    , m_readerWaitMs(AudioHidCtrl::readerWaitMs())
 {
-    AudioHidCtrl::setStaleReplyWaitMs(0);
-    AudioHidCtrl::setReaderWaitMs(5);
     SimHidBus::instance().reset();
     card = std::make_unique<SimSoundCard>();
     ctrl = std::make_unique<AudioHidCtrl>();
@@ -37,8 +33,6 @@ ConsoleRig::~ConsoleRig()
     GLOB_map_soundcard_libusb.setNull(CardKey);
     ctrl.reset();
     card.reset();
-    AudioHidCtrl::setStaleReplyWaitMs(m_staleReplyWaitMs);
-    AudioHidCtrl::setReaderWaitMs(m_readerWaitMs);
 }
 
 QList<QByteArray> ConsoleRig::commands() const

@@ -2,6 +2,7 @@
 
 #include "DevicePagesPort.h"
 #include "FakeAppShell.h"
+#include "InstantCard.h"
 #include "SimSoundCard.h"
 
 #include <QByteArray>
@@ -57,10 +58,8 @@ public:
     std::unique_ptr<SoundCardConsole> console;
 
 private:
-    // The simulated card answers at once: while the rig lives, its commands skip the wait for late replies
-    // and its reader waits only briefly between reads. These restore the program's waits afterwards.
-    int m_staleReplyWaitMs;
-    int m_readerWaitMs;
+    // The simulated card answers at once: while the rig lives, its commands need not wait as the real one's do.
+    InstantCard m_instantCard;
 };
 
 // The row of a source menu by family title and source name, and its radio; null when not offered.

@@ -15,20 +15,4 @@ DevicePages::Options devicePages();
 // no real scan interval.
 void scanQuickly(MainWindow &window);
 
-// For its life, the sound card's commands skip the wait for a reply left over from an earlier command (the
-// simulated card answers as a command is written, so nothing is ever left over), and its reader sees a stop at
-// once.
-class InstantCard
-{
-public:
-    InstantCard();
-    ~InstantCard();
-    InstantCard(const InstantCard &) = delete;
-    InstantCard &operator=(const InstantCard &) = delete;
-
-private:
-    const int m_staleReplyWaitMs;
-    const int m_readerWaitMs;
-};
-
 } // namespace SimulatedWindow

@@ -4,6 +4,7 @@
 #include "FeatureAreas.h"
 #include "FirmwarePort.h"
 #include "Globals.h"
+#include "InstantCard.h"
 #include "LevelMeterTicker.h"
 #include "MainWindow.h"
 #include "Monitor/UsbDeviceInfo.h"
@@ -389,7 +390,7 @@ private:
     }
 
     TestHelpers::ScopedWorkDir m_dir;
-    const SimulatedWindow::InstantCard m_instantCard;
+    const InstantCard m_instantCard;
     std::unique_ptr<MainWindow> m_window;
 };
 
