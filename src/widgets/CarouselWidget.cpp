@@ -20,7 +20,7 @@
 
 namespace {
 constexpr int GLOB_FadeMs = 200;
-constexpr int GLOB_FadeFrameMs = 40;
+constexpr int GLOB_FadeFrameMs = 50;
 constexpr int GLOB_ResizeSettleMs = 50;
 constexpr int GLOB_FirstImageDelayMs = 100;
 // Paints the picture label's pixmap at the fade's opacity, as the label would (scaled into its contents,
@@ -163,8 +163,8 @@ CarouselWidget::CarouselWidget(QWidget *parent)
     m_fadeEffect = new PictureFadeEffect(m_picture, this);
     m_fadeEffect->setOpacity(1.0);
     m_picture->setGraphicsEffect(m_fadeEffect);
-    // 25 frames a second, the pace of Qt's own time lines: an otherwise idle window pays for these repaints
-    // every few seconds.
+    // 20 frames a second: an otherwise idle window pays for these repaints every few seconds, each with a
+    // round trip to the display server, and five steps still read as a fade over its 200 ms.
     m_fadeAnimation = new FadeAnimation(m_fadeEffect, GLOB_FadeMs, GLOB_FadeFrameMs, this);
 
     connect(m_switchTimer, &QTimer::timeout, this, &CarouselWidget::switchAd);

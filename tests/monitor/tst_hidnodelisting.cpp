@@ -44,6 +44,22 @@ private slots:
         QCOMPARE(listing.count(), 1);
     }
 
+    // More entries than the system hands over in one read of the folder.
+    void listsALargeFolderWhole()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        constexpr int count = 1500;
+        for (int i = 0; i < count; ++i) {
+            QFile file(folder.filePath(QStringLiteral("hidraw%1").arg(i)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        HidNodeListing listing(QFile::encodeName(folder.path()));
+        QVERIFY(listing.changed());
+        QCOMPARE(listing.count(), count);
+        QVERIFY(!listing.changed());
+    }
+
     // Without a readable folder every scan has to enumerate.
     void withoutAFolderEveryCallIsAChange()
     {

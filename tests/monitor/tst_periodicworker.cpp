@@ -63,6 +63,11 @@ private slots:
         worker.start();
         QVERIFY(worker.isStarted());
         QVERIFY(waitUntil([&] { return runs > beforeStart; }));
+
+        // Paused, the thread sleeps with no deadline: only the stop's wake ends it.
+        worker.pause();
+        worker.stop();
+        QVERIFY(!worker.isStarted());
     }
 
     void stopWaitsForTheRunInFlightAndMayStartAgain()

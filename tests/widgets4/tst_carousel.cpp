@@ -174,9 +174,9 @@ private slots:
         QCOMPARE(picture->pixmap(Qt::ReturnByValue).cacheKey(), shown);
     }
 
-    // The fade runs from transparent to opaque in at most six steps (25 a second), not one per animation
+    // The fade runs from transparent to opaque in at most five steps (20 a second), not one per animation
     // tick.
-    void fadeRepaintsAtTwentyFiveFramesASecond()
+    void fadeRepaintsAtTwentyFramesASecond()
     {
         QTemporaryDir dir;
         CarouselWidget carousel;
@@ -186,7 +186,7 @@ private slots:
         connect(effect, &QGraphicsOpacityEffect::opacityChanged, this, [&](qreal opacity) { steps << opacity; });
         carousel.startAutoPlay(GLOB_NeverFires);
         QVERIFY(TestHelpers::waitUntil([&] { return qFuzzyCompare(effect->opacity(), 1.0); }, 3000));
-        QVERIFY2(steps.size() >= 2 && steps.size() <= 6, qPrintable(QString::number(steps.size())));
+        QVERIFY2(steps.size() >= 2 && steps.size() <= 5, qPrintable(QString::number(steps.size())));
         QCOMPARE(steps.first(), 0.0);
         QCOMPARE(steps.last(), 1.0);
     }

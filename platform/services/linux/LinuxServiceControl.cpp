@@ -77,8 +77,9 @@ qint64 steadyMs()
 }
 
 // A process that turns into the daemon by exec alone creates no new process; such a change is caught by
-// the next full walk, at most this long after the last one.
-constexpr qint64 GLOB_DaemonWalkMaxAgeMs = 15000;
+// the next full walk, at most this long after the last one. A walk reads the name of every process, hundreds
+// of system calls on a desktop, so it stays rare.
+constexpr qint64 GLOB_DaemonWalkMaxAgeMs = 60000;
 
 } // namespace
 

@@ -1,16 +1,31 @@
 #include "PeriodicWorker.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <poll.h>
 #include <pthread.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int GLOB_UnwakeableSliceMs = 20;
+
+} // namespace
 
 PeriodicWorker::PeriodicWorker(const char *name, std::function<void()> task)
     : m_name(name)
     , m_task(std::move(task))
+    , m_wakeFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
 }
 
 PeriodicWorker::~PeriodicWorker()
 {
     stop();
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
 }
 
 void PeriodicWorker::start()
@@ -26,7 +41,7 @@ void PeriodicWorker::start()
             return;
         }
     }
-    m_changed.notify_all();
+    wake();
 }
 
 void PeriodicWorker::pause()
@@ -35,7 +50,7 @@ void PeriodicWorker::pause()
         std::lock_guard<std::mutex> locker(m_mutex);
         m_started = false;
     }
-    m_changed.notify_all();
+    wake();
 }
 
 void PeriodicWorker::stop()
@@ -49,7 +64,7 @@ void PeriodicWorker::stop()
         m_quit = true;
         thread = std::move(m_thread);
     }
-    m_changed.notify_all();
+    wake();
     if (thread.joinable())
         thread.join();
 }
@@ -61,7 +76,7 @@ void PeriodicWorker::setInterval(int milliseconds)
         m_interval = std::chrono::milliseconds(milliseconds);
         m_nextRun = Clock::now() + m_interval;
     }
-    m_changed.notify_all();
+    wake();
 }
 
 bool PeriodicWorker::isStarted() const
@@ -70,19 +85,43 @@ bool PeriodicWorker::isStarted() const
     return m_started;
 }
 
+void PeriodicWorker::wake()
+{
+    const std::uint64_t one = 1;
+    // A full counter already wakes the thread; nothing else can fail on a valid descriptor.
+    [[maybe_unused]] const ssize_t written = ::write(m_wakeFd, &one, sizeof one);
+}
+
+bool PeriodicWorker::sleepUntilWoken(Clock::time_point until)
+{
+    // Out of descriptors, the thread has no way to be woken: it looks at its schedule every few milliseconds.
+    int timeoutMs = m_wakeFd >= 0 ? -1 : GLOB_UnwakeableSliceMs;
+    if (until != Clock::time_point::max()) {
+        // Rounded up: a wake before the deadline would only sleep again.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
+        timeoutMs = int(std::clamp<decltype(left)>(left, 0, timeoutMs >= 0 ? timeoutMs : INT_MAX));
+    }
+    pollfd wakeFd { m_wakeFd, POLLIN, 0 };
+    if (::poll(&wakeFd, 1, timeoutMs) <= 0)
+        return false;
+    std::uint64_t count = 0;
+    [[maybe_unused]] const ssize_t read = ::read(m_wakeFd, &count, sizeof count);
+    return true;
+}
+
 void PeriodicWorker::run()
 {
     pthread_setname_np(pthread_self(), m_name);
     std::unique_lock<std::mutex> locker(m_mutex);
     while (!m_quit) {
-        if (!m_started) {
-            m_changed.wait(locker);
+        const Clock::time_point due = m_started ? m_nextRun : Clock::time_point::max();
+        locker.unlock();
+        // One system call a run: a condition variable's timed wait costs a second one to hand its mutex back.
+        const bool woken = sleepUntilWoken(due);
+        locker.lock();
+        // Woken by a change of schedule, or early: the loop reads the schedule again.
+        if (woken || m_quit || !m_started || m_nextRun != due || Clock::now() < due)
             continue;
-        }
-        // Woken early by a change of schedule: the loop reads it again.
-        if (m_changed.wait_until(locker, m_nextRun) == std::cv_status::no_timeout || m_quit || !m_started)
-            continue;
-        const Clock::time_point due = m_nextRun;
         locker.unlock();
         m_task();
         locker.lock();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -33,13 +32,17 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void run();
+    // Sleeps until the time given, or until woken by a change of schedule; true when woken.
+    bool sleepUntilWoken(Clock::time_point until);
+    void wake();
 
     const char *const m_name;
     const std::function<void()> m_task;
     // Orders starts and stops; taken before m_mutex.
     std::mutex m_lifecycleMutex;
     mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
+    // Counts the changes of schedule the thread has not read yet.
+    const int m_wakeFd;
     std::thread m_thread;
     Clock::duration m_interval = std::chrono::seconds(1);
     Clock::time_point m_nextRun;
