@@ -20,7 +20,7 @@
 
 namespace {
 constexpr int GLOB_FadeMs = 200;
-constexpr int GLOB_FadeFrameMs = 50;
+constexpr int GLOB_FadeFrameMs = 67;
 constexpr int GLOB_ResizeSettleMs = 50;
 constexpr int GLOB_FirstImageDelayMs = 100;
 // Paints the picture label's pixmap at the fade's opacity, as the label would (scaled into its contents,
@@ -55,6 +55,44 @@ protected:
 
 private:
     const QLabel *m_picture;
+};
+
+// A caption that only ever changes its text, among the few texts of the products: its size hints are kept by
+// text. Working them out lays the text out, and the layout asks for them at every switch of product.
+class CaptionLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    QSize sizeHint() const override { return hints().preferred; }
+    QSize minimumSizeHint() const override { return hints().minimum; }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        // The sizes follow the font and the margins, both of which the sheet may set.
+        const QEvent::Type type = event->type();
+        if (type == QEvent::FontChange || type == QEvent::StyleChange || type == QEvent::ContentsRectChange)
+            m_hints.clear();
+        QLabel::changeEvent(event);
+    }
+
+private:
+    struct Hints
+    {
+        QSize preferred;
+        QSize minimum;
+    };
+
+    const Hints &hints() const
+    {
+        auto known = m_hints.constFind(text());
+        if (known == m_hints.cend())
+            known = m_hints.insert(text(), { QLabel::sizeHint(), QLabel::minimumSizeHint() });
+        return *known;
+    }
+
+    mutable QHash<QString, Hints> m_hints;
 };
 
 } // namespace
@@ -115,10 +153,10 @@ CarouselWidget::CarouselWidget(QWidget *parent)
     auto *texts = new QVBoxLayout(textColumn);
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(10);
-    m_mainTitle = new QLabel(textColumn);
+    m_mainTitle = new CaptionLabel(textColumn);
     m_mainTitle->setObjectName(QStringLiteral("m_label_main_title"));
     m_mainTitle->setTextFormat(Qt::PlainText);
-    m_subTitle = new QLabel(textColumn);
+    m_subTitle = new CaptionLabel(textColumn);
     m_subTitle->setObjectName(QStringLiteral("m_label_sub_title"));
     m_subTitle->setTextFormat(Qt::PlainText);
     auto *details = new QPushButton(tr("查看详情"), textColumn);
@@ -163,8 +201,8 @@ CarouselWidget::CarouselWidget(QWidget *parent)
     m_fadeEffect = new PictureFadeEffect(m_picture, this);
     m_fadeEffect->setOpacity(1.0);
     m_picture->setGraphicsEffect(m_fadeEffect);
-    // 20 frames a second: an otherwise idle window pays for these repaints every few seconds, each with a
-    // round trip to the display server, and five steps still read as a fade over its 200 ms.
+    // 15 frames a second: an otherwise idle window pays for these repaints every few seconds, each with a
+    // round trip to the display server, and three steps after the blank one still read as a fade over 200 ms.
     m_fadeAnimation = new FadeAnimation(m_fadeEffect, GLOB_FadeMs, GLOB_FadeFrameMs, this);
 
     connect(m_switchTimer, &QTimer::timeout, this, &CarouselWidget::switchAd);

@@ -120,6 +120,37 @@ private slots:
         QCOMPARE(mainTitle(carousel)->text(), QStringLiteral("Product 0"));
     }
 
+    // The captions keep their size hints by text: back on a text, after a sheet changed the font, they are
+    // those of a plain label with that text and font.
+    void captionSizesFollowTheTextAndTheSheet()
+    {
+        CarouselWidget carousel;
+        carousel.addAdItem({ QStringLiteral("A"), QString(), QString(), QString() });
+        carousel.addAdItem({ QStringLiteral("A much longer product name"), QString(), QString(), QString() });
+        carousel.resize(800, 300);
+        carousel.show();
+        carousel.startAutoPlay(GLOB_NeverFires);
+        QLabel *title = mainTitle(carousel);
+        // Beside the caption, under the same sheet.
+        const auto expectHintsOfAPlainLabel = [&] {
+            QLabel plain(title->text(), title->parentWidget());
+            plain.setObjectName(title->objectName());
+            plain.ensurePolished();
+            QCOMPARE(title->sizeHint(), plain.sizeHint());
+            QCOMPARE(title->minimumSizeHint(), plain.minimumSizeHint());
+        };
+        expectHintsOfAPlainLabel();
+        const int shortWidth = title->sizeHint().width();
+        carousel.switchAd();
+        expectHintsOfAPlainLabel();
+        QVERIFY(title->sizeHint().width() > shortWidth);
+
+        carousel.setStyleSheet(QStringLiteral("#m_label_main_title { font-size: 40px; padding: 3px; }"));
+        carousel.switchAd();
+        expectHintsOfAPlainLabel();
+        QVERIFY(title->sizeHint().width() > shortWidth);
+    }
+
     void autoPlayNeedsItems()
     {
         CarouselWidget carousel;
@@ -174,9 +205,9 @@ private slots:
         QCOMPARE(picture->pixmap(Qt::ReturnByValue).cacheKey(), shown);
     }
 
-    // The fade runs from transparent to opaque in at most five steps (20 a second), not one per animation
+    // The fade runs from transparent to opaque in at most four steps (15 a second), not one per animation
     // tick.
-    void fadeRepaintsAtTwentyFramesASecond()
+    void fadeRepaintsAtFifteenFramesASecond()
     {
         QTemporaryDir dir;
         CarouselWidget carousel;
@@ -186,7 +217,7 @@ private slots:
         connect(effect, &QGraphicsOpacityEffect::opacityChanged, this, [&](qreal opacity) { steps << opacity; });
         carousel.startAutoPlay(GLOB_NeverFires);
         QVERIFY(TestHelpers::waitUntil([&] { return qFuzzyCompare(effect->opacity(), 1.0); }, 3000));
-        QVERIFY2(steps.size() >= 2 && steps.size() <= 5, qPrintable(QString::number(steps.size())));
+        QVERIFY2(steps.size() >= 2 && steps.size() <= 4, qPrintable(QString::number(steps.size())));
         QCOMPARE(steps.first(), 0.0);
         QCOMPARE(steps.last(), 1.0);
     }
