@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache
   qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite libqt5serialport5-dev qtconnectivity5-dev
   qttools5-dev qttools5-dev-tools libqt5svg5-dev qttranslations5-l10n
-  libhidapi-dev libusb-dev libqcustomplot-dev libeasyloggingpp-dev libsimpleini-dev
+  libhidapi-dev libusb-dev libfontconfig-dev libqcustomplot-dev libeasyloggingpp-dev libsimpleini-dev
   fonts-noto-cjk fonts-noto-cjk-extra fonttools xvfb xauth x11-utils libxcb-damage0-dev desktop-file-utils
   libbenchmark-dev googletest openssl
 )

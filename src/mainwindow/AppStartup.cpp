@@ -19,6 +19,8 @@
 #include <QTextCodec>
 #include <QTranslator>
 #include <exception>
+#include <fontconfig/fontconfig.h>
+#include <future>
 #include <signal.h>
 
 #if defined(__GLIBC__)
@@ -335,6 +337,9 @@ void AppStartup::prepareProcess()
 int AppStartup::run(int argc, char *argv[])
 {
     prepareProcess();
+    // The first font database reads the font configuration and its caches, a twentieth of the start-up: a thread
+    // reads them while the application connects to the display, and the database finds them ready.
+    std::future<FcBool> fontConfiguration = std::async(std::launch::async, [] { return FcInit(); });
     ProgramApplication app(argc, argv);
     try {
         if (!QCoreApplication::arguments().contains(QStringLiteral("--restart"))
@@ -342,6 +347,7 @@ int AppStartup::run(int argc, char *argv[])
             return 0;
 
         GLOB_SingleInstanceServer = listenSingleInstance(GLOB_AppUniqueName);
+        fontConfiguration.wait();
 
         Translators translators;
         Language language;
