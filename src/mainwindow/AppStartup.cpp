@@ -339,7 +339,7 @@ int AppStartup::run(int argc, char *argv[])
     prepareProcess();
     // The first font database reads the font configuration and its caches, a twentieth of the start-up: a thread
     // reads them while the application connects to the display, and the database finds them ready.
-    std::future<FcBool> fontConfiguration = std::async(std::launch::async, [] { return FcInit(); });
+    std::future<void> fontConfiguration = std::async(std::launch::async, [] { FcInit(); });
     ProgramApplication app(argc, argv);
     try {
         if (!QCoreApplication::arguments().contains(QStringLiteral("--restart"))
