@@ -105,7 +105,7 @@ bool PeriodicWorker::sleepUntilWoken(Clock::time_point until)
     if (::poll(&wakeFd, 1, timeoutMs) <= 0)
         return false;
     std::uint64_t count = 0;
-    [[maybe_unused]] const ssize_t read = ::read(m_wakeFd, &count, sizeof count);
+    [[maybe_unused]] const ssize_t drained = ::read(m_wakeFd, &count, sizeof count);
     return true;
 }
 
