@@ -60,6 +60,9 @@ CustomPlot::CustomPlot(QWidget *parent)
     // first shows or renders; the posted one would draw every hidden page's plot before the window's first frame.
     QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
     mReplotQueued = false;
+    // The response's gradient spans the axis rect: it follows each layout of the plot, before the replot that
+    // laid it out draws the curve, whatever moved the rect (a resize, the axes' labels).
+    connect(this, &QCustomPlot::afterLayout, this, &CustomPlot::updateResponseGradient);
     applyAxisStyle();
     applyCurvePens();
 }
@@ -525,12 +528,3 @@ void CustomPlot::mouseReleaseEvent(QMouseEvent *event)
     QCustomPlot::mouseReleaseEvent(event);
 }
 
-void CustomPlot::resizeEvent(QResizeEvent *event)
-{
-    // The response's gradient spans the axis rect: lay the plot out at its new size first, so that the replot of
-    // the resize draws the curve with the gradient of that size.
-    setViewport(rect());
-    updateLayout();
-    updateResponseGradient();
-    QCustomPlot::resizeEvent(event);
-}
