@@ -15,6 +15,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QResource>
+#include <QStandardPaths>
 #include <QStyleFactory>
 #include <QTextCodec>
 #include <QTranslator>
@@ -331,7 +332,21 @@ void AppStartup::prepareProcess()
     // not depend on it; engines fed by a network daemon still load.
     if (!qEnvironmentVariableIsSet("QT_EXCLUDE_GENERIC_BEARER"))
         qputenv("QT_EXCLUDE_GENERIC_BEARER", "1");
+    avoidFutileSessionBusLaunch();
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+}
+
+void AppStartup::avoidFutileSessionBusLaunch()
+{
+    if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtimeDir.isEmpty() && QFileInfo::exists(runtimeDir + QStringLiteral("/bus")))
+        return;
+    if (QFileInfo::exists(QStringLiteral("/usr/bin/dbus-launch"))
+        || !QStandardPaths::findExecutable(QStringLiteral("dbus-launch")).isEmpty())
+        return;
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }
 
 int AppStartup::run(int argc, char *argv[])

@@ -77,6 +77,13 @@ public:
     // The steps before the application object: the crash logger and the fixed 96 dpi layout.
     static void prepareProcess();
 
+    // Qt's accessibility bridge asks for the session bus as the first widget is made. With no bus address set
+    // and no bus in the user's runtime folder, libdbus forks the program to run dbus-launch; where that tool is
+    // missing the launch cannot succeed, yet after the fork every page the start-up writes faults once more,
+    // which cost a sixth of the time to the first frame on a virtual machine. An address naming no transport
+    // then fails at once; child processes inherit it, and they would have found no bus either.
+    static void avoidFutileSessionBusLaunch();
+
     // The steps between the application object and the window: the program's version, fonts, the database, the
     // interface language (both its catalogues installed through translators), the placeholder tone and the
     // widget style. False when the fonts cannot be loaded.

@@ -9,6 +9,7 @@
 #include <QFontDatabase>
 #include <QRawFont>
 #include <QResource>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
 
@@ -224,6 +225,69 @@ private slots:
         QCOMPARE(GLOB_AppFontLarge.pixelSize(), sizes.large);
         QCOMPARE(QApplication::font(), GLOB_AppFont);
         QApplication::setFont(before);
+    }
+
+    // The session bus is left to libdbus where it can be reached or launched; elsewhere its address is one that
+    // fails at once. Null bytes stand for a variable that is not set.
+    void sessionBusIsLaunchedOnlyWhereItCanBe_data()
+    {
+        QTest::addColumn<QByteArray>("address");
+        QTest::addColumn<bool>("busInRuntimeFolder");
+        QTest::addColumn<bool>("launcherOnPath");
+        QTest::addColumn<QByteArray>("addressAfter");
+        const QByteArray unset;
+        const QByteArray address("unix:path=/run/user/1000/bus");
+        QTest::newRow("address set") << address << false << false << address;
+        QTest::newRow("bus in the runtime folder") << unset << true << false << unset;
+        QTest::newRow("launcher on the path") << unset << false << true << unset;
+        QTest::newRow("nothing to reach") << unset << false << false << QByteArray("disabled:");
+    }
+
+    void sessionBusIsLaunchedOnlyWhereItCanBe()
+    {
+        QFETCH(QByteArray, address);
+        QFETCH(bool, busInRuntimeFolder);
+        QFETCH(bool, launcherOnPath);
+        QFETCH(QByteArray, addressAfter);
+        if (addressAfter == "disabled:" && QFile::exists(QStringLiteral("/usr/bin/dbus-launch")))
+            QSKIP("dbus-launch is installed where libdbus looks first");
+        const char *const variables[] = { "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "PATH" };
+        struct Restore
+        {
+            QList<QPair<const char *, QByteArray>> saved;
+            ~Restore()
+            {
+                for (const auto &variable : qAsConst(saved)) {
+                    if (variable.second.isNull())
+                        qunsetenv(variable.first);
+                    else
+                        qputenv(variable.first, variable.second);
+                }
+            }
+        } restore;
+        for (const char *name : variables)
+            restore.saved.append({ name, qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray() });
+
+        QTemporaryDir runtime;
+        QTemporaryDir bin;
+        QVERIFY(runtime.isValid() && bin.isValid());
+        if (busInRuntimeFolder)
+            QVERIFY(QFile(runtime.filePath(QStringLiteral("bus"))).open(QIODevice::WriteOnly));
+        if (launcherOnPath) {
+            QFile launcher(bin.filePath(QStringLiteral("dbus-launch")));
+            QVERIFY(launcher.open(QIODevice::WriteOnly));
+            QVERIFY(launcher.setPermissions(launcher.permissions() | QFile::ExeOwner));
+        }
+        if (address.isNull())
+            qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        else
+            qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        qputenv("PATH", QFile::encodeName(bin.path()));
+
+        AppStartup::avoidFutileSessionBusLaunch();
+        QCOMPARE(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"), !addressAfter.isNull());
+        QCOMPARE(qgetenv("DBUS_SESSION_BUS_ADDRESS"), addressAfter.isNull() ? QByteArray("") : addressAfter);
     }
 
     // Stored path: "" none, "white"/"black" the theme sheets, "product" a product sheet, "missing" a lost file.
