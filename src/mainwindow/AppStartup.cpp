@@ -2,6 +2,7 @@
 
 #include "DatabaseManager.h"
 #include "EqCurveUtils.h"
+#include "HeapReserve.h"
 #include "MainWindow.h"
 #include "PlaceholderTone.h"
 #include "Globals.h"
@@ -29,6 +30,9 @@
 #endif
 
 namespace {
+
+// About what the window's construction and first frame allocate.
+constexpr std::size_t kStartupHeapBytes = 24 * 1024 * 1024;
 
 const QString kSeparator = QStringLiteral("\n------------------------------------------");
 
@@ -351,6 +355,7 @@ void AppStartup::avoidFutileSessionBusLaunch()
 
 int AppStartup::run(int argc, char *argv[])
 {
+    const HeapReserve heapReserve(kStartupHeapBytes);
     prepareProcess();
     // The first font database reads the font configuration and its caches, a twentieth of the start-up: a thread
     // reads them while the application connects to the display, and the database finds them ready.
