@@ -43,9 +43,9 @@ template<typename Layout> Layout *bareLayout(QWidget *owner)
     return layout;
 }
 
-RoundedWidget *whiteCard(double opacity, double borderSize)
+RoundedWidget *whiteCard(double opacity, double borderSize, QWidget *parent = nullptr)
 {
-    auto *card = new RoundedWidget;
+    auto *card = new RoundedWidget(parent);
     card->setSolidColors(Qt::white, Qt::white);
     card->setOpacity(opacity);
     card->setBorderSize(borderSize);
@@ -277,12 +277,14 @@ QWidget *TwsDevicePage::buildSettingsColumn()
     scroll->setWidget(content);
     auto *contentLayout = new QVBoxLayout(content);
     contentLayout->setSpacing(16);
-    contentLayout->addWidget(buildNoiseCard());
-    contentLayout->addWidget(buildVolumeCard());
+    // The cards are made in the area that holds them: moved in whole, each would be matched again against the
+    // area's sheet, and every widget in it with a sheet of its own polished again.
+    contentLayout->addWidget(buildNoiseCard(content));
+    contentLayout->addWidget(buildVolumeCard(content));
     contentLayout->addWidget(
-        buildSwitchCard(tr("回盒记忆音量"), QStringLiteral("label_memory_back"), memorySwitch, memoryTips));
+        buildSwitchCard(tr("回盒记忆音量"), QStringLiteral("label_memory_back"), memorySwitch, memoryTips, content));
     contentLayout->addWidget(buildSwitchCard(tr("入耳检测功能"), QStringLiteral("label_ear_detection"),
-                                             earDetectionSwitch, earDetectionTips));
+                                             earDetectionSwitch, earDetectionTips, content));
     contentLayout->addStretch();
     return column;
 }
@@ -354,9 +356,9 @@ QListWidget *TwsDevicePage::buildNoiseList(const QString &objectName, QButtonGro
     return list;
 }
 
-RoundedWidget *TwsDevicePage::buildNoiseCard()
+RoundedWidget *TwsDevicePage::buildNoiseCard(QWidget *parent)
 {
-    auto *card = whiteCard(0.08, 2);
+    auto *card = whiteCard(0.08, 2, parent);
     card->setBorderColor(QColor(0, 0, 0, 15));
     card->setRadius(32);
     card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -366,32 +368,32 @@ RoundedWidget *TwsDevicePage::buildNoiseCard()
     rightNoiseGroup = new QButtonGroup(card);
     rightNoiseGroup->setExclusive(false);
     auto *layout = new QVBoxLayout(card);
-    auto *left = new FoldableWidget(tr("左耳"), tr("噪声控制"));
+    auto *left = new FoldableWidget(tr("左耳"), tr("噪声控制"), card);
     leftNoiseList = buildNoiseList(QStringLiteral("listwidget_LEar_noise_control"), leftNoiseGroup);
     left->addContentWidget(leftNoiseList);
     layout->addWidget(left);
-    auto *separator = new QFrame;
+    auto *separator = new QFrame(card);
     separator->setFrameShape(QFrame::NoFrame);
     separator->setFrameShadow(QFrame::Raised);
     separator->setStyleSheet(QStringLiteral("background: #E5E7E8; height:1px;"));
     separator->setFixedHeight(1);
     layout->addWidget(separator);
-    auto *right = new FoldableWidget(tr("右耳"), tr("噪声控制"));
+    auto *right = new FoldableWidget(tr("右耳"), tr("噪声控制"), card);
     rightNoiseList = buildNoiseList(QStringLiteral("listwidget_REar_noise_control"), rightNoiseGroup);
     right->addContentWidget(rightNoiseList);
     layout->addWidget(right);
     return card;
 }
 
-RoundedWidget *TwsDevicePage::buildVolumeCard()
+RoundedWidget *TwsDevicePage::buildVolumeCard(QWidget *parent)
 {
-    auto *card = new RoundedWidget;
+    auto *card = new RoundedWidget(parent);
     card->setGradientColors(Qt::white, Qt::white, RoundedWidget::RightTopToLeftBottom, 0.08);
     card->setBorderSize(2);
     card->setRadius(32);
     card->setBorderColor(QColor(0, 0, 0, 15));
     card->setBorderGradientColor(QColor(209, 221, 233, 61), QColor(235, 219, 196, 61));
-    auto *section = new FoldableWidget(tr("音量校准"), QString());
+    auto *section = new FoldableWidget(tr("音量校准"), QString(), card);
     auto *valueRow = new QWidget;
     auto *valueLayout = bareLayout<QHBoxLayout>(valueRow);
     valueLayout->addStretch();
@@ -412,9 +414,10 @@ RoundedWidget *TwsDevicePage::buildVolumeCard()
 }
 
 RoundedWidget *TwsDevicePage::buildSwitchCard(const QString &text, const QString &labelName,
-                                              SwitchButtonWidget *&switchWidget, ClickableLabel *&tips)
+                                              SwitchButtonWidget *&switchWidget, ClickableLabel *&tips,
+                                              QWidget *parent)
 {
-    auto *card = whiteCard(1, 2);
+    auto *card = whiteCard(1, 2, parent);
     card->setBorderGradientColor(QColor(0, 0, 0, 10), QColor(0, 0, 0, 10));
     card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     addDropShadow(card, 24, 1);

@@ -73,10 +73,10 @@ private:
     QWidget *buildSettingsColumn();
     QWidget *buildAssignmentColumn();
     QWidget *buildFunctionList();
-    RoundedWidget *buildNoiseCard();
+    RoundedWidget *buildNoiseCard(QWidget *parent);
     QListWidget *buildNoiseList(const QString &objectName, QButtonGroup *group);
-    RoundedWidget *buildVolumeCard();
+    RoundedWidget *buildVolumeCard(QWidget *parent);
     RoundedWidget *buildSwitchCard(const QString &text, const QString &labelName, SwitchButtonWidget *&switchWidget,
-                                   ClickableLabel *&tips);
+                                   ClickableLabel *&tips, QWidget *parent);
     QWidget *buildProductNameRow();
 };
