@@ -68,6 +68,9 @@ void CustomMenu::addItem(const QString &text, const QVariant &userData)
 
     auto *row = new QWidget;
     row->setObjectName(QStringLiteral("CustomMenu_widget"));
+    // In the list before its contents: the list shows the row at once, which would lay the contents out for a
+    // menu that may never open. Laid out when the menu first shows.
+    m_listWidget->setItemWidget(item, row);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(8, 0, 8, 0);
     layout->setSpacing(0);
@@ -89,7 +92,6 @@ void CustomMenu::addItem(const QString &text, const QVariant &userData)
     layout->addWidget(radio, 0, Qt::AlignRight);
     // The row's position is looked up at click time: rows above it may have been removed.
     connect(radio, &QRadioButton::clicked, this, [this, row] { chooseRow(rowOfWidget(row)); });
-    m_listWidget->setItemWidget(item, row);
 
     updateMenuSize();
 }

@@ -190,6 +190,11 @@ private slots:
         m->addItem(QStringLiteral("b"));
         for (QRadioButton *radio : radios(m))
             QVERIFY(radio->isHidden());
+        // The row added to the open menu shows its text as well.
+        const QList<QLabel *> labels = m->findChildren<QLabel *>(QStringLiteral("CustomMenu_label"));
+        QCOMPARE(labels.size(), 2);
+        for (QLabel *label : labels)
+            QTRY_VERIFY(label->isVisible());
         m->setRadioButtonsVisible(true);
         for (QRadioButton *radio : radios(m))
             QVERIFY(!radio->isHidden());
