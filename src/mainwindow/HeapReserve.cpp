@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -12,6 +13,7 @@ namespace {
 constexpr std::size_t kBlockBytes = 96 * 1024;
 // The allocator's own bytes between two blocks taken one after the other.
 constexpr std::ptrdiff_t kBlockGap = 64;
+constexpr std::uintptr_t kMapChunkBytes = 1024 * 1024;
 
 } // namespace
 
@@ -65,13 +67,16 @@ void HeapReserve::mapPages(const std::vector<Span> &spans)
     for (const Span &span : spans) {
         const auto first = (std::uintptr_t(span.begin) + page - 1) & ~(page - 1);
         const auto end = std::uintptr_t(span.end) & ~(page - 1);
-        if (first >= end)
-            continue;
-        // Maps the pages writable without writing them; the allocator may be handing them out already.
-        if (madvise(reinterpret_cast<void *>(first), end - first, MADV_POPULATE_WRITE) != 0)
-            continue;
-        // A read makes each page known to the processor's tables too, which a hypervisor may fill only on use.
-        for (std::uintptr_t at = first; at < end; at += page)
-            (void)*reinterpret_cast<const volatile char *>(at);
+        // A megabyte at a time: mapping holds the process's memory map, which the main thread's own mapping
+        // calls would otherwise wait for.
+        for (std::uintptr_t chunk = first; chunk < end; chunk += kMapChunkBytes) {
+            const std::uintptr_t chunkEnd = std::min(end, chunk + kMapChunkBytes);
+            // Maps the pages writable without writing them; the allocator may be handing them out already.
+            if (madvise(reinterpret_cast<void *>(chunk), chunkEnd - chunk, MADV_POPULATE_WRITE) != 0)
+                break;
+            // A read makes each page known to the processor's tables too, which a hypervisor may fill only on use.
+            for (std::uintptr_t at = chunk; at < chunkEnd; at += page)
+                (void)*reinterpret_cast<const volatile char *>(at);
+        }
     }
 }
