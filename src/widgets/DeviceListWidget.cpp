@@ -55,7 +55,13 @@ DeviceListWidget::DeviceListWidget(QWidget *parent)
     line->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(line);
 
-    m_listWidget = new TightListWidget;
+    // The list is made in its holder: it has a sheet of its own, and moved in with its rows it would polish
+    // them all again.
+    auto *holder = new QWidget(this);
+    holder->setContentsMargins(0, 0, 0, 0);
+    auto *holderLayout = new QVBoxLayout(holder);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    m_listWidget = new TightListWidget(holder);
     m_listWidget->setObjectName(QStringLiteral("mydevice_listWidget"));
     m_listWidget->setContentsMargins(0, 0, 0, 0);
     m_listWidget->setFrameShape(QFrame::NoFrame);
@@ -83,10 +89,6 @@ DeviceListWidget::DeviceListWidget(QWidget *parent)
 
     m_listWidget->viewport()->installEventFilter(this);
 
-    auto *holder = new QWidget(this);
-    holder->setContentsMargins(0, 0, 0, 0);
-    auto *holderLayout = new QVBoxLayout(holder);
-    holderLayout->setContentsMargins(0, 0, 0, 0);
     holderLayout->addWidget(m_listWidget);
     layout->addWidget(holder, 1);
 
