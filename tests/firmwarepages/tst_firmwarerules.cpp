@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+Q_DECLARE_METATYPE(FirmwareModelTables::VersionOrder)
+
 // The firmware area's widget-free rules: model tables, version comparison, the version record,
 // file-name safety, the driver lookup and the DFU bar values.
 class TestFirmwareRules : public QObject
@@ -53,26 +55,35 @@ private slots:
 
     void versionRules_data()
     {
+        using Order = FirmwareModelTables::VersionOrder;
         QTest::addColumn<int>("family");
         QTest::addColumn<QString>("device");
         QTest::addColumn<QString>("newest");
-        QTest::addColumn<bool>("older");
-        QTest::newRow("family 0: 1.2.9 before 1.2.10") << 0 << "1.2.9" << "1.2.10" << true;
-        QTest::newRow("family 0: equal") << 0 << "1.2.10" << "1.2.10" << false;
-        QTest::newRow("family 0: empty newest") << 0 << "0" << "" << false;
-        QTest::newRow("family 1: 1.10 reads as 1.1") << 1 << "1.10" << "1.9" << true;
-        QTest::newRow("family 1: 1.9 newest already") << 1 << "1.9" << "1.10" << false;
-        QTest::newRow("family 2: byte 5, newest 6") << 2 << "5" << "6" << true;
-        QTest::newRow("family 2: byte 6") << 2 << "6" << "6" << false;
-        QTest::newRow("sound card never") << 7 << "1" << "9" << false;
+        QTest::addColumn<Order>("order");
+        QTest::newRow("family 0: 1.2.9 before 1.2.10") << 0 << "1.2.9" << "1.2.10" << Order::Older;
+        QTest::newRow("family 0: equal") << 0 << "1.2.10" << "1.2.10" << Order::NotOlder;
+        QTest::newRow("family 0: empty newest") << 0 << "0" << "" << Order::NotOlder;
+        QTest::newRow("family 0: newest no version") << 0 << "1.0.0" << "v1.0.1" << Order::Unknown;
+        QTest::newRow("family 1: 1.10 reads as 1.1") << 1 << "1.10" << "1.9" << Order::Older;
+        QTest::newRow("family 1: 1.9 newest already") << 1 << "1.9" << "1.10" << Order::NotOlder;
+        QTest::newRow("family 1: 101 before dotted 1.0.9") << 1 << "101" << "1.0.9" << Order::Older;
+        QTest::newRow("family 1: 110 after dotted 1.0.9") << 1 << "110" << "1.0.9" << Order::NotOlder;
+        QTest::newRow("family 1: empty newest") << 1 << "101" << " " << Order::NotOlder;
+        QTest::newRow("family 1: newest no version") << 1 << "101" << "new" << Order::Unknown;
+        QTest::newRow("family 2: byte 5, newest 6") << 2 << "5" << "6" << Order::Older;
+        QTest::newRow("family 2: byte 6") << 2 << "6" << "6" << Order::NotOlder;
+        QTest::newRow("family 2: dotted newest") << 2 << "5" << "1.0.9" << Order::Unknown;
+        QTest::newRow("sound card never") << 7 << "1" << "9" << Order::Unknown;
     }
     void versionRules()
     {
         QFETCH(int, family);
         QFETCH(QString, device);
         QFETCH(QString, newest);
-        QFETCH(bool, older);
-        QCOMPARE(FirmwareModelTables::isDeviceVersionOlder(family, device, newest), older);
+        QFETCH(FirmwareModelTables::VersionOrder, order);
+        QCOMPARE(FirmwareModelTables::compareDeviceVersion(family, device, newest), order);
+        QCOMPARE(FirmwareModelTables::isDeviceVersionOlder(family, device, newest),
+                 order == FirmwareModelTables::VersionOrder::Older);
     }
 
     void waitingModels_data()

@@ -67,6 +67,7 @@ private slots:
         QTest::newRow("family 0: same") << 0 << QByteArray("1.2.9") << "1.2.9" << "1.2.9" << false;
         QTest::newRow("family 1: 1.9 newer than 1.1") << 1 << QByteArray("1.1") << "1.9" << "1.1" << true;
         QTest::newRow("family 1: 1.10 older than 1.9") << 1 << QByteArray("1.9") << "1.10" << "1.9" << false;
+        QTest::newRow("family 1: 101 older than dotted 1.0.9") << 1 << QByteArray("101") << "1.0.9" << "101" << true;
         QTest::newRow("family 2: byte 5, newest 6") << 2 << QByteArray("\x05") << "6" << "5" << true;
         QTest::newRow("family 2: byte 6") << 2 << QByteArray("\x06") << "6" << "6" << false;
     }
@@ -101,25 +102,30 @@ private slots:
         QVERIFY(f.cloud.requests(f.firmwareCloud->versionPath()).value(0).header("Authorization").isEmpty());
     }
 
-    void emptyVersionShowsNoneAndFailuresChangeNothing()
+    void emptyVersionShowsNoneAndFailuresClaimNothing()
     {
         FirmwareAreaFixture f;
         QVERIFY(f.isValid());
+        QVERIFY(f.page->stateLabel()->text().isEmpty());
         f.connectRegisterDongle("1.0.0");
         f.firmwareCloud->setVersion("MODEL", QJsonObject { { "version", " " } });
-        f.area->checkDeviceFirmwareVersion("MODEL");
-        QCOMPARE(f.page->newestVersionLabel()->text(), QStringLiteral("无"));
-        QCOMPARE(f.page->stateLabel()->text(), QString::fromUtf8(ALREADY_NEWEST));
-
-        f.page->stateLabel()->setText("before");
         for (const FakeCloud::Fault &fault : { FakeCloud::Fault { 0, 500, false, false, 0 },
                                                FakeCloud::Fault { 0, 0, false, true, 0 },
                                                FakeCloud::Fault { 0, 0, true, false, 0 } }) {
+            f.cloud.clearFaults();
+            f.area->checkDeviceFirmwareVersion("MODEL");
+            QCOMPARE(f.page->newestVersionLabel()->text(), QStringLiteral("无"));
+            QCOMPARE(f.page->stateLabel()->text(), QString::fromUtf8(ALREADY_NEWEST));
+            // The comparison made before is withdrawn; the labels stay.
             f.cloud.setFault(f.firmwareCloud->versionPath(), fault);
             f.area->checkDeviceFirmwareVersion("MODEL");
             QCOMPARE(f.page->newestVersionLabel()->text(), QStringLiteral("无"));
-            QCOMPARE(f.page->stateLabel()->text(), QStringLiteral("before"));
+            QVERIFY(f.page->stateLabel()->text().isEmpty());
         }
+        // A text that is no comparison, such as a run's state, stays.
+        f.page->stateLabel()->setText("before");
+        f.area->checkDeviceFirmwareVersion("MODEL");
+        QCOMPARE(f.page->stateLabel()->text(), QStringLiteral("before"));
     }
 
     void unreadDacAmpIsNotReportedUpToDate()
@@ -223,7 +229,7 @@ private slots:
         GLOB_is_wendmoor2_on_upgrade_state = true;
         f.area->waitUpgradeDevieList();
         QVERIFY(f.page->deviceNameLabel()->text().isEmpty());
-        QCOMPARE(f.page->stateLabel()->text(), QString::fromUtf8(ALREADY_NEWEST));
+        QVERIFY(f.page->stateLabel()->text().isEmpty());
         QVERIFY(f.cloud.requests().isEmpty());
     }
 

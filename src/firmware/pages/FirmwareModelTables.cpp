@@ -85,18 +85,38 @@ QString releaseNotesKey(int languageIndex)
     }
 }
 
+VersionOrder compareDeviceVersion(int family, const QString &deviceVersion, const QString &newestVersion)
+{
+    if (family != DeviceFamily::RegisterDongle && family != DeviceFamily::DspDongle && family != DeviceFamily::DacAmp)
+        return VersionOrder::Unknown;
+    if (newestVersion.trimmed().isEmpty())
+        return VersionOrder::NotOlder;
+    const auto order
+        = [](auto device, auto newest) { return device < newest ? VersionOrder::Older : VersionOrder::NotOlder; };
+    bool deviceRead = false;
+    bool newestRead = false;
+    if (family == DeviceFamily::DspDongle) {
+        const double device = deviceVersion.toDouble(&deviceRead);
+        const double newest = newestVersion.toDouble(&newestRead);
+        if (deviceRead && newestRead)
+            return order(device, newest);
+    } else if (family == DeviceFamily::DacAmp) {
+        const int device = deviceVersion.toInt(&deviceRead);
+        const int newest = newestVersion.toInt(&newestRead);
+        if (deviceRead && newestRead)
+            return order(device, newest);
+        // A one-byte version has no dotted form to fall back on.
+        return VersionOrder::Unknown;
+    }
+    const int newest = versionStringToInt(newestVersion);
+    if (newest < 0)
+        return VersionOrder::Unknown;
+    return order(versionStringToInt(deviceVersion), newest);
+}
+
 bool isDeviceVersionOlder(int family, const QString &deviceVersion, const QString &newestVersion)
 {
-    switch (family) {
-    case DeviceFamily::RegisterDongle:
-        return versionStringToInt(deviceVersion) < versionStringToInt(newestVersion);
-    case DeviceFamily::DspDongle:
-        return deviceVersion.toDouble() < newestVersion.toDouble();
-    case DeviceFamily::DacAmp:
-        return deviceVersion.toInt() < newestVersion.toInt();
-    default:
-        return false;
-    }
+    return compareDeviceVersion(family, deviceVersion, newestVersion) == VersionOrder::Older;
 }
 
 } // namespace FirmwareModelTables

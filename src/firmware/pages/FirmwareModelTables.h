@@ -24,9 +24,16 @@ QString cloudModelName(const QString &displayModelName);
 // The release-note key for the interface language (0 zh, 1 en, 2 jp, 3 zh_hk).
 QString releaseNotesKey(int languageIndex);
 
-// Whether the device's version is older than the newest one, by family: 0 compares the dotted texts
-// with their dots removed, 1 as floating-point numbers, 2 the version byte (decimal text) with the
-// newest as an integer. Other families never are.
+// How the device's version stands to the newest one.
+enum class VersionOrder { Older, NotOlder, Unknown };
+
+// The device's version against the newest one, by family: 0 compares the dotted texts with their dots
+// removed; 1 as floating-point numbers, or as family 0 does when a text is no such number (a dotted
+// "1.0.9" is none); 2 the version byte (decimal text) with the newest as an integer. No newest version
+// (empty) means nothing newer is offered. Unknown when the newest reads as no version under the rule,
+// and for the other families.
+VersionOrder compareDeviceVersion(int family, const QString &deviceVersion, const QString &newestVersion);
+// Whether the comparison finds the device older.
 bool isDeviceVersionOlder(int family, const QString &deviceVersion, const QString &newestVersion);
 
 } // namespace FirmwareModelTables

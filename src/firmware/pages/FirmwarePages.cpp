@@ -135,12 +135,13 @@ void FirmwarePages::checkDeviceFirmwareVersion(const QString &deviceName)
 {
     if (!m_page)
         return;
+    // What the line said of the device shown before says nothing of this one.
+    withdrawVersionClaim();
     const FirmwareVersionRecord record = getDeviceNewestFirmwareVersion(deviceName, m_timings.versionQueryTimeoutMs);
     if (!record.queried)
         return;
     qInfo().noquote() << "checkDeviceFirmwareVersion" << deviceName << record.describe();
     m_page->newestVersionLabel()->setText(record.hasVersion() ? record.version : tr("无"));
-    const QString offerText = newVersionText(record.version, record.notes(m_shell.languageIndex()));
 
     const int family = GLOB_CurrDeviceFamily.get();
     const FirmwareDeviceVersion device = FirmwareDeviceVersion::readCurrent(family, m_shell.devicePages().getCurrDeviceName());
@@ -150,11 +151,36 @@ void FirmwarePages::checkDeviceFirmwareVersion(const QString &deviceName)
         m_page->currentVersionLabel()->setText(device.text);
     if (family == DeviceFamily::DacAmp && !device.read) {
         // An unread DAC/amplifier is not known to be up to date.
-        m_page->stateLabel()->setText(tr("读取设备固件版本失败"));
+        showVersionClaim(tr("读取设备固件版本失败"));
         return;
     }
-    const bool older = FirmwareModelTables::isDeviceVersionOlder(family, device.comparable(), record.version);
-    m_page->stateLabel()->setText(older ? offerText : tr("目前已是最新版本，无需更新"));
+    switch (FirmwareModelTables::compareDeviceVersion(family, device.comparable(), record.version)) {
+    case FirmwareModelTables::VersionOrder::Older:
+        showVersionClaim(newVersionText(record.version, record.notes(m_shell.languageIndex())));
+        break;
+    case FirmwareModelTables::VersionOrder::NotOlder:
+        showVersionClaim(tr("目前已是最新版本，无需更新"));
+        break;
+    case FirmwareModelTables::VersionOrder::Unknown:
+        qWarning().noquote() << "checkDeviceFirmwareVersion: no comparison of" << device.comparable() << "with"
+                             << record.version;
+        break;
+    }
+}
+
+void FirmwarePages::showVersionClaim(const QString &text)
+{
+    // A comparison is no run state: it goes without the run's icon.
+    m_page->showState(text, FirmwareUpgradePage::NoIcon);
+    m_versionClaim = text;
+}
+
+void FirmwarePages::withdrawVersionClaim()
+{
+    // Only while the line still shows it: a run's state or the waiting text stays.
+    if (!m_versionClaim.isEmpty() && m_page->stateLabel()->text() == m_versionClaim)
+        m_page->stateLabel()->clear();
+    m_versionClaim.clear();
 }
 
 void FirmwarePages::showWaitingDevice(const QString &name, const QPixmap &picture, bool withPrefix)

@@ -53,6 +53,9 @@ public:
 private:
     void showWaitingDevice(const QString &name, const QPixmap &picture, bool withPrefix);
     QString newVersionText(const QString &version, const QString &notes) const;
+    // The state line's word on the comparison of the device's version with the newest one.
+    void showVersionClaim(const QString &text);
+    void withdrawVersionClaim();
 
     AppShell &m_shell;
     FirmwareTimings m_timings;
@@ -61,4 +64,5 @@ private:
     FirmwareUpgradeFlow *m_flow = nullptr;
     SoundCardDfu *m_dfu = nullptr;
     bool m_waitingListBusy = false;
+    QString m_versionClaim; // what showVersionClaim last put on the state line
 };

@@ -208,7 +208,8 @@ QWidget *FirmwareUpgradePage::createStatusCard()
     showStateIcon(Failure);
     m_stateIcon->hide();
     stateRow->addWidget(m_stateIcon);
-    m_stateLabel = namedLabel(QStringLiteral("label_upgrade_state_multi"), tr("目前已是最新版本，无需更新"));
+    // Empty until the versions have been compared: before that there is nothing to say.
+    m_stateLabel = namedLabel(QStringLiteral("label_upgrade_state_multi"), QString());
     m_stateLabel->setWordWrap(true);
     m_stateLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     stateRow->addWidget(m_stateLabel, 1);

@@ -1219,10 +1219,6 @@ Overseas users please contact after-sales service through the official website o
         <source>载入本地固件升级</source>
         <translation>Load local firmware</translation>
     </message>
-    <message>
-        <source>目前已是最新版本，无需更新</source>
-        <translation>Already the latest version, no update needed</translation>
-    </message>
 </context>
 <context>
     <name>GameEqPages</name>

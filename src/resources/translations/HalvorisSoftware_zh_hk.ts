@@ -1219,10 +1219,6 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
         <source>载入本地固件升级</source>
         <translation>載入本地固件升級</translation>
     </message>
-    <message>
-        <source>目前已是最新版本，无需更新</source>
-        <translation>目前已是最新版本，無需更新</translation>
-    </message>
 </context>
 <context>
     <name>GameEqPages</name>
