@@ -287,6 +287,10 @@ private slots:
 
         QVERIFY(pressAndWaitForButton(f));
         QCOMPARE(f.shell.lastToast() == QStringLiteral("文件已损坏！"), damagedToast);
+        // A download that fails says so on the state line, beside the failure icon.
+        const bool downloadFailed = !damagedToast;
+        QCOMPARE(f.page->stateLabel()->text() == QStringLiteral("固件升级失败"), downloadFailed);
+        QCOMPARE(f.page->stateIconLabel()->isVisibleTo(f.page), downloadFailed);
         QCOMPARE(readAll(earlier), QByteArray("earlier"));
         QCOMPARE(readAll(flow->toolPath()), tool);
         QCOMPARE(QDir(flow->firmwareFolder()).entryList(QDir::Files),

@@ -99,6 +99,12 @@ void FirmwareUpgradeFlow::endWithButton()
     emit flowEnded();
 }
 
+void FirmwareUpgradeFlow::failDownload()
+{
+    m_page->showState(tr("固件升级失败"), FirmwareUpgradePage::Failure);
+    endWithButton();
+}
+
 void FirmwareUpgradeFlow::onUpgradeClicked()
 {
     m_page->upgradeButton()->setEnabled(false);
@@ -293,7 +299,7 @@ void FirmwareUpgradeFlow::startDownload(const Offer &offer)
     connect(downloader, &HttpDownloader::errorOccurred, this, [this](const QString &error) {
         qWarning() << "errorOccurred " << error;
         m_page->modeList()->setEnabled(true);
-        endWithButton();
+        failDownload();
     });
     connect(downloader, &HttpDownloader::downloadFinished, this,
             [this, finalPath, expectedMd5](const QString &path) { onDownloadFinished(path, finalPath, expectedMd5); });
@@ -308,7 +314,7 @@ void FirmwareUpgradeFlow::onDownloadFinished(const QString &stagedPath, const QS
     QFile staged(stagedPath);
     if (!staged.open(QIODevice::ReadOnly)) {
         qWarning() << "cannot open the downloaded file" << stagedPath;
-        endWithButton();
+        failDownload();
         return;
     }
     QCryptographicHash hash(QCryptographicHash::Md5);
@@ -328,7 +334,7 @@ void FirmwareUpgradeFlow::onDownloadFinished(const QString &stagedPath, const QS
     if (!QFile::rename(stagedPath, finalPath)) {
         qWarning() << "cannot put the firmware file in place" << finalPath;
         QFile::remove(stagedPath);
-        endWithButton();
+        failDownload();
         return;
     }
     m_runControl.setFirmwarePath(finalPath);

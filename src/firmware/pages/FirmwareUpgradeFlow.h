@@ -69,6 +69,8 @@ private:
     void runDriverSetup();
     void startTool();
     void endWithButton();
+    // A download that brought no usable file: said on the state line, and the button comes back.
+    void failDownload();
     QString currentKey() const;
     QString promptText(const FirmwareVersionRecord &record) const;
 

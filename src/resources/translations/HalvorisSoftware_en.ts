@@ -1184,6 +1184,10 @@ Overseas users please contact after-sales service through the official website o
         <source>文件已损坏！</source>
         <translation>The file is damaged!</translation>
     </message>
+    <message>
+        <source>固件升级失败</source>
+        <translation>Firmware upgrade failed</translation>
+    </message>
 </context>
 <context>
     <name>FirmwareUpgradePage</name>

@@ -1184,6 +1184,10 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
         <source>文件已损坏！</source>
         <translation>ファイルが破損しています！</translation>
     </message>
+    <message>
+        <source>固件升级失败</source>
+        <translation>ファームウェアのアップデートに失敗しました</translation>
+    </message>
 </context>
 <context>
     <name>FirmwareUpgradePage</name>

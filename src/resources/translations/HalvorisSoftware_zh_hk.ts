@@ -1184,6 +1184,10 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
         <source>文件已损坏！</source>
         <translation>檔案已損壞！</translation>
     </message>
+    <message>
+        <source>固件升级失败</source>
+        <translation>固件升級失敗</translation>
+    </message>
 </context>
 <context>
     <name>FirmwareUpgradePage</name>
