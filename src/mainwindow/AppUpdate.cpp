@@ -77,12 +77,20 @@ void AppUpdate::checkUpdateSoftVersion(AlertboxProgressDialog *progress)
 
 void AppUpdate::checkVersionClicked(QPushButton *button, AlertboxProgressDialog *progress)
 {
+    if (m_checkButtonText.isEmpty())
+        m_checkButtonText = button->text();
     const AppUpdateRules::VersionReply reply = readVersion(QString());
-    if (!reply.ok || m_installerName.isEmpty()
-        || !AppUpdateRules::isNewer(QCoreApplication::applicationVersion(), reply.version)) {
+    // A check that never got its answer knows nothing about being up to date.
+    if (!reply.ok) {
+        button->setText(tr("检查失败，请稍后重试"));
+        return;
+    }
+    if (m_installerName.isEmpty() || !AppUpdateRules::isNewer(QCoreApplication::applicationVersion(), reply.version)) {
         button->setText(tr("已是最新版"));
         return;
     }
+    // The answer came: what an earlier check said no longer holds.
+    button->setText(m_checkButtonText);
     if (prompt(reply, false))
         startDownload(progress);
 }

@@ -54,4 +54,5 @@ private:
     Hooks m_hooks;
     QString m_folder;
     QString m_installerName;
+    QString m_checkButtonText; // the settings button's own text, from before the first check
 };

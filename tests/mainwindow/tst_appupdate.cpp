@@ -34,6 +34,7 @@ private slots:
 
     void init()
     {
+        m_serverVersion = QStringLiteral("1.0.4.0");
         m_previousVersion = QCoreApplication::applicationVersion();
         QCoreApplication::setApplicationVersion(QStringLiteral("1.0.3.0"));
         DatabaseManager::instance()->setIgnoredVersion(QString());
@@ -105,14 +106,28 @@ private slots:
         QVERIFY(shell.notices->questions.at(1).endsWith(QStringLiteral("|取消|确定")));
     }
 
-    void unreachableServiceIsLatest()
+    void failedCheckSaysSo()
     {
         ShellFixture shell;
         GLOB_ApiBaseUrl = QStringLiteral("http://127.0.0.1:1/api/");
         QPushButton *button = shell.window->settingsPage()->checkVersionButton();
+        const QString ownText = button->text();
+        button->click();
+        QCOMPARE(button->text(), QStringLiteral("检查失败，请稍后重试"));
+        // The automatic check stays silent.
+        shell.window->appUpdate()->checkUpdateSoftVersion(shell.window->progressDialog());
+        QVERIFY(shell.notices->questions.isEmpty());
+
+        // Once the service answers, its answer replaces the failure.
+        pointAtTheCloud();
+        m_serverVersion = QStringLiteral("1.0.3.0");
         button->click();
         QCOMPARE(button->text(), QStringLiteral("已是最新版"));
-        QVERIFY(shell.notices->questions.isEmpty());
+        m_serverVersion = QStringLiteral("1.0.4.0");
+        shell.notices->answer = false;
+        button->click();
+        QCOMPARE(shell.notices->questions.size(), 1);
+        QCOMPARE(button->text(), ownText);
     }
 
     void downloadThenHandOver_data()

@@ -50,6 +50,10 @@ To update, click &quot;OK&quot;.</translation>
         <source>安装程序启动失败</source>
         <translation>The installer failed to start</translation>
     </message>
+    <message>
+        <source>检查失败，请稍后重试</source>
+        <translation>Check failed, please try again later</translation>
+    </message>
 </context>
 <context>
     <name>AutoEq</name>

@@ -50,6 +50,10 @@
         <source>安装程序启动失败</source>
         <translation>インストーラーを起動できませんでした</translation>
     </message>
+    <message>
+        <source>检查失败，请稍后重试</source>
+        <translation>確認に失敗しました。後でもう一度お試しください</translation>
+    </message>
 </context>
 <context>
     <name>AutoEq</name>

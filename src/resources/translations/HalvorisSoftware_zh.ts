@@ -48,6 +48,10 @@
         <source>安装程序启动失败</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>检查失败，请稍后重试</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AutoEq</name>

@@ -50,6 +50,10 @@
         <source>安装程序启动失败</source>
         <translation>安裝程式啓動失敗</translation>
     </message>
+    <message>
+        <source>检查失败，请稍后重试</source>
+        <translation>檢查失敗，請稍後重試</translation>
+    </message>
 </context>
 <context>
     <name>AutoEq</name>
