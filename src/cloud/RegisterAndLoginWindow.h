@@ -75,6 +75,8 @@ private:
     void requestCode(CodePage &page);
     void onCodeReply(const CodePage &page, const QByteArray &body, ECode err);
     void onLoginReply(const QByteArray &body, bool ok);
+    // A login request that got no usable answer.
+    void showLoginRequestFailed();
     void onRegisterReply(const QByteArray &body, bool ok);
     static void toast(const QString &text, int ms, Toast::Status status, QWidget *over = nullptr);
 

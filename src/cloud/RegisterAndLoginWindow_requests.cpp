@@ -140,10 +140,17 @@ void RegisterAndLoginWindow::onLoginClicked()
         QString(), false, kLoginTimeoutMs);
 }
 
+void RegisterAndLoginWindow::showLoginRequestFailed()
+{
+    // Without an answer the user would wait on a login that never comes.
+    toast(tr("登录失败, 错误信息 : ") + tr("请求失败"), 2000, Toast::Error);
+}
+
 void RegisterAndLoginWindow::onLoginReply(const QByteArray &body, bool ok)
 {
     if (!ok) {
         qDebug() << "请求失败";
+        showLoginRequestFailed();
         return;
     }
     if (m_enteringLogin) {
@@ -153,8 +160,10 @@ void RegisterAndLoginWindow::onLoginReply(const QByteArray &body, bool ok)
     QByteArray text = body;
     text.replace('\\', QByteArray());
     QJsonObject reply;
-    if (!replyObject(text, reply))
+    if (!replyObject(text, reply)) {
+        showLoginRequestFailed();
         return;
+    }
     if (reply.value(QStringLiteral("code")).toInt() != 0) {
         LoginSession::dropLoginFlags();
         toast(tr("登录失败, 错误信息 : ") + reply.value(QStringLiteral("msg")).toString(), 2000, Toast::Error);

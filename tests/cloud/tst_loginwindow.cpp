@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMetaProperty>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QStackedWidget>
@@ -489,9 +490,11 @@ private slots:
         QTest::addColumn<bool>("held");
         QTest::addColumn<QString>("toast");
         const QString member = QStringLiteral("获取用户信息失败, 错误信息 : JSON解析失败");
-        QTest::newRow("login 500") << "v1/members/login" << 500 << false << false << false << "";
-        QTest::newRow("login cut body") << "v1/members/login" << 0 << true << false << false << "";
-        QTest::newRow("login closed") << "v1/members/login" << 0 << false << true << false << "";
+        const QString login = QStringLiteral("登录失败, 错误信息 : 请求失败");
+        QTest::newRow("login 500") << "v1/members/login" << 500 << false << false << false << login;
+        QTest::newRow("login cut body") << "v1/members/login" << 0 << true << false << false << login;
+        QTest::newRow("login closed") << "v1/members/login" << 0 << false << true << false << login;
+        QTest::newRow("no network") << "" << 0 << false << false << false << login;
         QTest::newRow("member 500") << "v1/members/info" << 500 << false << false << false << member;
         QTest::newRow("member cut body") << "v1/members/info" << 0 << true << false << false << member;
         QTest::newRow("member closed") << "v1/members/info" << 0 << false << true << false << member;
@@ -511,20 +514,17 @@ private slots:
         fault.status = status;
         fault.malformedBody = cut;
         fault.closeConnection = close;
-        m_cloud.setFault(QStringLiteral("/api/") + path, fault);
+        // Without a path the requests go where nothing answers.
+        const QScopedValueRollback<QString> api(
+            GLOB_ApiBaseUrl, path.isEmpty() ? QStringLiteral("http://127.0.0.1:9/api/") : GLOB_ApiBaseUrl);
+        if (!path.isEmpty())
+            m_cloud.setFault(QStringLiteral("/api/") + path, fault);
         fillLogin(kPhone, QStringLiteral("pw-1"));
         QSignalSpy success(m_window.get(), &RegisterAndLoginWindow::loginSuccess);
-        CloudTestSupport::LogCapture log;
         button("btn_rl_loginOregister")->click();
         // The login request already waits its own time; the member request, held, meets the short one.
         CloudTestSupport::TimeoutCap cap(held ? 20 : 0);
-        if (toast.isEmpty()) {
-            // The failed reply is handled, and shows nothing.
-            QVERIFY(TestHelpers::waitUntil([&] { return log.holds(QStringLiteral("请求失败")); }));
-            QVERIFY(toastTexts().isEmpty());
-        } else {
-            QVERIFY(waitForToast(toast));
-        }
+        QVERIFY(waitForToast(toast));
         QCOMPARE(success.size(), 0);
         QVERIFY(!GLOB_IsLogged);
         QVERIFY(GLOB_LoginAuthorization.isEmpty());

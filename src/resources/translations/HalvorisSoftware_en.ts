@@ -2061,6 +2061,10 @@ Dual DAC chips</translation>
         <source>重置密码成功，将转入到登录界面</source>
         <translation>Password reset. Going back to the login page.</translation>
     </message>
+    <message>
+        <source>请求失败</source>
+        <translation>request failed</translation>
+    </message>
 </context>
 <context>
     <name>SchemeNameDialog</name>

@@ -2061,6 +2061,10 @@ HiFiインイヤーイヤホン</translation>
         <source>重置密码成功，将转入到登录界面</source>
         <translation>パスワードをリセットしました。ログイン画面に移動します</translation>
     </message>
+    <message>
+        <source>请求失败</source>
+        <translation>リクエストに失敗しました</translation>
+    </message>
 </context>
 <context>
     <name>SchemeNameDialog</name>

@@ -2049,6 +2049,10 @@ HIFI入耳式耳机</source>
         <source>重置密码成功，将转入到登录界面</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>请求失败</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SchemeNameDialog</name>

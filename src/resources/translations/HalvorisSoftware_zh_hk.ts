@@ -2061,6 +2061,10 @@ HIFI入耳式耳機</translation>
         <source>重置密码成功，将转入到登录界面</source>
         <translation>重置密碼成功，將轉入到登入介面</translation>
     </message>
+    <message>
+        <source>请求失败</source>
+        <translation>請求失敗</translation>
+    </message>
 </context>
 <context>
     <name>SchemeNameDialog</name>
