@@ -331,7 +331,8 @@ void CloudPages::onSortEqGroupSelected(int index, const QString &text)
     case EqCardBuilder::Official:
     case EqCardBuilder::Mine:
     case EqCardBuilder::Favorites:
-        onLibraryGroupPressed(m_i_curr_eqgroup_index);
+        // Through the tab, so that the group's list shows again in place of search results.
+        effects.clickEqListTab(m_i_curr_eqgroup_index);
         break;
     default:
         break;

@@ -147,7 +147,8 @@ void CommunityEqLists::onExcellentSortChosen(int sortIndex, const QString &searc
     const bool before = m_bmap_eqlist_loaded.value(page - 1);
     m_bmap_eqlist_loaded[page - 1] = false;
     qDebug() << "m_bmap_eqlist_loaded[" << page - 1 << "]" << before << false;
-    onExcellentPressed();
+    // Through the tab, so that the reloaded list is the one shown, not earlier search results.
+    m_shell.soundEffect().clickEqListTab(EqCardBuilder::Excellent);
 }
 
 void CommunityEqLists::onExcellentPageChanged(int page)

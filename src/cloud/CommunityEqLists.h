@@ -53,7 +53,8 @@ public:
     // The excellent page shown is fetched again on its next showing (a favourite was removed).
     void forgetShownExcellentPage();
     // A sort item was chosen (after setSortIndex) on the excellent group: the search repeats when there is
-    // search text; otherwise the shown page reloads when the sort or the ear model differs from the last load.
+    // search text; otherwise the excellent tab is pressed, which reloads its page, when the sort or the ear
+    // model differs from the last load.
     void onExcellentSortChosen(int sortIndex, const QString &searchText);
 
 private:

@@ -695,10 +695,11 @@ private slots:
         m_pages->onSortEqGroupSelected(0, QStringLiteral("综合"));
         QVERIFY(TestHelpers::waitUntil([&] { return !requests("searchEqList").isEmpty(); }));
         QVERIFY(requests("getExcellentEqList").isEmpty());
-        // Another sort reloads the excellent page.
+        // Another sort presses the excellent tab, which reloads the page and shows it.
         m_effects->searchText.clear();
+        QVERIFY(m_effects->clickedTabs.isEmpty());
         m_pages->onSortEqGroupSelected(2, QStringLiteral("最新"));
-        QVERIFY(TestHelpers::waitUntil([&] { return !requests("getExcellentEqList").isEmpty(); }));
+        QCOMPARE(m_effects->clickedTabs, QVector<int> { 1 });
     }
 };
 
