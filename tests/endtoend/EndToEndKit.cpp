@@ -6,6 +6,7 @@
 #include "DeviceFamily.h"
 #include "DevicePages.h"
 #include "FakeCloud.h"
+#include "FakeCloudService.h"
 #include "FeatureAreas.h"
 #include "Globals.h"
 #include "Monitor/UsbDeviceInfo.h"
@@ -191,6 +192,26 @@ void storeLogin(const QString &userId, const QString &account, const QString &na
     DatabaseManager *store = DatabaseManager::instance();
     store->saveUserInfo(user);
     store->setCurrentUser(userId);
+}
+
+void storeMemberLogin(FakeCloudService &service, const QString &account)
+{
+    const FakeCloudService::Member member = service.member(account);
+    const QDateTime expiry = QDateTime::currentDateTime().addDays(1);
+    storeLogin(member.id, account, member.name, service.issueToken(member.id, expiry), expiry, solidPicture(Qt::red));
+}
+
+QString addWarmPreset(FakeCloudService &service, const QString &model, const QString &author)
+{
+    FakeCloudService::Preset preset;
+    preset.deviceName = model;
+    preset.eqPointNum = 8;
+    preset.eqName = QStringLiteral("Warm");
+    preset.eqData = QStringLiteral("1,1,1,1,1,1,1,1 100,200,400,800,1600,3200,6400,12800 1,1,1,1,1,1,1,1");
+    preset.iirStr = QStringLiteral("0,0,0,0,0,0,0,0");
+    preset.author = author;
+    preset.official = false;
+    return service.addMemberPreset(preset);
 }
 
 QByteArray solidPicture(const QColor &colour)

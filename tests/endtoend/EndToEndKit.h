@@ -11,6 +11,7 @@
 
 class CloudPages;
 class FakeCloud;
+class FakeCloudService;
 class DevicePages;
 class SimDacAmp;
 class SimHidDevice;
@@ -114,6 +115,11 @@ QString tokenExpiringAt(const QDateTime &expiry);
 // Stores a login as the cloud account leaves it, as the current user.
 void storeLogin(const QString &userId, const QString &account, const QString &name, const QString &token,
                 const QDateTime &expiry, const QByteArray &avatar);
+
+// The member's login stored as a finished login leaves it, its token accepted by the cloud.
+void storeMemberLogin(FakeCloudService &service, const QString &account);
+// A member's preset "Warm" of eight bands for the model, by the author's account; its id.
+QString addWarmPreset(FakeCloudService &service, const QString &model, const QString &author);
 
 // A picture of one colour in PNG bytes.
 QByteArray solidPicture(const QColor &colour);

@@ -61,14 +61,6 @@ class TestCloudFlows : public QObject
             && shell.cloud().currentGroup() == group;
     }
 
-    // The member's login stored as a finished login leaves it, its token accepted by the cloud.
-    void storeMemberLogin()
-    {
-        const FakeCloudService::Member member = m_service->member(kAccount);
-        const QDateTime expiry = QDateTime::currentDateTime().addDays(1);
-        storeLogin(member.id, kAccount, member.name, m_service->issueToken(member.id, expiry), expiry,
-                   solidPicture(Qt::red));
-    }
 
 private slots:
     void initTestCase() { QVERIFY(m_cloud.start()); }
@@ -136,7 +128,7 @@ private slots:
     {
         CleanState state;
         CloudLineAt line(m_cloud);
-        storeMemberLogin();
+        storeMemberLogin(*m_service, kAccount);
         Window shell;
         QVERIFY(GLOB_IsLogged);
         const std::shared_ptr<SimDspDongle> dongle = plugDspDongle();
@@ -163,15 +155,7 @@ private slots:
         Window shell;
         const std::shared_ptr<SimDspDongle> dongle = plugDspDongle();
         QVERIFY(waitForFamily(DeviceFamily::DspDongle));
-        FakeCloudService::Preset preset;
-        preset.deviceName = shell.window().devicePages().getCurrEarDeviceName();
-        preset.eqPointNum = 8;
-        preset.eqName = QStringLiteral("Warm");
-        preset.eqData = QStringLiteral("1,1,1,1,1,1,1,1 100,200,400,800,1600,3200,6400,12800 1,1,1,1,1,1,1,1");
-        preset.iirStr = QStringLiteral("0,0,0,0,0,0,0,0");
-        preset.author = kAccount;
-        preset.official = false;
-        m_service->addMemberPreset(preset);
+        addWarmPreset(*m_service, shell.window().devicePages().getCurrEarDeviceName(), kAccount);
 
         LibraryColumn *library = shell.soundEffects().library();
         library->m_gbtn_submit_eq->click();

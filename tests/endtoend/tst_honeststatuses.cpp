@@ -110,19 +110,8 @@ private slots:
         CleanState state;
         CloudLineAt line(m_cloud);
         m_service->addMember(kAccount, QStringLiteral("pw-1"), QStringLiteral("Ann"), solidPicture(Qt::red));
-        const FakeCloudService::Member member = m_service->member(kAccount);
-        const QDateTime expiry = QDateTime::currentDateTime().addDays(1);
-        storeLogin(member.id, kAccount, member.name, m_service->issueToken(member.id, expiry), expiry,
-                   solidPicture(Qt::red));
-        FakeCloudService::Preset preset;
-        preset.deviceName = kDongleModel;
-        preset.eqPointNum = 8;
-        preset.eqName = QStringLiteral("Warm");
-        preset.eqData = QStringLiteral("1,1,1,1,1,1,1,1 100,200,400,800,1600,3200,6400,12800 1,1,1,1,1,1,1,1");
-        preset.iirStr = QStringLiteral("0,0,0,0,0,0,0,0");
-        preset.author = kAccount;
-        preset.official = false;
-        m_service->addMemberPreset(preset);
+        storeMemberLogin(*m_service, kAccount);
+        addWarmPreset(*m_service, kDongleModel, kAccount);
 
         Window shell;
         const std::shared_ptr<SimDspDongle> dongle = plugDspDongle();
