@@ -38,7 +38,7 @@ void CodeCountdown::tick()
 {
     --m_remaining;
     if (m_remaining > 0) {
-        m_button->setText(QStringLiteral("%1秒后重新获取").arg(m_remaining));
+        m_button->setText(tr("%1秒后重新获取").arg(m_remaining));
         emit remainingChanged(m_remaining);
         return;
     }

@@ -230,7 +230,7 @@ void UserInfoDialog::mousePressEvent(QMouseEvent *event)
 void UserInfoDialog::onAvatarClicked()
 {
     // A cancelled choice clears the path but keeps the preview.
-    m_avatarFilePath = m_fileChooser(this, tr("选择头像"), QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp)"));
+    m_avatarFilePath = m_fileChooser(this, tr("选择头像"), tr("Images (*.png *.jpg *.jpeg *.bmp)"));
     if (m_avatarFilePath.isEmpty())
         return;
     const QPixmap picture(m_avatarFilePath);

@@ -318,7 +318,7 @@ void DacPageControls::onDreTipsClicked()
         return;
     }
     if (current->vendorId == 0x3302 && isPolledDsp(current->productId))
-        m_shell.alert(QStringLiteral("提示"), DacDevicePage::dreDescription());
+        m_shell.alert(tr("提示"), DacDevicePage::dreDescription());
 }
 
 void DacPageControls::onSaveAndApply()

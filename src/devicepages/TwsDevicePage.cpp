@@ -397,7 +397,7 @@ RoundedWidget *TwsDevicePage::buildVolumeCard(QWidget *parent)
     auto *valueRow = new QWidget;
     auto *valueLayout = bareLayout<QHBoxLayout>(valueRow);
     valueLayout->addStretch();
-    valueLayout->addWidget(namedLabel(QStringLiteral("当前音量 : "), QStringLiteral("label_sound_volume_calibrate_")));
+    valueLayout->addWidget(namedLabel(tr("当前音量 : "), QStringLiteral("label_sound_volume_calibrate_")));
     volumeValue = namedLabel(QStringLiteral("0"), QStringLiteral("label_sound_volume_calibrate_value"));
     valueLayout->addWidget(volumeValue);
     valueLayout->addStretch();

@@ -12,10 +12,11 @@ QString tr(const char *text)
     return QCoreApplication::translate("TwsDevicePage", text);
 }
 
+// An earphone may report a code with no name (each is four bits wide): it reads as unknown, not as its number.
 QString named(int code, std::initializer_list<const char *> names)
 {
     if (code < 0 || code >= int(names.size()))
-        return QString::number(code);
+        return QCoreApplication::translate("TwsDevicePage", "未知");
     return tr(*(names.begin() + code));
 }
 

@@ -11,7 +11,7 @@ class TwsPageRules
 public:
     enum class Model { None, Tavi, Olva, Zund, Brin };
 
-    // Texts by position or code; a code outside the list gives its number.
+    // Texts by position or code; a code outside the list gives "未知".
     static QString functionName(int position);
     static QString earName(int controlEar);
     static QString gestureName(int gesture);

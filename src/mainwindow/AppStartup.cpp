@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QResource>
@@ -298,8 +299,17 @@ void AppStartup::installCrashLogger()
         sigaction(signalNumber, &action, nullptr);
 }
 
+void AppStartup::nameApplication()
+{
+    // The X11 class of every window is the application's name, whatever the executable is called.
+    QCoreApplication::setApplicationName(QStringLiteral("HalvorisSoftware"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("halvoris-software"));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/halvoris_res_logo/ic_round_logo.png")));
+}
+
 bool AppStartup::prepareApplication(Translators &translators, Language *language)
 {
+    nameApplication();
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0.2.5"));
     if (loadFonts() != 0)
         return false;

@@ -84,9 +84,13 @@ public:
     // then fails at once; child processes inherit it, and they would have found no bus either.
     static void avoidFutileSessionBusLaunch();
 
-    // The steps between the application object and the window: the program's version, fonts, the database, the
-    // interface language (both its catalogues installed through translators), the placeholder tone and the
-    // widget style. False when the fonts cannot be loaded.
+    // The name, desktop entry and icon the desktop knows the program by: its windows' class is the entry's
+    // StartupWMClass, so that task bars and docks group them under the program's icon.
+    static void nameApplication();
+
+    // The steps between the application object and the window: the program's names and version, fonts, the database,
+    // the interface language (both its catalogues installed through translators), the placeholder tone and the widget
+    // style. False when the fonts cannot be loaded.
     static bool prepareApplication(Translators &translators, Language *language);
 
     // The whole start-up and the event loop; returns main's exit code.

@@ -31,9 +31,8 @@ FeedbackForm::FeedbackForm(AppShell &shell, QWidget *dialogParent, QObject *pare
     , m_dialogParent(dialogParent)
 {
     m_chooseFiles = [this] {
-        return QFileDialog::getOpenFileNames(
-            m_dialogParent, QStringLiteral("选择附件"), QString(),
-            QStringLiteral("图片 (*.png *.jpg *.jpeg *.bmp);;视频 (*.mp4 *.avi *.mov *.mkv)"));
+        return QFileDialog::getOpenFileNames(m_dialogParent, tr("选择附件"), QString(),
+                                             tr("图片 (*.png *.jpg *.jpeg *.bmp);;视频 (*.mp4 *.avi *.mov *.mkv)"));
     };
     m_timer_feedback = new QTimer(this);
     m_timer_feedback->setSingleShot(true);

@@ -151,7 +151,7 @@ void ImageViewer::showPicture(QNetworkReply *reply, ImageType type, int roundSiz
         m_showsDefaultPicture = false;
         if (image.isNull()) {
             qWarning("ImageViewer: %s is not a usable picture", qPrintable(address));
-            m_imageLabel->setText(QStringLiteral("Failed to load image."));
+            m_imageLabel->setText(tr("Failed to load image."));
             return;
         }
         m_imageLabel->setPixmap(QPixmap::fromImage(image));
@@ -179,7 +179,7 @@ void ImageViewer::onPixmapReady(QNetworkReply *reply, ImageViewer::ImageType typ
         qWarning("ImageViewer: download of %s failed: %s", qPrintable(reply->url().toDisplayString()),
                  qPrintable(reply->errorString()));
         m_showsDefaultPicture = false;
-        m_imageLabel->setText(QStringLiteral("Network error: ") + reply->errorString());
+        m_imageLabel->setText(tr("Network error: ") + reply->errorString());
     } else {
         showPicture(reply, type, roundSize);
     }

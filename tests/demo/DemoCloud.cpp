@@ -54,10 +54,12 @@ DemoCloud::DemoCloud()
 {
     m_service.addMember(QLatin1String(Account), QLatin1String(Password), QStringLiteral("试用账号"),
                         FakeCloudService::samplePicture());
-    // The names the program asks the cloud by. A DSP dongle's presets are those of the earphone chosen for it,
-    // at the dongle's band count; the DAC/amplifier and the sound card have no EQ of their own.
+    // The names the program asks the cloud by. A DSP dongle's device page asks for presets of its own model; its
+    // library those of the earphone chosen for it, at the dongle's band count. The DAC/amplifier and the sound
+    // card have no EQ of their own.
     addProduct(QStringLiteral("WENDMOOR II"), QStringLiteral("1.0.9"),
                { QStringLiteral("TAVI"), QStringLiteral("OLVA") });
+    addPresets(QStringLiteral("WENDMOOR II"), 8);
     addPresets(QStringLiteral("TAVI"), 8);
     addPresets(QStringLiteral("OLVA"), 8);
     addProduct(QStringLiteral("GERVA"), QStringLiteral("1.2.0"));
@@ -119,7 +121,7 @@ void DemoCloud::addPresets(const QString &deviceName, int bandCount)
         preset.iirStr = QStringLiteral("0 ").repeated(bandCount).trimmed();
         preset.eqIcon = GLOB_PresetIcon;
         preset.likeCnt = 10 * i;
-        m_service.addOfficialPreset(preset);
+        m_officialIds[deviceName] << m_service.addOfficialPreset(preset);
         // The account's submissions, shown as the community's excellent presets.
         preset.eqName = names.at(i) + QStringLiteral(" · 玩家版");
         preset.eqDetail = QStringLiteral("试用账号的调音");

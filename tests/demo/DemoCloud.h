@@ -8,6 +8,7 @@
 #include "FakeCloudService.h"
 #include "FakeCloudTactical.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +27,8 @@ public:
     // False when listening fails.
     bool start(quint16 port);
     FakeCloud &server() { return m_cloud; }
+    // The ids of the official presets served for a device name.
+    QStringList officialPresetIds(const QString &deviceName) const { return m_officialIds.value(deviceName); }
 
 private:
     // The product's firmware version and reference curves, and the earphones it supports.
@@ -41,4 +44,5 @@ private:
     FakeCloudTactical m_tactical;
     FakeCloudFirmware m_firmware;
     FakeCloudEqMatch m_eqMatch;
+    QMap<QString, QStringList> m_officialIds;
 };

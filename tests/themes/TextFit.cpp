@@ -2,10 +2,13 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -14,10 +17,15 @@
 #include <QToolButton>
 #include <QtMath>
 
+#include "NavItem.h"
+
 namespace {
 
 // Classes that scroll or elide their text on purpose, so a long text is not cut by accident.
 const char *const GLOB_ElidingClasses[] = { "MarqueeLabel", "MultiLineLabel" };
+
+// The language choices name each language in its own script as well, whatever the interface's language.
+const char *const GLOB_OwnScriptPrefix = "languge_dialog_radio_";
 
 // A pixel of rounding either way.
 constexpr int GLOB_Slack = 1;
@@ -165,6 +173,31 @@ QString name(const QWidget *widget)
         + (objectName.isEmpty() ? QString() : QLatin1Char(' ') + objectName);
 }
 
+// The texts a widget shows on its own: a window its title, a side-bar entry its caption, a list its rows' texts.
+QStringList shownTexts(const QWidget *widget)
+{
+    if (widget->isWindow())
+        return { widget->windowTitle() };
+    if (const auto *item = qobject_cast<const NavItem *>(widget))
+        return { item->text() };
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        return { label->text() };
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        return { button->text() };
+    if (const auto *edit = qobject_cast<const QLineEdit *>(widget))
+        return { edit->placeholderText() };
+    if (const auto *combo = qobject_cast<const QComboBox *>(widget))
+        return { combo->currentText() };
+    QStringList texts;
+    if (const auto *list = qobject_cast<const QListWidget *>(widget)) {
+        for (int row = 0; row < list->count(); ++row) {
+            if (!list->item(row)->isHidden())
+                texts << list->item(row)->text();
+        }
+    }
+    return texts;
+}
+
 QString rect(const QRect &r)
 {
     return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
@@ -173,6 +206,15 @@ QString rect(const QRect &r)
 } // namespace
 
 namespace TextFit {
+
+bool holdsChinese(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.script() == QChar::Script_Han)
+            return true;
+    }
+    return false;
+}
 
 QStringList faults(QWidget *root)
 {
@@ -220,6 +262,23 @@ QStringList layoutFaults(QWidget *root)
                                  .arg(name(placed.at(i)), rect(area), name(placed.at(j)),
                                       rect(placed.at(j)->geometry()), name(parent));
             }
+        }
+    }
+    return found;
+}
+
+QStringList chineseTexts(QWidget *root)
+{
+    QStringList found;
+    QList<QWidget *> widgets = root->findChildren<QWidget *>();
+    widgets.prepend(root);
+    for (const QWidget *widget : qAsConst(widgets)) {
+        if (!widget->isVisible() || widget->window() != root->window()
+            || widget->objectName().startsWith(QLatin1String(GLOB_OwnScriptPrefix)))
+            continue;
+        for (const QString &text : shownTexts(widget)) {
+            if (holdsChinese(text))
+                found << QStringLiteral("%1: \"%2\"").arg(name(widget), text);
         }
     }
     return found;

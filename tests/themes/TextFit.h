@@ -16,6 +16,14 @@ QStringList faults(QWidget *root);
 // layout had less room than its widgets need.
 QStringList layoutFaults(QWidget *root);
 
+// Whether the text holds a Chinese character.
+bool holdsChinese(const QString &text);
+
+// Every visible text below root (root included) that holds a Chinese character: window titles, labels, buttons,
+// side-bar captions, field hints, combo boxes and list rows, as "object: text". In an interface whose language writes
+// none, each is a text that does not go through the catalogues.
+QStringList chineseTexts(QWidget *root);
+
 // The dialogs the window keeps built (progress, auto-gain, login), each a window of its own.
 QVector<QWidget *> windowDialogs(QWidget *window);
 

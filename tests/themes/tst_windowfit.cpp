@@ -377,11 +377,14 @@ private slots:
     void everyTextFits_data() { languageRows(); }
 
     // Every visible label and button text of every page and of the window's dialogs fits its contents, in both
-    // themes, unless it is made to elide.
+    // themes, unless it is made to elide; in English none is left in Chinese.
     void everyTextFits()
     {
         QFETCH(QString, language);
         const Language catalogue(language);
+        const auto untranslated = [&language](QWidget *root) {
+            return language == QLatin1String("en") ? TextFit::chineseTexts(root) : QStringList();
+        };
         const std::unique_ptr<MainWindow> window = makeWindow();
         QStackedWidget *stack = window->pageStack();
         QStringList faults;
@@ -392,13 +395,14 @@ private slots:
                 // The page's layouts settle over a pass or two of the event loop.
                 QCoreApplication::processEvents();
                 QCoreApplication::processEvents();
-                for (const QString &fault : TextFit::faults(window.get()) + TextFit::layoutFaults(window.get()))
+                for (const QString &fault :
+                     TextFit::faults(window.get()) + TextFit::layoutFaults(window.get()) + untranslated(window.get()))
                     faults << QStringLiteral("%1 page %2: %3").arg(QLatin1String(theme)).arg(page).arg(fault);
             }
             for (QWidget *dialog : TextFit::windowDialogs(window.get())) {
                 dialog->show();
                 QCoreApplication::processEvents();
-                for (const QString &fault : TextFit::faults(dialog))
+                for (const QString &fault : TextFit::faults(dialog) + untranslated(dialog))
                     faults << QStringLiteral("%1 %2: %3")
                                   .arg(QLatin1String(theme), QLatin1String(dialog->metaObject()->className()), fault);
                 dialog->hide();

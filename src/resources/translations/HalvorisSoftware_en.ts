@@ -206,6 +206,13 @@ To update, click &quot;OK&quot;.</translation>
     </message>
 </context>
 <context>
+    <name>CodeCountdown</name>
+    <message>
+        <source>%1秒后重新获取</source>
+        <translation>Resend in %1 s</translation>
+    </message>
+</context>
+<context>
     <name>CommunityEqLists</name>
     <message>
         <source>音效配置</source>
@@ -803,7 +810,7 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
     </message>
     <message>
         <source>战术感知</source>
-        <translation>TactPer</translation>
+        <translation>Tactical Awareness</translation>
     </message>
     <message>
         <source>官方配置</source>
@@ -921,6 +928,14 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
     <message>
         <source>上传图片失败, result msg : </source>
         <translation>Failed to upload the picture, result msg : </translation>
+    </message>
+    <message>
+        <source>选择附件</source>
+        <translation>Choose attachments</translation>
+    </message>
+    <message>
+        <source>图片 (*.png *.jpg *.jpeg *.bmp);;视频 (*.mp4 *.avi *.mov *.mkv)</source>
+        <translation>Images (*.png *.jpg *.jpeg *.bmp);;Videos (*.mp4 *.avi *.mov *.mkv)</translation>
     </message>
 </context>
 <context>
@@ -1410,6 +1425,17 @@ Dual DAC chips</translation>
     </message>
 </context>
 <context>
+    <name>ImageViewer</name>
+    <message>
+        <source>Failed to load image.</source>
+        <translation>Failed to load image.</translation>
+    </message>
+    <message>
+        <source>Network error: </source>
+        <translation>Network error: </translation>
+    </message>
+</context>
+<context>
     <name>LibraryColumn</name>
     <message>
         <source>官方</source>
@@ -1781,7 +1807,7 @@ Dual DAC chips</translation>
     </message>
     <message>
         <source>Binary files (*.ini);;All files (*.*)</source>
-        <translation>Binary files (*.ini);;All files (*.*)</translation>
+        <translation>INI files (*.ini);;All files (*.*)</translation>
     </message>
     <message>
         <source>导入配置中</source>
@@ -1890,6 +1916,10 @@ Dual DAC chips</translation>
     <message>
         <source>另存为</source>
         <translation>Save as</translation>
+    </message>
+    <message>
+        <source>请选择颜色</source>
+        <translation>Choose a colour</translation>
     </message>
 </context>
 <context>
@@ -2256,11 +2286,11 @@ Dual DAC chips</translation>
     </message>
     <message>
         <source>战术感知</source>
-        <translation>TactPer</translation>
+        <translation>Tactical Awareness</translation>
     </message>
     <message>
         <source>虚拟声道</source>
-        <translation>VAC</translation>
+        <translation>Virtual Surround</translation>
     </message>
     <message>
         <source>设置</source>
@@ -2323,11 +2353,11 @@ Dual DAC chips</translation>
     </message>
     <message>
         <source>战术感知</source>
-        <translation>TactPer</translation>
+        <translation>Tactical Awareness</translation>
     </message>
     <message>
         <source>虚拟声道</source>
-        <translation>VAC</translation>
+        <translation>Virtual Surround</translation>
     </message>
     <message>
         <source>设置</source>
@@ -2363,6 +2393,14 @@ Dual DAC chips</translation>
     <message>
         <source>预设1</source>
         <translation>Preset 1</translation>
+    </message>
+    <message>
+        <source>配置A</source>
+        <translation>Configuration A</translation>
+    </message>
+    <message>
+        <source>配置B</source>
+        <translation>Configuration B</translation>
     </message>
 </context>
 <context>
@@ -2608,7 +2646,7 @@ The Q range is %3~%4, with one decimal place. The smaller the Q, the wider the c
     </message>
     <message>
         <source>战术感知</source>
-        <translation>TactPer</translation>
+        <translation>Tactical Awareness</translation>
     </message>
     <message>
         <source>当前尚未连接设备</source>
@@ -2840,6 +2878,14 @@ The Q range is %3~%4, with one decimal place. The smaller the Q, the wider the c
         <source>保存并应用</source>
         <translation>Save and apply</translation>
     </message>
+    <message>
+        <source>当前音量 : </source>
+        <translation>Current volume : </translation>
+    </message>
+    <message>
+        <source>未知</source>
+        <translation>Unknown</translation>
+    </message>
 </context>
 <context>
     <name>TwsPageControls</name>
@@ -2993,6 +3039,10 @@ The Q range is %3~%4, with one decimal place. The smaller the Q, the wider the c
     <message>
         <source>修改信息失败, 错误信息 : </source>
         <translation>Failed to update the profile, error message : </translation>
+    </message>
+    <message>
+        <source>Images (*.png *.jpg *.jpeg *.bmp)</source>
+        <translation>Images (*.png *.jpg *.jpeg *.bmp)</translation>
     </message>
 </context>
 <context>

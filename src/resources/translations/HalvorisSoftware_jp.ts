@@ -206,6 +206,13 @@
     </message>
 </context>
 <context>
+    <name>CodeCountdown</name>
+    <message>
+        <source>%1秒后重新获取</source>
+        <translation>%1秒後に再取得</translation>
+    </message>
+</context>
+<context>
     <name>CommunityEqLists</name>
     <message>
         <source>音效配置</source>
@@ -714,7 +721,7 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
     </message>
     <message>
         <source>My Curve</source>
-        <translation>My Curve</translation>
+        <translation>マイカーブ</translation>
     </message>
     <message>
         <source>目标曲线|</source>
@@ -722,7 +729,7 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
     </message>
     <message>
         <source>Popular</source>
-        <translation>Popular</translation>
+        <translation>人気</translation>
     </message>
     <message>
         <source>Auto EQ</source>
@@ -921,6 +928,14 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
     <message>
         <source>上传图片失败, result msg : </source>
         <translation>画像のアップロードに失敗しました。result msg : </translation>
+    </message>
+    <message>
+        <source>选择附件</source>
+        <translation>添付ファイルを選択</translation>
+    </message>
+    <message>
+        <source>图片 (*.png *.jpg *.jpeg *.bmp);;视频 (*.mp4 *.avi *.mov *.mkv)</source>
+        <translation>画像 (*.png *.jpg *.jpeg *.bmp);;動画 (*.mp4 *.avi *.mov *.mkv)</translation>
     </message>
 </context>
 <context>
@@ -1410,6 +1425,17 @@ HiFiインイヤーイヤホン</translation>
     </message>
 </context>
 <context>
+    <name>ImageViewer</name>
+    <message>
+        <source>Failed to load image.</source>
+        <translation>画像を読み込めませんでした。</translation>
+    </message>
+    <message>
+        <source>Network error: </source>
+        <translation>ネットワークエラー: </translation>
+    </message>
+</context>
+<context>
     <name>LibraryColumn</name>
     <message>
         <source>官方</source>
@@ -1781,7 +1807,7 @@ HiFiインイヤーイヤホン</translation>
     </message>
     <message>
         <source>Binary files (*.ini);;All files (*.*)</source>
-        <translation>バイナリファイル (*.ini);;すべてのファイル (*.*)</translation>
+        <translation>INIファイル (*.ini);;すべてのファイル (*.*)</translation>
     </message>
     <message>
         <source>导入配置中</source>
@@ -1890,6 +1916,10 @@ HiFiインイヤーイヤホン</translation>
     <message>
         <source>另存为</source>
         <translation>名前を付けて保存</translation>
+    </message>
+    <message>
+        <source>请选择颜色</source>
+        <translation>色を選択してください</translation>
     </message>
 </context>
 <context>
@@ -2363,6 +2393,14 @@ HiFiインイヤーイヤホン</translation>
     <message>
         <source>预设1</source>
         <translation>プリセット1</translation>
+    </message>
+    <message>
+        <source>配置A</source>
+        <translation>設定A</translation>
+    </message>
+    <message>
+        <source>配置B</source>
+        <translation>設定B</translation>
     </message>
 </context>
 <context>
@@ -2840,6 +2878,14 @@ Q値の設定範囲は%3~%4で、小数点以下は1桁までです。Q値が小
         <source>保存并应用</source>
         <translation>保存して適用</translation>
     </message>
+    <message>
+        <source>当前音量 : </source>
+        <translation>現在の音量 : </translation>
+    </message>
+    <message>
+        <source>未知</source>
+        <translation>不明</translation>
+    </message>
 </context>
 <context>
     <name>TwsPageControls</name>
@@ -2993,6 +3039,10 @@ Q値の設定範囲は%3~%4で、小数点以下は1桁までです。Q値が小
     <message>
         <source>修改信息失败, 错误信息 : </source>
         <translation>プロフィールの更新に失敗しました, エラーメッセージ : </translation>
+    </message>
+    <message>
+        <source>Images (*.png *.jpg *.jpeg *.bmp)</source>
+        <translation>画像 (*.png *.jpg *.jpeg *.bmp)</translation>
     </message>
 </context>
 <context>

@@ -204,6 +204,13 @@
     </message>
 </context>
 <context>
+    <name>CodeCountdown</name>
+    <message>
+        <source>%1秒后重新获取</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CommunityEqLists</name>
     <message>
         <source>音效配置</source>
@@ -712,7 +719,7 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
     </message>
     <message>
         <source>My Curve</source>
-        <translation type="unfinished"></translation>
+        <translation>我的曲线</translation>
     </message>
     <message>
         <source>目标曲线|</source>
@@ -720,7 +727,7 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
     </message>
     <message>
         <source>Popular</source>
-        <translation type="unfinished"></translation>
+        <translation>热门</translation>
     </message>
     <message>
         <source>Auto EQ</source>
@@ -918,6 +925,14 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
     </message>
     <message>
         <source>上传图片失败, result msg : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选择附件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>图片 (*.png *.jpg *.jpeg *.bmp);;视频 (*.mp4 *.avi *.mov *.mkv)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1398,6 +1413,17 @@ HIFI入耳式耳机</source>
     </message>
 </context>
 <context>
+    <name>ImageViewer</name>
+    <message>
+        <source>Failed to load image.</source>
+        <translation>图片加载失败。</translation>
+    </message>
+    <message>
+        <source>Network error: </source>
+        <translation>网络错误: </translation>
+    </message>
+</context>
+<context>
     <name>LibraryColumn</name>
     <message>
         <source>官方</source>
@@ -1769,7 +1795,7 @@ HIFI入耳式耳机</source>
     </message>
     <message>
         <source>Binary files (*.ini);;All files (*.*)</source>
-        <translation>二进制文件 (*.ini);;所有文件 (*.*)</translation>
+        <translation>INI 文件 (*.ini);;所有文件 (*.*)</translation>
     </message>
     <message>
         <source>导入配置中</source>
@@ -1877,6 +1903,10 @@ HIFI入耳式耳机</source>
     </message>
     <message>
         <source>另存为</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请选择颜色</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2352,6 +2382,14 @@ HIFI入耳式耳机</source>
         <source>预设1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>配置A</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>配置B</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SoundEffectCardWidget</name>
@@ -2824,6 +2862,14 @@ Q值设置范围为%3~%4，小数部分仅保留一位。Q值越小，曲线越�
         <source>保存并应用</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>当前音量 : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未知</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TwsPageControls</name>
@@ -2977,6 +3023,10 @@ Q值设置范围为%3~%4，小数部分仅保留一位。Q值越小，曲线越�
     <message>
         <source>修改信息失败, 错误信息 : </source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Images (*.png *.jpg *.jpeg *.bmp)</source>
+        <translation>图片 (*.png *.jpg *.jpeg *.bmp)</translation>
     </message>
 </context>
 <context>

@@ -206,6 +206,13 @@
     </message>
 </context>
 <context>
+    <name>CodeCountdown</name>
+    <message>
+        <source>%1秒后重新获取</source>
+        <translation>%1秒後重新獲取</translation>
+    </message>
+</context>
+<context>
     <name>CommunityEqLists</name>
     <message>
         <source>音效配置</source>
@@ -714,7 +721,7 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
     </message>
     <message>
         <source>My Curve</source>
-        <translation>My Curve</translation>
+        <translation>我的曲線</translation>
     </message>
     <message>
         <source>目标曲线|</source>
@@ -722,7 +729,7 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
     </message>
     <message>
         <source>Popular</source>
-        <translation>Popular</translation>
+        <translation>熱門</translation>
     </message>
     <message>
         <source>Auto EQ</source>
@@ -921,6 +928,14 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
     <message>
         <source>上传图片失败, result msg : </source>
         <translation>上傳圖片失敗, result msg : </translation>
+    </message>
+    <message>
+        <source>选择附件</source>
+        <translation>選擇附件</translation>
+    </message>
+    <message>
+        <source>图片 (*.png *.jpg *.jpeg *.bmp);;视频 (*.mp4 *.avi *.mov *.mkv)</source>
+        <translation>圖片 (*.png *.jpg *.jpeg *.bmp);;影片 (*.mp4 *.avi *.mov *.mkv)</translation>
     </message>
 </context>
 <context>
@@ -1410,6 +1425,17 @@ HIFI入耳式耳機</translation>
     </message>
 </context>
 <context>
+    <name>ImageViewer</name>
+    <message>
+        <source>Failed to load image.</source>
+        <translation>圖片載入失敗。</translation>
+    </message>
+    <message>
+        <source>Network error: </source>
+        <translation>網絡錯誤: </translation>
+    </message>
+</context>
+<context>
     <name>LibraryColumn</name>
     <message>
         <source>官方</source>
@@ -1781,7 +1807,7 @@ HIFI入耳式耳機</translation>
     </message>
     <message>
         <source>Binary files (*.ini);;All files (*.*)</source>
-        <translation>二進制檔案 (*.ini);;所有檔案 (*.*)</translation>
+        <translation>INI 檔案 (*.ini);;所有檔案 (*.*)</translation>
     </message>
     <message>
         <source>导入配置中</source>
@@ -1890,6 +1916,10 @@ HIFI入耳式耳機</translation>
     <message>
         <source>另存为</source>
         <translation>另存為</translation>
+    </message>
+    <message>
+        <source>请选择颜色</source>
+        <translation>請選擇顏色</translation>
     </message>
 </context>
 <context>
@@ -2363,6 +2393,14 @@ HIFI入耳式耳機</translation>
     <message>
         <source>预设1</source>
         <translation>預設1</translation>
+    </message>
+    <message>
+        <source>配置A</source>
+        <translation>配置A</translation>
+    </message>
+    <message>
+        <source>配置B</source>
+        <translation>配置B</translation>
     </message>
 </context>
 <context>
@@ -2840,6 +2878,14 @@ Q值設定範圍為%3~%4，小數部分僅保留一位。Q值越小，曲線越�
         <source>保存并应用</source>
         <translation>保存並應用</translation>
     </message>
+    <message>
+        <source>当前音量 : </source>
+        <translation>當前音量 : </translation>
+    </message>
+    <message>
+        <source>未知</source>
+        <translation>未知</translation>
+    </message>
 </context>
 <context>
     <name>TwsPageControls</name>
@@ -2993,6 +3039,10 @@ Q值設定範圍為%3~%4，小數部分僅保留一位。Q值越小，曲線越�
     <message>
         <source>修改信息失败, 错误信息 : </source>
         <translation>修改資訊失敗, 錯誤資訊 : </translation>
+    </message>
+    <message>
+        <source>Images (*.png *.jpg *.jpeg *.bmp)</source>
+        <translation>圖片 (*.png *.jpg *.jpeg *.bmp)</translation>
     </message>
 </context>
 <context>

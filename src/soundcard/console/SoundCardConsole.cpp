@@ -50,6 +50,8 @@ void SoundCardConsole::initState()
 {
     m_state = SoundCardState(m_shell.applicationDir());
     m_state.curr_use_config_scheme.schemeName = tr("预设1");
+    m_state.curr_use_config_scheme.configAName = tr("配置A");
+    m_state.curr_use_config_scheme.configBName = tr("配置B");
     m_autoGainCheck = std::make_unique<AutoGainCheck>([this] { return currentCard(); }, dialogParent());
 }
 

@@ -623,7 +623,7 @@ void SoundCardDevicePage::onRgbPresetColorPressed(int preset)
 
 void SoundCardDevicePage::onRgbCustomColorPressed()
 {
-    const QColor color = m_console.dialogs().getColor(Qt::red, m_console.dialogParent(), QStringLiteral("请选择颜色"),
+    const QColor color = m_console.dialogs().getColor(Qt::red, m_console.dialogParent(), QObject::tr("请选择颜色"),
                                                       QColorDialog::ShowAlphaChannel);
     if (color.isValid())
         sendLedColor(color);

@@ -22,7 +22,6 @@
 #include <QButtonGroup>
 #include <QDebug>
 #include <QDir>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -426,10 +425,12 @@ void SoundCardReadIn::querySoundCardDeviceDefaultConfig(Quarnel::ConfigScheme &s
         qWarning() << "querySoundCardDeviceDefaultConfig: unusable scheme name" << scheme.schemeName;
         return;
     }
+    // Made once, into an empty folder: the default's name follows the language, so a check by name alone
+    // would make one more default after every change of language.
     const QString folder = m_console.schemeFolder();
-    const QString path = QDir(folder).filePath(scheme.schemeName + QStringLiteral(".ini"));
-    if (QFile::exists(path))
+    if (!QDir(folder).entryList({ QStringLiteral("*.ini") }, QDir::Files).isEmpty())
         return;
+    const QString path = QDir(folder).filePath(scheme.schemeName + QStringLiteral(".ini"));
     const bool saved = QDir().mkpath(folder) && scheme.save(path);
     qDebug() << "MainWindow::querySoundCardDeviceDefaultConfig"
              << "schemeSaveOk" << saved;

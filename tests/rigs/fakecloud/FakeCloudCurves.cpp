@@ -94,8 +94,10 @@ QJsonObject FakeCloudCurves::grouped(const FakeCloudRequest &request) const
 {
     const QString token = QString::fromUtf8(request.header("Authorization"));
     const QJsonObject body = request.json();
-    const bool byDevice = body.contains(QStringLiteral("currentDeviceName"));
+    // A record switched to from a product menu carries no device name: an empty name filters nothing, as a
+    // missing one.
     const QString device = body.value(QStringLiteral("currentDeviceName")).toString();
+    const bool byDevice = !device.isEmpty();
     QMap<QString, QJsonArray> arrays;
     QMutexLocker locker(&m_mutex);
     for (const Curve &curve : m_curves) {

@@ -1,0 +1,552 @@
+#include "AppStartup.h"
+#include "ClickableLabel.h"
+#include "CustomCurveMenu.h"
+#include "DacDevicePage.h"
+#include "DatabaseManager.h"
+#include "DemoRig.h"
+#include "DevicePages.h"
+#include "FeatureAreas.h"
+#include "FileDropArea.h"
+#include "MainWindow.h"
+#include "NavItem.h"
+#include "SchemeFileOperations.h"
+#include "SimSoundCard.h"
+#include "SimulatedWindow.h"
+#include "SoundCardConsole.h"
+#include "SoundCardDevicePage.h"
+#include "StyledListWidget.h"
+#include "TestHelpers.h"
+#include "TestRegistry.h"
+#include "TextFit.h"
+#include "ThemeSheets.h"
+#include "TwsDevicePage.h"
+#include "UploadFileDialog.h"
+#include "UserInfoDialog.h"
+#include "WindowTheme.h"
+
+#include <QColorDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <memory>
+
+#ifdef HALVORIS_HAS_XCB
+#include <xcb/xcb.h>
+#endif
+
+namespace {
+
+constexpr int ListTimeoutMs = 20000;
+constexpr int DevicePageCode = 1;
+constexpr int SoundEffectPageCode = 2;
+constexpr int SoundCardPageCode = 8;
+const char *const DspDongleId = "USB_3302_43D4_3_8";
+const char *const SoundCardId = "USB_152A_8979_4_0";
+
+QLatin1String themeName(int theme)
+{
+    return QLatin1String(theme == 0 ? "light" : "dark");
+}
+
+// The interface languages, one row each.
+void languageRows()
+{
+    QTest::addColumn<QString>("language");
+    for (const QString &code : AppStartup::languageCodes())
+        QTest::newRow(qPrintable(code)) << code;
+}
+
+// Every fault goes to the log, where a long list is not cut short; the test fails on the first.
+void report(const QStringList &faults)
+{
+    for (const QString &fault : faults)
+        qWarning("%s", qPrintable(fault));
+    QVERIFY2(faults.isEmpty(),
+             qPrintable(QStringLiteral("%1 faults, the first: ").arg(faults.size()) + faults.value(0)));
+}
+
+// The program's own start-up steps with code stored as the interface language.
+bool startIn(const QString &code, AppStartup::Translators &translators)
+{
+    if (!DatabaseManager::instance()->initDatabase() || !DatabaseManager::instance()->setCurrentLanguage(code))
+        return false;
+    AppStartup::Language language;
+    return AppStartup::prepareApplication(translators, &language) && language.code == code;
+}
+
+// Closes every file and colour dialog as it opens, unanswered, and keeps its title and filters; the next one to
+// open is pictured under picturedAs when that is set.
+class DialogCatcher : public QObject
+{
+public:
+    DialogCatcher() { qApp->installEventFilter(this); }
+    ~DialogCatcher() override { qApp->removeEventFilter(this); }
+
+    QStringList texts;
+    QString picturedAs;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *dialog = qobject_cast<QDialog *>(watched);
+        if (event->type() != QEvent::Show
+            || !(qobject_cast<QFileDialog *>(dialog) || qobject_cast<QColorDialog *>(dialog)))
+            return false;
+        QStringList shown { dialog->windowTitle() };
+        if (auto *files = qobject_cast<QFileDialog *>(dialog))
+            shown += files->nameFilters();
+        texts << shown.join(QLatin1String(" | "));
+        const QString picture = std::exchange(picturedAs, QString());
+        QTimer::singleShot(0, dialog, [dialog, picture] {
+            if (!picture.isEmpty())
+                TestHelpers::saveLook(dialog, picture);
+            dialog->reject();
+        });
+        return false;
+    }
+};
+
+// The demo's window: every simulated product plugged and listed, the fake cloud behind it.
+class DemoWindow
+{
+public:
+    explicit DemoWindow(const QString &folder)
+    {
+        if (!m_rig.start())
+            return;
+        MainWindow::Options options = m_rig.windowOptions(folder);
+        options.updateCheckDelayMs = -1;
+        m_window = std::make_unique<MainWindow>(options);
+        m_window->resize(1707, 960);
+        m_window->show();
+        AppStartup::applyTheme();
+        m_rig.connect(*m_window);
+    }
+    ~DemoWindow()
+    {
+        if (m_window)
+            m_window->cleanupBeforeExit();
+        m_window.reset();
+        m_rig.disconnect();
+    }
+    DemoWindow(const DemoWindow &) = delete;
+    DemoWindow &operator=(const DemoWindow &) = delete;
+
+    // True once the window shows every product of the demo.
+    bool isListed() const
+    {
+        return m_window && TestHelpers::waitExposed(m_window.get())
+            && TestHelpers::waitUntil([this] { return pages().productList().size() == DemoRig::productIds().size(); },
+                                      ListTimeoutMs);
+    }
+
+    MainWindow &window() const { return *m_window; }
+    DemoRig &rig() { return m_rig; }
+    DevicePages &pages() const { return dynamic_cast<DevicePages &>(m_window->devicePages()); }
+    SoundCardConsole &console() const { return dynamic_cast<SoundCardConsole &>(m_window->soundCard()); }
+
+    // Chooses the product in the home page's menu and opens the page of code; true once it is current.
+    bool show(const QString &id, int code)
+    {
+        DevicePages &list = pages();
+        const int index = list.productList().indexOfId(id);
+        if (index < 0)
+            return false;
+        list.onProductMenuItemClicked(DevicePages::SelectorHome, index, list.productList().at(index).productName, id);
+        if (!TestHelpers::waitUntil([&] { return list.currentDeviceId() == id; }))
+            return false;
+        m_window->navigateTo(code);
+        QCoreApplication::processEvents();
+        return true;
+    }
+
+    // The picker of the reference curves of the sound-effect page (0 the product's, 1 the targets).
+    CustomCurveMenu *curveMenu(int side) const
+    {
+        auto *button
+            = m_window->findChild<QWidget *>(side == 0 ? QStringLiteral("pushbutton_select_add_customplot_source")
+                                                       : QStringLiteral("pushbutton_select_add_customplot_desc"));
+        return button ? button->findChild<CustomCurveMenu *>() : nullptr;
+    }
+
+private:
+    DemoRig m_rig;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+// The curve picker as its button opens it, on the tab given, pictured and judged like the window.
+void pictureMenu(CustomCurveMenu *menu, int tab, const QString &name, QStringList &faults)
+{
+    menu->setCurrentNavIndex(tab);
+    menu->show();
+    if (!TestHelpers::waitExposed(menu))
+        faults << name + QStringLiteral(": the menu did not show");
+    TestHelpers::saveLook(menu, name);
+    for (const QString &fault : TextFit::faults(menu))
+        faults << name + QStringLiteral(": ") + fault;
+    menu->hide();
+}
+
+// The window pictured as name, and the part of it in question (the whole window unless given) judged by the
+// text-fit checks.
+void pictureWindow(MainWindow &window, const QString &name, QStringList &faults, QWidget *judged = nullptr)
+{
+    TestHelpers::saveLook(&window, name);
+    judged = judged ? judged : &window;
+    for (const QString &fault : TextFit::faults(judged) + TextFit::layoutFaults(judged))
+        faults << name + QStringLiteral(": ") + fault;
+}
+
+} // namespace
+
+// The texts of the spots a user saw in the wrong language, in each interface language as the demo shows them:
+// the file and colour dialogs, the sound card's default scheme, the curve pickers' tabs, the side bar and the
+// earphone's key assignments. Each is pictured under both themes' sheets and judged by the text-fit checks.
+class TestUserLanguage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanupTestCase() { delete DatabaseManager::instance(); }
+
+    void everySpotSpeaksTheLanguage_data() { languageRows(); }
+
+    void everySpotSpeaksTheLanguage()
+    {
+        QFETCH(QString, language);
+        AppStartup::Translators translators;
+        QVERIFY(startIn(language, translators));
+        // The default scheme is made in the language of the window that first meets the card.
+        QTemporaryDir folder;
+        DemoWindow demo(folder.path());
+        QVERIFY(demo.isListed());
+        QStringList faults;
+        QStringList shown; // texts an English interface must not show in Chinese
+
+        QVERIFY(demo.show(QLatin1String(SoundCardId), SoundCardPageCode));
+        QVERIFY(TestHelpers::waitUntil([&] { return demo.console().state().m_config_schemes.size() == 1; }));
+        for (int theme : { 0, 1 }) {
+            QVERIFY(WindowTheme::switchTo(demo.window(), theme));
+            pictureWindow(demo.window(), QStringLiteral("language_soundcard_%1_%2").arg(language, themeName(theme)),
+                          faults);
+        }
+        const QWidget *schemes = demo.window().findChild<QWidget *>(QStringLiteral("rwidget_scdev_scheme"));
+        for (const QLabel *name : schemes->findChildren<QLabel *>())
+            shown << name->text();
+
+        // The file and colour dialogs, each opened by its own control.
+        DialogCatcher catcher;
+        SoundCardDevicePage *cardPage = demo.console().devicePage();
+        emit cardPage->m_label_scdev_scheme_import->clicked(false);
+        demo.console().schemeFiles().exportConfigScheme(0);
+        demo.window().findChild<QPushButton *>(QStringLiteral("pbtn_browse_upgrade_file"))->click();
+        emit demo.window().findChild<QPushButton *>(QStringLiteral("pbtn_scdevice_getcolor"))->pressed();
+        // The sound card's look is dark in both themes: the rest under the dongle's.
+        QVERIFY(demo.show(QLatin1String(DspDongleId), SoundEffectPageCode));
+        for (int theme : { 0, 1 }) {
+            QVERIFY(WindowTheme::switchTo(demo.window(), theme));
+            catcher.picturedAs = QStringLiteral("language_filedialog_%1_%2").arg(language, themeName(theme));
+            demo.window().findChild<QPushButton *>(QStringLiteral("pushbutton_add_suggest_img"))->click();
+        }
+        demo.window().findChild<QPushButton *>(QStringLiteral("lgbtn_se_page_export"))->click();
+        UploadFileDialog upload;
+        QTest::mouseClick(upload.findChild<FileDropArea *>(), Qt::LeftButton);
+        UserInfoDialog profile;
+        profile.onAvatarClicked();
+        // Eight dialogs, the feedback form's twice.
+        QVERIFY2(catcher.texts.size() == 9, qPrintable(catcher.texts.join(QLatin1Char('\n'))));
+        shown += catcher.texts;
+
+        // The curve pickers' tabs; the Chinese interface leaves only the maker's name in Latin letters.
+        for (int side : { 0, 1 }) {
+            CustomCurveMenu *menu = demo.curveMenu(side);
+            QVERIFY(menu);
+            for (int tab = 0; tab < menu->navCount(); ++tab) {
+                const QString text = menu->navText(tab);
+                shown << text;
+                if (language == QLatin1String("zh") && text != QLatin1String("HALVORIS")
+                    && !TextFit::holdsChinese(text))
+                    faults << QStringLiteral("curve menu %1, tab %2: \"%3\"").arg(side).arg(tab).arg(text);
+            }
+            for (int theme : { 0, 1 }) {
+                QVERIFY(WindowTheme::switchTo(demo.window(), theme));
+                pictureMenu(menu, menu->navCount() - 1,
+                            QStringLiteral("language_curvemenu%1_%2_%3").arg(side).arg(language, themeName(theme)),
+                            faults);
+            }
+        }
+        for (const NavItem *entry : demo.window().findChildren<NavItem *>()) {
+            if (entry->isVisible())
+                shown << entry->text();
+        }
+
+        // The earphone's key assignments, one of them with an ear code that has no name.
+        QVERIFY(demo.show(DemoRig::productIds().last(), DevicePageCode));
+        TwsDevicePage *tws = demo.pages().twsPage();
+        QVERIFY(TestHelpers::waitUntil([&] { return !tws->keyLabels[4]->text().isEmpty(); }, ListTimeoutMs));
+        for (const QLabel *key : tws->keyLabels) {
+            shown << key->text();
+            if (key->text().isEmpty() || key->text().front().isDigit())
+                faults << QStringLiteral("key assignment \"%1\"").arg(key->text());
+        }
+        for (int theme : { 0, 1 }) {
+            QVERIFY(WindowTheme::switchTo(demo.window(), theme));
+            pictureWindow(demo.window(), QStringLiteral("language_earphone_%1_%2").arg(language, themeName(theme)),
+                          faults);
+        }
+
+        if (language == QLatin1String("en")) {
+            for (const QString &text : qAsConst(shown)) {
+                if (TextFit::holdsChinese(text))
+                    faults << QStringLiteral("left in Chinese: \"%1\"").arg(text);
+            }
+        }
+        report(faults);
+    }
+
+private:
+    TestHelpers::ScopedWorkDir m_dir;
+};
+
+HALVORIS_TEST_CLASS(TestUserLanguage)
+
+// The sound card's default scheme is made once, in the language of the window that first meets the card.
+class TestDefaultScheme : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(DatabaseManager::instance()->initDatabase()); }
+    void cleanupTestCase() { delete DatabaseManager::instance(); }
+
+    void aLanguageChangeMakesNoSecondDefault()
+    {
+        QTemporaryDir folder;
+        const QDir schemes(folder.filePath(QStringLiteral("ConfigScheme")));
+        QCOMPARE(listedAfterCardMeetsWindow(folder.path(), QString()), 1);
+        QCOMPARE(schemes.entryList(QDir::Files), QStringList { QStringLiteral("预设1.ini") });
+        // In English the same folder keeps its one default, under its Chinese name.
+        QCOMPARE(listedAfterCardMeetsWindow(folder.path(), QStringLiteral("en")), 1);
+        QCOMPARE(schemes.entryList(QDir::Files), QStringList { QStringLiteral("预设1.ini") });
+
+        // A folder first met in English holds the default under English names, its slots included.
+        QTemporaryDir english;
+        QCOMPARE(listedAfterCardMeetsWindow(english.path(), QStringLiteral("en")), 1);
+        const QStringList files = QDir(english.filePath(QStringLiteral("ConfigScheme"))).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QSettings made(english.filePath(QStringLiteral("ConfigScheme/") + files.first()), QSettings::IniFormat);
+        for (const QString &key : { QStringLiteral("Scheme/scheme_name"), QStringLiteral("Scheme/config_a_name"),
+                                    QStringLiteral("Scheme/config_b_name") }) {
+            const QString name = made.value(key).toString();
+            QVERIFY2(!name.isEmpty() && !TextFit::holdsChinese(name), qPrintable(key + QLatin1String(": ") + name));
+        }
+    }
+
+private:
+    // Opens the window over the application folder in the language (the catalogue's code; empty for the Chinese
+    // sources), plugs a sound card and returns the number of schemes it lists once it has read the card.
+    static int listedAfterCardMeetsWindow(const QString &folder, const QString &language)
+    {
+        QTranslator catalogue;
+        if (!language.isEmpty() && !AppStartup::installTranslator(catalogue, language))
+            return -1;
+        MainWindow::Options options;
+        options.updateCheckDelayMs = -1;
+        options.applicationDir = folder;
+        options.areas = featureAreasWith(SimulatedWindow::devicePages());
+        MainWindow window(options);
+        SimulatedWindow::scanQuickly(window);
+        auto &console = dynamic_cast<SoundCardConsole &>(window.soundCard());
+        SimSoundCard card;
+        card.control().useModel(true);
+        int listed = -1;
+        if (TestHelpers::waitUntil([&] { return console.currentCard() != nullptr; }, ListTimeoutMs)
+            && TestHelpers::waitUntil([&] { return !console.state().m_config_scheme_paths.isEmpty(); }))
+            listed = console.state().m_config_schemes.size();
+        window.cleanupBeforeExit();
+        return listed;
+    }
+
+    TestHelpers::ScopedWorkDir m_dir;
+};
+
+HALVORIS_TEST_CLASS(TestDefaultScheme)
+
+// The demo's DSP dongle, as the demo's cloud serves it: its own official presets on its device page, and
+// product curves, its earphones' among them, in the sound-effect page's picker.
+class TestDemoProducts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanupTestCase() { delete DatabaseManager::instance(); }
+
+    void dspDongleShowsItsPresetsAndProductCurves()
+    {
+        AppStartup::Translators translators;
+        QVERIFY(startIn(QStringLiteral("zh"), translators));
+        QTemporaryDir folder;
+        DemoWindow demo(folder.path());
+        QVERIFY(demo.isListed());
+        QStringList faults;
+
+        QVERIFY(demo.show(QLatin1String(DspDongleId), DevicePageCode));
+        const QStringList served = demo.rig().cloud().officialPresetIds(QStringLiteral("WENDMOOR II"));
+        QVERIFY(!served.isEmpty());
+        StyledListWidget *presets = demo.pages().dacPage()->presetList;
+        auto *presetPanel = demo.window().findChild<QWidget *>(QStringLiteral("rwidget_devicepage_sound_settings"));
+        QVERIFY(presetPanel);
+        const auto shownIds = [presets] {
+            QStringList ids;
+            for (const QRadioButton *row : presets->findChildren<QRadioButton *>())
+                ids << row->property("eqid").toString();
+            return ids;
+        };
+        // Rows of another product may still show until the dongle's own list arrives.
+        QVERIFY(TestHelpers::waitUntil(
+            [&] {
+                const QStringList ids = shownIds();
+                return !ids.isEmpty()
+                    && std::all_of(ids.cbegin(), ids.cend(), [&](const QString &id) { return served.contains(id); });
+            },
+            ListTimeoutMs));
+        for (int theme : { 0, 1 }) {
+            QVERIFY(WindowTheme::switchTo(demo.window(), theme));
+            pictureWindow(demo.window(), QStringLiteral("demo_dspdongle_presets_%1").arg(themeName(theme)), faults,
+                          presetPanel);
+        }
+
+        demo.window().navigateTo(SoundEffectPageCode);
+        CustomCurveMenu *products = demo.curveMenu(0);
+        QVERIFY(products);
+        QVERIFY(TestHelpers::waitUntil([products] { return products->curveTexts(0).contains(QLatin1String("TAVI")); },
+                                       ListTimeoutMs));
+        for (int theme : { 0, 1 }) {
+            QVERIFY(WindowTheme::switchTo(demo.window(), theme));
+            pictureMenu(products, 0, QStringLiteral("demo_dspdongle_curves_%1").arg(themeName(theme)), faults);
+        }
+        report(faults);
+    }
+
+private:
+    TestHelpers::ScopedWorkDir m_dir;
+};
+
+HALVORIS_TEST_CLASS(TestDemoProducts)
+
+#ifdef HALVORIS_HAS_XCB
+namespace {
+
+// A text property of an X window, as the window manager reads it; empty when it is not set.
+QByteArray windowProperty(xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
+{
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    QByteArray value;
+    if (!xcb_connection_has_error(connection)) {
+        const xcb_get_property_cookie_t cookie = xcb_get_property(connection, 0, window, property, type, 0, 1 << 16);
+        if (xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, cookie, nullptr)) {
+            value = QByteArray(static_cast<const char *>(xcb_get_property_value(reply)),
+                               xcb_get_property_value_length(reply) * reply->format / 8);
+            free(reply);
+        }
+    }
+    xcb_disconnect(connection);
+    return value;
+}
+
+xcb_atom_t atom(const char *name)
+{
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    xcb_atom_t found = XCB_ATOM_NONE;
+    if (!xcb_connection_has_error(connection)) {
+        const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 1, uint16_t(qstrlen(name)), name);
+        if (xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr)) {
+            found = reply->atom;
+            free(reply);
+        }
+    }
+    xcb_disconnect(connection);
+    return found;
+}
+
+} // namespace
+#endif
+
+// The window as the desktop knows it: its class is the desktop entry's StartupWMClass and its icon the picture
+// the entry installs, so that task bars and docks show the program's icon and group its windows.
+class TestDesktopIdentity : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(DatabaseManager::instance()->initDatabase()); }
+    void cleanupTestCase() { delete DatabaseManager::instance(); }
+
+    void windowCarriesTheEntrysClassAndIcon()
+    {
+        AppStartup::nameApplication();
+        const QMap<QString, QString> entry = desktopEntry();
+        QCOMPARE(QCoreApplication::applicationName(), entry.value(QStringLiteral("StartupWMClass")));
+        QCOMPARE(QGuiApplication::desktopFileName(), entry.value(QStringLiteral("Icon")));
+        QCOMPARE(QGuiApplication::desktopFileName() + QStringLiteral(".desktop.in"),
+                 QFileInfo(QStringLiteral(HALVORIS_DESKTOP_ENTRY)).fileName());
+
+        MainWindow::Options options;
+        options.updateCheckDelayMs = -1;
+        options.areas = featureAreasWith(SimulatedWindow::devicePages());
+        MainWindow window(options);
+        window.show();
+        QVERIFY(TestHelpers::waitExposed(&window));
+        // The installed picture, drawn at its own size.
+        const QImage installed = QIcon(QStringLiteral(HALVORIS_DESKTOP_ICON)).pixmap(320).toImage();
+        const QImage shown = window.windowIcon().pixmap(320).toImage();
+        QVERIFY(!shown.isNull());
+        QVERIFY(TestHelpers::largestChannelDifference(installed.convertToFormat(QImage::Format_ARGB32),
+                                                      shown.convertToFormat(QImage::Format_ARGB32))
+                <= 8);
+        QLabel icon;
+        icon.setPixmap(window.windowIcon().pixmap(64));
+        QVERIFY(ThemeSheets::saveOnPageInBothThemes(&icon, QStringLiteral("window_icon")));
+
+#ifdef HALVORIS_HAS_XCB
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            const QList<QByteArray> wmClass
+                = windowProperty(xcb_window_t(window.winId()), XCB_ATOM_WM_CLASS, XCB_ATOM_STRING).split('\0');
+            QVERIFY(wmClass.size() >= 2);
+            QCOMPARE(QString::fromLocal8Bit(wmClass.at(1)), entry.value(QStringLiteral("StartupWMClass")));
+            QVERIFY(!windowProperty(xcb_window_t(window.winId()), atom("_NET_WM_ICON"), XCB_ATOM_CARDINAL).isEmpty());
+        }
+#endif
+        window.cleanupBeforeExit();
+    }
+
+private:
+    // The keys of the desktop entry the install writes.
+    static QMap<QString, QString> desktopEntry()
+    {
+        QMap<QString, QString> keys;
+        QFile file(QStringLiteral(HALVORIS_DESKTOP_ENTRY));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return keys;
+        for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+            const int equals = line.indexOf(QLatin1Char('='));
+            if (equals > 0)
+                keys.insert(line.left(equals), line.mid(equals + 1));
+        }
+        return keys;
+    }
+
+    TestHelpers::ScopedWorkDir m_dir;
+};
+
+HALVORIS_TEST_CLASS(TestDesktopIdentity)
+#include "tst_whatusersees.moc"
