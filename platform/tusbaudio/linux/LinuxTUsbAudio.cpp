@@ -112,6 +112,17 @@ AlsaStreamDirection LinuxTUsbAudio::direction(const UsbAudioCard &card, int whic
     return merged;
 }
 
+TUsbAudioStatus LinuxTUsbAudio::streamOf(TUsbAudioHandle handle, uint32_t which, const void *out, UsbAudioCard *card,
+                                         AlsaStreamDirection *stream) const
+{
+    if (const TUsbAudioStatus status = cardOf(handle, out, card))
+        return status;
+    if (which > AlsaUsbStream::Capture)
+        return TUSBAUDIO_STATUS_INVALID_PARAMETER;
+    *stream = direction(*card, int(which));
+    return TUSBAUDIO_STATUS_SUCCESS;
+}
+
 TUsbAudioStatus LinuxTUsbAudio::deviceProperties(TUsbAudioHandle handle, TUsbAudioDeviceProperties *properties)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -151,18 +162,19 @@ TUsbAudioStatus LinuxTUsbAudio::supportedSampleRates(TUsbAudioHandle handle, uin
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     UsbAudioCard card;
-    if (const TUsbAudioStatus status = cardOf(handle, count, &card))
+    AlsaStreamDirection playback;
+    if (const TUsbAudioStatus status = streamOf(handle, AlsaUsbStream::Playback, count, &card, &playback))
         return status;
-    return copyOut(direction(card, AlsaUsbStream::Playback).rates(), capacity, rates, count);
+    return copyOut(playback.rates(), capacity, rates, count);
 }
 
 TUsbAudioStatus LinuxTUsbAudio::currentSampleRate(TUsbAudioHandle handle, uint32_t *rate)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     UsbAudioCard card;
-    if (const TUsbAudioStatus status = cardOf(handle, rate, &card))
+    AlsaStreamDirection playback;
+    if (const TUsbAudioStatus status = streamOf(handle, AlsaUsbStream::Playback, rate, &card, &playback))
         return status;
-    const AlsaStreamDirection playback = direction(card, AlsaUsbStream::Playback);
     if (const uint running = playback.runningRate()) {
         qInfo("TUSBAUDIO stand-in: %s plays at %u Hz (momentary %u Hz)", qPrintable(card.sysfsPath), running,
               playback.momentaryHz);
@@ -192,14 +204,12 @@ TUsbAudioStatus LinuxTUsbAudio::supportedStreamFormats(TUsbAudioHandle handle, u
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     UsbAudioCard card;
-    if (const TUsbAudioStatus status = cardOf(handle, count, &card))
+    AlsaStreamDirection stream;
+    if (const TUsbAudioStatus status = streamOf(handle, input, count, &card, &stream))
         return status;
-    if (input > 1)
-        return TUSBAUDIO_STATUS_INVALID_PARAMETER;
-    const QVector<AlsaAltSetting> alts = direction(card, int(input)).altSettings;
     QVector<TUsbAudioStreamFormat> listed;
-    for (int i = 0; i < alts.size(); ++i)
-        listed << streamFormat(i, alts.at(i));
+    for (int i = 0; i < stream.altSettings.size(); ++i)
+        listed << streamFormat(i, stream.altSettings.at(i));
     return copyOut(listed, capacity, formats, count);
 }
 
@@ -208,11 +218,9 @@ TUsbAudioStatus LinuxTUsbAudio::currentStreamFormat(TUsbAudioHandle handle, uint
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     UsbAudioCard card;
-    if (const TUsbAudioStatus status = cardOf(handle, format, &card))
+    AlsaStreamDirection stream;
+    if (const TUsbAudioStatus status = streamOf(handle, input, format, &card, &stream))
         return status;
-    if (input > 1)
-        return TUSBAUDIO_STATUS_INVALID_PARAMETER;
-    const AlsaStreamDirection stream = direction(card, int(input));
     const AlsaAltSetting *running = stream.runningAltSettingEntry();
     // A stopped stream has no format of its own.
     if (!running)

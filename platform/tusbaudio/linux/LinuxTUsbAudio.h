@@ -55,6 +55,9 @@ private:
     TUsbAudioStatus cardOf(TUsbAudioHandle handle, const void *out, UsbAudioCard *card) const;
     // One direction of the card's streams, merged over its stream files.
     AlsaStreamDirection direction(const UsbAudioCard &card, int which) const;
+    // The card behind a handle and one direction of its streams (0 playback, 1 capture).
+    TUsbAudioStatus streamOf(TUsbAudioHandle handle, uint32_t which, const void *out, UsbAudioCard *card,
+                             AlsaStreamDirection *stream) const;
 
     mutable std::mutex m_mutex;
     UsbAudioCards m_machine;
