@@ -28,7 +28,8 @@ const char *const kRootVariable = "HALVORIS_TUSBAUDIO_ROOT";
 const char *const kSimVariable = "HALVORIS_TUSBAUDIO_SIM";
 
 // The driver API stand-in as the program loads it, over the fixture machine's sysfs and procfs instead of a
-// simulated driver card; the HID side is the simulated card's.
+// simulated driver card; the HID side is the simulated card's. Made before the window, so that it is unloaded
+// only once the window's status checker, which calls it, has stopped.
 class LinuxDriverAt
 {
 public:
@@ -37,9 +38,6 @@ public:
         qunsetenv(kSimVariable);
         qputenv(kRootVariable, QFile::encodeName(root));
         qputenv(TUsbAudioApiDll::LibraryPathVariable, TUSBAUDIO_STANDIN_LIBRARY);
-        m_loaded
-            = GLOB_TUsbAudioApiDll.LoadByGUID(QStringLiteral("{3A1B7C52-9E64-4F0D-8C21-5D7E9A0B4F16}"), true, 5, 16)
-            == TUSBAUDIO_STATUS_SUCCESS;
     }
     ~LinuxDriverAt()
     {
@@ -50,10 +48,12 @@ public:
     LinuxDriverAt(const LinuxDriverAt &) = delete;
     LinuxDriverAt &operator=(const LinuxDriverAt &) = delete;
 
-    bool loaded() const { return m_loaded; }
-
-private:
-    bool m_loaded = false;
+    // After the window, which loads the driver named by its own (here absent) configuration.
+    bool load() const
+    {
+        return GLOB_TUsbAudioApiDll.LoadByGUID(QStringLiteral("{3A1B7C52-9E64-4F0D-8C21-5D7E9A0B4F16}"), true, 5, 16)
+            == TUSBAUDIO_STATUS_SUCCESS;
+    }
 };
 
 QStringList rows(const CustomMenu *menu)
@@ -110,13 +110,12 @@ private slots:
     void consoleShowsOverWhatLinuxKnowsOfTheCard()
     {
         CleanState state;
+        LinuxDriverAt driver(TestHelpers::dataPath(QStringLiteral("tusbaudio/linux")));
         Window shell;
         MainWindow &window = shell.window();
         window.show();
         QVERIFY(TestHelpers::waitExposed(&window));
-        // Loaded after the window, which loads the driver named by its own (here absent) configuration.
-        LinuxDriverAt driver(TestHelpers::dataPath(QStringLiteral("tusbaudio/linux")));
-        QVERIFY(driver.loaded());
+        QVERIFY(driver.load());
         SoundCardConsole &console = shell.soundCard();
         SoundCardDevicePage &page = *console.devicePage();
 

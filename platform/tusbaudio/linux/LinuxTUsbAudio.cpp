@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <QtGlobal>
+#include <algorithm>
 
 namespace {
 
