@@ -34,6 +34,7 @@ class LinuxDriverAt
 {
 public:
     explicit LinuxDriverAt(const QString &root)
+        : m_root(qgetenv(kRootVariable))
     {
         qunsetenv(kSimVariable);
         qputenv(kRootVariable, QFile::encodeName(root));
@@ -43,7 +44,7 @@ public:
     {
         GLOB_TUsbAudioApiDll.unload();
         qunsetenv(TUsbAudioApiDll::LibraryPathVariable);
-        qunsetenv(kRootVariable);
+        qputenv(kRootVariable, m_root);
     }
     LinuxDriverAt(const LinuxDriverAt &) = delete;
     LinuxDriverAt &operator=(const LinuxDriverAt &) = delete;
@@ -54,6 +55,10 @@ public:
         return GLOB_TUsbAudioApiDll.LoadByGUID(QStringLiteral("{3A1B7C52-9E64-4F0D-8C21-5D7E9A0B4F16}"), true, 5, 16)
             == TUSBAUDIO_STATUS_SUCCESS;
     }
+
+private:
+    // The suites' own root, a machine without cards.
+    const QByteArray m_root;
 };
 
 QStringList rows(const CustomMenu *menu)

@@ -72,6 +72,8 @@ class TestLinuxTUsbAudio : public QObject
 private:
     TUsbAudioApiDll m_api;
     std::unique_ptr<QTemporaryDir> m_machine;
+    // The suite's own root, a machine without cards, for the tests after these.
+    const QByteArray m_suiteRoot = qgetenv(GLOB_RootVariable);
 
     // A copy of the fixture machine, changed as given, seen by the stand-in (no simulation named).
     bool useMachine(const MachineChange &change = {})
@@ -116,7 +118,7 @@ private slots:
     {
         m_api.unload();
         qunsetenv(TUsbAudioApiDll::LibraryPathVariable);
-        qunsetenv(GLOB_RootVariable);
+        qputenv(GLOB_RootVariable, m_suiteRoot);
     }
 
     void readsTheCardsLinuxShows_data()
