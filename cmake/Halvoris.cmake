@@ -73,8 +73,12 @@ function(halvoris_add_test_suite name)
     set(tests ${name})
   endif()
   list(APPEND tests ${split_tests})
+  # The driver API stand-in reads a machine root that holds nothing, not this machine's own sysfs and procfs:
+  # tests that want a sound card point it at a fixture.
+  set(environment QT_QPA_PLATFORM=offscreen HALVORIS_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data
+                  HALVORIS_TUSBAUDIO_ROOT=${PROJECT_BINARY_DIR}/no-machine ${HALVORIS_TEST_MALLOC})
   set_tests_properties(${tests} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HALVORIS_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;${HALVORIS_TEST_MALLOC}"
+    ENVIRONMENT "${environment}"
     TIMEOUT ${HALVORIS_TEST_TIMEOUT})
   halvoris_test_costs(${tests})
   set(${name}_TESTS ${tests} PARENT_SCOPE)

@@ -47,6 +47,9 @@ public:
 
     // The driver handle and ASIO instance that the device page's ASIO choices go to.
     virtual void setAsioTargets(uint handle, uint asioInstance) = 0;
+    // Whether the driver has ASIO settings for the card. Without them the device page shows the rate without
+    // offering a change, and its buffer-size and safe-mode controls disabled.
+    virtual void setAsioSettingsAvailable(bool available) = 0;
     // The checker's ASIO report: the rate and preferred size shown (menus select their text, none when absent;
     // the rate label ends in " Hz") and the buffer-size menu rebuilt from ascending sizes, each only when it
     // changed; the safe-mode state on every report (the switch is set, signals blocked, when it differs).

@@ -114,6 +114,7 @@ DevicePages::CardStep DevicePages::startSoundCard(AudioHidCtrl *card, const Devi
     console.showDriverSession(m_cardSession.revision(), m_cardSession.sampleRates(), m_cardSession.currentSampleRate(),
                               m_cardSession.bufferSizes(), m_cardSession.preferredBufferSize());
     console.setAsioTargets(m_cardSession.handle(), m_cardSession.asioInstance());
+    console.setAsioSettingsAvailable(m_cardSession.asioAvailable());
     if (m_statusDisplay)
         m_statusDisplay->rememberAsio(m_cardSession.currentSampleRate(), m_cardSession.bufferSizes(),
                                       m_cardSession.preferredBufferSize());

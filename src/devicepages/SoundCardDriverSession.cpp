@@ -79,6 +79,7 @@ void SoundCardDriverSession::readDevice()
 
     const TUsbAudioStatus relation = m_api.TUSBAUDIO_GetASIORelation(m_handle, &m_asioInstance);
     qDebug() << "TUSBAUDIO_GetASIORelation" << Qt::hex << relation << Qt::dec << m_asioInstance;
+    m_asioAvailable = relation == TUSBAUDIO_STATUS_SUCCESS;
 }
 
 void SoundCardDriverSession::readAsio()

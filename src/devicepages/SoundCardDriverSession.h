@@ -25,6 +25,9 @@ public:
 
     TUsbAudioHandle handle() const { return m_handle; }
     uint32_t asioInstance() const { return m_asioInstance; }
+    // Whether the driver relates an ASIO instance to the card; without one (as on Linux, where ASIO does not
+    // exist) the rate and buffer choices, which set the instance, have nothing to go to.
+    bool asioAvailable() const { return m_asioAvailable; }
     const QList<uint> &sampleRates() const { return m_sampleRates; } // ascending
     uint currentSampleRate() const { return m_currentSampleRate; }
     const QList<uint> &bufferSizes() const { return m_bufferSizes; } // ascending
@@ -39,6 +42,7 @@ private:
     const TUsbAudioApiDll &m_api;
     TUsbAudioHandle m_handle = 0;
     uint32_t m_asioInstance = 0;
+    bool m_asioAvailable = false;
     QList<uint> m_sampleRates;
     uint m_currentSampleRate = 0;
     QList<uint> m_bufferSizes;

@@ -99,6 +99,9 @@ void SwitchButton::paintEvent(QPaintEvent *)
 
     StyleSheetBackground::paint(painter, this);
 
+    // A disabled switch is drawn faded, so it does not look as if it could be flipped.
+    if (!isEnabled())
+        painter.setOpacity(0.4);
     painter.setPen(Qt::NoPen);
     if (m_checked) {
         QLinearGradient track(width(), 0, 0, height());

@@ -75,6 +75,10 @@ public:
     {
         calls << QStringLiteral("asio targets %1 %2").arg(handle).arg(asioInstance);
     }
+    void setAsioSettingsAvailable(bool available) override
+    {
+        calls << QStringLiteral("asio settings %1").arg(available ? "available" : "refused");
+    }
     QStringList calls;
 };
 

@@ -202,6 +202,7 @@ private slots:
         const QStringList targets = rig.soundCard.calls.filter(QStringLiteral("asio targets"));
         QCOMPARE(targets.size(), 1);
         QVERIFY(!targets.first().startsWith(QStringLiteral("asio targets 0 ")));
+        QVERIFY(rig.soundCard.calls.contains(QStringLiteral("asio settings available")));
         QVERIFY(rig.pages->checker().isRunning());
 
         // Reported again without a removal: nothing more happens.

@@ -133,32 +133,44 @@ private slots:
         QCOMPARE(soundCard.texts.last(), QStringLiteral("Firmware download succeeded."));
     }
 
-    void refusalsOnlyReachTheLog_data()
+    void refusalsShowTheFailureMessage_data()
     {
         QTest::addColumn<bool>("apiLoaded");
+        QTest::addColumn<bool>("simulated");
         QTest::addColumn<bool>("emptyPath");
         QTest::addColumn<QString>("logLine");
-        QTest::newRow("no driver API") << false << false << "TUSBAUDIO_EnumerateDevices failed, st=0xEE000030";
-        QTest::newRow("empty path") << true << true << "TUSBAUDIO_LoadFirmwareImageFromFile() failed, st=0x";
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no driver API") << false << true << false << "TUSBAUDIO_EnumerateDevices failed, st=0xEE000030"
+                                       << "Download failed, completionStatus=0xEE000030";
+        QTest::newRow("empty path") << true << true << true << "TUSBAUDIO_LoadFirmwareImageFromFile() failed, st=0x"
+                                    << "Download failed, completionStatus=0xEE000006";
+        // Linux's own driver has no firmware download: refused before any image is loaded.
+        QTest::newRow("Linux driver") << true << false << false << ".bin) failed, st=0xEE000030"
+                                      << "Download failed, completionStatus=0xEE000030";
     }
-    void refusalsOnlyReachTheLog()
+    void refusalsShowTheFailureMessage()
     {
         QFETCH(bool, apiLoaded);
+        QFETCH(bool, simulated);
         QFETCH(bool, emptyPath);
         QFETCH(QString, logLine);
+        QFETCH(QString, text);
         const QString image = useCard("BytesPerPoll=4096");
         QVERIFY(!image.isEmpty());
         if (!apiLoaded)
             GLOB_TUsbAudioApiDll.unload();
+        if (!simulated)
+            qunsetenv(GLOB_SimVariable);
         LogCapture log;
         SoundCardDfu dfu;
         QSignalSpy bar(&dfu, &SoundCardDfu::progressChanged);
-        QSignalSpy text(&dfu, &SoundCardDfu::textChanged);
+        QSignalSpy texts(&dfu, &SoundCardDfu::textChanged);
         dfu.startSoundCardFirmwareDownload(emptyPath ? QString() : image);
         QVERIFY(!dfu.isPolling());
         QVERIFY2(log.detailLines().join('\n').contains(logLine), qPrintable(log.detailLines().join('\n')));
-        QVERIFY(bar.isEmpty());
-        QVERIFY(text.isEmpty());
+        QCOMPARE(ints(bar), QList<int> { 0 });
+        QCOMPARE(texts.size(), 1);
+        QCOMPARE(texts.first().at(0).toString(), text);
     }
 };
 

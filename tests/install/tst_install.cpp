@@ -51,6 +51,24 @@ int run(const QString &program, const QStringList &arguments, QString *output = 
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
+// The folders of a program's run path as the dynamic linker reads them, $ORIGIN resolved; existing ones only.
+QStringList runPathOf(const QString &program)
+{
+    const QString readelf = QStandardPaths::findExecutable(QStringLiteral("readelf"));
+    QString dynamic;
+    if (readelf.isEmpty() || run(readelf, { QStringLiteral("-d"), program }, &dynamic) != 0)
+        return { QStringLiteral("(readelf -d failed)") };
+    const QRegularExpressionMatch entry
+        = QRegularExpression(QStringLiteral("Library r(?:un)?path: \\[([^\\]]*)\\]")).match(dynamic);
+    QStringList folders;
+    for (QString folder : entry.captured(1).split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        folder.replace(QLatin1String("$ORIGIN"), QFileInfo(program).absolutePath());
+        if (QFileInfo(folder).isDir())
+            folders << QFileInfo(folder).canonicalFilePath();
+    }
+    return folders;
+}
+
 // One node kind of one device, as a rule names it.
 QString node(const QString &subsystem, quint16 vendorId, quint16 productId)
 {
@@ -135,8 +153,13 @@ private slots:
         const QFileInfo tool(
             path(GLOB_BinDir + QStringLiteral("/firmware/") + QStringLiteral(HALVORIS_CHIP_TOOL_FILE)));
         QCOMPARE(tool.canonicalFilePath(), QFileInfo(path(GLOB_BinDir + "/RV5920_ISP_Tool")).canonicalFilePath());
-        // The program finds the USB audio driver's API and its custom.ini beside itself.
-        QVERIFY(QFileInfo::exists(path(GLOB_BinDir + "/libtusbaudioapi.so")));
+        // The program finds the USB audio driver's API among the libraries, through its run path, and the driver's
+        // custom.ini below its own folder.
+        const QFileInfo library(path(QStringLiteral(HALVORIS_INSTALL_LIBDIR "/libtusbaudioapi.so")));
+        QVERIFY2(library.isFile(), qPrintable(library.filePath()));
+        QVERIFY(!QFileInfo::exists(path(GLOB_BinDir + "/libtusbaudioapi.so")));
+        const QStringList runPath = runPathOf(path(GLOB_BinDir + "/HalvorisSoftware"));
+        QVERIFY2(runPath.contains(library.canonicalPath()), qPrintable(runPath.join(':')));
         QVERIFY(QFileInfo::exists(path(GLOB_BinDir + "/Driver/QUARNEL_DRIVER/x64/custom.ini")));
 
         const QString entry = readText(path(GLOB_EntryPath));

@@ -97,15 +97,13 @@ private:
     QTemporaryDir m_dir;
     TUsbAudioApiDll m_api;
 
-    // Loads the stand-in and lets it see the card described by `card` (none when empty).
+    // Loads the stand-in and lets it simulate the card described by `card` (a simulation without a card when
+    // empty).
     void useCard(const QString &card)
     {
         qputenv(TUsbAudioApiDll::LibraryPathVariable, TUSBAUDIO_STANDIN_LIBRARY);
         QCOMPARE(m_api.LoadByGUID(GLOB_Guid, true, 5, 16), uint32_t(TUSBAUDIO_STATUS_SUCCESS));
-        if (card.isEmpty())
-            qunsetenv(GLOB_SimVariable);
-        else
-            qputenv(GLOB_SimVariable, QFile::encodeName(card));
+        qputenv(GLOB_SimVariable, QFile::encodeName(card));
         QCOMPARE(m_api.TUSBAUDIO_EnumerateDevices(), uint32_t(TUSBAUDIO_STATUS_SUCCESS));
     }
 
@@ -388,7 +386,7 @@ private slots:
         QCOMPARE(rate, 44100u);
 
         // Unplugged: nothing to open, the ASIO instance is gone.
-        qunsetenv(GLOB_SimVariable);
+        qputenv(GLOB_SimVariable, QByteArray());
         QCOMPARE(m_api.TUSBAUDIO_EnumerateDevices(), uint32_t(TUSBAUDIO_STATUS_SUCCESS));
         QCOMPARE(m_api.TUSBAUDIO_GetDeviceCount(), 0u);
         QCOMPARE(m_api.TUSBAUDIO_GetCurrentSampleRate(second, &rate), uint32_t(TUSBAUDIO_STATUS_INVALID_HANDLE));
@@ -462,7 +460,7 @@ private slots:
         QCOMPARE(m_api.TUSBAUDIO_LoadFirmwareImageFromFile(image, 0), uint32_t(TUSBAUDIO_STATUS_BUSY));
 
         // The card goes away mid-download: the download fails with that reason.
-        qunsetenv(GLOB_SimVariable);
+        qputenv(GLOB_SimVariable, QByteArray());
         QCOMPARE(m_api.TUSBAUDIO_EnumerateDevices(), uint32_t(TUSBAUDIO_STATUS_SUCCESS));
         uint32_t completion = 0;
         QCOMPARE(pollDfuToEnd(&completion).last().section(QLatin1Char('/'), 0, 0).toUInt(),

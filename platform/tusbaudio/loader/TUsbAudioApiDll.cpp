@@ -1,8 +1,14 @@
 #include "TUsbAudioApiDll.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdlib>
+#include <dlfcn.h>
+#include <link.h>
+#include <memory>
 
 TUsbAudioApiDll GLOB_TUsbAudioApiDll;
 
@@ -14,15 +20,40 @@ TUsbAudioApiDll::~TUsbAudioApiDll()
     unload();
 }
 
+QStringList TUsbAudioApiDll::programLibraryFolders()
+{
+    // The dynamic linker's own list for the program: its run path (with $ORIGIN resolved), LD_LIBRARY_PATH and
+    // the system's folders. A bare name handed to QLibrary would be looked up with the run path of Qt's library,
+    // which makes the dlopen call, not with the program's.
+    QStringList folders;
+    void *program = dlopen(nullptr, RTLD_LAZY);
+    if (!program)
+        return folders;
+    Dl_serinfo size;
+    if (dlinfo(program, RTLD_DI_SERINFOSIZE, &size) == 0) {
+        const std::unique_ptr<Dl_serinfo, decltype(&std::free)> info(
+            static_cast<Dl_serinfo *>(std::malloc(size.dls_size)), &std::free);
+        if (info && dlinfo(program, RTLD_DI_SERINFOSIZE, info.get()) == 0
+            && dlinfo(program, RTLD_DI_SERINFO, info.get()) == 0) {
+            for (unsigned i = 0; i < info->dls_cnt; ++i)
+                folders << QFile::decodeName(info->dls_serpath[i].dls_name);
+        }
+    }
+    dlclose(program);
+    return folders;
+}
+
 QStringList TUsbAudioApiDll::libraryCandidates()
 {
     QStringList candidates;
     const QString configured = qEnvironmentVariable(LibraryPathVariable);
     if (!configured.isEmpty())
         candidates << configured;
-    const QString programDir = QCoreApplication::applicationDirPath();
-    if (!programDir.isEmpty())
-        candidates << QDir(programDir).filePath(QLatin1String(LibraryFileName));
+    for (const QString &folder : programLibraryFolders()) {
+        const QString path = QDir(folder).filePath(QLatin1String(LibraryFileName));
+        if (QFileInfo::exists(path) && !candidates.contains(path))
+            candidates << path;
+    }
     return candidates;
 }
 

@@ -16,10 +16,13 @@ Q_DECLARE_METATYPE(TUsbAudioASIOInstanceInfo)
 class TUsbAudioApiDll
 {
 public:
-    // File name of the API library beside the program.
+    // File name of the API library, found in the program's library folders (its run path first).
     static const char *const LibraryFileName;
-    // Environment variable that names the API library file, tried before the program's folder.
+    // Environment variable that names the API library file, tried before the program's library folders.
     static const char *const LibraryPathVariable;
+
+    // The folders the dynamic linker searches for the program's libraries, in its order.
+    static QStringList programLibraryFolders();
 
     TUsbAudioApiDll() = default;
     ~TUsbAudioApiDll();

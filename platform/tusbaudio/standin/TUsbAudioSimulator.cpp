@@ -4,6 +4,8 @@
 
 #include "TUsbAudioSimulator.h"
 
+#include "TUsbAudioRecords.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -12,10 +14,6 @@
 #include <climits>
 
 namespace {
-
-constexpr uint32_t ApiMajor = 5;
-constexpr uint32_t ApiMinor = 16;
-const char *const ConfigVariable = "HALVORIS_TUSBAUDIO_SIM";
 
 QString readText(const CSimpleIniA &ini, const char *section, const char *key)
 {
@@ -60,13 +58,6 @@ QVector<uint32_t> readNumbers(const CSimpleIniA &ini, const char *section, const
     return numbers;
 }
 
-void copyText(const QString &text, TUsbAudioChar (&target)[TUSBAUDIO_MAX_STRING])
-{
-    const int length = std::min<int>(text.size(), TUSBAUDIO_MAX_STRING - 1);
-    std::copy_n(reinterpret_cast<const TUsbAudioChar *>(text.utf16()), length, target);
-    target[length] = 0;
-}
-
 void fillFormat(uint32_t index, uint32_t bits, uint32_t channels, TUsbAudioStreamFormat *format)
 {
     format->formatId = index + 1;
@@ -76,6 +67,8 @@ void fillFormat(uint32_t index, uint32_t bits, uint32_t channels, TUsbAudioStrea
 }
 
 } // namespace
+
+const char *const TUsbAudioSimulator::ConfigVariable = "HALVORIS_TUSBAUDIO_SIM";
 
 TUsbAudioSimulator &TUsbAudioSimulator::instance()
 {
@@ -238,8 +231,8 @@ TUsbAudioStatus TUsbAudioSimulator::driverInfo(TUsbAudioDriverInfo *info)
         return TUSBAUDIO_STATUS_INVALID_PARAMETER;
     // Without a card the default card's version stands for the installed driver.
     const uint32_t *version = m_card.driverVersion;
-    info->apiVersionMajor = ApiMajor;
-    info->apiVersionMinor = ApiMinor;
+    info->apiVersionMajor = TUsbAudioStandInApiMajor;
+    info->apiVersionMinor = TUsbAudioStandInApiMinor;
     info->driverVersionMajor = version[0];
     info->driverVersionMinor = version[1];
     info->driverVersionSub = version[2];

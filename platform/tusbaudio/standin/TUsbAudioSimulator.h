@@ -1,46 +1,51 @@
 #pragma once
 
-#include "TUsbAudioApi.h"
+#include "TUsbAudioBackend.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QVector>
 #include <mutex>
 
-// The state behind the stand-in driver API: by default no device; with the environment variable
-// HALVORIS_TUSBAUDIO_SIM naming an INI file, one simulated sound card described by that file.
+// The simulated card behind the stand-in driver API, used while the environment variable HALVORIS_TUSBAUDIO_SIM
+// is set: one sound card described by the INI file it names, none when it names no file.
 // The file is read at each enumeration; the card keeps its run-time state while the file stays the same.
 // A firmware download advances one step at each status query, so callers see every state in order.
-class TUsbAudioSimulator
+class TUsbAudioSimulator : public TUsbAudioBackend
 {
 public:
+    // The environment variable that names the simulated card.
+    static const char *const ConfigVariable;
+
     static TUsbAudioSimulator &instance();
 
-    TUsbAudioStatus enumerateDevices();
-    uint32_t deviceCount();
-    TUsbAudioStatus openDeviceByIndex(uint32_t deviceIndex, TUsbAudioHandle *handle);
-    TUsbAudioStatus closeDevice(TUsbAudioHandle handle);
-    TUsbAudioStatus deviceProperties(TUsbAudioHandle handle, TUsbAudioDeviceProperties *properties);
-    TUsbAudioStatus driverInfo(TUsbAudioDriverInfo *info);
-    TUsbAudioStatus supportedSampleRates(TUsbAudioHandle handle, uint32_t capacity, uint32_t *rates, uint32_t *count);
-    TUsbAudioStatus currentSampleRate(TUsbAudioHandle handle, uint32_t *rate);
-    TUsbAudioStatus setSampleRate(TUsbAudioHandle handle, uint32_t rate);
+    TUsbAudioStatus enumerateDevices() override;
+    uint32_t deviceCount() override;
+    TUsbAudioStatus openDeviceByIndex(uint32_t deviceIndex, TUsbAudioHandle *handle) override;
+    TUsbAudioStatus closeDevice(TUsbAudioHandle handle) override;
+    TUsbAudioStatus deviceProperties(TUsbAudioHandle handle, TUsbAudioDeviceProperties *properties) override;
+    TUsbAudioStatus driverInfo(TUsbAudioDriverInfo *info) override;
+    TUsbAudioStatus supportedSampleRates(TUsbAudioHandle handle, uint32_t capacity, uint32_t *rates,
+                                         uint32_t *count) override;
+    TUsbAudioStatus currentSampleRate(TUsbAudioHandle handle, uint32_t *rate) override;
+    TUsbAudioStatus setSampleRate(TUsbAudioHandle handle, uint32_t rate) override;
     TUsbAudioStatus supportedStreamFormats(TUsbAudioHandle handle, uint32_t input, uint32_t capacity,
-                                           TUsbAudioStreamFormat *formats, uint32_t *count);
-    TUsbAudioStatus currentStreamFormat(TUsbAudioHandle handle, uint32_t input, TUsbAudioStreamFormat *format);
-    TUsbAudioStatus streamFormatSelectionMode(TUsbAudioHandle handle, uint32_t *mode);
-    uint32_t asioInstanceCount();
-    TUsbAudioStatus asioInstanceInfo(uint32_t asioInstance, TUsbAudioASIOInstanceInfo *info);
-    TUsbAudioStatus asioInstanceDetails(uint32_t asioInstance, TUsbAudioASIOInstanceDetails *details);
-    TUsbAudioStatus asioRelation(TUsbAudioHandle handle, uint32_t *asioInstance);
+                                           TUsbAudioStreamFormat *formats, uint32_t *count) override;
+    TUsbAudioStatus currentStreamFormat(TUsbAudioHandle handle, uint32_t input, TUsbAudioStreamFormat *format) override;
+    TUsbAudioStatus streamFormatSelectionMode(TUsbAudioHandle handle, uint32_t *mode) override;
+    uint32_t asioInstanceCount() override;
+    TUsbAudioStatus asioInstanceInfo(uint32_t asioInstance, TUsbAudioASIOInstanceInfo *info) override;
+    TUsbAudioStatus asioInstanceDetails(uint32_t asioInstance, TUsbAudioASIOInstanceDetails *details) override;
+    TUsbAudioStatus asioRelation(TUsbAudioHandle handle, uint32_t *asioInstance) override;
     TUsbAudioStatus setAsioBufferPreferredSize(uint32_t asioInstance, uint32_t referenceSampleRate,
-                                               uint32_t preferredSize, uint32_t options);
-    TUsbAudioStatus clearPreferredAsioDevice(uint32_t asioInstance);
-    TUsbAudioStatus loadFirmwareImage(const TUsbAudioChar *path);
-    TUsbAudioStatus unloadFirmwareImage();
-    TUsbAudioStatus startDfuDownload(uint32_t deviceIndex);
-    TUsbAudioStatus dfuStatus(uint32_t *state, uint32_t *bytesDone, uint32_t *bytesTotal, uint32_t *completionStatus);
-    TUsbAudioStatus endDfuProc();
+                                               uint32_t preferredSize, uint32_t options) override;
+    TUsbAudioStatus clearPreferredAsioDevice(uint32_t asioInstance) override;
+    TUsbAudioStatus loadFirmwareImage(const TUsbAudioChar *path) override;
+    TUsbAudioStatus unloadFirmwareImage() override;
+    TUsbAudioStatus startDfuDownload(uint32_t deviceIndex) override;
+    TUsbAudioStatus dfuStatus(uint32_t *state, uint32_t *bytesDone, uint32_t *bytesTotal,
+                              uint32_t *completionStatus) override;
+    TUsbAudioStatus endDfuProc() override;
 
 private:
     struct StreamFormat

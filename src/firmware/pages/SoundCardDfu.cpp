@@ -13,6 +13,11 @@ QString hex8(quint32 value)
     return QStringLiteral("0x") + QStringLiteral("%1").arg(value, 8, 16, QLatin1Char('0')).toUpper();
 }
 
+QString failureText(quint32 status)
+{
+    return QStringLiteral("Download failed, completionStatus=%1").arg(hex8(status));
+}
+
 } // namespace
 
 SoundCardDfu::SoundCardDfu(QObject *parent)
@@ -56,6 +61,7 @@ void SoundCardDfu::startSoundCardFirmwareDownload(const QString &firmwarePath)
     quint32 status = api.TUSBAUDIO_EnumerateDevices();
     if (status != TUSBAUDIO_STATUS_SUCCESS) {
         LOG(ERROR) << QStringLiteral("TUSBAUDIO_EnumerateDevices failed, st=%1\n").arg(hex8(status)).toStdString();
+        refuseStart(status);
         return;
     }
     status = api.TUSBAUDIO_LoadFirmwareImageFromFile(firmwarePath, 0);
@@ -63,12 +69,14 @@ void SoundCardDfu::startSoundCardFirmwareDownload(const QString &firmwarePath)
         LOG(ERROR) << QStringLiteral("TUSBAUDIO_LoadFirmwareImageFromFile(%1) failed, st=%2\n")
                           .arg(firmwarePath, hex8(status))
                           .toStdString();
+        refuseStart(status);
         return;
     }
     status = api.TUSBAUDIO_StartDfuDownload(0, 0, 0);
     if (status != TUSBAUDIO_STATUS_SUCCESS) {
         LOG(ERROR) << QStringLiteral("TUSBAUDIO_StartDfuDownload failed, st=%1\n").arg(hex8(status)).toStdString();
         api.TUSBAUDIO_UnloadFirmwareImage();
+        refuseStart(status);
         return;
     }
     LOG(INFO) << QStringLiteral("Downloading %1 to target %2 ...\n").arg(firmwarePath).arg(0).toStdString();
@@ -115,7 +123,7 @@ void SoundCardDfu::pollSoundCardDfuStatus()
         m_dfu_status_timer.stop();
         emit progressChanged(progress);
         LOG(ERROR) << QStringLiteral("\nDownload failed, completionStatus=%1\n").arg(hex8(completion)).toStdString();
-        emit textChanged(QStringLiteral("Download failed, completionStatus=%1").arg(hex8(completion)));
+        emit textChanged(failureText(completion));
         endDfu();
         return;
     default:
@@ -123,6 +131,14 @@ void SoundCardDfu::pollSoundCardDfuStatus()
         emit progressChanged(progress);
         return;
     }
+}
+
+void SoundCardDfu::refuseStart(quint32 status)
+{
+    // A refusal before the download is a failed download all the same: the page says so instead of staying
+    // as it was, as if the press had not been seen.
+    emit progressChanged(0);
+    emit textChanged(failureText(status));
 }
 
 void SoundCardDfu::endDfu()

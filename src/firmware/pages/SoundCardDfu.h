@@ -38,6 +38,8 @@ signals:
     void textChanged(const QString &text);
 
 private:
+    // The page's failure text and an empty bar for a download the driver would not start.
+    void refuseStart(quint32 status);
     void endDfu();
 
     QTimer m_dfu_status_timer;

@@ -195,6 +195,12 @@ void SoundCardConsole::setAsioTargets(uint handle, uint asioInstance)
         m_devicePage->setAsioTargets(handle, asioInstance);
 }
 
+void SoundCardConsole::setAsioSettingsAvailable(bool available)
+{
+    if (m_devicePage)
+        m_devicePage->setAsioSettingsAvailable(available);
+}
+
 void SoundCardConsole::showAsioSampleRate(uint rate)
 {
     if (m_devicePage)

@@ -50,6 +50,7 @@ public:
     void showDriverSession(const QString &revision, const QList<uint> &sampleRates, uint currentRate,
                            const QList<uint> &bufferSizes, uint preferredSize) override;
     void setAsioTargets(uint handle, uint asioInstance) override;
+    void setAsioSettingsAvailable(bool available) override;
     void showAsioSampleRate(uint rate) override;
     void setAsioBufferSizes(const QList<uint> &sizes) override;
     void showAsioBufferSize(uint size) override;

@@ -490,6 +490,8 @@ void fillAsioMenu(CustomMenu *menu, const QList<uint> &values)
     for (uint value : values)
         texts << QString::number(value);
     const bool blocked = menu->blockSignals(true);
+    // setItems appends: the rows of an earlier card or report would stay before the new ones.
+    menu->clear();
     menu->setItems(texts);
     menu->blockSignals(blocked);
 }
@@ -546,6 +548,19 @@ void SoundCardDevicePage::setAsioTargets(uint handle, uint asioInstance)
 {
     m_tusbdevice_audio_handle = handle;
     m_tusbdevice_audio_asio_instance = asioInstance;
+}
+
+void SoundCardDevicePage::setAsioSettingsAvailable(bool available)
+{
+    // The sheets keep the disabled rate as readable as before: it is the card's rate, only not the page's to
+    // change. The buffer size, which the driver does not have, is greyed.
+    for (ClickableLabel *value : { m_cklabel_asio_sample_rate, m_cklabel_asio_bufer_size }) {
+        value->setEnabled(available);
+        const QString iconName = value->objectName() + QStringLiteral("_icon");
+        if (auto *icon = value->parentWidget()->findChild<ClickableLabel *>(iconName))
+            icon->setEnabled(available);
+    }
+    m_swbtn_scdev_safe_mode->setEnabled(available);
 }
 
 void SoundCardDevicePage::showFirmwareRevision(const QString &revision)

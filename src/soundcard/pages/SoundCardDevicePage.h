@@ -49,6 +49,9 @@ public:
     void showAsioBufferSize(uint size);
     void setAsioSafeMode(bool on);
     void setAsioTargets(uint handle, uint asioInstance);
+    // Without the driver's ASIO settings the rate is shown but not offered for a change, and the buffer size and
+    // safe mode are disabled.
+    void setAsioSettingsAvailable(bool available);
     void showFirmwareRevision(const QString &revision);
     void showDeviceInformation(const QString &hardwareVersion, const QString &serialNumber);
     void setProductPixmap(const QPixmap &picture);

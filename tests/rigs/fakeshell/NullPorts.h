@@ -296,6 +296,7 @@ public:
         Q_UNUSED(handle)
         Q_UNUSED(asioInstance)
     }
+    void setAsioSettingsAvailable(bool available) override { Q_UNUSED(available) }
     void showAsioSampleRate(uint rate) override { Q_UNUSED(rate) }
     void setAsioBufferSizes(const QList<uint> &sizes) override { Q_UNUSED(sizes) }
     void showAsioBufferSize(uint size) override { Q_UNUSED(size) }

@@ -1,0 +1,184 @@
+#include "ClickableLabel.h"
+#include "CustomMenu.h"
+#include "DeviceFamily.h"
+#include "EndToEndKit.h"
+#include "Globals.h"
+#include "RoundedProgressBar.h"
+#include "SimHidBus.h"
+#include "SimSoundCard.h"
+#include "SoundCardConsole.h"
+#include "SoundCardDevicePage.h"
+#include "SwitchButton.h"
+#include "TUsbAudioApiDll.h"
+#include "TestRegistry.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace EndToEnd;
+
+namespace {
+
+const char *const kRootVariable = "HALVORIS_TUSBAUDIO_ROOT";
+const char *const kSimVariable = "HALVORIS_TUSBAUDIO_SIM";
+
+// The driver API stand-in as the program loads it, over the fixture machine's sysfs and procfs instead of a
+// simulated driver card; the HID side is the simulated card's. Made before the window, so that it is unloaded
+// only once the window's status checker, which calls it, has stopped.
+class LinuxDriverAt
+{
+public:
+    explicit LinuxDriverAt(const QString &root)
+        : m_root(qgetenv(kRootVariable))
+    {
+        qunsetenv(kSimVariable);
+        qputenv(kRootVariable, QFile::encodeName(root));
+        qputenv(TUsbAudioApiDll::LibraryPathVariable, TUSBAUDIO_STANDIN_LIBRARY);
+    }
+    ~LinuxDriverAt()
+    {
+        GLOB_TUsbAudioApiDll.unload();
+        qunsetenv(TUsbAudioApiDll::LibraryPathVariable);
+        qputenv(kRootVariable, m_root);
+    }
+    LinuxDriverAt(const LinuxDriverAt &) = delete;
+    LinuxDriverAt &operator=(const LinuxDriverAt &) = delete;
+
+    // After the window, which loads the driver named by its own (here absent) configuration.
+    bool load() const
+    {
+        return GLOB_TUsbAudioApiDll.LoadByGUID(QStringLiteral("{3A1B7C52-9E64-4F0D-8C21-5D7E9A0B4F16}"), true, 5, 16)
+            == TUSBAUDIO_STATUS_SUCCESS;
+    }
+
+private:
+    // The suites' own root, a machine without cards.
+    const QByteArray m_root;
+};
+
+QStringList rows(const CustomMenu *menu)
+{
+    QStringList texts;
+    for (int i = 0; i < menu->count(); ++i)
+        texts << menu->itemText(i);
+    return texts;
+}
+
+// Notes a menu's showing and closes it again, so that the loop an opened menu runs ends.
+class OpenWatch : public QObject
+{
+public:
+    explicit OpenWatch(CustomMenu *menu)
+        : m_menu(menu)
+    {
+        menu->installEventFilter(this);
+    }
+    bool opened = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            opened = true;
+            QTimer::singleShot(0, m_menu, &QWidget::hide);
+        }
+        return false;
+    }
+
+private:
+    CustomMenu *m_menu;
+};
+
+// Whether a click on the value label or on its icon opens the menu.
+bool clickOpens(ClickableLabel *label, CustomMenu *menu)
+{
+    OpenWatch watch(menu);
+    QTest::mouseClick(label, Qt::LeftButton);
+    const QString iconName = label->objectName() + QStringLiteral("_icon");
+    QTest::mouseClick(label->parentWidget()->findChild<ClickableLabel *>(iconName), Qt::LeftButton);
+    return watch.opened;
+}
+
+} // namespace
+
+// A real sound card on Linux: its HID side and what the kernel shows of it make the whole console.
+class TestLinuxSoundCard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void consoleShowsOverWhatLinuxKnowsOfTheCard()
+    {
+        CleanState state;
+        LinuxDriverAt driver(TestHelpers::dataPath(QStringLiteral("tusbaudio/linux")));
+        Window shell;
+        MainWindow &window = shell.window();
+        window.show();
+        QVERIFY(TestHelpers::waitExposed(&window));
+        QVERIFY(driver.load());
+        SoundCardConsole &console = shell.soundCard();
+        SoundCardDevicePage &page = *console.devicePage();
+
+        auto card = std::make_unique<SimSoundCard>();
+        card->control().useModel(true);
+        QVERIFY(TestHelpers::waitUntil([&] { return window.shownFamilySideBar() == 3; }, 10000));
+        QCOMPARE(int(GLOB_CurrDeviceFamily), int(DeviceFamily::SoundCard));
+        // Read in from the card: its scheme is listed, its status reports reach the pages.
+        QVERIFY(TestHelpers::waitUntil([&] { return console.state().m_config_schemes.size() == 1; }));
+        card->control().model().temperature = 33;
+        card->startReports(20);
+        QVERIFY(
+            TestHelpers::waitUntil([&] { return page.m_label_scdevice_temperature->text() == QStringLiteral("33°"); }));
+        card->stopReports();
+        window.switchCurrDisplayWidget(8); // the sound card's device page, stack page 9
+
+        // The revision comes from sysfs, the rates from ALSA: the running stream's, shown but not offered.
+        QCOMPARE(page.m_label_scdevice_fw_version->text(), QStringLiteral("vA.05"));
+        const QStringList rates { "44100", "48000", "88200", "96000", "192000" };
+        QCOMPARE(rows(page.m_menu_asio_sample_rate), rates);
+        QCOMPARE(page.m_menu_asio_sample_rate->currentIndex(), 3);
+        QCOMPARE(page.m_cklabel_asio_sample_rate->text(), QStringLiteral("96000 Hz"));
+        QVERIFY(!clickOpens(page.m_cklabel_asio_sample_rate, page.m_menu_asio_sample_rate));
+        // No ASIO on Linux: no buffer sizes, and the controls that set them are disabled.
+        QCOMPARE(page.m_menu_asio_bufer_size->count(), 0);
+        QVERIFY(!page.m_cklabel_asio_bufer_size->isEnabled());
+        QVERIFY(!clickOpens(page.m_cklabel_asio_bufer_size, page.m_menu_asio_bufer_size));
+        QVERIFY(!page.m_swbtn_scdev_safe_mode->isEnabled());
+        QTest::mouseClick(page.m_swbtn_scdev_safe_mode, Qt::LeftButton);
+        QVERIFY(!page.m_swbtn_scdev_safe_mode->isChecked());
+        // The card's own settings still open as they do.
+        QVERIFY(clickOpens(page.m_cklabel_close_display_time, page.m_menu_close_display_time));
+        for (int theme : { 0, 1 }) {
+            window.switchTheme(theme);
+            QVERIFY(!TestHelpers::saveLook(&window, QStringLiteral("soundcard-device-linux-%1").arg(theme)).isEmpty());
+        }
+
+        // The driver's firmware download is refused before anything is sent, and the page says so.
+        QTemporaryDir folder;
+        QFile image(folder.filePath(QStringLiteral("card.bin")));
+        QVERIFY(image.open(QIODevice::WriteOnly) && image.write(QByteArray(4096, '\x42')) == 4096);
+        image.close();
+        page.m_progressbar_upgrade_progress->setValue(50);
+        page.m_lineedit_upgrade_file_path->setText(image.fileName());
+        QTest::mouseClick(page.m_pbtn_scdev_ota, Qt::LeftButton);
+        QCOMPARE(page.m_plaintextedit_suggest->toPlainText(),
+                 QStringLiteral("Download failed, completionStatus=0xEE000030"));
+        QCOMPARE(page.m_progressbar_upgrade_progress->value(), 0);
+
+        // Plugged again: the menus hold the card's rates once, not once per arrival.
+        card->unplug();
+        QVERIFY(waitForFamily(DeviceFamily::None));
+        card = std::make_unique<SimSoundCard>();
+        card->control().useModel(true);
+        QVERIFY(waitForFamily(DeviceFamily::SoundCard));
+        QCOMPARE(rows(page.m_menu_asio_sample_rate), rates);
+    }
+};
+
+HALVORIS_TEST_CLASS(TestLinuxSoundCard)
+#include "tst_linuxsoundcard.moc"
