@@ -472,8 +472,15 @@ QSharedPointer<UsbDeviceInfo> DevicePages::makeRecord(const ProductDisplayInfo &
 
 void DevicePages::setCurrentProductPicture(const QString &path)
 {
-    if (m_curr_product_index >= 0 && m_curr_product_index < m_product_display_list.size())
-        m_product_display_list[m_curr_product_index].picturePath = path;
+    // The shell picks the path by the USB record's model: it belongs to the entry that record describes.
+    const int index = m_product_display_list.indexOfId(m_current_deviceid);
+    const QSharedPointer<UsbDeviceInfo> record = GLOB_CurrConnDeviceInfo.get();
+    if (index < 0 || !record)
+        return;
+    ProductDisplayInfo &entry = m_product_display_list[index];
+    if (entry.connectionType == QLatin1String("USB") && entry.vid == record->vendorId && entry.pid == record->productId
+        && entry.interfaceNumber == record->interfaceNumber)
+        entry.picturePath = path;
 }
 
 QPixmap DevicePages::pictureOf(const ProductDisplayInfo &entry) const
@@ -536,6 +543,10 @@ void DevicePages::switchDeviceDisplay(int index)
             handleDeviceLinkStatusChanged(true);
         return;
     }
+    if (entry.connectionType == QLatin1String("BLUETOOTH")) {
+        showLinkedEarphone(entry);
+        return;
+    }
     const int family = ProductList::familyOfVendor(entry.vid);
     if (entry.connectionType != QLatin1String("USB") || family == DeviceFamily::None)
         return;
@@ -595,7 +606,6 @@ void DevicePages::onProductMenuItemClicked(int which, int index, const QString &
         switchDeviceDisplay(found);
     }
     m_selectors[which]->showProduct(text);
-    m_curr_product_index = index;
 }
 
 void DevicePages::applyPendingSideBarSelection(SideBar *bar)
