@@ -347,7 +347,9 @@ void SoundEffectPages::shownCurve(int n, QVector<double> &xs, QVector<double> &y
     const QVector<double> gains = m_eq.m_vec_dynamic_gain.mid(0, n);
     const QVector<double> qs = m_eq.m_vec_dynamic_q.mid(0, n);
     const QVector<QPointF> stored = m_shell.cloud().sourceCurve(m_shell.devicePages().getCurrEarDeviceName());
-    plain = !m_shell.devicePages().isWendmoor2ORDravom() && stored.isEmpty();
+    // Without a stored curve of the model there is nothing to apply the EQ to: its response on the flat line is
+    // drawn, so that the points can be dragged and no plot keeps the previous device's curve.
+    plain = stored.isEmpty();
     if (plain) {
         xs = m_vec_curve_freq;
         ys = computeEqResponse(types, m_vec_curve_freq, freqs, gains, qs, kCurveSampleRate);
@@ -381,7 +383,6 @@ void SoundEffectPages::slotReplotEQ(int globGain)
         emit eqCurveChanged(xs, ys);
         updateCurvePoints(plot, xs, ys);
     }
-    // Without a curve (a WENDMOOR II model with no stored curve) the points keep their places.
     if (!xs.isEmpty()) {
         const QVector<double> freqs = m_eq.m_vec_dynamic_freq.mid(0, n);
         QVector<double> pointYs(n);
