@@ -426,14 +426,16 @@ void SoundEffectPages::settleWrite(int i, const EqDeviceWriter::Band &before, in
         finishCustomEdit();
         return;
     }
-    if (result != EqDeviceWriter::NotRepresentable)
+    // Without a device the edit only waits in the editor.
+    if (GLOB_CurrDeviceFamily == DeviceFamily::None)
         return;
-    // A moving slider is refused at every step: it says so once, when it is released.
+    // A moving slider fails at every step: it says so once, when it is released.
     if (sliderMoving) {
         showHeldBand(i, before);
-        m_i_refused_slider_band = i;
+        m_i_failed_slider_band = i;
+        m_i_failed_slider_result = result;
     } else {
-        showRefusedBand(i, before);
+        showUnwrittenBand(i, before, result);
     }
 }
 
@@ -445,15 +447,18 @@ void SoundEffectPages::showHeldBand(int i, const EqDeviceWriter::Band &held)
     emit signalReplotEQ(0);
 }
 
-void SoundEffectPages::showRefusedBand(int i, const EqDeviceWriter::Band &held)
+void SoundEffectPages::showUnwrittenBand(int i, const EqDeviceWriter::Band &held, int result)
 {
     showHeldBand(i, held);
-    toastRefusedBand();
+    toastUnwrittenBand(result);
 }
 
-void SoundEffectPages::toastRefusedBand()
+void SoundEffectPages::toastUnwrittenBand(int result)
 {
-    m_shell.toast(tr("该滤波器超出设备可实现范围，未写入"), kToastMs, Toast::Error);
+    if (result == EqDeviceWriter::NotRepresentable)
+        m_shell.toast(tr("该滤波器超出设备可实现范围，未写入"), kToastMs, Toast::Error);
+    else
+        m_shell.toast(tr("实时应用音效失败") + QString::number(result), kToastMs, Toast::Error);
 }
 
 void SoundEffectPages::clearOtherEQItemSelectedStatus(int pageindex, bool isVscp, bool isTc)
@@ -911,7 +916,7 @@ void SoundEffectPages::onGainSliderMoved(int i, double value)
 
 void SoundEffectPages::onGainSliderReleased(int i, double value)
 {
-    const bool refusedWhileMoving = std::exchange(m_i_refused_slider_band, -1) == i;
+    const int failedWhileMoving = std::exchange(m_i_failed_slider_band, -1) == i ? m_i_failed_slider_result : 0;
     const EqDeviceWriter::Band before = band(i);
     m_eq.m_vec_dynamic_gain[i] = value;
     if (ValidatingLineEdit *edit = m_panel->m_map_edit_gain.value(i))
@@ -929,8 +934,9 @@ void SoundEffectPages::onGainSliderReleased(int i, double value)
             || (target.family == DeviceFamily::Olva && target.olva)))
         result = writer.writeBand(i, band(i), EqDeviceWriter::Part::GainAndFreq);
     settleWrite(i, before, result);
-    if (refusedWhileMoving && result != EqDeviceWriter::NotRepresentable)
-        toastRefusedBand();
+    // A failure of the release itself has been told already.
+    if (failedWhileMoving != 0 && result == 0)
+        toastUnwrittenBand(failedWhileMoving);
 }
 
 void SoundEffectPages::alertIfOutOfRange(int i, int which)
@@ -1193,9 +1199,9 @@ void SoundEffectPages::sendBandToDevice(int i, bool final)
     const int result = writer.writeBand(i, band(i), EqDeviceWriter::Part::GainAndFreq, final || !writer.defersApply());
     if (result == 0) {
         m_drag_device_band = band(i);
-    } else if (final && result == EqDeviceWriter::NotRepresentable) {
+    } else if (final) {
         // The device keeps the last band it took during the drag.
-        showRefusedBand(i, m_drag_device_band);
+        showUnwrittenBand(i, m_drag_device_band, result);
     }
 }
 

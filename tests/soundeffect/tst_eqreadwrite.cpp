@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -493,6 +494,52 @@ private slots:
         QCOMPARE(rig.shell.toasts.size(), 2);
         QCOMPARE(rig.shell.lastToast(), QStringLiteral("该滤波器超出设备可实现范围，未写入"));
         QCOMPARE(dongle->band(0), held);
+    }
+
+    // A band edit that reaches no device, or that the device does not take, leaves the editor on the band the
+    // device holds, and the user is told.
+    void bandWriteTheDeviceDidNotTakeIsTakenBack_data()
+    {
+        QTest::addColumn<int>("family");
+        QTest::addColumn<bool>("objectGone");
+        QTest::newRow("register dongle, write fails") << int(DeviceFamily::RegisterDongle) << false;
+        QTest::newRow("DSP dongle, write fails") << int(DeviceFamily::DspDongle) << false;
+        QTest::newRow("DSP dongle, no object under the key") << int(DeviceFamily::DspDongle) << true;
+    }
+
+    void bandWriteTheDeviceDidNotTakeIsTakenBack()
+    {
+        QFETCH(int, family);
+        QFETCH(bool, objectGone);
+        SoundEffectRig rig;
+        std::shared_ptr<SimHidDevice> device;
+        if (family == DeviceFamily::RegisterDongle) {
+            auto dongle = rig.connectRegisterDongle(QStringLiteral("GERVA"));
+            dongle->setRegister(0x26, quint16(20), 1000); // +2 dB at 1 kHz
+            dongle->setRegister(0x27, 1000, 0);
+            device = dongle;
+        } else {
+            auto dongle = rig.connectDspDongle();
+            dongle->setBand(0, dspStoredBand(1000, 1.0, 2, 2));
+            device = dongle;
+        }
+        rig.pages->readDefultEqData();
+        QCOMPARE(rig.pages->eq().m_vec_dynamic_gain.at(0), 2.0);
+        if (objectGone)
+            rig.devices.key = QStringLiteral("USB_3302_43D4_3_OTHER");
+        else
+            device->failNextWrites(1000);
+        rig.shell.toasts.clear();
+
+        PeqBandPanel *panel = rig.pages->bandPanel();
+        finishEditing(panel->m_map_edit_gain.value(0), QStringLiteral("5"));
+        QCOMPARE(rig.pages->eq().m_vec_dynamic_gain.at(0), 2.0);
+        QCOMPARE(text(panel->m_map_edit_gain.value(0)), QStringLiteral("2"));
+        QCOMPARE(panel->m_map_silider_gain.value(0)->doubleValue(), 2.0);
+        QCOMPARE(rig.shell.toasts.size(), 1);
+        QVERIFY2(rig.shell.lastToast().startsWith(QStringLiteral("实时应用音效失败")),
+                 qPrintable(rig.shell.lastToast()));
+        QVERIFY(rig.pages->editorColumn()->m_label_curr_sename->text().isEmpty());
     }
 
     void presetBandTheDeviceCannotTakeShowsTheHeldBand()
