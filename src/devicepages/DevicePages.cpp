@@ -185,9 +185,15 @@ void DevicePages::onDevicePresetRowChanged(int row)
             m_shell.toast(tr("当前尚未连接设备"), 2000, Toast::Error);
         return;
     }
+    const int held = m_presetList->checkedId();
     if (auto *radio = qobject_cast<QRadioButton *>(m_dacPage->presetList->itemWidget(item)))
         radio->setChecked(true);
-    m_shell.soundEffect().onSoundEffectItemSelected(1000, row);
+    if (m_shell.soundEffect().onSoundEffectItemSelected(1000, row) != SoundEffectPort::PresetRefused)
+        return;
+    // Nothing was sent: the list keeps showing the preset the device has.
+    m_presetList->cancelAllCheckedStatus(false);
+    m_presetList->resetCheckedStatus(held, false);
+    m_presetList->restoreCurrentRowToChecked();
 }
 
 QWidget *DevicePages::createTWSDevicePage()

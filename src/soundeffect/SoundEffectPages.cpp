@@ -535,37 +535,34 @@ void SoundEffectPages::clearOtherSelectableWidgetStatus(const void *keep)
 // ---- applying a preset
 
 int SoundEffectPages::applyEqToDevice(int family, int tag, const QVector<int> &types, const QVector<double> &freqs,
-                                      const QVector<double> &gains, const QVector<double> &qs, QVector<int> *refused)
+                                      const QVector<double> &gains, const QVector<double> &qs)
 {
     Q_UNUSED(tag) // the writer sends GLOB_EqSourceTag, which the caller has just set
     if (family == DeviceFamily::None)
         return -1;
     EqDeviceTarget target = currentTarget();
     target.family = family;
-    return EqDeviceWriter(target).writeEq(types, freqs, gains, qs, bandCount(), refused);
+    return EqDeviceWriter(target).writeEq(types, freqs, gains, qs, bandCount());
 }
 
-void SoundEffectPages::onSoundEffectItemSelected(int pageIndex, int itemIndex)
+static_assert(SoundEffectPort::PresetRefused == EqDeviceWriter::NotRepresentable,
+              "a refused preset reports the writer's refusal");
+
+int SoundEffectPages::onSoundEffectItemSelected(int pageIndex, int itemIndex)
 {
     SoundEffectItem item;
     if (!getSoundEffectItem(pageIndex, itemIndex, item))
-        return;
+        return -1;
     const int family = GLOB_CurrDeviceFamily;
     if (family == DeviceFamily::None) {
         m_shell.toast(tr("当前尚未连接设备"), kToastMs, Toast::Error);
-        return;
+        return -1;
     }
     qDebug() << "onSoundEffectItemSelected:" << pageIndex << itemIndex << item.userName << item.effectName << item.freqs
              << item.gains << item.qs << "dacGain" << item.preamp << "EqStr"
              << formatEqStr(item.gains, item.freqs, item.qs) << "iirStr" << item.iirStr << item.eqPointNum;
-    // The bands the device holds now, for those of the preset it cannot take.
+    // The EQ the device holds now, kept if the device cannot take the preset.
     const EqModel held = m_eq;
-    GLOB_CurrMatchEqID = item.eqId;
-    if (item.card)
-        item.card->setGradientColor(QColor(209, 221, 233), QColor(235, 219, 196),
-                                    SelectableRoundedWidget::LeftTopToRightBottom);
-    if (item.previewPlot)
-        setPlotCurveGradient(item.previewPlot, item.previewPlot->gradientColor0(), item.previewPlot->gradientColor1());
 
     // Band 5 of a game preset is a low-pass.
     m_eq.m_vec_dynamic_type[4] = isGamePage(pageIndex) ? EqBandLowPass : EqBandPeaking;
@@ -582,22 +579,33 @@ void SoundEffectPages::onSoundEffectItemSelected(int pageIndex, int itemIndex)
         m_eq.m_vec_dynamic_type[i] = type;
         m_panel->showType(i, type);
     }
-    m_shell.cloud().loadAuthorAvatar(item.userIconPath);
     refillBandRows(item, pageIndex);
+    if (!EqDeviceWriter(currentTarget())
+             .takesWhole(m_eq.m_vec_dynamic_type, m_eq.m_vec_dynamic_freq, m_eq.m_vec_dynamic_gain,
+                         m_eq.m_vec_dynamic_q, bandCount())) {
+        // Nothing is sent: the editor, the marks, the header and the captions stay on what the device holds.
+        m_eq = held;
+        for (int i = 0; i < m_panel->rowCount(); ++i)
+            showBandInRow(i);
+        m_shell.toast(tr("实时应用音效失败") + QString::number(PresetRefused), kToastMs, Toast::Error);
+        return PresetRefused;
+    }
+
+    GLOB_CurrMatchEqID = item.eqId;
+    if (item.card)
+        item.card->setGradientColor(QColor(209, 221, 233), QColor(235, 219, 196),
+                                    SelectableRoundedWidget::LeftTopToRightBottom);
+    if (item.previewPlot)
+        setPlotCurveGradient(item.previewPlot, item.previewPlot->gradientColor0(), item.previewPlot->gradientColor1());
+    m_shell.cloud().loadAuthorAvatar(item.userIconPath);
 
     const int tag = sourceTagOf(pageIndex, itemIndex);
     if (isGamePage(pageIndex))
         m_i_curr_game_platform = pageIndex - 2001;
     clearOtherEQItemSelectedStatus(pageIndex, false, false);
     GLOB_EqSourceTag = tag;
-    QVector<int> refused;
     const int result = applyEqToDevice(family, tag, m_eq.m_vec_dynamic_type, m_eq.m_vec_dynamic_freq,
-                                       m_eq.m_vec_dynamic_gain, m_eq.m_vec_dynamic_q, &refused);
-    for (int i : qAsConst(refused)) {
-        m_eq.setBand(i, held.m_vec_dynamic_type.at(i), held.m_vec_dynamic_freq.at(i), held.m_vec_dynamic_gain.at(i),
-                     held.m_vec_dynamic_q.at(i));
-        showBandInRow(i);
-    }
+                                       m_eq.m_vec_dynamic_gain, m_eq.m_vec_dynamic_q);
     if (result != 0) {
         m_shell.toast(tr("实时应用音效失败") + QString::number(result), kToastMs, Toast::Error);
     } else {
@@ -639,6 +647,7 @@ void SoundEffectPages::onSoundEffectItemSelected(int pageIndex, int itemIndex)
     showCurrentEffect(item.title, icon);
     m_library->showPresetHeader(item, GLOB_CurrLanguage);
     slotReplotEQ(int(m_eq.m_d_dac_gain));
+    return result;
 }
 
 void SoundEffectPages::refillBandRows(const SoundEffectItem &item, int pageIndex)

@@ -53,7 +53,7 @@ public:
     QString currentIirStr() const override;
     bool isCurrentEqMatched(const SoundEffectItem &item) const override;
     void showBandRows(int n) override;
-    void onSoundEffectItemSelected(int pageIndex, int itemIndex) override;
+    int onSoundEffectItemSelected(int pageIndex, int itemIndex) override;
     void clearOtherSelectableWidgetStatus(const void *keep) override;
     void setSoundEffectItems(int pageKey, const QMap<int, SoundEffectItem> &items) override;
     void clearSoundEffectItems(int pageKey) override;
@@ -120,9 +120,8 @@ public:
     // Item index of page pageIndex, or a default item.
     SoundEffectItem getSoundEffectItem(int pageIndex, int itemIndex) const;
     // Writes the first N bands of the arrays to the device; 0 on success, else the first failure or -1.
-    // refused, when given, receives the bands the device could not take and keeps unchanged.
     int applyEqToDevice(int family, int tag, const QVector<int> &types, const QVector<double> &freqs,
-                        const QVector<double> &gains, const QVector<double> &qs, QVector<int> *refused = nullptr);
+                        const QVector<double> &gains, const QVector<double> &qs);
     // Deselects the cards of one page of the item store.
     void clearOtherSelectableWidgetStatus(int pageKey);
 

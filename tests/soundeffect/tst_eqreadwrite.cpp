@@ -1,7 +1,7 @@
 #include "Bluetooth/OlvaHeadphones.h"
 #include "Bluetooth/TaviHeadphones.h"
 #include "DoubleSlider.h"
-#include "EqDeviceReader.h"
+#include "EqDeviceTarget.h"
 #include "EqEditorColumn.h"
 #include "GainValidator.h"
 #include "Globals.h"
@@ -542,7 +542,9 @@ private slots:
         QVERIFY(rig.pages->editorColumn()->m_label_curr_sename->text().isEmpty());
     }
 
-    void presetBandTheDeviceCannotTakeShowsTheHeldBand()
+    // A preset with a band the dongle cannot hold is not sent at all: the dongle keeps its EQ, and the editor,
+    // the match and the captions stay on it.
+    void presetTheDeviceCannotHoldWholeIsNotSent()
     {
         SoundEffectRig rig;
         auto dongle = rig.connectDspDongle();
@@ -550,6 +552,10 @@ private slots:
         for (int band = 0; band < 8; ++band)
             dongle->setBand(band, dspStoredBand(quint16(100 * (band + 1)), 1.0, band == 2 ? -3.0 : 1.5, 2));
         rig.pages->readDefultEqData();
+        const EqModel held = rig.pages->eq();
+        GLOB_CurrMatchEqID = QStringLiteral("held");
+        const std::shared_ptr<void> forgetMatch(nullptr, [](void *) { GLOB_CurrMatchEqID.clear(); });
+        dongle->clearWrites();
         SoundEffectItem item;
         for (int band = 0; band < 8; ++band) {
             item.freqs << (band == 2 ? 1000 : 200 * (band + 1));
@@ -558,26 +564,27 @@ private slots:
             item.filterTypes << (band == 2 ? 4 : 0); // band 2: a +6 dB high shelf at 1 kHz
         }
         item.eqPointNum = 8;
+        item.eqId = QStringLiteral("refused");
+        item.title = QStringLiteral("refused preset");
+        item.preamp = -2;
         QMap<int, SoundEffectItem> items;
         items[0] = item;
         rig.pages->setSoundEffectItems(0, items);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("has no DSP coefficient words"));
-        rig.pages->onSoundEffectItemSelected(0, 0);
+        QCOMPARE(rig.pages->onSoundEffectItemSelected(0, 0), int(SoundEffectPort::PresetRefused));
         QCOMPARE(rig.shell.lastToast(), QStringLiteral("实时应用音效失败-8"));
 
-        EqModel fresh;
-        EqDeviceTarget target;
-        target.family = DeviceFamily::DspDongle;
-        target.wendmoor = GLOB_map_zove_hid.value(rig.devices.key);
-        EqDeviceReader(target).read(fresh, 8);
+        QCOMPARE(dongle->writes(), QList<QByteArray>());
         const EqModel &eq = rig.pages->eq();
-        QCOMPARE(eq.m_vec_dynamic_type.mid(0, 8), fresh.m_vec_dynamic_type.mid(0, 8));
-        QCOMPARE(eq.m_vec_dynamic_freq.mid(0, 8), fresh.m_vec_dynamic_freq.mid(0, 8));
-        QCOMPARE(eq.m_vec_dynamic_gain.mid(0, 8), fresh.m_vec_dynamic_gain.mid(0, 8));
-        QCOMPARE(eq.m_vec_dynamic_q.mid(0, 8), fresh.m_vec_dynamic_q.mid(0, 8));
-        QCOMPARE(eq.m_vec_dynamic_gain.at(1), 2.5); // the bands it took
+        QCOMPARE(eq.m_vec_dynamic_type, held.m_vec_dynamic_type);
+        QCOMPARE(eq.m_vec_dynamic_freq, held.m_vec_dynamic_freq);
+        QCOMPARE(eq.m_vec_dynamic_gain, held.m_vec_dynamic_gain);
+        QCOMPARE(eq.m_vec_dynamic_q, held.m_vec_dynamic_q);
+        QCOMPARE(eq.m_d_dac_gain, held.m_d_dac_gain);
         QCOMPARE(rig.pages->bandPanel()->m_vec_combobox_filter_type.at(2)->currentIndex(), 0);
         QCOMPARE(text(rig.pages->bandPanel()->m_map_edit_freq.value(2)), QStringLiteral("300"));
+        QCOMPARE(GLOB_CurrMatchEqID, QStringLiteral("held"));
+        QVERIFY(rig.pages->editorColumn()->m_label_curr_sename->text().isEmpty());
     }
 
     void writerRefusesBandsNoWordHolds_data()
