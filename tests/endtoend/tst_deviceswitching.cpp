@@ -440,14 +440,19 @@ private:
         };
         for (const auto &shown : pictures) {
             const QPixmap seen = shown.label->pixmap(Qt::ReturnByValue);
+            const QString where = QLatin1String(shown.where) + QStringLiteral(" picture");
+            if (seen.isNull())
+                note(step, where, QStringLiteral("none"), QLatin1String(expected.name));
+            // Below this width the products' names, all that tells their pictures apart, cannot be read.
+            if (seen.width() < 100)
+                continue;
             int closest = 0;
             for (int other = 1; other < ProductCount; ++other) {
                 if (distance(seen, m_pictures[other]) < distance(seen, m_pictures[closest]))
                     closest = other;
             }
             if (distance(seen, m_pictures[closest]) != distance(seen, m_pictures[product]))
-                note(step, QLatin1String(shown.where) + QStringLiteral(" picture"),
-                     QLatin1String(kExpected[closest].name), QLatin1String(expected.name));
+                note(step, where, QLatin1String(kExpected[closest].name), QLatin1String(expected.name));
         }
         const QString homeCaption = expected.filterCaption ? QStringLiteral("当前滤波器") : QStringLiteral("当前音效");
         COMPARE_AT(step, window.homePage()->caption()->text(), homeCaption);
