@@ -22,8 +22,12 @@ public:
     virtual void readDefultEqData() = 0;
     // Restores the device's EQ, including the virtual-surround room, after a product change.
     virtual void readDefultEqData4Device() = 0;
-    // Applies item itemIndex of library page pageIndex to the device.
-    virtual void onSoundEffectItemSelected(int pageIndex, int itemIndex) = 0;
+    // What an apply returns when the device cannot hold the preset whole: nothing was sent, and the device, the
+    // editor and the captions keep the EQ the device has.
+    static constexpr int PresetRefused = -8;
+    // Applies item itemIndex of library page pageIndex to the device: 0 when the device took it, PresetRefused,
+    // -1 without a device or such an item, or the device's failure code (the editor then shows the preset).
+    virtual int onSoundEffectItemSelected(int pageIndex, int itemIndex) = 0;
     // Unchecks every selectable card except the one given (nullptr: all).
     virtual void clearOtherSelectableWidgetStatus(const void *keep) = 0;
     // Unchecks every item of the tactical-combination list.

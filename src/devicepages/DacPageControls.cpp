@@ -162,7 +162,15 @@ void DacPageControls::onSettingClicked(Setting setting, int id)
     }
     if (Wendmoor2Hid *dongle = GLOB_map_zove_hid.value(key)) {
         if (setting == OfficialPreset) {
-            m_shell.soundEffect().onSoundEffectItemSelected(1000, id);
+            const int applied = m_shell.soundEffect().onSoundEffectItemSelected(1000, id);
+            if (applied == SoundEffectPort::PresetRefused) {
+                // Nothing was sent: the quick presets show the one the device has, if any.
+                DevicePresetList::uncheckAll(groups[setting]);
+                m_pages.checkQuickPresetByEqId(GLOB_CurrMatchEqID);
+            }
+            // The apply has told its failure.
+            if (applied != 0)
+                return;
             value->setText(text);
             const QSharedPointer<UsbDeviceInfo> current = GLOB_CurrConnDeviceInfo.get();
             const QString prefix = DevicePages::isWendmoor2ORDravom(current) ? current->modelName : QString();
@@ -345,7 +353,9 @@ void DacPageControls::onSaveAndApply()
         m_shell.toast(tr("当前尚未连接设备"), 2000, Toast::Error);
         return;
     }
-    m_shell.soundEffect().onSoundEffectItemSelected(1000, id);
+    // A preset the device did not take is not stored; the apply has told why.
+    if (m_shell.soundEffect().onSoundEffectItemSelected(1000, id) != 0)
+        return;
     m_pages.cancelAllCheckedStatus();
     int code = 0;
     if (cable) {

@@ -185,9 +185,15 @@ void DevicePages::onDevicePresetRowChanged(int row)
             m_shell.toast(tr("当前尚未连接设备"), 2000, Toast::Error);
         return;
     }
+    const int held = m_presetList->checkedId();
     if (auto *radio = qobject_cast<QRadioButton *>(m_dacPage->presetList->itemWidget(item)))
         radio->setChecked(true);
-    m_shell.soundEffect().onSoundEffectItemSelected(1000, row);
+    if (m_shell.soundEffect().onSoundEffectItemSelected(1000, row) != SoundEffectPort::PresetRefused)
+        return;
+    // Nothing was sent: the list keeps showing the preset the device has.
+    m_presetList->cancelAllCheckedStatus(false);
+    m_presetList->resetCheckedStatus(held, false);
+    m_presetList->restoreCurrentRowToChecked();
 }
 
 QWidget *DevicePages::createTWSDevicePage()
@@ -472,8 +478,15 @@ QSharedPointer<UsbDeviceInfo> DevicePages::makeRecord(const ProductDisplayInfo &
 
 void DevicePages::setCurrentProductPicture(const QString &path)
 {
-    if (m_curr_product_index >= 0 && m_curr_product_index < m_product_display_list.size())
-        m_product_display_list[m_curr_product_index].picturePath = path;
+    // The shell picks the path by the USB record's model: it belongs to the entry that record describes.
+    const int index = m_product_display_list.indexOfId(m_current_deviceid);
+    const QSharedPointer<UsbDeviceInfo> record = GLOB_CurrConnDeviceInfo.get();
+    if (index < 0 || !record)
+        return;
+    ProductDisplayInfo &entry = m_product_display_list[index];
+    if (entry.connectionType == QLatin1String("USB") && entry.vid == record->vendorId && entry.pid == record->productId
+        && entry.interfaceNumber == record->interfaceNumber)
+        entry.picturePath = path;
 }
 
 QPixmap DevicePages::pictureOf(const ProductDisplayInfo &entry) const
@@ -536,6 +549,10 @@ void DevicePages::switchDeviceDisplay(int index)
             handleDeviceLinkStatusChanged(true);
         return;
     }
+    if (entry.connectionType == QLatin1String("BLUETOOTH")) {
+        showLinkedEarphone(entry);
+        return;
+    }
     const int family = ProductList::familyOfVendor(entry.vid);
     if (entry.connectionType != QLatin1String("USB") || family == DeviceFamily::None)
         return;
@@ -595,7 +612,6 @@ void DevicePages::onProductMenuItemClicked(int which, int index, const QString &
         switchDeviceDisplay(found);
     }
     m_selectors[which]->showProduct(text);
-    m_curr_product_index = index;
 }
 
 void DevicePages::applyPendingSideBarSelection(SideBar *bar)

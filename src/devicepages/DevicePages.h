@@ -194,7 +194,7 @@ private:
     // Drops the record of a product that has gone and a family code that named it.
     void forgetGoneProduct(const ProductDisplayInfo &gone, bool wasShown);
     // After a removal: the first product is shown (a linked earphone becoming the current device), or none.
-    void showRemainingProducts(const QString &shownBefore);
+    void showRemainingProducts();
     void releaseRemovedDevice(const DeviceInfo &deviceInfo, const QString &shownKey, const QString &productName);
     void applyCheckerRule(const QString &removedName);
 
@@ -215,8 +215,13 @@ private:
     bool linkBluetoothProduct(const ProductDisplayInfo &entry, int index);
     // The family code of a listed earphone whose serial link is open; -1 otherwise.
     int linkedEarphoneFamily(const QString &deviceId) const;
+    // Makes a linked earphone the current device, as its link does; false when the product went meanwhile.
+    bool showLinkedEarphone(const ProductDisplayInfo &entry);
     // The EQ editor's rows, the library tabs and the look of the earphone.
     void showEarphoneViews(const ProductDisplayInfo &entry);
+    // The home page's effect card for a new current device: its EQ preview or effect picture, and no effect
+    // named until the device's own pass finds one.
+    void showHomeCards(bool eqThumbnail);
     static QString bluetoothNameOf(const QString &deviceId);
     void unlinkBluetoothProduct(const ProductDisplayInfo &entry);
     BTSerialPortComm *makeBluetoothModel(const QString &deviceId, const QString &name, int &family);
@@ -236,7 +241,6 @@ private:
     Options m_options;
     FilterDriverCheck m_filterDriver;
     ProductList m_product_display_list;
-    int m_curr_product_index = 0;
     QString m_current_deviceid;
     ProductSelector *m_selectors[4] = {};
     DeviceCheckerControl *m_checker = nullptr;

@@ -10,6 +10,7 @@
 #include "CloudPort.h"
 #include "Globals.h"
 #include "Monitor/DeviceInfo.h"
+#include "Monitor/UsbDeviceInfo.h"
 #include "SoundEffectPort.h"
 #include "USBDevice/GervaHid.h"
 #include "USBDevice/Wendmoor2Hid.h"
@@ -143,8 +144,6 @@ bool DevicePages::linkBluetoothProduct(const ProductDisplayInfo &entry, int inde
 {
     qDebug() << "Bluetooth device id parts" << entry.deviceId.split(QLatin1Char('_'), Qt::KeepEmptyParts);
     const QString name = bluetoothNameOf(entry.deviceId);
-    const QStringList nameParts = name.split(QLatin1Char('-'));
-    const QString modelWord = nameParts.value(1);
 
     releaseBluetoothModel(entry.deviceId);
     int family = DeviceFamily::None;
@@ -163,15 +162,28 @@ bool DevicePages::linkBluetoothProduct(const ProductDisplayInfo &entry, int inde
         markLinkFailed(index);
         return true;
     }
+    return showLinkedEarphone(entry);
+}
+
+bool DevicePages::showLinkedEarphone(const ProductDisplayInfo &entry)
+{
+    const int family = linkedEarphoneFamily(entry.deviceId);
+    if (family == DeviceFamily::None)
+        return true;
+    GLOB_CurrDeviceFamily = family;
+    // The earphone is the current device: no USB record may speak for it.
+    GLOB_CurrConnDeviceInfo = QSharedPointer<UsbDeviceInfo>();
+    showHomeCards(true);
+    armSideBarSelectionFromShownBar();
+    placeFamilyBar(getCurrFamilySideBar());
     SoundEffectPort &effects = m_shell.soundEffect();
-    if (nameParts.size() >= 2) {
-        GLOB_CurrDeviceFamily = family;
-        effects.readDefultEqData();
-    }
+    effects.readDefultEqData();
     showEarphoneViews(entry);
 
-    const int tab = m_shell.cloud().queryEQDataAndMatchDisplay(modelWord, effects.currentIirStr(), effects.currentEqStr(),
-                                                               bluetoothDeviceOf(entry, name));
+    const QString name = bluetoothNameOf(entry.deviceId);
+    const int tab
+        = m_shell.cloud().queryEQDataAndMatchDisplay(name.split(QLatin1Char('-')).value(1), effects.currentIirStr(),
+                                                     effects.currentEqStr(), bluetoothDeviceOf(entry, name));
     // The match waits in a nested loop, where the product may have gone or another been chosen.
     if (m_current_deviceid != entry.deviceId || m_product_display_list.indexOfId(entry.deviceId) < 0)
         return false;

@@ -193,7 +193,6 @@ void DevicePages::onBluetoothDeviceOffline(const DeviceInfo &removedDeviceInfo)
         const DevicePass pass(*this);
         qDebug() << "蓝牙设备断开:" << removedDeviceInfo.deviceId << " deviceName " << removedDeviceInfo.deviceName
                  << " 频点 " << removedDeviceInfo.bluetoothInfo.eqPointCount;
-        const QString shownBefore = m_current_deviceid;
         for (int index = m_product_display_list.indexOfId(removedDeviceInfo.deviceId); index >= 0;
              index = m_product_display_list.indexOfId(removedDeviceInfo.deviceId)) {
             const ProductDisplayInfo entry = m_product_display_list.at(index);
@@ -214,7 +213,7 @@ void DevicePages::onBluetoothDeviceOffline(const DeviceInfo &removedDeviceInfo)
             if (shownGone)
                 returnEveryBarHome();
         }
-        showRemainingProducts(shownBefore);
+        showRemainingProducts();
     });
 }
 
@@ -422,7 +421,6 @@ void DevicePages::removeUsbProduct(const DeviceInfo &deviceInfo)
 {
     if (const QSharedPointer<UsbDeviceInfo> current = GLOB_CurrConnDeviceInfo.get())
         GLOB_CurrDeviceName = current->modelName;
-    const QString shownBefore = m_current_deviceid;
     for (int index = m_product_display_list.indexOfId(deviceInfo.deviceId); index >= 0;
          index = m_product_display_list.indexOfId(deviceInfo.deviceId)) {
         const ProductDisplayInfo entry = m_product_display_list.at(index);
@@ -440,7 +438,7 @@ void DevicePages::removeUsbProduct(const DeviceInfo &deviceInfo)
         forgetGoneProduct(entry, shownKey == entry.deviceId);
         releaseRemovedDevice(deviceInfo, shownKey, entry.productName);
     }
-    showRemainingProducts(shownBefore);
+    showRemainingProducts();
 }
 
 void DevicePages::forgetGoneProduct(const ProductDisplayInfo &gone, bool wasShown)
@@ -457,7 +455,7 @@ void DevicePages::forgetGoneProduct(const ProductDisplayInfo &gone, bool wasShow
         GLOB_CurrDeviceFamily = DeviceFamily::None;
 }
 
-void DevicePages::showRemainingProducts(const QString &shownBefore)
+void DevicePages::showRemainingProducts()
 {
     refreshDeviceTypeCounts();
     if (m_product_display_list.isEmpty()) {
@@ -467,19 +465,8 @@ void DevicePages::showRemainingProducts(const QString &shownBefore)
         resetDeviceSelectionUi();
         return;
     }
-    m_curr_product_index = 0;
-    // A product that is not linked yet is linked by the switch, which reads and shows it itself.
-    const bool linkedBefore = m_product_display_list.at(0).productLinkStatus;
+    // The switch links a product that is not linked yet and makes a linked one, earphones included, current.
     switchDeviceDisplay(0);
-    // A linked earphone left on show is the current device now, whatever code an earlier product left.
-    const int index = m_product_display_list.indexOfId(m_current_deviceid);
-    const int earphone = linkedEarphoneFamily(m_current_deviceid);
-    if (index < 0 || earphone == DeviceFamily::None || !linkedBefore
-        || (earphone == GLOB_CurrDeviceFamily && m_current_deviceid == shownBefore))
-        return;
-    GLOB_CurrDeviceFamily = earphone;
-    m_shell.soundEffect().readDefultEqData();
-    showEarphoneViews(m_product_display_list.at(index));
 }
 
 void DevicePages::releaseRemovedDevice(const DeviceInfo &deviceInfo, const QString &shownKey,

@@ -204,7 +204,7 @@ void DevicePages::applyLook(int theme)
     // product next changes.
     m_product_display_list.followTheme(theme);
     m_shell.reSizePixmap();
-    if (!m_current_deviceid.isEmpty() && m_curr_product_index >= 0
-        && m_curr_product_index < m_product_display_list.size())
-        showProductPictures(m_product_display_list.at(m_curr_product_index));
+    const int current = m_product_display_list.indexOfId(m_current_deviceid);
+    if (current >= 0)
+        showProductPictures(m_product_display_list.at(current));
 }

@@ -47,6 +47,13 @@ void DevicePages::placeFamilyBar(int key)
     applyPendingSideBarSelection(familySideBar(key));
 }
 
+void DevicePages::showHomeCards(bool eqThumbnail)
+{
+    m_shell.showHomeEqThumbnail(eqThumbnail);
+    // The caption follows the family; the effect is named by the device's own pass, never the last device's.
+    m_shell.updateCurrentEffectDisplay(QString(), QString());
+}
+
 void DevicePages::clickFirstSettingsRow()
 {
     if (!m_dacPage)
@@ -138,7 +145,7 @@ void DevicePages::slotUiShowOrHide(QSharedPointer<UsbDeviceInfo> info, int devSt
     m_shell.cloud().resetEqListSelection();
     const quint16 vendor = info->vendorId;
     const bool hasEq = vendor == 0x31B2 || vendor == 0x3302;
-    m_shell.showHomeEqThumbnail(vendor != 0x2FC6 && vendor != 0x152A);
+    showHomeCards(vendor != 0x2FC6 && vendor != 0x152A);
     m_shell.switchStylesheet(info->modelName, devStatus);
     if (const QSharedPointer<UsbDeviceInfo> current = GLOB_CurrConnDeviceInfo.get()) {
         const QString name = current->modelName.contains(QLatin1String("TNML S"), Qt::CaseInsensitive)

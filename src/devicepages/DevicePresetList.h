@@ -40,6 +40,8 @@ public:
     void showForProduct(bool steadfast, const QString &steadfastTitle, const QString &matchEqId, bool markMatch);
 
     int checkedId() const;
+    // Unchecks every radio of an exclusive group.
+    static void uncheckAll(QButtonGroup *group);
     // Makes the checked row (none when no radio is on) the list's current row again without reporting it, so
     // that a chosen row that applied nothing can be chosen again.
     void restoreCurrentRowToChecked();
@@ -52,7 +54,6 @@ private:
     void clear();
     void holdHeight(int height);
     QRadioButton *addRow(int row, const QString &name);
-    static void uncheckAll(QButtonGroup *group);
 
     StyledListWidget *m_list;
     CustomDelegate *m_delegate;

@@ -347,7 +347,9 @@ void SoundEffectPages::shownCurve(int n, QVector<double> &xs, QVector<double> &y
     const QVector<double> gains = m_eq.m_vec_dynamic_gain.mid(0, n);
     const QVector<double> qs = m_eq.m_vec_dynamic_q.mid(0, n);
     const QVector<QPointF> stored = m_shell.cloud().sourceCurve(m_shell.devicePages().getCurrEarDeviceName());
-    plain = !m_shell.devicePages().isWendmoor2ORDravom() && stored.isEmpty();
+    // Without a stored curve of the model there is nothing to apply the EQ to: its response on the flat line is
+    // drawn, so that the points can be dragged and no plot keeps the previous device's curve.
+    plain = stored.isEmpty();
     if (plain) {
         xs = m_vec_curve_freq;
         ys = computeEqResponse(types, m_vec_curve_freq, freqs, gains, qs, kCurveSampleRate);
@@ -381,7 +383,6 @@ void SoundEffectPages::slotReplotEQ(int globGain)
         emit eqCurveChanged(xs, ys);
         updateCurvePoints(plot, xs, ys);
     }
-    // Without a curve (a WENDMOOR II model with no stored curve) the points keep their places.
     if (!xs.isEmpty()) {
         const QVector<double> freqs = m_eq.m_vec_dynamic_freq.mid(0, n);
         QVector<double> pointYs(n);
@@ -425,14 +426,16 @@ void SoundEffectPages::settleWrite(int i, const EqDeviceWriter::Band &before, in
         finishCustomEdit();
         return;
     }
-    if (result != EqDeviceWriter::NotRepresentable)
+    // Without a device the edit only waits in the editor.
+    if (GLOB_CurrDeviceFamily == DeviceFamily::None)
         return;
-    // A moving slider is refused at every step: it says so once, when it is released.
+    // A moving slider fails at every step: it says so once, when it is released.
     if (sliderMoving) {
         showHeldBand(i, before);
-        m_i_refused_slider_band = i;
+        m_i_failed_slider_band = i;
+        m_i_failed_slider_result = result;
     } else {
-        showRefusedBand(i, before);
+        showUnwrittenBand(i, before, result);
     }
 }
 
@@ -444,15 +447,18 @@ void SoundEffectPages::showHeldBand(int i, const EqDeviceWriter::Band &held)
     emit signalReplotEQ(0);
 }
 
-void SoundEffectPages::showRefusedBand(int i, const EqDeviceWriter::Band &held)
+void SoundEffectPages::showUnwrittenBand(int i, const EqDeviceWriter::Band &held, int result)
 {
     showHeldBand(i, held);
-    toastRefusedBand();
+    toastUnwrittenBand(result);
 }
 
-void SoundEffectPages::toastRefusedBand()
+void SoundEffectPages::toastUnwrittenBand(int result)
 {
-    m_shell.toast(tr("该滤波器超出设备可实现范围，未写入"), kToastMs, Toast::Error);
+    if (result == EqDeviceWriter::NotRepresentable)
+        m_shell.toast(tr("该滤波器超出设备可实现范围，未写入"), kToastMs, Toast::Error);
+    else
+        m_shell.toast(tr("实时应用音效失败") + QString::number(result), kToastMs, Toast::Error);
 }
 
 void SoundEffectPages::clearOtherEQItemSelectedStatus(int pageindex, bool isVscp, bool isTc)
@@ -529,37 +535,34 @@ void SoundEffectPages::clearOtherSelectableWidgetStatus(const void *keep)
 // ---- applying a preset
 
 int SoundEffectPages::applyEqToDevice(int family, int tag, const QVector<int> &types, const QVector<double> &freqs,
-                                      const QVector<double> &gains, const QVector<double> &qs, QVector<int> *refused)
+                                      const QVector<double> &gains, const QVector<double> &qs)
 {
     Q_UNUSED(tag) // the writer sends GLOB_EqSourceTag, which the caller has just set
     if (family == DeviceFamily::None)
         return -1;
     EqDeviceTarget target = currentTarget();
     target.family = family;
-    return EqDeviceWriter(target).writeEq(types, freqs, gains, qs, bandCount(), refused);
+    return EqDeviceWriter(target).writeEq(types, freqs, gains, qs, bandCount());
 }
 
-void SoundEffectPages::onSoundEffectItemSelected(int pageIndex, int itemIndex)
+static_assert(SoundEffectPort::PresetRefused == EqDeviceWriter::NotRepresentable,
+              "a refused preset reports the writer's refusal");
+
+int SoundEffectPages::onSoundEffectItemSelected(int pageIndex, int itemIndex)
 {
     SoundEffectItem item;
     if (!getSoundEffectItem(pageIndex, itemIndex, item))
-        return;
+        return -1;
     const int family = GLOB_CurrDeviceFamily;
     if (family == DeviceFamily::None) {
         m_shell.toast(tr("当前尚未连接设备"), kToastMs, Toast::Error);
-        return;
+        return -1;
     }
     qDebug() << "onSoundEffectItemSelected:" << pageIndex << itemIndex << item.userName << item.effectName << item.freqs
              << item.gains << item.qs << "dacGain" << item.preamp << "EqStr"
              << formatEqStr(item.gains, item.freqs, item.qs) << "iirStr" << item.iirStr << item.eqPointNum;
-    // The bands the device holds now, for those of the preset it cannot take.
+    // The EQ the device holds now, kept if the device cannot take the preset.
     const EqModel held = m_eq;
-    GLOB_CurrMatchEqID = item.eqId;
-    if (item.card)
-        item.card->setGradientColor(QColor(209, 221, 233), QColor(235, 219, 196),
-                                    SelectableRoundedWidget::LeftTopToRightBottom);
-    if (item.previewPlot)
-        setPlotCurveGradient(item.previewPlot, item.previewPlot->gradientColor0(), item.previewPlot->gradientColor1());
 
     // Band 5 of a game preset is a low-pass.
     m_eq.m_vec_dynamic_type[4] = isGamePage(pageIndex) ? EqBandLowPass : EqBandPeaking;
@@ -576,22 +579,33 @@ void SoundEffectPages::onSoundEffectItemSelected(int pageIndex, int itemIndex)
         m_eq.m_vec_dynamic_type[i] = type;
         m_panel->showType(i, type);
     }
-    m_shell.cloud().loadAuthorAvatar(item.userIconPath);
     refillBandRows(item, pageIndex);
+    if (!EqDeviceWriter(currentTarget())
+             .takesWhole(m_eq.m_vec_dynamic_type, m_eq.m_vec_dynamic_freq, m_eq.m_vec_dynamic_gain,
+                         m_eq.m_vec_dynamic_q, bandCount())) {
+        // Nothing is sent: the editor, the marks, the header and the captions stay on what the device holds.
+        m_eq = held;
+        for (int i = 0; i < m_panel->rowCount(); ++i)
+            showBandInRow(i);
+        m_shell.toast(tr("实时应用音效失败") + QString::number(PresetRefused), kToastMs, Toast::Error);
+        return PresetRefused;
+    }
+
+    GLOB_CurrMatchEqID = item.eqId;
+    if (item.card)
+        item.card->setGradientColor(QColor(209, 221, 233), QColor(235, 219, 196),
+                                    SelectableRoundedWidget::LeftTopToRightBottom);
+    if (item.previewPlot)
+        setPlotCurveGradient(item.previewPlot, item.previewPlot->gradientColor0(), item.previewPlot->gradientColor1());
+    m_shell.cloud().loadAuthorAvatar(item.userIconPath);
 
     const int tag = sourceTagOf(pageIndex, itemIndex);
     if (isGamePage(pageIndex))
         m_i_curr_game_platform = pageIndex - 2001;
     clearOtherEQItemSelectedStatus(pageIndex, false, false);
     GLOB_EqSourceTag = tag;
-    QVector<int> refused;
     const int result = applyEqToDevice(family, tag, m_eq.m_vec_dynamic_type, m_eq.m_vec_dynamic_freq,
-                                       m_eq.m_vec_dynamic_gain, m_eq.m_vec_dynamic_q, &refused);
-    for (int i : qAsConst(refused)) {
-        m_eq.setBand(i, held.m_vec_dynamic_type.at(i), held.m_vec_dynamic_freq.at(i), held.m_vec_dynamic_gain.at(i),
-                     held.m_vec_dynamic_q.at(i));
-        showBandInRow(i);
-    }
+                                       m_eq.m_vec_dynamic_gain, m_eq.m_vec_dynamic_q);
     if (result != 0) {
         m_shell.toast(tr("实时应用音效失败") + QString::number(result), kToastMs, Toast::Error);
     } else {
@@ -633,6 +647,7 @@ void SoundEffectPages::onSoundEffectItemSelected(int pageIndex, int itemIndex)
     showCurrentEffect(item.title, icon);
     m_library->showPresetHeader(item, GLOB_CurrLanguage);
     slotReplotEQ(int(m_eq.m_d_dac_gain));
+    return result;
 }
 
 void SoundEffectPages::refillBandRows(const SoundEffectItem &item, int pageIndex)
@@ -910,7 +925,7 @@ void SoundEffectPages::onGainSliderMoved(int i, double value)
 
 void SoundEffectPages::onGainSliderReleased(int i, double value)
 {
-    const bool refusedWhileMoving = std::exchange(m_i_refused_slider_band, -1) == i;
+    const int failedWhileMoving = std::exchange(m_i_failed_slider_band, -1) == i ? m_i_failed_slider_result : 0;
     const EqDeviceWriter::Band before = band(i);
     m_eq.m_vec_dynamic_gain[i] = value;
     if (ValidatingLineEdit *edit = m_panel->m_map_edit_gain.value(i))
@@ -928,8 +943,9 @@ void SoundEffectPages::onGainSliderReleased(int i, double value)
             || (target.family == DeviceFamily::Olva && target.olva)))
         result = writer.writeBand(i, band(i), EqDeviceWriter::Part::GainAndFreq);
     settleWrite(i, before, result);
-    if (refusedWhileMoving && result != EqDeviceWriter::NotRepresentable)
-        toastRefusedBand();
+    // A failure of the release itself has been told already.
+    if (failedWhileMoving != 0 && result == 0)
+        toastUnwrittenBand(failedWhileMoving);
 }
 
 void SoundEffectPages::alertIfOutOfRange(int i, int which)
@@ -1192,9 +1208,9 @@ void SoundEffectPages::sendBandToDevice(int i, bool final)
     const int result = writer.writeBand(i, band(i), EqDeviceWriter::Part::GainAndFreq, final || !writer.defersApply());
     if (result == 0) {
         m_drag_device_band = band(i);
-    } else if (final && result == EqDeviceWriter::NotRepresentable) {
+    } else if (final) {
         // The device keeps the last band it took during the drag.
-        showRefusedBand(i, m_drag_device_band);
+        showUnwrittenBand(i, m_drag_device_band, result);
     }
 }
 

@@ -53,7 +53,7 @@ public:
     QString currentIirStr() const override;
     bool isCurrentEqMatched(const SoundEffectItem &item) const override;
     void showBandRows(int n) override;
-    void onSoundEffectItemSelected(int pageIndex, int itemIndex) override;
+    int onSoundEffectItemSelected(int pageIndex, int itemIndex) override;
     void clearOtherSelectableWidgetStatus(const void *keep) override;
     void setSoundEffectItems(int pageKey, const QMap<int, SoundEffectItem> &items) override;
     void clearSoundEffectItems(int pageKey) override;
@@ -120,9 +120,8 @@ public:
     // Item index of page pageIndex, or a default item.
     SoundEffectItem getSoundEffectItem(int pageIndex, int itemIndex) const;
     // Writes the first N bands of the arrays to the device; 0 on success, else the first failure or -1.
-    // refused, when given, receives the bands the device could not take and keeps unchanged.
     int applyEqToDevice(int family, int tag, const QVector<int> &types, const QVector<double> &freqs,
-                        const QVector<double> &gains, const QVector<double> &qs, QVector<int> *refused = nullptr);
+                        const QVector<double> &gains, const QVector<double> &qs);
     // Deselects the cards of one page of the item store.
     void clearOtherSelectableWidgetStatus(int pageKey);
 
@@ -220,13 +219,14 @@ private:
     void showCurrentEffect(const QString &name, const QString &iconPath);
     // After an edit the device took: the user's own effect, no preset marked, the curve redrawn.
     void finishCustomEdit();
-    // The end of a band edit: the custom ending on success; a band the device cannot take is taken back and
-    // the user told, a moving slider's only when it is released.
+    // The end of a band edit: the custom ending on success; a band the device did not take is taken back and
+    // the user told, a moving slider's only when it is released. Without a device the edit stays as it is.
     void settleWrite(int i, const EqDeviceWriter::Band &before, int result, bool sliderMoving = false);
     // Band i could not be sent: the editor shows the band the device holds (and says why).
     void showHeldBand(int i, const EqDeviceWriter::Band &held);
-    void showRefusedBand(int i, const EqDeviceWriter::Band &held);
-    void toastRefusedBand();
+    void showUnwrittenBand(int i, const EqDeviceWriter::Band &held, int result);
+    // Why a band was not written: the device cannot hold it, or the write failed (with its result).
+    void toastUnwrittenBand(int result);
 
     void onFilterTypeChanged(int i, int index);
     void onFrequencyEdited(int i);
@@ -291,6 +291,7 @@ private:
     qint64 m_i_drag_last_write_ms = 0;
     // The band as the device last took it during the drag, put back if the end cannot be sent.
     EqDeviceWriter::Band m_drag_device_band {};
-    // The band whose moving gain slider the device refused, told when that slider is released.
-    int m_i_refused_slider_band = -1;
+    // The band whose moving gain slider the device did not take, and why, told when that slider is released.
+    int m_i_failed_slider_band = -1;
+    int m_i_failed_slider_result = 0;
 };

@@ -64,7 +64,11 @@ private:
 class FakeSoundEffectPort : public NullSoundEffectPort
 {
 public:
-    void onSoundEffectItemSelected(int pageIndex, int itemIndex) override { selected.append({ pageIndex, itemIndex }); }
+    int onSoundEffectItemSelected(int pageIndex, int itemIndex) override
+    {
+        selected.append({ pageIndex, itemIndex });
+        return 0;
+    }
     void setSoundEffectItems(int pageKey, const QMap<int, SoundEffectItem> &items) override { pages[pageKey] = items; }
     void clearPageSelection(int pageKey) override { clearedPages.append(pageKey); }
     void setLibraryBarShown(int bar) override { bars.append(bar); }

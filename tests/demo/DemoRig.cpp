@@ -1,6 +1,7 @@
 #include "DemoRig.h"
 
 #include "FeatureAreas.h"
+#include "Monitor/BluetoothDeviceInfo.h"
 #include "Monitor/BluetoothWatcher.h"
 #include "Monitor/DeviceMonitorThread.h"
 #include "ScriptedPortSource.h"
@@ -27,6 +28,42 @@ void setDefault(const char *name, const QByteArray &value)
 {
     if (qEnvironmentVariableIsEmpty(name))
         qputenv(name, value);
+}
+
+// A factory EQ as the dongles leave the maker: peaking bands over the audible range with a gentle V shape.
+struct FactoryBand
+{
+    quint16 freq;
+    int gainTimes10;
+    int qTimes100;
+};
+const FactoryBand GLOB_FactoryBands[] = { { 32, 30, 70 },    { 125, 15, 100 },  { 500, 0, 100 },    { 2000, -10, 100 },
+                                          { 6000, 20, 100 }, { 9000, 10, 120 }, { 12000, 15, 100 }, { 16000, 20, 70 } };
+
+// The register dongle's five bands: gain and frequency in the even register, Q and type (0 peaking) in the odd.
+void setFactoryEq(SimRegisterDongle &dongle)
+{
+    for (int band = 0; band < 5; ++band) {
+        const FactoryBand &f = GLOB_FactoryBands[band];
+        dongle.setRegister(quint8(0x26 + 2 * band), quint16(qint16(f.gainTimes10)), f.freq);
+        dongle.setRegister(quint8(0x27 + 2 * band), quint16(f.qTimes100 * 10), 0);
+    }
+}
+
+// The DSP dongle's eight bands as its band reads carry them after the coefficient words (left zero here):
+// frequency, Q and gain in 1/256 steps, little-endian, then the peaking code 2, a reserved byte and the preset.
+void setFactoryEq(SimDspDongle &dongle)
+{
+    for (int band = 0; band < 8; ++band) {
+        const FactoryBand &f = GLOB_FactoryBands[band];
+        const int q = f.qTimes100 * 256 / 100;
+        const int gain = f.gainTimes10 * 256 / 10;
+        QByteArray bytes(SimDspDongle::BAND_BYTES - 9, '\0');
+        for (int word : { int(f.freq), q, gain })
+            bytes.append(char(word & 0xFF)).append(char((word >> 8) & 0xFF));
+        bytes.append(char(2)).append(char(0)).append(char(0));
+        dongle.setBand(band, bytes);
+    }
 }
 
 } // namespace
@@ -87,10 +124,12 @@ MainWindow::Options DemoRig::windowOptions(const QString &dataFolder) const
 
 void DemoRig::connect(MainWindow &window)
 {
-    auto dspDongle = std::make_shared<SimDspDongle>(0x43D4, 3);
-    dspDongle->setSetting(0x02, quint8(qint8(-5))); // microphone gain, dB
-    auto registerDongle = std::make_shared<SimRegisterDongle>(0x1112, 2);
-    registerDongle->setFirmwareVersion("1.1.8");
+    m_dspDongle = std::make_shared<SimDspDongle>(0x43D4, 3);
+    m_dspDongle->setSetting(0x02, quint8(qint8(-5))); // microphone gain, dB
+    setFactoryEq(*m_dspDongle);
+    m_registerDongle = std::make_shared<SimRegisterDongle>(0x1112, 2);
+    m_registerDongle->setFirmwareVersion("1.1.8");
+    setFactoryEq(*m_registerDongle);
     // The DAC/amplifier is found through its HID interface and driven through vendor requests.
     SimHidDevice::Identity dacIdentity(DacVendor, DacProduct, 0);
     dacIdentity.manufacturer = QStringLiteral("Halvoris");
@@ -98,19 +137,69 @@ void DemoRig::connect(MainWindow &window)
     m_dacControl = std::make_shared<SimDacAmp>(DacProduct);
     m_dacControl->setValue(SimDacAmp::FIRMWARE, 20);
     m_dacControl->setValue(0x04, 60); // volume
-    SimUsbBus::instance().plug(m_dacControl);
-    m_hidDevices = { dspDongle, registerDongle, std::make_shared<SimHidDevice>(dacIdentity) };
-    for (const auto &device : m_hidDevices)
-        SimHidBus::instance().plug(device);
+    // In the order of Product.
+    m_hidDevices = { m_dspDongle, m_registerDongle, std::make_shared<SimHidDevice>(dacIdentity) };
+    m_bluetoothWatcher = window.deviceMonitor()->bluetoothWatcher();
+    m_discovery = new SimBluetoothDiscovery;
+    m_bluetoothWatcher->setDiscoveryAgent(m_discovery);
+    for (int product = DspDongle; product < ProductCount; ++product)
+        plug(Product(product));
+}
 
-    m_soundCard = std::make_unique<SimSoundCard>();
-    m_soundCard->control().useModel(true);
-    m_soundCard->setMusicLevels(true);
-    m_soundCard->startReports(SoundCardReportsPerSecond);
+void DemoRig::plug(Product product)
+{
+    switch (product) {
+    case DacAmp:
+        SimUsbBus::instance().plug(m_dacControl);
+        Q_FALLTHROUGH();
+    case DspDongle:
+    case RegisterDongle:
+        SimHidBus::instance().plug(m_hidDevices.at(size_t(product)));
+        break;
+    case SoundCard:
+        m_soundCard = std::make_unique<SimSoundCard>();
+        m_soundCard->control().useModel(true);
+        m_soundCard->setMusicLevels(true);
+        m_soundCard->startReports(SoundCardReportsPerSecond);
+        break;
+    case Earphone:
+        if (m_discovery)
+            m_discovery->feed(QLatin1String(EarphoneName), QLatin1String(EarphoneAddress));
+        break;
+    case ProductCount:
+        break;
+    }
+}
 
-    auto *discovery = new SimBluetoothDiscovery;
-    window.deviceMonitor()->bluetoothWatcher()->setDiscoveryAgent(discovery);
-    discovery->feed(QLatin1String(EarphoneName), QLatin1String(EarphoneAddress));
+void DemoRig::unplug(Product product)
+{
+    switch (product) {
+    case DacAmp:
+        SimUsbBus::instance().unplug(m_dacControl);
+        Q_FALLTHROUGH();
+    case DspDongle:
+    case RegisterDongle:
+        SimHidBus::instance().unplug(m_hidDevices.at(size_t(product)));
+        break;
+    case SoundCard:
+        if (m_soundCard) {
+            m_soundCard->stopReports();
+            m_soundCard->unplug();
+            m_soundCard.reset();
+        }
+        break;
+    case Earphone:
+        if (m_bluetoothWatcher) {
+            BluetoothDeviceInfo earphone;
+            earphone.deviceName = QLatin1String(EarphoneName);
+            earphone.bluetoothAddress = QLatin1String(EarphoneAddress);
+            earphone.eqPointCount = 10;
+            m_bluetoothWatcher->updateBluetoothDeviceState(productIds().at(Earphone), false, earphone);
+        }
+        break;
+    case ProductCount:
+        break;
+    }
 }
 
 int DemoRig::openHandleCount() const
@@ -133,8 +222,12 @@ void DemoRig::disconnect()
     for (const auto &device : m_hidDevices)
         SimHidBus::instance().unplug(device);
     m_hidDevices.clear();
+    m_dspDongle.reset();
+    m_registerDongle.reset();
     if (m_dacControl) {
         SimUsbBus::instance().unplug(m_dacControl);
         m_dacControl.reset();
     }
+    m_bluetoothWatcher = nullptr;
+    m_discovery = nullptr;
 }

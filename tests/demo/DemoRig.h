@@ -7,9 +7,13 @@
 #include <memory>
 #include <vector>
 
+class BluetoothWatcher;
 class ScriptedPortSource;
+class SimBluetoothDiscovery;
 class SimDacAmp;
+class SimDspDongle;
 class SimHidDevice;
+class SimRegisterDongle;
 class SimSoundCard;
 
 // What the demo window talks to instead of hardware and the cloud: a DSP dongle, a register dongle, a
@@ -20,6 +24,8 @@ class DemoRig
 public:
     static const char *const EarphoneName;
     static const char *const EarphoneAddress;
+    // The products, in the order of productIds().
+    enum Product { DspDongle, RegisterDongle, DacAmp, SoundCard, Earphone, ProductCount };
     // The products as the window lists them once everything is connected.
     static const QStringList &productIds();
 
@@ -38,16 +44,28 @@ public:
     void connect(MainWindow &window);
     // Pulls every device out again.
     void disconnect();
+    // Takes one product away as a user does (a USB device off its bus, the earphone out of reach) and brings it
+    // back; the sound card comes back as a fresh card.
+    void unplug(Product product);
+    void plug(Product product);
     // Handles the program holds open on the simulated HID devices.
     int openHandleCount() const;
 
     DemoCloud &cloud() { return m_cloud; }
+    // The simulated devices, once connected.
+    SimDspDongle &dspDongle() const { return *m_dspDongle; }
+    SimRegisterDongle &registerDongle() const { return *m_registerDongle; }
+    SimTavi &earphone() { return m_earphone; }
 
 private:
     DemoCloud m_cloud;
     SimTavi m_earphone;
     std::shared_ptr<ScriptedPortSource> m_earphonePorts;
     std::vector<std::shared_ptr<SimHidDevice>> m_hidDevices;
+    std::shared_ptr<SimDspDongle> m_dspDongle;
+    std::shared_ptr<SimRegisterDongle> m_registerDongle;
     std::shared_ptr<SimDacAmp> m_dacControl;
     std::unique_ptr<SimSoundCard> m_soundCard;
+    BluetoothWatcher *m_bluetoothWatcher = nullptr;
+    SimBluetoothDiscovery *m_discovery = nullptr;
 };

@@ -52,9 +52,10 @@ public:
     void setGameEqTabVisible(bool visible) override { calls << QStringLiteral("game %1").arg(visible); }
     void showRegisterPreampGain(bool shown) override { calls << QStringLiteral("preamp %1").arg(shown); }
     void setPeqScaleRange(int min, int max) override { calls << QStringLiteral("peq %1 %2").arg(min).arg(max); }
-    void onSoundEffectItemSelected(int pageIndex, int itemIndex) override
+    int onSoundEffectItemSelected(int pageIndex, int itemIndex) override
     {
         calls << QStringLiteral("apply %1 %2").arg(pageIndex).arg(itemIndex);
+        return 0;
     }
     int eqBandType(int band) const override { return band == 4 ? fifthBandType : 0; }
     QStringList calls;

@@ -521,7 +521,8 @@ private slots:
                                                 dacReport().deviceId);
             QCOMPARE(int(GLOB_CurrDeviceFamily), int(DeviceFamily::DacAmp));
         }
-        QCOMPARE(GLOB_CurrConnDeviceInfo.get()->vendorId, quint16(0x2FC6)); // a Bluetooth link keeps the record
+        // The DAC on show has its record; the earphone, a current device too, has none.
+        QCOMPARE(GLOB_CurrConnDeviceInfo.isNull(), !dacShown);
         rig.soundEffect.calls.clear();
         rig.shell.stylesheetSwitches.clear();
 

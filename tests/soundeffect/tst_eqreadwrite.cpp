@@ -1,7 +1,7 @@
 #include "Bluetooth/OlvaHeadphones.h"
 #include "Bluetooth/TaviHeadphones.h"
 #include "DoubleSlider.h"
-#include "EqDeviceReader.h"
+#include "EqDeviceTarget.h"
 #include "EqEditorColumn.h"
 #include "GainValidator.h"
 #include "Globals.h"
@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -495,7 +496,55 @@ private slots:
         QCOMPARE(dongle->band(0), held);
     }
 
-    void presetBandTheDeviceCannotTakeShowsTheHeldBand()
+    // A band edit that reaches no device, or that the device does not take, leaves the editor on the band the
+    // device holds, and the user is told.
+    void bandWriteTheDeviceDidNotTakeIsTakenBack_data()
+    {
+        QTest::addColumn<int>("family");
+        QTest::addColumn<bool>("objectGone");
+        QTest::newRow("register dongle, write fails") << int(DeviceFamily::RegisterDongle) << false;
+        QTest::newRow("DSP dongle, write fails") << int(DeviceFamily::DspDongle) << false;
+        QTest::newRow("DSP dongle, no object under the key") << int(DeviceFamily::DspDongle) << true;
+    }
+
+    void bandWriteTheDeviceDidNotTakeIsTakenBack()
+    {
+        QFETCH(int, family);
+        QFETCH(bool, objectGone);
+        SoundEffectRig rig;
+        std::shared_ptr<SimHidDevice> device;
+        if (family == DeviceFamily::RegisterDongle) {
+            auto dongle = rig.connectRegisterDongle(QStringLiteral("GERVA"));
+            dongle->setRegister(0x26, quint16(20), 1000); // +2 dB at 1 kHz
+            dongle->setRegister(0x27, 1000, 0);
+            device = dongle;
+        } else {
+            auto dongle = rig.connectDspDongle();
+            dongle->setBand(0, dspStoredBand(1000, 1.0, 2, 2));
+            device = dongle;
+        }
+        rig.pages->readDefultEqData();
+        QCOMPARE(rig.pages->eq().m_vec_dynamic_gain.at(0), 2.0);
+        if (objectGone)
+            rig.devices.key = QStringLiteral("USB_3302_43D4_3_OTHER");
+        else
+            device->failNextWrites(1000);
+        rig.shell.toasts.clear();
+
+        PeqBandPanel *panel = rig.pages->bandPanel();
+        finishEditing(panel->m_map_edit_gain.value(0), QStringLiteral("5"));
+        QCOMPARE(rig.pages->eq().m_vec_dynamic_gain.at(0), 2.0);
+        QCOMPARE(text(panel->m_map_edit_gain.value(0)), QStringLiteral("2"));
+        QCOMPARE(panel->m_map_silider_gain.value(0)->doubleValue(), 2.0);
+        QCOMPARE(rig.shell.toasts.size(), 1);
+        QVERIFY2(rig.shell.lastToast().startsWith(QStringLiteral("实时应用音效失败")),
+                 qPrintable(rig.shell.lastToast()));
+        QVERIFY(rig.pages->editorColumn()->m_label_curr_sename->text().isEmpty());
+    }
+
+    // A preset with a band the dongle cannot hold is not sent at all: the dongle keeps its EQ, and the editor,
+    // the match and the captions stay on it.
+    void presetTheDeviceCannotHoldWholeIsNotSent()
     {
         SoundEffectRig rig;
         auto dongle = rig.connectDspDongle();
@@ -503,6 +552,10 @@ private slots:
         for (int band = 0; band < 8; ++band)
             dongle->setBand(band, dspStoredBand(quint16(100 * (band + 1)), 1.0, band == 2 ? -3.0 : 1.5, 2));
         rig.pages->readDefultEqData();
+        const EqModel held = rig.pages->eq();
+        GLOB_CurrMatchEqID = QStringLiteral("held");
+        const std::shared_ptr<void> forgetMatch(nullptr, [](void *) { GLOB_CurrMatchEqID.clear(); });
+        dongle->clearWrites();
         SoundEffectItem item;
         for (int band = 0; band < 8; ++band) {
             item.freqs << (band == 2 ? 1000 : 200 * (band + 1));
@@ -511,26 +564,27 @@ private slots:
             item.filterTypes << (band == 2 ? 4 : 0); // band 2: a +6 dB high shelf at 1 kHz
         }
         item.eqPointNum = 8;
+        item.eqId = QStringLiteral("refused");
+        item.title = QStringLiteral("refused preset");
+        item.preamp = -2;
         QMap<int, SoundEffectItem> items;
         items[0] = item;
         rig.pages->setSoundEffectItems(0, items);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("has no DSP coefficient words"));
-        rig.pages->onSoundEffectItemSelected(0, 0);
+        QCOMPARE(rig.pages->onSoundEffectItemSelected(0, 0), int(SoundEffectPort::PresetRefused));
         QCOMPARE(rig.shell.lastToast(), QStringLiteral("实时应用音效失败-8"));
 
-        EqModel fresh;
-        EqDeviceTarget target;
-        target.family = DeviceFamily::DspDongle;
-        target.wendmoor = GLOB_map_zove_hid.value(rig.devices.key);
-        EqDeviceReader(target).read(fresh, 8);
+        QCOMPARE(dongle->writes(), QList<QByteArray>());
         const EqModel &eq = rig.pages->eq();
-        QCOMPARE(eq.m_vec_dynamic_type.mid(0, 8), fresh.m_vec_dynamic_type.mid(0, 8));
-        QCOMPARE(eq.m_vec_dynamic_freq.mid(0, 8), fresh.m_vec_dynamic_freq.mid(0, 8));
-        QCOMPARE(eq.m_vec_dynamic_gain.mid(0, 8), fresh.m_vec_dynamic_gain.mid(0, 8));
-        QCOMPARE(eq.m_vec_dynamic_q.mid(0, 8), fresh.m_vec_dynamic_q.mid(0, 8));
-        QCOMPARE(eq.m_vec_dynamic_gain.at(1), 2.5); // the bands it took
+        QCOMPARE(eq.m_vec_dynamic_type, held.m_vec_dynamic_type);
+        QCOMPARE(eq.m_vec_dynamic_freq, held.m_vec_dynamic_freq);
+        QCOMPARE(eq.m_vec_dynamic_gain, held.m_vec_dynamic_gain);
+        QCOMPARE(eq.m_vec_dynamic_q, held.m_vec_dynamic_q);
+        QCOMPARE(eq.m_d_dac_gain, held.m_d_dac_gain);
         QCOMPARE(rig.pages->bandPanel()->m_vec_combobox_filter_type.at(2)->currentIndex(), 0);
         QCOMPARE(text(rig.pages->bandPanel()->m_map_edit_freq.value(2)), QStringLiteral("300"));
+        QCOMPARE(GLOB_CurrMatchEqID, QStringLiteral("held"));
+        QVERIFY(rig.pages->editorColumn()->m_label_curr_sename->text().isEmpty());
     }
 
     void writerRefusesBandsNoWordHolds_data()

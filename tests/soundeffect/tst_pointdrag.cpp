@@ -147,15 +147,17 @@ private slots:
         }
     }
 
-    void noShownCurveNoDrag()
+    // A model without a stored curve is drawn on the flat line, where its points drag as anywhere else.
+    void withoutStoredCurveThePointsStillDrag()
     {
         DragRig rig;
         rig.setFamily(DeviceFamily::DspDongle, 8);
         rig.devices.wendmoor2 = true; // no stored curve for its model
         rig.pages->onScatterPointPressed(0, 31, 0);
-        QCOMPARE(rig.pages->draggedPoint(), -1);
+        QCOMPARE(rig.pages->draggedPoint(), 0);
+        rig.now += 50;
         rig.pages->onScatterPointDragged(0, 62, 3);
-        QCOMPARE(rig.pages->eq().m_vec_dynamic_freq.at(0), 31.0);
+        QCOMPARE(rig.pages->eq().m_vec_dynamic_freq.at(0), 62.0);
     }
 };
 

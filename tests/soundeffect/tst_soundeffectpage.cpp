@@ -160,11 +160,13 @@ private slots:
         QCOMPARE(curves.at(0).at(0).value<QVector<double>>().size(), 5);
         QCOMPARE(rig.pages->editorColumn()->m_customplot_eq->graph(0)->dataCount(), 5);
 
-        // A WENDMOOR II model without a stored curve keeps what is drawn.
+        // A WENDMOOR II model without a stored curve gets its response on the flat line, never the last curve.
         rig.devices.earName = QStringLiteral("EAR2");
         rig.devices.wendmoor2 = true;
         rig.pages->slotReplotEQ();
-        QCOMPARE(rig.pages->editorColumn()->m_customplot_eq->graph(0)->dataCount(), 5);
+        QCOMPARE(rig.pages->editorColumn()->m_customplot_eq->graph(0)->dataCount(), 1000);
+        QCOMPARE(curves.at(1).at(0).value<QVector<double>>().size(), 1000);
+        QCOMPARE(rig.pages->editorColumn()->m_customplot_eq->scatterPoints().size(), 5);
     }
 
     // What the window's adaptation to a shown device asks of the editor.

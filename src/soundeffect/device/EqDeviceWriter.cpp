@@ -167,6 +167,26 @@ int EqDeviceWriter::writeEq(const QVector<int> &types, const QVector<double> &fr
     }
 }
 
+bool EqDeviceWriter::takesWhole(const QVector<int> &types, const QVector<double> &freqs, const QVector<double> &gains,
+                                const QVector<double> &qs, int n) const
+{
+    for (int i = 0; i < n; ++i) {
+        const Band band { effectiveBandType(types.value(i)), freqs.value(i), gains.value(i), qs.value(i) };
+        if (!holdsWords(band)) {
+            refuse(i, band, "is outside the device's words");
+            return false;
+        }
+        DspWordStatus status = DspWordStatus::Exact;
+        if (m_target.family == DeviceFamily::DspDongle)
+            calcBiquadDspWords(band.type, band.freq, band.gain, band.q, kDspSampleRate, &status);
+        if (status != DspWordStatus::Exact) {
+            refuse(i, band, "has no DSP coefficient words");
+            return false;
+        }
+    }
+    return true;
+}
+
 bool EqDeviceWriter::isTransportFailure(int result) const
 {
     switch (m_target.family) {

@@ -43,6 +43,10 @@ public:
     // receives the indices of the bands the device keeps unchanged for that reason.
     int writeEq(const QVector<int> &types, const QVector<double> &freqs, const QVector<double> &gains,
                 const QVector<double> &qs, int n, QVector<int> *refused = nullptr) const;
+    // Whether the device can hold every one of the first n bands as they stand; nothing is sent. A preset that
+    // fails this is not sent at all, so that the device keeps the EQ it has.
+    bool takesWhole(const QVector<int> &types, const QVector<double> &freqs, const QVector<double> &gains,
+                    const QVector<double> &qs, int n) const;
     // Whether a result means the device cannot be reached: further writes would only wait for their time-outs.
     bool isTransportFailure(int result) const;
 

@@ -73,10 +73,11 @@ public:
     void slotReplotEQ(int globGain = 0) override { Q_UNUSED(globGain) }
     void readDefultEqData() override { }
     void readDefultEqData4Device() override { }
-    void onSoundEffectItemSelected(int pageIndex, int itemIndex) override
+    int onSoundEffectItemSelected(int pageIndex, int itemIndex) override
     {
         Q_UNUSED(pageIndex)
         Q_UNUSED(itemIndex)
+        return -1;
     }
     void clearOtherSelectableWidgetStatus(const void *keep) override { Q_UNUSED(keep) }
     void clearTCCheckedStatus() override { }
