@@ -26,7 +26,8 @@ class TestWorkspaceAutoSave : public QObject
     bool m_saveSucceeds = true;
 
     SoundCardConsole &console() { return *m_rig->console; }
-    DoubleClickSlider *outputFader() { return console().outputPage()->m_map_dsilider_output_sound_gainL[0]; }
+    // Output 1+2 is linked on the simulated card: its S fader is the one that plays.
+    DoubleClickSlider *outputFader() { return console().outputPage()->m_map_dsilider_output_sound_gainS[0]; }
     SwitchButton *autoSaveSwitch() { return console().devicePage()->m_swbtnwidget_scdev_autosave->switchButton(); }
 
     // A poll at time t; true when it saved.

@@ -65,6 +65,15 @@ ConfigScheme storableScheme()
         }
         auto &in34 = config->input.pairs[1];
         in34.left.instEnable = in34.right.instEnable = in34.stereo.instEnable = false;
+        // A linked pair is read at the volume it plays.
+        for (auto &mixer : config->mixers) {
+            for (auto &item : mixer.items)
+                Quarnel::playLinkedVolume(item);
+        }
+        for (auto &output : config->outputs)
+            Quarnel::playLinkedVolume(output);
+        for (auto &loopback : config->loopbacks)
+            Quarnel::playLinkedVolume(loopback);
     }
     return scheme;
 }
@@ -231,6 +240,24 @@ private slots:
             << SchemeCheck([](const ConfigScheme &s) {
                    return s.configA.outputs[2].volumeLeft == 17 && s.configA.input.otgGainValue == -96
                        && s.configA.monitor.selChannel == -1 && s.configA.mixers[3].items[6].volumeStereo == 12;
+               });
+        // Files of earlier versions kept a linked pair's hidden L and R faders, which the card did not play.
+        QTest::newRow("a linked pair of an older file plays its stereo volume")
+            << QByteArray("Output\\Playback12\\link_stereo_enable=true\n"
+                          "Output\\Playback12\\L_set_volume=-18\nOutput\\Playback12\\R_set_volume=-12\n"
+                          "Output\\Playback12\\S_set_volume=-40\n"
+                          "Output\\Playback34\\link_stereo_enable=false\n"
+                          "Output\\Playback34\\L_set_volume=-18\nOutput\\Playback34\\R_set_volume=-12\n"
+                          "Output\\Playback34\\S_set_volume=-40\n"
+                          "Loopback\\Loopback12\\link_stereo_enable=true\nLoopback\\Loopback12\\S_set_volume=-7\n"
+                          "Mixer\\MixerB\\OTGS\\link_stereo_enable=true\nMixer\\MixerB\\OTGS\\L_set_volume=5\n"
+                          "Mixer\\MixerB\\OTGS\\S_set_volume=-3\n")
+            << SchemeCheck([](const ConfigScheme &s) {
+                   const auto plays = [](const auto &pair, int l, int r, int st) {
+                       return pair.volumeLeft == l && pair.volumeRight == r && pair.volumeStereo == st;
+                   };
+                   return plays(s.configA.outputs[0], -40, -40, -40) && plays(s.configA.outputs[1], -18, -12, -40)
+                       && plays(s.configA.loopbacks[0], -7, -7, -7) && plays(s.configA.mixers[1].items[6], -3, -3, -3);
                });
         QTest::newRow("missing keys keep defaults")
             << QByteArray("Monitor\\gain_value=70\n") << SchemeCheck([](const ConfigScheme &s) {
