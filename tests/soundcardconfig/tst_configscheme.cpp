@@ -405,22 +405,26 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("usable");
-        QTest::newRow("plain") << QStringLiteral("Live") << true;
-        QTest::newRow("chinese with space") << QStringLiteral("预设 1") << true;
-        QTest::newRow("dots inside") << QStringLiteral("a..b") << true;
-        QTest::newRow("parent") << QStringLiteral("../x") << false;
-        QTest::newRow("dot dot") << QStringLiteral("..") << false;
-        QTest::newRow("slash") << QStringLiteral("a/b") << false;
-        QTest::newRow("backslash") << QStringLiteral("..\\..\\x") << false;
-        QTest::newRow("drive") << QStringLiteral("C:x") << false;
-        QTest::newRow("control character") << QStringLiteral("a\nb") << false;
-        QTest::newRow("pipe") << QStringLiteral("a|b") << false;
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("plain") << QStringLiteral("Live") << true << true;
+        QTest::newRow("chinese with space") << QStringLiteral("预设 1") << true << true;
+        QTest::newRow("dots inside") << QStringLiteral("a..b") << true << true;
+        // No file name, but the list shows such a file under its own name.
+        QTest::newRow("empty") << QString() << false << true;
+        QTest::newRow("parent") << QStringLiteral("../x") << false << false;
+        QTest::newRow("dot dot") << QStringLiteral("..") << false << false;
+        QTest::newRow("slash") << QStringLiteral("a/b") << false << false;
+        QTest::newRow("backslash") << QStringLiteral("..\\..\\x") << false << false;
+        QTest::newRow("drive") << QStringLiteral("C:x") << false << false;
+        QTest::newRow("control character") << QStringLiteral("a\nb") << false << false;
+        QTest::newRow("pipe") << QStringLiteral("a|b") << false << false;
     }
 
     void schemeNameThatLeavesTheFolderIsRefused()
     {
         QFETCH(QString, name);
         QFETCH(bool, usable);
+        QFETCH(bool, loads);
         QCOMPARE(Quarnel::isUsableSchemeName(name), usable);
 
         const QString file = path("named.ini");
@@ -428,12 +432,12 @@ private slots:
         ConfigScheme scheme;
         scheme.schemeName = name;
         QVERIFY(scheme.save(file));
-        if (!usable)
+        if (!loads)
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("refused.*scheme name")));
-        bool ok = !usable;
+        bool ok = !loads;
         const ConfigScheme loaded = ConfigScheme::load(file, &ok);
-        QCOMPARE(ok, usable);
-        QCOMPARE(loaded.schemeName, usable ? name : QString());
+        QCOMPARE(ok, loads);
+        QCOMPARE(loaded.schemeName, loads ? name : QString());
     }
 
     void saveKeepsForeignKeysAndReplacesOwn()
