@@ -63,7 +63,7 @@ SchemeFileOperations::SchemeFileOperations(SoundCardConsole &console)
 
 bool SchemeFileOperations::isValidSchemeName(const QString &name)
 {
-    return !name.isEmpty() && Quarnel::isUsableSchemeName(name);
+    return Quarnel::isUsableSchemeName(name);
 }
 
 bool SchemeFileOperations::validIndex(int index) const
