@@ -184,6 +184,34 @@ private slots:
         QVERIFY(!m_autoSave->isPolling());
     }
 
+    // The program closes or the card goes: an unsaved change is saved at once, even one whose comparison still
+    // waits for its pause; nothing is saved when nothing changed or the auto-save is off.
+    void pendingChangesAreSavedAtOnce()
+    {
+        int savedNow = 0;
+        const auto saveNow = [&savedNow] {
+            ++savedNow;
+            return true;
+        };
+        m_autoSave->savePending(saveNow);
+        QCOMPARE(savedNow, 0);
+
+        outputFader()->setValue(-40);
+        QFocusEvent focusOut(QEvent::FocusOut);
+        QCoreApplication::sendEvent(outputFader(), &focusOut);
+        QVERIFY(!m_autoSave->isDirty());
+        m_autoSave->savePending(saveNow);
+        QCOMPARE(savedNow, 1);
+        QVERIFY(!m_autoSave->isDirty());
+
+        autoSaveSwitch()->setChecked(false);
+        changeAt(2000, -41);
+        m_autoSave->savePending(saveNow);
+        QCOMPARE(savedNow, 1);
+        QVERIFY(m_autoSave->isDirty());
+        QCOMPARE(m_saves, 0); // the idle save never ran
+    }
+
     void consoleWiring()
     {
         autoSaveSwitch()->setChecked(false);
