@@ -18,8 +18,7 @@ int main(int argc, char *argv[])
     std::fputs("locked\n", stdout);
     std::fflush(stdout);
     char buffer[64];
-    while (std::fread(buffer, 1, sizeof buffer, stdin) > 0) {
-    }
+    while (std::fread(buffer, 1, sizeof buffer, stdin) > 0) { }
     QSqlQuery(database).exec(QStringLiteral("ROLLBACK"));
     return 0;
 }

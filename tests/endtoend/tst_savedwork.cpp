@@ -42,7 +42,8 @@ public:
     {
         qputenv(TUsbAudioApiDll::LibraryPathVariable, TUSBAUDIO_STANDIN_LIBRARY);
         qputenv("HALVORIS_TUSBAUDIO_SIM", QFile::encodeName(TestHelpers::dataPath("tusbaudio/card.ini")));
-        m_loaded = GLOB_TUsbAudioApiDll.LoadByGUID(QStringLiteral("{3A1B7C52-9E64-4F0D-8C21-5D7E9A0B4F16}"), false, 0, 0)
+        m_loaded
+            = GLOB_TUsbAudioApiDll.LoadByGUID(QStringLiteral("{3A1B7C52-9E64-4F0D-8C21-5D7E9A0B4F16}"), false, 0, 0)
             == TUSBAUDIO_STATUS_SUCCESS;
     }
     ~DriverStandIn()

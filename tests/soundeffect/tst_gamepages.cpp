@@ -74,6 +74,19 @@ private:
         return n;
     }
 
+    // The Phone page over a register dongle with two games: 甲, 3 dB at 200 Hz first, and 乙 with secondBands.
+    QMap<int, SoundEffectItem> showTwoGames(SoundEffectRig &rig, QStackedWidget &stack, const QString &secondBands)
+    {
+        rig.games->addRecord(1, FakeCloudGames::game(1, QStringLiteral("甲"), QStringLiteral("3 200 1 -2 1000 2")));
+        rig.games->addRecord(1, FakeCloudGames::game(2, QStringLiteral("乙"), secondBands));
+        if (!rig.connectRegisterDongle(QStringLiteral("GERVA DSP"))
+            || !rig.pages->games()->getGamePageContent(1, &stack))
+            return {};
+        stack.resize(900, 700);
+        stack.show();
+        return rig.pages->soundEffectItems(2001);
+    }
+
 private slots:
     void init()
     {
@@ -247,14 +260,9 @@ private slots:
     void pressOnTheCurveAppliesTheGame()
     {
         SoundEffectRig rig;
-        rig.games->addRecord(1, FakeCloudGames::game(1, QStringLiteral("甲"), QStringLiteral("3 200 1 -2 1000 2")));
-        rig.games->addRecord(1, FakeCloudGames::game(2, QStringLiteral("乙"), QStringLiteral("-4 300 1.5 5 4000 0.7")));
-        QVERIFY(rig.connectRegisterDongle(QStringLiteral("GERVA DSP")));
         QStackedWidget stack;
-        QVERIFY(rig.pages->games()->getGamePageContent(1, &stack));
-        stack.resize(900, 700);
-        stack.show();
-        const QMap<int, SoundEffectItem> items = rig.pages->soundEffectItems(2001);
+        const QMap<int, SoundEffectItem> items = showTwoGames(rig, stack, QStringLiteral("-4 300 1.5 5 4000 0.7"));
+        QCOMPARE(items.size(), 2);
 
         QTest::mouseClick(items.value(0).card, Qt::LeftButton);
         QVERIFY(TestHelpers::waitUntil([&] { return rig.pages->eq().m_vec_dynamic_gain.at(0) == 3.0; }));
@@ -279,14 +287,9 @@ private slots:
     {
         QFETCH(QString, bands);
         SoundEffectRig rig;
-        rig.games->addRecord(1, FakeCloudGames::game(1, QStringLiteral("甲"), QStringLiteral("3 200 1 -2 1000 2")));
-        rig.games->addRecord(1, FakeCloudGames::game(2, QStringLiteral("乙"), bands));
-        QVERIFY(rig.connectRegisterDongle(QStringLiteral("GERVA DSP")));
         QStackedWidget stack;
-        QVERIFY(rig.pages->games()->getGamePageContent(1, &stack));
-        stack.resize(900, 700);
-        stack.show();
-        const QMap<int, SoundEffectItem> items = rig.pages->soundEffectItems(2001);
+        const QMap<int, SoundEffectItem> items = showTwoGames(rig, stack, bands);
+        QCOMPARE(items.size(), 2);
         QVERIFY(items.value(1).freqs.isEmpty());
         const QSharedPointer<QCPGraphDataContainer> preview = items.value(1).previewPlot->graph(0)->data();
         QVERIFY(!preview->isEmpty());

@@ -51,12 +51,12 @@ template<typename Control> void setControl(Control *control, int value, bool dri
 
 // A linked pair plays its S fader on both channels, whatever its hidden L and R faders hold, and is captured
 // so; an unlinked pair's S is the smaller side. Set the pair's link first.
-template<typename Pair> void captureVolumes(Pair &pair, const QSlider *left, const QSlider *right, const QSlider *stereo)
+template<typename Pair>
+void captureVolumes(Pair &pair, const QSlider *left, const QSlider *right, const QSlider *stereo)
 {
     pair.volumeLeft = left->value();
     pair.volumeRight = right->value();
-    pair.volumeStereo
-        = pair.linkStereoEnable && stereo ? stereo->value() : qMin(pair.volumeLeft, pair.volumeRight);
+    pair.volumeStereo = pair.linkStereoEnable && stereo ? stereo->value() : qMin(pair.volumeLeft, pair.volumeRight);
     Quarnel::playLinkedVolume(pair);
 }
 
