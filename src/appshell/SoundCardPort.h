@@ -26,6 +26,9 @@ public:
     virtual void showFirmwareDownloadText(const QString &text) = 0;
     // Drops the connection from the card's status reports to the console (card removed).
     virtual void dropStatusConnection() = 0;
+    // The card is about to be closed (removed, unlinked, or the program ends): a workspace change the
+    // auto-save has not written yet is written now, into the card too while it is the current device.
+    virtual void saveWorkspaceBeforeCardGoes(AudioHidCtrl *card) = 0;
 
     // The sound-card device page's product picture (null: cleared).
     virtual void setProductPicture(const QPixmap &picture) = 0;

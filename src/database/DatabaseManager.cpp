@@ -108,6 +108,8 @@ DatabaseManager::~DatabaseManager()
 bool DatabaseManager::openDatabase()
 {
     createPrivateFile(kDatabaseName);
+    // A store left alone after a failed start is pointed back at its file.
+    m_database.setDatabaseName(kDatabaseName);
     if (m_busyTimeoutMs >= 0)
         m_database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs));
     if (!m_database.open()) {
@@ -127,6 +129,21 @@ bool DatabaseManager::openDatabase()
 bool DatabaseManager::initDatabase()
 {
     m_usable = false;
+    if (!setUp()) {
+        // Nothing touches the file again in this run: no statement waits on another process's lock, and no
+        // setting chosen later lands in it once that lock goes. An empty database in memory takes its place,
+        // where every operation fails at once with its own warning, as on the file.
+        m_database.close();
+        m_database.setDatabaseName(QStringLiteral(":memory:"));
+        m_database.open();
+        return false;
+    }
+    m_usable = true;
+    return true;
+}
+
+bool DatabaseManager::setUp()
+{
     if (!openDatabase())
         return false;
 
@@ -147,7 +164,6 @@ bool DatabaseManager::initDatabase()
         m_database.rollback();
         return false;
     }
-    m_usable = true;
     return true;
 }
 

@@ -28,7 +28,7 @@ public:
 
     bool initDatabase();
     // Whether the last initDatabase opened the file and set it up; false before it ran. When it is
-    // false the program runs on, but settings are not kept.
+    // false the program runs on, but settings are not kept: the file is closed and left alone.
     bool isUsable() const { return m_usable; }
 
     // How long a statement waits for a lock held by another process; set before initDatabase.
@@ -93,6 +93,8 @@ public:
 private:
     DatabaseManager();
 
+    // Opens the file, migrates it and creates what is missing; false at the first step that fails.
+    bool setUp();
     bool openDatabase();
     void migrateUserIdColumnsToText();
     void migrateUserInfoNullConstraints();

@@ -82,7 +82,7 @@ void DevicePages::closeAllDevices()
     for (const QString &id : GLOB_map_ruz_libusb.keys())
         releaseObject(GLOB_map_ruz_libusb, id, closeDac);
     for (const QString &id : GLOB_map_soundcard_libusb.keys())
-        releaseObject(GLOB_map_soundcard_libusb, id, closeCard);
+        releaseDeviceObject(id, 0x152A);
     for (const QString &id : m_btserial_comm.keys())
         releaseBluetoothModel(id);
 }
@@ -100,9 +100,11 @@ void DevicePages::releaseDeviceObject(const QString &deviceId, quint16 vendorId)
         releaseObject(GLOB_map_ruz_libusb, deviceId, closeDac);
         break;
     case 0x152A:
-        // The console lets go of the card's reports before the card goes.
-        if (GLOB_map_soundcard_libusb.value(deviceId))
+        // The console writes its unsaved work and lets go of the card's reports before the card goes.
+        if (AudioHidCtrl *card = GLOB_map_soundcard_libusb.value(deviceId).data()) {
+            m_shell.soundCard().saveWorkspaceBeforeCardGoes(card);
             m_shell.soundCard().dropStatusConnection();
+        }
         releaseObject(GLOB_map_soundcard_libusb, deviceId, closeCard);
         break;
     default:

@@ -6,6 +6,7 @@
 
 namespace {
 StoreFixture *g_current = nullptr;
+const QString kOwnConnection = QStringLiteral("fixture-raw");
 }
 
 StoreFixture::StoreFixture()
@@ -65,17 +66,33 @@ bool StoreFixture::restart()
 void StoreFixture::stop()
 {
     delete DatabaseManager::instance();
+    if (QSqlDatabase::contains(kOwnConnection)) {
+        QSqlDatabase::database(kOwnConnection, false).close();
+        QSqlDatabase::removeDatabase(kOwnConnection);
+    }
+}
+
+QSqlQuery StoreFixture::rawQuery() const
+{
+    if (db()->isUsable())
+        return QSqlQuery();
+    if (!QSqlDatabase::contains(kOwnConnection)) {
+        QSqlDatabase own = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kOwnConnection);
+        own.setDatabaseName(filePath());
+        own.open();
+    }
+    return QSqlQuery(QSqlDatabase::database(kOwnConnection));
 }
 
 bool StoreFixture::exec(const QString &sql)
 {
-    QSqlQuery query;
+    QSqlQuery query = rawQuery();
     return query.exec(sql);
 }
 
 QVariant StoreFixture::scalar(const QString &sql)
 {
-    QSqlQuery query;
+    QSqlQuery query = rawQuery();
     if (!query.exec(sql) || !query.next())
         return QVariant();
     return query.value(0);
@@ -83,7 +100,7 @@ QVariant StoreFixture::scalar(const QString &sql)
 
 QStringList StoreFixture::column(const QString &sql)
 {
-    QSqlQuery query;
+    QSqlQuery query = rawQuery();
     QStringList values;
     query.exec(sql);
     while (query.next())

@@ -4,6 +4,7 @@
 #include "TestHelpers.h"
 
 #include <QPair>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
@@ -26,7 +27,8 @@ public:
     bool restart();
     void stop();
 
-    // Raw access through the program's open connection.
+    // Raw access through the program's open connection, or, once a failed start has let the file go, through
+    // one of the fixture's own.
     bool exec(const QString &sql);
     QVariant scalar(const QString &sql);
     QStringList column(const QString &sql);
@@ -37,6 +39,7 @@ public:
     QStringList warnings() const;
 
 private:
+    QSqlQuery rawQuery() const;
     static void handler(QtMsgType type, const QMessageLogContext &context, const QString &message);
 
     TestHelpers::ScopedWorkDir m_dir;

@@ -98,10 +98,11 @@ void emptyBuses()
     SimUsbBus::instance().reset();
 }
 
-Window::Window()
+Window::Window(const QString &applicationDir)
     : m_notices(std::make_shared<RecordingNotices>())
 {
     MainWindow::Options options;
+    options.applicationDir = applicationDir;
     options.updateCheckDelayMs = -1;
     options.notices = m_notices;
     options.areas = featureAreasWith(SimulatedWindow::devicePages());

@@ -22,16 +22,17 @@ class SoundEffectPages;
 // The whole window with the program's own areas, as the flows across areas need it.
 namespace EndToEnd {
 
-// Records the window's toasts and confirms every question.
+// Records the window's toasts and alerts and confirms every question.
 class RecordingNotices : public ShellNotices
 {
 public:
     void toast(const QString &text, int, Toast::Status) override { toasts << text; }
     bool confirm(QWidget *, const QString &, const QString &) override { return true; }
-    void alert(QWidget *, const QString &, const QString &) override { }
+    void alert(QWidget *, const QString &, const QString &text) override { alerts << text; }
     bool ask(QWidget *, const QString &, const QString &, const QString &, const QString &) override { return true; }
 
     QStringList toasts;
+    QStringList alerts;
 };
 
 // A fresh working folder and database for one test; the buses are empty, nobody is logged in and the
@@ -68,11 +69,11 @@ private:
 void emptyBuses();
 
 // The program's window (no update check, quick scans, devices without pauses) with recorded notices, and its
-// areas.
+// areas; its application folder (scheme files, firmware) is applicationDir when one is given.
 class Window
 {
 public:
-    Window();
+    explicit Window(const QString &applicationDir = QString());
     ~Window();
 
     MainWindow &window() const { return *m_window; }
@@ -81,6 +82,8 @@ public:
     SoundCardConsole &soundCard() const;
     CloudPages &cloud() const;
     int toastCount(const QString &text) const { return int(m_notices->toasts.count(text)); }
+    int alertCount() const { return int(m_notices->alerts.size()); }
+    QString lastAlert() const { return m_notices->alerts.value(m_notices->alerts.size() - 1); }
 
 private:
     std::shared_ptr<RecordingNotices> m_notices;

@@ -556,6 +556,14 @@ private slots:
         QCOMPARE(state().m_config_schemes.size(), 1); // listed once at the next start
     }
 
+    // A scheme listed under its file name, as the current one when the card connects again.
+    void namelessCurrentSchemeWritesNoHiddenFile()
+    {
+        state().curr_use_config_scheme.schemeName.clear();
+        console().querySoundCardDeviceDefaultConfig();
+        QVERIFY(QDir(folder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+
     void saveStoresTheSlotInTheCardAndTheFile_data()
     {
         QTest::addColumn<int>("current"); // scheme index, -1 none

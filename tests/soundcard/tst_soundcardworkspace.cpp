@@ -103,12 +103,14 @@ private slots:
         m_rig->shell.toasts.clear();
         console().workspace().applyWorkspaceConfig(captured);
         QCOMPARE(m_rig->shell.lastToast(), tr("加载预设配置成功"));
-        // The unlinked strip's card balances stay at its L and R dials; the linked output holds -30 twice.
+        // The unlinked strip's card balances stay at its L and R dials; the linked output was captured as it
+        // played, -30 on both channels, and its hidden faders show that too.
+        QCOMPARE(captured.outputs[1].volumeLeft, -30);
         QCOMPARE(int(qint8(model().mixers[0][2 * 11 + 1])), 30);
         QCOMPARE(int(qint8(model().mixers[0][2 * 11 + 2])), 70);
         QCOMPARE(int(qint8(model().status[58])), -30);
         QCOMPARE(int(qint8(model().status[59])), -30);
-        QCOMPARE(output->m_map_dsilider_output_sound_gainL[1]->value(), -10);
+        QCOMPARE(output->m_map_dsilider_output_sound_gainL[1]->value(), -30);
         QCOMPARE(output->m_map_dsilider_output_sound_gainR[1]->value(), -30);
 
         state().m_map_A9_device_status.clear();
@@ -117,9 +119,6 @@ private slots:
             mixer->queryMixerSchemeStatus(tab);
         Quarnel::Config readBack;
         console().workspace().captureWorkspaceConfig(readBack);
-        // The card holds one volume per channel: a linked pair reads back at the volume it plays.
-        QCOMPARE(readBack.outputs[1].volumeLeft, -30);
-        readBack.outputs[1].volumeLeft = captured.outputs[1].volumeLeft;
         QVERIFY(Quarnel::sameConfig(readBack, captured));
         QCOMPARE(readBack.mixers[0].items[1].prLeft, true);
         QCOMPARE(readBack.mixers[0].items[1].prRight, true);

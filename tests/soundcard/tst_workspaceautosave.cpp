@@ -26,7 +26,8 @@ class TestWorkspaceAutoSave : public QObject
     bool m_saveSucceeds = true;
 
     SoundCardConsole &console() { return *m_rig->console; }
-    DoubleClickSlider *outputFader() { return console().outputPage()->m_map_dsilider_output_sound_gainL[0]; }
+    // Output 1+2 is linked on the simulated card: its S fader is the one that plays.
+    DoubleClickSlider *outputFader() { return console().outputPage()->m_map_dsilider_output_sound_gainS[0]; }
     SwitchButton *autoSaveSwitch() { return console().devicePage()->m_swbtnwidget_scdev_autosave->switchButton(); }
 
     // A poll at time t; true when it saved.
@@ -181,6 +182,34 @@ private slots:
         QVERIFY(QTest::qWaitFor([this] { return m_saves == 1; }, 5000));
         QVERIFY(!m_autoSave->isDirty());
         QVERIFY(!m_autoSave->isPolling());
+    }
+
+    // The program closes or the card goes: an unsaved change is saved at once, even one whose comparison still
+    // waits for its pause; nothing is saved when nothing changed or the auto-save is off.
+    void pendingChangesAreSavedAtOnce()
+    {
+        int savedNow = 0;
+        const auto saveNow = [&savedNow] {
+            ++savedNow;
+            return true;
+        };
+        m_autoSave->savePending(saveNow);
+        QCOMPARE(savedNow, 0);
+
+        outputFader()->setValue(-40);
+        QFocusEvent focusOut(QEvent::FocusOut);
+        QCoreApplication::sendEvent(outputFader(), &focusOut);
+        QVERIFY(!m_autoSave->isDirty());
+        m_autoSave->savePending(saveNow);
+        QCOMPARE(savedNow, 1);
+        QVERIFY(!m_autoSave->isDirty());
+
+        autoSaveSwitch()->setChecked(false);
+        changeAt(2000, -41);
+        m_autoSave->savePending(saveNow);
+        QCOMPARE(savedNow, 1);
+        QVERIFY(m_autoSave->isDirty());
+        QCOMPARE(m_saves, 0); // the idle save never ran
     }
 
     void consoleWiring()

@@ -65,6 +65,15 @@ ConfigScheme storableScheme()
         }
         auto &in34 = config->input.pairs[1];
         in34.left.instEnable = in34.right.instEnable = in34.stereo.instEnable = false;
+        // A linked pair is read at the volume it plays.
+        for (auto &mixer : config->mixers) {
+            for (auto &item : mixer.items)
+                Quarnel::playLinkedVolume(item);
+        }
+        for (auto &output : config->outputs)
+            Quarnel::playLinkedVolume(output);
+        for (auto &loopback : config->loopbacks)
+            Quarnel::playLinkedVolume(loopback);
     }
     return scheme;
 }
@@ -232,6 +241,24 @@ private slots:
                    return s.configA.outputs[2].volumeLeft == 17 && s.configA.input.otgGainValue == -96
                        && s.configA.monitor.selChannel == -1 && s.configA.mixers[3].items[6].volumeStereo == 12;
                });
+        // Files of earlier versions kept a linked pair's hidden L and R faders, which the card did not play.
+        QTest::newRow("a linked pair of an older file plays its stereo volume")
+            << QByteArray("Output\\Playback12\\link_stereo_enable=true\n"
+                          "Output\\Playback12\\L_set_volume=-18\nOutput\\Playback12\\R_set_volume=-12\n"
+                          "Output\\Playback12\\S_set_volume=-40\n"
+                          "Output\\Playback34\\link_stereo_enable=false\n"
+                          "Output\\Playback34\\L_set_volume=-18\nOutput\\Playback34\\R_set_volume=-12\n"
+                          "Output\\Playback34\\S_set_volume=-40\n"
+                          "Loopback\\Loopback12\\link_stereo_enable=true\nLoopback\\Loopback12\\S_set_volume=-7\n"
+                          "Mixer\\MixerB\\OTGS\\link_stereo_enable=true\nMixer\\MixerB\\OTGS\\L_set_volume=5\n"
+                          "Mixer\\MixerB\\OTGS\\S_set_volume=-3\n")
+            << SchemeCheck([](const ConfigScheme &s) {
+                   const auto plays = [](const auto &pair, int l, int r, int st) {
+                       return pair.volumeLeft == l && pair.volumeRight == r && pair.volumeStereo == st;
+                   };
+                   return plays(s.configA.outputs[0], -40, -40, -40) && plays(s.configA.outputs[1], -18, -12, -40)
+                       && plays(s.configA.loopbacks[0], -7, -7, -7) && plays(s.configA.mixers[1].items[6], -3, -3, -3);
+               });
         QTest::newRow("missing keys keep defaults")
             << QByteArray("Monitor\\gain_value=70\n") << SchemeCheck([](const ConfigScheme &s) {
                    return s.configA.monitor.gainValue == 70 && s.configA.monitor.selChannel == 6
@@ -378,22 +405,26 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("usable");
-        QTest::newRow("plain") << QStringLiteral("Live") << true;
-        QTest::newRow("chinese with space") << QStringLiteral("预设 1") << true;
-        QTest::newRow("dots inside") << QStringLiteral("a..b") << true;
-        QTest::newRow("parent") << QStringLiteral("../x") << false;
-        QTest::newRow("dot dot") << QStringLiteral("..") << false;
-        QTest::newRow("slash") << QStringLiteral("a/b") << false;
-        QTest::newRow("backslash") << QStringLiteral("..\\..\\x") << false;
-        QTest::newRow("drive") << QStringLiteral("C:x") << false;
-        QTest::newRow("control character") << QStringLiteral("a\nb") << false;
-        QTest::newRow("pipe") << QStringLiteral("a|b") << false;
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("plain") << QStringLiteral("Live") << true << true;
+        QTest::newRow("chinese with space") << QStringLiteral("预设 1") << true << true;
+        QTest::newRow("dots inside") << QStringLiteral("a..b") << true << true;
+        // No file name, but the list shows such a file under its own name.
+        QTest::newRow("empty") << QString() << false << true;
+        QTest::newRow("parent") << QStringLiteral("../x") << false << false;
+        QTest::newRow("dot dot") << QStringLiteral("..") << false << false;
+        QTest::newRow("slash") << QStringLiteral("a/b") << false << false;
+        QTest::newRow("backslash") << QStringLiteral("..\\..\\x") << false << false;
+        QTest::newRow("drive") << QStringLiteral("C:x") << false << false;
+        QTest::newRow("control character") << QStringLiteral("a\nb") << false << false;
+        QTest::newRow("pipe") << QStringLiteral("a|b") << false << false;
     }
 
     void schemeNameThatLeavesTheFolderIsRefused()
     {
         QFETCH(QString, name);
         QFETCH(bool, usable);
+        QFETCH(bool, loads);
         QCOMPARE(Quarnel::isUsableSchemeName(name), usable);
 
         const QString file = path("named.ini");
@@ -401,12 +432,12 @@ private slots:
         ConfigScheme scheme;
         scheme.schemeName = name;
         QVERIFY(scheme.save(file));
-        if (!usable)
+        if (!loads)
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("refused.*scheme name")));
-        bool ok = !usable;
+        bool ok = !loads;
         const ConfigScheme loaded = ConfigScheme::load(file, &ok);
-        QCOMPARE(ok, usable);
-        QCOMPARE(loaded.schemeName, usable ? name : QString());
+        QCOMPARE(ok, loads);
+        QCOMPARE(loaded.schemeName, loads ? name : QString());
     }
 
     void saveKeepsForeignKeysAndReplacesOwn()

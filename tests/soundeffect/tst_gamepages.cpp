@@ -1,5 +1,6 @@
 #include "CustomPlot.h"
 #include "DynamicButtonBar.h"
+#include "EqModel.h"
 #include "GameEqPages.h"
 #include "GameEqRules.h"
 #include "Globals.h"
@@ -71,6 +72,19 @@ private:
         for (const FakeCloudRequest &request : rig.server.requests(rig.games->routePath()))
             n += request.json().value("pageSize").toInt() == 1;
         return n;
+    }
+
+    // The Phone page over a register dongle with two games: 甲, 3 dB at 200 Hz first, and 乙 with secondBands.
+    QMap<int, SoundEffectItem> showTwoGames(SoundEffectRig &rig, QStackedWidget &stack, const QString &secondBands)
+    {
+        rig.games->addRecord(1, FakeCloudGames::game(1, QStringLiteral("甲"), QStringLiteral("3 200 1 -2 1000 2")));
+        rig.games->addRecord(1, FakeCloudGames::game(2, QStringLiteral("乙"), secondBands));
+        if (!rig.connectRegisterDongle(QStringLiteral("GERVA DSP"))
+            || !rig.pages->games()->getGamePageContent(1, &stack))
+            return {};
+        stack.resize(900, 700);
+        stack.show();
+        return rig.pages->soundEffectItems(2001);
     }
 
 private slots:
@@ -246,14 +260,9 @@ private slots:
     void pressOnTheCurveAppliesTheGame()
     {
         SoundEffectRig rig;
-        rig.games->addRecord(1, FakeCloudGames::game(1, QStringLiteral("甲"), QStringLiteral("3 200 1 -2 1000 2")));
-        rig.games->addRecord(1, FakeCloudGames::game(2, QStringLiteral("乙"), QStringLiteral("-4 300 1.5 5 4000 0.7")));
-        QVERIFY(rig.connectRegisterDongle(QStringLiteral("GERVA DSP")));
         QStackedWidget stack;
-        QVERIFY(rig.pages->games()->getGamePageContent(1, &stack));
-        stack.resize(900, 700);
-        stack.show();
-        const QMap<int, SoundEffectItem> items = rig.pages->soundEffectItems(2001);
+        const QMap<int, SoundEffectItem> items = showTwoGames(rig, stack, QStringLiteral("-4 300 1.5 5 4000 0.7"));
+        QCOMPARE(items.size(), 2);
 
         QTest::mouseClick(items.value(0).card, Qt::LeftButton);
         QVERIFY(TestHelpers::waitUntil([&] { return rig.pages->eq().m_vec_dynamic_gain.at(0) == 3.0; }));
@@ -263,6 +272,38 @@ private slots:
         QCOMPARE(rig.pages->eq().m_vec_dynamic_freq.at(1), 4000.0);
         QVERIFY(items.value(1).card->isSelected());
         QCOMPARE(rig.pages->library()->m_label_curr_showeq_detail->fullText(), QStringLiteral("乙的音效"));
+    }
+
+    // One band outside the limits that every curve and device word holds keeps the whole game off the preview
+    // and the device, as for a cloud preset: the card is flat and applying it sets neutral bands.
+    void gameWithABandOutOfRangeBringsNoBands_data()
+    {
+        QTest::addColumn<QString>("bands");
+        QTest::newRow("gain of 200 dB") << QStringLiteral("200 200 1 -2 1000 2");
+        QTest::newRow("Q of 0") << QStringLiteral("4 200 0 -2 1000 2");
+        QTest::newRow("30 kHz") << QStringLiteral("4 200 1 -2 30000 2");
+    }
+    void gameWithABandOutOfRangeBringsNoBands()
+    {
+        QFETCH(QString, bands);
+        SoundEffectRig rig;
+        QStackedWidget stack;
+        const QMap<int, SoundEffectItem> items = showTwoGames(rig, stack, bands);
+        QCOMPARE(items.size(), 2);
+        QVERIFY(items.value(1).freqs.isEmpty());
+        const QSharedPointer<QCPGraphDataContainer> preview = items.value(1).previewPlot->graph(0)->data();
+        QVERIFY(!preview->isEmpty());
+        for (auto point = preview->constBegin(); point != preview->constEnd(); ++point)
+            QCOMPARE(point->value, 0.0);
+
+        QTest::mouseClick(items.value(0).card, Qt::LeftButton);
+        QVERIFY(TestHelpers::waitUntil([&] { return rig.pages->eq().m_vec_dynamic_gain.at(0) == 3.0; }));
+        QTest::mouseClick(items.value(1).card, Qt::LeftButton);
+        QVERIFY(TestHelpers::waitUntil([&] { return rig.pages->eq().m_vec_dynamic_gain.at(0) == 0.0; }));
+        for (int band = 0; band < 4; ++band) {
+            QCOMPARE(rig.pages->eq().m_vec_dynamic_freq.at(band), EqModel::NeutralFreq);
+            QCOMPARE(rig.pages->eq().m_vec_dynamic_gain.at(band), EqModel::NeutralGain);
+        }
     }
 
     void secondSwitchDuringTheRequestBuildsOnce()

@@ -1,8 +1,30 @@
 #include "GameEqRules.h"
 
+#include "EqBandLimits.h"
+
 #include <QCoreApplication>
+#include <QDebug>
 
 namespace GameEqRules {
+
+namespace {
+
+// As for a cloud preset: one band outside the limits that every curve and device word holds, and the game
+// brings no band at all.
+bool bandsWithinLimits(const QVector<GameEqPoint> &points)
+{
+    for (int band = 0; band < points.size(); ++band) {
+        const GameEqPoint &point = points.at(band);
+        if (!EqBandLimits::holds(point.frequency, point.gain, point.q)) {
+            qWarning() << "game EQ band" << band << "gain" << point.gain << "freq" << point.frequency << "q" << point.q
+                       << "is out of range";
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 QString platformTitle(int deviceType)
 {
@@ -62,16 +84,18 @@ SoundEffectItem gameItem(const GameEqInfo &game, int deviceType, int language, c
     item.effectNameEn = game.gameNameEn;
     item.effectNameJa = game.gameNameJa;
     item.effectDescription = gameDetail(game, language);
-    for (const GameEqPoint &point : game.gameEqPoints) {
-        item.freqs << point.frequency;
-        item.gains << point.gain;
-        item.qs << point.q;
+    if (bandsWithinLimits(game.gameEqPoints)) {
+        for (const GameEqPoint &point : game.gameEqPoints) {
+            item.freqs << point.frequency;
+            item.gains << point.gain;
+            item.qs << point.q;
+        }
     }
     item.filterTypes = filterTypes;
     item.iirStr = game.iirStr;
     item.iirStrSource = game.iirStrSource;
     item.iirStrFormat = game.iirStrFormat;
-    item.eqPointNum = game.gameEqPoints.size();
+    item.eqPointNum = item.freqs.size();
     item.preamp = 0.0;
     item.eqId = game.id;
     return item;

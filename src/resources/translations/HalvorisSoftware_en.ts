@@ -1906,6 +1906,10 @@ Dual DAC chips</translation>
         <translation>Saved to the device, but the preset file could not be saved</translation>
     </message>
     <message>
+        <source>预设文件保存失败</source>
+        <translation>The preset file could not be saved</translation>
+    </message>
+    <message>
         <source>导出</source>
         <translation>Export</translation>
     </message>

@@ -1906,6 +1906,10 @@ HiFiインイヤーイヤホン</translation>
         <translation>デバイスには保存しましたが、プリセットファイルの保存に失敗しました</translation>
     </message>
     <message>
+        <source>预设文件保存失败</source>
+        <translation>プリセットファイルを保存できませんでした</translation>
+    </message>
+    <message>
         <source>导出</source>
         <translation>エクスポート</translation>
     </message>

@@ -1894,6 +1894,10 @@ HIFI入耳式耳机</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>预设文件保存失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>导出</source>
         <translation type="unfinished"></translation>
     </message>

@@ -1906,6 +1906,10 @@ HIFI入耳式耳機</translation>
         <translation>裝置保存成功，但預設檔案保存失敗</translation>
     </message>
     <message>
+        <source>预设文件保存失败</source>
+        <translation>預設檔案保存失敗</translation>
+    </message>
+    <message>
         <source>导出</source>
         <translation>匯出</translation>
     </message>

@@ -63,7 +63,7 @@ SchemeFileOperations::SchemeFileOperations(SoundCardConsole &console)
 
 bool SchemeFileOperations::isValidSchemeName(const QString &name)
 {
-    return !name.isEmpty() && Quarnel::isUsableSchemeName(name);
+    return Quarnel::isUsableSchemeName(name);
 }
 
 bool SchemeFileOperations::validIndex(int index) const
@@ -352,6 +352,38 @@ void SchemeFileOperations::saveAsConfigScheme(int index)
     toast(QObject::tr("另存为成功"), 900, false);
 }
 
+bool SchemeFileOperations::chosenSlot(int &index, ConfigSlot &slot) const
+{
+    const SoundCardState &state = m_console.state();
+    index = state.m_curr_scheme_index;
+    slot = state.curr_use_config_scheme.activeConfig;
+    const SoundCardDevicePage *page = m_console.devicePage();
+    const int checked = page && page->m_btngroup_config_slot ? page->m_btngroup_config_slot->checkedId() : -1;
+    if (checked >= 0 && (index < 0 || index == checked / 2)) {
+        index = checked / 2;
+        slot = ConfigSlot(checked % 2);
+    }
+    return validIndex(index);
+}
+
+void SchemeFileOperations::makeCurrent(int index, ConfigSlot slot)
+{
+    SoundCardState &state = m_console.state();
+    state.m_curr_scheme_index = index;
+    state.m_config_schemes[index].activeConfig = slot;
+    state.curr_use_config_scheme = state.m_config_schemes.at(index);
+}
+
+bool SchemeFileOperations::saveWorkspaceAsSaved()
+{
+    SoundCardState &state = m_console.state();
+    if (!saveWorkspaceConfig(state.curr_use_config_scheme.schemeName + QStringLiteral(".ini")))
+        return false;
+    state.curr_use_worksp_config = state.curr_use_config_scheme.config(state.curr_use_config_scheme.activeConfig);
+    m_console.autoSave().clearDirty();
+    return true;
+}
+
 bool SchemeFileOperations::saveConfigScheme(bool showMessages)
 {
     AudioHidCtrl *card = m_console.currentCard();
@@ -364,23 +396,15 @@ bool SchemeFileOperations::saveConfigScheme(bool showMessages)
         qWarning() << "saveConfigScheme refused: the console is busy";
         return false;
     }
-    SoundCardState &state = m_console.state();
-    int index = state.m_curr_scheme_index;
-    ConfigSlot slot = state.curr_use_config_scheme.activeConfig;
-    const SoundCardDevicePage *page = m_console.devicePage();
-    const int checked = page && page->m_btngroup_config_slot ? page->m_btngroup_config_slot->checkedId() : -1;
-    if (checked >= 0 && (index < 0 || index == checked / 2)) {
-        index = checked / 2;
-        slot = ConfigSlot(checked % 2);
-    }
-    if (!validIndex(index)) {
+    int index = -1;
+    ConfigSlot slot = ConfigSlot::A;
+    if (!chosenSlot(index, slot)) {
         if (showMessages)
             toast(QObject::tr("请先在预设栏选择配置A或配置B"), 1800, true);
         return false;
     }
-    state.m_curr_scheme_index = index;
-    state.m_config_schemes[index].activeConfig = slot;
-    state.curr_use_config_scheme = state.m_config_schemes.at(index);
+    makeCurrent(index, slot);
+    SoundCardState &state = m_console.state();
     // The scheme's own file, wherever its stored folder or name might point.
     const QString path = state.m_config_scheme_paths.at(index);
     const bool written = state.m_config_schemes.at(index).save(path);
@@ -394,16 +418,28 @@ bool SchemeFileOperations::saveConfigScheme(bool showMessages)
             toast(QObject::tr("保存到设备失败"), 1500, true);
         return false;
     }
-    const bool saved = saveWorkspaceConfig(state.curr_use_config_scheme.schemeName + QStringLiteral(".ini"));
-    if (saved) {
-        state.curr_use_worksp_config = state.curr_use_config_scheme.config(slot);
-        m_console.autoSave().clearDirty();
-        if (showMessages)
-            m_console.shell().toast(QObject::tr("已保存到设备并同步预设文件"), 1200, Toast::Success);
-    } else if (showMessages) {
+    const bool saved = saveWorkspaceAsSaved();
+    if (saved && showMessages)
+        m_console.shell().toast(QObject::tr("已保存到设备并同步预设文件"), 1200, Toast::Success);
+    else if (showMessages)
         toast(QObject::tr("设备保存成功，但预设文件保存失败"), 2000, true);
-    }
     return saved;
+}
+
+bool SchemeFileOperations::saveWorkspaceBeforeCardGoes(AudioHidCtrl *card)
+{
+    // The card takes the workspace too while it is still the current one (the program closes); a card already
+    // gone cannot, and the scheme file keeps the work alone.
+    if (card && card == m_console.currentCard() && saveConfigScheme(false))
+        return true;
+    if (m_console.isBusy())
+        return false;
+    int index = -1;
+    ConfigSlot slot = ConfigSlot::A;
+    if (!chosenSlot(index, slot))
+        return false;
+    makeCurrent(index, slot);
+    return saveWorkspaceAsSaved();
 }
 
 bool SchemeFileOperations::saveWorkspaceConfig(const QString &fileName)

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "Quarnel/ConfigScheme.h"
+
 #include <QString>
 
+class AudioHidCtrl;
 class SoundCardConsole;
-
-namespace Quarnel {
-struct ConfigScheme;
-}
 
 // The scheme files' operations: new, import, export, delete, rename, save as, and the save that stores the
 // workspace both in the card and in the current scheme's file. Every file written lies in the scheme folder
@@ -31,8 +30,17 @@ public:
     // The card stores its settings as the current slot and the workspace goes into the scheme's file.
     bool saveConfigScheme(bool showMessages);
     bool saveWorkspaceConfig(const QString &fileName);
+    // The silent save when card is about to go: into the card and the file while card is the current card,
+    // otherwise (or when the card refuses) into the current scheme's file alone.
+    bool saveWorkspaceBeforeCardGoes(AudioHidCtrl *card);
 
 private:
+    // The scheme and slot a save goes to: the current scheme, or the one whose slot radio is checked; false
+    // when neither names a listed scheme.
+    bool chosenSlot(int &index, Quarnel::ConfigSlot &slot) const;
+    void makeCurrent(int index, Quarnel::ConfigSlot slot);
+    // Captures the workspace into the current scheme's file; on success it is the saved workspace.
+    bool saveWorkspaceAsSaved();
     bool validIndex(int index) const;
     // Runs a modal dialog with the console busy, so no idle save or scheme operation starts inside it;
     // false when something else is running.

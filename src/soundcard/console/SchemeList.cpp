@@ -1,5 +1,6 @@
 #include "SchemeList.h"
 
+#include "AppShell.h"
 #include "ClickableLabel.h"
 #include "CustomMenu.h"
 #include "SchemeFileOperations.h"
@@ -304,14 +305,17 @@ void SchemeList::applyConfigScheme(int index, ConfigSlot slot)
     state.m_curr_scheme_index = index;
     state.m_config_schemes[index].activeConfig = slot;
     state.curr_use_config_scheme = state.m_config_schemes.at(index);
-    // Only the active slot changes: a failed write costs nothing the file held.
-    state.m_config_schemes.at(index).save(state.m_config_scheme_paths.at(index));
+    // Only the active slot changes: a failed write costs nothing the file held, but the file keeps the old slot.
+    const bool written = state.m_config_schemes.at(index).save(state.m_config_scheme_paths.at(index));
     if (m_console.devicePage())
         check(index, slot, true);
     const Quarnel::Config config = state.curr_use_config_scheme.config(slot);
     m_console.workspace().applyWorkspaceConfig(config);
     state.curr_use_worksp_config = config;
     m_console.autoSave().clearDirty();
+    // After the apply's own toasts, which would cover it.
+    if (!written)
+        m_console.shell().toast(QObject::tr("预设文件保存失败"), 1800, Toast::Error);
 }
 
 void SchemeList::checkMatchingSchemeSlot()

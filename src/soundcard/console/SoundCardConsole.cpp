@@ -67,6 +67,8 @@ QVector<FeatureArea::PageBuilder> SoundCardConsole::pageBuilders()
 
 void SoundCardConsole::shutdown()
 {
+    // The device pages let the card go first; whatever is still unsaved goes into the scheme file.
+    m_autoSave->savePending([this] { return m_schemeFiles->saveWorkspaceBeforeCardGoes(currentCard()); });
     dropStatusConnection();
     if (m_autoGainCheck)
         m_autoGainCheck->timer()->stop();
@@ -287,6 +289,7 @@ void SoundCardConsole::markWorkspaceSaved()
 void SoundCardConsole::connectStatusReports(AudioHidCtrl *card)
 {
     dropStatusConnection();
+    m_linkedCard = card;
     if (!card)
         return;
     // Reports come from the card's reader thread; they are handled here, on the GUI thread.
@@ -299,6 +302,14 @@ void SoundCardConsole::dropStatusConnection()
 {
     disconnect(m_soundcard_status_connection);
     m_soundcard_status_connection = QMetaObject::Connection();
+}
+
+void SoundCardConsole::saveWorkspaceBeforeCardGoes(AudioHidCtrl *card)
+{
+    // Another card's going leaves the workspace on the pages unsaved, as it is.
+    if (!card || card != m_linkedCard)
+        return;
+    m_autoSave->savePending([this, card] { return m_schemeFiles->saveWorkspaceBeforeCardGoes(card); });
 }
 
 void SoundCardConsole::onSoundCardLinked(const SoundCardDeviceInfo &info)

@@ -62,6 +62,7 @@ public:
     void connectStatusReports(AudioHidCtrl *card) override;
     void enableAutoSaveAfterDeviceConnected() override;
     void dropStatusConnection() override;
+    void saveWorkspaceBeforeCardGoes(AudioHidCtrl *card) override;
     void loadConfigSchemesFromDir() override;
     void checkMatchingSchemeSlot() override;
 
@@ -136,6 +137,8 @@ private:
     std::unique_ptr<SoundCardDevicePage> m_devicePage;
     std::unique_ptr<SoundCardDialogs> m_dialogs;
     QMetaObject::Connection m_soundcard_status_connection;
+    // The card whose status the console reads, and whose workspace its pages show.
+    QPointer<AudioHidCtrl> m_linkedCard;
     bool m_shortReportLogged = false;
     bool m_busy = false;
     bool m_readInPending = false;

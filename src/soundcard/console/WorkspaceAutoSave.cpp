@@ -158,6 +158,23 @@ void WorkspaceAutoSave::pollAutoSave()
         m_last_workspace_change_ms = now; // the next attempt a full idle time later
 }
 
+void WorkspaceAutoSave::savePending(const std::function<bool()> &save)
+{
+    if (m_workspace_change_timer && m_workspace_change_timer->isActive()) {
+        m_workspace_change_timer->stop();
+        detectWorkspaceChange();
+    }
+    if (m_switch)
+        m_auto_save_enabled = switchOn();
+    if (!m_auto_save_enabled || !m_workspace_dirty || m_console.isBusy())
+        return;
+    qDebug() << "auto save: saving the pending change now";
+    const bool saved = save();
+    qDebug() << "auto save result:" << saved;
+    if (saved)
+        clearDirty();
+}
+
 void WorkspaceAutoSave::onAutoSaveSwitched(bool on)
 {
     m_auto_save_enabled = on;

@@ -43,6 +43,9 @@ public:
 
     void detectWorkspaceChange();
     void pollAutoSave();
+    // Saves an unsaved workspace with save at once, whatever the idle time, when the auto-save is on: the
+    // program closes or the card goes. A comparison still waiting for its pause runs first.
+    void savePending(const std::function<bool()> &save);
     void onAutoSaveSwitched(bool on);
     void enableAutoSaveAfterDeviceConnected();
 

@@ -49,10 +49,15 @@ template<typename Control> void setControl(Control *control, int value, bool dri
     control->blockSignals(blocked);
 }
 
-// A linked pair plays its S fader on both channels, whatever its hidden L and R faders hold.
-int stereoVolume(bool linked, const QSlider *stereo, int left, int right)
+// A linked pair plays its S fader on both channels, whatever its hidden L and R faders hold, and is captured
+// so; an unlinked pair's S is the smaller side. Set the pair's link first.
+template<typename Pair>
+void captureVolumes(Pair &pair, const QSlider *left, const QSlider *right, const QSlider *stereo)
 {
-    return linked && stereo ? stereo->value() : qMin(left, right);
+    pair.volumeLeft = left->value();
+    pair.volumeRight = right->value();
+    pair.volumeStereo = pair.linkStereoEnable && stereo ? stereo->value() : qMin(pair.volumeLeft, pair.volumeRight);
+    Quarnel::playLinkedVolume(pair);
 }
 
 QRadioButton *radioNamed(QButtonGroup *group, const QString &name)
@@ -473,10 +478,9 @@ void SoundCardWorkspace::captureWorkspaceConfig(Quarnel::Config &config) const
             item.gainRight = page->m_map_dial_mixer_item_gainR[v]->value();
             item.gainStereoLeft = page->m_map_dial_mixer_item_gainSL[v]->value();
             item.gainStereoRight = page->m_map_dial_mixer_item_gainSR[v]->value();
-            item.volumeLeft = page->m_map_dsilider_mixer_item_sound_gainL[v]->value();
-            item.volumeRight = page->m_map_dsilider_mixer_item_sound_gainR[v]->value();
-            item.volumeStereo = stereoVolume(item.linkStereoEnable, page->m_map_dsilider_mixer_item_sound_gainSLR[v],
-                                             item.volumeLeft, item.volumeRight);
+            captureVolumes(item, page->m_map_dsilider_mixer_item_sound_gainL[v],
+                           page->m_map_dsilider_mixer_item_sound_gainR[v],
+                           page->m_map_dsilider_mixer_item_sound_gainSLR[v]);
             item.prLeft = selected(page->m_map_pbtn_mixer_prL[v]);
             item.prRight = selected(page->m_map_pbtn_mixer_prR[v]);
             item.prStereo = item.prLeft && item.prRight;
@@ -508,9 +512,7 @@ void SoundCardWorkspace::captureWorkspaceConfig(Quarnel::Config &config) const
         out.name = section.nameS[o]->text();
         out.linkStereoEnable = state.m_map_output_link_status.value(o) == 1;
         out.selChannel = names.indexOf(section.menuS[o]->text());
-        out.volumeLeft = section.faderL[o]->value();
-        out.volumeRight = section.faderR[o]->value();
-        out.volumeStereo = stereoVolume(out.linkStereoEnable, section.faderS[o], out.volumeLeft, out.volumeRight);
+        captureVolumes(out, section.faderL[o], section.faderR[o], section.faderS[o]);
         if (o == 2)
             out.gainEnable = selected(page->m_map_pbtn_output_headset_gainS[2]);
         if (o == 3)
@@ -525,9 +527,7 @@ void SoundCardWorkspace::captureWorkspaceConfig(Quarnel::Config &config) const
         loop.name = section.nameS[j]->text();
         loop.linkStereoEnable = state.m_map_loopback_link_status.value(j) == 1;
         loop.selChannel = names.indexOf(section.menuS[j]->text());
-        loop.volumeLeft = section.faderL[j]->value();
-        loop.volumeRight = section.faderR[j]->value();
-        loop.volumeStereo = stereoVolume(loop.linkStereoEnable, section.faderS[j], loop.volumeLeft, loop.volumeRight);
+        captureVolumes(loop, section.faderL[j], section.faderR[j], section.faderS[j]);
         loop.muteLeft = selected(section.muteL[j]);
         loop.muteRight = selected(section.muteR[j]);
         loop.muteStereo = loop.muteLeft && loop.muteRight;

@@ -442,6 +442,14 @@ QStringList Config::read(QSettings &settings)
 {
     IniReader reader(settings);
     transferConfig(reader, *this);
+    for (MixerConfig &mixer : mixers) {
+        for (MixerItem &item : mixer.items)
+            playLinkedVolume(item);
+    }
+    for (OutputConfig &output : outputs)
+        playLinkedVolume(output);
+    for (LoopbackConfig &loopback : loopbacks)
+        playLinkedVolume(loopback);
     return reader.damagedKeys();
 }
 

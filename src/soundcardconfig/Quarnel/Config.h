@@ -189,9 +189,20 @@ struct Config
     // "ConfigB"); every group opened here is closed again. Missing keys keep the current values.
     // read returns the keys whose stored values are damaged (a switch that is not 0, 1, true or
     // false, a number that does not parse or lies outside its ValueRange); those keep theirs too.
+    // A linked pair read from an older file, whose L and R held faders the card did not play, is read
+    // as it plays (see playLinkedVolume).
     QStringList read(QSettings &settings);
     void write(QSettings &settings) const;
 };
+
+// A linked mixer item, output or loopback plays its stereo volume on both channels: its L and R
+// volumes become that one, so the configuration holds what the card plays. An unlinked pair is left
+// as it is.
+template<typename Pair> void playLinkedVolume(Pair &pair)
+{
+    if (pair.linkStereoEnable)
+        pair.volumeLeft = pair.volumeRight = pair.volumeStereo;
+}
 
 // True when both configurations sound the same: inputs, OTG input, monitor, outputs and
 // loopbacks agree. Settings, screen, keys, mixers and every name are deliberately ignored, and

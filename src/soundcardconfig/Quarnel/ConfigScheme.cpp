@@ -37,7 +37,8 @@ ConfigSlot configSlotFromText(const QString &text)
 
 bool isUsableSchemeName(const QString &name)
 {
-    if (name == QLatin1String(".") || name == QLatin1String(".."))
+    // An empty name would make the hidden file ".ini", which no list shows.
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return false;
     static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
     for (const QChar c : name) {
@@ -66,8 +67,8 @@ ConfigScheme ConfigScheme::load(const QString &path, bool *ok)
     if (!scheme.read(settings).isEmpty())
         return refuse(path, "damaged values", ok);
     // The name later becomes a file name in the scheme folder; a file from outside must not
-    // be able to point that anywhere else.
-    if (!isUsableSchemeName(scheme.schemeName))
+    // be able to point that anywhere else. A nameless scheme is listed under its file's name.
+    if (!scheme.schemeName.isEmpty() && !isUsableSchemeName(scheme.schemeName))
         return refuse(path, "scheme name is not usable as a file name", ok);
 
     const bool clean = settings.status() == QSettings::NoError;

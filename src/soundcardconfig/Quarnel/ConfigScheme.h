@@ -15,8 +15,9 @@ QString configSlotToText(ConfigSlot slot);
 // B when the trimmed text is "B" in any case, A for every other text.
 ConfigSlot configSlotFromText(const QString &text);
 
-// False for a scheme name that cannot serve as a file name inside the scheme folder: a path
-// separator, "." or "..", a control character or a character Windows file names cannot hold.
+// False for a scheme name that cannot serve as a file name inside the scheme folder: an empty
+// name, a path separator, "." or "..", a control character or a character Windows file names
+// cannot hold.
 bool isUsableSchemeName(const QString &name);
 
 // A named pair of configurations A and B with the choice of the active one, stored as one INI

@@ -269,6 +269,7 @@ public:
     void showFirmwareDownloadProgress(int value) override { Q_UNUSED(value) }
     void showFirmwareDownloadText(const QString &text) override { Q_UNUSED(text) }
     void dropStatusConnection() override { }
+    void saveWorkspaceBeforeCardGoes(AudioHidCtrl *card) override { Q_UNUSED(card) }
     void setProductPicture(const QPixmap &picture) override { Q_UNUSED(picture) }
     void connectStatusReports(AudioHidCtrl *card) override { Q_UNUSED(card) }
     void showDeviceInformation(const QString &hardwareVersion, const QString &serialNumber) override

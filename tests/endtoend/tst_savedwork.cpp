@@ -1,0 +1,301 @@
+#include "DatabaseManager.h"
+#include "DeviceFamily.h"
+#include "DoubleClickSlider.h"
+#include "EndToEndKit.h"
+#include "Quarnel/ConfigScheme.h"
+#include "SettingsPage.h"
+#include "SimSoundCard.h"
+#include "SoundCardConsole.h"
+#include "SoundCardDevicePage.h"
+#include "SoundCardOutputPage.h"
+#include "StoreNotice.h"
+#include "TUsbAudioApiDll.h"
+#include "TestRegistry.h"
+#include "WorkspaceAutoSave.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFocusEvent>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+
+using namespace EndToEnd;
+using Quarnel::ConfigScheme;
+
+namespace {
+
+// The sound card's driver session goes through the driver API stand-in with its one simulated card.
+class DriverStandIn
+{
+public:
+    DriverStandIn()
+    {
+        qputenv(TUsbAudioApiDll::LibraryPathVariable, TUSBAUDIO_STANDIN_LIBRARY);
+        qputenv("HALVORIS_TUSBAUDIO_SIM", QFile::encodeName(TestHelpers::dataPath("tusbaudio/card.ini")));
+        m_loaded
+            = GLOB_TUsbAudioApiDll.LoadByGUID(QStringLiteral("{3A1B7C52-9E64-4F0D-8C21-5D7E9A0B4F16}"), false, 0, 0)
+            == TUSBAUDIO_STATUS_SUCCESS;
+    }
+    ~DriverStandIn()
+    {
+        GLOB_TUsbAudioApiDll.unload();
+        qunsetenv(TUsbAudioApiDll::LibraryPathVariable);
+        qunsetenv("HALVORIS_TUSBAUDIO_SIM");
+    }
+    DriverStandIn(const DriverStandIn &) = delete;
+    DriverStandIn &operator=(const DriverStandIn &) = delete;
+
+    bool loaded() const { return m_loaded; }
+
+private:
+    bool m_loaded = false;
+};
+
+// No file of the process may grow, as on a full disk, for the life of the object.
+class FullDisk
+{
+public:
+    FullDisk()
+    {
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit none = m_previous;
+        none.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+    FullDisk(const FullDisk &) = delete;
+    FullDisk &operator=(const FullDisk &) = delete;
+
+private:
+    rlimit m_previous {};
+    void (*m_previousHandler)(int) = nullptr;
+};
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Plugs a sound card on the simulated bus, answering from the given model.
+std::unique_ptr<SimSoundCard> plugCard(const SimSoundCardModel &model = SimSoundCardModel())
+{
+    auto card = std::make_unique<SimSoundCard>();
+    // The card's first command comes from the event loop, after these lines.
+    card->control().useModel(true);
+    card->control().model() = model;
+    return card;
+}
+
+// The card linked into the window, its configurations read and matched with the scheme the card's arrival wrote.
+bool cardLinkedWithItsScheme(Window &shell)
+{
+    return waitForFamily(DeviceFamily::SoundCard) && TestHelpers::waitUntil([&shell] {
+               return shell.soundCard().devicePage()->m_btngroup_config_slot->checkedId() == 0;
+           });
+}
+
+// The volumes a scheme file holds for Output 1+2's L, R and S faders in configuration A.
+QVector<int> output12Volumes(const QString &path)
+{
+    bool ok = false;
+    const ConfigScheme scheme = ConfigScheme::load(path, &ok);
+    const Quarnel::OutputConfig &output = scheme.configA.outputs[0];
+    return ok ? QVector<int> { output.volumeLeft, output.volumeRight, output.volumeStereo } : QVector<int>();
+}
+
+QPair<int, int> playedOutput12(SimSoundCardModel &model)
+{
+    return { qint8(model.status.at(56)), qint8(model.status.at(57)) };
+}
+
+} // namespace
+
+// What the user changes on the sound-card pages reaches the scheme file, whatever ends the session, and a save
+// that fails is said; in the whole window with the simulated card.
+class TestSavedWork : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_appDir;
+
+    QString schemePath() const { return m_appDir->filePath(QStringLiteral("ConfigScheme/") + tr("预设1") + ".ini"); }
+
+    // Output 1+2, linked on the card, moved on its S fader as the user does: the value and then the focus leaving.
+    static void moveOutput12(Window &shell, int volume)
+    {
+        DoubleClickSlider *stereo = shell.soundCard().outputPage()->m_map_dsilider_output_sound_gainS[0];
+        stereo->setValue(volume);
+        QFocusEvent focusOut(QEvent::FocusOut);
+        QCoreApplication::sendEvent(stereo, &focusOut);
+    }
+
+private slots:
+    void init() { m_appDir = std::make_unique<QTemporaryDir>(); }
+    void cleanup() { m_appDir.reset(); }
+
+    // A linked pair is stored as the card plays it, so the card's own scheme is found again after a re-plug and a
+    // read-in changes nothing the user did.
+    void linkedVolumeMatchesAfterAReplug()
+    {
+        CleanState state;
+        DriverStandIn driver;
+        QVERIFY(driver.loaded());
+        Window shell(m_appDir->path());
+        SoundCardConsole &console = shell.soundCard();
+        std::unique_ptr<SimSoundCard> card = plugCard();
+        QVERIFY(cardLinkedWithItsScheme(shell));
+
+        moveOutput12(shell, -40);
+        QCOMPARE(playedOutput12(card->control().model()), qMakePair(-40, -40));
+        console.devicePage()->m_pbtn_scdev_save_config->click();
+        QCOMPARE(shell.toastCount(tr("已保存到设备并同步预设文件")), 1);
+        QCOMPARE(output12Volumes(schemePath()), QVector<int>({ -40, -40, -40 }));
+
+        const SimSoundCardModel kept = card->control().model();
+        card->unplug();
+        QVERIFY(waitForFamily(DeviceFamily::None));
+        card = plugCard(kept);
+        QVERIFY(cardLinkedWithItsScheme(shell));
+        console.devicePage()->m_pbtn_scdev_save_config->click();
+        QCOMPARE(shell.toastCount(tr("请先在预设栏选择配置A或配置B")), 0);
+        QCOMPARE(shell.toastCount(tr("已保存到设备并同步预设文件")), 2);
+
+        QCOMPARE(console.querySoundCardDeviceStatus(), 0);
+        console.autoSave().detectWorkspaceChange();
+        QVERIFY(!console.autoSave().isDirty());
+    }
+
+    // A change made less than the auto-save's minute before the end still reaches the scheme file: the program
+    // closes (the card stores it too) or the card goes.
+    void pendingChangeIsSavedAtTheEnd_data()
+    {
+        QTest::addColumn<bool>("cardLeaves");
+        QTest::newRow("the program closes") << false;
+        QTest::newRow("the card is pulled") << true;
+    }
+    void pendingChangeIsSavedAtTheEnd()
+    {
+        QFETCH(bool, cardLeaves);
+        CleanState state;
+        DriverStandIn driver;
+        QVERIFY(driver.loaded());
+        auto shell = std::make_unique<Window>(m_appDir->path());
+        std::unique_ptr<SimSoundCard> card = plugCard();
+        QVERIFY(cardLinkedWithItsScheme(*shell));
+        const QByteArray storedBefore = card->control().model().storedStatus.value(0x0A);
+
+        moveOutput12(*shell, -33);
+        if (cardLeaves) {
+            card->unplug();
+            QVERIFY(waitForFamily(DeviceFamily::None));
+        } else {
+            shell.reset();
+        }
+        QCOMPARE(output12Volumes(schemePath()), QVector<int>({ -33, -33, -33 }));
+        const QByteArray stored = card->control().model().storedStatus.value(0x0A);
+        if (cardLeaves)
+            QCOMPARE(stored, storedBefore);
+        else
+            QCOMPARE(qMakePair(int(qint8(stored.at(56))), int(qint8(stored.at(57)))), qMakePair(-33, -33));
+    }
+
+    // On a full disk the scheme list's slot switch and the save say that the scheme file was not written.
+    void failedSchemeWritesAreSaid()
+    {
+        CleanState state;
+        DriverStandIn driver;
+        QVERIFY(driver.loaded());
+        Window shell(m_appDir->path());
+        SoundCardDevicePage &page = *shell.soundCard().devicePage();
+        std::unique_ptr<SimSoundCard> card = plugCard();
+        QVERIFY(cardLinkedWithItsScheme(shell));
+        const QByteArray before = readFile(schemePath());
+        {
+            FullDisk full;
+            page.m_btngroup_config_slot->button(1)->click();
+            QCOMPARE(shell.toastCount(tr("预设文件保存失败")), 1);
+            QCOMPARE(shell.toastCount(tr("加载预设配置成功")), 1);
+            page.m_pbtn_scdev_save_config->click();
+            QCOMPARE(shell.toastCount(tr("设备保存成功，但预设文件保存失败")), 1);
+        }
+        QCOMPARE(readFile(schemePath()), before);
+    }
+};
+
+// A store that another program holds locked is told once, and then left alone: the window shows as quickly as
+// with a good store, and nothing chosen later reaches the file, also once the lock has gone.
+class TestUnusableStore : public QObject
+{
+    Q_OBJECT
+
+    // The time from the window's construction to its first show, and whether the window then alerted.
+    static qint64 showWindow(int expectedAlerts)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        Window shell;
+        shell.window().show();
+        if (!TestHelpers::waitExposed(&shell.window()) || shell.alertCount() != expectedAlerts)
+            return -1;
+        return clock.elapsed();
+    }
+
+private slots:
+    void lockedStoreIsLeftAloneAfterItsAlert()
+    {
+        CleanState state;
+        DatabaseManager *store = DatabaseManager::instance();
+        QVERIFY(store->setCurrentTheme(0));
+        const QString path = QDir::current().absoluteFilePath(QStringLiteral("app_data.db"));
+        const qint64 goodMs = showWindow(0);
+        QVERIFY(goodMs >= 0);
+
+        // Another process holds the file in a write transaction; the store keeps its own busy wait.
+        delete store;
+        QProcess locker;
+        locker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        locker.start(QStringLiteral(STORE_LOCKER), { path });
+        QVERIFY(TestHelpers::waitUntil([&] { return locker.canReadLine(); }, 10000));
+        QCOMPARE(locker.readLine().trimmed(), QByteArray("locked"));
+        QVERIFY(!DatabaseManager::instance()->initDatabase());
+
+        QElapsedTimer clock;
+        clock.start();
+        Window shell;
+        shell.window().show();
+        QVERIFY(TestHelpers::waitUntil([&] { return shell.alertCount() == 1; }));
+        const qint64 lockedMs = clock.elapsed();
+        QCOMPARE(shell.lastAlert(), StoreNotice::text());
+        // One wait on the lock is the store's busy time-out, five seconds.
+        QVERIFY2(lockedMs < goodMs + 4000,
+                 qPrintable(QStringLiteral("%1 ms against %2 ms with a good store").arg(lockedMs).arg(goodMs)));
+
+        locker.closeWriteChannel();
+        QVERIFY(locker.waitForFinished(10000));
+        const QByteArray before = readFile(path);
+        shell.window().settingsPage()->themeButton(1)->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(readFile(path), before);
+        QCOMPARE(shell.alertCount(), 1);
+    }
+};
+
+HALVORIS_TEST_CLASS(TestSavedWork)
+HALVORIS_TEST_CLASS(TestUnusableStore)
+#include "tst_savedwork.moc"
