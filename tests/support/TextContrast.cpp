@@ -82,13 +82,17 @@ double lowestUnderInk(QWidget *widget, const QColor &text, const std::function<v
 
 double ofLabel(QLabel *label)
 {
-    // Transparent for the second picture; the label's own rules (size, weight) stay on.
-    const QString own = label->styleSheet();
-    // The sheets colour a label's text as it is drawn, not in its palette: the picture tells the colour.
+    return ofStyledText(label);
+}
+
+double ofStyledText(QWidget *widget)
+{
+    // Transparent for the second picture; the widget's own rules (size, weight) stay on.
+    const QString own = widget->styleSheet();
+    // The sheets colour a text as it is drawn, not in the palette: the picture tells the colour.
     return lowestUnderInk(
-        label, QColor(),
-        [label, own] { label->setStyleSheet(own + QStringLiteral(" QLabel { color: transparent; }")); },
-        [label, own] { label->setStyleSheet(own); });
+        widget, QColor(), [widget, own] { widget->setStyleSheet(own + QStringLiteral(" * { color: transparent; }")); },
+        [widget, own] { widget->setStyleSheet(own); });
 }
 
 double ofBar(QProgressBar *bar, const QColor &text)
