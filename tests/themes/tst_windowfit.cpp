@@ -153,6 +153,14 @@ QStringList menuFaults(MainWindow &window)
     return faults;
 }
 
+// Empty when the hint is the typed text's colour at less than 0.6 of its strength, else what it is.
+QString dimmerFault(const QString &where, const QColor &hint, const QColor &typed)
+{
+    if (hint.rgb() == typed.rgb() && hint.alphaF() < 0.6 * typed.alphaF())
+        return QString();
+    return QStringLiteral("%1: %2 on %3").arg(where, hint.name(QColor::HexArgb), typed.name(QColor::HexArgb));
+}
+
 // The program's catalogue and Qt's own for one interface language, for the life of the object.
 class Language
 {
@@ -339,23 +347,39 @@ private slots:
         report(faults);
     }
 
-    // A field's hint never reads as an entry: dimmer than typed text, in each theme and after a switch.
+    // A field's hint never reads as an entry: dimmer than typed text, in each theme and after a switch, in the
+    // login window built under a sheet already on, and where that window writes its prompt into a field as text.
     void placeholdersAreDimmerThanTypedText()
     {
         QLineEdit edit;
         edit.setPlaceholderText(QStringLiteral("请输入音效名称"));
         edit.show();
         QVERIFY(TestHelpers::waitExposed(&edit));
+        QStringList faults;
         for (const char *theme : { "white", "black", "white" }) {
             QCOMPARE(loadGlobalStyle(QStringLiteral(":/styles/stylesheet-normal-%1.qss").arg(QLatin1String(theme))), 0);
             QCoreApplication::processEvents();
-            const QColor text = edit.palette().color(QPalette::Text);
-            const QColor hint = edit.palette().color(QPalette::PlaceholderText);
-            QVERIFY2(
-                hint.rgb() == text.rgb() && hint.alphaF() < 0.6 * text.alphaF(),
-                qPrintable(QStringLiteral("%1: %2 on %3")
-                               .arg(QLatin1String(theme), hint.name(QColor::HexArgb), text.name(QColor::HexArgb))));
+            faults << dimmerFault(QLatin1String(theme), edit.palette().color(QPalette::PlaceholderText),
+                                  edit.palette().color(QPalette::Text));
+            RegisterAndLoginWindow login;
+            login.show();
+            QVERIFY(TestHelpers::waitExposed(&login));
+            for (QLineEdit *field : login.findChildren<QLineEdit *>()) {
+                const QString where = QLatin1String(theme) + QLatin1Char(' ') + field->objectName();
+                faults << dimmerFault(where, field->palette().color(QPalette::PlaceholderText),
+                                      field->palette().color(QPalette::Text));
+                // The fields that write their prompt when left empty show it as dim as a placeholder.
+                field->setText(QStringLiteral("abc"));
+                const QColor typed = field->palette().color(QPalette::Text);
+                field->clear();
+                emit field->editingFinished();
+                if (!field->text().isEmpty())
+                    faults << dimmerFault(where + QStringLiteral(" written"), field->palette().color(QPalette::Text),
+                                          typed);
+            }
         }
+        faults.removeAll(QString());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
     }
 
     void everyDialogFitsAndIsPictured_data() { languageRows(); }
