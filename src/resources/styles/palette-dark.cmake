@@ -41,8 +41,8 @@ set(PLOT_BG "#26262B")
 set(PLOT_GRID "#3A3A40")
 set(PLOT_AXIS "#B9BAC0")
 set(PLOT_CURVE "#8FB8F0")
-# Curves drawn on the accent gradient of a selected card.
-set(ACCENT_CURVE "#2F5FA8")
+# Curves drawn on the accent gradient of a selected card: at least 3:1 on its darker end.
+set(ACCENT_CURVE "#1A3A70")
 # Suffixes of the icon pairs that were drawn for one theme each.
 set(WHITE_SUFFIX "_white")
 set(TOAST_ICON_SUFFIX "_black")
