@@ -35,6 +35,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
@@ -159,6 +160,22 @@ QString dimmerFault(const QString &where, const QColor &hint, const QColor &type
     if (hint.rgb() == typed.rgb() && hint.alphaF() < 0.6 * typed.alphaF())
         return QString();
     return QStringLiteral("%1: %2 on %3").arg(where, hint.name(QColor::HexArgb), typed.name(QColor::HexArgb));
+}
+
+// The visible, enabled push buttons below root whose text reads at less than 4.5:1 on the button.
+QStringList buttonContrastFaults(QWidget *root)
+{
+    QStringList faults;
+    for (QPushButton *button : root->findChildren<QPushButton *>()) {
+        if (!button->isVisible() || !button->isEnabled() || button->text().isEmpty())
+            continue;
+        const double contrast = TextContrast::ofStyledText(button);
+        if (contrast < TextContrast::kReadable)
+            faults << QStringLiteral("%1 \"%2\" reads at %3")
+                          .arg(button->objectName(), button->text())
+                          .arg(contrast, 0, 'f', 2);
+    }
+    return faults;
 }
 
 // The program's catalogue and Qt's own for one interface language, for the life of the object.
@@ -385,7 +402,7 @@ private slots:
     void everyDialogFitsAndIsPictured_data() { languageRows(); }
 
     // The program's dialogs, and Qt's file dialog, under the real sheets: their texts fit in every language and
-    // theme, and their pictures (Chinese) show them as a user sees them.
+    // theme, their buttons' texts read on the buttons, and their pictures (Chinese) show them as a user sees them.
     void everyDialogFitsAndIsPictured()
     {
         QFETCH(QString, language);
@@ -399,11 +416,16 @@ private slots:
                 QVERIFY(TestHelpers::waitExposed(dialog));
                 for (const QString &fault : TextFit::faults(dialog))
                     faults << QStringLiteral("%1 %2: %3").arg(QLatin1String(theme), made.first, fault);
-                if (language == QLatin1String("zh"))
+                if (language == QLatin1String("zh")) {
+                    // The auto-gain dialog keeps its Look's white on #888888 (3.5:1) for its cancel button.
+                    const bool ownLook = made.first.startsWith(QLatin1String("AutoGainCheckDialog"));
+                    for (const QString &fault : ownLook ? QStringList() : buttonContrastFaults(dialog))
+                        faults << QStringLiteral("%1 %2: %3").arg(QLatin1String(theme), made.first, fault);
                     TestHelpers::saveLook(
                         dialog,
                         QStringLiteral("dialog_%1_%2")
                             .arg(made.first, QLatin1String(qstrcmp(theme, "white") == 0 ? "light" : "dark")));
+                }
             }
         }
         report(faults);
