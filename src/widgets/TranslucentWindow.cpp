@@ -24,8 +24,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
-        if (watched == m_window && (type == QEvent::Show || type == QEvent::StyleChange
-                                    || (type == QEvent::Resize && m_window->isVisible())))
+        if (watched == m_window
+            && (type == QEvent::Show || type == QEvent::StyleChange
+                || (type == QEvent::Resize && m_window->isVisible())))
             fitMask();
         return QObject::eventFilter(watched, event);
     }

@@ -224,8 +224,8 @@ private slots:
         MainWindow &window = shell.window();
         QVERIFY(showLarge(window));
         DevicePages &pages = shell.devicePages();
-        QVERIFY(TestHelpers::waitUntil([&] { return pages.selector(DevicePages::SelectorHome)->rowCount() == 2; },
-                                       10000));
+        QVERIFY(
+            TestHelpers::waitUntil([&] { return pages.selector(DevicePages::SelectorHome)->rowCount() == 2; }, 10000));
         QVERIFY(switchThemeWithDevice(window, theme));
         // Each selector with the page that places its button.
         const struct
@@ -291,9 +291,10 @@ private slots:
             window.resize(screen);
             QCoreApplication::processEvents();
             QCoreApplication::processEvents();
-            TestHelpers::saveLook(&window, QStringLiteral("window_device_list_%1_%2")
-                                               .arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'))
-                                               .arg(screen.width()));
+            TestHelpers::saveLook(&window,
+                                  QStringLiteral("window_device_list_%1_%2")
+                                      .arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'))
+                                      .arg(screen.width()));
             int rows = 0;
             for (int row = 0; row < list->count(); ++row) {
                 QListWidgetItem *item = list->item(row);

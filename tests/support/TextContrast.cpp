@@ -87,11 +87,14 @@ double ofLabel(QLabel *label)
 
 double ofStyledText(QWidget *widget)
 {
-    // Transparent for the second picture; the widget's own rules (size, weight) stay on.
+    // Transparent for the second picture; the widget's own rules (size, weight) stay on. The rule names the
+    // widget's class, so that it outweighs the own sheet's plain declarations.
     const QString own = widget->styleSheet();
+    const QString hidden
+        = own + QStringLiteral(" %1 { color: transparent; }").arg(QLatin1String(widget->metaObject()->className()));
     // The sheets colour a text as it is drawn, not in the palette: the picture tells the colour.
     return lowestUnderInk(
-        widget, QColor(), [widget, own] { widget->setStyleSheet(own + QStringLiteral(" * { color: transparent; }")); },
+        widget, QColor(), [widget, hidden] { widget->setStyleSheet(hidden); },
         [widget, own] { widget->setStyleSheet(own); });
 }
 

@@ -101,8 +101,8 @@ private slots:
                 screen = onScreen(popup);
                 return screen.size() == own.size() && near(screen.pixelColor(middle), own.pixelColor(middle));
             });
-            TestHelpers::saveLook(screen,
-                                  QStringLiteral("screen_%1_%2").arg(made.first, QLatin1String(QTest::currentDataTag())));
+            TestHelpers::saveLook(
+                screen, QStringLiteral("screen_%1_%2").arg(made.first, QLatin1String(QTest::currentDataTag())));
             if (!drawn)
                 faults << made.first + QStringLiteral(": the screen shows ") + screen.pixelColor(middle).name();
             else if (!near(screen.pixelColor(0, 0), GLOB_Desk))
