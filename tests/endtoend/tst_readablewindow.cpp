@@ -91,6 +91,12 @@ bool switchThemeWithDevice(MainWindow &window, int theme)
         && WindowTheme::switchTo(window, theme);
 }
 
+// The window shown large, once a DAC/amplifier plugged before it became the current device, in the theme.
+bool showWithDacAmpCurrent(MainWindow &window, int theme)
+{
+    return showLarge(window) && waitForFamily(DeviceFamily::DacAmp) && switchThemeWithDevice(window, theme);
+}
+
 } // namespace
 
 // The pages that show a connected device, read as a user reads them in each theme: menus, rings and sections whose
@@ -190,9 +196,7 @@ private slots:
         const PluggedDacAmp amp(0);
         const Window shell;
         MainWindow &window = shell.window();
-        QVERIFY(showLarge(window));
-        QVERIFY(waitForFamily(DeviceFamily::DacAmp));
-        QVERIFY(switchThemeWithDevice(window, theme));
+        QVERIFY(showWithDacAmpCurrent(window, theme));
         window.pageStack()->setCurrentIndex(0);
         QCoreApplication::processEvents();
         const QVector<FeatureArea::PopupMenu> popups = window.homePage()->popupMenus();
@@ -280,9 +284,7 @@ private slots:
         const PluggedDacAmp amp(0, productString);
         const Window shell;
         MainWindow &window = shell.window();
-        QVERIFY(showLarge(window));
-        QVERIFY(waitForFamily(DeviceFamily::DacAmp));
-        QVERIFY(switchThemeWithDevice(window, theme));
+        QVERIFY(showWithDacAmpCurrent(window, theme));
         window.navigateTo(1);
         DacDevicePage *page = shell.devicePages().dacPage();
         StyledListWidget *list = settings ? page->settingsList : page->presetList;
