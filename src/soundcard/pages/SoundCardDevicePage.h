@@ -74,7 +74,7 @@ public:
     void onBrowseUpgradeFile();
     void onScdevRestoreDefaults();
     void onScdevProductPixClicked();
-    // Opens menu beside its value label: width given, at the label's right edge + 56, centred on it.
+    // Opens menu beside its value label: at the label's right edge + 56, centred on it.
     void showLabelPopup(ClickableLabel *label, CustomMenu *menu);
 
     QHBoxLayout *m_hlayout_scdev_device = nullptr;
