@@ -7,7 +7,7 @@ packages=(
   qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite libqt5serialport5-dev qtconnectivity5-dev
   qttools5-dev qttools5-dev-tools libqt5svg5-dev qttranslations5-l10n
   libhidapi-dev libusb-dev libfontconfig-dev libqcustomplot-dev libeasyloggingpp-dev libsimpleini-dev
-  fonts-noto-cjk fonts-noto-cjk-extra fonttools xvfb xauth x11-utils libxcb-damage0-dev desktop-file-utils
+  fonts-noto-cjk fonts-noto-cjk-extra fonttools xvfb xauth x11-utils libxcb1-dev libxcb-damage0-dev desktop-file-utils
   libbenchmark-dev googletest openssl
 )
 

@@ -4,6 +4,7 @@
 #include "CodeCountdown.h"
 #include "Globals.h"
 #include "LoginSession.h"
+#include "UiHooks.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -417,6 +418,14 @@ void RegisterAndLoginWindow::addPrompt(QLineEdit *edit, const QStringList &promp
     connect(edit, &QLineEdit::selectionChanged, this, [edit, prompts] {
         if (prompts.contains(edit->text()))
             edit->clear();
+    });
+    // A prompt written as text is shown in the placeholder's tone, so that it does not read as an entry.
+    connect(edit, &QLineEdit::textChanged, this, [edit, prompts](const QString &text) {
+        const bool prompt = prompts.contains(text);
+        if (edit->property("promptShown").toBool() == prompt)
+            return;
+        edit->setProperty("promptShown", prompt);
+        repolishWidget(edit);
     });
 }
 

@@ -486,6 +486,9 @@ QWidget *DacDevicePage::buildSettingsColumn()
     addDropShadow(item, 24, 30);
     auto *itemLayout = new QVBoxLayout(item);
     itemLayout->setSpacing(0);
+    // The panel's own 16 px margins are all the room around the list: the product looks give the panel the rows'
+    // height plus those two margins (3 x 66 + 32 = 230), and a layout margin on top made the list scroll.
+    itemLayout->setContentsMargins(0, 0, 0, 0);
     settingsList = new StyledListWidget;
     settingsList->setObjectName(QStringLiteral("listwidget_dacamp_device_item"));
     settingsList->setItemDelegate(new CustomDelegate(settingsList));

@@ -86,7 +86,6 @@ QVector<FeatureArea::PageBuilder> DevicePages::pageBuilders()
 QWidget *DevicePages::createTypecDevicePage()
 {
     ProductSelector *chosen = m_selectors[SelectorDacAmp];
-    chosen->menu()->setMenuWidth(276);
     m_dacPage = new DacDevicePage(chosen->button(), chosen->linkSwitch());
     m_presetList = std::make_unique<DevicePresetList>(m_dacPage->presetList, m_dacPage->presetDelegate,
                                                       m_dacPage->eqFilterTypeGroup, m_dacPage->settingValues[5]);
@@ -199,7 +198,6 @@ void DevicePages::onDevicePresetRowChanged(int row)
 QWidget *DevicePages::createTWSDevicePage()
 {
     ProductSelector *chosen = m_selectors[SelectorBluetooth];
-    chosen->menu()->setMenuWidth(276);
     m_twsPage = new TwsDevicePage(chosen->button(), chosen->linkSwitch());
     m_twsControls = new TwsPageControls(
         *m_twsPage, m_shell, [this] { return currentTavi(); }, this);

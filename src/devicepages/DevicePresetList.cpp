@@ -75,7 +75,8 @@ void DevicePresetList::fillBuiltIn()
     for (const char *name : names)
         addRow(row++, QCoreApplication::translate("DacDevicePage", name));
     m_delegate->setSeparatorHidden(m_list->count() - 1, true);
-    holdHeight(m_list->count() * 58 + 32);
+    // The rows' own height, as for the device's presets: a fixed 58 px a row made the five rows scroll.
+    holdHeight(DacPageRules::presetListHeight(m_list->itemPlusHeight(), m_list->count()));
 }
 
 void DevicePresetList::rebuild(const QVector<SoundEffectItem> &items, int language, const QString &matchEqId,

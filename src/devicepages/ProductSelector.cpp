@@ -14,6 +14,9 @@ ProductSelector::ProductSelector(const QString &buttonObjectName, QObject *paren
     , m_switch(new SwitchButtonWidget)
 {
     m_button->setObjectName(buttonObjectName);
+    // Every product menu is this wide, so that whole product names show beside the radio. Set before any row:
+    // rows keep the width they were added with.
+    m_menu->setMenuWidth(276);
     m_button->textLabel()->setTextFormat(Qt::PlainText);
     connect(m_button, &QPushButton::clicked, this, &ProductSelector::popUpMenu);
     connect(m_menu, &CustomMenu::itemClicked, this, &ProductSelector::itemClicked);

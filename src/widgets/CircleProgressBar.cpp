@@ -1,7 +1,15 @@
 #include "CircleProgressBar.h"
 
 #include <QConicalGradient>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QtMath>
+
+namespace {
+// The smallest text the ring shrinks its text to, and the room kept between the text and the ring.
+constexpr int GLOB_SmallestTextPixels = 8;
+constexpr double GLOB_TextClearance = 1.0;
+} // namespace
 
 CircleProgressBar::CircleProgressBar(QWidget *parent)
     : QWidget(parent)
@@ -142,8 +150,39 @@ void CircleProgressBar::paintEvent(QPaintEvent *)
     }
 
     painter.setPen(m_textColor);
-    QFont font = painter.font();
-    font.setPixelSize(qMax(12, static_cast<int>(0.3 * circle.height())));
-    painter.setFont(font);
+    painter.setFont(textFont());
     painter.drawText(square, Qt::AlignCenter, text());
+}
+
+QRectF CircleProgressBar::textBoundsIn(const QFont &font) const
+{
+    // Where drawText centres the text in the square, then the ink's own box around its baseline.
+    const QFontMetricsF metrics(font);
+    const QString shown = text();
+    const double side = qMin(width(), height());
+    const QPointF baseline((side - metrics.horizontalAdvance(shown)) / 2,
+                           (side - metrics.height()) / 2 + metrics.ascent());
+    return metrics.tightBoundingRect(shown).translated(baseline);
+}
+
+QFont CircleProgressBar::textFont() const
+{
+    const double side = qMin(width(), height());
+    const double circle = side - 2.0 * m_lineWidth;
+    QFont font = this->font();
+    int pixels = qMax(12, static_cast<int>(0.3 * circle));
+    // The text stays inside the ring's inner edge: where it ran onto the arc, a light arc under a light text
+    // (or a dark one under a dark text) left it unreadable, and "100%" is wider than "75%".
+    const QPointF centre(side / 2, side / 2);
+    const double room = (circle - m_lineWidth) / 2 - GLOB_TextClearance;
+    for (; pixels > GLOB_SmallestTextPixels; --pixels) {
+        font.setPixelSize(pixels);
+        const QRectF ink = textBoundsIn(font);
+        const double dx = qMax(qAbs(ink.left() - centre.x()), qAbs(ink.right() - centre.x()));
+        const double dy = qMax(qAbs(ink.top() - centre.y()), qAbs(ink.bottom() - centre.y()));
+        if (qSqrt(dx * dx + dy * dy) <= room)
+            return font;
+    }
+    font.setPixelSize(pixels);
+    return font;
 }

@@ -40,6 +40,9 @@ public:
     QString text() const;
     // Sweep of the arc in whole degrees; 0 for an empty range.
     int spanDegrees() const;
+    // The centre text's font: 0.3 of the circle's height (12 pixels at least), smaller where the text would
+    // not fit inside the ring's inner edge.
+    QFont textFont() const;
 
     QSize sizeHint() const override { return QSize(100, 100); }
     QSize minimumSizeHint() const override { return QSize(50, 50); }
@@ -68,6 +71,8 @@ private:
     template<typename T> void assign(T &member, const T &value);
     // Puts the value into the range without a signal.
     void clampValue();
+    // The box of the centre text's ink in that font, in the widget's coordinates.
+    QRectF textBoundsIn(const QFont &font) const;
 
     qlonglong m_value = 0;
     qlonglong m_minimum = 0;

@@ -3,6 +3,7 @@
 #include "CustomDelegate.h"
 #include "StyleSheetBackground.h"
 #include "StyledListWidget.h"
+#include "TranslucentWindow.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -29,7 +30,7 @@ CustomMenu::CustomMenu(QWidget *parent)
     : QWidget(parent, GLOB_MenuFlags)
     , m_listWidget(new StyledListWidget(this))
 {
-    setAttribute(Qt::WA_TranslucentBackground);
+    TranslucentWindow::apply(this);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::NoFocus);

@@ -3,6 +3,7 @@
 #include "CustomDelegate.h"
 #include "ShadowlessToolButton.h"
 #include "StyledListWidget.h"
+#include "TranslucentWindow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,8 +44,7 @@ CustomToolButton::CustomToolButton(QWidget *parent)
     m_menu->setObjectName(QStringLiteral("CustomToolButton_menu"));
     m_menu->setFixedWidth(160);
     m_menu->setWindowFlags(m_menu->windowFlags() | Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
-    m_menu->setAttribute(Qt::WA_TranslucentBackground);
-    m_menu->setAttribute(Qt::WA_NoSystemBackground);
+    TranslucentWindow::apply(m_menu);
     auto *menuLayout = new QVBoxLayout(m_menu);
     menuLayout->setContentsMargins(0, 0, 0, 0);
 

@@ -89,6 +89,10 @@ void FoldableWidget::toggle(bool expanded)
     const bool show = !(m_contentWidget->isVisible() && expanded);
     m_contentWidget->setVisible(show);
     showArrow(show);
+    // Measured again as it unfolds: a sheet polished after the last widget went in (pages are polished when
+    // first shown) may have made the content taller than it was measured then.
+    if (show)
+        measureContent();
     m_animation->setDirection(show ? QAbstractAnimation::Forward : QAbstractAnimation::Backward);
     m_animation->start();
 }

@@ -35,8 +35,12 @@ QColor PlaceholderTone::toneOf(const QColor &text)
 
 bool PlaceholderTone::eventFilter(QObject *watched, QEvent *event)
 {
-    // Polish follows the first sheet, StyleChange every later one; both come after the sheet set the palette.
-    if ((event->type() == QEvent::Polish || event->type() == QEvent::StyleChange) && isTextField(watched))
+    // A sheet sets the field's palette when it polishes the field. A field first polished under a sheet already
+    // in force (a dialog built after the theme was applied) gets that palette after the Polish event, so the
+    // palette's change is watched as well; the field's own dimmed palette changes nothing the second time.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Polish || type == QEvent::StyleChange || type == QEvent::PaletteChange)
+        && isTextField(watched))
         dim(static_cast<QWidget *>(watched));
     return QObject::eventFilter(watched, event);
 }

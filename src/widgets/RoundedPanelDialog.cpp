@@ -2,6 +2,7 @@
 
 #include "RoundedPainting.h"
 #include "StyleSheetBackground.h"
+#include "TranslucentWindow.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,8 +11,7 @@ RoundedPanelDialog::RoundedPanelDialog(QWidget *parent, Qt::WindowFlags flags, c
     : QDialog(parent, flags)
     , m_look(look)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
-    setAttribute(Qt::WA_NoSystemBackground);
+    TranslucentWindow::apply(this);
     setAttribute(Qt::WA_StyledBackground);
 }
 

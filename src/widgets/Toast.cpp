@@ -1,6 +1,7 @@
 #include "Toast.h"
 
 #include "StyleSheetBackground.h"
+#include "TranslucentWindow.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -38,7 +39,7 @@ Toast::Toast(QWidget *parent)
     , m_hideTimer(new QTimer(this))
     , m_rotationTimer(new QTimer(this))
 {
-    setAttribute(Qt::WA_TranslucentBackground);
+    TranslucentWindow::apply(this);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_StyledBackground);
 

@@ -19,6 +19,7 @@
 #include "SelectableRoundedWidget.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
+#include "TextContrast.h"
 
 #include <QFile>
 #include <QFutureWatcher>
@@ -482,7 +483,22 @@ private slots:
         page->resize(960, 640);
         page->show();
         QVERIFY(TestHelpers::waitExposed(page.get()));
+        // The second card selected, as a click leaves it: its curve on the accent.
+        m_pages->items().value(3).value(1).card->setSelectedSilently(true);
+        QCoreApplication::processEvents();
         TestHelpers::saveLook(page.get(), QStringLiteral("CloudCardPage-") + QTest::currentDataTag());
+        // Every card's curve stands out from its card, selected or not.
+        for (const SoundEffectItem &item : m_pages->items().value(3)) {
+            CustomPlot *plot = item.previewPlot;
+            const auto curveShown = [plot](bool shown) {
+                plot->graph(0)->setVisible(shown);
+                plot->replot(QCustomPlot::rpImmediateRefresh);
+            };
+            const double contrast = TextContrast::lowestUnderInk(
+                plot, plot->gradientColor0(), [&] { curveShown(false); }, [&] { curveShown(true); });
+            QVERIFY2(contrast >= TextContrast::kDiscernible,
+                     qPrintable(QStringLiteral("%1: %2").arg(item.effectName).arg(contrast, 0, 'f', 2)));
+        }
         qApp->setStyleSheet(QString());
     }
 

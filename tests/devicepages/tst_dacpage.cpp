@@ -112,7 +112,8 @@ private slots:
         QCOMPARE(page.productButton->textLabel()->text(), QStringLiteral("请选择设备"));
         QCOMPARE(page.effectName->text(), QStringLiteral("默认音效"));
         QCOMPARE(page.presetList->count(), 5);
-        QCOMPARE(page.presetList->maximumHeight(), 322);
+        // The five rows at their own height, (16 + 50) x 5, and the list's 32 px: 58 px a row made them scroll.
+        QCOMPARE(page.presetList->maximumHeight(), 362);
         QCOMPARE(fixture.rig.pages->devicePresetList().radio(0)->text(), QStringLiteral("默认音效"));
         QCOMPARE(fixture.rig.pages->devicePresetList().checkedId(), -1);
         QCOMPARE(page.settingsList->count(), 6);

@@ -9,6 +9,8 @@
 #include "FakeCloudService.h"
 #include "FeatureAreas.h"
 #include "Globals.h"
+#include "Monitor/BluetoothWatcher.h"
+#include "Monitor/DeviceMonitorThread.h"
 #include "Monitor/UsbDeviceInfo.h"
 #include "SimDacAmp.h"
 #include "SimDspDongle.h"
@@ -135,9 +137,20 @@ CloudPages &Window::cloud() const
     return dynamic_cast<CloudPages &>(m_window->cloud());
 }
 
-PluggedDacAmp::PluggedDacAmp(quint8 filter)
+namespace {
+
+SimHidDevice::Identity dacInterface(const QString &productString)
+{
+    SimHidDevice::Identity identity(0x2FC6, 0xF070, 0);
+    identity.product = productString;
+    return identity;
+}
+
+} // namespace
+
+PluggedDacAmp::PluggedDacAmp(quint8 filter, const QString &productString)
     : m_amp(std::make_shared<SimDacAmp>(0xF070))
-    , m_interface(std::make_shared<SimHidDevice>(SimHidDevice::Identity(0x2FC6, 0xF070, 0)))
+    , m_interface(std::make_shared<SimHidDevice>(dacInterface(productString)))
 {
     const QString key = QStringLiteral("HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Enum\\USB\\"
                                        "VID_2FC6&PID_F070&MI_00\\1");
@@ -153,6 +166,36 @@ PluggedDacAmp::~PluggedDacAmp()
 {
     SimHidBus::instance().unplug(m_interface);
     SimUsbBus::instance().unplug(m_amp);
+}
+
+const QString PortedTavi::Address = QStringLiteral("11:22:33:44:55:66");
+const QString PortedTavi::DeviceId = QStringLiteral("BT_HALVORIS-TAVI_11:22:33:44:55:66_10");
+
+PortedTavi::PortedTavi()
+{
+    opened = sim.open();
+    BluetoothPortInfo port;
+    port.portName = sim.portPath();
+    port.address = Address;
+    ports->addPort(port);
+}
+
+MainWindow::Options windowWithPorts(std::shared_ptr<const BluetoothPortSource> ports,
+                                    std::shared_ptr<ShellNotices> notices)
+{
+    MainWindow::Options options;
+    options.updateCheckDelayMs = -1;
+    options.notices = std::move(notices);
+    DevicePages::Options devices = SimulatedWindow::devicePages();
+    devices.bluetoothPorts = std::move(ports);
+    options.areas = featureAreasWith(devices);
+    return options;
+}
+
+void discoverTavi(MainWindow &window)
+{
+    window.deviceMonitor()->bluetoothWatcher()->onBluetoothDeviceDiscovered(
+        QBluetoothDeviceInfo(QBluetoothAddress(PortedTavi::Address), QStringLiteral("HALVORIS-TAVI"), 0));
 }
 
 std::shared_ptr<SimDspDongle> plugDspDongle(quint16 productId)

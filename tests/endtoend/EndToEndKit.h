@@ -1,8 +1,10 @@
 #pragma once
 
 #include "MainWindow.h"
+#include "ScriptedPortSource.h"
 #include "ShellNotices.h"
 #include "SimRegistryAccess.h"
+#include "SimTavi.h"
 #include "TestHelpers.h"
 
 #include <QDateTime>
@@ -95,7 +97,9 @@ private:
 class PluggedDacAmp
 {
 public:
-    explicit PluggedDacAmp(quint8 filter);
+    // With a product string the monitor names the product by it, as the DAC/amplifiers do (KYRAL for
+    // "HALVORIS KYRAL"), and the window takes that product's look.
+    explicit PluggedDacAmp(quint8 filter, const QString &productString = QString());
     ~PluggedDacAmp();
 
     SimDacAmp &amp() const { return *m_amp; }
@@ -105,6 +109,26 @@ private:
     std::shared_ptr<SimDacAmp> m_amp;
     std::shared_ptr<SimHidDevice> m_interface;
 };
+
+// A TAVI earphone on a pseudo-terminal, listed as the system's Bluetooth serial port of its address.
+struct PortedTavi
+{
+    static const QString Address;
+    static const QString DeviceId;
+
+    PortedTavi();
+
+    SimTavi sim;
+    std::shared_ptr<ScriptedPortSource> ports = std::make_shared<ScriptedPortSource>();
+    bool opened = false;
+};
+
+// The program's own areas, the device pages finding the earphones' ports in `ports`.
+MainWindow::Options windowWithPorts(std::shared_ptr<const BluetoothPortSource> ports,
+                                    std::shared_ptr<ShellNotices> notices);
+
+// The monitor's Bluetooth watch finds the TAVI earphone, as a discovery run reports it.
+void discoverTavi(MainWindow &window);
 
 // A DSP dongle on interface 3 holding a microphone gain of -5 dB, plugged in. 0xC222 is drawn from its bands
 // alone; 0x43D4 only over a stored curve of its model.

@@ -16,7 +16,6 @@
 #include "NullPorts.h"
 #include "ProcessWorker.h"
 #include "ProductSelector.h"
-#include "ScriptedPortSource.h"
 #include "ShellNotices.h"
 #include "SimDacAmp.h"
 #include "SimDeviceNodes.h"
@@ -24,7 +23,6 @@
 #include "SimHidBus.h"
 #include "SimRegisterDongle.h"
 #include "SimRegistryAccess.h"
-#include "SimTavi.h"
 #include "SimUsbBus.h"
 #include "SimulatedWindow.h"
 #include "SwitchButton.h"
@@ -43,7 +41,10 @@
 #include <QTest>
 #include <QThread>
 
+using EndToEnd::discoverTavi;
+using EndToEnd::PortedTavi;
 using EndToEnd::RecordingNotices;
+using EndToEnd::windowWithPorts;
 
 namespace {
 
@@ -75,39 +76,6 @@ private:
     QObject m_context;
 };
 
-const QString GLOB_TaviAddress = QStringLiteral("11:22:33:44:55:66");
-const QString GLOB_TaviId = QStringLiteral("BT_HALVORIS-TAVI_11:22:33:44:55:66_10");
-
-// A TAVI earphone on a pseudo-terminal, listed as the system's Bluetooth serial port of its address.
-struct PortedTavi
-{
-    PortedTavi()
-    {
-        opened = sim.open();
-        BluetoothPortInfo port;
-        port.portName = sim.portPath();
-        port.address = GLOB_TaviAddress;
-        ports->addPort(port);
-    }
-
-    SimTavi sim;
-    std::shared_ptr<ScriptedPortSource> ports = std::make_shared<ScriptedPortSource>();
-    bool opened = false;
-};
-
-// The program's own areas, the device pages finding the earphones' ports in `ports`.
-MainWindow::Options windowWithPorts(std::shared_ptr<const BluetoothPortSource> ports,
-                                    std::shared_ptr<ShellNotices> notices)
-{
-    MainWindow::Options options;
-    options.updateCheckDelayMs = -1;
-    options.notices = std::move(notices);
-    DevicePages::Options devices = SimulatedWindow::devicePages();
-    devices.bluetoothPorts = std::move(ports);
-    options.areas = featureAreasWith(devices);
-    return options;
-}
-
 // The program's own areas, and a probe beside them that records what the monitor reports.
 MainWindow::Options optionsWithProbe(MonitorProbe *&probe)
 {
@@ -118,13 +86,6 @@ MainWindow::Options optionsWithProbe(MonitorProbe *&probe)
         probe = registry.add(std::make_unique<MonitorProbe>(shell));
     };
     return options;
-}
-
-// The monitor's Bluetooth watch finds the earphone, as a discovery run reports it.
-void discoverTavi(MainWindow &window)
-{
-    window.deviceMonitor()->bluetoothWatcher()->onBluetoothDeviceDiscovered(
-        QBluetoothDeviceInfo(QBluetoothAddress(GLOB_TaviAddress), QStringLiteral("HALVORIS-TAVI"), 0));
 }
 
 bool switchesOn(DevicePages &pages)
@@ -277,7 +238,7 @@ private slots:
 
         discoverTavi(window);
         QVERIFY(TestHelpers::waitUntil([&] { return pages->currentEarphoneLinked(); }));
-        QCOMPARE(pages->currentDeviceId(), GLOB_TaviId);
+        QCOMPARE(pages->currentDeviceId(), PortedTavi::DeviceId);
         QCOMPARE(int(GLOB_CurrDeviceFamily), int(DeviceFamily::Tavi));
         QVERIFY(switchesOn(*pages));
 
@@ -296,7 +257,7 @@ private slots:
         nodes.addNode(radio);
         window.deviceMonitor()->bluetoothWatcher()->checkBluetoothState();
         QVERIFY(TestHelpers::waitUntil([&] { return pages->productList().isEmpty(); }));
-        QVERIFY(!pages->bluetoothModel(GLOB_TaviId));
+        QVERIFY(!pages->bluetoothModel(PortedTavi::DeviceId));
         QVERIFY(pages->currentDeviceId().isEmpty());
         QCOMPARE(int(GLOB_CurrDeviceFamily), int(DeviceFamily::None));
         QCOMPARE(pages->selector(DevicePages::SelectorBluetooth)->button()->textLabel()->text(),
@@ -341,7 +302,7 @@ private slots:
         SimHidBus::instance().unplug(presence);
         SimUsbBus::instance().unplug(dac);
         QVERIFY(TestHelpers::waitUntil([&] { return pages->productList().size() == 1; }));
-        QCOMPARE(pages->currentDeviceId(), GLOB_TaviId);
+        QCOMPARE(pages->currentDeviceId(), PortedTavi::DeviceId);
         QCOMPARE(int(GLOB_CurrDeviceFamily), int(DeviceFamily::Tavi));
         QVERIFY(GLOB_CurrConnDeviceInfo.isNull());
         notices->toasts.clear();

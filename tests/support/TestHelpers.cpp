@@ -88,10 +88,14 @@ int largestChannelDifference(const QImage &a, const QImage &b)
 
 QString saveLook(QWidget *widget, const QString &name)
 {
+    return saveLook(render(widget), name);
+}
+
+QString saveLook(const QImage &image, const QString &name)
+{
     const QString dir = QStringLiteral(HALVORIS_LOOKS_DIR);
     QDir().mkpath(dir);
     const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
-    const QImage image = render(widget);
     // An opaque picture (a whole window) is written without the alpha channel and by our own quick writer; the
     // others lossless at zlib's fastest level: the default level spends a sixth of a look suite compressing.
     if (!isOpaque(image) || !OpaquePng::write(image, path))

@@ -47,6 +47,8 @@ int largestChannelDifference(const QImage &a, const QImage &b);
 
 // Writes a picture of the widget into the build folder's "looks" folder for a person to look at.
 QString saveLook(QWidget *widget, const QString &name);
+// The same for a picture taken otherwise, such as of the screen.
+QString saveLook(const QImage &image, const QString &name);
 
 // Path of a fixture below tests/data, or below the folder HALVORIS_TEST_DATA names.
 QString dataPath(const QString &relative);

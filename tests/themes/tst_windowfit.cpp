@@ -8,6 +8,7 @@
 #include "DevicePagesPort.h"
 #include "FeatureAreas.h"
 #include "Globals.h"
+#include "HomePage.h"
 #include "MainWindow.h"
 #include "PlaceholderTone.h"
 #include "RegisterAndLoginWindow.h"
@@ -20,6 +21,7 @@
 #include "SubmitDialog.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
+#include "TextContrast.h"
 #include "TextFit.h"
 #include "ThemeSheets.h"
 #include "Toast.h"
@@ -33,6 +35,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
@@ -61,9 +64,27 @@ QString describe(const QWidget *popup, const QListWidget *list)
     return QStringLiteral("%1 [%2]").arg(name, label ? label->text() : QString());
 }
 
-// Shows the popup as its owner does and tells what keeps a row from view; empty when every row shows, or
-// when the rows go past the list's maximum height and the list scrolls.
-QString rowsFault(QWidget *popup, StyledListWidget *list, int maxListHeight)
+// The texts of the rows in view: cut by their row, or too faint on the popup.
+QStringList rowTextFaults(QWidget *popup, StyledListWidget *list)
+{
+    QStringList faults = TextFit::faults(popup);
+    for (int row = 0; row < list->count(); ++row) {
+        QListWidgetItem *item = list->item(row);
+        const QWidget *rowWidget = list->itemWidget(item);
+        auto *label = rowWidget ? rowWidget->findChild<QLabel *>() : nullptr;
+        if (!label || item->isHidden() || label->text().isEmpty()
+            || !list->viewport()->rect().contains(list->visualItemRect(item)))
+            continue;
+        const double contrast = TextContrast::ofLabel(label);
+        if (contrast < TextContrast::kReadable)
+            faults << QStringLiteral("\"%1\" reads at %2").arg(label->text()).arg(contrast, 0, 'f', 2);
+    }
+    return faults;
+}
+
+// Shows the popup as its owner does and tells what keeps a row from view or from being read; nothing when every
+// row shows, or when the rows go past the list's maximum height and the list scrolls, and every row in view reads.
+QStringList rowsFaults(QWidget *popup, StyledListWidget *list, int maxListHeight)
 {
     popup->show();
     QCoreApplication::processEvents();
@@ -73,28 +94,35 @@ QString rowsFault(QWidget *popup, StyledListWidget *list, int maxListHeight)
             needed += list->sizeHintForRow(row);
     }
     const QRect listArea(list->mapTo(popup, QPoint()), list->size());
-    QString fault;
+    QStringList faults;
     if (!popup->rect().contains(listArea))
-        fault = QStringLiteral("the list %1 x %2 is cut by its popup %3 x %4")
-                    .arg(list->width())
-                    .arg(list->height())
-                    .arg(popup->width())
-                    .arg(popup->height());
+        faults << QStringLiteral("the list %1 x %2 is cut by its popup %3 x %4")
+                      .arg(list->width())
+                      .arg(list->height())
+                      .arg(popup->width())
+                      .arg(popup->height());
     else if (needed > maxListHeight && list->height() < maxListHeight)
-        fault = QStringLiteral("%1 px of rows in a list of %2 px below the maximum").arg(needed).arg(list->height());
+        faults << QStringLiteral("%1 px of rows in a list of %2 px below the maximum").arg(needed).arg(list->height());
     else if (needed > maxListHeight && list->verticalScrollBar()->maximum() <= 0)
-        fault = QStringLiteral("%1 px of rows do not scroll").arg(needed);
+        faults << QStringLiteral("%1 px of rows do not scroll").arg(needed);
     else if (needed <= maxListHeight && list->viewport()->height() < needed)
-        fault = QStringLiteral("%1 rows of %2 px in %3 px")
-                    .arg(list->count())
-                    .arg(needed)
-                    .arg(list->viewport()->height());
+        faults << QStringLiteral("%1 rows of %2 px in %3 px")
+                      .arg(list->count())
+                      .arg(needed)
+                      .arg(list->viewport()->height());
+    faults << rowTextFaults(popup, list);
     popup->hide();
-    return fault;
+    return faults;
 }
 
-QStringList menuFaults()
+QStringList menuFaults(MainWindow &window)
 {
+    // A menu fitted to its anchor (the home page's filter menu) gets its width as it opens, as the window gives it.
+    for (const FeatureArea::PopupMenu &popup : window.homePage()->popupMenus()) {
+        auto *fitted = qobject_cast<CustomMenu *>(popup.menu);
+        if (fitted && popup.anchor && popup.placement == FeatureArea::PopupMenu::AboveFitted)
+            fitted->setMenuWidth(popup.anchor->width() - 24);
+    }
     // Showing a popup runs the event loop, which may delete widgets: hold them guarded.
     QVector<QPointer<CustomMenu>> menus;
     QVector<QPointer<CustomToolButton>> selectors;
@@ -110,8 +138,7 @@ QStringList menuFaults()
         if (!menu || menu->count() == 0)
             continue;
         auto *list = menu->findChild<StyledListWidget *>(QStringLiteral("CustomMenu_m_listWidget"));
-        const QString fault = rowsFault(menu, list, GLOB_MenuMaxListHeight);
-        if (!fault.isEmpty())
+        for (const QString &fault : rowsFaults(menu, list, GLOB_MenuMaxListHeight))
             faults << describe(menu, list) + QStringLiteral(": ") + fault;
     }
     for (const QPointer<CustomToolButton> &selector : qAsConst(selectors)) {
@@ -121,9 +148,32 @@ QStringList menuFaults()
         auto *list = selector->findChild<StyledListWidget *>(QStringLiteral("CustomToolButton_listWidget"));
         if (list->count() == 0)
             continue;
-        const QString fault = rowsFault(menu, list, GLOB_SelectorMaxListHeight);
-        if (!fault.isEmpty())
+        for (const QString &fault : rowsFaults(menu, list, GLOB_SelectorMaxListHeight))
             faults << describe(selector, list) + QStringLiteral(": ") + fault;
+    }
+    return faults;
+}
+
+// Empty when the hint is the typed text's colour at less than 0.6 of its strength, else what it is.
+QString dimmerFault(const QString &where, const QColor &hint, const QColor &typed)
+{
+    if (hint.rgb() == typed.rgb() && hint.alphaF() < 0.6 * typed.alphaF())
+        return QString();
+    return QStringLiteral("%1: %2 on %3").arg(where, hint.name(QColor::HexArgb), typed.name(QColor::HexArgb));
+}
+
+// The visible, enabled push buttons below root whose text reads at less than 4.5:1 on the button.
+QStringList buttonContrastFaults(QWidget *root)
+{
+    QStringList faults;
+    for (QPushButton *button : root->findChildren<QPushButton *>()) {
+        if (!button->isVisible() || !button->isEnabled() || button->text().isEmpty())
+            continue;
+        const double contrast = TextContrast::ofStyledText(button);
+        if (contrast < TextContrast::kReadable)
+            faults << QStringLiteral("%1 \"%2\" reads at %3")
+                          .arg(button->objectName(), button->text())
+                          .arg(contrast, 0, 'f', 2);
     }
     return faults;
 }
@@ -265,7 +315,8 @@ private slots:
     void initTestCase() { WindowFitFixture::setUp(); }
     void cleanupTestCase() { WindowFitFixture::tearDown(); }
 
-    // One table over every popup menu and drop-down selector of the window, in both themes.
+    // One table over every popup menu and drop-down selector of the window, in both themes: every row shows, its
+    // text fits and reads.
     void everyMenuShowsEveryRow()
     {
         const std::unique_ptr<MainWindow> window = makeWindow();
@@ -273,7 +324,7 @@ private slots:
         QStringList faults;
         for (const char *theme : GLOB_Themes) {
             QVERIFY(putOnNormalSheet(theme));
-            for (const QString &fault : menuFaults())
+            for (const QString &fault : menuFaults(*window))
                 faults << QLatin1String(theme) + QStringLiteral(": ") + fault;
         }
         window->cleanupBeforeExit();
@@ -313,29 +364,45 @@ private slots:
         report(faults);
     }
 
-    // A field's hint never reads as an entry: dimmer than typed text, in each theme and after a switch.
+    // A field's hint never reads as an entry: dimmer than typed text, in each theme and after a switch, in the
+    // login window built under a sheet already on, and where that window writes its prompt into a field as text.
     void placeholdersAreDimmerThanTypedText()
     {
         QLineEdit edit;
         edit.setPlaceholderText(QStringLiteral("请输入音效名称"));
         edit.show();
         QVERIFY(TestHelpers::waitExposed(&edit));
+        QStringList faults;
         for (const char *theme : { "white", "black", "white" }) {
             QCOMPARE(loadGlobalStyle(QStringLiteral(":/styles/stylesheet-normal-%1.qss").arg(QLatin1String(theme))), 0);
             QCoreApplication::processEvents();
-            const QColor text = edit.palette().color(QPalette::Text);
-            const QColor hint = edit.palette().color(QPalette::PlaceholderText);
-            QVERIFY2(
-                hint.rgb() == text.rgb() && hint.alphaF() < 0.6 * text.alphaF(),
-                qPrintable(QStringLiteral("%1: %2 on %3")
-                               .arg(QLatin1String(theme), hint.name(QColor::HexArgb), text.name(QColor::HexArgb))));
+            faults << dimmerFault(QLatin1String(theme), edit.palette().color(QPalette::PlaceholderText),
+                                  edit.palette().color(QPalette::Text));
+            RegisterAndLoginWindow login;
+            login.show();
+            QVERIFY(TestHelpers::waitExposed(&login));
+            for (QLineEdit *field : login.findChildren<QLineEdit *>()) {
+                const QString where = QLatin1String(theme) + QLatin1Char(' ') + field->objectName();
+                faults << dimmerFault(where, field->palette().color(QPalette::PlaceholderText),
+                                      field->palette().color(QPalette::Text));
+                // The fields that write their prompt when left empty show it as dim as a placeholder.
+                field->setText(QStringLiteral("abc"));
+                const QColor typed = field->palette().color(QPalette::Text);
+                field->clear();
+                emit field->editingFinished();
+                if (!field->text().isEmpty())
+                    faults << dimmerFault(where + QStringLiteral(" written"), field->palette().color(QPalette::Text),
+                                          typed);
+            }
         }
+        faults.removeAll(QString());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
     }
 
     void everyDialogFitsAndIsPictured_data() { languageRows(); }
 
     // The program's dialogs, and Qt's file dialog, under the real sheets: their texts fit in every language and
-    // theme, and their pictures (Chinese) show them as a user sees them.
+    // theme, their buttons' texts read on the buttons, and their pictures (Chinese) show them as a user sees them.
     void everyDialogFitsAndIsPictured()
     {
         QFETCH(QString, language);
@@ -349,11 +416,16 @@ private slots:
                 QVERIFY(TestHelpers::waitExposed(dialog));
                 for (const QString &fault : TextFit::faults(dialog))
                     faults << QStringLiteral("%1 %2: %3").arg(QLatin1String(theme), made.first, fault);
-                if (language == QLatin1String("zh"))
+                if (language == QLatin1String("zh")) {
+                    // The auto-gain dialog keeps its Look's white on #888888 (3.5:1) for its cancel button.
+                    const bool ownLook = made.first.startsWith(QLatin1String("AutoGainCheckDialog"));
+                    for (const QString &fault : ownLook ? QStringList() : buttonContrastFaults(dialog))
+                        faults << QStringLiteral("%1 %2: %3").arg(QLatin1String(theme), made.first, fault);
                     TestHelpers::saveLook(
                         dialog,
                         QStringLiteral("dialog_%1_%2")
                             .arg(made.first, QLatin1String(qstrcmp(theme, "white") == 0 ? "light" : "dark")));
+                }
             }
         }
         report(faults);

@@ -63,6 +63,30 @@ private slots:
         QVERIFY(expected >= 2 * 40);
         QVERIFY(ThemeSheets::saveOnPageInBothThemes(&section, QStringLiteral("FoldableWidget")));
     }
+
+    // A sheet that makes the content taller after it was added (a page polished when first shown) does not cut it
+    // after a fold and an unfold.
+    void unfoldingFitsContentThatGrewLater()
+    {
+        FoldableWidget section(QStringLiteral("音量校准"), QString());
+        auto *value = new QLabel(QStringLiteral("当前音量 : 0"));
+        section.addContentWidget(value);
+        section.resize(360, 300);
+        section.show();
+        QVERIFY(TestHelpers::waitExposed(&section));
+        section.foldAnimation()->setDuration(20);
+        section.setStyleSheet(QStringLiteral("QLabel { font-size: 40px; }"));
+        QCoreApplication::processEvents();
+        auto *title = section.findChild<QPushButton *>(QStringLiteral("btn_foldable_title"));
+        title->click();
+        title->click();
+        QVERIFY(TestHelpers::waitUntil([&] { return section.foldAnimation()->state() == QAbstractAnimation::Stopped; },
+                                       2000));
+        QCoreApplication::processEvents();
+        QCOMPARE(section.contentWidget()->maximumHeight(), section.contentWidget()->sizeHint().height());
+        QVERIFY2(value->height() >= value->sizeHint().height(),
+                 qPrintable(QStringLiteral("%1 of %2 px").arg(value->height()).arg(value->sizeHint().height())));
+    }
 };
 
 HALVORIS_TEST_CLASS(TestFoldable)

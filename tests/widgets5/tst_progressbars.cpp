@@ -6,6 +6,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <cmath>
 
 namespace {
 void sendMouse(QWidget *widget, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, int x)
@@ -110,6 +111,48 @@ private slots:
         ring.setUseGradient(true);
         ring.setValue(75);
         QVERIFY(ThemeSheets::saveOnPageInBothThemes(&ring, QStringLiteral("CircleProgressBar")));
+    }
+
+    void ringTextStaysInsideTheRing_data()
+    {
+        QTest::addColumn<int>("side");
+        QTest::addColumn<qlonglong>("value");
+        for (int side : { 100, 75, 60 }) {
+            for (qlonglong value : { 5, 100 })
+                QTest::addRow("%d px, %lld%%", side, value) << side << value;
+        }
+    }
+
+    // Every pixel of the text lies inside the ring's inner edge, whatever the value; a ring with room for the text
+    // at 0.3 of its circle keeps that size.
+    void ringTextStaysInsideTheRing()
+    {
+        QFETCH(int, side);
+        QFETCH(qlonglong, value);
+        CircleProgressBar ring;
+        ring.resize(side, side);
+        ring.setBackgroundColor(Qt::transparent);
+        ring.setProgressColor(Qt::transparent);
+        ring.setTextColor(Qt::red);
+        ring.setValue(value);
+        const QImage image = TestHelpers::render(&ring).convertToFormat(QImage::Format_ARGB32);
+        const QPointF centre(side / 2.0, side / 2.0);
+        const double inner = (side - 3.0 * ring.lineWidth()) / 2; // the circle's inset, then half the line
+        int ink = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qAlpha(image.pixel(x, y)) < 40)
+                    continue;
+                ++ink;
+                const QPointF corner(x + (x + 0.5 < centre.x() ? 0 : 1), y + (y + 0.5 < centre.y() ? 0 : 1));
+                const QPointF away = corner - centre;
+                QVERIFY2(std::hypot(away.x(), away.y()) <= inner,
+                         qPrintable(QStringLiteral("ink at %1,%2 beyond %3").arg(x).arg(y).arg(inner)));
+            }
+        }
+        QVERIFY(ink > 0);
+        if (side == 100 && value == 5)
+            QCOMPARE(ring.textFont().pixelSize(), 24);
     }
 
     void slidablePressDragRelease()

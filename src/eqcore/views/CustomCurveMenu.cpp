@@ -2,6 +2,7 @@
 
 #include "ClickableLabel.h"
 #include "StyleSheetBackground.h"
+#include "TranslucentWindow.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -52,7 +53,7 @@ QHBoxLayout *rowLayout(QWidget *row, int spacing)
 CustomCurveMenu::CustomCurveMenu(QWidget *parent)
     : QWidget(parent, kMenuFlags)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
+    TranslucentWindow::apply(this);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     initUi();

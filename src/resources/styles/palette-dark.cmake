@@ -41,8 +41,8 @@ set(PLOT_BG "#26262B")
 set(PLOT_GRID "#3A3A40")
 set(PLOT_AXIS "#B9BAC0")
 set(PLOT_CURVE "#8FB8F0")
-# Curves drawn on the accent gradient of a selected card.
-set(ACCENT_CURVE "#2F5FA8")
+# Curves drawn on the accent gradient of a selected card: at least 3:1 on its darker end.
+set(ACCENT_CURVE "#1A3A70")
 # Suffixes of the icon pairs that were drawn for one theme each.
 set(WHITE_SUFFIX "_white")
 set(TOAST_ICON_SUFFIX "_black")
@@ -58,6 +58,9 @@ set(ALERT_BG "rgba(0, 0, 0, 230)")
 set(ALERT_BORDER "rgba(136, 136, 136, 230)")
 set(ALERT_CANCEL_BG "rgba(78, 78, 78, 255)")
 set(ALERT_CANCEL_TEXT "rgba(255, 255, 255, 166)")
+# The dialogs' confirm buttons: the alert's solid grey, lighter under the pointer.
+set(CONFIRM_BG "rgba(136, 136, 136, 255)")
+set(CONFIRM_HOVER_BG "rgba(154, 154, 154, 255)")
 set(PROGRESS_BG "#000000")
 set(PROGRESS_PERCENT "rgba(255, 255, 255, 166)")
 set(PROGRESS_GROOVE "rgba(5, 5, 5, 255)")

@@ -141,6 +141,8 @@ QWidget *SoundCardDevicePage::menuRow(const QString &name, const QString &nameOb
     auto *icon = new ClickableLabel(QString());
     icon->setObjectName(valueObject + QStringLiteral("_icon"));
     *menu = new CustomMenu(*label);
+    // The width before the rows, which keep the width they were added with; it never changes.
+    (*menu)->setMenuWidth(popupWidth);
     (*menu)->setItems(items);
     inner->addStretch();
     inner->addWidget(*label);
@@ -150,7 +152,7 @@ QWidget *SoundCardDevicePage::menuRow(const QString &name, const QString &nameOb
     CustomMenu *valueMenu = *menu;
     QObject::connect(icon, &ClickableLabel::clicked, [valueLabel] { emit valueLabel->clicked(true); });
     QObject::connect(valueLabel, &ClickableLabel::clicked,
-                     [this, valueLabel, valueMenu, popupWidth] { showLabelPopup(valueLabel, valueMenu, popupWidth); });
+                     [this, valueLabel, valueMenu] { showLabelPopup(valueLabel, valueMenu); });
     return row;
 }
 
@@ -459,9 +461,8 @@ QWidget *SoundCardDevicePage::buildColumn3()
     return col;
 }
 
-void SoundCardDevicePage::showLabelPopup(ClickableLabel *label, CustomMenu *menu, int width)
+void SoundCardDevicePage::showLabelPopup(ClickableLabel *label, CustomMenu *menu)
 {
-    menu->setMenuWidth(width);
     const QPoint origin = label->mapToGlobal(QPoint(0, 0));
     menu->exec(QPoint(origin.x() + label->width() + 56, origin.y() + label->height() / 2 - menu->height() / 2));
 }

@@ -77,8 +77,8 @@ public:
     void onBrowseUpgradeFile();
     void onScdevRestoreDefaults();
     void onScdevProductPixClicked();
-    // Opens menu beside its value label: width given, at the label's right edge + 56, centred on it.
-    void showLabelPopup(ClickableLabel *label, CustomMenu *menu, int width);
+    // Opens menu beside its value label: at the label's right edge + 56, centred on it.
+    void showLabelPopup(ClickableLabel *label, CustomMenu *menu);
 
     QHBoxLayout *m_hlayout_scdev_device = nullptr;
     ClickableLabel *m_label_scdev_product_pix = nullptr;

@@ -3,6 +3,7 @@
 #include "OffsetMenu.h"
 #include "SoundCardChannelModel.h"
 #include "SourceMenuRow.h"
+#include "TranslucentWindow.h"
 
 #include <QButtonGroup>
 #include <QPushButton>
@@ -16,7 +17,7 @@ void styleMenu(OffsetMenu *menu, const QString &objectName, const QPoint &offset
     menu->setObjectName(objectName);
     menu->setOffset(offset);
     menu->setWindowFlags(menu->windowFlags() | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
-    menu->setAttribute(Qt::WA_TranslucentBackground);
+    TranslucentWindow::apply(menu);
     menu->setContentsMargins(12, 0, 14, 0);
 }
 

@@ -11,6 +11,8 @@ namespace TextContrast {
 
 // The least contrast that keeps a page's small text readable.
 constexpr double kReadable = 4.5;
+// The least contrast for lines and shapes that carry meaning, such as a curve.
+constexpr double kDiscernible = 3.0;
 
 // Contrast ratio of two colours as seen (1 to 21), from their relative luminance.
 double ratio(const QColor &a, const QColor &b);
@@ -22,8 +24,10 @@ double ratio(const QColor &a, const QColor &b);
 double lowestUnderInk(QWidget *widget, const QColor &text, const std::function<void()> &hide,
                       const std::function<void()> &restore);
 
-// The same for a label's text, and for a bar's percentage drawn in the given colour.
+// The same for a label's or a button's text as the sheets colour it, and for a bar's percentage drawn in the given
+// colour.
 double ofLabel(QLabel *label);
+double ofStyledText(QWidget *widget);
 double ofBar(QProgressBar *bar, const QColor &text);
 
 } // namespace TextContrast

@@ -82,13 +82,20 @@ double lowestUnderInk(QWidget *widget, const QColor &text, const std::function<v
 
 double ofLabel(QLabel *label)
 {
-    // Transparent for the second picture; the label's own rules (size, weight) stay on.
-    const QString own = label->styleSheet();
-    // The sheets colour a label's text as it is drawn, not in its palette: the picture tells the colour.
+    return ofStyledText(label);
+}
+
+double ofStyledText(QWidget *widget)
+{
+    // Transparent for the second picture; the widget's own rules (size, weight) stay on. The rule names the
+    // widget's class, so that it outweighs the own sheet's plain declarations.
+    const QString own = widget->styleSheet();
+    const QString hidden
+        = own + QStringLiteral(" %1 { color: transparent; }").arg(QLatin1String(widget->metaObject()->className()));
+    // The sheets colour a text as it is drawn, not in the palette: the picture tells the colour.
     return lowestUnderInk(
-        label, QColor(),
-        [label, own] { label->setStyleSheet(own + QStringLiteral(" QLabel { color: transparent; }")); },
-        [label, own] { label->setStyleSheet(own); });
+        widget, QColor(), [widget, hidden] { widget->setStyleSheet(hidden); },
+        [widget, own] { widget->setStyleSheet(own); });
 }
 
 double ofBar(QProgressBar *bar, const QColor &text)
