@@ -93,14 +93,54 @@ const char *crashKindText(int signalNumber, int code)
     return "异常类型: 其他系统异常";
 }
 
+// One crash report line for standard error, built without the heap: the signal may have come in the middle of
+// an allocation, whose lock the message logger would wait for forever.
+class CrashLine
+{
+public:
+    CrashLine &text(const char *text)
+    {
+        while (*text && m_size < sizeof m_bytes - 1)
+            m_bytes[m_size++] = *text++;
+        return *this;
+    }
+
+    CrashLine &hex(unsigned long long value)
+    {
+        char digits[16];
+        int count = 0;
+        do {
+            digits[count++] = "0123456789abcdef"[value % 16];
+            value /= 16;
+        } while (value != 0);
+        while (count > 0 && m_size < sizeof m_bytes - 1)
+            m_bytes[m_size++] = digits[--count];
+        return *this;
+    }
+
+    void write()
+    {
+        m_bytes[m_size++] = '\n';
+        for (std::size_t written = 0; written < m_size;) {
+            const ssize_t n = ::write(STDERR_FILENO, m_bytes + written, m_size - written);
+            if (n <= 0)
+                return;
+            written += std::size_t(n);
+        }
+    }
+
+private:
+    char m_bytes[128];
+    std::size_t m_size = 0;
+};
+
 void crashExceptionFilter(int signalNumber, siginfo_t *info, void *)
 {
-    qCritical("======== 程序崩溃 ========");
-    qCritical("异常代码: 0x%x", unsigned(signalNumber));
-    qCritical("%s", crashKindText(signalNumber, info ? info->si_code : 0));
-    qCritical("崩溃地址: 0x%llx",
-              static_cast<unsigned long long>(reinterpret_cast<quintptr>(info ? info->si_addr : nullptr)));
-    qCritical("=========================");
+    CrashLine().text("======== 程序崩溃 ========").write();
+    CrashLine().text("异常代码: 0x").hex(unsigned(signalNumber)).write();
+    CrashLine().text(crashKindText(signalNumber, info ? info->si_code : 0)).write();
+    CrashLine().text("崩溃地址: 0x").hex(reinterpret_cast<quintptr>(info ? info->si_addr : nullptr)).write();
+    CrashLine().text("=========================").write();
     // End the process the way the signal would have, without running anything else.
     ::signal(signalNumber, SIG_DFL);
     ::raise(signalNumber);

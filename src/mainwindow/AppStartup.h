@@ -71,7 +71,7 @@ public:
     // Applies the stored theme's sheet from sheetDir, then the sheet that was active at the last run on top of it.
     static void applyTheme(const QString &sheetDir = QStringLiteral(":/styles/"));
 
-    // Logs fatal signals (kind and faulting address) before the process ends.
+    // Writes fatal signals (kind and faulting address) to standard error before the process ends.
     static void installCrashLogger();
 
     // The steps before the application object: the crash logger and the fixed 96 dpi layout.
