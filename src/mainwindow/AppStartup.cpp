@@ -10,6 +10,7 @@
 #include "UiHooks.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -23,7 +24,10 @@
 #include <exception>
 #include <fontconfig/fontconfig.h>
 #include <future>
+#include <memory>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -235,12 +239,28 @@ int AppStartup::loadFonts(const QString &fontDir)
     return 0;
 }
 
-bool AppStartup::raiseRunningInstance(const QString &name, int timeoutMs)
+QString AppStartup::singleInstanceServerName(const QString &name)
+{
+    const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtimeDir.isEmpty() && QFileInfo(runtimeDir).isDir())
+        return QDir(runtimeDir).filePath(name);
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("%1_%2").arg(name).arg(::getuid()));
+}
+
+bool AppStartup::raiseRunningInstance(const QString &serverName, int timeoutMs)
 {
     QLocalSocket socket;
-    socket.connectToServer(name, QIODevice::ReadWrite);
+    socket.connectToServer(serverName, QIODevice::ReadWrite);
     if (!socket.waitForConnected(timeoutMs))
         return false;
+    ucred peer {};
+    socklen_t size = sizeof peer;
+    if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0
+        || peer.uid != ::getuid()) {
+        qWarning().noquote() << serverName << "is served by another user's process; it is not asked to raise";
+        socket.abort();
+        return false;
+    }
     socket.write("raise", 5);
     socket.flush();
     socket.waitForBytesWritten(timeoutMs);
@@ -248,13 +268,17 @@ bool AppStartup::raiseRunningInstance(const QString &name, int timeoutMs)
     return true;
 }
 
-QLocalServer *AppStartup::listenSingleInstance(const QString &name)
+QLocalServer *AppStartup::listenSingleInstance(const QString &serverName)
 {
-    QLocalServer::removeServer(name);
-    auto *server = new QLocalServer;
-    if (!server->listen(name))
-        qFatal("无法创建本地服务: %s", server->errorString().toLocal8Bit().constData());
-    return server;
+    QLocalServer::removeServer(serverName);
+    auto server = std::make_unique<QLocalServer>();
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server->listen(serverName)) {
+        qWarning("无法创建本地服务: %s (%s); the program runs on, but a second start will not raise this window",
+                 server->errorString().toLocal8Bit().constData(), QFile::encodeName(serverName).constData());
+        return nullptr;
+    }
+    return server.release();
 }
 
 void AppStartup::onSingleInstanceConnection(QLocalServer *server, const std::function<void()> &showPanel)
@@ -402,11 +426,11 @@ int AppStartup::run(int argc, char *argv[])
     std::future<void> fontConfiguration = std::async(std::launch::async, [] { FcInit(); });
     ProgramApplication app(argc, argv);
     try {
-        if (!QCoreApplication::arguments().contains(QStringLiteral("--restart"))
-            && raiseRunningInstance(GLOB_AppUniqueName))
+        const QString instanceName = singleInstanceServerName(GLOB_AppUniqueName);
+        if (!QCoreApplication::arguments().contains(QStringLiteral("--restart")) && raiseRunningInstance(instanceName))
             return 0;
 
-        GLOB_SingleInstanceServer = listenSingleInstance(GLOB_AppUniqueName);
+        GLOB_SingleInstanceServer = listenSingleInstance(instanceName);
         fontConfiguration.wait();
 
         Translators translators;
@@ -422,9 +446,11 @@ int AppStartup::run(int argc, char *argv[])
         options.applicationDir = qEnvironmentVariable("HALVORIS_APPLICATION_DIR");
         MainWindow window(options);
         window.setWindowTitle(QStringLiteral("HALVORIS"));
-        QObject::connect(GLOB_SingleInstanceServer, &QLocalServer::newConnection, &window, [&window] {
-            AppStartup::onSingleInstanceConnection(GLOB_SingleInstanceServer, [&window] { window.showPanel(); });
-        });
+        if (GLOB_SingleInstanceServer) {
+            QObject::connect(GLOB_SingleInstanceServer, &QLocalServer::newConnection, &window, [&window] {
+                AppStartup::onSingleInstanceConnection(GLOB_SingleInstanceServer, [&window] { window.showPanel(); });
+            });
+        }
         // The sheet goes on before the window is first shown, so that the first frame is drawn once, with it.
         applyTheme();
         window.show();

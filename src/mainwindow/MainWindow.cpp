@@ -367,8 +367,9 @@ void MainWindow::restartApplication()
     QThread::msleep(m_restartPauseMs);
     // The new instance listens under the same name.
     if (GLOB_SingleInstanceServer) {
+        const QString name = GLOB_SingleInstanceServer->fullServerName();
         GLOB_SingleInstanceServer->close();
-        QLocalServer::removeServer(GLOB_AppUniqueName);
+        QLocalServer::removeServer(name);
         delete GLOB_SingleInstanceServer;
         GLOB_SingleInstanceServer = nullptr;
     }
