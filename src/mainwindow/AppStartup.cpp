@@ -2,7 +2,6 @@
 
 #include "DatabaseManager.h"
 #include "EqCurveUtils.h"
-#include "HeapReserve.h"
 #include "MainWindow.h"
 #include "PlaceholderTone.h"
 #include "Globals.h"
@@ -34,9 +33,6 @@
 #endif
 
 namespace {
-
-// About what the window's construction and first frame allocate.
-constexpr std::size_t kStartupHeapBytes = 24 * 1024 * 1024;
 
 const QString kSeparator = QStringLiteral("\n------------------------------------------");
 
@@ -395,11 +391,6 @@ void AppStartup::prepareProcess()
     // Nothing is drawn with OpenGL; without this the X11 platform loads the whole GL stack for the first window.
     if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
         qputenv("QT_XCB_GL_INTEGRATION", "none");
-    // The first network access manager starts Qt's network-status tracking, whose generic engine lists every
-    // network interface every ten seconds for the whole run. Nothing here reads that status, and requests do
-    // not depend on it; engines fed by a network daemon still load.
-    if (!qEnvironmentVariableIsSet("QT_EXCLUDE_GENERIC_BEARER"))
-        qputenv("QT_EXCLUDE_GENERIC_BEARER", "1");
     avoidFutileSessionBusLaunch();
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
 }
@@ -419,7 +410,6 @@ void AppStartup::avoidFutileSessionBusLaunch()
 
 int AppStartup::run(int argc, char *argv[])
 {
-    const HeapReserve heapReserve(kStartupHeapBytes);
     prepareProcess();
     // The first font database reads the font configuration and its caches, a twentieth of the start-up: a thread
     // reads them while the application connects to the display, and the database finds them ready.
