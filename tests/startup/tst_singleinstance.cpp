@@ -199,6 +199,29 @@ private slots:
             QCOMPARE(program->state(), QProcess::Running);
     }
 
+    // Another user listens under this user's name in the shared temporary folder: the start neither asks that
+    // process to raise nor gives up, and runs without the raise, as it cannot replace the other user's socket.
+    void anotherUsersSocketIsNeverAsked()
+    {
+        if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+            QSKIP("a second uid needs root");
+        const uid_t uid = 4242;
+        const QString shared = m_dir->filePath(QStringLiteral("tmp"));
+        QVERIFY(QDir().mkpath(shared));
+        QCOMPARE(::chmod(QFile::encodeName(m_dir->path()).constData(), 0755), 0);
+        QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+        const User user { uid, m_dir->filePath(QStringLiteral("user")), QString() };
+        QVERIFY(makeOwnFolder(user.home, uid));
+
+        QLocalServer squatter;
+        squatter.setSocketOptions(QLocalServer::WorldAccessOption);
+        QVERIFY(squatter.listen(shared + QStringLiteral("/AppUniqueName_Halvoris_%1").arg(uid)));
+        QProcess *program = start(user, shared, {});
+        QVERIFY2(windowCameUp(program), qPrintable(output(program)));
+        QVERIFY(output(program).contains(QStringLiteral("another user's process")));
+        QVERIFY(output(program).contains(QStringLiteral("无法创建本地服务")));
+    }
+
     // A runtime folder too deep for a local socket's name: the program runs without the single-instance raise.
     void unmadeSocketLeavesTheProgramRunning()
     {
