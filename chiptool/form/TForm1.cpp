@@ -241,9 +241,9 @@ void TForm1::Timer1Timer()
     }
 }
 
-void TForm1::showFileNotReady()
+void TForm1::showFileNotReady(const QString &why)
 {
-    m_lblUpdaeFileStatus->setText(GLOB_NoFile);
+    m_lblUpdaeFileStatus->setText(why);
     m_btnSimpleAuto->setEnabled(false);
 }
 
@@ -260,7 +260,7 @@ void TForm1::ReadProgramFile1()
         }
     }
     if (name.isEmpty()) {
-        showFileNotReady();
+        showFileNotReady(GLOB_NoFile);
         return;
     }
     const QString path = dir.filePath(name);
@@ -272,10 +272,11 @@ void TForm1::ReadProgramFile1()
     } else {
         m_image.ReadBinFile(path, &result);
     }
-    // An empty or damaged image would erase the chip and program nothing.
+    // An empty or damaged image would erase the chip and program nothing. The file is there, so the label says
+    // what is wrong with it rather than that there is none.
     if (result != FirmwareImage::ReadResult::Ok || m_image.length() == 0) {
         m_image.setReady(false);
-        showFileNotReady();
+        showFileNotReady(QStringLiteral("Firmware Update file   ") + name + QStringLiteral("    is damaged!"));
         return;
     }
     setBackground(m_pnlUSBExist, TColor::Lime);
@@ -320,7 +321,7 @@ void TForm1::btnSimpleAutoClick()
         return;
     }
     if (m_image.length() == 0 || !m_image.ready()) {
-        showFileNotReady();
+        showFileNotReady(GLOB_NoFile);
         return;
     }
     m_busyFlag = true;

@@ -156,7 +156,8 @@ private:
     void buildParameterPage();
     void buildInformationPage();
     void buildGenBinPage();
-    void showFileNotReady();
+    // Disables "Start"; the file label says why.
+    void showFileNotReady(const QString &why);
 
     void gridReadAll(GridPage &page);
     void gridSelect(GridPage &page, int column, int row);

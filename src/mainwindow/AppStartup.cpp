@@ -2,7 +2,6 @@
 
 #include "DatabaseManager.h"
 #include "EqCurveUtils.h"
-#include "HeapReserve.h"
 #include "MainWindow.h"
 #include "PlaceholderTone.h"
 #include "Globals.h"
@@ -10,6 +9,7 @@
 #include "UiHooks.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -24,16 +24,16 @@
 #include <exception>
 #include <fontconfig/fontconfig.h>
 #include <future>
+#include <memory>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 namespace {
-
-// About what the window's construction and first frame allocate.
-constexpr std::size_t kStartupHeapBytes = 24 * 1024 * 1024;
 
 const QString kSeparator = QStringLiteral("\n------------------------------------------");
 
@@ -94,14 +94,54 @@ const char *crashKindText(int signalNumber, int code)
     return "异常类型: 其他系统异常";
 }
 
+// One crash report line for standard error, built without the heap: the signal may have come in the middle of
+// an allocation, whose lock the message logger would wait for forever.
+class CrashLine
+{
+public:
+    CrashLine &text(const char *text)
+    {
+        while (*text && m_size < sizeof m_bytes - 1)
+            m_bytes[m_size++] = *text++;
+        return *this;
+    }
+
+    CrashLine &hex(unsigned long long value)
+    {
+        char digits[16];
+        int count = 0;
+        do {
+            digits[count++] = "0123456789abcdef"[value % 16];
+            value /= 16;
+        } while (value != 0);
+        while (count > 0 && m_size < sizeof m_bytes - 1)
+            m_bytes[m_size++] = digits[--count];
+        return *this;
+    }
+
+    void write()
+    {
+        m_bytes[m_size++] = '\n';
+        for (std::size_t written = 0; written < m_size;) {
+            const ssize_t n = ::write(STDERR_FILENO, m_bytes + written, m_size - written);
+            if (n <= 0)
+                return;
+            written += std::size_t(n);
+        }
+    }
+
+private:
+    char m_bytes[128];
+    std::size_t m_size = 0;
+};
+
 void crashExceptionFilter(int signalNumber, siginfo_t *info, void *)
 {
-    qCritical("======== 程序崩溃 ========");
-    qCritical("异常代码: 0x%x", unsigned(signalNumber));
-    qCritical("%s", crashKindText(signalNumber, info ? info->si_code : 0));
-    qCritical("崩溃地址: 0x%llx",
-              static_cast<unsigned long long>(reinterpret_cast<quintptr>(info ? info->si_addr : nullptr)));
-    qCritical("=========================");
+    CrashLine().text("======== 程序崩溃 ========").write();
+    CrashLine().text("异常代码: 0x").hex(unsigned(signalNumber)).write();
+    CrashLine().text(crashKindText(signalNumber, info ? info->si_code : 0)).write();
+    CrashLine().text("崩溃地址: 0x").hex(reinterpret_cast<quintptr>(info ? info->si_addr : nullptr)).write();
+    CrashLine().text("=========================").write();
     // End the process the way the signal would have, without running anything else.
     ::signal(signalNumber, SIG_DFL);
     ::raise(signalNumber);
@@ -196,12 +236,28 @@ int AppStartup::loadFonts(const QString &fontDir)
     return 0;
 }
 
-bool AppStartup::raiseRunningInstance(const QString &name, int timeoutMs)
+QString AppStartup::singleInstanceServerName(const QString &name)
+{
+    const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtimeDir.isEmpty() && QFileInfo(runtimeDir).isDir())
+        return QDir(runtimeDir).filePath(name);
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("%1_%2").arg(name).arg(::getuid()));
+}
+
+bool AppStartup::raiseRunningInstance(const QString &serverName, int timeoutMs)
 {
     QLocalSocket socket;
-    socket.connectToServer(name, QIODevice::ReadWrite);
+    socket.connectToServer(serverName, QIODevice::ReadWrite);
     if (!socket.waitForConnected(timeoutMs))
         return false;
+    ucred peer {};
+    socklen_t size = sizeof peer;
+    if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0
+        || peer.uid != ::getuid()) {
+        qWarning().noquote() << serverName << "is served by another user's process; it is not asked to raise";
+        socket.abort();
+        return false;
+    }
     socket.write("raise", 5);
     socket.flush();
     socket.waitForBytesWritten(timeoutMs);
@@ -209,13 +265,17 @@ bool AppStartup::raiseRunningInstance(const QString &name, int timeoutMs)
     return true;
 }
 
-QLocalServer *AppStartup::listenSingleInstance(const QString &name)
+QLocalServer *AppStartup::listenSingleInstance(const QString &serverName)
 {
-    QLocalServer::removeServer(name);
-    auto *server = new QLocalServer;
-    if (!server->listen(name))
-        qFatal("无法创建本地服务: %s", server->errorString().toLocal8Bit().constData());
-    return server;
+    QLocalServer::removeServer(serverName);
+    auto server = std::make_unique<QLocalServer>();
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server->listen(serverName)) {
+        qWarning("无法创建本地服务: %s (%s); the program runs on, but a second start will not raise this window",
+                 server->errorString().toLocal8Bit().constData(), QFile::encodeName(serverName).constData());
+        return nullptr;
+    }
+    return server.release();
 }
 
 void AppStartup::onSingleInstanceConnection(QLocalServer *server, const std::function<void()> &showPanel)
@@ -341,11 +401,6 @@ void AppStartup::prepareProcess()
     // Nothing is drawn with OpenGL; without this the X11 platform loads the whole GL stack for the first window.
     if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
         qputenv("QT_XCB_GL_INTEGRATION", "none");
-    // The first network access manager starts Qt's network-status tracking, whose generic engine lists every
-    // network interface every ten seconds for the whole run. Nothing here reads that status, and requests do
-    // not depend on it; engines fed by a network daemon still load.
-    if (!qEnvironmentVariableIsSet("QT_EXCLUDE_GENERIC_BEARER"))
-        qputenv("QT_EXCLUDE_GENERIC_BEARER", "1");
     avoidFutileSessionBusLaunch();
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
 }
@@ -365,18 +420,17 @@ void AppStartup::avoidFutileSessionBusLaunch()
 
 int AppStartup::run(int argc, char *argv[])
 {
-    const HeapReserve heapReserve(kStartupHeapBytes);
     prepareProcess();
     // The first font database reads the font configuration and its caches, a twentieth of the start-up: a thread
     // reads them while the application connects to the display, and the database finds them ready.
     std::future<void> fontConfiguration = std::async(std::launch::async, [] { FcInit(); });
     ProgramApplication app(argc, argv);
     try {
-        if (!QCoreApplication::arguments().contains(QStringLiteral("--restart"))
-            && raiseRunningInstance(GLOB_AppUniqueName))
+        const QString instanceName = singleInstanceServerName(GLOB_AppUniqueName);
+        if (!QCoreApplication::arguments().contains(QStringLiteral("--restart")) && raiseRunningInstance(instanceName))
             return 0;
 
-        GLOB_SingleInstanceServer = listenSingleInstance(GLOB_AppUniqueName);
+        GLOB_SingleInstanceServer = listenSingleInstance(instanceName);
         fontConfiguration.wait();
 
         Translators translators;
@@ -392,9 +446,11 @@ int AppStartup::run(int argc, char *argv[])
         options.applicationDir = qEnvironmentVariable("HALVORIS_APPLICATION_DIR");
         MainWindow window(options);
         window.setWindowTitle(QStringLiteral("HALVORIS"));
-        QObject::connect(GLOB_SingleInstanceServer, &QLocalServer::newConnection, &window, [&window] {
-            AppStartup::onSingleInstanceConnection(GLOB_SingleInstanceServer, [&window] { window.showPanel(); });
-        });
+        if (GLOB_SingleInstanceServer) {
+            QObject::connect(GLOB_SingleInstanceServer, &QLocalServer::newConnection, &window, [&window] {
+                AppStartup::onSingleInstanceConnection(GLOB_SingleInstanceServer, [&window] { window.showPanel(); });
+            });
+        }
         // The sheet goes on before the window is first shown, so that the first frame is drawn once, with it.
         applyTheme();
         window.show();

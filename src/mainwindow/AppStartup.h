@@ -50,11 +50,17 @@ public:
     // Returns 0, or -1 when a font cannot be registered or has no family.
     static int loadFonts(const QString &fontDir = QStringLiteral(":/fonts/"));
 
-    // Asks a running instance to show itself. True when one answered.
-    static bool raiseRunningInstance(const QString &name, int timeoutMs = 300);
+    // Where this user's instance listens: the name in the user's runtime folder, or, where the session names
+    // none, the name with the user id in the temporary folder. One instance runs per user, not per machine.
+    static QString singleInstanceServerName(const QString &name);
 
-    // Becomes the instance: listens on name. A failure ends the process.
-    static QLocalServer *listenSingleInstance(const QString &name);
+    // Asks a running instance to show itself. True when one answered. A socket of another user's is never
+    // asked: it would take the request and leave this start with nothing.
+    static bool raiseRunningInstance(const QString &serverName, int timeoutMs = 300);
+
+    // Becomes the instance: listens on serverName, for this user only. Null, with the reason logged, when the
+    // socket cannot be made: the program then runs without a second start raising it.
+    static QLocalServer *listenSingleInstance(const QString &serverName);
 
     // Every connection to the server shows the window; what the peer sends is never read.
     static void onSingleInstanceConnection(QLocalServer *server, const std::function<void()> &showPanel);
@@ -71,7 +77,7 @@ public:
     // Applies the stored theme's sheet from sheetDir, then the sheet that was active at the last run on top of it.
     static void applyTheme(const QString &sheetDir = QStringLiteral(":/styles/"));
 
-    // Logs fatal signals (kind and faulting address) before the process ends.
+    // Writes fatal signals (kind and faulting address) to standard error before the process ends.
     static void installCrashLogger();
 
     // The steps before the application object: the crash logger and the fixed 96 dpi layout.

@@ -155,15 +155,18 @@ MainWindow::MainWindow(Options options, QWidget *parent)
         area->start();
     m_device_monitor->startMonitoring();
     qDebug() << "connect signals use time elapsed (ms):" << m_elapsed_timer.elapsed();
+    logSeparator();
     // Counted from the first frame: the check's request sets up TLS, which that frame does not need.
     if (const int delayMs = options.updateCheckDelayMs; delayMs >= 0) {
         afterFirstPaint(this, [this, delayMs] {
             QTimer::singleShot(delayMs, this, [this] { m_update->checkUpdateSoftVersion(m_progress_dialog); });
         });
     }
-    logSeparator();
     // A stored login whose token has not expired resumes without asking the cloud.
     cloud().queryCurrUserLogin();
+    qDebug() << "startCheckingUpgradeDevice & checkUpdateSoftVersion & queryCurrUserLogin"
+             << "use time elapsed (ms):" << m_elapsed_timer.elapsed();
+    logSeparator();
 }
 
 MainWindow::~MainWindow()
@@ -367,8 +370,9 @@ void MainWindow::restartApplication()
     QThread::msleep(m_restartPauseMs);
     // The new instance listens under the same name.
     if (GLOB_SingleInstanceServer) {
+        const QString name = GLOB_SingleInstanceServer->fullServerName();
         GLOB_SingleInstanceServer->close();
-        QLocalServer::removeServer(GLOB_AppUniqueName);
+        QLocalServer::removeServer(name);
         delete GLOB_SingleInstanceServer;
         GLOB_SingleInstanceServer = nullptr;
     }

@@ -191,8 +191,9 @@ void AutoGainCheckDialog::fitHeightToTexts()
 {
     // A layout does not grow a window for wrapped lines: a text that needs a third line in some language would be
     // cut. Each text asks for the height of its lines at the dialog's width, and the dialog grows to hold them.
+    // A hidden dialog is fitted when it shows, with the sheet's text sizes, which apply only then.
     QLayout *box = layout();
-    if (!box)
+    if (!box || !isVisible())
         return;
     const QMargins margins = box->contentsMargins();
     const int textWidth = width() - margins.left() - margins.right();

@@ -20,13 +20,11 @@ SoundEffectCardWidget::SoundEffectCardWidget(QWidget *parent)
     m_titleLabel = new QLabel(tr("当前音效"), this);
     m_titleLabel->setObjectName(QStringLiteral("label_curr_secard_title"));
 
-    m_fullPicture = QPixmap(QStringLiteral(":/icons/halvoris_res_icon/音效图2x.png"));
     m_pictureLabel = new ClickableLabel(QString());
     m_pictureLabel->setAlignment(Qt::AlignCenter);
     m_pictureLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     // A label holding a pixmap would not shrink below it; the picture follows the label instead.
     m_pictureLabel->setMinimumSize(1, 1);
-    rescalePicture(Qt::FastTransformation);
     connect(m_pictureLabel, &ClickableLabel::clicked, this, &SoundEffectCardWidget::clicked);
 
     auto *statusRow = new RoundedWidget();
@@ -73,10 +71,12 @@ void SoundEffectCardWidget::setCurrentEffect(const QString &name, const QString 
     update();
 }
 
-void SoundEffectCardWidget::rescalePicture(Qt::TransformationMode mode)
+void SoundEffectCardWidget::rescalePicture()
 {
+    if (m_fullPicture.isNull())
+        m_fullPicture = QPixmap(QStringLiteral(":/icons/halvoris_res_icon/音效图2x.png"));
     // Always from the full-size picture, so shrinking and growing again loses nothing.
-    m_scaledPicture = m_fullPicture.scaled(m_pictureLabel->size(), Qt::KeepAspectRatio, mode);
+    m_scaledPicture = m_fullPicture.scaled(m_pictureLabel->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     m_pictureLabel->setPixmap(m_scaledPicture);
 }
 

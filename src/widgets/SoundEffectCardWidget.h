@@ -32,9 +32,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // Until the first resize, which every widget gets before it shows, only the picture's size counts: it is the
-    // label's size hint for the first layout. Then every resize scales it smoothly.
-    void rescalePicture(Qt::TransformationMode mode = Qt::SmoothTransformation);
+    // The picture is drawn and scaled at the card's first resize, which every widget gets before it shows: a card
+    // on a page that is not shown costs nothing until then. Every resize scales it again, smoothly.
+    void rescalePicture();
 
     QVBoxLayout *m_mainLayout = nullptr;
     ClickableLabel *m_pictureLabel = nullptr;

@@ -7,6 +7,7 @@
 #include "SimBrin.h"
 #include "SimTavi.h"
 #include "SimZundOlva.h"
+#include "TestHelpers.h"
 #include "TestRegistry.h"
 
 #include <QTest>
@@ -240,37 +241,38 @@ private slots:
         QCOMPARE(color, 0);
     }
 
-    // Only a reply with the request's header and command counts; anything else is no reply (1) and
-    // leaves the outputs as they were.
-    void repliesMustAnswerTheRequest_data()
+    // Bytes already on the line when a request goes out (a late reply to another command, noise) are
+    // discarded; the reply that follows is read as it comes, whatever its header says.
+    void repliesAreReadAfterStaleBytes_data()
     {
         QTest::addColumn<QString>("model");
+        QTest::addColumn<QByteArray>("stale");
         QTest::addColumn<QByteArray>("reply");
-        QTest::addColumn<int>("result");
         QTest::addColumn<QString>("values");
-        const QByteArray volumePayload = QByteArray::fromHex("0901");
-        QTest::newRow("TAVI own reply") << "TAVI" << SimTavi::frame(0x95, volumePayload) << 0 << "9 1";
+        const QByteArray volume = SimTavi::frame(0x95, QByteArray::fromHex("0901"));
+        QTest::newRow("TAVI own reply") << "TAVI" << QByteArray() << volume << "9 1";
+        QTest::newRow("TAVI after another command's reply")
+            << "TAVI" << SimTavi::frame(0x90, QByteArray::fromHex("0701")) << volume << "9 1";
+        QTest::newRow("TAVI after noise") << "TAVI" << QByteArray::fromHex("07ff01953c5a00090111") << volume << "9 1";
         QTest::newRow("TAVI other header")
-            << "TAVI" << QByteArray::fromHex("220000950002000000") + volumePayload << 1 << "-7 -7";
-        QTest::newRow("TAVI reply to another command")
-            << "TAVI" << SimTavi::frame(0x90, QByteArray::fromHex("0701")) << 1 << "-7 -7";
-        QTest::newRow("TAVI noise") << "TAVI" << QByteArray::fromHex("07ff01953c5a00090111") << 1 << "-7 -7";
-        QTest::newRow("ZUND own reply") << "ZUND" << SimZundOlva::frame(0x03, QByteArray(1, '\2')) << 0 << "2";
-        QTest::newRow("ZUND reply to another command")
-            << "ZUND" << SimZundOlva::frame(0x28, QByteArray(1, '\1')) << 1 << "-7";
-        QTest::newRow("ZUND other header") << "ZUND" << QByteArray::fromHex("ffa2020302aa") << 1 << "-7";
-        QTest::newRow("BRIN own reply") << "BRIN" << SimBrin::frame(0x02, 0x10, "1.3.7") << 0 << "1.3.7";
-        QTest::newRow("BRIN reply from another group")
-            << "BRIN" << SimBrin::frame(0x0A, 0x10, "1.3.7") << 1 << "untouched";
+            << "TAVI" << QByteArray() << QByteArray::fromHex("2200009500020000000901") << "9 1";
+        const QByteArray color = SimZundOlva::frame(0x03, QByteArray(1, '\2'));
+        QTest::newRow("ZUND after another command's reply")
+            << "ZUND" << SimZundOlva::frame(0x28, QByteArray(1, '\1')) << color << "2";
+        QTest::newRow("ZUND other header") << "ZUND" << QByteArray() << QByteArray::fromHex("ffa2020302aa") << "2";
+        const QByteArray version = SimBrin::frame(0x02, 0x10, "1.3.7");
+        QTest::newRow("BRIN after another group's reply")
+            << "BRIN" << SimBrin::frame(0x0A, 0x10, "9.9.9") << version << "1.3.7";
         QTest::newRow("BRIN other header")
-            << "BRIN" << QByteArray::fromHex("ff3e0005001d0210") + "1.3.7" << 1 << "untouched";
+            << "BRIN" << QByteArray() << QByteArray::fromHex("ff3e0005001d0210") + "1.3.7"
+            << "1.3.7";
     }
 
-    void repliesMustAnswerTheRequest()
+    void repliesAreReadAfterStaleBytes()
     {
         QFETCH(QString, model);
+        QFETCH(QByteArray, stale);
         QFETCH(QByteArray, reply);
-        QFETCH(int, result);
         QFETCH(QString, values);
         std::unique_ptr<SimEarphone> earphone;
         std::unique_ptr<BTSerialPortComm> headphones;
@@ -299,15 +301,14 @@ private slots:
             earphone = std::make_unique<SimBrin>();
             auto *brin = new BrinHeadphones;
             headphones.reset(brin);
-            get = [brin](QString *read) {
-                *read = QStringLiteral("untouched");
-                return brin->getVersion(read);
-            };
+            get = [brin](QString *read) { return brin->getVersion(read); };
         }
         QVERIFY(connectModel(*headphones, *earphone));
+        earphone->sendUnasked(stale);
+        QVERIFY(TestHelpers::waitUntil([&] { return earphone->allSent(); }));
         earphone->queueRawReply(reply);
         QString read;
-        QCOMPARE(get(&read), result);
+        QCOMPARE(get(&read), 0);
         QCOMPARE(read, values);
     }
 

@@ -232,16 +232,24 @@ private slots:
         QVERIFY(!rig.start()->isEnabled());
     }
 
+    // A file that is there but holds no image is named as damaged; "No Updated File !" is for a missing one.
     void hexIsPreferredAndEmptyImagesAreRefused_data()
     {
         QTest::addColumn<QByteArray>("hex");
         QTest::addColumn<int>("binSize");
         QTest::addColumn<int>("length");
-        QTest::newRow("hex before bin") << QByteArray(":0400000001020304F2\n:00000001FF\n") << 0x200 << 4;
-        QTest::newRow("bin alone") << QByteArray() << 0x200 << 0x200;
-        QTest::newRow("empty bin") << QByteArray() << 0 << 0;
-        QTest::newRow("end record only") << QByteArray(":00000001FF\n") << 0x200 << 0;
-        QTest::newRow("corrupt hex") << QByteArray(":0400000001020304F3\n:00000001FF\n") << 0x200 << 0;
+        QTest::addColumn<QString>("label");
+        const QString hexName = QStringLiteral("HALVORIS_KYRAL_Lite.hex");
+        const QString binName = QStringLiteral("HALVORIS_KYRAL_Lite.bin");
+        const auto ready = [](const QString &name) { return "Firmware Update file   " + name + "    is Ready!"; };
+        const auto damaged = [](const QString &name) { return "Firmware Update file   " + name + "    is damaged!"; };
+        QTest::newRow("hex before bin") << QByteArray(":0400000001020304F2\n:00000001FF\n") << 0x200 << 4
+                                        << ready(hexName);
+        QTest::newRow("bin alone") << QByteArray() << 0x200 << 0x200 << ready(binName);
+        QTest::newRow("empty bin") << QByteArray() << 0 << 0 << damaged(binName);
+        QTest::newRow("end record only") << QByteArray(":00000001FF\n") << 0x200 << 0 << damaged(hexName);
+        QTest::newRow("corrupt hex") << QByteArray(":0400000001020304F3\n:00000001FF\n") << 0x200 << 0
+                                     << damaged(hexName);
     }
 
     void hexIsPreferredAndEmptyImagesAreRefused()
@@ -249,6 +257,7 @@ private slots:
         QFETCH(QByteArray, hex);
         QFETCH(int, binSize);
         QFETCH(int, length);
+        QFETCH(QString, label);
         FormRig rig;
         if (!hex.isEmpty()) {
             rig.writeFile(QStringLiteral("HALVORIS_KYRAL_Lite.hex"), hex);
@@ -258,6 +267,7 @@ private slots:
         QVERIFY(rig.detect());
         QCOMPARE(rig.form.image().length(), length);
         QCOMPARE(rig.start()->isEnabled(), length > 0);
+        QCOMPARE(rig.text("lblUpdaeFileStatus"), label);
         // Even a direct press never starts an update without an image.
         rig.form.btnSimpleAutoClick();
         QCOMPARE(rig.dialogs.messages.isEmpty(), length == 0);

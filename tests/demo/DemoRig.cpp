@@ -15,6 +15,7 @@
 #include "TUsbAudioApiDll.h"
 
 #include <QDebug>
+#include <QProcess>
 #include <QUrl>
 
 namespace {
@@ -111,7 +112,7 @@ bool DemoRig::start()
     return true;
 }
 
-MainWindow::Options DemoRig::windowOptions(const QString &dataFolder) const
+MainWindow::Options DemoRig::windowOptions(const QString &dataFolder, Launcher launcher)
 {
     DevicePages::Options devicePages;
     devicePages.bluetoothPorts = m_earphonePorts;
@@ -119,6 +120,14 @@ MainWindow::Options DemoRig::windowOptions(const QString &dataFolder) const
     MainWindow::Options options;
     options.areas = featureAreasWith(devicePages);
     options.applicationDir = dataFolder;
+    if (!launcher)
+        launcher = [](const QString &program, const QStringList &arguments) {
+            return QProcess::startDetached(program, arguments);
+        };
+    options.launcher = [this, launcher = std::move(launcher)](const QString &program, const QStringList &arguments) {
+        m_cloud.server().stop();
+        return launcher(program, arguments);
+    };
     return options;
 }
 

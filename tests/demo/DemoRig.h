@@ -4,6 +4,7 @@
 #include "MainWindow.h"
 #include "SimTavi.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,8 +39,12 @@ public:
     // and points the program at it, points the driver API at the stand-in and its simulated card unless the
     // environment names others, and opens the earphone's line. False, with a warning, when one of them fails.
     bool start();
-    // The window's options: its areas find the earphone's port, schemes and downloads go below dataFolder.
-    MainWindow::Options windowOptions(const QString &dataFolder) const;
+    using Launcher = std::function<bool(const QString &program, const QStringList &arguments)>;
+
+    // The window's options: its areas find the earphone's port, schemes and downloads go below dataFolder. The
+    // restart after a language change stops the fake cloud before the launcher starts the new demo, which serves
+    // it on the same port. The launcher starts a detached process by default.
+    MainWindow::Options windowOptions(const QString &dataFolder, Launcher launcher = Launcher());
     // Plugs the USB devices in and lets the window's Bluetooth discovery find the earphone.
     void connect(MainWindow &window);
     // Pulls every device out again.

@@ -2,6 +2,7 @@
 #include "DemoRig.h"
 #include "DevicePages.h"
 #include "MainWindow.h"
+#include "SettingsPage.h"
 #include "ShellNotices.h"
 #include "SoundCardConsole.h"
 #include "TestHelpers.h"
@@ -11,7 +12,9 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QStackedWidget>
+#include <QTcpServer>
 #include <QTest>
 
 namespace {
@@ -103,6 +106,42 @@ private slots:
         window.reset();
         // Every device is let go: the sound card's reader ends on its own after the window has gone.
         QVERIFY(TestHelpers::waitUntil([&] { return rig.openHandleCount() == 0; }));
+    }
+
+    // "立即重启" after a language change: the fake cloud's port is free when the new demo starts, and the new demo
+    // serves the cloud on it again.
+    void restartLeavesTheCloudPortToTheNewDemo()
+    {
+        QVERIFY(DatabaseManager::instance()->initDatabase());
+        qunsetenv("HALVORIS_API_BASE_URL"); // a free port, which the demo then names for its restart
+        auto rig = std::make_unique<DemoRig>();
+        QVERIFY(rig->start());
+        const int port = rig->cloud().server().url().port();
+        QStringList launched;
+        bool portFree = false;
+        MainWindow::Options options
+            = rig->windowOptions(m_dir.path(), [&](const QString &program, const QStringList &arguments) {
+                  launched = QStringList { program } + arguments;
+                  QTcpServer probe;
+                  portFree = probe.listen(QHostAddress::LocalHost, quint16(port));
+                  return true;
+              });
+        options.updateCheckDelayMs = -1;
+        options.restartPauseMs = 0;
+        options.notices = std::make_shared<QuietNotices>();
+        bool quitAsked = false;
+        options.quit = [&quitAsked] { quitAsked = true; };
+        auto window = std::make_unique<MainWindow>(options);
+        window->settingsPage()->restartButton()->click();
+        QCOMPARE(launched, (QStringList { QCoreApplication::applicationFilePath(), QStringLiteral("--restart") }));
+        QVERIFY(portFree);
+        QVERIFY(quitAsked);
+        window.reset();
+        rig.reset();
+
+        DemoRig next;
+        QVERIFY(next.start());
+        QCOMPARE(next.cloud().server().url().port(), port);
     }
 
 private:

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QStackedWidget>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -39,6 +40,14 @@ QWidget *page(const QString &name)
     auto *widget = new QWidget;
     widget->setObjectName(name);
     return widget;
+}
+
+QStringList g_debugLines;
+
+void collectDebug(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtDebugMsg)
+        g_debugLines << message;
 }
 
 } // namespace
@@ -87,6 +96,31 @@ private slots:
         QVERIFY(item(navigator, QStringLiteral("战术感知"))->isHidden());
         QVERIFY(!item(navigator, QStringLiteral("虚拟声道"))->isHidden());
         QVERIFY(shell.notices->toasts.isEmpty());
+    }
+
+    // Each construction stage's timing line is followed by a separator; the last one covers the checks and the
+    // user restore.
+    void constructionLogsItsStages()
+    {
+        g_debugLines.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(collectDebug);
+        {
+            ShellFixture shell;
+        }
+        qInstallMessageHandler(previous);
+        const QStringList stages { QStringLiteral("createMainUI use time elapsed (ms):"),
+                                   QStringLiteral("connect signals use time elapsed (ms):"),
+                                   QStringLiteral("startCheckingUpgradeDevice & checkUpdateSoftVersion & "
+                                                  "queryCurrUserLogin use time elapsed (ms):") };
+        int from = 0;
+        for (const QString &stage : stages) {
+            const auto found = std::find_if(g_debugLines.cbegin() + from, g_debugLines.cend(),
+                                            [&](const QString &line) { return line.startsWith(stage); });
+            QVERIFY2(found != g_debugLines.cend(), qPrintable(stage));
+            from = int(found - g_debugLines.cbegin()) + 1;
+            QVERIFY(from < g_debugLines.size());
+            QCOMPARE(g_debugLines.at(from), QStringLiteral("------------------------------------------"));
+        }
     }
 
     void barThemes_data()

@@ -59,6 +59,8 @@ private slots:
     void pictureFollowsTheCardSize()
     {
         SoundEffectCardWidget card;
+        // Drawn when the card is first sized, not for a card on a page that has not shown.
+        QVERIFY(card.pictureLabel()->pixmap(Qt::ReturnByValue).isNull());
         card.resize(360, 300);
         card.show();
         const QSize normal = card.pictureLabel()->pixmap(Qt::ReturnByValue).size();

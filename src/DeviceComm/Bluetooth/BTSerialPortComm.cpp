@@ -273,11 +273,6 @@ int BTSerialPortComm::runQuery(const QByteArray &frame, QByteArray *reply)
         qWarning().noquote() << "command" << frame.toHex(' ') << "got no reply";
         return TransferNoReply;
     }
-    if (m_replyMatcher && !m_replyMatcher(frame, *reply)) {
-        qWarning().noquote() << "command" << frame.toHex(' ')
-                             << "got a reply that does not answer it:" << reply->toHex(' ');
-        return TransferNoReply;
-    }
     return code;
 }
 

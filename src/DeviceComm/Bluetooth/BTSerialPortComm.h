@@ -25,8 +25,6 @@ public:
     // The total length of a reply as its header announces it: 0 while the header is incomplete,
     // -1 when the bytes do not start like a reply of the model's frame family.
     using ReplyLengthReader = int (*)(const QByteArray &reply);
-    // Whether a reply answers the request: the header and command the model's frame family gives.
-    using ReplyMatcher = bool (*)(const QByteArray &request, const QByteArray &reply);
 
     // Results of syncTransfer.
     enum TransferResult {
@@ -58,7 +56,6 @@ public:
 
     void setProbeFrameBuilder(ProbeFrameBuilder builder) { m_probeFrameBuilder = builder; }
     void setReplyLengthReader(ReplyLengthReader reader) { m_replyLengthReader = reader; }
-    void setReplyMatcher(ReplyMatcher matcher) { m_replyMatcher = matcher; }
     // How long each of the three waits for a reply's first byte lasts; for earphones that stay silent.
     void setFirstByteWait(int ms) { m_firstByteWaitMs = ms; }
     // Where the Bluetooth ports are looked up; the system's source by default.
@@ -76,10 +73,10 @@ protected:
 
     // A model command whose reply is not looked at: -1 when the port is closed, else the exchange's code.
     int sendCommand(const QByteArray &frame);
-    // A model command that reads values: as sendCommand, but an exchange that brought no byte, or bytes
-    // that do not answer the request (another header, another command's reply, noise), gives 1 (no
-    // reply) instead of values read from them. The reply is decoded on 0 when it holds at least
-    // minimumReply bytes.
+    // A model command that reads values: as sendCommand, but an exchange that brought no byte at all gives 1
+    // (no reply) instead of zeros. The reply is taken as it comes: its header is not checked, since an earphone
+    // may set bits there that our frames leave clear, and bytes left over from an earlier exchange were
+    // discarded before the request went out. It is decoded on 0 when it holds at least minimumReply bytes.
     template<typename Decode> int queryCommand(const QByteArray &frame, int minimumReply, Decode decode)
     {
         QByteArray reply;
@@ -99,7 +96,6 @@ private:
     QString m_portName;
     ProbeFrameBuilder m_probeFrameBuilder = nullptr;
     ReplyLengthReader m_replyLengthReader = nullptr;
-    ReplyMatcher m_replyMatcher = nullptr;
     int m_firstByteWaitMs;
     QSerialPort *m_serialPort = nullptr;
     QSerialPortInfo m_portInfo;

@@ -38,7 +38,6 @@ BrinHeadphones::BrinHeadphones(QObject *parent)
 {
     setProbeFrameBuilder(&BrinHeadphones::probeFrame);
     setReplyLengthReader(&HeadphoneFrame::brinReplyLength);
-    setReplyMatcher(&HeadphoneFrame::brinAnswers);
 }
 
 QByteArray BrinHeadphones::probeFrame()

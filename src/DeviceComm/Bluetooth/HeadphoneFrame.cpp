@@ -1,20 +1,5 @@
 #include "HeadphoneFrame.h"
 
-#include <algorithm>
-#include <initializer_list>
-
-namespace {
-
-// The reply holds the request's bytes at these positions.
-bool sameBytesAt(const QByteArray &request, const QByteArray &reply, std::initializer_list<int> positions)
-{
-    return std::all_of(positions.begin(), positions.end(), [&](int pos) {
-        return pos < request.size() && pos < reply.size() && reply.at(pos) == request.at(pos);
-    });
-}
-
-} // namespace
-
 QByteArray HeadphoneFrame::brin(quint8 group, quint8 command, const QByteArray &payload)
 {
     QByteArray frame;
@@ -61,22 +46,6 @@ int HeadphoneFrame::zundOlvaReplyLength(const QByteArray &reply)
     if (reply.isEmpty() || unsignedAt(reply, 0) != 0xFF || (reply.size() >= 2 && unsignedAt(reply, 1) != 0xA1))
         return -1;
     return reply.size() < 3 ? 0 : 4 + unsignedAt(reply, 2);
-}
-
-// The length bytes (BRIN byte 3, TAVI 4 and 5, ZUND and OLVA 2) are the reply's own.
-bool HeadphoneFrame::brinAnswers(const QByteArray &request, const QByteArray &reply)
-{
-    return sameBytesAt(request, reply, { 0, 1, 2, 4, 5, 6, 7 });
-}
-
-bool HeadphoneFrame::taviAnswers(const QByteArray &request, const QByteArray &reply)
-{
-    return sameBytesAt(request, reply, { 0, 1, 2, 3 });
-}
-
-bool HeadphoneFrame::zundOlvaAnswers(const QByteArray &request, const QByteArray &reply)
-{
-    return sameBytesAt(request, reply, { 0, 1, 3 });
 }
 
 int HeadphoneFrame::signedAt(const QByteArray &reply, int pos)

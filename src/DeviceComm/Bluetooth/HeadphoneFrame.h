@@ -4,8 +4,7 @@
 #include <QtGlobal>
 
 // The three request frame families of the Bluetooth models, the reply lengths their headers announce,
-// whether a reply answers a request, and reading values at fixed reply positions (a byte the reply does
-// not hold reads as 0).
+// and reading values at fixed reply positions (a byte the reply does not hold reads as 0).
 class HeadphoneFrame
 {
 public:
@@ -20,11 +19,6 @@ public:
     static int brinReplyLength(const QByteArray &reply);
     static int taviReplyLength(const QByteArray &reply);
     static int zundOlvaReplyLength(const QByteArray &reply);
-
-    // Whether the reply carries the header and the command (BRIN: group and command) of the request.
-    static bool brinAnswers(const QByteArray &request, const QByteArray &reply);
-    static bool taviAnswers(const QByteArray &request, const QByteArray &reply);
-    static bool zundOlvaAnswers(const QByteArray &request, const QByteArray &reply);
 
     static int signedAt(const QByteArray &reply, int pos);
     static quint8 unsignedAt(const QByteArray &reply, int pos);

@@ -59,7 +59,6 @@ TaviHeadphones::TaviHeadphones(QObject *parent)
 {
     setProbeFrameBuilder(&TaviHeadphones::probeFrame);
     setReplyLengthReader(&HeadphoneFrame::taviReplyLength);
-    setReplyMatcher(&HeadphoneFrame::taviAnswers);
 }
 
 QByteArray TaviHeadphones::probeFrame()

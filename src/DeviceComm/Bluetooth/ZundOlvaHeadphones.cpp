@@ -29,7 +29,6 @@ ZundOlvaHeadphones::ZundOlvaHeadphones(QObject *parent)
 {
     setProbeFrameBuilder(&ZundOlvaHeadphones::probeFrame);
     setReplyLengthReader(&HeadphoneFrame::zundOlvaReplyLength);
-    setReplyMatcher(&HeadphoneFrame::zundOlvaAnswers);
 }
 
 QByteArray ZundOlvaHeadphones::probeFrame()

@@ -29,6 +29,9 @@ public:
     void setReplyTiming(const PtyPeer::ReplyTiming &timing) { m_peer.setReplyTiming(timing); }
     // The next request is answered with these bytes instead of the model's reply (once each, in order).
     void queueRawReply(const QByteArray &bytes);
+    // Sends bytes that no request asked for (a late reply, noise); allSent() tells when they are on the line.
+    void sendUnasked(const QByteArray &bytes) { m_peer.send(bytes); }
+    bool allSent() const { return m_peer.allSent(); }
     // The next reply is cut after its first `bytes` bytes; the rest never comes.
     void cutNextReply(int bytes);
     // Closes the line as an earphone that goes out of reach.

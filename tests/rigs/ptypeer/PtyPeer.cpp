@@ -114,6 +114,12 @@ void PtyPeer::send(const QByteArray &bytes)
     wake();
 }
 
+bool PtyPeer::allSent() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_outgoing.empty();
+}
+
 void PtyPeer::hangUp()
 {
     std::unique_lock<std::mutex> lock(m_mutex);

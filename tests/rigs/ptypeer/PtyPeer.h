@@ -67,6 +67,8 @@ public:
 
     // Bytes the device sends on its own (a notification, stale data), after any reply still waiting.
     void send(const QByteArray &bytes);
+    // True when every reply and every byte given to send() has been written to the line.
+    bool allSent() const;
 
     // Closes the master side as an unplugged device would. Linux hangs the slave up, and a QSerialPort
     // on it reports ReadError (end of file) at its next read. Replies still waiting are dropped. Returns once the
