@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QVarLengthArray>
 #include <QVector>
 #include <QWidget>
 
@@ -48,10 +49,19 @@ protected:
     void paintEvent(QPaintEvent *event) override
     {
         const qreal ratio = devicePixelRatioF();
-        if (m_pieces.isEmpty() || m_shadowSize != m_widget->size() || m_shadowRatio != ratio)
-            render(ratio);
-        // Repaints inside the widget (a fade, a scrolling text) need nothing from under its opaque part.
         const QRect widgetRect(m_widget->pos() - pos(), m_widget->size());
+        if (m_pieces.isEmpty() || m_shadowSize != m_widget->size() || m_shadowRatio != ratio) {
+            blur(drawOutline(ratio), ratio);
+        } else if (event->region().subtracted(m_covered.translated(widgetRect.topLeft())).intersects(widgetRect)) {
+            // Something in the widget that shapes the outline was repainted: its children moved, scrolled, folded
+            // or changed. The shadow is blurred again only when the outline did change, and then shown whole.
+            const Outline outline = drawOutline(ratio);
+            if (outline.key != m_outlineKey || outline.covered != m_covered) {
+                blur(outline, ratio);
+                update(QRegion(rect()).subtracted(event->region()));
+            }
+        }
+        // Repaints inside the widget (a fade, a scrolling text) need nothing from under its opaque part.
         const QRegion visible = event->region().subtracted(m_covered.translated(widgetRect.topLeft()));
         if (visible.isEmpty())
             return;
@@ -62,32 +72,47 @@ protected:
     }
 
 private:
-    // The stock effect's steps: the widget rendered with the room around it, moved by the offset, its alpha
-    // blurred, then tinted. Children that lie inside the part the widget paints opaque cannot change that
-    // alpha, so then the widget's own painting is the whole outline and the children (a plot, a picture)
-    // are not drawn for it.
-    void render(qreal ratio)
+    struct Outline
+    {
+        QImage image;
+        QRect covered; // in the widget's coordinates
+        uint key = 0;  // of the image's alpha, the only part the shadow takes
+    };
+
+    // The stock effect's first steps: the widget rendered with the room around it, moved by the offset. Children
+    // that lie inside the part the widget paints opaque cannot change its alpha, so then the widget's own painting
+    // is the whole outline and the children (a plot, a picture) are not drawn for it.
+    Outline drawOutline(qreal ratio) const
     {
         const HiddenGeometryHold hold(m_widget->window());
         const QPoint at = m_widget->geometry().topLeft() - pos() + m_effect.offset().toPoint();
-        QImage outline(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-        outline.setDevicePixelRatio(ratio);
-        outline.fill(0);
-        m_widget->render(&outline, at, QRegion(), QWidget::RenderFlags());
-        const QRect painted
-            = QRect(QPoint(qRound(at.x() * ratio), qRound(at.y() * ratio)), m_widget->size() * ratio) & outline.rect();
-        m_covered = scaledRect(opaqueCore(outline, painted).translated(-painted.topLeft()), 1, ratio);
-        if (!childrenInside(m_covered)) {
-            outline.fill(0);
-            m_widget->render(&outline, at, QRegion(), QWidget::DrawChildren);
+        Outline outline;
+        outline.image = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        outline.image.setDevicePixelRatio(ratio);
+        outline.image.fill(0);
+        m_widget->render(&outline.image, at, QRegion(), QWidget::RenderFlags());
+        const QRect painted = QRect(QPoint(qRound(at.x() * ratio), qRound(at.y() * ratio)), m_widget->size() * ratio)
+            & outline.image.rect();
+        outline.covered
+            = scaledRect(opaqueCore(outline.image, painted).translated(-painted.topLeft()), 1, ratio);
+        if (!childrenInside(outline.covered)) {
+            outline.image.fill(0);
+            m_widget->render(&outline.image, at, QRegion(), QWidget::DrawChildren);
         }
+        outline.key = alphaKey(outline.image);
+        return outline;
+    }
 
-        // Only the shadow around the covered core is ever drawn: a big card's shadow is mostly that core, so
-        // the blur is kept and tinted in the bands around it alone.
-        const QRect whole(QPoint(0, 0), outline.size());
+    // The outline's alpha blurred and tinted. Only the shadow around the covered core is ever drawn: a big card's
+    // shadow is mostly that core, so the blur is kept and tinted in the bands around it alone.
+    void blur(const Outline &outline, qreal ratio)
+    {
+        m_covered = outline.covered;
+        m_outlineKey = outline.key;
+        const QRect whole(QPoint(0, 0), outline.image.size());
         const QVector<QRect> bands
             = bandsOutside(whole, scaledRect(m_covered.translated(m_widget->pos() - pos()), ratio, 1) & whole);
-        const ShadowBlur shadow(outline, m_effect.blurRadius());
+        const ShadowBlur shadow(outline.image, m_effect.blurRadius());
         m_pieces.clear();
         QPainter painter;
         for (const QRect &band : bands) {
@@ -101,6 +126,20 @@ private:
         m_shadowSize = m_widget->size();
         m_shadowRatio = ratio;
         ++renders;
+    }
+
+    // Outlines with equal keys have, but for a hash collision, the same alpha.
+    static uint alphaKey(const QImage &image)
+    {
+        QVarLengthArray<uchar, 2048> alphas(image.width());
+        uint key = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                alphas[x] = uchar(qAlpha(line[x]));
+            key = qHashBits(alphas.constData(), size_t(alphas.size()), key);
+        }
+        return key;
     }
 
     // The whole area when nothing is covered, else the non-empty bands around the core.
@@ -184,6 +223,7 @@ private:
     QSize m_shadowSize;
     qreal m_shadowRatio = 0;
     QRect m_covered; // in the widget's coordinates
+    uint m_outlineKey = 0;
 };
 
 CachedDropShadowEffect::CachedDropShadowEffect(QWidget *widget)

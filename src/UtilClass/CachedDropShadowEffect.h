@@ -11,7 +11,9 @@ class ShadowBackdrop;
 // frame. The effect stays set on the widget for its settings but is disabled; the backdrop, a sibling
 // stacked right under the widget, follows its geometry, visibility and parent. The shadow follows the
 // widget's outline and is made again when the widget's size, style, palette, enabled state, hover, focus or
-// dynamic properties change; content drawn inside the outline does not touch it.
+// dynamic properties change. Content repainted inside the part the widget paints opaque does not touch it;
+// a repaint anywhere else in the widget (see-through cards whose children move, scroll, fold or change)
+// draws the outline again and blurs it again only if it changed.
 class CachedDropShadowEffect : public QGraphicsDropShadowEffect
 {
     Q_OBJECT

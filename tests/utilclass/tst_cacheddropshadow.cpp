@@ -9,6 +9,9 @@
 #include <QTest>
 #include <QWidget>
 
+#include <functional>
+#include <iterator>
+
 namespace {
 
 // A light page holding a rounded card with a label and a smaller card inside, placed so that the shadow
@@ -137,6 +140,52 @@ private slots:
             page->card->show();
         }
         QVERIFY(same());
+    }
+
+    // Through a see-through card its contents' shadow shows. When they move (a scroll, a fold) or change, the
+    // shadow is theirs where they are now, as on a card shown for the first time that way; a repaint with nothing
+    // changed blurs nothing.
+    void seeThroughCardShadowFollowsItsContents()
+    {
+        const struct
+        {
+            const char *change;
+            std::function<void(Page &)> apply;
+        } changes[] = {
+            { "inner card moved", [](Page &page) { page.inner->move(60, 10); } },
+            { "label changed", [](Page &page) { page.label->setText(QStringLiteral("四五六七八九十")); } },
+            { "inner card hidden", [](Page &page) { page.inner->hide(); } },
+        };
+        // A shown page with a see-through card, after the first count changes.
+        const auto showPage = [&changes](Page &page, int count) {
+            addDropShadow(page.card, 24, 30);
+            page.page.show();
+            // Given once shown: a sheet added before would not reach the card.
+            page.page.setStyleSheet(page.page.styleSheet()
+                                    + QStringLiteral("#card { background: rgba(255, 255, 255, 60); }"));
+            for (int i = 0; i < count; ++i)
+                changes[i].apply(page);
+            return TestHelpers::waitExposed(&page.page);
+        };
+        Page cached;
+        QVERIFY(showPage(cached, 0));
+        auto *effect = qobject_cast<CachedDropShadowEffect *>(cached.card->graphicsEffect());
+        QVERIFY(effect);
+        const QImage first = TestHelpers::render(&cached.page);
+        const int renders = effect->shadowRenders();
+        cached.card->repaint();
+        QCOMPARE(TestHelpers::largestChannelDifference(TestHelpers::render(&cached.page), first), 0);
+        QCOMPARE(effect->shadowRenders(), renders);
+
+        for (int count = 1; count <= int(std::size(changes)); ++count) {
+            changes[count - 1].apply(cached);
+            Page fresh;
+            QVERIFY(showPage(fresh, count));
+            QVERIFY2(TestHelpers::largestChannelDifference(TestHelpers::render(&fresh.page),
+                                                           TestHelpers::render(&cached.page))
+                         == 0,
+                     changes[count - 1].change);
+        }
     }
 
     // A child over the card's rounded corner squares the corner of the shadow, as it does the stock one's.
