@@ -19,12 +19,15 @@
 #include "SimulatedWindow.h"
 #include "SoundCardConsole.h"
 #include "SoundEffectPages.h"
+#include "TwsDevicePage.h"
+#include "WindowTheme.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPixmap>
+#include <QStackedWidget>
 
 namespace EndToEnd {
 
@@ -196,6 +199,37 @@ void discoverTavi(MainWindow &window)
 {
     window.deviceMonitor()->bluetoothWatcher()->onBluetoothDeviceDiscovered(
         QBluetoothDeviceInfo(QBluetoothAddress(PortedTavi::Address), QStringLiteral("HALVORIS-TAVI"), 0));
+}
+
+EarphoneWindow::EarphoneWindow()
+    : m_window(windowWithPorts(m_tavi.ports, std::make_shared<RecordingNotices>()))
+{
+}
+
+EarphoneWindow::~EarphoneWindow()
+{
+    m_window.cleanupBeforeExit();
+}
+
+bool EarphoneWindow::openLinkedPage(int theme)
+{
+    auto &pages = dynamic_cast<DevicePages &>(m_window.devicePages());
+    SimulatedWindow::scanQuickly(m_window);
+    m_window.resize(1920, 1080);
+    m_window.show();
+    if (!m_tavi.opened || !TestHelpers::waitExposed(&m_window) || !WindowTheme::switchTo(m_window, theme))
+        return false;
+    discoverTavi(m_window);
+    if (!TestHelpers::waitUntil([&pages] { return pages.currentEarphoneLinked(); }))
+        return false;
+    m_window.navigateTo(1);
+    QCoreApplication::processEvents();
+    return m_window.pageStack()->currentWidget() == pages.twsPage();
+}
+
+TwsDevicePage &EarphoneWindow::page()
+{
+    return *dynamic_cast<DevicePages &>(m_window.devicePages()).twsPage();
 }
 
 std::shared_ptr<SimDspDongle> plugDspDongle(quint16 productId)

@@ -3,6 +3,7 @@
 #include "MainWindow.h"
 #include "ScriptedPortSource.h"
 #include "ShellNotices.h"
+#include "SimDeviceNodes.h"
 #include "SimRegistryAccess.h"
 #include "SimTavi.h"
 #include "TestHelpers.h"
@@ -20,6 +21,7 @@ class SimHidDevice;
 class SimDspDongle;
 class SoundCardConsole;
 class SoundEffectPages;
+class TwsDevicePage;
 
 // The whole window with the program's own areas, as the flows across areas need it.
 namespace EndToEnd {
@@ -129,6 +131,28 @@ MainWindow::Options windowWithPorts(std::shared_ptr<const BluetoothPortSource> p
 
 // The monitor's Bluetooth watch finds the TAVI earphone, as a discovery run reports it.
 void discoverTavi(MainWindow &window);
+
+// In a clean state, a TAVI earphone on its port and the window of the program's own areas that looks for it.
+class EarphoneWindow
+{
+public:
+    EarphoneWindow();
+    ~EarphoneWindow();
+    EarphoneWindow(const EarphoneWindow &) = delete;
+    EarphoneWindow &operator=(const EarphoneWindow &) = delete;
+
+    // The window shown at the larger screen's size in the theme, the earphone found and linked and its page
+    // current; false when one of them did not come.
+    bool openLinkedPage(int theme);
+    MainWindow &window() { return m_window; }
+    TwsDevicePage &page();
+
+private:
+    CleanState m_state;
+    SimDeviceNodes m_nodes; // the adapter check finds no Bluetooth entry to drop
+    PortedTavi m_tavi;
+    MainWindow m_window;
+};
 
 // A DSP dongle on interface 3 holding a microphone gain of -5 dB, plugged in. 0xC222 is drawn from its bands
 // alone; 0x43D4 only over a stored curve of its model.

@@ -1,15 +1,10 @@
 #include "CachedDropShadowEffect.h"
 #include "CircleProgressBar.h"
-#include "DatabaseManager.h"
-#include "DevicePages.h"
 #include "EndToEndKit.h"
 #include "FoldableWidget.h"
-#include "SimDeviceNodes.h"
-#include "SimulatedWindow.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
 #include "TwsDevicePage.h"
-#include "WindowTheme.h"
 
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -59,16 +54,8 @@ class TestCardShadows : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        delete DatabaseManager::instance();
-        QVERIFY(DatabaseManager::instance()->initDatabase());
-    }
-    void cleanupTestCase()
-    {
-        delete DatabaseManager::instance();
-        qApp->setStyleSheet(QString());
-    }
+    // The theme's sheet stays on the application for the classes after this one otherwise.
+    void cleanupTestCase() { qApp->setStyleSheet(QString()); }
 
     void seeThroughColumnsShadowTheirContentsWhereTheyAre_data()
     {
@@ -83,24 +70,11 @@ private slots:
     void seeThroughColumnsShadowTheirContentsWhereTheyAre()
     {
         QFETCH(int, theme);
-        const CleanState state;
-        SimDeviceNodes nodes; // the adapter check finds no Bluetooth entry to drop
-        PortedTavi tavi;
-        QVERIFY(tavi.opened);
-        MainWindow window(windowWithPorts(tavi.ports, std::make_shared<RecordingNotices>()));
-        auto *pages = dynamic_cast<DevicePages *>(&window.devicePages());
-        QVERIFY(pages && pages->twsPage());
-        SimulatedWindow::scanQuickly(window);
-        window.resize(1920, 1080);
-        window.show();
-        QVERIFY(TestHelpers::waitExposed(&window));
-        QVERIFY(WindowTheme::switchTo(window, theme));
-        discoverTavi(window);
-        QVERIFY(TestHelpers::waitUntil([&] { return pages->currentEarphoneLinked(); }));
-        window.navigateTo(1);
-        TwsDevicePage &page = *pages->twsPage();
-        QCoreApplication::processEvents();
-        TestHelpers::render(&window);
+        EarphoneWindow earphone;
+        QVERIFY(earphone.openLinkedPage(theme));
+        MainWindow &window = earphone.window();
+        TwsDevicePage &page = earphone.page();
+        TestHelpers::render(&window); // the shadows made for the page as it first shows
 
         page.batteryLeft->setValue(page.batteryLeft->value() == 5 ? 100 : 5);
         FoldableWidget *calibration = section(page, QStringLiteral("音量校准"));
@@ -132,7 +106,6 @@ private slots:
             TestHelpers::saveLook(shown, QStringLiteral("window_card_shadows_shown"));
             TestHelpers::saveLook(fresh, QStringLiteral("window_card_shadows_fresh"));
         }
-        window.cleanupBeforeExit();
         QVERIFY2(same, "the page shows shadows of what it showed before (looks: window_card_shadows_*)");
     }
 };

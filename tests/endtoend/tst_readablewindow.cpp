@@ -9,7 +9,6 @@
 #include "HomePage.h"
 #include "ProductSelector.h"
 #include "RoundedWidget.h"
-#include "SimDeviceNodes.h"
 #include "SimulatedWindow.h"
 #include "StyledListWidget.h"
 #include "TestHelpers.h"
@@ -124,21 +123,10 @@ private slots:
     void earphonePageReadsAndHoldsItsSections()
     {
         QFETCH(int, theme);
-        const CleanState state;
-        SimDeviceNodes nodes; // the adapter check finds no Bluetooth entry to drop
-        PortedTavi tavi;
-        QVERIFY(tavi.opened);
-        MainWindow window(windowWithPorts(tavi.ports, std::make_shared<RecordingNotices>()));
-        auto *pages = dynamic_cast<DevicePages *>(&window.devicePages());
-        QVERIFY(pages && pages->twsPage());
-        QVERIFY(showLarge(window));
-        QVERIFY(WindowTheme::switchTo(window, theme));
-        discoverTavi(window);
-        QVERIFY(TestHelpers::waitUntil([&] { return pages->currentEarphoneLinked(); }));
-        window.navigateTo(1);
-        TwsDevicePage *page = pages->twsPage();
-        QCOMPARE(window.pageStack()->currentWidget(), page);
-        QCoreApplication::processEvents();
+        EarphoneWindow earphone;
+        QVERIFY(earphone.openLinkedPage(theme));
+        MainWindow &window = earphone.window();
+        TwsDevicePage *page = &earphone.page();
 
         QStringList faults;
         for (qlonglong level : { 100, 5 }) {
@@ -182,7 +170,6 @@ private slots:
         }
         QCoreApplication::processEvents();
         TestHelpers::saveLook(&window, QStringLiteral("window_earphone_calibration_") + themeName(theme));
-        window.cleanupBeforeExit();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
     }
 
