@@ -92,7 +92,7 @@ QWidget *micBlock(QLabel *&value, const QString &valueName, CustomScale *scale, 
     auto *valueRow = new QWidget;
     auto *row = new QHBoxLayout(valueRow);
     value = namedLabel(QStringLiteral("0dB"), valueName);
-    // The whole row, centred: "-60dB" in the sheet's large type is wider than any fixed width chosen for "0dB".
+    // Spans its row with the text centred: in the sheet's large type "-60dB" is far wider than "0dB".
     value->setFixedHeight(32);
     value->setAlignment(Qt::AlignCenter);
     row->addWidget(value, 4);
