@@ -92,7 +92,8 @@ QWidget *micBlock(QLabel *&value, const QString &valueName, CustomScale *scale, 
     auto *valueRow = new QWidget;
     auto *row = new QHBoxLayout(valueRow);
     value = namedLabel(QStringLiteral("0dB"), valueName);
-    value->setFixedSize(68, 32);
+    // Spans its row with the text centred: in the sheet's large type "-60dB" is far wider than "0dB".
+    value->setFixedHeight(32);
     value->setAlignment(Qt::AlignCenter);
     row->addWidget(value, 4);
     layout->addWidget(valueRow);

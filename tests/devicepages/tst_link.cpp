@@ -291,8 +291,9 @@ private slots:
         QVERIFY(rig.pages->bluetoothModel(report.deviceId)->isOpen());
         QVERIFY(allSwitches(*rig.pages, true));
 
-        // An earphone that no longer answers leaves every switch off.
-        earphone->hangUp();
+        // An earphone that no longer answers leaves every switch off. It stays silent on its line rather than
+        // hanging up: a freed pseudo-terminal's path soon names another process's, which may well answer.
+        earphone->setReplyTiming(PtyPeer::ReplyTiming::silent());
         rig.pages->handleDeviceLinkStatusChanged(true);
         QVERIFY(allSwitches(*rig.pages, false));
         QVERIFY(!rig.pages->currentEarphoneLinked());

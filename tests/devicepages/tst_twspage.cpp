@@ -309,7 +309,10 @@ private slots:
             page.volumeSlider->setValue(5);
         }
         page.memorySwitch->switchButton()->setCheckedSilently(true);
-        fixture.earphone->hangUp();
+        // Silent on its line rather than hung up: the read that gets nothing reopens the port by its path, and a
+        // freed pseudo-terminal's path soon names another process's.
+        fixture.earphone->setReplyTiming(PtyPeer::ReplyTiming::silent());
+        fixture.rig->pages->bluetoothModel(fixture.report.deviceId)->setFirstByteWait(5);
         fixture.rig->pages->pageShown(1);
         QCOMPARE(page.volumeSlider->value(), 0);
         QCOMPARE(page.volumeValue->text(), QStringLiteral("0"));

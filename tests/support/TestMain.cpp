@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -24,12 +25,17 @@ Shard parseShard(const QString &text, const char *option)
 }
 
 // The class's test items in declaration order, as Qt Test lists them: a function, or "function:tag" for each
-// row of a data-driven one. A run of its own lists them, since Qt Test ends the process that lists.
+// row of a data-driven one. A run of its own lists them, since Qt Test ends the process that lists. It ends it
+// with exit(), so the test object is never destroyed: whatever it made in the temporary folder goes into one of
+// ours, removed when the listing is read.
 QStringList testItems(const QString &program, const QString &className)
 {
+    const QTemporaryDir listingTemp;
     QProcess listing;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (listingTemp.isValid())
+        environment.insert(QStringLiteral("TMPDIR"), listingTemp.path());
     listing.setProcessEnvironment(environment);
     listing.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     listing.start(program, { QStringLiteral("-class"), className, QStringLiteral("-datatags") });

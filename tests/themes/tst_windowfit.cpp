@@ -15,6 +15,7 @@
 #include "SchemeNameDialog.h"
 #include "SimDspDongle.h"
 #include "SimHidBus.h"
+#include "SimRegisterDongle.h"
 #include "SimulatedWindow.h"
 #include "SoundEffectItem.h"
 #include "StyledListWidget.h"
@@ -33,13 +34,17 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QSlider>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTranslator>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -481,6 +486,77 @@ private slots:
             }
         }
         window->cleanupBeforeExit();
+        report(faults);
+    }
+
+    void everyGainValueFits_data() { languageRows(); }
+
+    // The microphone gain readouts show every value their sliders reach, in each theme: on the device page of the
+    // DSP and register dongles, and in the DSP dongle's microphone setting. Only one value is on screen at a time,
+    // so the page check above sees only the one a window opens with.
+    void everyGainValueFits()
+    {
+        QFETCH(QString, language);
+        const Language catalogue(language);
+        struct Readout
+        {
+            std::function<std::shared_ptr<SimHidDevice>()> dongle;
+            int settingsRow; // the row that opens the slider's block, or -1 where the page shows it
+            const char *slider;
+        };
+        const Readout readouts[] = {
+            { [] { return std::make_shared<SimDspDongle>(0x4307, 1); }, 4, "slider_mic_gain_value" },
+            { [] { return std::make_shared<SimDspDongle>(0x43D4, 3); }, -1, "slider_adc_value" },
+            { [] { return std::make_shared<SimRegisterDongle>(0x1112, 2); }, -1, "slider_adc_value" },
+        };
+        const auto restore = qScopeGuard([] {
+            SimHidBus::instance().reset();
+            SimHidBus::instance().plug(std::make_shared<SimDspDongle>(0x43D4, 3));
+        });
+        QStringList faults;
+        for (const Readout &readout : readouts) {
+            SimHidBus::instance().reset();
+            const std::shared_ptr<SimHidDevice> dongle = readout.dongle();
+            SimHidBus::instance().plug(dongle);
+            const std::unique_ptr<MainWindow> window = makeWindow();
+            auto *settings = window->findChild<QListWidget *>(QStringLiteral("listwidget_dacamp_device_item"));
+            auto *slider = window->findChild<QSlider *>(QLatin1String(readout.slider));
+            QVERIFY(settings && slider);
+            // The product's look comes with its arrival, which may show another page; the setting's block opens as
+            // a click on its row opens it.
+            const auto shown = [&] {
+                window->pageStack()->setCurrentIndex(1);
+                QListWidgetItem *row = readout.settingsRow < 0 ? nullptr : settings->item(readout.settingsRow);
+                if (row && settings->isVisible() && !row->isHidden() && !slider->isVisible()) {
+                    settings->setCurrentItem(row);
+                    emit settings->itemClicked(row);
+                }
+                return slider->isVisible();
+            };
+            QVERIFY2(TestHelpers::waitUntil(shown, 10000), readout.slider);
+            for (const char *theme : GLOB_Themes) {
+                QVERIFY(putOnNormalSheet(theme));
+                QCoreApplication::processEvents();
+                for (int value = slider->minimum(); value <= slider->maximum(); ++value) {
+                    slider->setValue(value);
+                    for (const QString &fault : TextFit::faults(slider->parentWidget()))
+                        faults << QStringLiteral("%1 %2 at %3: %4")
+                                      .arg(QLatin1String(theme), QLatin1String(readout.slider))
+                                      .arg(value)
+                                      .arg(fault);
+                }
+                // The widest value, pictured.
+                if (language == QLatin1String("zh")) {
+                    slider->setValue(slider->minimum());
+                    TestHelpers::saveLook(slider->parentWidget()->parentWidget(),
+                                          QStringLiteral("gain_readout_%1_%2_%3")
+                                              .arg(QLatin1String(readout.slider))
+                                              .arg(dongle->identity().productId, 4, 16, QLatin1Char('0'))
+                                              .arg(QLatin1String(qstrcmp(theme, "white") == 0 ? "light" : "dark")));
+                }
+            }
+            window->cleanupBeforeExit();
+        }
         report(faults);
     }
 
