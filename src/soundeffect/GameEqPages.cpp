@@ -262,8 +262,8 @@ void GameEqPages::storeItems(int deviceType, const QMap<int, SoundEffectItem> &i
     m_pages.setSoundEffectItems(GameEqRules::kPageKeyBase + deviceType, items);
 }
 
-SelectableRoundedWidget *GameEqPages::createGameCard(Place place, const GameEqInfo &game, int deviceType,
-                                                     int position, SoundEffectItem &item)
+SelectableRoundedWidget *GameEqPages::createGameCard(Place place, const GameEqInfo &game, int deviceType, int position,
+                                                     SoundEffectItem &item)
 {
     const CardLook &look = kLooks[place];
     const int language = GLOB_CurrLanguage;
@@ -327,7 +327,8 @@ SelectableRoundedWidget *GameEqPages::createGameCard(Place place, const GameEqIn
     item = GameEqRules::gameItem(game, deviceType, language, types, GLOB_CloudLines.first().fileBaseUrl);
     item.previewPlot = preview;
     item.card = card;
-    drawPreview(place, item, preview);
+    const int pageKey = GameEqRules::kPageKeyBase + deviceType;
+    drawPreview(place, item, pageKey, preview);
 
     if (!item.eqId.isEmpty() && item.eqId == GLOB_CurrMatchEqID) {
         if (!card->isSelected())
@@ -335,28 +336,35 @@ SelectableRoundedWidget *GameEqPages::createGameCard(Place place, const GameEqIn
         m_pages.clearOtherSelectableWidgetStatus(0);
         m_pages.clearOtherSelectableWidgetStatus(1);
     }
-    const int pageKey = GameEqRules::kPageKeyBase + deviceType;
-    connect(card, &SelectableRoundedWidget::clicked, this,
-            [this, pageKey, position] { m_pages.onSoundEffectItemSelected(pageKey, position); });
+    connect(card, &SelectableRoundedWidget::clicked, this, [this, card, pageKey, position] {
+        // A game the device cannot take is not applied: the card it was chosen over stays marked.
+        if (m_pages.onSoundEffectItemSelected(pageKey, position) == SoundEffectPort::PresetRefused)
+            card->undoPress();
+    });
     connect(preview, &QCustomPlot::mousePress, card, [card] { card->simulateMouseClick(); });
     return card;
 }
 
-void GameEqPages::drawPreview(Place place, const SoundEffectItem &item, CustomPlot *plot) const
+void GameEqPages::drawPreview(Place place, const SoundEffectItem &item, int pageKey, CustomPlot *plot) const
 {
-    const QVector<int> types = GameEqRules::previewTypes(item.freqs.size());
+    // Exactly what a click would send: nothing at all when the device cannot take the game whole.
+    EqModel sent;
+    const int n = m_pages.presetForDevice(item, pageKey, sent) ? m_pages.bandCount() : 0;
+    const QVector<int> types = sent.m_vec_dynamic_type.mid(0, n);
+    const QVector<double> freqs = sent.m_vec_dynamic_freq.mid(0, n);
+    const QVector<double> gains = sent.m_vec_dynamic_gain.mid(0, n);
+    const QVector<double> qs = sent.m_vec_dynamic_q.mid(0, n);
     if (place == LibraryPage && m_shell.devicePages().isWendmoor2ORDravom()) {
-        updateEqResponseCurve(plot, types, item.freqs, item.gains, item.qs, 96000);
+        updateEqResponseCurve(plot, types, freqs, gains, qs, 96000);
         return;
     }
     const QVector<QPointF> source = m_shell.cloud().sourceCurve(m_shell.devicePages().getCurrEarDeviceName());
     const double offset = place == LibraryPage ? m_pages.preampGain() : 0.0;
-    const CurveResult curve
-        = applyEQToCurve(source, qMin(5, item.freqs.size()), item.freqs, item.gains, item.qs, types, offset, 44100);
+    const CurveResult curve = applyEQToCurve(source, n, freqs, gains, qs, types, offset, 44100);
     if (!curve.first.isEmpty())
         updateCurvePoints(plot, curve.first, curve.second);
     else
-        updateEqResponseCurve(plot, types, item.freqs, item.gains, item.qs, 96000);
+        updateEqResponseCurve(plot, types, freqs, gains, qs, 96000);
 }
 
 QString GameEqPages::queryGameNameAndUpdateSelectedStatusByEQId(const QString &eqId)

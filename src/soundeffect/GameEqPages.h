@@ -54,7 +54,7 @@ public:
 private:
     SelectableRoundedWidget *createGameCard(Place place, const GameEqInfo &game, int deviceType, int position,
                                             SoundEffectItem &item);
-    void drawPreview(Place place, const SoundEffectItem &item, class CustomPlot *plot) const;
+    void drawPreview(Place place, const SoundEffectItem &item, int pageKey, class CustomPlot *plot) const;
     // Files the platform's items; the place that loaded it last owns them.
     void storeItems(int deviceType, const QMap<int, SoundEffectItem> &items);
 

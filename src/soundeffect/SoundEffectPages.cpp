@@ -12,18 +12,19 @@
 #include "EqCurveUtils.h"
 #include "EqDeviceReader.h"
 #include "EqEditorColumn.h"
-#include "GameEqPages.h"
-#include "LibraryColumn.h"
 #include "EqPlotBuilders.h"
 #include "EqResponse.h"
 #include "EqTextForms.h"
 #include "FrequencyValidator.h"
 #include "GainValidator.h"
+#include "GameEqPages.h"
 #include "Globals.h"
+#include "LibraryColumn.h"
 #include "LinearGradientButton.h"
 #include "MarqueeLabel.h"
 #include "Monitor/DeviceMonitorThread.h"
 #include "PeqBandPanel.h"
+#include "PresetBands.h"
 #include "QValueValidator.h"
 #include "RoundedWidget.h"
 #include "SelectableCardClearing.h"
@@ -133,7 +134,8 @@ SoundEffectPages::~SoundEffectPages() = default;
 QVector<FeatureArea::PageBuilder> SoundEffectPages::pageBuilders()
 {
     return { { 3, QStringLiteral("createSoundEffectPage"), [this] { return createSoundEffectPage(); } },
-             { 4, QStringLiteral("createGameSoundEffectPage"), [this] { return m_games->createGameSoundEffectPage(); } },
+             { 4, QStringLiteral("createGameSoundEffectPage"),
+               [this] { return m_games->createGameSoundEffectPage(); } },
              { 5, QStringLiteral("createTacticalAwarenessPage"),
                [this] { return m_tactical->createTacticalAwarenessPage(); } },
              { 6, QStringLiteral("createVirtualSurroundChannelPage"),
@@ -561,35 +563,15 @@ int SoundEffectPages::onSoundEffectItemSelected(int pageIndex, int itemIndex)
     qDebug() << "onSoundEffectItemSelected:" << pageIndex << itemIndex << item.userName << item.effectName << item.freqs
              << item.gains << item.qs << "dacGain" << item.preamp << "EqStr"
              << formatEqStr(item.gains, item.freqs, item.qs) << "iirStr" << item.iirStr << item.eqPointNum;
-    // The EQ the device holds now, kept if the device cannot take the preset.
-    const EqModel held = m_eq;
-
-    // Band 5 of a game preset is a low-pass.
-    m_eq.m_vec_dynamic_type[4] = isGamePage(pageIndex) ? EqBandLowPass : EqBandPeaking;
-    m_panel->showType(4, m_eq.m_vec_dynamic_type.at(4));
-    const QVector<int> types
-        = item.filterTypes.isEmpty() ? parseIirStr(family, item.iirStr, item.eqPointNum) : item.filterTypes;
-    const int selectors = qMax(int(item.eqPointNum), bandCount());
-    for (int i = 0; i < selectors && i < m_eq.m_vec_dynamic_type.size(); ++i) {
-        if (!m_panel->m_vec_combobox_filter_type.value(i))
-            continue;
-        int type = i < item.eqPointNum && i < types.size() ? types.at(i) : 0;
-        if (type < 0 || type > EqBandHighShelf)
-            type = 0;
-        m_eq.m_vec_dynamic_type[i] = type;
-        m_panel->showType(i, type);
-    }
-    refillBandRows(item, pageIndex);
-    if (!EqDeviceWriter(currentTarget())
-             .takesWhole(m_eq.m_vec_dynamic_type, m_eq.m_vec_dynamic_freq, m_eq.m_vec_dynamic_gain,
-                         m_eq.m_vec_dynamic_q, bandCount())) {
+    EqModel next;
+    if (!presetForDevice(item, pageIndex, next)) {
         // Nothing is sent: the editor, the marks, the header and the captions stay on what the device holds.
-        m_eq = held;
-        for (int i = 0; i < m_panel->rowCount(); ++i)
-            showBandInRow(i);
         m_shell.toast(tr("实时应用音效失败") + QString::number(PresetRefused), kToastMs, Toast::Error);
         return PresetRefused;
     }
+    m_eq = next;
+    for (int i = 0; i < m_panel->rowCount(); ++i)
+        showBandInRow(i);
 
     GLOB_CurrMatchEqID = item.eqId;
     if (item.card)
@@ -650,27 +632,15 @@ int SoundEffectPages::onSoundEffectItemSelected(int pageIndex, int itemIndex)
     return result;
 }
 
-void SoundEffectPages::refillBandRows(const SoundEffectItem &item, int pageIndex)
+bool SoundEffectPages::presetForDevice(const SoundEffectItem &item, int pageIndex, EqModel &eq) const
 {
-    const int inPreset = std::min({ item.freqs.size(), item.gains.size(), item.qs.size() });
-    const bool registerDongle = GLOB_CurrDeviceFamily == DeviceFamily::RegisterDongle;
-    for (int n = 0; n < m_column->m_vec_point_labels.size() && n < EqModel::BandCount; ++n) {
-        if (!m_column->m_vec_point_labels.at(n))
-            break;
-        const bool neutral = (registerDongle && n >= 5) || n >= inPreset;
-        const double freq = neutral ? EqModel::NeutralFreq : item.freqs.at(n);
-        const double gain = neutral ? EqModel::NeutralGain : item.gains.at(n);
-        const double q = neutral ? EqModel::NeutralQ : item.qs.at(n);
-        m_eq.m_vec_dynamic_freq[n] = freq;
-        m_eq.m_vec_dynamic_gain[n] = gain;
-        m_eq.m_vec_dynamic_q[n] = q;
-        m_panel->showBand(n, m_eq.m_vec_dynamic_type.at(n), freq, rowGainText(gain), gain, rowQText(q));
-        if (isGamePage(pageIndex) && n == 4) {
-            m_eq.m_vec_dynamic_type[4] = EqBandLowPass;
-            if (QComboBox *combo = m_panel->m_vec_combobox_filter_type.value(4))
-                combo->setCurrentIndex(EqBandLowPass);
-        }
-    }
+    const int family = GLOB_CurrDeviceFamily;
+    const QVector<int> types
+        = item.filterTypes.isEmpty() ? parseIirStr(family, item.iirStr, item.eqPointNum) : item.filterTypes;
+    eq = PresetBands::presetEq(m_eq, item, types, isGamePage(pageIndex), family);
+    return EqDeviceWriter(currentTarget())
+        .takesWhole(eq.m_vec_dynamic_type, eq.m_vec_dynamic_freq, eq.m_vec_dynamic_gain, eq.m_vec_dynamic_q,
+                    bandCount());
 }
 
 void SoundEffectPages::setDacGainShown(double value, const QString &text)

@@ -117,6 +117,11 @@ public:
     void showRegisterPreampGain(bool shown) override;
     void setPeqScaleRange(int min, int max) override;
 
+    // The bands of the current device's EQ (N).
+    int bandCount() const;
+    // The EQ applying item from page pageIndex puts into the editor; false when the current device cannot take
+    // its first N bands whole, and nothing would be sent.
+    bool presetForDevice(const SoundEffectItem &item, int pageIndex, EqModel &eq) const;
     // Item index of page pageIndex, or a default item.
     SoundEffectItem getSoundEffectItem(int pageIndex, int itemIndex) const;
     // Writes the first N bands of the arrays to the device; 0 on success, else the first failure or -1.
@@ -209,7 +214,6 @@ private:
     };
     void applyDacGainRange(const DacGainRange &range);
 
-    int bandCount() const;
     EqDeviceTarget currentTarget() const;
     EqDeviceWriter::Band band(int i) const;
     // Sends band i; -1 when no device is connected (nothing sent).
@@ -235,7 +239,6 @@ private:
     void onGainSliderMoved(int i, double value);
     void onGainSliderReleased(int i, double value);
     void alertIfOutOfRange(int i, int which);
-    void refillBandRows(const SoundEffectItem &item, int pageIndex);
     // The editor's curve of the first n bands: the plain response on the grid (plain set, without the DAC
     // gain), or the model's stored curve with the EQ and the DAC gain applied.
     void shownCurve(int n, QVector<double> &xs, QVector<double> &ys, bool &plain) const;

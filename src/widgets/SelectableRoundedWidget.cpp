@@ -204,6 +204,14 @@ void SelectableRoundedWidget::simulateMouseClick()
     }
 }
 
+void SelectableRoundedWidget::undoPress()
+{
+    setSelectedSilently(false);
+    if (m_selectedBeforePress)
+        m_selectedBeforePress->setSelectedSilently(true);
+    m_selectedBeforePress.clear();
+}
+
 void SelectableRoundedWidget::setSelected(bool selected)
 {
     try {
@@ -230,11 +238,14 @@ const SelectableRoundedWidget::Group *SelectableRoundedWidget::ownGroup() const
 void SelectableRoundedWidget::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
+        m_selectedBeforePress.clear();
         if (const Group *group = ownGroup()) {
             const Group cards = *group;
             for (const QPointer<SelectableRoundedWidget> &card : cards) {
-                if (card && card != this && card->isSelected())
+                if (card && card != this && card->isSelected()) {
+                    m_selectedBeforePress = card;
                     card->setSelected(false);
+                }
             }
         }
         setSelected(true);

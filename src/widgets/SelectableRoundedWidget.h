@@ -58,6 +58,9 @@ public:
     Q_INVOKABLE void setGradientColor(const QColor &color0, const QColor &color1);
     // Posts a left press at the centre, handled later like the user's press.
     Q_INVOKABLE void simulateMouseClick();
+    // Takes back the last press on this card, silently: the card it deselected in the group is selected again
+    // and this one is not. For a choice the page refused.
+    void undoPress();
 
 signals:
     void clicked();
@@ -92,4 +95,6 @@ private:
     QColor m_gradientColor0 { 80, 80, 80 };
     QColor m_gradientColor1 { 80, 80, 80 };
     QColor m_borderColor { 255, 255, 255, 20 };
+    // The card of the group that was selected when this one was last pressed.
+    QPointer<SelectableRoundedWidget> m_selectedBeforePress;
 };

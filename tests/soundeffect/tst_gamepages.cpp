@@ -1,6 +1,7 @@
 #include "CustomPlot.h"
 #include "DynamicButtonBar.h"
 #include "EqModel.h"
+#include "EqResponse.h"
 #include "GameEqPages.h"
 #include "GameEqRules.h"
 #include "Globals.h"
@@ -19,6 +20,8 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTranslator>
+
+#include <cmath>
 
 namespace {
 
@@ -274,23 +277,24 @@ private slots:
         QCOMPARE(rig.pages->library()->m_label_curr_showeq_detail->fullText(), QStringLiteral("乙的音效"));
     }
 
-    // One band outside the limits that every curve and device word holds keeps the whole game off the preview
-    // and the device, as for a cloud preset: the card is flat and applying it sets neutral bands.
-    void gameWithABandOutOfRangeBringsNoBands_data()
+    // A game with one band outside the limits that every curve and device word holds is refused whole, as a
+    // preset is: its card previews flat (nothing would be sent), a click sends nothing and leaves the card chosen
+    // before marked.
+    void gameWithABandOutOfRangeIsRefusedWhole_data()
     {
         QTest::addColumn<QString>("bands");
         QTest::newRow("gain of 200 dB") << QStringLiteral("200 200 1 -2 1000 2");
         QTest::newRow("Q of 0") << QStringLiteral("4 200 0 -2 1000 2");
         QTest::newRow("30 kHz") << QStringLiteral("4 200 1 -2 30000 2");
     }
-    void gameWithABandOutOfRangeBringsNoBands()
+    void gameWithABandOutOfRangeIsRefusedWhole()
     {
         QFETCH(QString, bands);
         SoundEffectRig rig;
         QStackedWidget stack;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is outside the device's words"));
         const QMap<int, SoundEffectItem> items = showTwoGames(rig, stack, bands);
         QCOMPARE(items.size(), 2);
-        QVERIFY(items.value(1).freqs.isEmpty());
         const QSharedPointer<QCPGraphDataContainer> preview = items.value(1).previewPlot->graph(0)->data();
         QVERIFY(!preview->isEmpty());
         for (auto point = preview->constBegin(); point != preview->constEnd(); ++point)
@@ -298,12 +302,58 @@ private slots:
 
         QTest::mouseClick(items.value(0).card, Qt::LeftButton);
         QVERIFY(TestHelpers::waitUntil([&] { return rig.pages->eq().m_vec_dynamic_gain.at(0) == 3.0; }));
+        const EqModel held = rig.pages->eq();
+        rig.shell.toasts.clear();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is outside the device's words"));
         QTest::mouseClick(items.value(1).card, Qt::LeftButton);
-        QVERIFY(TestHelpers::waitUntil([&] { return rig.pages->eq().m_vec_dynamic_gain.at(0) == 0.0; }));
-        for (int band = 0; band < 4; ++band) {
-            QCOMPARE(rig.pages->eq().m_vec_dynamic_freq.at(band), EqModel::NeutralFreq);
-            QCOMPARE(rig.pages->eq().m_vec_dynamic_gain.at(band), EqModel::NeutralGain);
+        QCOMPARE(rig.shell.lastToast(), QStringLiteral("实时应用音效失败-8"));
+        QVERIFY(!items.value(1).card->isSelected());
+        QVERIFY(items.value(0).card->isSelected());
+        QCOMPARE(GLOB_CurrMatchEqID, QStringLiteral("1"));
+        QCOMPARE(rig.pages->eq().m_vec_dynamic_gain, held.m_vec_dynamic_gain);
+        QCOMPARE(rig.pages->eq().m_vec_dynamic_freq, held.m_vec_dynamic_freq);
+        QCOMPARE(rig.pages->library()->m_label_curr_showeq_detail->fullText(), QStringLiteral("甲的音效"));
+    }
+
+    // A card's preview is the response of the bands a click sends: a game's fifth band is a low-pass, and a band
+    // a game does not bring is neutral, never a low-pass at 20 Hz.
+    void previewIsWhatTheClickSends_data()
+    {
+        QTest::addColumn<QString>("bands");
+        QTest::newRow("three bands") << QStringLiteral("3 200 1 -2 1000 2 4 4000 1");
+        QTest::newRow("five bands, the fifth a low-pass")
+            << QStringLiteral("3 200 1 -2 1000 2 4 4000 1 0 8000 0.7 0 12000 0.7");
+    }
+    void previewIsWhatTheClickSends()
+    {
+        QFETCH(QString, bands);
+        SoundEffectRig rig;
+        QStackedWidget stack;
+        const QMap<int, SoundEffectItem> items = showTwoGames(rig, stack, bands);
+        QCOMPARE(items.size(), 2);
+        QTest::mouseClick(items.value(1).card, Qt::LeftButton);
+        QVERIFY(TestHelpers::waitUntil([&] { return items.value(1).card->isSelected(); }));
+        const EqModel &eq = rig.pages->eq();
+        const QSharedPointer<QCPGraphDataContainer> preview = items.value(1).previewPlot->graph(0)->data();
+        QVector<double> keys;
+        QVector<double> shown;
+        for (double freq : { 30.0, 100.0, 1000.0, 5000.0, 10000.0, 16000.0 }) {
+            const auto point = preview->findBegin(freq, false);
+            QVERIFY(point != preview->constEnd());
+            keys << point->key;
+            shown << point->value;
         }
+        const QVector<double> sent
+            = computeEqResponse(eq.m_vec_dynamic_type.mid(0, 5), keys, eq.m_vec_dynamic_freq.mid(0, 5),
+                                eq.m_vec_dynamic_gain.mid(0, 5), eq.m_vec_dynamic_q.mid(0, 5), 96000);
+        for (int k = 0; k < keys.size(); ++k)
+            QVERIFY2(std::fabs(shown.at(k) - sent.at(k)) < 0.01,
+                     qPrintable(QStringLiteral("%1 Hz: preview %2 dB, sent %3 dB")
+                                    .arg(keys.at(k))
+                                    .arg(shown.at(k))
+                                    .arg(sent.at(k))));
+        // Nothing the game does not bring cuts the sound.
+        QVERIFY2(sent.at(2) > -6, qPrintable(QString::number(sent.at(2))));
     }
 
     void secondSwitchDuringTheRequestBuildsOnce()
@@ -347,7 +397,10 @@ private slots:
     {
         SoundEffectRig rig;
         rig.games->addGames(1, 7, 100);
-        rig.games->addRecord(2, FakeCloudGames::game(7, QStringLiteral("星际战场"), QStringLiteral("4 60 0.8 -3 800 1.2 2 3000 1 3 8000 0.7 -6 16000 0.7")));
+        rig.games->addRecord(
+            2,
+            FakeCloudGames::game(7, QStringLiteral("星际战场"),
+                                 QStringLiteral("4 60 0.8 -3 800 1.2 2 3000 1 3 8000 0.7 -6 16000 0.7")));
         rig.games->addGames(2, 11, 20);
         std::unique_ptr<QWidget> holder;
         gamePage(rig, holder);

@@ -1,30 +1,8 @@
 #include "GameEqRules.h"
 
-#include "EqBandLimits.h"
-
 #include <QCoreApplication>
-#include <QDebug>
 
 namespace GameEqRules {
-
-namespace {
-
-// As for a cloud preset: one band outside the limits that every curve and device word holds, and the game
-// brings no band at all.
-bool bandsWithinLimits(const QVector<GameEqPoint> &points)
-{
-    for (int band = 0; band < points.size(); ++band) {
-        const GameEqPoint &point = points.at(band);
-        if (!EqBandLimits::holds(point.frequency, point.gain, point.q)) {
-            qWarning() << "game EQ band" << band << "gain" << point.gain << "freq" << point.frequency << "q" << point.q
-                       << "is out of range";
-            return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
 
 QString platformTitle(int deviceType)
 {
@@ -84,12 +62,10 @@ SoundEffectItem gameItem(const GameEqInfo &game, int deviceType, int language, c
     item.effectNameEn = game.gameNameEn;
     item.effectNameJa = game.gameNameJa;
     item.effectDescription = gameDetail(game, language);
-    if (bandsWithinLimits(game.gameEqPoints)) {
-        for (const GameEqPoint &point : game.gameEqPoints) {
-            item.freqs << point.frequency;
-            item.gains << point.gain;
-            item.qs << point.q;
-        }
+    for (const GameEqPoint &point : game.gameEqPoints) {
+        item.freqs << point.frequency;
+        item.gains << point.gain;
+        item.qs << point.q;
     }
     item.filterTypes = filterTypes;
     item.iirStr = game.iirStr;
@@ -99,13 +75,6 @@ SoundEffectItem gameItem(const GameEqInfo &game, int deviceType, int language, c
     item.preamp = 0.0;
     item.eqId = game.id;
     return item;
-}
-
-QVector<int> previewTypes(int bandCount)
-{
-    QVector<int> types { 0, 0, 0, 0, 1 };
-    types.resize(qMax(0, bandCount)); // new entries are 0, peaking
-    return types;
 }
 
 int pageCount(int games)

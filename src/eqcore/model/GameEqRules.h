@@ -18,12 +18,10 @@ QString platformTitle(int deviceType);
 // The game's name and description in an interface language (1 en, 2 jp, 3 zh_hk, anything else zh).
 QString gameName(const GameEqInfo &game, int language);
 QString gameDetail(const GameEqInfo &game, int language);
-// The item a card registers; filterTypes come from the record's iirStr for the connected family. A game with a
-// band outside EqBandLimits gives an item without bands, which previews flat and applies neutral bands.
+// The item a card registers, with the game's bands as received; filterTypes come from the record's iirStr for the
+// connected family.
 SoundEffectItem gameItem(const GameEqInfo &game, int deviceType, int language, const QVector<int> &filterTypes,
                          const QString &iconBase);
-// Band types of a card's thumbnail: four peaking bands and a low-pass, fitted to the band count.
-QVector<int> previewTypes(int bandCount);
 
 int pageCount(int games);
 struct Cell

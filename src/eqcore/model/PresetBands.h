@@ -1,0 +1,16 @@
+#pragma once
+
+#include "EqModel.h"
+#include "SoundEffectItem.h"
+
+#include <QVector>
+
+// The bands a preset puts into the editor and onto the device; no widgets, no devices.
+namespace PresetBands {
+
+// base with its bands replaced by the item's: each band the item brings with its type (types[i], peaking where
+// none or invalid), then neutral peaking bands; a register dongle takes five. Band 5 of a game is a low-pass,
+// but only when the game brings it: a neutral low-pass at 20 Hz would silence the device.
+EqModel presetEq(const EqModel &base, const SoundEffectItem &item, const QVector<int> &types, bool game, int family);
+
+} // namespace PresetBands
