@@ -1,0 +1,196 @@
+#include "CustomPlot.h"
+#include "DeviceFamily.h"
+#include "DevicePages.h"
+#include "DynamicButtonBar.h"
+#include "EndToEndKit.h"
+#include "EqDeviceReader.h"
+#include "EqDeviceTarget.h"
+#include "EqModel.h"
+#include "EqResponse.h"
+#include "FakeCloud.h"
+#include "FakeCloudGames.h"
+#include "FakeCloudService.h"
+#include "GameEqPages.h"
+#include "Globals.h"
+#include "SelectableRoundedWidget.h"
+#include "SimDspDongle.h"
+#include "SimHidBus.h"
+#include "SimRegisterDongle.h"
+#include "SoundEffectPages.h"
+#include "TestRegistry.h"
+
+#include <QTest>
+
+#include <cmath>
+
+using namespace EndToEnd;
+
+namespace {
+
+constexpr int kGamePageCode = 3;
+constexpr int kPcGames = 2002;
+// A game of five bands, the fifth a low-pass, that every dongle takes.
+const char *const kHeldGame = "3 200 1 -2 1000 2 4 4000 1 1 6000 1 0 12000 0.7";
+
+// The bands a dongle holds, as its own words: registers 0x26..0x2F, or the DSP dongle's band records.
+QByteArray deviceWords(SimHidDevice &device, int family)
+{
+    QByteArray words;
+    if (family == DeviceFamily::RegisterDongle) {
+        for (quint8 reg = 0x26; reg <= 0x2F; ++reg) {
+            const SimRegisterDongle::Words held = static_cast<SimRegisterDongle &>(device).registerWords(reg);
+            words += QByteArray::number(held.first) + ' ' + QByteArray::number(held.second) + ';';
+        }
+        return words;
+    }
+    for (int band = 0; band < EqModel::BandCount; ++band)
+        words += static_cast<SimDspDongle &>(device).band(band);
+    return words;
+}
+
+// The dongle's EQ as a fresh read gives it.
+EqModel deviceEq(DevicePages &pages)
+{
+    EqDeviceTarget target;
+    target.family = GLOB_CurrDeviceFamily;
+    target.info = GLOB_CurrConnDeviceInfo.get();
+    target.gerva = GLOB_map_gerva_hid.value(pages.getCurrDeviceName());
+    target.wendmoor = GLOB_map_zove_hid.value(pages.getCurrDeviceName());
+    EqModel eq;
+    EqDeviceReader(target).read(eq, pages.getCurrEarDeviceEQPointCount());
+    return eq;
+}
+
+// The response of the first n bands of an EQ at the frequencies given.
+QVector<double> responseOf(const EqModel &eq, int n, const QVector<double> &at)
+{
+    return computeEqResponse(eq.m_vec_dynamic_type.mid(0, n), at, eq.m_vec_dynamic_freq.mid(0, n),
+                             eq.m_vec_dynamic_gain.mid(0, n), eq.m_vec_dynamic_q.mid(0, n), 96000);
+}
+
+} // namespace
+
+// Game EQs from the cloud applied by their cards in the real window, checked on the simulated dongle: the dongle
+// gets what the card shows, and a game it cannot take changes nothing.
+class TestGameEqOnDevice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // A game whose id is the matched one would come up marked.
+    void init() { GLOB_CurrMatchEqID.clear(); }
+    void cleanup() { GLOB_CurrMatchEqID.clear(); }
+
+    void cardsSendWhatTheyShow_data()
+    {
+        QTest::addColumn<int>("family");
+        QTest::addColumn<QString>("bands");
+        QTest::addColumn<bool>("taken");
+        for (const int family : { int(DeviceFamily::RegisterDongle), int(DeviceFamily::DspDongle) }) {
+            const char *name = family == DeviceFamily::RegisterDongle ? "register dongle" : "DSP dongle";
+            QTest::addRow("%s, three bands", name) << family << QStringLiteral("4 100 1 -3 1000 2 5 8000 0.7") << true;
+            QTest::addRow("%s, six bands", name)
+                << family << QStringLiteral("2 60 1 -1 250 1 3 1000 1.5 -2 3000 1 -4 9000 0.8 1 14000 1") << true;
+            QTest::addRow("%s, 1 kHz at +200 dB", name)
+                << family << QStringLiteral("0 100 1 200 1000 1 0 8000 1") << false;
+            QTest::addRow("%s, Q 0", name) << family << QStringLiteral("2 100 0 1 1000 1") << false;
+        }
+    }
+
+    void cardsSendWhatTheyShow()
+    {
+        QFETCH(int, family);
+        QFETCH(QString, bands);
+        QFETCH(bool, taken);
+        CleanState state;
+        FakeCloud cloud;
+        QVERIFY(cloud.start());
+        FakeCloudService service(cloud);
+        FakeCloudGames games(cloud, QStringLiteral("/api/"));
+        games.addRecord(2, FakeCloudGames::game(41, QStringLiteral("守望"), QLatin1String(kHeldGame)));
+        games.addRecord(2, FakeCloudGames::game(42, QStringLiteral("试玩"), bands));
+        CloudLineAt line(cloud);
+        Window shell;
+        MainWindow &window = shell.window();
+        window.resize(1707, 960);
+        window.show();
+        QVERIFY(TestHelpers::waitExposed(&window));
+        std::shared_ptr<SimHidDevice> dongle;
+        if (family == DeviceFamily::RegisterDongle) {
+            auto registers = std::make_shared<SimRegisterDongle>(0x0111, 2);
+            SimHidBus::instance().plug(registers);
+            dongle = registers;
+        } else {
+            dongle = plugDspDongle();
+        }
+        QVERIFY(waitForFamily(family));
+        SoundEffectPages &effects = shell.soundEffects();
+        const int n = shell.devicePages().getCurrEarDeviceEQPointCount();
+        QVERIFY(n >= 5);
+
+        if (!taken)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is outside the device's words"));
+        window.navigateTo(kGamePageCode);
+        QVERIFY(TestHelpers::waitUntil([&] { return effects.soundEffectItems(kPcGames).size() == 2; }));
+        const SoundEffectItem held = effects.soundEffectItems(kPcGames).value(0);
+        const SoundEffectItem tried = effects.soundEffectItems(kPcGames).value(1);
+        QTest::mouseClick(held.card, Qt::LeftButton);
+        QCOMPARE(shell.toastCount(QStringLiteral("实时应用音效成功")), 1);
+        const QByteArray heldWords = deviceWords(*dongle, family);
+        const EqModel heldEq = effects.eq();
+
+        if (!taken)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is outside the device's words"));
+        QTest::mouseClick(tried.card, Qt::LeftButton);
+        const QSharedPointer<QCPGraphDataContainer> preview = tried.previewPlot->graph(0)->data();
+        QVERIFY(!preview->isEmpty());
+        if (!taken) {
+            QCOMPARE(shell.toastCount(QStringLiteral("实时应用音效失败-8")), 1);
+            QCOMPARE(deviceWords(*dongle, family), heldWords);
+            QVERIFY(!tried.card->isSelected());
+            QVERIFY(held.card->isSelected());
+            QCOMPARE(GLOB_CurrMatchEqID, QStringLiteral("41"));
+            QCOMPARE(effects.eq().m_vec_dynamic_gain, heldEq.m_vec_dynamic_gain);
+            QCOMPARE(effects.eq().m_vec_dynamic_type, heldEq.m_vec_dynamic_type);
+            for (auto point = preview->constBegin(); point != preview->constEnd(); ++point)
+                QCOMPARE(point->value, 0.0);
+            return;
+        }
+        QCOMPARE(shell.toastCount(QStringLiteral("实时应用音效成功")), 2);
+        QVERIFY(tried.card->isSelected());
+        QVERIFY(!held.card->isSelected());
+
+        // What the dongle holds sounds as the game's own bands do, and the card showed just that.
+        QVector<double> keys;
+        QVector<double> shown;
+        for (double freq : { 40.0, 100.0, 400.0, 1000.0, 3000.0, 8000.0, 16000.0 }) {
+            const auto point = preview->findBegin(freq, false);
+            QVERIFY(point != preview->constEnd());
+            keys << point->key;
+            shown << point->value;
+        }
+        SoundEffectItem game = tried;
+        EqModel own;
+        for (int band = 0; band < EqModel::BandCount; ++band)
+            own.setNeutralBand(band);
+        for (int band = 0; band < qMin(int(game.freqs.size()), n); ++band)
+            own.setBand(band, band == 4 ? 1 : 0, game.freqs.at(band), game.gains.at(band), game.qs.at(band));
+        const QVector<double> expected = responseOf(own, n, keys);
+        const QVector<double> onDevice = responseOf(deviceEq(shell.devicePages()), n, keys);
+        for (int k = 0; k < keys.size(); ++k) {
+            QVERIFY2(std::fabs(onDevice.at(k) - expected.at(k)) < 0.1,
+                     qPrintable(QStringLiteral("%1 Hz: the dongle gives %2 dB, the game %3 dB")
+                                    .arg(keys.at(k))
+                                    .arg(onDevice.at(k))
+                                    .arg(expected.at(k))));
+            QVERIFY2(std::fabs(shown.at(k) - onDevice.at(k)) < 0.1,
+                     qPrintable(QStringLiteral("%1 Hz: the card shows %2 dB, the dongle gives %3 dB")
+                                    .arg(keys.at(k))
+                                    .arg(shown.at(k))
+                                    .arg(onDevice.at(k))));
+        }
+    }
+};
+
+HALVORIS_TEST_CLASS(TestGameEqOnDevice)
+#include "tst_gameeqondevice.moc"
