@@ -89,6 +89,15 @@ bool isUntouchedCommit(const ValidatingLineEdit *edit, double value, const QStri
     return ok && untouched == value;
 }
 
+// Whether ending the edit commits value: a typed text other than the row's is the user's choice even when it
+// rounds to the shown value (0.7 typed over 0.71); otherwise only a value an untouched field would not leave.
+bool commitsEdit(const ValidatingLineEdit *edit, double value, const QString &storedText)
+{
+    if (edit->isTyped() && edit->text() != storedText)
+        return true;
+    return !isUntouchedCommit(edit, value, storedText);
+}
+
 } // namespace
 
 SoundEffectPages::SoundEffectPages(AppShell &shell, QObject *parent)
@@ -415,30 +424,70 @@ void SoundEffectPages::showCurrentEffect(const QString &name, const QString &ico
     m_shell.updateCurrentEffectDisplay(name, iconPath);
 }
 
-void SoundEffectPages::finishCustomEdit()
+void SoundEffectPages::finishCustomEdit(bool clearsMatch)
 {
+    if (clearsMatch)
+        GLOB_CurrMatchEqID.clear();
     showCurrentEffect(tr("自定义音效"), QString());
     clearOtherEQItemSelectedStatus(-1, false, false);
     emit signalReplotEQ(0);
 }
 
-void SoundEffectPages::settleWrite(int i, const EqDeviceWriter::Band &before, int result, bool sliderMoving)
+void SoundEffectPages::settleWrite(int i, const EqDeviceWriter::Band &before, int result, bool clearsMatch)
 {
     if (result == 0) {
-        finishCustomEdit();
+        finishCustomEdit(clearsMatch);
         return;
     }
     // Without a device the edit only waits in the editor.
-    if (GLOB_CurrDeviceFamily == DeviceFamily::None)
+    if (GLOB_CurrDeviceFamily == DeviceFamily::None) {
+        if (clearsMatch)
+            GLOB_CurrMatchEqID.clear();
         return;
-    // A moving slider fails at every step: it says so once, when it is released.
-    if (sliderMoving) {
-        showHeldBand(i, before);
-        m_i_failed_slider_band = i;
-        m_i_failed_slider_result = result;
-    } else {
-        showUnwrittenBand(i, before, result);
     }
+    if (settleFailedWrite(i, before, result))
+        finishCustomEdit(clearsMatch);
+}
+
+bool SoundEffectPages::settleFailedWrite(int i, const EqDeviceWriter::Band &held, int result)
+{
+    const EqDeviceTarget target = currentTarget();
+    const EqDeviceWriter writer(target);
+    if (!writer.timedOut(result)) {
+        showUnwrittenBand(i, held, result);
+        return false;
+    }
+    // A late answer does not mean the device missed the band: it is asked what it holds.
+    EqModel read = m_eq;
+    if (EqDeviceReader(target).readBand(i, read) != 0) {
+        qWarning() << "band" << i << "write timed out (" << result << ") and cannot be read back";
+        m_shell.toast(tr("设备未应答，该设置可能未生效"), kToastMs, Toast::Error);
+        return false;
+    }
+    const EqDeviceWriter::Band onDevice { read.m_vec_dynamic_type.at(i), read.m_vec_dynamic_freq.at(i),
+                                          read.m_vec_dynamic_gain.at(i), read.m_vec_dynamic_q.at(i) };
+    if (!writer.sameOnDevice(onDevice, band(i)))
+        showUnwrittenBand(i, onDevice, result);
+    return !writer.sameOnDevice(onDevice, held);
+}
+
+void SoundEffectPages::noteGestureWrite(BandGesture &gesture, int i, int result) const
+{
+    gesture.wrote = true;
+    gesture.failure = result;
+    if (result == 0) {
+        gesture.taken = true;
+        gesture.held = band(i);
+    }
+}
+
+bool SoundEffectPages::settleGesture(int i, const BandGesture &gesture)
+{
+    if (!gesture.wrote || GLOB_CurrDeviceFamily == DeviceFamily::None)
+        return true;
+    if (gesture.failure == 0)
+        return gesture.taken;
+    return settleFailedWrite(i, gesture.held, gesture.failure) || gesture.taken;
 }
 
 void SoundEffectPages::showHeldBand(int i, const EqDeviceWriter::Band &held)
@@ -808,8 +857,7 @@ void SoundEffectPages::onFilterTypeChanged(int i, int index)
     const EqDeviceWriter::Band before = band(i);
     m_eq.m_vec_dynamic_type[i] = index;
     GLOB_EqSourceTag = kEditSourceTag;
-    GLOB_CurrMatchEqID.clear();
-    settleWrite(i, before, sendBand(i, EqDeviceWriter::Part::TypeAndQ));
+    settleWrite(i, before, sendBand(i, EqDeviceWriter::Part::TypeAndQ), true);
 }
 
 void SoundEffectPages::onFrequencyEdited(int i)
@@ -840,7 +888,7 @@ void SoundEffectPages::onGainEdited(int i)
     const double stored = m_eq.m_vec_dynamic_gain.at(i);
     if (!ok || value == stored)
         return;
-    if (isUntouchedCommit(edit, value, rowGainText(stored))) {
+    if (!commitsEdit(edit, value, rowGainText(stored))) {
         showBandInRow(i);
         return;
     }
@@ -861,7 +909,7 @@ void SoundEffectPages::onQEdited(int i)
     const double stored = m_eq.m_vec_dynamic_q.at(i);
     if (!ok || value == stored)
         return;
-    if (isUntouchedCommit(edit, value, rowQText(stored))) {
+    if (!commitsEdit(edit, value, rowQText(stored))) {
         showBandInRow(i);
         return;
     }
@@ -876,46 +924,59 @@ void SoundEffectPages::onGainSliderMoved(int i, double value)
 {
     if (value == m_eq.m_vec_dynamic_gain.at(i))
         return;
-    const EqDeviceWriter::Band before = band(i);
+    if (m_slider_gesture.band != i)
+        m_slider_gesture = BandGesture { i, false, false, 0, band(i) };
     m_eq.m_vec_dynamic_gain[i] = value;
     if (ValidatingLineEdit *edit = m_panel->m_map_edit_gain.value(i))
         edit->setText(rowGainText(value));
     GLOB_EqSourceTag = kEditSourceTag;
-    GLOB_CurrMatchEqID.clear();
     const int family = GLOB_CurrDeviceFamily;
-    if (family == DeviceFamily::None)
+    if (family == DeviceFamily::None) {
+        GLOB_CurrMatchEqID.clear();
         return;
-    int result = 0;
-    if (family == DeviceFamily::RegisterDongle || family == DeviceFamily::DspDongle) {
-        const EqDeviceWriter writer(currentTarget());
-        result = writer.writeBand(i, band(i), EqDeviceWriter::Part::GainAndFreq, !writer.defersApply());
     }
-    settleWrite(i, before, result, true);
+    const EqDeviceTarget target = currentTarget();
+    if (family == DeviceFamily::RegisterDongle || family == DeviceFamily::DspDongle) {
+        const EqDeviceWriter writer(target);
+        const int result = writer.writeBand(i, band(i), EqDeviceWriter::Part::GainAndFreq, !writer.defersApply());
+        noteGestureWrite(m_slider_gesture, i, result);
+        if (result == 0)
+            finishCustomEdit(true);
+        else if (!writer.timedOut(result))
+            showHeldBand(i, m_slider_gesture.held); // told once, on release; a time-out is settled there too
+        return;
+    }
+    // The earphones get the band when the slider is released; the other families have no band writes.
+    if (!target.tavi && !target.olva)
+        finishCustomEdit(true);
 }
 
 void SoundEffectPages::onGainSliderReleased(int i, double value)
 {
-    const int failedWhileMoving = std::exchange(m_i_failed_slider_band, -1) == i ? m_i_failed_slider_result : 0;
-    const EqDeviceWriter::Band before = band(i);
+    BandGesture gesture = std::exchange(m_slider_gesture, BandGesture {});
+    if (gesture.band != i)
+        gesture = BandGesture { i, false, false, 0, band(i) };
     m_eq.m_vec_dynamic_gain[i] = value;
     if (ValidatingLineEdit *edit = m_panel->m_map_edit_gain.value(i))
         edit->setText(rowGainText(value));
     GLOB_EqSourceTag = kEditSourceTag;
-    GLOB_CurrMatchEqID.clear();
     const EqDeviceTarget target = currentTarget();
     const EqDeviceWriter writer(target);
     int result = 0;
-    if (writer.defersApply())
+    if (writer.defersApply()) {
         result = writer.applyEQ();
+        noteGestureWrite(gesture, i, result);
+    }
     // The earphones get one command per gesture, at its end.
     if (result == 0
         && ((target.family == DeviceFamily::Tavi && target.tavi)
-            || (target.family == DeviceFamily::Olva && target.olva)))
+            || (target.family == DeviceFamily::Olva && target.olva))) {
         result = writer.writeBand(i, band(i), EqDeviceWriter::Part::GainAndFreq);
-    settleWrite(i, before, result);
-    // A failure of the release itself has been told already.
-    if (failedWhileMoving != 0 && result == 0)
-        toastUnwrittenBand(failedWhileMoving);
+        noteGestureWrite(gesture, i, result);
+    }
+    // A gesture whose writes all failed leaves the caption, the match and the marks on what the device holds.
+    if (settleGesture(i, gesture))
+        finishCustomEdit(true);
 }
 
 void SoundEffectPages::alertIfOutOfRange(int i, int which)
@@ -1050,7 +1111,7 @@ void SoundEffectPages::onScatterPointPressed(int i, double freq, double gain)
     m_d_drag_band_freq = m_eq.m_vec_dynamic_freq.at(i);
     m_d_drag_band_gain = m_eq.m_vec_dynamic_gain.at(i);
     m_b_drag_changed = false;
-    m_drag_device_band = band(i);
+    m_drag_gesture = BandGesture { i, false, false, 0, band(i) };
     QVector<double> xs;
     QVector<double> ys;
     if (!buildShownEqCurve(xs, ys)) {
@@ -1139,8 +1200,9 @@ void SoundEffectPages::onScatterPointDragFinished()
     m_b_drag_changed = false;
     qDebug() << "[drag] finished idx" << i << "gain" << m_eq.m_vec_dynamic_gain.at(i) << "freq"
              << m_eq.m_vec_dynamic_freq.at(i);
-    showCurrentEffect(tr("自定义音效"), QString());
-    clearOtherEQItemSelectedStatus(-1, false, false);
+    // A drag whose writes all failed leaves the caption, the match and the marks on what the device holds.
+    if (settleGesture(i, std::exchange(m_drag_gesture, BandGesture {})))
+        finishCustomEdit(true);
 }
 
 QString SoundEffectPages::rowGainText(double gain) const
@@ -1165,7 +1227,6 @@ void SoundEffectPages::sendBandToDevice(int i, bool final)
     if (i < 0 || i >= m_eq.m_vec_dynamic_gain.size() || GLOB_CurrDeviceFamily == DeviceFamily::None)
         return;
     GLOB_EqSourceTag = kEditSourceTag;
-    GLOB_CurrMatchEqID.clear();
     const EqDeviceWriter writer(currentTarget());
     const int f = int(m_eq.m_vec_dynamic_freq.at(i));
     if (writer.isHalfFrequencyModel() && f % 2 != 0) {
@@ -1176,12 +1237,8 @@ void SoundEffectPages::sendBandToDevice(int i, bool final)
         }
     }
     const int result = writer.writeBand(i, band(i), EqDeviceWriter::Part::GainAndFreq, final || !writer.defersApply());
-    if (result == 0) {
-        m_drag_device_band = band(i);
-    } else if (final) {
-        // The device keeps the last band it took during the drag.
-        showUnwrittenBand(i, m_drag_device_band, result);
-    }
+    if (m_drag_gesture.band == i)
+        noteGestureWrite(m_drag_gesture, i, result);
 }
 
 // ---- virtual surround

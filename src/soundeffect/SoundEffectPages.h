@@ -221,11 +221,31 @@ private:
     // A change made here: the page's own caption, then every caption through the shell (which comes back
     // to updateCurrentEffectDisplay, not here).
     void showCurrentEffect(const QString &name, const QString &iconPath);
-    // After an edit the device took: the user's own effect, no preset marked, the curve redrawn.
-    void finishCustomEdit();
-    // The end of a band edit: the custom ending on success; a band the device did not take is taken back and
-    // the user told, a moving slider's only when it is released. Without a device the edit stays as it is.
-    void settleWrite(int i, const EqDeviceWriter::Band &before, int result, bool sliderMoving = false);
+    // What the device did with the writes of one gesture on band i (a gain slider or a point drag): whether it
+    // wrote at all, took one of them, the last one's failure and the band as the device last took it.
+    struct BandGesture
+    {
+        int band = -1;
+        bool wrote = false;
+        bool taken = false;
+        int failure = 0;
+        EqDeviceWriter::Band held {};
+    };
+
+    // After an edit the device took: the user's own effect (and no cloud match, where the edit drops it), no
+    // preset marked, the curve redrawn.
+    void finishCustomEdit(bool clearsMatch);
+    // The end of a band edit: the custom ending once the device holds another band than before; otherwise the
+    // editor shows what the device holds and the user is told. Without a device the edit stays as it is.
+    void settleWrite(int i, const EqDeviceWriter::Band &before, int result, bool clearsMatch = false);
+    // After a failed write of band i: the row shows what the device holds. A write that timed out is read back,
+    // since the device may have taken it; unread, the row keeps the new band and the user hears that it may not
+    // have arrived. True when the device now holds another band than held.
+    bool settleFailedWrite(int i, const EqDeviceWriter::Band &held, int result);
+    void noteGestureWrite(BandGesture &gesture, int i, int result) const;
+    // The end of a gesture: settles its last failure; true when the custom ending is due (the device took a
+    // write, or nothing was written, as without a device).
+    bool settleGesture(int i, const BandGesture &gesture);
     // Band i could not be sent: the editor shows the band the device holds (and says why).
     void showHeldBand(int i, const EqDeviceWriter::Band &held);
     void showUnwrittenBand(int i, const EqDeviceWriter::Band &held, int result);
@@ -292,9 +312,6 @@ private:
     bool m_b_drag_changed = false;
     std::function<qint64()> m_dragClock;
     qint64 m_i_drag_last_write_ms = 0;
-    // The band as the device last took it during the drag, put back if the end cannot be sent.
-    EqDeviceWriter::Band m_drag_device_band {};
-    // The band whose moving gain slider the device did not take, and why, told when that slider is released.
-    int m_i_failed_slider_band = -1;
-    int m_i_failed_slider_result = 0;
+    BandGesture m_drag_gesture;
+    BandGesture m_slider_gesture;
 };

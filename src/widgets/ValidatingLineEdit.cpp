@@ -39,6 +39,13 @@ ValidatingLineEdit::ValidatingLineEdit(QWidget *parent)
     : QLineEdit(parent)
 {
     installEventFilter(this);
+    connect(this, &QLineEdit::textEdited, this, [this] { m_typed = true; });
+}
+
+void ValidatingLineEdit::setText(const QString &text)
+{
+    m_typed = false;
+    QLineEdit::setText(text);
 }
 
 void ValidatingLineEdit::setValidator(const QValidator *validator)

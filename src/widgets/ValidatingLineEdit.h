@@ -15,6 +15,11 @@ public:
     // Hides QLineEdit::setValidator: the base filters keystrokes, this field also checks at the end.
     void setValidator(const QValidator *validator);
     bool isRejected() const { return m_invalid; }
+    // Whether the user typed into the field since the program last set its text. The validator's fixup at the end
+    // of editing is no typing: it tells a shown "0.71" that Return turns into "0.7" from a typed "0.7".
+    bool isTyped() const { return m_typed; }
+    // Hides QLineEdit::setText: a text the program sets is no typing.
+    void setText(const QString &text);
 
 public slots:
     void validateInput();
@@ -28,4 +33,5 @@ private:
 
     QPointer<const QValidator> m_validator;
     bool m_invalid = false;
+    bool m_typed = false;
 };

@@ -8,6 +8,7 @@
 #include "MarqueeLabel.h"
 #include "PeqBandPanel.h"
 #include "RoundedWidget.h"
+#include "SelectableRoundedWidget.h"
 #include "SimDspDongle.h"
 #include "SimRegisterDongle.h"
 #include "SimTavi.h"
@@ -98,11 +99,13 @@ QByteArray dspStoredBand(quint16 freq, double q, double gain, quint8 code)
     return bytes;
 }
 
-// A device linked to the rig as the current one, holding band 0 at a gain, and the band writes it got since.
+// A device linked to the rig as the current one, holding band 0 at a gain, the band writes it got since and the
+// Q of band 0 as it holds it, to hundredths.
 struct LinkedDevice
 {
     std::function<int()> bandWrites;
     std::function<void()> forgetWrites;
+    std::function<double()> heldQ;
 };
 
 LinkedDevice linkDevice(SoundEffectRig &rig, int family, double band0Gain)
@@ -117,7 +120,7 @@ LinkedDevice linkDevice(SoundEffectRig &rig, int family, double band0Gain)
                     return int(std::count_if(dongle->writes().cbegin(), dongle->writes().cend(),
                                              [](const QByteArray &w) { return w.at(5) == 0x57; }));
                 },
-                 [dongle] { dongle->clearWrites(); } };
+                 [dongle] { dongle->clearWrites(); }, [dongle] { return dongle->registerWords(0x27).first / 1000.0; } };
     }
     if (family == DeviceFamily::DspDongle) {
         auto dongle = rig.connectDspDongle();
@@ -130,7 +133,11 @@ LinkedDevice linkDevice(SoundEffectRig &rig, int family, double band0Gain)
                     const QList<QByteArray> writes = dongle->writes();
                     return int(std::count_if(writes.cbegin(), writes.cend(), isBandWrite));
                 },
-                 [dongle] { dongle->clearWrites(); } };
+                 [dongle] { dongle->clearWrites(); },
+                 [dongle] {
+                     const QByteArray band = dongle->band(0);
+                     return qRound((quint8(band.at(23)) + quint8(band.at(22)) / 256.0) * 100) / 100.0;
+                 } };
     }
     rig.connectEarphone(family);
     QList<UserEQPoint> points;
@@ -151,7 +158,11 @@ LinkedDevice linkDevice(SoundEffectRig &rig, int family, double band0Gain)
                         return quint8(r.at(3)) == 0x53 || quint8(r.at(3)) == 0x55;
                     }));
                 },
-                 [&rig] { rig.simTavi->clearRequests(); } };
+                 [&rig] { rig.simTavi->clearRequests(); },
+                 [&rig] {
+                     const QByteArray eq = rig.simTavi->state().eq;
+                     return (quint8(eq.at(5)) << 8 | quint8(eq.at(6))) / 100.0;
+                 } };
     }
     rig.olva->setUserEQData(points);
     return {};
@@ -321,6 +332,17 @@ private slots:
         QCOMPARE(rig.pages->eq().m_vec_dynamic_gain.at(0), -2.35);
         QCOMPARE(text(panel->m_map_edit_quality.value(0)), QStringLiteral("0.71"));
         QVERIFY(rig.pages->editorColumn()->m_label_curr_sename->text() != QStringLiteral("自定义音效"));
+
+        // Typed over the shown 0.71, 0.7 is the user's choice, although Return alone would leave the same text.
+        ValidatingLineEdit *qEdit = panel->m_map_edit_quality.value(0);
+        qEdit->selectAll();
+        QTest::keyClicks(qEdit, QStringLiteral("0.7"));
+        QTest::keyClick(qEdit, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(rig.pages->eq().m_vec_dynamic_q.at(0), 0.7);
+        QVERIFY(device.bandWrites() > 0);
+        QCOMPARE(device.heldQ(), 0.7);
+        device.forgetWrites();
 
         // A value that differs at the field's precision is still sent.
         finishEditing(panel->m_map_edit_quality.value(0), QStringLiteral("0.9"));
@@ -540,6 +562,104 @@ private slots:
         QVERIFY2(rig.shell.lastToast().startsWith(QStringLiteral("实时应用音效失败")),
                  qPrintable(rig.shell.lastToast()));
         QVERIFY(rig.pages->editorColumn()->m_label_curr_sename->text().isEmpty());
+    }
+
+    // A register write answered after its time-out may still have arrived: the band is read back and the editor
+    // shows what the dongle holds. A dongle that cannot be read either keeps the new band in the editor, and the
+    // user hears that it may not have arrived.
+    void timedOutBandWriteShowsWhatTheDeviceHolds_data()
+    {
+        QTest::addColumn<int>("silentReplies"); // the write's, then the read-back's
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("answered late, read back") << 1 << QString() << QStringLiteral("自定义音效");
+        QTest::newRow("silent, not read back")
+            << int(SimHidDongle::Always) << QStringLiteral("设备未应答，该设置可能未生效") << QString();
+    }
+    void timedOutBandWriteShowsWhatTheDeviceHolds()
+    {
+        QFETCH(int, silentReplies);
+        QFETCH(QString, toast);
+        QFETCH(QString, caption);
+        SoundEffectRig rig;
+        auto dongle = rig.connectRegisterDongle(QStringLiteral("GERVA"));
+        dongle->setRegister(0x26, quint16(20), 1000); // +2 dB at 1 kHz
+        dongle->setRegister(0x27, 1000, 0);
+        rig.pages->readDefultEqData();
+        rig.shell.toasts.clear();
+        dongle->setFault(SimHidDongle::Fault::Silent, silentReplies);
+        if (!toast.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot be read back"));
+
+        PeqBandPanel *panel = rig.pages->bandPanel();
+        finishEditing(panel->m_map_edit_gain.value(0), QStringLiteral("5"));
+        QCOMPARE(dongle->registerWords(0x26).first, quint16(50));
+        QCOMPARE(rig.pages->eq().m_vec_dynamic_gain.at(0), 5.0);
+        QCOMPARE(text(panel->m_map_edit_gain.value(0)), QStringLiteral("5"));
+        QCOMPARE(panel->m_map_silider_gain.value(0)->doubleValue(), 5.0);
+        QCOMPARE(rig.shell.toasts.size(), toast.isEmpty() ? 0 : 1);
+        if (!toast.isEmpty())
+            QCOMPARE(rig.shell.lastToast(), toast);
+        QCOMPARE(rig.pages->editorColumn()->m_label_curr_sename->text(), caption);
+    }
+
+    // A slider move or a point drag whose writes all failed leaves the caption, the cloud match and the preset
+    // marks on the preset the dongle still holds; the editor shows its band and the user is told once.
+    void gestureWhoseWritesAllFailedKeepsThePreset_data()
+    {
+        QTest::addColumn<bool>("drag");
+        QTest::newRow("gain slider") << false;
+        QTest::newRow("point drag") << true;
+    }
+    void gestureWhoseWritesAllFailedKeepsThePreset()
+    {
+        QFETCH(bool, drag);
+        SoundEffectRig rig;
+        auto dongle = rig.connectRegisterDongle(QStringLiteral("GERVA"));
+        rig.pages->readDefultEqData();
+        SoundEffectItem item;
+        for (int band = 0; band < 5; ++band) {
+            item.freqs << 200 * (band + 1);
+            item.gains << 2;
+            item.qs << 1;
+        }
+        item.eqPointNum = 5;
+        item.eqId = QStringLiteral("held");
+        item.title = QStringLiteral("官方预设");
+        auto *card = new SelectableRoundedWidget(false, Qt::black, 1.0, rig.page.get());
+        item.card = card;
+        rig.pages->setSoundEffectItems(0, { { 0, item } });
+        card->setSelectedSilently(true);
+        QCOMPARE(rig.pages->onSoundEffectItemSelected(0, 0), 0);
+        const std::shared_ptr<void> forgetMatch(nullptr, [](void *) { GLOB_CurrMatchEqID.clear(); });
+        const int cancels = rig.devices.cancelCalls;
+        const SimRegisterDongle::Words held = dongle->registerWords(0x26);
+        rig.shell.toasts.clear();
+
+        dongle->failNextWrites(1000);
+        if (drag) {
+            qint64 now = 0;
+            rig.pages->setDragClock([&now] { return now += 50; });
+            rig.pages->onScatterPointPressed(0, 200, 2);
+            rig.pages->onScatterPointDragged(0, 200, 4);
+            rig.pages->onScatterPointDragged(0, 250, 6);
+            rig.pages->onScatterPointDragFinished();
+        } else {
+            DoubleSlider *slider = rig.pages->bandPanel()->m_map_silider_gain.value(0);
+            emit slider->doubleValueChanged(3.0);
+            emit slider->doubleValueChanged(4.0);
+            emit slider->dsliderReleased(4.0);
+        }
+        QCOMPARE(dongle->registerWords(0x26), held);
+        QCOMPARE(rig.pages->eq().m_vec_dynamic_gain.at(0), 2.0);
+        QCOMPARE(rig.pages->eq().m_vec_dynamic_freq.at(0), 200.0);
+        QCOMPARE(rig.shell.toasts.size(), 1);
+        QVERIFY2(rig.shell.lastToast().startsWith(QStringLiteral("实时应用音效失败")),
+                 qPrintable(rig.shell.lastToast()));
+        QCOMPARE(rig.pages->editorColumn()->m_label_curr_sename->text(), QStringLiteral("官方预设"));
+        QCOMPARE(GLOB_CurrMatchEqID, QStringLiteral("held"));
+        QVERIFY(card->isSelected());
+        QCOMPARE(rig.devices.cancelCalls, cancels);
     }
 
     // A preset with a band the dongle cannot hold is not sent at all: the dongle keeps its EQ, and the editor,

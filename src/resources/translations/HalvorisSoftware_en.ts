@@ -2445,6 +2445,10 @@ Dual DAC chips</translation>
         <translation>The device cannot realise this filter; it was not written</translation>
     </message>
     <message>
+        <source>设备未应答，该设置可能未生效</source>
+        <translation>The device did not answer; the setting may not have taken effect</translation>
+    </message>
+    <message>
         <source>Phone游戏音效</source>
         <translation>Phone Game EQ</translation>
     </message>

@@ -2445,6 +2445,10 @@ HiFiインイヤーイヤホン</translation>
         <translation>このフィルターはデバイスで実現できる範囲を超えているため、書き込まれませんでした</translation>
     </message>
     <message>
+        <source>设备未应答，该设置可能未生效</source>
+        <translation>デバイスが応答しませんでした。設定が反映されていない可能性があります</translation>
+    </message>
+    <message>
         <source>Phone游戏音效</source>
         <translation>Phoneゲームサウンド</translation>
     </message>

@@ -2433,6 +2433,10 @@ HIFI入耳式耳机</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>设备未应答，该设置可能未生效</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Phone游戏音效</source>
         <translation type="unfinished"></translation>
     </message>

@@ -2445,6 +2445,10 @@ HIFI入耳式耳機</translation>
         <translation>該濾波器超出裝置可實現範圍，未寫入</translation>
     </message>
     <message>
+        <source>设备未应答，该设置可能未生效</source>
+        <translation>裝置未應答，該設定可能未生效</translation>
+    </message>
+    <message>
         <source>Phone游戏音效</source>
         <translation>Phone遊戲音效</translation>
     </message>

@@ -44,6 +44,12 @@ bool doublesFrequencies(const QString &model)
     return model == QLatin1String("UVO") || model == QLatin1String("YEKO") || model == QLatin1String("MIREH");
 }
 
+// A frequency of those models in hertz; the writer halves again (4025 goes out as 2013).
+double doubledFrequency(int onDevice)
+{
+    return onDevice == 2013 ? 4025 : 2 * onDevice;
+}
+
 } // namespace
 
 void EqDeviceReader::read(EqModel &eq, int bandCount) const
@@ -103,11 +109,9 @@ void EqDeviceReader::readRegisterDongle(EqModel &eq, int bandCount) const
     eq.m_d_dac_gain = m_target.info && keepsDacLevel(m_target.modelName()) ? dB : 0.0;
 
     if (m_target.info && doublesFrequencies(m_target.modelName())) {
-        // These models count in 2 Hz; the writer halves again (4025 goes out as 2013).
-        for (int i = 0; i < n; ++i) {
-            const int f = int(eq.m_vec_dynamic_freq.at(i));
-            eq.m_vec_dynamic_freq[i] = f == 2013 ? 4025 : 2 * f;
-        }
+        // These models count in 2 Hz.
+        for (int i = 0; i < n; ++i)
+            eq.m_vec_dynamic_freq[i] = doubledFrequency(int(eq.m_vec_dynamic_freq.at(i)));
     }
     qDebug() << "readPEQParamValue" << eq.m_vec_dynamic_type.mid(0, n) << eq.m_vec_dynamic_gain.mid(0, n)
              << eq.m_vec_dynamic_freq.mid(0, n) << eq.m_vec_dynamic_q.mid(0, n) << "dac_gain" << dB;
@@ -139,6 +143,60 @@ void EqDeviceReader::readDspDongle(EqModel &eq) const
     eq.m_d_dac_gain = dacResult == 0 ? dac : 0;
     qDebug() << "readPEQParamValue" << dacResult << " use time elapsed (ms):" << timer.elapsed() << "param_count"
              << count << "dac_gain" << eq.m_d_dac_gain;
+}
+
+int EqDeviceReader::readBand(int index, EqModel &eq) const
+{
+    switch (m_target.family) {
+    case DeviceFamily::RegisterDongle: {
+        if (!m_target.gerva)
+            return -3;
+        quint16 code = 0, qTimes1000 = 0, freq = 0;
+        qint16 gainTimes10 = 0;
+        int result = m_target.gerva->getPEQBandTypeAndQ(quint16(index), code, qTimes1000);
+        if (result == 0)
+            result = m_target.gerva->getPEQBandGainAndFreq(quint16(index), gainTimes10, freq);
+        if (result != 0)
+            return result;
+        const bool doubled = m_target.info && doublesFrequencies(m_target.modelName());
+        eq.setBand(index, getEqBandTypeByDeviceCode(DeviceFamily::RegisterDongle, code),
+                   doubled ? doubledFrequency(freq) : freq, gainTimes10 / 10.0, qTimes1000 / 1000.0);
+        return 0;
+    }
+    case DeviceFamily::DspDongle: {
+        if (!m_target.wendmoor)
+            return -3;
+        int words[Wendmoor2Hid::COEFFICIENT_WORDS];
+        quint16 freq = 0;
+        double q = 0, gain = 0;
+        quint8 code = 0, reserved = 0, tag = 0;
+        const int result = m_target.wendmoor->getPEQBand(0, quint8(index), words, freq, q, gain, code, reserved, tag);
+        if (result == 0)
+            eq.setBand(index, getEqBandTypeByDeviceCode(DeviceFamily::DspDongle, qint8(code)), freq, gain, q);
+        return result;
+    }
+    case DeviceFamily::Tavi:
+        return readEarphoneBand(m_target.tavi.data(), index, eq);
+    case DeviceFamily::Olva:
+        return readEarphoneBand(m_target.olva.data(), index, eq);
+    default:
+        return -1;
+    }
+}
+
+template<typename Earphone> int EqDeviceReader::readEarphoneBand(Earphone *earphone, int index, EqModel &eq) const
+{
+    if (!earphone)
+        return -3;
+    QList<UserEQPoint> points;
+    const int result = earphone->getUserEQData(&points);
+    if (result != 0)
+        return result;
+    if (index < 0 || index >= points.size())
+        return -1;
+    const UserEQPoint &p = points.at(index);
+    eq.setBand(index, p.eqType, p.eqFc, p.eqGain, p.eqQ);
+    return 0;
 }
 
 template<typename Earphone> void EqDeviceReader::readEarphone(Earphone *earphone, EqModel &eq) const

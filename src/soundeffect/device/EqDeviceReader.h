@@ -18,11 +18,15 @@ public:
 
     // bandCount: the bands the device uses (N).
     void read(EqModel &eq, int bandCount) const;
+    // Band index as the device holds it, into eq; 0, or the device's failure (eq untouched). -1 for a family
+    // without bands, -3 without a device object.
+    int readBand(int index, EqModel &eq) const;
 
 private:
     void readRegisterDongle(EqModel &eq, int bandCount) const;
     void readDspDongle(EqModel &eq) const;
     template<typename Earphone> void readEarphone(Earphone *earphone, EqModel &eq) const;
+    template<typename Earphone> int readEarphoneBand(Earphone *earphone, int index, EqModel &eq) const;
 
     EqDeviceTarget m_target;
 };

@@ -201,6 +201,35 @@ bool EqDeviceWriter::isTransportFailure(int result) const
     }
 }
 
+bool EqDeviceWriter::timedOut(int result) const
+{
+    switch (m_target.family) {
+    case DeviceFamily::RegisterDongle:
+    case DeviceFamily::DspDongle:
+        return result == -7;
+    case DeviceFamily::Tavi:
+    case DeviceFamily::Olva:
+        return result == 1;
+    default:
+        return false;
+    }
+}
+
+bool EqDeviceWriter::sameOnDevice(const Band &a, const Band &b) const
+{
+    if (effectiveBandType(a.type) != effectiveBandType(b.type))
+        return false;
+    if (m_target.family == DeviceFamily::RegisterDongle) {
+        const bool half = isHalfFrequencyModel();
+        return qTimes1000(a.q) == qTimes1000(b.q) && gainTimes10(a.gain) == gainTimes10(b.gain)
+            && frequencyOnWire(a.freq, half) == frequencyOnWire(b.freq, half);
+    }
+    // The other families carry Q and gain in hundredths or finer.
+    constexpr double kWordStep = 0.01;
+    return frequencyOnWire(a.freq, false) == frequencyOnWire(b.freq, false) && std::fabs(a.q - b.q) < kWordStep
+        && std::fabs(a.gain - b.gain) < kWordStep;
+}
+
 int EqDeviceWriter::writeDacGain(double dB) const
 {
     const bool hasDacGain = m_target.family == DeviceFamily::RegisterDongle

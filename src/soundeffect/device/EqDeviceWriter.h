@@ -49,6 +49,10 @@ public:
                     const QVector<double> &qs, int n) const;
     // Whether a result means the device cannot be reached: further writes would only wait for their time-outs.
     bool isTransportFailure(int result) const;
+    // Whether a write's result is a time-out: the device may still have taken it.
+    bool timedOut(int result) const;
+    // Whether two bands are the same in the device's words (a register dongle keeps tenths of a dB, for one).
+    bool sameOnDevice(const Band &a, const Band &b) const;
 
     // The DAC gain in dB: a level of the DAC gain table (family 0), whole dB (families 1 and 4); NoObject
     // without a device object, NotRepresentable for a value no signed byte holds, 0 for families without a
