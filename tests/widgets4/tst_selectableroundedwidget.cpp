@@ -28,7 +28,17 @@ void press(Card &card)
 }
 
 // Each test uses its own group numbers, because the groups live for the whole process.
-enum { GroupExclusive = 101, GroupClear, GroupDeselect, GroupPrune, GroupSilent, GroupTwice, GroupNull, GroupStyled };
+enum {
+    GroupExclusive = 101,
+    GroupClear,
+    GroupDeselect,
+    GroupPrune,
+    GroupSilent,
+    GroupTwice,
+    GroupNull,
+    GroupStyled,
+    GroupUndo
+};
 
 } // namespace
 
@@ -58,6 +68,25 @@ private slots:
         QVERIFY(b->isSelected());
         QTest::mousePress(c.get(), Qt::RightButton, Qt::NoModifier, QPoint(60, 30));
         QVERIFY(!c->isSelected());
+    }
+
+    // A refused choice takes its press back: the card chosen before is marked again, silently.
+    void undoPressRestoresTheGroup()
+    {
+        auto a = makeCard(), b = makeCard(), c = makeCard();
+        for (Card *card : { a.get(), b.get(), c.get() })
+            Card::addToGroup(GroupUndo, card);
+        QSignalSpy clickedA(a.get(), &Card::clicked);
+        press(*c);
+        c->undoPress();
+        QVERIFY(!c->isSelected());
+        press(*a);
+        press(*b);
+        b->undoPress();
+        QVERIFY(a->isSelected());
+        QVERIFY(!b->isSelected());
+        QVERIFY(!c->isSelected());
+        QCOMPARE(clickedA.count(), 1);
     }
 
     void cardOutsideGroupsStaysSelected()
