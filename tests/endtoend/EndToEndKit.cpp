@@ -240,6 +240,13 @@ std::shared_ptr<SimDspDongle> plugDspDongle(quint16 productId)
     return dongle;
 }
 
+bool showOnScreen(QWidget &window)
+{
+    window.resize(1707, 960);
+    window.show();
+    return TestHelpers::waitExposed(&window);
+}
+
 bool waitForFamily(int family)
 {
     return TestHelpers::waitUntil([family] { return int(GLOB_CurrDeviceFamily) == family; }, 10000);

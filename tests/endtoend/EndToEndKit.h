@@ -158,6 +158,9 @@ private:
 // alone; 0x43D4 only over a stored curve of its model.
 std::shared_ptr<SimDspDongle> plugDspDongle(quint16 productId = 0xC222);
 
+// The window on screen at the larger screen's size, so that clicks arrive as the window system delivers them.
+bool showOnScreen(QWidget &window);
+
 // Waits until the device pages made a device of the family current.
 bool waitForFamily(int family);
 

@@ -100,14 +100,6 @@ void addDonglePresets(FakeCloudService &service, int count)
     }
 }
 
-// The window on screen, so that clicks arrive as the window system delivers them.
-bool showOnScreen(QWidget &window)
-{
-    window.resize(1707, 960);
-    window.show();
-    return TestHelpers::waitExposed(&window);
-}
-
 // A click where the user clicks a radio: on its circle and text, delivered by the window system.
 void clickRadio(QWidget &window, QRadioButton *radio)
 {

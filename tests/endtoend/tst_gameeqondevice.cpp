@@ -9,7 +9,6 @@
 #include "EqResponse.h"
 #include "FakeCloud.h"
 #include "FakeCloudGames.h"
-#include "FakeCloudService.h"
 #include "GameEqPages.h"
 #include "Globals.h"
 #include "SelectableRoundedWidget.h"
@@ -105,16 +104,12 @@ private slots:
         CleanState state;
         FakeCloud cloud;
         QVERIFY(cloud.start());
-        FakeCloudService service(cloud);
         FakeCloudGames games(cloud, QStringLiteral("/api/"));
         games.addRecord(2, FakeCloudGames::game(41, QStringLiteral("守望"), QLatin1String(kHeldGame)));
         games.addRecord(2, FakeCloudGames::game(42, QStringLiteral("试玩"), bands));
         CloudLineAt line(cloud);
         Window shell;
-        MainWindow &window = shell.window();
-        window.resize(1707, 960);
-        window.show();
-        QVERIFY(TestHelpers::waitExposed(&window));
+        QVERIFY(showOnScreen(shell.window()));
         std::shared_ptr<SimHidDevice> dongle;
         if (family == DeviceFamily::RegisterDongle) {
             auto registers = std::make_shared<SimRegisterDongle>(0x0111, 2);
@@ -130,7 +125,7 @@ private slots:
 
         if (!taken)
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is outside the device's words"));
-        window.navigateTo(kGamePageCode);
+        shell.window().navigateTo(kGamePageCode);
         QVERIFY(TestHelpers::waitUntil([&] { return effects.soundEffectItems(kPcGames).size() == 2; }));
         const SoundEffectItem held = effects.soundEffectItems(kPcGames).value(0);
         const SoundEffectItem tried = effects.soundEffectItems(kPcGames).value(1);
