@@ -1,21 +1,29 @@
 #include "CustomPlot.h"
 #include "DeviceFamily.h"
 #include "DevicePages.h"
+#include "DevicePresetList.h"
+#include "DoubleSlider.h"
 #include "DynamicButtonBar.h"
 #include "EndToEndKit.h"
 #include "EqDeviceReader.h"
 #include "EqDeviceTarget.h"
+#include "EqEditorColumn.h"
 #include "EqModel.h"
 #include "EqResponse.h"
 #include "FakeCloud.h"
 #include "FakeCloudGames.h"
+#include "FakeCloudService.h"
 #include "GameEqPages.h"
 #include "Globals.h"
+#include "HomePage.h"
+#include "MarqueeLabel.h"
+#include "PeqBandPanel.h"
 #include "SelectableRoundedWidget.h"
 #include "SimDspDongle.h"
 #include "SimHidBus.h"
 #include "SimRegisterDongle.h"
 #include "SoundEffectPages.h"
+#include "StyledListWidget.h"
 #include "TestRegistry.h"
 
 #include <QTest>
@@ -187,5 +195,61 @@ private slots:
     }
 };
 
+// Band edits in the real window whose writes the dongle never took: the device page's preset row, the captions and
+// the cloud match stay on the preset the dongle holds.
+class TestBandWritesOnDevice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { GLOB_CurrMatchEqID.clear(); }
+
+    void failedSliderKeepsTheDevicePreset()
+    {
+        CleanState state;
+        FakeCloud cloud;
+        QVERIFY(cloud.start());
+        FakeCloudService service(cloud);
+        FakeCloudService::Preset preset;
+        preset.deviceName = QStringLiteral("WENDMOOR II");
+        preset.eqPointNum = 8;
+        preset.eqName = QStringLiteral("官方0");
+        preset.eqData = QStringLiteral("2 100 1 1 200 1 0 500 1 -1 1000 1 2 2000 1 1 4000 1 0 8000 1 -2 12000 1");
+        preset.iirStr = QStringLiteral("2 2 2 2 2 2 2 2");
+        service.addOfficialPreset(preset);
+        CloudLineAt line(cloud);
+        Window shell;
+        MainWindow &window = shell.window();
+        QVERIFY(showOnScreen(window));
+        const std::shared_ptr<SimDspDongle> dongle = plugDspDongle(0x43D4);
+        QVERIFY(waitForFamily(DeviceFamily::DspDongle));
+        DevicePresetList &presets = shell.devicePages().devicePresetList();
+        QVERIFY(TestHelpers::waitUntil([&] { return presets.count() == 1; }));
+        window.navigateTo(1);
+        presets.list()->setCurrentRow(0);
+        QCOMPARE(shell.toastCount(QStringLiteral("实时应用音效成功")), 1);
+        const QString match = GLOB_CurrMatchEqID;
+        const QString caption = window.homePage()->effectName()->text();
+        QVERIFY(caption.contains(QStringLiteral("官方0")));
+        const QByteArray held = dongle->band(0);
+
+        // Two steps of the first band's slider, each band write refused by the dongle, then the release.
+        window.navigateTo(2);
+        dongle->failNextWrites(2);
+        DoubleSlider *slider = shell.soundEffects().bandPanel()->m_map_silider_gain.value(0);
+        emit slider->doubleValueChanged(4.0);
+        emit slider->doubleValueChanged(5.0);
+        emit slider->dsliderReleased(5.0);
+        QCOMPARE(dongle->band(0), held);
+        QCOMPARE(shell.soundEffects().eq().m_vec_dynamic_gain.at(0), 2.0);
+        QCOMPARE(shell.toastCount(QStringLiteral("实时应用音效失败-1")), 1);
+        QCOMPARE(presets.checkedId(), 0);
+        QCOMPARE(GLOB_CurrMatchEqID, match);
+        QCOMPARE(window.homePage()->effectName()->text(), caption);
+        QCOMPARE(shell.soundEffects().editorColumn()->m_label_curr_sename->text(), caption);
+    }
+};
+
 HALVORIS_TEST_CLASS(TestGameEqOnDevice)
-#include "tst_gameeqondevice.moc"
+HALVORIS_TEST_CLASS(TestBandWritesOnDevice)
+#include "tst_eqondevice.moc"
