@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QProcess>
 #include <QPushButton>
@@ -213,6 +214,32 @@ private slots:
             QCOMPARE(stored, storedBefore);
         else
             QCOMPARE(qMakePair(int(qint8(stored.at(56))), int(qint8(stored.at(57)))), qMakePair(-33, -33));
+    }
+
+    // A scheme folder that holds only an .ini of something else gets the card's default scheme all the same, and
+    // the other file is left as it was.
+    void defaultSchemeBesideAForeignIni()
+    {
+        CleanState state;
+        DriverStandIn driver;
+        QVERIFY(driver.loaded());
+        const QString foreign = m_appDir->filePath(QStringLiteral("ConfigScheme/notes.ini"));
+        QVERIFY(QDir().mkpath(QFileInfo(foreign).path()));
+        const QByteArray notes = "[General]\nremark=not a scheme\n";
+        {
+            QFile file(foreign);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(notes);
+        }
+        Window shell(m_appDir->path());
+        std::unique_ptr<SimSoundCard> card = plugCard();
+        QVERIFY(cardLinkedWithItsScheme(shell));
+        SoundCardDevicePage &page = *shell.soundCard().devicePage();
+        QCOMPARE(page.m_btngroup_config_scheme->buttons().size(), 1);
+        page.m_pbtn_scdev_save_config->click();
+        QCOMPARE(shell.toastCount(tr("请先在预设栏选择配置A或配置B")), 0);
+        QCOMPARE(shell.toastCount(tr("已保存到设备并同步预设文件")), 1);
+        QCOMPARE(readFile(foreign), notes);
     }
 
     // On a full disk the scheme list's slot switch and the save say that the scheme file was not written.
