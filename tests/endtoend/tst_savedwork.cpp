@@ -24,10 +24,14 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSessionManager>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextStream>
+#include <QTimer>
 
 #include <csignal>
+#include <cstddef>
 #include <memory>
 #include <sys/resource.h>
 
@@ -253,6 +257,72 @@ private slots:
             QCOMPARE(stored, storedBefore);
         else
             QCOMPARE(qMakePair(int(qint8(stored.at(56))), int(qint8(stored.at(57)))), qMakePair(-33, -33));
+    }
+
+    // The desktop ends the program right after a change on the sound-card pages, by a signal or by the session
+    // manager at the end of the session: the program closes as from the tray, and the change is in the scheme
+    // file. The program is this test binary again, running desktopSession.
+    void pendingChangeIsSavedWhenTheDesktopEndsTheProgram_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("end of session") << 0;
+    }
+    void pendingChangeIsSavedWhenTheDesktopEndsTheProgram()
+    {
+        QFETCH(int, signalNumber);
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HALVORIS_SESSION_APP_DIR"), m_appDir->path());
+        environment.insert(QStringLiteral("HALVORIS_SESSION_END"),
+                           signalNumber == 0 ? QStringLiteral("session") : QStringLiteral("signal"));
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const QString log = m_appDir->filePath(QStringLiteral("session.log"));
+        program.start(QCoreApplication::applicationFilePath(),
+                      { QStringLiteral("-class"), QStringLiteral("TestSavedWork"), QStringLiteral("desktopSession"),
+                        QStringLiteral("-o"), log + QStringLiteral(",txt") });
+        QVERIFY(TestHelpers::waitUntil([&] { return program.canReadLine(); }, 30000));
+        QCOMPARE(program.readLine().trimmed(), QByteArray("changed"));
+        if (signalNumber != 0)
+            QCOMPARE(::kill(pid_t(program.processId()), signalNumber), 0);
+        const bool ended = program.waitForFinished(30000);
+        if (!ended)
+            program.kill();
+        QVERIFY2(ended && program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0,
+                 readFile(log).constData());
+        QCOMPARE(output12Volumes(schemePath()), QVector<int>({ -33, -33, -33 }));
+    }
+
+    // The program's session for the test above: the card linked, Output 1+2 moved, and the event loop running
+    // until the desktop ends it; the window then goes as main lets it go.
+    void desktopSession()
+    {
+        const QString appDir = qEnvironmentVariable("HALVORIS_SESSION_APP_DIR");
+        if (appDir.isEmpty())
+            QSKIP("the program of pendingChangeIsSavedWhenTheDesktopEndsTheProgram");
+        CleanState state;
+        DriverStandIn driver;
+        QVERIFY(driver.loaded());
+        std::unique_ptr<SimSoundCard> card;
+        {
+            Window shell(appDir);
+            card = plugCard();
+            QVERIFY(cardLinkedWithItsScheme(shell));
+            moveOutput12(shell, -33);
+            if (qEnvironmentVariable("HALVORIS_SESSION_END") == QLatin1String("session")) {
+                QTimer::singleShot(0, [] {
+                    // Offscreen there is no session manager: its request comes as Qt passes it on, with a manager
+                    // that nothing here reads.
+                    alignas(std::max_align_t) char manager[64] = {};
+                    emit qApp->commitDataRequest(*reinterpret_cast<QSessionManager *>(manager));
+                });
+            }
+            QTextStream(stdout) << "changed" << Qt::endl;
+            QCOMPARE(QCoreApplication::exec(), 0);
+        }
     }
 
     // A scheme folder that holds only an .ini of something else gets the card's default scheme all the same, and
