@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -110,17 +111,22 @@ bool DatabaseManager::openDatabase()
     createPrivateFile(kDatabaseName);
     // A store left alone after a failed start is pointed back at its file.
     m_database.setDatabaseName(kDatabaseName);
-    if (m_busyTimeoutMs >= 0)
-        m_database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs));
+    // A short wait: every statement runs in the GUI thread, and a lock that outlasts a commit is another
+    // program holding the file, not one about to let it go.
+    m_database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs));
     if (!m_database.open()) {
         logFailure("Failed to open database:", m_database.lastError());
         return false;
     }
-    // SQLite opens any file; a file that is not a database shows only on the first read. Stop here so
-    // that no migration or creation step touches it; later statements fail on it one by one.
+    // SQLite opens any file; a file that is not a database, or one cut short, shows only when the damaged
+    // part is read. Stop here so that no migration or creation step touches it.
     QSqlQuery probe;
-    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+    if (!probe.exec(QStringLiteral("PRAGMA quick_check"))) {
         logFailure("Failed to open database:", probe.lastError());
+        return false;
+    }
+    if (!probe.next() || probe.value(0).toString() != QLatin1String("ok")) {
+        qWarning().noquote() << "Failed to open database:" << probe.value(0).toString();
         return false;
     }
     return true;
@@ -129,17 +135,53 @@ bool DatabaseManager::openDatabase()
 bool DatabaseManager::initDatabase()
 {
     m_usable = false;
+    m_writesFailing = false;
+    m_unsavedNotice = false;
+    m_keptSettings.clear();
     if (!setUp()) {
-        // Nothing touches the file again in this run: no statement waits on another process's lock, and no
-        // setting chosen later lands in it once that lock goes. An empty database in memory takes its place,
-        // where every operation fails at once with its own warning, as on the file.
-        m_database.close();
-        m_database.setDatabaseName(QStringLiteral(":memory:"));
-        m_database.open();
+        useStoreInMemory();
         return false;
     }
     m_usable = true;
     return true;
+}
+
+void DatabaseManager::useStoreInMemory()
+{
+    // Nothing touches the file again in this run: no statement waits on another process's lock, and no
+    // setting chosen later lands in it once that lock goes. What is chosen holds until the program ends.
+    m_database.close();
+    m_database.setDatabaseName(QStringLiteral(":memory:"));
+    if (!m_database.open()) {
+        logFailure("Failed to open database:", m_database.lastError());
+        return;
+    }
+    m_writesFailing = false;
+    m_unsavedNotice = false;
+    createTables();
+}
+
+bool DatabaseManager::execWrite(QSqlQuery &query, const QString &statement)
+{
+    const bool ok = statement.isEmpty() ? query.exec() : query.exec(statement);
+    if (ok == m_writesFailing) {
+        // A failed write mostly means another program holds the file: the writes after it give up at once
+        // instead of each holding the window up, until one gets through.
+        m_writesFailing = !ok;
+        m_unsavedNotice = !ok;
+        setLockWait(ok ? m_busyTimeoutMs : 0);
+    }
+    return ok;
+}
+
+void DatabaseManager::setLockWait(int milliseconds)
+{
+    QSqlQuery(m_database).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(milliseconds));
+}
+
+bool DatabaseManager::takeUnsavedNotice()
+{
+    return std::exchange(m_unsavedNotice, false);
 }
 
 bool DatabaseManager::setUp()
@@ -203,9 +245,10 @@ bool DatabaseManager::createTables()
         || !createCloseActionSettingsTable())
         return false;
 
-    query.exec(QStringLiteral(
-        "INSERT OR IGNORE INTO update_settings (id, last_prompt_time, ignored_version) VALUES (1, NULL, NULL)"));
-    query.exec(QStringLiteral("INSERT OR IGNORE INTO current_user (id, user_id) VALUES (1, NULL)"));
+    execWrite(query,
+              QStringLiteral("INSERT OR IGNORE INTO update_settings (id, last_prompt_time, ignored_version) "
+                             "VALUES (1, NULL, NULL)"));
+    execWrite(query, QStringLiteral("INSERT OR IGNORE INTO current_user (id, user_id) VALUES (1, NULL)"));
     return true;
 }
 
@@ -465,7 +508,7 @@ bool DatabaseManager::createSettingsTable(const QString &create, const QString &
         logFailure(failure, query.lastError());
         return false;
     }
-    query.exec(defaultRow);
+    execWrite(query, defaultRow);
     return true;
 }
 

@@ -6,12 +6,14 @@
 
 #include <QByteArray>
 #include <QCache>
+#include <QHash>
 #include <QMutex>
 #include <QObject>
 #include <QPixmap>
 #include <QPointF>
 #include <QSqlDatabase>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 
 class QSqlQuery;
@@ -27,12 +29,18 @@ public:
     ~DatabaseManager() override;
 
     bool initDatabase();
-    // Whether the last initDatabase opened the file and set it up; false before it ran. When it is
-    // false the program runs on, but settings are not kept: the file is closed and left alone.
+    // Whether the last initDatabase opened the file and set it up; false before it ran. When it is false the
+    // file is closed and left alone, and the run works on a store in memory with the same tables and default
+    // rows: what the user chooses holds until the program ends.
     bool isUsable() const { return m_usable; }
 
-    // How long a statement waits for a lock held by another process; set before initDatabase.
+    // How long a statement waits for a lock held by another process; set before initDatabase. Once a write has
+    // failed, statements do not wait at all until a write gets through again.
     void setBusyTimeout(int milliseconds) { m_busyTimeoutMs = milliseconds; }
+
+    // True once for each run of failed writes: the first failure since the last write that got through (or since
+    // the start) has not been told to the user yet. Asking answers false until the next such run.
+    bool takeUnsavedNotice();
 
     QByteArray pixmapToByteArray(const QPixmap &pixmap);
     QPixmap byteArrayToPixmap(const QByteArray &bytes) const;
@@ -114,14 +122,26 @@ private:
     bool createSettingsTable(const QString &create, const QString &defaultRow, const char *failure);
     void createUpgradeDeviceIndexes(QSqlQuery &query, const char *failure);
 
-    QString readSettingText(const QString &statement, const char *failure, bool logFailure = true);
-    bool writeSetting(const QString &statement, const QString &name, const QVariant &value, const char *failure);
+    // Works on an empty store in memory, with the tables and default rows that a new file gets.
+    void useStoreInMemory();
+    // Executes a statement that writes (the prepared one when statement is empty) and keeps track of failed writes.
+    bool execWrite(QSqlQuery &query, const QString &statement = QString());
+    void setLockWait(int milliseconds);
+
+    // A setting that could not be written, kept for the rest of the run under its column's name.
+    bool keptSetting(const char *column, QVariant *value) const;
+    QString readSettingText(const char *column, const QString &statement, const char *failure, bool logFailure = true);
+    bool writeSetting(const char *column, const QString &statement, const QString &name, const QVariant &value,
+                      const char *failure);
 
     QVector<QPointF> readCurve(QSqlQuery &query) const;
 
     QMutex m_mutex;
     QCache<qint64, QByteArray> m_imageCache;
     QSqlDatabase m_database;
-    int m_busyTimeoutMs = -1;
+    int m_busyTimeoutMs = 200;
     bool m_usable = false;
+    bool m_writesFailing = false;
+    bool m_unsavedNotice = false;
+    QHash<QString, QVariant> m_keptSettings;
 };

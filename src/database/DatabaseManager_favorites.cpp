@@ -138,7 +138,7 @@ bool DatabaseManager::insertOrUpdateFavoriteEQData(const FavoriteEQData &data)
     query.bindValue(QStringLiteral(":downloaded"), data.downloaded ? 1 : 0);
     query.bindValue(QStringLiteral(":liked"), data.liked ? 1 : 0);
     query.bindValue(QStringLiteral(":favorited"), data.favorited ? 1 : 0);
-    if (!query.exec()) {
+    if (!execWrite(query)) {
         logFailure("Failed to insert/update favorite EQ data:", query.lastError());
         return false;
     }
@@ -153,7 +153,7 @@ bool DatabaseManager::deleteFavoriteEQData(const QString &deviceName, const QStr
     query.bindValue(QStringLiteral(":device_name"), deviceName);
     query.bindValue(QStringLiteral(":name"), name);
     query.bindValue(QStringLiteral(":uid"), userId);
-    if (!query.exec()) {
+    if (!execWrite(query)) {
         logFailure("Failed to delete favorite EQ data:", query.lastError());
         return false;
     }

@@ -158,7 +158,7 @@ bool DatabaseManager::insertOrUpdateFrequencyResponse(const QString &deviceName,
     query.bindValue(QStringLiteral(":count"), points.size());
     query.bindValue(QStringLiteral(":freqs"), ListBlob::fromDoubles(freqs));
     query.bindValue(QStringLiteral(":spls"), ListBlob::fromDoubles(spls));
-    if (!query.exec()) {
+    if (!execWrite(query)) {
         logFailure(QStringLiteral("Failed to insert/update frequency response for %1:").arg(deviceName),
                    query.lastError());
         return false;
@@ -171,7 +171,7 @@ bool DatabaseManager::deleteFrequencyResponseByCurveId(int curveId)
     QSqlQuery query;
     query.prepare(QStringLiteral("DELETE FROM device_frequency_response WHERE curve_id = :curveid"));
     query.bindValue(QStringLiteral(":curveid"), curveId);
-    if (!query.exec()) {
+    if (!execWrite(query)) {
         logFailure(QStringLiteral("Failed to delete frequency response for %1:").arg(curveId), query.lastError());
         return false;
     }
@@ -259,7 +259,7 @@ bool DatabaseManager::insertOrUpdateUpgradeDevice(const UpgradeDeviceInfo &info)
                     info.lastUpgradeTime.isValid() ? QVariant(info.lastUpgradeTime) : QVariant(QVariant::DateTime));
     query.bindValue(QStringLiteral(":status"),
                     info.upgradeStatus.isEmpty() ? QStringLiteral("pending") : info.upgradeStatus);
-    if (!query.exec()) {
+    if (!execWrite(query)) {
         logFailure("Failed to insert/update upgrade device:", query.lastError());
         return false;
     }
@@ -271,7 +271,7 @@ bool DatabaseManager::insertOrUpdateUpgradeDevice(const UpgradeDeviceInfo &info)
 bool DatabaseManager::clearUpgradeDevices()
 {
     QSqlQuery query;
-    if (!query.exec(QStringLiteral("DELETE FROM upgrade_devices"))) {
+    if (!execWrite(query, QStringLiteral("DELETE FROM upgrade_devices"))) {
         logFailure("Failed to clear upgrade devices:", query.lastError());
         return false;
     }

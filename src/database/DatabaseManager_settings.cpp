@@ -16,8 +16,21 @@ int normalisedTheme(int theme)
 
 } // namespace
 
-QString DatabaseManager::readSettingText(const QString &statement, const char *failure, bool logFailures)
+bool DatabaseManager::keptSetting(const char *column, QVariant *value) const
 {
+    const auto kept = m_keptSettings.constFind(QLatin1String(column));
+    if (kept == m_keptSettings.constEnd())
+        return false;
+    *value = *kept;
+    return true;
+}
+
+QString DatabaseManager::readSettingText(const char *column, const QString &statement, const char *failure,
+                                         bool logFailures)
+{
+    QVariant kept;
+    if (keptSetting(column, &kept))
+        return kept.toString();
     QSqlQuery query;
     query.prepare(statement);
     if (query.exec() && query.next())
@@ -28,35 +41,41 @@ QString DatabaseManager::readSettingText(const QString &statement, const char *f
     return QString();
 }
 
-bool DatabaseManager::writeSetting(const QString &statement, const QString &name, const QVariant &value,
-                                   const char *failure)
+bool DatabaseManager::writeSetting(const char *column, const QString &statement, const QString &name,
+                                   const QVariant &value, const char *failure)
 {
     QSqlQuery query;
     query.prepare(statement);
     query.bindValue(name, value);
-    if (!query.exec()) {
+    if (!execWrite(query)) {
         logFailure(failure, query.lastError());
+        // The user's choice holds for this run all the same.
+        m_keptSettings.insert(QLatin1String(column), value);
         return false;
     }
+    m_keptSettings.remove(QLatin1String(column));
     return true;
 }
 
 QString DatabaseManager::getCurrentLanguage()
 {
-    return readSettingText(QStringLiteral("SELECT language FROM language_settings WHERE id = 1"),
+    return readSettingText("language", QStringLiteral("SELECT language FROM language_settings WHERE id = 1"),
                            "Failed to get current language:");
 }
 
 bool DatabaseManager::setCurrentLanguage(const QString &code)
 {
     // An empty code stays empty text, not NULL.
-    return writeSetting(QStringLiteral("UPDATE language_settings SET language = :lang WHERE id = 1"),
+    return writeSetting("language", QStringLiteral("UPDATE language_settings SET language = :lang WHERE id = 1"),
                         QStringLiteral(":lang"), code.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(code),
                         "Failed to set current language:");
 }
 
 int DatabaseManager::getCurrentTheme()
 {
+    QVariant kept;
+    if (keptSetting("theme", &kept))
+        return kept.toInt();
     QSqlQuery query;
     query.prepare(QStringLiteral("SELECT theme FROM theme_settings WHERE id = 1"));
     if (query.exec() && query.next())
@@ -67,13 +86,13 @@ int DatabaseManager::getCurrentTheme()
 
 bool DatabaseManager::setCurrentTheme(int theme)
 {
-    return writeSetting(QStringLiteral("UPDATE theme_settings SET theme = :theme WHERE id = 1"),
+    return writeSetting("theme", QStringLiteral("UPDATE theme_settings SET theme = :theme WHERE id = 1"),
                         QStringLiteral(":theme"), normalisedTheme(theme), "Failed to set current theme:");
 }
 
 QString DatabaseManager::getCurrentQssPath()
 {
-    return readSettingText(QStringLiteral("SELECT qss_path FROM qss_settings WHERE id = 1"),
+    return readSettingText("qss_path", QStringLiteral("SELECT qss_path FROM qss_settings WHERE id = 1"),
                            "Failed to get current qss path:");
 }
 
@@ -81,14 +100,18 @@ bool DatabaseManager::setCurrentQssPath(const QString &path)
 {
     // Every sheet switch lands here, mostly with the sheet already stored: no write to disk for those.
     if (!path.isEmpty()
-        && readSettingText(QStringLiteral("SELECT qss_path FROM qss_settings WHERE id = 1"), "", false) == path)
+        && readSettingText("qss_path", QStringLiteral("SELECT qss_path FROM qss_settings WHERE id = 1"), "", false)
+            == path)
         return true;
-    return writeSetting(QStringLiteral("UPDATE qss_settings SET qss_path = :qss_path WHERE id = 1"),
+    return writeSetting("qss_path", QStringLiteral("UPDATE qss_settings SET qss_path = :qss_path WHERE id = 1"),
                         QStringLiteral(":qss_path"), SqlHelpers::textOrNull(path), "Failed to set current qss path:");
 }
 
 int DatabaseManager::getCloseActionPreference()
 {
+    QVariant kept;
+    if (keptSetting("action", &kept))
+        return kept.toInt();
     QSqlQuery query;
     query.prepare(QStringLiteral("SELECT action FROM close_action_settings WHERE id = 1"));
     if (query.exec() && query.next())
@@ -99,23 +122,28 @@ int DatabaseManager::getCloseActionPreference()
 
 bool DatabaseManager::setCloseActionPreference(int action)
 {
-    return writeSetting(QStringLiteral("UPDATE close_action_settings SET action = :action WHERE id = 1"),
+    return writeSetting("action", QStringLiteral("UPDATE close_action_settings SET action = :action WHERE id = 1"),
                         QStringLiteral(":action"), action, "Failed to set current way:");
 }
 
 QString DatabaseManager::getIgnoredVersion()
 {
-    return readSettingText(QStringLiteral("SELECT ignored_version FROM update_settings WHERE id = 1"), "", false);
+    return readSettingText("ignored_version",
+                           QStringLiteral("SELECT ignored_version FROM update_settings WHERE id = 1"), "", false);
 }
 
 bool DatabaseManager::setIgnoredVersion(const QString &version)
 {
-    return writeSetting(QStringLiteral("UPDATE update_settings SET ignored_version = :version WHERE id = 1"),
+    return writeSetting("ignored_version",
+                        QStringLiteral("UPDATE update_settings SET ignored_version = :version WHERE id = 1"),
                         QStringLiteral(":version"), SqlHelpers::textOrNull(version), "设置忽略版本失败:");
 }
 
 QDateTime DatabaseManager::getLastPromptTime()
 {
+    QVariant kept;
+    if (keptSetting("last_prompt_time", &kept))
+        return kept.toDateTime();
     QSqlQuery query;
     query.prepare(QStringLiteral("SELECT last_prompt_time FROM update_settings WHERE id = 1"));
     if (!query.exec()) {
@@ -137,7 +165,8 @@ QDateTime DatabaseManager::getLastPromptTime()
 
 bool DatabaseManager::setLastPromptTime(const QDateTime &time)
 {
-    return writeSetting(QStringLiteral("UPDATE update_settings SET last_prompt_time = :time WHERE id = 1"),
+    return writeSetting("last_prompt_time",
+                        QStringLiteral("UPDATE update_settings SET last_prompt_time = :time WHERE id = 1"),
                         QStringLiteral(":time"), time, "更新最后提示时间失败:");
 }
 

@@ -101,7 +101,7 @@ bool DatabaseManager::insertUserInfo(const UserInfo &user)
     query.bindValue(QStringLiteral(":uid"), needsId ? QUuid::createUuid().toString(QUuid::WithoutBraces) : user.userId);
     query.bindValue(QStringLiteral(":phone"), user.phoneNumber.isNull() ? QStringLiteral("") : user.phoneNumber);
     bindUserFields(query, user);
-    return query.exec();
+    return execWrite(query);
 }
 
 bool DatabaseManager::updateUserInfo(const QString &userId, const UserInfo &user)
@@ -112,7 +112,7 @@ bool DatabaseManager::updateUserInfo(const QString &userId, const UserInfo &user
         ":avatar_path, login_token = :token, token_expiry = :expiry WHERE user_id = :uid"));
     query.bindValue(QStringLiteral(":uid"), userId);
     bindUserFields(query, user);
-    if (!query.exec()) {
+    if (!execWrite(query)) {
         logFailure("Failed to update user info:", query.lastError());
         return false;
     }
@@ -142,7 +142,7 @@ bool DatabaseManager::deleteUserInfo(const QString &userId)
     QSqlQuery query;
     query.prepare(QStringLiteral("DELETE FROM user_info WHERE user_id = :uid"));
     query.bindValue(QStringLiteral(":uid"), userId);
-    if (!query.exec()) {
+    if (!execWrite(query)) {
         logFailure("Failed to delete user info:", query.lastError());
         return false;
     }
@@ -171,7 +171,7 @@ bool DatabaseManager::setCurrentUser(const QString &userId)
     query.prepare(QStringLiteral("UPDATE current_user SET user_id = :uid WHERE id = 1"));
     const bool nobody = userId.isEmpty() || userId == QLatin1String("-1");
     query.bindValue(QStringLiteral(":uid"), nobody ? QVariant(QVariant::String) : QVariant(userId));
-    if (!query.exec()) {
+    if (!execWrite(query)) {
         logFailure("Failed to set current user:", query.lastError());
         return false;
     }

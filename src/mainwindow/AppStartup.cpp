@@ -238,9 +238,7 @@ int AppStartup::loadFonts(const QString &fontDir)
 
 QString AppStartup::singleInstanceServerName(const QString &name)
 {
-    const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtimeDir.isEmpty() && QFileInfo(runtimeDir).isDir())
-        return QDir(runtimeDir).filePath(name);
+    // Not the session's runtime folder: a start from a shell without one would not find the window.
     return QDir(QDir::tempPath()).filePath(QStringLiteral("%1_%2").arg(name).arg(::getuid()));
 }
 

@@ -50,8 +50,8 @@ public:
     // Returns 0, or -1 when a font cannot be registered or has no family.
     static int loadFonts(const QString &fontDir = QStringLiteral(":/fonts/"));
 
-    // Where this user's instance listens: the name in the user's runtime folder, or, where the session names
-    // none, the name with the user id in the temporary folder. One instance runs per user, not per machine.
+    // Where this user's instance listens: the name with the user id, in the temporary folder, however the program
+    // was started. One instance runs per user, not per machine.
     static QString singleInstanceServerName(const QString &name);
 
     // Asks a running instance to show itself. True when one answered. A socket of another user's is never

@@ -4,6 +4,7 @@
 #include "AppUpdate.h"
 #include "ApplicationTitleBar.h"
 #include "DatabaseManager.h"
+#include "DesktopEndRequests.h"
 #include "EqCurveUtils.h"
 #include "FeatureAreas.h"
 #include "FirstPaintQueue.h"
@@ -97,6 +98,8 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     };
     m_restartPauseMs = options.restartPauseMs;
     m_quit = options.quit ? options.quit : [] { QCoreApplication::quit(); };
+    // Ended by the desktop, the program closes as from the tray: what is pending is saved, devices are let go.
+    connect(new DesktopEndRequests(this), &DesktopEndRequests::endRequested, this, &MainWindow::quitRequested);
     AppUpdate::Hooks updateHooks;
     updateHooks.ask = [this](const QString &title, const QString &text, const QString &cancel, const QString &confirm) {
         return m_notices->ask(this, title, text, cancel, confirm);

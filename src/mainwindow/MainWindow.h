@@ -153,6 +153,9 @@ public slots:
     void showPanel();
     void hideToTray();
     void showInCenterWindow();
+    // The tray's exit entry, and the desktop ending the program: every later close request is accepted and the
+    // event loop ends; the pending work is saved as the window goes.
+    void quitRequested();
 
 signals:
     // The page of a navigation code became current.

@@ -89,6 +89,12 @@ void MainWindow::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+void MainWindow::quitRequested()
+{
+    m_is_quit_requested = true;
+    m_quit();
+}
+
 void MainWindow::trackWindowGeometry()
 {
     if (!isVisible() || isMinimized())
@@ -152,10 +158,7 @@ void MainWindow::createTrayIcon()
     m_system_tray_icon->setToolTip(QStringLiteral("Halvoris"));
     auto *menu = new QMenu(this);
     connect(menu->addAction(tr("显示面板")), &QAction::triggered, this, &MainWindow::showPanel);
-    connect(menu->addAction(tr("退出")), &QAction::triggered, this, [this] {
-        m_is_quit_requested = true;
-        m_quit();
-    });
+    connect(menu->addAction(tr("退出")), &QAction::triggered, this, &MainWindow::quitRequested);
     m_system_tray_icon->setContextMenu(menu);
     if (m_trayAvailable)
         m_system_tray_icon->setVisible(true);

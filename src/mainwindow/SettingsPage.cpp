@@ -227,8 +227,10 @@ void SettingsPage::buildCloseActions(QVBoxLayout *content)
     m_closeActions[0] = radio(QStringLiteral("rbutton_theme_way1"), tr("最小化到系统托盘"), holder, content);
     m_closeActions[1] = radio(QStringLiteral("rbutton_theme_way2"), tr("退出程序"), holder, content);
     for (int action = 0; action < 2; ++action) {
-        connect(m_closeActions[action], &QRadioButton::clicked, this,
-                [action] { DatabaseManager::instance()->setCloseActionPreference(action); });
+        connect(m_closeActions[action], &QRadioButton::clicked, this, [this, action] {
+            if (!DatabaseManager::instance()->setCloseActionPreference(action))
+                StoreNotice::settingNotSaved(m_shell);
+        });
     }
     if (QRadioButton *stored = closeActionButton(DatabaseManager::instance()->getCloseActionPreference()))
         stored->setChecked(true);

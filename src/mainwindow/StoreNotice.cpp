@@ -1,6 +1,7 @@
 #include "StoreNotice.h"
 
 #include "AppShell.h"
+#include "DatabaseManager.h"
 
 QString StoreNotice::title()
 {
@@ -14,5 +15,7 @@ QString StoreNotice::text()
 
 void StoreNotice::settingNotSaved(AppShell &shell)
 {
-    shell.toast(text(), 2000, Toast::Error);
+    // Once until a write gets through again: while another program holds the store, every choice would say it.
+    if (DatabaseManager::instance()->takeUnsavedNotice())
+        shell.toast(text(), 2000, Toast::Error);
 }

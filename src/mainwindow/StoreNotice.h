@@ -14,6 +14,6 @@ class StoreNotice
 public:
     static QString title();
     static QString text();
-    // A setting the user just chose was not stored.
+    // A setting the user just chose was not stored; said once for a run of failed writes.
     static void settingNotSaved(AppShell &shell);
 };

@@ -2,6 +2,7 @@
 #include "StoreFixture.h"
 #include "TestRegistry.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QSqlDatabase>
@@ -39,6 +40,48 @@ QString columnType(StoreFixture &, const QString &table, const QString &column)
             return query.value("type").toString() + (query.value("notnull").toInt() ? " NOT NULL" : "");
     return QString();
 }
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Another program's hold on the store's file: a connection of its own, in a transaction begun with the statement
+// given ("BEGIN EXCLUSIVE": nobody else reads or writes; "BEGIN IMMEDIATE": others still read).
+class FileLock
+{
+public:
+    FileLock(const QString &path, const char *begin)
+    {
+        m_database = QSqlDatabase::addDatabase("QSQLITE", "locker");
+        m_database.setDatabaseName(path);
+        m_locked = m_database.open() && lock(begin);
+    }
+    ~FileLock()
+    {
+        unlock();
+        m_database.close();
+        m_database = QSqlDatabase();
+        QSqlDatabase::removeDatabase("locker");
+    }
+    FileLock(const FileLock &) = delete;
+    FileLock &operator=(const FileLock &) = delete;
+
+    bool locked() const { return m_locked; }
+    bool lock(const char *begin) { return QSqlQuery(m_database).exec(QLatin1String(begin)); }
+    bool unlock() { return QSqlQuery(m_database).exec("ROLLBACK"); }
+    // The theme the file holds, as the other program reads it.
+    int storedTheme() const
+    {
+        QSqlQuery query(m_database);
+        return query.exec("SELECT theme FROM theme_settings") && query.next() ? query.value(0).toInt() : -1;
+    }
+
+private:
+    QSqlDatabase m_database;
+    bool m_locked = false;
+};
 
 } // namespace
 
@@ -257,38 +300,16 @@ private slots:
         QCOMPARE(store.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(), 1);
     }
 
-    void damagedOrLockedFileFailsEveryOperationOnce_data()
+    // Another program holds the file in an exclusive transaction while the program runs: every operation fails
+    // with its one warning and leaves the file as it was; the settings chosen meanwhile hold for the run.
+    void lockedFileFailsEveryOperationOnce()
     {
-        QTest::addColumn<bool>("locked");
-        QTest::newRow("not a database") << false;
-        QTest::newRow("locked by another process") << true;
-    }
-
-    void damagedOrLockedFileFailsEveryOperationOnce()
-    {
-        QFETCH(bool, locked);
         StoreFixture store;
-        QByteArray before;
-        std::unique_ptr<QSqlDatabase> locker;
-        if (locked) {
-            QVERIFY(store.start());
-            QVERIFY(store.db()->setCurrentTheme(2));
-            locker = std::make_unique<QSqlDatabase>(QSqlDatabase::addDatabase("QSQLITE", "locker"));
-            locker->setDatabaseName(store.filePath());
-            QVERIFY(locker->open());
-            QVERIFY(QSqlQuery(*locker).exec("BEGIN EXCLUSIVE"));
-        } else {
-            QFile file(store.filePath());
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QByteArray(4096, 'x'));
-            file.close();
-            QVERIFY(!store.start());
-            QCOMPARE(store.count(QtWarningMsg, "Failed to open database:"), 1);
-        }
-        QFile file(store.filePath());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        before = file.readAll();
-        file.close();
+        QVERIFY(store.start());
+        QVERIFY(store.db()->setCurrentTheme(2));
+        FileLock locker(store.filePath(), "BEGIN EXCLUSIVE");
+        QVERIFY(locker.locked());
+        const QByteArray before = fileBytes(store.filePath());
 
         DatabaseManager *db = store.db();
         UserInfo user;
@@ -356,16 +377,131 @@ private slots:
                      qPrintable(QStringLiteral("%1: %2").arg(operation.name, store.warnings().join(" | "))));
         }
 
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), before);
-        file.close();
-        if (locked) {
-            QVERIFY(QSqlQuery(*locker).exec("ROLLBACK"));
-            locker->close();
-            locker.reset();
-            QSqlDatabase::removeDatabase("locker");
-            QCOMPARE(store.db()->getCurrentTheme(), 2);
+        QCOMPARE(fileBytes(store.filePath()), before);
+        QVERIFY(locker.unlock());
+        QCOMPARE(locker.storedTheme(), 2);
+        QCOMPARE(store.db()->getCurrentTheme(), 1);
+        QCOMPARE(store.db()->getCloseActionPreference(), 0);
+    }
+
+    // A file that cannot be used at start: the run works on a store in memory with a new file's tables and
+    // default rows, so every choice holds for the run, and the file is never written.
+    void unusableFileGivesAStoreInMemory_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("not a database") << "garbage";
+        QTest::newRow("cut short") << "cut";
+        QTest::newRow("locked by another process") << "locked";
+    }
+
+    void unusableFileGivesAStoreInMemory()
+    {
+        QFETCH(QString, damage);
+        QStringList newFileSchema;
+        {
+            StoreFixture fresh;
+            QVERIFY(fresh.start());
+            newFileSchema = fresh.column("SELECT type || name || ifnull(sql, '') FROM sqlite_master ORDER BY name");
         }
+        StoreFixture store;
+        std::unique_ptr<FileLock> locker;
+        if (damage == "garbage") {
+            QFile file(store.filePath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(4096, 'x'));
+        } else {
+            QVERIFY(store.start());
+            QVERIFY(store.db()->setCurrentTheme(1));
+            QVERIFY(store.db()->setCloseActionPreference(1));
+            store.stop();
+            if (damage == "cut") {
+                // Only the first page, with the list of tables: the rows are gone.
+                QVERIFY(QFile::resize(store.filePath(), 4096));
+            } else {
+                locker = std::make_unique<FileLock>(store.filePath(), "BEGIN EXCLUSIVE");
+                QVERIFY(locker->locked());
+            }
+        }
+        const QByteArray before = fileBytes(store.filePath());
+
+        store.clearMessages();
+        QVERIFY(!store.start());
+        QCOMPARE(store.count(QtWarningMsg, "Failed to open database:"), 1);
+        QStringList schema;
+        QSqlQuery inMemory;
+        QVERIFY(inMemory.exec("SELECT type || name || ifnull(sql, '') FROM sqlite_master ORDER BY name"));
+        while (inMemory.next())
+            schema << inMemory.value(0).toString();
+        QCOMPARE(schema, newFileSchema);
+
+        store.clearMessages();
+        DatabaseManager *db = store.db();
+        QCOMPARE(db->getCurrentTheme(), 0);
+        QCOMPARE(db->getCloseActionPreference(), 0);
+        QVERIFY(db->setCurrentTheme(1));
+        QVERIFY(db->setCloseActionPreference(1));
+        QVERIFY(db->setCurrentLanguage("en"));
+        QCOMPARE(db->getCurrentTheme(), 1);
+        QCOMPARE(db->getCloseActionPreference(), 1);
+        QCOMPARE(db->getCurrentLanguage(), QStringLiteral("en"));
+        FavoriteEQData favorite;
+        favorite.name = "f";
+        favorite.userId = "7";
+        QVERIFY(db->insertOrUpdateFavoriteEQData(favorite));
+        QCOMPARE(db->getFavoriteEQData("f", "7").name, QStringLiteral("f"));
+        QCOMPARE(store.warnings(), QStringList());
+        QVERIFY(!db->takeUnsavedNotice());
+
+        locker.reset();
+        QVERIFY(db->setCurrentTheme(0));
+        QCOMPARE(fileBytes(store.filePath()), before);
+    }
+
+    // Another program holds a plain write lock: reads go on, the first write waits the short lock wait and fails,
+    // later ones fail at once, and every choice holds for the run. The user is told once for the run of failures.
+    // Once a write gets through, the wait and the notice come back.
+    void writesBehindAWriteLockDoNotWait()
+    {
+        StoreFixture store;
+        QVERIFY(store.start());
+        QVERIFY(store.db()->setCurrentTheme(2));
+        store.stop();
+        const int waitMs = 300;
+        DatabaseManager *db = store.db();
+        db->setBusyTimeout(waitMs);
+        QVERIFY(db->initDatabase());
+        FileLock locker(store.filePath(), "BEGIN IMMEDIATE");
+        QVERIFY(locker.locked());
+
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!db->setCurrentTheme(1));
+        QVERIFY(clock.elapsed() >= waitMs - 10);
+        QVERIFY(db->takeUnsavedNotice());
+        clock.restart();
+        QVERIFY(!db->setCloseActionPreference(1));
+        QVERIFY(!db->setCurrentLanguage("en"));
+        QVERIFY(!db->setCurrentQssPath("dark.qss"));
+        QVERIFY2(clock.elapsed() < waitMs, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!db->takeUnsavedNotice());
+        QCOMPARE(db->getCurrentTheme(), 1);
+        QCOMPARE(db->getCloseActionPreference(), 1);
+        QCOMPARE(db->getCurrentLanguage(), QStringLiteral("en"));
+        QCOMPARE(db->getCurrentQssPath(), QStringLiteral("dark.qss"));
+        QCOMPARE(locker.storedTheme(), 2);
+
+        QVERIFY(locker.unlock());
+        QVERIFY(db->setCurrentLanguage("jp"));
+        QCOMPARE(locker.storedTheme(), 2);
+        QCOMPARE(db->getCurrentTheme(), 1);
+        QVERIFY(db->setCurrentTheme(1));
+        QCOMPARE(locker.storedTheme(), 1);
+
+        QVERIFY(locker.lock("BEGIN IMMEDIATE"));
+        clock.restart();
+        QVERIFY(!db->setCurrentTheme(0));
+        QVERIFY(clock.elapsed() >= waitMs - 10);
+        QVERIFY(db->takeUnsavedNotice());
     }
 
     void listBlobMatchesHandMadeBytes()

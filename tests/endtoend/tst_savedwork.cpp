@@ -4,6 +4,7 @@
 #include "EndToEndKit.h"
 #include "Quarnel/ConfigScheme.h"
 #include "SettingsPage.h"
+#include "SimDspDongle.h"
 #include "SimSoundCard.h"
 #include "SoundCardConsole.h"
 #include "SoundCardDevicePage.h"
@@ -18,14 +19,19 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSessionManager>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextStream>
+#include <QTimer>
 
 #include <csignal>
+#include <cstddef>
 #include <memory>
 #include <sys/resource.h>
 
@@ -90,6 +96,44 @@ QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Another program holding the store's file, for the life of the object: exclusively (nobody reads or writes), or
+// with a plain write lock (others still read).
+class LockedStore
+{
+public:
+    enum Lock { Exclusive, Write };
+
+    explicit LockedStore(const QString &path, Lock lock)
+    {
+        m_locker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_locker.start(QStringLiteral(STORE_LOCKER),
+                       lock == Write ? QStringList { path, QStringLiteral("write") } : QStringList { path });
+        m_locked = TestHelpers::waitUntil([this] { return m_locker.canReadLine(); }, 10000)
+            && m_locker.readLine().trimmed() == "locked";
+    }
+    ~LockedStore() { release(); }
+    LockedStore(const LockedStore &) = delete;
+    LockedStore &operator=(const LockedStore &) = delete;
+
+    bool locked() const { return m_locked; }
+    bool release()
+    {
+        if (m_locker.state() == QProcess::NotRunning)
+            return true;
+        m_locker.closeWriteChannel();
+        return m_locker.waitForFinished(10000);
+    }
+
+private:
+    QProcess m_locker;
+    bool m_locked = false;
+};
+
+QString storePath()
+{
+    return QDir::current().absoluteFilePath(QStringLiteral("app_data.db"));
 }
 
 // Plugs a sound card on the simulated bus, answering from the given model.
@@ -215,6 +259,98 @@ private slots:
             QCOMPARE(qMakePair(int(qint8(stored.at(56))), int(qint8(stored.at(57)))), qMakePair(-33, -33));
     }
 
+    // The desktop ends the program right after a change on the sound-card pages, by a signal or by the session
+    // manager at the end of the session: the program closes as from the tray, and the change is in the scheme
+    // file. The program is this test binary again, running desktopSession.
+    void pendingChangeIsSavedWhenTheDesktopEndsTheProgram_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("end of session") << 0;
+    }
+    void pendingChangeIsSavedWhenTheDesktopEndsTheProgram()
+    {
+        QFETCH(int, signalNumber);
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HALVORIS_SESSION_APP_DIR"), m_appDir->path());
+        environment.insert(QStringLiteral("HALVORIS_SESSION_END"),
+                           signalNumber == 0 ? QStringLiteral("session") : QStringLiteral("signal"));
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const QString log = m_appDir->filePath(QStringLiteral("session.log"));
+        program.start(QCoreApplication::applicationFilePath(),
+                      { QStringLiteral("-class"), QStringLiteral("TestSavedWork"), QStringLiteral("desktopSession"),
+                        QStringLiteral("-o"), log + QStringLiteral(",txt") });
+        QVERIFY(TestHelpers::waitUntil([&] { return program.canReadLine(); }, 30000));
+        QCOMPARE(program.readLine().trimmed(), QByteArray("changed"));
+        if (signalNumber != 0)
+            QCOMPARE(::kill(pid_t(program.processId()), signalNumber), 0);
+        const bool ended = program.waitForFinished(30000);
+        if (!ended)
+            program.kill();
+        QVERIFY2(ended && program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0,
+                 readFile(log).constData());
+        QCOMPARE(output12Volumes(schemePath()), QVector<int>({ -33, -33, -33 }));
+    }
+
+    // The program's session for the test above: the card linked, Output 1+2 moved, and the event loop running
+    // until the desktop ends it; the window then goes as main lets it go.
+    void desktopSession()
+    {
+        const QString appDir = qEnvironmentVariable("HALVORIS_SESSION_APP_DIR");
+        if (appDir.isEmpty())
+            QSKIP("the program of pendingChangeIsSavedWhenTheDesktopEndsTheProgram");
+        CleanState state;
+        DriverStandIn driver;
+        QVERIFY(driver.loaded());
+        std::unique_ptr<SimSoundCard> card;
+        {
+            Window shell(appDir);
+            card = plugCard();
+            QVERIFY(cardLinkedWithItsScheme(shell));
+            moveOutput12(shell, -33);
+            if (qEnvironmentVariable("HALVORIS_SESSION_END") == QLatin1String("session")) {
+                QTimer::singleShot(0, [] {
+                    // Offscreen there is no session manager: its request comes as Qt passes it on, with a manager
+                    // that nothing here reads.
+                    alignas(std::max_align_t) char manager[64] = {};
+                    emit qApp->commitDataRequest(*reinterpret_cast<QSessionManager *>(manager));
+                });
+            }
+            QTextStream(stdout) << "changed" << Qt::endl;
+            QCOMPARE(QCoreApplication::exec(), 0);
+        }
+    }
+
+    // A scheme folder that holds only an .ini of something else gets the card's default scheme all the same, and
+    // the other file is left as it was.
+    void defaultSchemeBesideAForeignIni()
+    {
+        CleanState state;
+        DriverStandIn driver;
+        QVERIFY(driver.loaded());
+        const QString foreign = m_appDir->filePath(QStringLiteral("ConfigScheme/notes.ini"));
+        QVERIFY(QDir().mkpath(QFileInfo(foreign).path()));
+        const QByteArray notes = "[General]\nremark=not a scheme\n";
+        {
+            QFile file(foreign);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(notes);
+        }
+        Window shell(m_appDir->path());
+        std::unique_ptr<SimSoundCard> card = plugCard();
+        QVERIFY(cardLinkedWithItsScheme(shell));
+        SoundCardDevicePage &page = *shell.soundCard().devicePage();
+        QCOMPARE(page.m_btngroup_config_scheme->buttons().size(), 1);
+        page.m_pbtn_scdev_save_config->click();
+        QCOMPARE(shell.toastCount(tr("请先在预设栏选择配置A或配置B")), 0);
+        QCOMPARE(shell.toastCount(tr("已保存到设备并同步预设文件")), 1);
+        QCOMPARE(readFile(foreign), notes);
+    }
+
     // On a full disk the scheme list's slot switch and the save say that the scheme file was not written.
     void failedSchemeWritesAreSaid()
     {
@@ -262,17 +398,14 @@ private slots:
         CleanState state;
         DatabaseManager *store = DatabaseManager::instance();
         QVERIFY(store->setCurrentTheme(0));
-        const QString path = QDir::current().absoluteFilePath(QStringLiteral("app_data.db"));
+        const QString path = storePath();
         const qint64 goodMs = showWindow(0);
         QVERIFY(goodMs >= 0);
 
         // Another process holds the file in a write transaction; the store keeps its own busy wait.
         delete store;
-        QProcess locker;
-        locker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        locker.start(QStringLiteral(STORE_LOCKER), { path });
-        QVERIFY(TestHelpers::waitUntil([&] { return locker.canReadLine(); }, 10000));
-        QCOMPARE(locker.readLine().trimmed(), QByteArray("locked"));
+        LockedStore locker(path, LockedStore::Exclusive);
+        QVERIFY(locker.locked());
         QVERIFY(!DatabaseManager::instance()->initDatabase());
 
         QElapsedTimer clock;
@@ -282,17 +415,103 @@ private slots:
         QVERIFY(TestHelpers::waitUntil([&] { return shell.alertCount() == 1; }));
         const qint64 lockedMs = clock.elapsed();
         QCOMPARE(shell.lastAlert(), StoreNotice::text());
-        // One wait on the lock is the store's busy time-out, five seconds.
         QVERIFY2(lockedMs < goodMs + 4000,
                  qPrintable(QStringLiteral("%1 ms against %2 ms with a good store").arg(lockedMs).arg(goodMs)));
 
-        locker.closeWriteChannel();
-        QVERIFY(locker.waitForFinished(10000));
+        QVERIFY(locker.release());
         const QByteArray before = readFile(path);
         shell.window().settingsPage()->themeButton(1)->click();
         QCoreApplication::processEvents();
         QCOMPARE(readFile(path), before);
         QCOMPARE(shell.alertCount(), 1);
+    }
+
+    // Without a usable store the theme, the close action and the tray choice made after the alert hold for the
+    // run, across a device plug and a close, and the file is never written.
+    void choicesHoldWithoutAStore_data()
+    {
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("locked by another program") << true;
+        QTest::newRow("damaged") << false;
+    }
+
+    void choicesHoldWithoutAStore()
+    {
+        QFETCH(bool, locked);
+        CleanState state;
+        const QString path = storePath();
+        delete DatabaseManager::instance();
+        std::unique_ptr<LockedStore> locker;
+        if (locked) {
+            locker = std::make_unique<LockedStore>(path, LockedStore::Exclusive);
+            QVERIFY(locker->locked());
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(8192, 'x'));
+        }
+        const QByteArray before = readFile(path);
+        QVERIFY(!DatabaseManager::instance()->initDatabase());
+
+        Window shell;
+        MainWindow &window = shell.window();
+        window.show();
+        QVERIFY(TestHelpers::waitUntil([&] { return shell.alertCount() == 1; }));
+        SettingsPage &settings = *window.settingsPage();
+        // A new store's choice: the close button hides the window.
+        QVERIFY(settings.closeActionButton(0)->isChecked());
+
+        settings.themeButton(1)->click();
+        QVERIFY(TestHelpers::waitUntil([&] { return shell.toastCount(QStringLiteral("主题应用成功")) == 1; }));
+        const std::shared_ptr<SimDspDongle> dongle = plugDspDongle();
+        QVERIFY(waitForFamily(DeviceFamily::DspDongle));
+        QVERIFY(TestHelpers::waitUntil([&] {
+            return window.effectiveTheme() == 1
+                && DatabaseManager::instance()->getCurrentQssPath().endsWith(QLatin1String("-black.qss"));
+        }));
+
+        QVERIFY(!window.close());
+        window.showPanel();
+        settings.closeActionButton(1)->click();
+        QVERIFY(window.close());
+
+        QCOMPARE(shell.toastCount(StoreNotice::text()), 0);
+        QCOMPARE(shell.alertCount(), 1);
+        if (locker)
+            QVERIFY(locker->release());
+        QCOMPARE(readFile(path), before);
+    }
+
+    // Another program holds the store with a plain write lock once the window is up: a setting click returns at
+    // once, the choice holds for the run, and the user is told once that it was not stored.
+    void settingClickBehindAWriteLockReturnsAtOnce()
+    {
+        CleanState state;
+        Window shell;
+        MainWindow &window = shell.window();
+        window.show();
+        QVERIFY(TestHelpers::waitExposed(&window));
+        const QString path = storePath();
+        const QByteArray before = readFile(path);
+        LockedStore locker(path, LockedStore::Write);
+        QVERIFY(locker.locked());
+
+        SettingsPage &settings = *window.settingsPage();
+        QElapsedTimer clock;
+        clock.start();
+        settings.closeActionButton(1)->click();
+        const qint64 closeActionMs = clock.restart();
+        settings.themeButton(1)->click();
+        const qint64 themeMs = clock.elapsed();
+        QVERIFY2(closeActionMs < 500 && themeMs < 500,
+                 qPrintable(QStringLiteral("close action %1 ms, theme %2 ms").arg(closeActionMs).arg(themeMs)));
+        QVERIFY(TestHelpers::waitUntil([&] { return shell.toastCount(QStringLiteral("主题应用成功")) == 1; }));
+        QCOMPARE(shell.toastCount(StoreNotice::text()), 1);
+        QCOMPARE(window.effectiveTheme(), 1);
+
+        QVERIFY(locker.release());
+        QCOMPARE(readFile(path), before);
+        QVERIFY(window.close());
     }
 };
 

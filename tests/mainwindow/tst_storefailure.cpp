@@ -29,8 +29,8 @@ QByteArray readFile(const QString &path)
 
 } // namespace
 
-// A store that cannot be used is said once when the window first shows, and every setting the user then
-// chooses says it is not kept; the file stays as it was.
+// A store that cannot be used is said once when the window first shows; the settings the user then chooses hold
+// for the run without a further word, and the file stays as it was.
 class TestStoreFailure : public QObject
 {
     Q_OBJECT
@@ -45,14 +45,14 @@ private slots:
         QVERIFY(DatabaseManager::instance()->initDatabase());
     }
 
-    void unusableStoreIsToldOnce_data()
+    void unusableStoreIsToldOnceAndChoicesHold_data()
     {
         QTest::addColumn<bool>("locked");
         QTest::newRow("damaged") << false;
         QTest::newRow("locked by another process") << true;
     }
 
-    void unusableStoreIsToldOnce()
+    void unusableStoreIsToldOnceAndChoicesHold()
     {
         QFETCH(bool, locked);
         TestHelpers::ScopedWorkDir dir;
@@ -87,12 +87,13 @@ private slots:
 
             SettingsPage *page = shell.window->settingsPage();
             page->languageGroup()->button(1)->click();
-            QCOMPARE(shell.notices->toasts.value(shell.notices->toasts.size() - 1), kStoreText);
-            shell.notices->toasts.clear();
             page->themeButton(1)->click();
-            // The notice comes after the toasts of the theme change, which would hide it.
-            QVERIFY(waitUntil([&] { return shell.notices->toasts.contains(kStoreText); }));
-            QCOMPARE(shell.notices->toasts.last(), kStoreText);
+            QVERIFY(waitUntil([&] { return shell.notices->toasts.contains(QStringLiteral("主题应用成功")); }));
+            page->closeActionButton(1)->click();
+            QVERIFY(!shell.notices->toasts.contains(kStoreText));
+            QCOMPARE(DatabaseManager::instance()->getCurrentLanguage(), QStringLiteral("en"));
+            QCOMPARE(DatabaseManager::instance()->getCurrentTheme(), 1);
+            QCOMPARE(DatabaseManager::instance()->getCloseActionPreference(), 1);
 
             shell.window->hide();
             shell.window->show();

@@ -32,7 +32,7 @@ struct User
 
 } // namespace
 
-// The program runs as a real second process. Its local socket lives in its runtime or temporary folder, which
+// The program runs as a real second process. Its local socket lives in its temporary folder, which
 // it shares with this test, so parallel runs never meet.
 class TestSingleInstance : public QObject
 {
@@ -132,6 +132,7 @@ private slots:
         m_dir.reset();
     }
 
+    // The name follows the user and the temporary folder, never the session's runtime folder.
     void serverNameIsPerUser()
     {
         const QString tmp = m_dir->filePath(QStringLiteral("tmp"));
@@ -144,10 +145,35 @@ private slots:
                 qputenv("XDG_RUNTIME_DIR", runtimeDir);
             return AppStartup::singleInstanceServerName(GLOB_AppUniqueName);
         };
-        QCOMPARE(nameWith(m_dir->path().toLocal8Bit()), m_dir->filePath(QStringLiteral("AppUniqueName_Halvoris")));
         const QString byUid = tmp + QStringLiteral("/AppUniqueName_Halvoris_%1").arg(::getuid());
+        QCOMPARE(nameWith(m_dir->path().toLocal8Bit()), byUid);
         QCOMPARE(nameWith(QByteArray()), byUid);
         QCOMPARE(nameWith("/no/such/runtime"), byUid);
+    }
+
+    // The same user starts the program once from a session with a runtime folder and once from one without:
+    // the second start raises the first window and ends.
+    void oneWindowHoweverTheUserStartsIt_data()
+    {
+        QTest::addColumn<bool>("firstWithRuntimeDir");
+        QTest::newRow("runtime folder first") << true;
+        QTest::newRow("runtime folder second") << false;
+    }
+
+    void oneWindowHoweverTheUserStartsIt()
+    {
+        QFETCH(bool, firstWithRuntimeDir);
+        const QString runtimeDir = m_dir->filePath(QStringLiteral("run"));
+        QVERIFY(makeOwnFolder(runtimeDir, ::getuid()));
+        const User withRuntimeDir { ::getuid(), m_dir->path(), runtimeDir };
+        const User withoutRuntimeDir { ::getuid(), m_dir->path(), QString() };
+
+        QProcess *first = start(firstWithRuntimeDir ? withRuntimeDir : withoutRuntimeDir, m_dir->path(), {});
+        QVERIFY2(windowCameUp(first), qPrintable(output(first)));
+        QProcess *second = start(firstWithRuntimeDir ? withoutRuntimeDir : withRuntimeDir, m_dir->path(), {});
+        QVERIFY2(endedWithZero(second), qPrintable(output(second)));
+        QVERIFY(!output(second).contains(QString::fromLatin1(GLOB_WindowShown)));
+        QCOMPARE(first->state(), QProcess::Running);
     }
 
     // Two users start at once, each with or without a runtime folder, in one shared temporary folder: both
@@ -162,10 +188,8 @@ private slots:
     void twoUsersStartAtOnce()
     {
         QFETCH(bool, runtimeDirs);
-        // Root starts the two as two uids; no account is needed for that. Anyone else has one uid and tries
-        // two runtime folders.
-        const bool twoUids = ::geteuid() == 0 && !QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty();
-        if (!twoUids && !runtimeDirs)
+        // Root starts the two as two uids; no account is needed for that.
+        if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
             QSKIP("two uids need root");
         const QString shared = m_dir->filePath(QStringLiteral("tmp"));
         QVERIFY(QDir().mkpath(shared));
@@ -173,7 +197,7 @@ private slots:
         QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
         QList<User> users;
         for (int index = 0; index < 2; ++index) {
-            const uid_t uid = twoUids ? uid_t(4242 + index) : ::getuid();
+            const uid_t uid = uid_t(4242 + index);
             const QString home = m_dir->filePath(QStringLiteral("user%1").arg(index));
             QVERIFY(makeOwnFolder(home, uid));
             QString runtimeDir;
@@ -222,12 +246,12 @@ private slots:
         QVERIFY(output(program).contains(QStringLiteral("无法创建本地服务")));
     }
 
-    // A runtime folder too deep for a local socket's name: the program runs without the single-instance raise.
+    // A temporary folder too deep for a local socket's name: the program runs without the single-instance raise.
     void unmadeSocketLeavesTheProgramRunning()
     {
-        const QString deep = m_dir->filePath(QString(120, QLatin1Char('r')));
+        const QString deep = m_dir->filePath(QString(120, QLatin1Char('t')));
         QVERIFY(QDir().mkpath(deep));
-        QProcess *program = start(User { ::getuid(), m_dir->path(), deep }, m_dir->path(), {});
+        QProcess *program = start(User { ::getuid(), m_dir->path(), m_dir->path() }, deep, {});
         QVERIFY2(windowCameUp(program), qPrintable(output(program)));
         QVERIFY(output(program).contains(QStringLiteral("无法创建本地服务")));
     }

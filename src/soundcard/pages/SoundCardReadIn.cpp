@@ -8,6 +8,7 @@
 #include "GradientDial.h"
 #include "IconCache.h"
 #include "LayoutUtils.h"
+#include "Quarnel/ConfigScheme.h"
 #include "RoundedWidget.h"
 #include "SoundCardConsole.h"
 #include "SoundCardControlStyle.h"
@@ -22,12 +23,14 @@
 #include <QButtonGroup>
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <algorithm>
 
 namespace {
 
@@ -42,6 +45,17 @@ QString hexLines(const quint8 *data, int length)
             text += QLatin1Char('\n');
     }
     return text;
+}
+
+// Whether any .ini file of the folder is a scheme the list would show; other .ini files do not count.
+bool holdsScheme(const QString &folder)
+{
+    const QFileInfoList files = QDir(folder).entryInfoList({ QStringLiteral("*.ini") }, QDir::Files | QDir::Readable);
+    return std::any_of(files.cbegin(), files.cend(), [](const QFileInfo &file) {
+        bool ok = false;
+        Quarnel::ConfigScheme::load(file.absoluteFilePath(), &ok);
+        return ok;
+    });
 }
 
 // A slider shows the position of a value in its table, when the value is listed.
@@ -425,10 +439,10 @@ void SoundCardReadIn::querySoundCardDeviceDefaultConfig(Quarnel::ConfigScheme &s
         qWarning() << "querySoundCardDeviceDefaultConfig: unusable scheme name" << scheme.schemeName;
         return;
     }
-    // Made once, into an empty folder: the default's name follows the language, so a check by name alone
-    // would make one more default after every change of language.
+    // Made once, into a folder without a scheme: the default's name follows the language, so a check by name
+    // alone would make one more default after every change of language.
     const QString folder = m_console.schemeFolder();
-    if (!QDir(folder).entryList({ QStringLiteral("*.ini") }, QDir::Files).isEmpty())
+    if (holdsScheme(folder))
         return;
     const QString path = QDir(folder).filePath(scheme.schemeName + QStringLiteral(".ini"));
     const bool saved = QDir().mkpath(folder) && scheme.save(path);
