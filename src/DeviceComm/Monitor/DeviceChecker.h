@@ -12,9 +12,8 @@ class Wendmoor2Hid;
 
 // Polls the current device's live values (sample rate, volume, balance, gain level, filter, light, depop)
 // and the sound card's ASIO sample rate and buffer size (or, without ASIO, its current rate), and reports
-// them by signal. Lives in a thread of
-// its own; the main window's timer queues checkDeviceStatus into it. Ticks that queue up while a poll runs
-// are dropped, so a slow device never piles up polls.
+// them by signal. Lives in a thread of its own; the main window's timer queues checkDeviceStatus into it.
+// Ticks that queue up while a poll runs are dropped, so a slow device never piles up polls.
 //
 // The device objects belong to the GUI thread. Whoever takes one out of its family map for good nulls the
 // map entry while holding pollMutex(); after that no poll holds the object and it may be deleted.
