@@ -55,7 +55,8 @@ public:
     virtual void setAsioSettingsAvailable(bool available) = 0;
     // The checker's ASIO report: the rate and preferred size shown (menus select their text, none when absent;
     // the rate label ends in " Hz") and the buffer-size menu rebuilt from ascending sizes, each only when it
-    // changed; the safe-mode state on every report (the switch is set, signals blocked, when it differs).
+    // changed; the safe-mode state on every report (the switch is set, signals blocked, when it differs). A rate
+    // or size of 0 (none: a card that plays nothing, no ASIO) leaves its label empty and no row selected.
     virtual void showAsioSampleRate(uint rate) = 0;
     virtual void setAsioBufferSizes(const QList<uint> &sizes) = 0;
     virtual void showAsioBufferSize(uint size) = 0;

@@ -117,10 +117,7 @@ void DacStatusDisplay::onStatusAsioSampleAndBufferSizeChanged(const TUsbAudioASI
     m_list_asio_supported_sizes.clear();
     for (uint i = 0; i < count; ++i)
         m_list_asio_supported_sizes << asioInfo.supportedSizes[i];
-    if (asioInfo.currentSampleRate != m_asio_sample_rate) {
-        m_asio_sample_rate = asioInfo.currentSampleRate;
-        console.showAsioSampleRate(m_asio_sample_rate);
-    }
+    onStatusSampleRateChecked(asioInfo.currentSampleRate);
     QList<uint> sorted = m_list_asio_supported_sizes;
     std::sort(sorted.begin(), sorted.end());
     QStringList texts;
@@ -135,4 +132,12 @@ void DacStatusDisplay::onStatusAsioSampleAndBufferSizeChanged(const TUsbAudioASI
         console.showAsioBufferSize(m_asio_buffer_size);
     }
     console.setAsioSafeMode((asioInfo.options & TUSBAUDIO_ASIO_OPTION_SAFE_MODE) != 0);
+}
+
+void DacStatusDisplay::onStatusSampleRateChecked(uint sampleRate)
+{
+    if (sampleRate == m_asio_sample_rate)
+        return;
+    m_asio_sample_rate = sampleRate;
+    m_shell.soundCard().showAsioSampleRate(sampleRate);
 }

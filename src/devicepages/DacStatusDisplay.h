@@ -33,6 +33,8 @@ public:
     void onStatusDACAMPDeviceFLLD(int retVolume, uchar filter_value, uchar level_value, uchar ledstatus,
                                   uchar depop_status);
     void onStatusAsioSampleAndBufferSizeChanged(const TUsbAudioASIOInstanceInfo &asioInfo);
+    // The sound card's rate read without ASIO; 0: it has none.
+    void onStatusSampleRateChecked(uint sampleRate);
 
 signals:
     // The home page's filter menu follows the reported filter (row = filter code).

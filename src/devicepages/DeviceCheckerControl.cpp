@@ -42,6 +42,9 @@ void DeviceCheckerControl::startDeviceChecker(const QString &deviceId)
     m_map_checker_connections.insert(4,
                                      connect(checker, &DeviceChecker::statusAsioSampleAndBufferSizeChanged, this,
                                              &DeviceCheckerControl::statusAsioSampleAndBufferSizeChanged));
+    m_map_checker_connections.insert(5,
+                                     connect(checker, &DeviceChecker::statusSampleRateChecked, this,
+                                             &DeviceCheckerControl::statusSampleRateChecked));
     connect(m_thread_dacamp_checker, &QThread::finished, checker, &QObject::deleteLater);
     connect(m_thread_dacamp_checker, &QThread::finished, m_thread_dacamp_checker, &QObject::deleteLater);
     m_thread_dacamp_checker->start(QThread::InheritPriority);

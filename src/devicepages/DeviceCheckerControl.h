@@ -44,6 +44,7 @@ signals:
     void statusDACAMPDeviceFLLD(int retVolume, uchar filter_value, uchar level_value, uchar ledstatus,
                                 uchar depop_status);
     void statusAsioSampleAndBufferSizeChanged(TUsbAudioASIOInstanceInfo asioInfo);
+    void statusSampleRateChecked(uint sampleRate);
 
 private:
     bool m_dacamp_checker = false;

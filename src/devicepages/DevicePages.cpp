@@ -101,6 +101,8 @@ QWidget *DevicePages::createTypecDevicePage()
             &DacStatusDisplay::onStatusDACAMPDeviceFLLD);
     connect(m_checker, &DeviceCheckerControl::statusAsioSampleAndBufferSizeChanged, m_statusDisplay,
             &DacStatusDisplay::onStatusAsioSampleAndBufferSizeChanged);
+    connect(m_checker, &DeviceCheckerControl::statusSampleRateChecked, m_statusDisplay,
+            &DacStatusDisplay::onStatusSampleRateChecked);
     connect(m_dacPage->effectCard, &SoundEffectCardWidget::clicked, this, &DevicePages::showCurrentEffectPage);
     connect(m_dacPage->eqPlot, &QCustomPlot::mousePress, this, &DevicePages::showCurrentEffectPage);
     WidgetEventWatcher::watch(m_dacPage->effectNameCard, [this] { showCurrentEffectPage(); });

@@ -35,6 +35,15 @@ QString bandLines(const QList<UserEQPoint> &bands)
     return lines.join(QLatin1Char('\n'));
 }
 
+// The assignments as (ear, gesture) in function order.
+QVector<QPair<int, int>> pairs(const ButtonAssignments &assignments)
+{
+    QVector<QPair<int, int>> shown;
+    for (const ButtonAssignment &assignment : assignments)
+        shown << qMakePair(assignment.controlEar, assignment.gesture);
+    return shown;
+}
+
 // A write-back that sends only after its read succeeded.
 template<typename Send> int writeBack(bool readOk, Send send)
 {
@@ -332,17 +341,9 @@ void EarphoneRefresh::refreshTavi(TaviHeadphones &tavi)
         { QStringLiteral("getCustomizeButtonSettings test"), QStringLiteral("getCustomizeButtonSettings = "),
           [&](QString &, QString &) {
               ButtonAssignments assignments;
-              for (ButtonAssignment &assignment : assignments)
-                  assignment = { Unset, Unset };
               const int result = tavi.getCustomizeButtonSettings(&assignments);
-              QVector<QPair<int, int>> shown;
-              for (const ButtonAssignment &assignment : assignments) {
-                  if (assignment.controlEar != Unset && assignment.gesture != Unset)
-                      shown << qMakePair(assignment.controlEar, assignment.gesture);
-              }
-              // A short reply leaves assignments unset: nothing of it is shown.
-              if (result == 0 && shown.size() == 6)
-                  showAssignments(shown, TwsPageRules::Model::Tavi);
+              if (result == 0)
+                  showAssignments(pairs(assignments), TwsPageRules::Model::Tavi);
               return result;
           } },
         { QStringLiteral("getColor test"), QStringLiteral("getColor = "),
@@ -375,6 +376,9 @@ void EarphoneRefresh::refreshTavi(TaviHeadphones &tavi)
               int save = 0;
               const int result = tavi.getVolume(&level, &save);
               suffix = QStringLiteral(" ,volumeLevel = %1 ,saveVolume2Device = %2").arg(level).arg(save);
+              // A failed read keeps what the page showed.
+              if (result != 0)
+                  return result;
               setSwitchSilently(m_page.memorySwitch, save != 0);
               {
                   const QSignalBlocker blocker(m_page.volumeSlider);
@@ -388,8 +392,9 @@ void EarphoneRefresh::refreshTavi(TaviHeadphones &tavi)
               int mode = 0;
               const int result = tavi.getAncOrTransparencyMode(&mode);
               suffix = QStringLiteral(" ,atmode = %1").arg(mode);
-              // Set with signals open, so the mode handler sends it back; only a mode really read.
-              if (result == 0)
+              // Set with signals open, so the mode handler sends it back; only a mode really read (-1 would clear
+              // the bar).
+              if (result == 0 && mode >= 0)
                   m_page.soundModeBar->setCurrentIndex(mode);
               return result;
           } },
@@ -403,7 +408,8 @@ void EarphoneRefresh::refreshTavi(TaviHeadphones &tavi)
                            .arg(enable)
                            .arg(left)
                            .arg(right);
-              setSwitchSilently(m_page.earDetectionSwitch, enable != 0);
+              if (result == 0)
+                  setSwitchSilently(m_page.earDetectionSwitch, enable != 0);
               return result;
           } },
     };
@@ -450,17 +456,10 @@ void EarphoneRefresh::refreshZund(ZundHeadphones &zund)
           } },
         { QStringLiteral("getCustomizeButtonSettings test"), QStringLiteral("getCustomizeButtonSettings = "),
           [&](QString &, QString &) {
-              for (ButtonAssignment &assignment : assignments)
-                  assignment = { Unset, Unset };
               const int result = zund.getCustomizeButtonSettings(&assignments);
-              QVector<QPair<int, int>> shown;
-              for (const ButtonAssignment &assignment : assignments) {
-                  if (assignment.controlEar != Unset && assignment.gesture != Unset)
-                      shown << qMakePair(assignment.controlEar, assignment.gesture);
-              }
-              assignmentsOk = result == 0 && shown.size() == 6;
+              assignmentsOk = result == 0;
               if (assignmentsOk)
-                  showAssignments(shown, TwsPageRules::Model::Zund);
+                  showAssignments(pairs(assignments), TwsPageRules::Model::Zund);
               return result;
           } },
         { QStringLiteral("setCustomizeButtonSettings test"), QStringLiteral("setCustomizeButtonSettings = "),

@@ -1,5 +1,6 @@
 #include "TwsDevicePage.h"
 
+#include "Bluetooth/TaviHeadphones.h"
 #include "CircleProgressBar.h"
 #include "ClickableLabel.h"
 #include "CoverPictureLabel.h"
@@ -403,7 +404,7 @@ RoundedWidget *TwsDevicePage::buildVolumeCard(QWidget *parent)
     valueLayout->addStretch();
     section->addContentWidget(valueRow);
     volumeSlider = new QSlider(Qt::Horizontal);
-    volumeSlider->setRange(-12, 12);
+    volumeSlider->setRange(TaviHeadphones::GLOB_MinVolume, TaviHeadphones::GLOB_MaxVolume);
     volumeSlider->setPageStep(1);
     volumeSlider->setValue(0);
     volumeSlider->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::MinimumExpanding);

@@ -8,6 +8,7 @@
 #include "TestHelpers.h"
 #include "TestRegistry.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -179,6 +180,28 @@ private slots:
         QCOMPARE(color, -7);
         QCOMPARE(tavi.setAncOrTransparencyMode(1), 0);
         QVERIFY(tavi.isOpen());
+    }
+
+    // A reply whose announced length never arrives fails as soon as its rest stops coming, not after the
+    // command's five seconds; the next command is answered as usual.
+    void replyCutShortFailsAtOnce()
+    {
+        SimTavi earphone;
+        TaviHeadphones tavi;
+        QVERIFY(connectModel(tavi, earphone));
+        tavi.setFirstByteWait(10);
+        earphone.cutNextReply(20);
+
+        QElapsedTimer clock;
+        clock.start();
+        QList<UserEQPoint> points;
+        QCOMPARE(tavi.getUserEQData(&points), BTSerialPortComm::GLOB_ReplyUnusable);
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(points.isEmpty());
+        QCOMPARE(earphone.requests().size(), 1);
+
+        QCOMPARE(tavi.getUserEQData(&points), 0);
+        QCOMPARE(points.size(), TaviHeadphones::GLOB_BandCount);
     }
 
     void syncTransferAppendsToTheReply()

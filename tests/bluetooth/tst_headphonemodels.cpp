@@ -35,23 +35,37 @@ bool samePoint(const UserEQPoint &a, const UserEQPoint &b)
         && qFuzzyCompare(a.eqQ, b.eqQ);
 }
 
-// One ZUND or OLVA model on its simulated earphone.
-struct ZundOlvaPair
+// A model ("TAVI", "ZUND", "OLVA" or "BRIN") and its simulated earphone.
+struct ModelPair
 {
-    explicit ZundOlvaPair(SimZundOlva::Model model)
-        : earphone(model)
+    explicit ModelPair(const QString &model)
     {
-        if (model == SimZundOlva::Zund)
+        if (model == QLatin1String("TAVI")) {
+            earphone = std::make_unique<SimTavi>();
+            headphones = std::make_unique<TaviHeadphones>();
+        } else if (model == QLatin1String("BRIN")) {
+            earphone = std::make_unique<SimBrin>();
+            headphones = std::make_unique<BrinHeadphones>();
+        } else if (model == QLatin1String("ZUND")) {
+            earphone = std::make_unique<SimZundOlva>(SimZundOlva::Zund);
             headphones = std::make_unique<ZundHeadphones>();
-        else
+        } else {
+            earphone = std::make_unique<SimZundOlva>(SimZundOlva::Olva);
             headphones = std::make_unique<OlvaHeadphones>();
+        }
     }
+    template<typename Model> Model &as() { return static_cast<Model &>(*headphones); }
 
-    SimZundOlva earphone;
-    std::unique_ptr<ZundOlvaHeadphones> headphones;
+    std::unique_ptr<SimEarphone> earphone;
+    std::unique_ptr<BTSerialPortComm> headphones;
 };
 
+// Runs one getter on a model; `untouched` tells whether its outputs kept the values they had.
+using Getter = std::function<int(ModelPair &pair, bool *untouched)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Getter)
 
 class TestHeadphoneModels : public QObject
 {
@@ -207,7 +221,6 @@ private slots:
         QTest::addColumn<int>("points");
         QTest::newRow("70 bytes") << QByteArray::fromHex("0046") << 70 << 10;
         QTest::newRow("69 bytes") << QByteArray::fromHex("0045") << 69 << 9;
-        QTest::newRow("0x88 reads as negative") << QByteArray::fromHex("0088") << 136 << 0;
     }
 
     void taviCurveLengths()
@@ -224,21 +237,124 @@ private slots:
         QCOMPARE(read.size(), points);
     }
 
-    // A header without payload: getters that need more than nine bytes keep their outputs; getColor
-    // reads the missing byte as 0.
-    void taviHeaderOnlyReplies()
+    // A reply without the values its getter reads, with a value outside its field, or cut short of the length
+    // its header announces is a failed read: the getter says so and writes nothing.
+    void failedReadsWriteNothing_data()
     {
-        SimTavi earphone;
-        TaviHeadphones tavi;
-        QVERIFY(connectModel(tavi, earphone));
-        earphone.queueRawReply(QByteArray::fromHex("1100006a0000000000"));
-        earphone.queueRawReply(QByteArray::fromHex("110000900000000000"));
-        int preset = -7;
-        QCOMPARE(tavi.getPresetEQ(&preset), 0);
-        QCOMPARE(preset, -7);
-        int color = -7;
-        QCOMPARE(tavi.getColor(&color), 0);
-        QCOMPARE(color, 0);
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<Getter>("getter");
+
+        const Getter preset = [](ModelPair &pair, bool *untouched) {
+            int value = -7;
+            const int code = pair.as<TaviHeadphones>().getPresetEQ(&value);
+            *untouched = value == -7;
+            return code;
+        };
+        const Getter color = [](ModelPair &pair, bool *untouched) {
+            int value = -7;
+            const int code = pair.as<TaviHeadphones>().getColor(&value);
+            *untouched = value == -7;
+            return code;
+        };
+        const Getter volume = [](ModelPair &pair, bool *untouched) {
+            int level = -7, save = -7;
+            const int code = pair.as<TaviHeadphones>().getVolume(&level, &save);
+            *untouched = level == -7 && save == -7;
+            return code;
+        };
+        const Getter versionBattery = [](ModelPair &pair, bool *untouched) {
+            EarbudVersionBattery info;
+            info.leftEarbudbBattery = -7;
+            const int code = pair.as<TaviHeadphones>().getVersionBattery(&info);
+            *untouched = info.leftEarbudbBattery == -7 && info.leftEarVersion.isEmpty();
+            return code;
+        };
+        const Getter taviCurve = [](ModelPair &pair, bool *untouched) {
+            QList<UserEQPoint> points;
+            const int code = pair.as<TaviHeadphones>().getUserEQData(&points);
+            *untouched = points.isEmpty();
+            return code;
+        };
+        const Getter zundBattery = [](ModelPair &pair, bool *untouched) {
+            std::array<quint8, 5> battery = { 7, 7, 7, 7, 7 };
+            const int code = pair.as<ZundHeadphones>().getBattery(&battery);
+            *untouched = battery == std::array<quint8, 5> { 7, 7, 7, 7, 7 };
+            return code;
+        };
+        const Getter olvaBattery = [](ModelPair &pair, bool *untouched) {
+            std::array<quint8, 2> battery = { 7, 7 };
+            const int code = pair.as<OlvaHeadphones>().getBattery(&battery);
+            *untouched = battery == std::array<quint8, 2> { 7, 7 };
+            return code;
+        };
+        const Getter zundOlvaCurve = [](ModelPair &pair, bool *untouched) {
+            QList<UserEQPoint> points;
+            const int code = pair.as<ZundOlvaHeadphones>().getUserEQData(&points);
+            *untouched = points.isEmpty();
+            return code;
+        };
+        const Getter brinBattery = [](ModelPair &pair, bool *untouched) {
+            std::array<int, 3> battery = { -7, -7, -7 };
+            const int code = pair.as<BrinHeadphones>().getBattery(&battery);
+            *untouched = battery == std::array<int, 3> { -7, -7, -7 };
+            return code;
+        };
+        const Getter brinPresets = [](ModelPair &pair, bool *untouched) {
+            int count = -7;
+            QVector<int> ids;
+            const int code = pair.as<BrinHeadphones>().getAvailableEQPresets(&count, &ids);
+            *untouched = count == -7 && ids.isEmpty();
+            return code;
+        };
+
+        QTest::newRow("TAVI preset, header only") << "TAVI" << QByteArray::fromHex("1100006a0000000000") << preset;
+        QTest::newRow("TAVI colour, header only") << "TAVI" << QByteArray::fromHex("110000900000000000") << color;
+        QTest::newRow("TAVI volume without its flag")
+            << "TAVI" << SimTavi::frame(0x95, QByteArray(1, '\x09')) << volume;
+        QTest::newRow("TAVI volume above the maximum")
+            << "TAVI" << SimTavi::frame(0x95, QByteArray::fromHex("0d01")) << volume;
+        QTest::newRow("TAVI volume below the minimum")
+            << "TAVI" << SimTavi::frame(0x95, QByteArray::fromHex("f301")) << volume;
+        QTest::newRow("TAVI battery above 100")
+            << "TAVI" << SimTavi::frame(0x4E, QByteArray::fromHex("0101020a65010209")) + char(50) << versionBattery;
+        QTest::newRow("TAVI curve length read as negative")
+            << "TAVI" << QByteArray::fromHex("110000540088000000") + QByteArray(136, '\1') << taviCurve;
+        QTest::newRow("TAVI curve cut short of its length")
+            << "TAVI" << QByteArray::fromHex("110000540046000000") + QByteArray(20, '\1') << taviCurve;
+        QTest::newRow("ZUND battery, header only") << "ZUND" << SimZundOlva::frame(0x02, QByteArray()) << zundBattery;
+        QTest::newRow("ZUND battery cut after its first value")
+            << "ZUND" << SimZundOlva::frame(0x02, QByteArray(1, '\1')) << zundBattery;
+        QTest::newRow("ZUND battery above 100")
+            << "ZUND" << SimZundOlva::frame(0x02, QByteArray::fromHex("0150016564")) << zundBattery;
+        QTest::newRow("OLVA case battery above 100")
+            << "OLVA" << SimZundOlva::frame(0x02, QByteArray::fromHex("0165")) << olvaBattery;
+        QTest::newRow("OLVA curve count read as negative")
+            << "OLVA" << SimZundOlva::frame(0x0B, QByteArray::fromHex("88") + QByteArray(56, '\1')) << zundOlvaCurve;
+        QTest::newRow("OLVA curve count beyond the points held")
+            << "OLVA" << SimZundOlva::frame(0x0B, QByteArray::fromHex("080100000064006401000000c8006400"))
+            << zundOlvaCurve;
+        QTest::newRow("BRIN battery, header only") << "BRIN" << SimBrin::frame(0x02, 0x16, QByteArray()) << brinBattery;
+        QTest::newRow("BRIN battery cut after the main earbud's")
+            << "BRIN" << SimBrin::frame(0x02, 0x16, QByteArray::fromHex("01005a")) << brinBattery;
+        QTest::newRow("BRIN peer battery above 100")
+            << "BRIN" << SimBrin::frame(0x02, 0x16, QByteArray::fromHex("01005a012c")) << brinBattery;
+        QTest::newRow("BRIN presets beyond the reply")
+            << "BRIN" << SimBrin::frame(0x0A, 0x01, QByteArray::fromHex("0401")) << brinPresets;
+    }
+
+    void failedReadsWriteNothing()
+    {
+        QFETCH(QString, model);
+        QFETCH(QByteArray, reply);
+        QFETCH(Getter, getter);
+        ModelPair pair(model);
+        QVERIFY(connectModel(*pair.headphones, *pair.earphone));
+        pair.earphone->queueRawReply(reply);
+        bool untouched = false;
+        QCOMPARE(getter(pair, &untouched), BTSerialPortComm::GLOB_ReplyUnusable);
+        QVERIFY(untouched);
+        QCOMPARE(pair.earphone->requests().size(), 1);
     }
 
     // Bytes already on the line when a request goes out (a late reply to another command, noise) are
@@ -274,36 +390,27 @@ private slots:
         QFETCH(QByteArray, stale);
         QFETCH(QByteArray, reply);
         QFETCH(QString, values);
-        std::unique_ptr<SimEarphone> earphone;
-        std::unique_ptr<BTSerialPortComm> headphones;
+        ModelPair pair(model);
         std::function<int(QString *)> get;
         if (model == "TAVI") {
-            earphone = std::make_unique<SimTavi>();
-            auto *tavi = new TaviHeadphones;
-            headphones.reset(tavi);
-            get = [tavi](QString *read) {
+            get = [&pair](QString *read) {
                 int level = -7, save = -7;
-                const int code = tavi->getVolume(&level, &save);
+                const int code = pair.as<TaviHeadphones>().getVolume(&level, &save);
                 *read = QStringLiteral("%1 %2").arg(level).arg(save);
                 return code;
             };
         } else if (model == "ZUND") {
-            earphone = std::make_unique<SimZundOlva>(SimZundOlva::Zund);
-            auto *zund = new ZundHeadphones;
-            headphones.reset(zund);
-            get = [zund](QString *read) {
+            get = [&pair](QString *read) {
                 int color = -7;
-                const int code = zund->getColor(&color);
+                const int code = pair.as<ZundHeadphones>().getColor(&color);
                 *read = QString::number(color);
                 return code;
             };
         } else {
-            earphone = std::make_unique<SimBrin>();
-            auto *brin = new BrinHeadphones;
-            headphones.reset(brin);
-            get = [brin](QString *read) { return brin->getVersion(read); };
+            get = [&pair](QString *read) { return pair.as<BrinHeadphones>().getVersion(read); };
         }
-        QVERIFY(connectModel(*headphones, *earphone));
+        SimEarphone *earphone = pair.earphone.get();
+        QVERIFY(connectModel(*pair.headphones, *earphone));
         earphone->sendUnasked(stale);
         QVERIFY(TestHelpers::waitUntil([&] { return earphone->allSent(); }));
         earphone->queueRawReply(reply);
@@ -314,17 +421,18 @@ private slots:
 
     void zundOlvaSharedCommands_data()
     {
-        QTest::addColumn<int>("model");
-        QTest::newRow("ZUND") << int(SimZundOlva::Zund);
-        QTest::newRow("OLVA") << int(SimZundOlva::Olva);
+        QTest::addColumn<QString>("model");
+        QTest::newRow("ZUND") << "ZUND";
+        QTest::newRow("OLVA") << "OLVA";
     }
 
     void zundOlvaSharedCommands()
     {
-        QFETCH(int, model);
-        ZundOlvaPair pair { SimZundOlva::Model(model) };
-        ZundOlvaHeadphones &headphones = *pair.headphones;
-        QVERIFY(connectModel(headphones, pair.earphone));
+        QFETCH(QString, model);
+        ModelPair pair(model);
+        ZundOlvaHeadphones &headphones = pair.as<ZundOlvaHeadphones>();
+        SimEarphone &earphone = *pair.earphone;
+        QVERIFY(connectModel(headphones, earphone));
 
         QString version;
         QCOMPARE(headphones.getVersion(&version), 0);
@@ -333,7 +441,7 @@ private slots:
         QCOMPARE(headphones.getDAC(&dac), 0);
         QCOMPARE(dac, 6.7);
         QCOMPARE(headphones.setDAC(-3.5), 0);
-        QCOMPARE(pair.earphone.requests().last(), QByteArray::fromHex("ffa1042f020305aa"));
+        QCOMPARE(earphone.requests().last(), QByteArray::fromHex("ffa1042f020305aa"));
         QCOMPARE(headphones.getDAC(&dac), 0);
         QCOMPARE(dac, -3.5);
 
@@ -350,40 +458,19 @@ private slots:
         // Index 12 goes to either model; 13 is refused unsent.
         const UserEQPoint p = point(3, 1000, 6.5, 1.41);
         QCOMPARE(headphones.setUserEQSinglePointData(p, 12), 0);
-        QCOMPARE(pair.earphone.requests().last(), QByteArray::fromHex("ffa1092c0c00028a03e8008daa"));
-        const int sent = pair.earphone.requests().size();
+        QCOMPARE(earphone.requests().last(), QByteArray::fromHex("ffa1092c0c00028a03e8008daa"));
+        const int sent = earphone.requests().size();
         QCOMPARE(headphones.setUserEQSinglePointData(p, 13), -2);
-        QCOMPARE(pair.earphone.requests().size(), sent);
+        QCOMPARE(earphone.requests().size(), sent);
 
         const QList<UserEQPoint> curve = { p, point(0, 8000, -0.5, 0.7), point(4, 12000, 3, 2) };
         QCOMPARE(headphones.setUserEQData(curve), 0);
-        QCOMPARE(pair.earphone.requests().last().left(5), QByteArray::fromHex("ffa1172b03"));
+        QCOMPARE(earphone.requests().last().left(5), QByteArray::fromHex("ffa1172b03"));
         QList<UserEQPoint> read;
         QCOMPARE(headphones.getUserEQData(&read), 0);
         QCOMPARE(read.size(), 3);
         for (int i = 0; i < 3; ++i)
             QVERIFY2(samePoint(read.at(i), curve.at(i)), qPrintable(QString::number(i)));
-    }
-
-    void zundOlvaCurveCounts_data()
-    {
-        QTest::addColumn<QByteArray>("payload");
-        QTest::addColumn<int>("points");
-        QTest::newRow("0x88 is negative") << (QByteArray::fromHex("88") + QByteArray(56, '\1')) << 0;
-        QTest::newRow("count beyond the points held")
-            << (QByteArray::fromHex("08") + QByteArray::fromHex("0100000064006401000000c8006400")) << 2;
-    }
-
-    void zundOlvaCurveCounts()
-    {
-        QFETCH(QByteArray, payload);
-        QFETCH(int, points);
-        ZundOlvaPair pair { SimZundOlva::Olva };
-        QVERIFY(connectModel(*pair.headphones, pair.earphone));
-        pair.earphone.queueRawReply(SimZundOlva::frame(0x0B, payload));
-        QList<UserEQPoint> read;
-        QCOMPARE(pair.headphones->getUserEQData(&read), 0);
-        QCOMPARE(read.size(), points);
     }
 
     void zundOwnCommands()
@@ -534,7 +621,7 @@ private slots:
         // entry -6 of kind 1; total 22 ends the walk.
         earphone.queueRawReply(
             SimBrin::frame(0x02, 0x13, QByteArray::fromHex("027f05030907010200000301fa01") + QByteArray(8, '\0')));
-        // A count far beyond the reply.
+        // A count far beyond the reply: a failed read.
         earphone.queueRawReply(SimBrin::frame(0x02, 0x13, QByteArray::fromHex("7f0004")));
 
         const BrinButtonSetting untouched { -1, -1, -1, -1 };
@@ -549,9 +636,8 @@ private slots:
             QCOMPARE(settings[i].kind, -1);
 
         settings.fill(untouched);
-        QCOMPARE(brin.getCustomizeButtonSettings(&settings), 0);
-        QCOMPARE(settings[0].value, 4);
-        for (int i = 1; i < 7; ++i)
+        QCOMPARE(brin.getCustomizeButtonSettings(&settings), BTSerialPortComm::GLOB_ReplyUnusable);
+        for (int i = 0; i < 7; ++i)
             QCOMPARE(settings[i].value, -1);
     }
 

@@ -22,6 +22,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -93,7 +94,23 @@ bool checked(QButtonGroup *group, int id)
     return group->button(id)->isChecked();
 }
 
+// What a test does to the earphone before the page is refreshed.
+using EarphoneChange = std::function<void(EarphoneFixture &fixture)>;
+
+// Changes the state of the fixture's earphone, of the given simulated model.
+template<typename Sim> EarphoneChange changeState(const std::function<void(typename Sim::State &state)> &edit)
+{
+    return [edit](EarphoneFixture &fixture) {
+        auto &sim = static_cast<Sim &>(*fixture.earphone);
+        typename Sim::State state = sim.state();
+        edit(state);
+        sim.setState(state);
+    };
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(EarphoneChange)
 
 class TestTwsPage : public QObject
 {
@@ -300,25 +317,81 @@ private slots:
         }
     }
 
-    void aTaviThatStopsAnsweringResetsWhatIsAlwaysShown()
+    // A read that fails (silence, a reply cut short, one without its values or with a value outside its field)
+    // keeps what the page showed, and the refresh waits out no command's time-out for a reply that stopped.
+    void failedReadsKeepWhatThePageShows_data()
     {
-        EarphoneFixture fixture(std::make_unique<SimTavi>(), QStringLiteral("HALVORIS-TAVI"));
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<EarphoneChange>("change");
+        QTest::addColumn<int>("mode"); // the noise mode bar afterwards: only a mode read is shown
+        const QString tavi = QStringLiteral("HALVORIS-TAVI");
+        // Silent on its line rather than hung up: the read that gets nothing reopens the port by its path, and a
+        // freed pseudo-terminal's path soon names another process's.
+        QTest::newRow("TAVI silent") << tavi << EarphoneChange([](EarphoneFixture &fixture) {
+            fixture.earphone->setReplyTiming(PtyPeer::ReplyTiming::silent());
+        }) << -1;
+        // Each reply announces two payload bytes and brings one.
+        QTest::newRow("TAVI replies cut short") << tavi << EarphoneChange([](EarphoneFixture &fixture) {
+            for (int i = 0; i < 9; ++i)
+                fixture.earphone->queueRawReply(QByteArray::fromHex("11000000000200000009"));
+        }) << -1;
+        QTest::newRow("TAVI battery above 100, volume above the maximum")
+            << tavi << changeState<SimTavi>([](SimTavi::State &state) {
+                   state.leftBattery = 101;
+                   state.volume = 13;
+               })
+            << 2;
+        QTest::newRow("ZUND battery, header only")
+            << "HALVORIS-ZUND" << changeState<SimZundOlva>([](SimZundOlva::State &state) { state.battery.clear(); })
+            << -1;
+        QTest::newRow("ZUND battery cut after its first value")
+            << "HALVORIS-ZUND"
+            << changeState<SimZundOlva>([](SimZundOlva::State &state) { state.battery = QByteArray(1, '\1'); }) << -1;
+        QTest::newRow("OLVA case battery above 100")
+            << "HALVORIS-OLVA"
+            << changeState<SimZundOlva>([](SimZundOlva::State &state) { state.battery = QByteArray::fromHex("0165"); })
+            << -1;
+        QTest::newRow("BRIN peer battery above 100")
+            << "HALVORIS-BRIN" << changeState<SimBrin>([](SimBrin::State &state) { state.peerBattery = 300; }) << -1;
+    }
+
+    void failedReadsKeepWhatThePageShows()
+    {
+        QFETCH(QString, name);
+        QFETCH(EarphoneChange, change);
+        QFETCH(int, mode);
+        std::unique_ptr<SimEarphone> sim;
+        if (name.endsWith(QLatin1String("TAVI")))
+            sim = std::make_unique<SimTavi>();
+        else if (name.endsWith(QLatin1String("BRIN")))
+            sim = std::make_unique<SimBrin>();
+        else
+            sim = std::make_unique<SimZundOlva>(name.endsWith(QLatin1String("ZUND")) ? SimZundOlva::Zund
+                                                                                     : SimZundOlva::Olva);
+        EarphoneFixture fixture(std::move(sim), name);
         TwsDevicePage &page = *fixture.page;
         {
             const QSignalBlocker blocker(page.volumeSlider);
             page.volumeSlider->setValue(5);
         }
+        page.volumeValue->setText(QStringLiteral("5"));
         page.memorySwitch->switchButton()->setCheckedSilently(true);
-        // Silent on its line rather than hung up: the read that gets nothing reopens the port by its path, and a
-        // freed pseudo-terminal's path soon names another process's.
-        fixture.earphone->setReplyTiming(PtyPeer::ReplyTiming::silent());
+        page.earDetectionSwitch->switchButton()->setCheckedSilently(true);
+        change(fixture);
         fixture.rig->pages->bluetoothModel(fixture.report.deviceId)->setFirstByteWait(5);
+
+        QElapsedTimer clock;
+        clock.start();
         fixture.rig->pages->pageShown(1);
-        QCOMPARE(page.volumeSlider->value(), 0);
-        QCOMPARE(page.volumeValue->text(), QStringLiteral("0"));
-        QVERIFY(!page.memorySwitch->switchButton()->isChecked());
-        QCOMPARE(page.soundModeBar->currentIndex(), -1);
+        // Less than one command's five seconds for the whole refresh.
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(page.batteryLeft->value(), 75);
+        QCOMPARE(page.batteryRight->value(), 75);
+        QCOMPARE(page.volumeSlider->value(), 5);
+        QCOMPARE(page.volumeValue->text(), QStringLiteral("5"));
+        QVERIFY(page.memorySwitch->switchButton()->isChecked());
+        QVERIFY(page.earDetectionSwitch->switchButton()->isChecked());
+        QCOMPARE(page.soundModeBar->currentIndex(), mode);
     }
 
     void zundWithOneBandSendsNoSingleBandWrite()

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -93,6 +94,19 @@ protected:
 private:
     CustomMenu *m_menu;
 };
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// As the kernel changes a file: whoever reads it sees the old or the new text, never a mix.
+bool replaceFile(const QString &path, const QByteArray &text)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
+}
 
 // Whether a click on the value label or on its icon opens the menu.
 bool clickOpens(ClickableLabel *label, CustomMenu *menu)
@@ -177,6 +191,45 @@ private slots:
         card->control().useModel(true);
         QVERIFY(waitForFamily(DeviceFamily::SoundCard));
         QCOMPARE(rows(page.m_menu_asio_sample_rate), rates);
+    }
+
+    // The card's rate is the rate it plays at: the page shows none while it plays nothing and follows it within a
+    // poll of the status checker. Without ASIO there is no buffer size either.
+    void rateFollowsTheCard()
+    {
+        CleanState state;
+        QTemporaryDir machine;
+        QVERIFY(TestHelpers::copyTree(TestHelpers::dataPath(QStringLiteral("tusbaudio/linux")), machine.path()));
+        const QString stream = machine.filePath(QStringLiteral("proc/asound/card1/stream0"));
+        const QByteArray playing = contents(stream);
+        const QByteArray stopped = contents(TestHelpers::dataPath(QStringLiteral("tusbaudio/stream0-stopped")));
+        QVERIFY(replaceFile(stream, stopped));
+        LinuxDriverAt driver(machine.path());
+        Window shell;
+        MainWindow &window = shell.window();
+        window.show();
+        QVERIFY(TestHelpers::waitExposed(&window));
+        QVERIFY(driver.load());
+        SoundCardDevicePage &page = *shell.soundCard().devicePage();
+
+        SimSoundCard card;
+        card.control().useModel(true);
+        QVERIFY(TestHelpers::waitUntil([&] { return window.shownFamilySideBar() == 3; }, 10000));
+        window.switchCurrDisplayWidget(8);
+        QCOMPARE(rows(page.m_menu_asio_sample_rate), QStringList({ "44100", "48000", "88200", "96000", "192000" }));
+        QCOMPARE(page.m_cklabel_asio_sample_rate->text(), QString());
+        QCOMPARE(page.m_menu_asio_sample_rate->currentIndex(), -1);
+        QCOMPARE(page.m_cklabel_asio_bufer_size->text(), QString());
+
+        QVERIFY(replaceFile(stream, playing));
+        QVERIFY(TestHelpers::waitUntil(
+            [&] { return page.m_cklabel_asio_sample_rate->text() == QStringLiteral("96000 Hz"); }, 10000));
+        QCOMPARE(page.m_menu_asio_sample_rate->currentIndex(), 3);
+        QCOMPARE(page.m_cklabel_asio_bufer_size->text(), QString());
+
+        QVERIFY(replaceFile(stream, stopped));
+        QVERIFY(TestHelpers::waitUntil([&] { return page.m_cklabel_asio_sample_rate->text().isEmpty(); }, 10000));
+        QCOMPARE(page.m_menu_asio_sample_rate->currentIndex(), -1);
     }
 };
 

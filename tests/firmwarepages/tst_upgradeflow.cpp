@@ -31,6 +31,7 @@ constexpr int FLOW_LIMIT_MS = 20000;
 // For a wait that nothing ends in time: that wait running out is what the row checks.
 constexpr int QUIET_WAIT_MS = 50;
 const char *const NO_UPDATE = "固件更新|目前已是最新版本，无需更新";
+const char *const UNREAD_NEWEST = "固件更新|读取最新固件版本失败";
 
 bool pressAndWaitForButton(FirmwareAreaFixture &f)
 {
@@ -130,6 +131,10 @@ private slots:
         QTest::newRow("older earphone, English notes")
             << 0 << "1.0.1" << "fw/a.bin" << "固件更新|有新固件版本(V1.0.1),固件更新内容:Fixes,如要更新请点击「确定」按钮";
         QTest::newRow("unread DAC/amplifier") << 2 << "6" << "fw/a.bin" << "";
+        // No version number to compare with: no claim that the device is up to date.
+        QTest::newRow("earphone, newest no version") << 0 << "v1.0.1" << "fw/a.bin" << UNREAD_NEWEST;
+        QTest::newRow("dongle, newest no version") << 1 << "new" << "fw/a.bin" << UNREAD_NEWEST;
+        QTest::newRow("DAC/amplifier, dotted newest") << 3 << "1.0.9" << "fw/a.bin" << UNREAD_NEWEST;
     }
     void offerDecisions()
     {
@@ -141,11 +146,15 @@ private slots:
         QVERIFY(f.isValid());
         f.shell.language = 1;
         f.shell.defaultConfirm = false;
-        if (family == 0) {
+        // 2: a DAC/amplifier whose version cannot be read; 3: one that answers.
+        if (family == 0)
             f.connectRegisterDongle("1.0.0", 0x0111, "TNML S");
-        } else {
+        else if (family == 1)
+            f.connectDspDongle("1.1", 0x43D4, "DRAVOM");
+        else if (family == 2)
             f.connectDacAmp(5)->failNextFetches(SimUsbDevice::Always, -5);
-        }
+        else
+            f.connectDacAmp(5);
         QJsonObject record = f.publish("DRAVOM", "bytes", version);
         record.insert("url", url);
         f.firmwareCloud->setVersion("DRAVOM", record);

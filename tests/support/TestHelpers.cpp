@@ -3,6 +3,8 @@
 #include "OpaquePng.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
@@ -108,6 +110,17 @@ QString dataPath(const QString &relative)
     // The source tree's fixtures unless the environment names others, so a suite also runs when started by hand.
     const QString root = qEnvironmentVariable("HALVORIS_TEST_DATA", QStringLiteral(HALVORIS_TEST_DATA_DIR));
     return root + QLatin1Char('/') + relative;
+}
+
+bool copyTree(const QString &from, const QString &to)
+{
+    QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(files.next()));
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(files.filePath(), target))
+            return false;
+    }
+    return true;
 }
 
 } // namespace TestHelpers

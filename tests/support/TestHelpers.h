@@ -53,4 +53,8 @@ QString saveLook(const QImage &image, const QString &name);
 // Path of a fixture below tests/data, or below the folder HALVORIS_TEST_DATA names.
 QString dataPath(const QString &relative);
 
+// Copies the files below a folder into another one at the same places (a fixture tree into a temporary
+// folder that a test changes); true when every file was copied.
+bool copyTree(const QString &from, const QString &to);
+
 } // namespace TestHelpers

@@ -3,11 +3,11 @@
 #include "TestRegistry.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -29,15 +29,16 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool copyTree(const QString &from, const QString &to)
+// A kernel file replaced by a pipe nobody writes to, whose opening would wait for a writer.
+bool makePipe(const QString &path)
 {
-    QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString path = files.next();
-        if (!writeFile(to + QLatin1Char('/') + QDir(from).relativeFilePath(path), readFile(path)))
-            return false;
-    }
-    return true;
+    return QFile::remove(path) && ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+// A kernel file replaced by one that never ends.
+bool makeEndless(const QString &path)
+{
+    return QFile::remove(path) && QFile::link(QStringLiteral("/dev/zero"), path);
 }
 
 // A change to the fixture machine, made in a copy of it.
@@ -47,7 +48,7 @@ using MachineChange = std::function<bool(const QDir &machine)>;
 bool plugSecondCard(const QDir &machine)
 {
     const QString second = machine.filePath(QStringLiteral("sys/bus/usb/devices/1-4"));
-    return copyTree(machine.filePath(GLOB_CardPath), second) && writeFile(second + "/devnum", "7\n")
+    return TestHelpers::copyTree(machine.filePath(GLOB_CardPath), second) && writeFile(second + "/devnum", "7\n")
         && writeFile(second + "/serial", "QN2026000456\n")
         && writeFile(machine.filePath("proc/asound/card2/usbid"), "152a:8979\n")
         && writeFile(machine.filePath("proc/asound/card2/usbbus"), "001/007\n")
@@ -80,7 +81,7 @@ private:
     {
         m_machine = std::make_unique<QTemporaryDir>();
         const QDir machine(m_machine->path());
-        if (!copyTree(TestHelpers::dataPath(QStringLiteral("tusbaudio/linux")), machine.path())
+        if (!TestHelpers::copyTree(TestHelpers::dataPath(QStringLiteral("tusbaudio/linux")), machine.path())
             || (change && !change(machine)))
             return false;
         qputenv(GLOB_RootVariable, QFile::encodeName(machine.path()));
@@ -135,16 +136,34 @@ private slots:
         const QString listed = QStringLiteral("0x00000000 [44100,48000,88200,96000,192000]");
         // Playing at a momentary 96002 Hz on the altsetting that lists 96000.
         QTest::newRow("running") << MachineChange() << QStringList { "QN2026000123: " + listed + ", 96000" };
-        QTest::newRow("stopped: the first rate") << MachineChange([](const QDir &machine) {
+        // The rate is the playing application's: a card that plays nothing has none.
+        QTest::newRow("stopped: no rate") << MachineChange([](const QDir &machine) {
             return writeFile(machine.filePath(GLOB_StreamPath),
                              readFile(TestHelpers::dataPath("tusbaudio/stream0-stopped")));
-        }) << QStringList { "QN2026000123: " + listed + ", 44100" };
+        }) << QStringList { "QN2026000123: " + listed + ", 0xEE000004" };
         QTest::newRow("continuous range")
             << replaceStream("Rates: 192000, 96000, 88200, 48000, 44100", "Rates: 32000 - 96000 (continuous)")
             << QStringList { "QN2026000123: 0x00000000 [32000,44100,48000,64000,88200,96000], 96000" };
         QTest::newRow("momentary rate nearest the lower rate")
             << replaceStream("Momentary freq = 96002 Hz (0xc.0010)", "Momentary freq = 88198 Hz (0xb.0656)")
             << QStringList { "QN2026000123: " + listed + ", 88200" };
+        // A number that is no rate, as from a text cut short, is left out; 44100 stays listed by altsetting 1.
+        QTest::newRow("rate cut short") << replaceStream("Rates: 192000, 96000, 88200, 48000, 44100",
+                                                         "Rates: 192000, 96000, 88200, 48000, 44")
+                                        << QStringList { "QN2026000123: " + listed + ", 96000" };
+        QTest::newRow("momentary frequency cut short")
+            << replaceStream("Momentary freq = 96002 Hz (0xc.0010)", "Momentary freq = 9")
+            << QStringList { "QN2026000123: " + listed + ", 0xEE000004" };
+        QTest::newRow("momentary frequency far from every listed rate")
+            << replaceStream("Momentary freq = 96002 Hz (0xc.0010)", "Momentary freq = 60000 Hz (0x7.8000)")
+            << QStringList { "QN2026000123: " + listed + ", 0xEE000004" };
+        // Kernel files are read without waiting and only so far: an ALSA card whose id never ends matches none.
+        QTest::newRow("usbid that never ends") << MachineChange([](const QDir &machine) {
+            return makeEndless(machine.filePath(QStringLiteral("proc/asound/card1/usbid")));
+        }) << QStringList { "QN2026000123: 0x00000000 [], 0xEE000004" };
+        QTest::newRow("serial that is a pipe") << MachineChange([](const QDir &machine) {
+            return makePipe(machine.filePath(QStringLiteral("%1/serial").arg(GLOB_CardPath)));
+        }) << QStringList { ": " + listed + ", 96000" };
         QTest::newRow("missing stream0") << MachineChange([](const QDir &machine) {
             return QFile::remove(machine.filePath(GLOB_StreamPath));
         }) << QStringList { "QN2026000123: 0x00000000 [], 0xEE000004" };
@@ -154,7 +173,7 @@ private slots:
         }) << QStringList();
         QTest::newRow("two cards of one model")
             << MachineChange(plugSecondCard)
-            << QStringList { "QN2026000123: " + listed + ", 96000", "QN2026000456: " + listed + ", 44100" };
+            << QStringList { "QN2026000123: " + listed + ", 96000", "QN2026000456: " + listed + ", 0xEE000004" };
     }
 
     void readsTheCardsLinuxShows()

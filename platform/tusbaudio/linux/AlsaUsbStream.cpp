@@ -4,12 +4,23 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
 // The rates ALSA knows by name; a continuous range offers those inside it.
 const uint KnownRates[] = { 5512,  8000,  11025, 12000,  16000,  22050,  24000,  32000,  44100,  48000,
                             64000, 88200, 96000, 128000, 176400, 192000, 352800, 384000, 705600, 768000 };
+
+// A number outside ALSA's rates is no rate (a text cut short reads "44" for 44100).
+bool isPlausibleRate(uint hz)
+{
+    return hz >= KnownRates[0] && hz <= KnownRates[std::size(KnownRates) - 1];
+}
+
+// How far a running stream's momentary frequency may lie from its nominal rate: an asynchronous card's feedback
+// moves it by a few hertz, never by the step between two rates.
+constexpr double MomentaryTolerance = 0.01;
 
 // The leading decimal number of a text, as in "48000 Hz (0x6.0000)"; 0 when there is none.
 uint leadingNumber(const QString &text)
@@ -47,7 +58,7 @@ QVector<uint> parseRates(const QString &text)
     for (const QString &item : text.split(QLatin1Char(','))) {
         bool ok = false;
         const uint rate = item.trimmed().toUInt(&ok);
-        if (ok && rate > 0)
+        if (ok && isPlausibleRate(rate))
             rates << rate;
     }
     return rates;
@@ -81,15 +92,13 @@ const AlsaAltSetting *AlsaStreamDirection::runningAltSettingEntry() const
 
 uint AlsaStreamDirection::runningRate() const
 {
-    if (!running)
+    const QVector<uint> listed = rates();
+    if (!running || listed.isEmpty() || !isPlausibleRate(momentaryHz))
         return 0;
-    const AlsaAltSetting *alt = runningAltSettingEntry();
-    const QVector<uint> listed = alt ? alt->rates : rates();
-    if (listed.isEmpty())
-        return momentaryHz;
     const auto distance = [this](uint rate) { return std::llabs(qint64(rate) - qint64(momentaryHz)); };
-    return *std::min_element(listed.cbegin(), listed.cend(),
-                             [&distance](uint a, uint b) { return distance(a) < distance(b); });
+    const uint nearest = *std::min_element(listed.cbegin(), listed.cend(),
+                                           [&distance](uint a, uint b) { return distance(a) < distance(b); });
+    return distance(nearest) <= qint64(nearest * MomentaryTolerance) ? nearest : 0;
 }
 
 AlsaUsbStream AlsaUsbStream::parse(const QByteArray &text)

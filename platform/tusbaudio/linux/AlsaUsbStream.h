@@ -12,7 +12,8 @@ struct AlsaAltSetting
     QString formats; // as listed, as in "S24_3LE"
     uint channels = 0;
     uint bits = 0; // 0 when not listed
-    QVector<uint> rates; // as listed; a continuous range as the known rates inside it
+    // As listed, numbers outside ALSA's rates left out; a continuous range as the known rates inside it.
+    QVector<uint> rates;
 };
 
 // One direction (playback or capture) of a stream file.
@@ -30,8 +31,9 @@ struct AlsaStreamDirection
     QVector<uint> rates() const;
     // The running altsetting; null when stopped or not listed.
     const AlsaAltSetting *runningAltSettingEntry() const;
-    // The rate of the running stream: the rate listed for it nearest the momentary frequency (an asynchronous
-    // card's feedback moves that a few hertz off the nominal rate); 0 when stopped.
+    // The rate of the running stream: the listed rate nearest the momentary frequency (an asynchronous card's
+    // feedback moves that a few hertz off the nominal rate); 0 when stopped, or when no listed rate lies that
+    // near a plausible momentary frequency.
     uint runningRate() const;
 };
 

@@ -176,21 +176,17 @@ TUsbAudioStatus LinuxTUsbAudio::currentSampleRate(TUsbAudioHandle handle, uint32
     AlsaStreamDirection playback;
     if (const TUsbAudioStatus status = streamOf(handle, AlsaUsbStream::Playback, rate, &card, &playback))
         return status;
-    if (const uint running = playback.runningRate()) {
-        qInfo("TUSBAUDIO stand-in: %s plays at %u Hz (momentary %u Hz)", qPrintable(card.sysfsPath), running,
-              playback.momentaryHz);
-        *rate = running;
-        return TUSBAUDIO_STATUS_SUCCESS;
-    }
-    const QVector<uint> listed = playback.rates();
-    if (listed.isEmpty()) {
-        qInfo("TUSBAUDIO stand-in: ALSA lists no playback rate for %s", qPrintable(card.sysfsPath));
+    const uint running = playback.runningRate();
+    if (!running) {
+        // The rate is the playing application's: a card that plays nothing has none, and none is made up.
+        qInfo("TUSBAUDIO stand-in: no current rate on %s (%s, momentary %u Hz, %d rates listed)",
+              qPrintable(card.sysfsPath), playback.running ? "running" : "stopped", playback.momentaryHz,
+              int(playback.rates().size()));
         return TUSBAUDIO_STATUS_NO_DEVICE;
     }
-    // The rate follows the application that plays; with none playing, the first rate stands for the card.
-    qInfo("TUSBAUDIO stand-in: no playback runs on %s; its first listed rate, %u Hz, stands as the current one",
-          qPrintable(card.sysfsPath), listed.first());
-    *rate = listed.first();
+    qInfo("TUSBAUDIO stand-in: %s plays at %u Hz (momentary %u Hz)", qPrintable(card.sysfsPath), running,
+          playback.momentaryHz);
+    *rate = running;
     return TUSBAUDIO_STATUS_SUCCESS;
 }
 

@@ -6,16 +6,37 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
 // The driver serves the maker's sound cards: the rows of this vendor in the program's device table.
 constexpr quint16 SoundCardVendor = 0x152A;
 
+// The kernel's texts read here are a few kilobytes at most; more is not a kernel file.
+constexpr qint64 MaxFileBytes = 64 * 1024;
+
+// At most MaxFileBytes of the file, without waiting: a file that never ends (a device) or a pipe in the place
+// of a kernel file must not hold up the caller, which may be the status checker's poll.
 QByteArray readFile(const QString &path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return QByteArray();
+    QByteArray content;
+    char chunk[4096];
+    while (content.size() < MaxFileBytes) {
+        const ssize_t got = ::read(fd, chunk, size_t(qMin<qint64>(sizeof chunk, MaxFileBytes - content.size())));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        content.append(chunk, int(got));
+    }
+    ::close(fd);
+    return content;
 }
 
 QString readLine(const QString &path)

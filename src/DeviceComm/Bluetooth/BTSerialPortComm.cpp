@@ -213,16 +213,23 @@ bool BTSerialPortComm::waitForFirstBytes()
 void BTSerialPortComm::collectReply(QByteArray *reply, int start, qint64 deadline, const QElapsedTimer &clock)
 {
     bool quietSlice = false;
+    qint64 lastBytesAt = clock.elapsed();
     for (;;) {
         // A handler run below may have closed the port (the device went away).
         if (!m_serialPort->isOpen())
             return;
-        if (m_serialPort->bytesAvailable() > 0)
+        if (m_serialPort->bytesAvailable() > 0) {
             reply->append(m_serialPort->readAll());
+            lastBytesAt = clock.elapsed();
+        }
         // Nothing came at all (the reopen path): nothing to wait for.
         if (reply->size() == start && !quietSlice && m_serialPort->bytesAvailable() == 0)
             quietSlice = true;
-        if (m_serialPort->error() != QSerialPort::NoError || replyComplete(*reply, start, quietSlice)
+        // A reply whose rest does not follow as soon as a first byte would is cut short: waiting out the whole
+        // time-out would only delay its failure.
+        const bool stalled
+            = reply->size() > start && clock.elapsed() - lastBytesAt >= qint64(m_firstByteWaitMs) * GLOB_FirstByteWaits;
+        if (m_serialPort->error() != QSerialPort::NoError || replyComplete(*reply, start, quietSlice) || stalled
             || clock.elapsed() >= deadline)
             return;
 
@@ -246,7 +253,7 @@ bool BTSerialPortComm::replyComplete(const QByteArray &reply, int start, bool qu
     const QByteArray own = reply.mid(start);
     if (own.isEmpty())
         return quietSlice;
-    const int announced = m_replyLengthReader ? m_replyLengthReader(own) : -1;
+    const int announced = announcedLength(own);
     if (announced > 0)
         return own.size() >= announced;
     if (announced == 0)
@@ -273,7 +280,26 @@ int BTSerialPortComm::runQuery(const QByteArray &frame, QByteArray *reply)
         qWarning().noquote() << "command" << frame.toHex(' ') << "got no reply";
         return TransferNoReply;
     }
+    const int announced = announcedLength(*reply);
+    if (announced == 0 || reply->size() < announced) {
+        qWarning().noquote() << "command" << frame.toHex(' ') << "got a reply cut short:" << reply->size() << "of"
+                             << announced << "bytes";
+        return GLOB_ReplyUnusable;
+    }
     return code;
+}
+
+int BTSerialPortComm::unusableReply(const QByteArray &frame, const QByteArray &reply)
+{
+    qWarning().noquote() << "command" << frame.toHex(' ')
+                         << "got a reply too short for its values or with a value outside its field:"
+                         << reply.toHex(' ');
+    return GLOB_ReplyUnusable;
+}
+
+int BTSerialPortComm::announcedLength(const QByteArray &reply) const
+{
+    return m_replyLengthReader ? m_replyLengthReader(reply) : -1;
 }
 
 // A line that has hung up (the earphone went out of reach) reports a read error on every turn of the

@@ -35,6 +35,10 @@ public:
         TransferWriteFailed = -1,
     };
 
+    // A getter's result for a reply that came cut short (its announced length never arrived), holds fewer bytes
+    // than the values the getter reads, or holds a value outside its field; the outputs stay as they were.
+    static constexpr int GLOB_ReplyUnusable = 4;
+
     static constexpr int GLOB_ProbeTimeoutMs = 800;
     static constexpr int GLOB_WriteTimeoutMs = 2000;
 
@@ -56,7 +60,8 @@ public:
 
     void setProbeFrameBuilder(ProbeFrameBuilder builder) { m_probeFrameBuilder = builder; }
     void setReplyLengthReader(ReplyLengthReader reader) { m_replyLengthReader = reader; }
-    // How long each of the three waits for a reply's first byte lasts; for earphones that stay silent.
+    // How long each of the three waits for a reply's first byte lasts; for earphones that stay silent. The rest
+    // of a reply that has begun is awaited as long as the three together.
     void setFirstByteWait(int ms) { m_firstByteWaitMs = ms; }
     // Where the Bluetooth ports are looked up; the system's source by default.
     void setPortSource(std::shared_ptr<const BluetoothPortSource> source);
@@ -76,18 +81,27 @@ protected:
     // A model command that reads values: as sendCommand, but an exchange that brought no byte at all gives 1
     // (no reply) instead of zeros. The reply is taken as it comes: its header is not checked, since an earphone
     // may set bits there that our frames leave clear, and bytes left over from an earlier exchange were
-    // discarded before the request went out. It is decoded on 0 when it holds at least minimumReply bytes.
+    // discarded before the request went out. It is decoded when it arrived whole and holds at least minimumReply
+    // bytes; decode returns false, writing nothing, for a value outside its field. Otherwise the result is
+    // GLOB_ReplyUnusable and nothing is written.
     template<typename Decode> int queryCommand(const QByteArray &frame, int minimumReply, Decode decode)
     {
         QByteArray reply;
         const int code = runQuery(frame, &reply);
-        if (code == TransferDone && reply.size() >= minimumReply)
-            decode(reply);
-        return code;
+        if (code != TransferDone)
+            return code;
+        if (reply.size() < minimumReply || !decode(reply))
+            return unusableReply(frame, reply);
+        return TransferDone;
     }
+
+    static bool isBatteryLevel(int percent) { return percent >= 0 && percent <= 100; }
 
 private:
     int runQuery(const QByteArray &frame, QByteArray *reply);
+    static int unusableReply(const QByteArray &frame, const QByteArray &reply);
+    // The total length the reply's header announces: -1 when the header is not the model's, 0 while incomplete.
+    int announcedLength(const QByteArray &reply) const;
     bool waitForFirstBytes();
     void collectReply(QByteArray *reply, int start, qint64 deadline, const QElapsedTimer &clock);
     bool replyComplete(const QByteArray &reply, int start, bool quietSlice) const;

@@ -47,10 +47,11 @@ QByteArray BrinHeadphones::probeFrame()
 
 int BrinHeadphones::getText(quint8 command, QString *text)
 {
-    return queryCommand(HeadphoneFrame::brin(GroupDevice, command), 0, [&](const QByteArray &reply) {
+    return queryCommand(HeadphoneFrame::brin(GroupDevice, command), GLOB_PayloadStart, [&](const QByteArray &reply) {
         const QByteArray payload = reply.mid(GLOB_PayloadStart);
         const int end = payload.indexOf('\0');
         *text = QString::fromUtf8(end < 0 ? payload : payload.left(end));
+        return true;
     });
 }
 
@@ -80,15 +81,19 @@ int BrinHeadphones::setDeviceName(QString name)
 
 int BrinHeadphones::getCustomizeButtonSettings(BrinButtonSettings *settings)
 {
-    return queryCommand(HeadphoneFrame::brin(GroupDevice, CmdButtons), 0, [&](const QByteArray &reply) {
+    const QByteArray request = HeadphoneFrame::brin(GroupDevice, CmdButtons);
+    return queryCommand(request, GLOB_PayloadStart + 1, [&](const QByteArray &reply) {
         const auto at = [&](int pos) { return HeadphoneFrame::signedAt(reply, pos); };
         const int total = at(3);
         const int count = at(8);
-        // Counts and positions come from the device: only bytes the reply holds are taken.
-        for (int k = 0; k < count && 10 + 2 * k < reply.size(); ++k) {
+        // Counts and positions come from the device: a value the reply does not hold makes it unusable.
+        if (count < 0 || 9 + 2 * count > reply.size())
+            return false;
+        BrinButtonSettings read = *settings;
+        for (int k = 0; k < count; ++k) {
             const int entry = at(9 + 2 * k);
             if (isValidEntry(entry))
-                (*settings)[entry].value = at(10 + 2 * k);
+                read[entry].value = at(10 + 2 * k);
             else
                 qWarning() << "BRIN button value for unknown entry" << entry << "ignored";
         }
@@ -98,8 +103,10 @@ int BrinHeadphones::getCustomizeButtonSettings(BrinButtonSettings *settings)
             const int kind = at(pos + 1);
             // kind 1: entry kind ear gesture; kind 2: entry kind x x ear gesture
             const int earPos = kind == 2 ? pos + 4 : pos + 2;
+            if ((kind == 1 || kind == 2) && earPos + 1 >= reply.size())
+                return false;
             if (isValidEntry(entry)) {
-                BrinButtonSetting &setting = (*settings)[entry];
+                BrinButtonSetting &setting = read[entry];
                 setting.kind = kind;
                 if (kind == 1 || kind == 2) {
                     setting.controlEar = at(earPos);
@@ -111,33 +118,47 @@ int BrinHeadphones::getCustomizeButtonSettings(BrinButtonSettings *settings)
             // A record of an unknown kind is passed over by its two header bytes.
             pos += kind == 1 ? 4 : kind == 2 ? 6 : 2;
         }
+        *settings = read;
+        return true;
     });
 }
 
 int BrinHeadphones::getBattery(std::array<int, 3> *battery)
 {
-    return queryCommand(HeadphoneFrame::brin(GroupDevice, CmdBattery), 0, [&](const QByteArray &reply) {
+    return queryCommand(HeadphoneFrame::brin(GroupDevice, CmdBattery), 13, [&](const QByteArray &reply) {
         const auto at = [&](int pos) { return HeadphoneFrame::signedAt(reply, pos); };
-        *battery = { at(8), at(9) * 256 + at(10), at(11) * 256 + at(12) };
+        const std::array<int, 3> read = { at(8), at(9) * 256 + at(10), at(11) * 256 + at(12) };
+        if (!isBatteryLevel(read[1]) || !isBatteryLevel(read[2]))
+            return false;
+        *battery = read;
+        return true;
     });
 }
 
 int BrinHeadphones::getAvailableEQPresets(int *count, QVector<int> *presetIds)
 {
     const QByteArray request = HeadphoneFrame::brin(GroupEq, CmdEqPresets, QByteArray(1, char(0x01)));
-    return queryCommand(request, 0, [&](const QByteArray &reply) {
-        *count = HeadphoneFrame::signedAt(reply, 8);
-        // Only ids the reply really holds.
-        const int held = qMin(*count, reply.size() - 9);
-        for (int i = 0; i < held; ++i)
+    return queryCommand(request, 9, [&](const QByteArray &reply) {
+        const int announced = HeadphoneFrame::signedAt(reply, 8);
+        if (announced < 0 || 9 + announced > reply.size())
+            return false;
+        *count = announced;
+        for (int i = 0; i < announced; ++i)
             presetIds->append(HeadphoneFrame::signedAt(reply, 9 + i));
+        return true;
     });
 }
 
 int BrinHeadphones::getEQDataCount(int *count)
 {
     const QByteArray request = HeadphoneFrame::brin(GroupEq, CmdEqDataCount, QByteArray(1, char(0x00)));
-    return queryCommand(request, 0, [&](const QByteArray &reply) { *count = HeadphoneFrame::signedAt(reply, 8); });
+    return queryCommand(request, 9, [&](const QByteArray &reply) {
+        const int read = HeadphoneFrame::signedAt(reply, 8);
+        if (read < 0)
+            return false;
+        *count = read;
+        return true;
+    });
 }
 
 int BrinHeadphones::getUserEQData(QList<UserEQPoint> *points)
@@ -145,9 +166,14 @@ int BrinHeadphones::getUserEQData(QList<UserEQPoint> *points)
     const QByteArray request = HeadphoneFrame::brin(GroupEq, CmdUserEq, QByteArray::fromHex("0004"));
     return queryCommand(request, GLOB_LongReply, [&](const QByteArray &reply) {
         constexpr int first = 10;
-        const int count = HeadphoneEqCodec::pointsHeld(reply, first, (HeadphoneFrame::signedAt(reply, 3) - 2) / 7);
+        // The payload is two bytes before the points; its length is read as a signed byte.
+        const int payload = HeadphoneFrame::signedAt(reply, 3);
+        if (payload < 2 || !HeadphoneEqCodec::holdsPoints(reply, first, (payload - 2) / 7))
+            return false;
+        const int count = (payload - 2) / 7;
         for (int k = 0; k < count; ++k)
             points->append(HeadphoneEqCodec::readBrinPoint(reply, first + HeadphoneEqCodec::GLOB_PointSize * k));
+        return true;
     });
 }
 

@@ -9,7 +9,8 @@
 #include <array>
 
 // The BRIN headphones' commands. Results: -1 port not open, -2 argument refused, else the exchange's
-// code (a getter whose exchange brought no byte gives 1). Outputs are written only on 0.
+// code (a getter whose exchange brought no byte gives 1, one whose reply lacks its values or holds a battery out
+// of range GLOB_ReplyUnusable). Outputs are written only on 0.
 class BrinHeadphones : public BTSerialPortComm
 {
     Q_OBJECT

@@ -78,14 +78,13 @@ UserEQPoint HeadphoneEqCodec::readBrinPoint(const QByteArray &reply, int pos)
     return point;
 }
 
-int HeadphoneEqCodec::pointsHeld(const QByteArray &reply, int pos, int announced)
+bool HeadphoneEqCodec::holdsPoints(const QByteArray &reply, int pos, int count, int after)
 {
-    if (announced <= 0)
-        return 0;
-    const int held = qMax(0, (reply.size() - pos) / GLOB_PointSize);
-    if (held < announced)
-        qWarning() << "EQ reply announces" << announced << "points but holds" << held;
-    return qMin(announced, held);
+    if (count < 0 || reply.size() < pos + GLOB_PointSize * count + after) {
+        qWarning() << "EQ reply of" << reply.size() << "bytes cannot hold the" << count << "points it announces";
+        return false;
+    }
+    return true;
 }
 
 void HeadphoneEqCodec::logReadPoint(int index, const QByteArray &reply, int pos, const UserEQPoint &point)

@@ -24,9 +24,9 @@ public:
     // BRIN: frequency, Q, raw type, gain, all unscaled.
     static UserEQPoint readBrinPoint(const QByteArray &reply, int pos);
 
-    // How many whole points the reply holds from pos on, at most the count announced; 0 when that is
-    // not positive.
-    static int pointsHeld(const QByteArray &reply, int pos, int announced);
+    // Whether the count is no negative number and the reply holds that many points from pos on, followed by
+    // `after` more bytes (a frame's end byte).
+    static bool holdsPoints(const QByteArray &reply, int pos, int count, int after = 0);
 
     static void logReadPoint(int index, const QByteArray &reply, int pos, const UserEQPoint &point);
 };

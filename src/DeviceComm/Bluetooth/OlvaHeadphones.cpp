@@ -21,7 +21,9 @@ OlvaHeadphones::OlvaHeadphones(QObject *parent)
 
 int OlvaHeadphones::getBattery(std::array<quint8, 2> *battery)
 {
-    return getUnsignedBytes(CmdBattery, battery->data(), int(battery->size()));
+    // The case's level; the charging status passes as it comes.
+    return getUnsignedBytes(CmdBattery, battery->data(), int(battery->size()),
+                            [](const quint8 *read) { return isBatteryLevel(read[1]); });
 }
 
 int OlvaHeadphones::getDenoiseTranspareency(int *mode)

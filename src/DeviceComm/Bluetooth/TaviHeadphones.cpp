@@ -33,6 +33,12 @@ int byteAt(const QByteArray &reply, int offset)
     return HeadphoneFrame::signedAt(reply, GLOB_PayloadStart + offset);
 }
 
+// The reply length that holds the first `bytes` payload bytes.
+constexpr int holding(int bytes)
+{
+    return GLOB_PayloadStart + bytes;
+}
+
 QString versionText(const QByteArray &reply, int pos)
 {
     return QStringLiteral("V%1.%2.%3")
@@ -68,8 +74,10 @@ QByteArray TaviHeadphones::probeFrame()
 
 int TaviHeadphones::getByte(quint8 command, int *value)
 {
-    return queryCommand(HeadphoneFrame::tavi(command), GLOB_LongReply,
-                        [&](const QByteArray &reply) { *value = byteAt(reply, 0); });
+    return queryCommand(HeadphoneFrame::tavi(command), holding(1), [&](const QByteArray &reply) {
+        *value = byteAt(reply, 0);
+        return true;
+    });
 }
 
 int TaviHeadphones::setBytes(quint8 command, const QByteArray &payload)
@@ -79,12 +87,15 @@ int TaviHeadphones::setBytes(quint8 command, const QByteArray &payload)
 
 int TaviHeadphones::getVersionBattery(EarbudVersionBattery *info)
 {
-    return queryCommand(HeadphoneFrame::tavi(CmdVersionBattery), GLOB_LongReply, [&](const QByteArray &reply) {
+    return queryCommand(HeadphoneFrame::tavi(CmdVersionBattery), holding(9), [&](const QByteArray &reply) {
+        if (!isBatteryLevel(byteAt(reply, 4)) || !isBatteryLevel(byteAt(reply, 8)))
+            return false;
         info->mainEarbud = byteAt(reply, 0);
         info->leftEarVersion = versionText(reply, GLOB_PayloadStart + 1);
         info->leftEarbudbBattery = byteAt(reply, 4);
         info->rightEarVersion = versionText(reply, GLOB_PayloadStart + 5);
         info->rightEarbudbBattery = byteAt(reply, 8);
+        return true;
     });
 }
 
@@ -92,13 +103,16 @@ int TaviHeadphones::getUserEQData(QList<UserEQPoint> *points)
 {
     return queryCommand(HeadphoneFrame::tavi(CmdUserEq), GLOB_LongReply, [&](const QByteArray &reply) {
         const int length = HeadphoneFrame::signedAt(reply, 4) * 256 + HeadphoneFrame::signedAt(reply, 5);
-        const int count = HeadphoneEqCodec::pointsHeld(reply, GLOB_PayloadStart, length / 7);
+        const int count = length / 7;
+        if (!HeadphoneEqCodec::holdsPoints(reply, GLOB_PayloadStart, count))
+            return false;
         for (int k = 0; k < count; ++k) {
             const int pos = GLOB_PayloadStart + HeadphoneEqCodec::GLOB_PointSize * k;
             const UserEQPoint point = HeadphoneEqCodec::readPoint(HeadphoneEqCodec::Tavi, reply, pos);
             points->append(point);
             HeadphoneEqCodec::logReadPoint(k, reply, pos, point);
         }
+        return true;
     });
 }
 
@@ -149,17 +163,19 @@ int TaviHeadphones::setCustomizeButtonSettings(const ButtonAssignments &buttons)
 
 int TaviHeadphones::getCustomizeButtonSettings(ButtonAssignments *buttons)
 {
-    return queryCommand(HeadphoneFrame::tavi(CmdButtons), GLOB_LongReply, [&](const QByteArray &reply) {
-        for (int i = 0; i < int(buttons->size()); ++i) {
+    const int count = int(buttons->size());
+    return queryCommand(HeadphoneFrame::tavi(CmdButtons), holding(count), [&](const QByteArray &reply) {
+        for (int i = 0; i < count; ++i) {
             const quint8 packed = HeadphoneFrame::unsignedAt(reply, GLOB_PayloadStart + i);
             (*buttons)[i] = { packed >> 4, packed & 0x0F };
         }
+        return true;
     });
 }
 
 int TaviHeadphones::getColor(int *color)
 {
-    return queryCommand(HeadphoneFrame::tavi(CmdColor), 0, [&](const QByteArray &reply) { *color = byteAt(reply, 0); });
+    return getByte(CmdColor, color);
 }
 
 int TaviHeadphones::setLREarNoiseControl(int leftMode, int rightMode)
@@ -169,17 +185,22 @@ int TaviHeadphones::setLREarNoiseControl(int leftMode, int rightMode)
 
 int TaviHeadphones::getLREarNoiseControl(int *leftMode, int *rightMode)
 {
-    return queryCommand(HeadphoneFrame::tavi(CmdNoiseControl), GLOB_LongReply, [&](const QByteArray &reply) {
+    return queryCommand(HeadphoneFrame::tavi(CmdNoiseControl), holding(2), [&](const QByteArray &reply) {
         *leftMode = byteAt(reply, 0);
         *rightMode = byteAt(reply, 1);
+        return true;
     });
 }
 
 int TaviHeadphones::getVolume(int *volumeLevel, int *saveToDevice)
 {
-    return queryCommand(HeadphoneFrame::tavi(CmdVolume), GLOB_LongReply, [&](const QByteArray &reply) {
-        *volumeLevel = byteAt(reply, 0);
+    return queryCommand(HeadphoneFrame::tavi(CmdVolume), holding(2), [&](const QByteArray &reply) {
+        const int level = byteAt(reply, 0);
+        if (level < GLOB_MinVolume || level > GLOB_MaxVolume)
+            return false;
+        *volumeLevel = level;
         *saveToDevice = byteAt(reply, 1);
+        return true;
     });
 }
 
@@ -200,9 +221,10 @@ int TaviHeadphones::setAncOrTransparencyMode(int mode)
 
 int TaviHeadphones::getPleasantEarEnable(int *pleasantEnable, int *leftEarEnable, int *rightEarEnable)
 {
-    return queryCommand(HeadphoneFrame::tavi(CmdPleasantEar), GLOB_LongReply, [&](const QByteArray &reply) {
+    return queryCommand(HeadphoneFrame::tavi(CmdPleasantEar), holding(3), [&](const QByteArray &reply) {
         *pleasantEnable = byteAt(reply, 0);
         *leftEarEnable = byteAt(reply, 1);
         *rightEarEnable = byteAt(reply, 2);
+        return true;
     });
 }

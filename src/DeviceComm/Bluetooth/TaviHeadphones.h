@@ -6,14 +6,17 @@
 #include "UserEQPoint.h"
 
 // The TAVI earphones' commands (10 EQ bands). Results: -1 port not open, -2 argument out of range,
-// else the exchange's code (a getter whose exchange brought no byte gives 1). Outputs are written
-// only on 0; most getters need a reply of more than nine bytes and otherwise leave them as they were.
+// else the exchange's code (a getter whose exchange brought no byte gives 1, one whose reply lacks its values
+// or holds a battery or volume out of range GLOB_ReplyUnusable). Outputs are written only on 0.
 class TaviHeadphones : public BTSerialPortComm
 {
     Q_OBJECT
 
 public:
     static constexpr int GLOB_BandCount = 10;
+    // The volume calibration's range, in steps.
+    static constexpr int GLOB_MinVolume = -12;
+    static constexpr int GLOB_MaxVolume = 12;
 
     explicit TaviHeadphones(QObject *parent = nullptr);
 

@@ -21,16 +21,21 @@ ZundHeadphones::ZundHeadphones(QObject *parent)
 
 int ZundHeadphones::getBattery(std::array<quint8, 5> *battery)
 {
-    return getUnsignedBytes(CmdBattery, battery->data(), int(battery->size()));
+    // Both ears' and the case's levels; the two statuses pass as they come.
+    return getUnsignedBytes(CmdBattery, battery->data(), int(battery->size()), [](const quint8 *read) {
+        return isBatteryLevel(read[1]) && isBatteryLevel(read[3]) && isBatteryLevel(read[4]);
+    });
 }
 
 int ZundHeadphones::getCustomizeButtonSettings(ButtonAssignments *buttons)
 {
-    return queryCommand(HeadphoneFrame::zundOlva(CmdButtons), GLOB_LongReply, [&](const QByteArray &reply) {
-        for (int i = 0; i < int(buttons->size()); ++i) {
+    const int count = int(buttons->size());
+    return queryCommand(HeadphoneFrame::zundOlva(CmdButtons), holding(2 * count), [&](const QByteArray &reply) {
+        for (int i = 0; i < count; ++i) {
             (*buttons)[i] = { HeadphoneFrame::signedAt(reply, GLOB_PayloadStart + 2 * i),
                               HeadphoneFrame::signedAt(reply, GLOB_PayloadStart + 2 * i + 1) };
         }
+        return true;
     });
 }
 

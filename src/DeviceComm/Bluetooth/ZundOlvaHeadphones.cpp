@@ -6,6 +6,8 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 namespace {
 
 enum : quint8 {
@@ -38,8 +40,10 @@ QByteArray ZundOlvaHeadphones::probeFrame()
 
 int ZundOlvaHeadphones::getByte(quint8 command, int *value)
 {
-    return queryCommand(HeadphoneFrame::zundOlva(command), 0,
-                        [&](const QByteArray &reply) { *value = HeadphoneFrame::signedAt(reply, GLOB_PayloadStart); });
+    return queryCommand(HeadphoneFrame::zundOlva(command), holding(1), [&](const QByteArray &reply) {
+        *value = HeadphoneFrame::signedAt(reply, GLOB_PayloadStart);
+        return true;
+    });
 }
 
 int ZundOlvaHeadphones::setByte(quint8 command, quint8 value)
@@ -47,19 +51,24 @@ int ZundOlvaHeadphones::setByte(quint8 command, quint8 value)
     return sendCommand(HeadphoneFrame::zundOlva(command, QByteArray(1, char(value))));
 }
 
-int ZundOlvaHeadphones::getUnsignedBytes(quint8 command, quint8 *values, int count)
+int ZundOlvaHeadphones::getUnsignedBytes(quint8 command, quint8 *values, int count,
+                                         const std::function<bool(const quint8 *values)> &valid)
 {
-    return queryCommand(HeadphoneFrame::zundOlva(command), 0, [&](const QByteArray &reply) {
-        for (int i = 0; i < count; ++i)
-            values[i] = HeadphoneFrame::unsignedAt(reply, GLOB_PayloadStart + i);
+    return queryCommand(HeadphoneFrame::zundOlva(command), holding(count), [&](const QByteArray &reply) {
+        const auto *read = reinterpret_cast<const quint8 *>(reply.constData()) + GLOB_PayloadStart;
+        if (valid && !valid(read))
+            return false;
+        std::copy_n(read, count, values);
+        return true;
     });
 }
 
 int ZundOlvaHeadphones::getVersion(QString *version)
 {
-    return queryCommand(HeadphoneFrame::zundOlva(CmdVersion), 0, [&](const QByteArray &reply) {
+    return queryCommand(HeadphoneFrame::zundOlva(CmdVersion), holding(3), [&](const QByteArray &reply) {
         const auto character = [&](int i) { return QChar(HeadphoneFrame::unsignedAt(reply, GLOB_PayloadStart + i)); };
         *version = QStringLiteral("V%1.%2.%3").arg(character(0)).arg(character(1)).arg(character(2));
+        return true;
     });
 }
 
@@ -92,14 +101,16 @@ int ZundOlvaHeadphones::getUserEQData(QList<UserEQPoint> *points)
 {
     return queryCommand(HeadphoneFrame::zundOlva(CmdUserEq), GLOB_LongReply, [&](const QByteArray &reply) {
         constexpr int first = GLOB_PayloadStart + 1;
-        const int count
-            = HeadphoneEqCodec::pointsHeld(reply, first, HeadphoneFrame::signedAt(reply, GLOB_PayloadStart));
+        const int count = HeadphoneFrame::signedAt(reply, GLOB_PayloadStart);
+        if (!HeadphoneEqCodec::holdsPoints(reply, first, count, 1))
+            return false;
         for (int k = 0; k < count; ++k) {
             const int pos = first + HeadphoneEqCodec::GLOB_PointSize * k;
             const UserEQPoint point = HeadphoneEqCodec::readPoint(HeadphoneEqCodec::ZundOlva, reply, pos);
             points->append(point);
             HeadphoneEqCodec::logReadPoint(k, reply, pos, point);
         }
+        return true;
     });
 }
 
@@ -131,11 +142,9 @@ int ZundOlvaHeadphones::setUserEQSinglePointData(const UserEQPoint &point, unsig
 
 int ZundOlvaHeadphones::getDAC(double *value)
 {
-    return queryCommand(HeadphoneFrame::zundOlva(CmdDac), 0, [&](const QByteArray &reply) {
-        QByteArray bytes(3, '\0');
-        for (int i = 0; i < 3; ++i)
-            bytes[i] = char(HeadphoneFrame::unsignedAt(reply, GLOB_PayloadStart + i));
-        *value = decodeSignedDecimal3(bytes);
+    return queryCommand(HeadphoneFrame::zundOlva(CmdDac), holding(3), [&](const QByteArray &reply) {
+        *value = decodeSignedDecimal3(reply.mid(GLOB_PayloadStart, 3));
+        return true;
     });
 }
 

@@ -3,9 +3,12 @@
 #include "BTSerialPortComm.h"
 #include "UserEQPoint.h"
 
+#include <functional>
+
 // The commands that the ZUND and OLVA earphones share, over their common frame format. Results: -1
 // port not open, -2 argument out of range, else the exchange's code (a getter whose exchange brought no
-// byte gives 1). Outputs are written only on 0.
+// byte gives 1, one whose reply lacks its values or holds a battery out of range GLOB_ReplyUnusable).
+// Outputs are written only on 0.
 class ZundOlvaHeadphones : public BTSerialPortComm
 {
     Q_OBJECT
@@ -37,8 +40,12 @@ protected:
     // Reads one signed byte of the reply's payload.
     int getByte(quint8 command, int *value);
     int setByte(quint8 command, quint8 value);
-    // Reads the first `count` payload bytes as unsigned values.
-    int getUnsignedBytes(quint8 command, quint8 *values, int count);
+    // Reads the first `count` payload bytes as unsigned values; `valid` may refuse them (nothing is written).
+    int getUnsignedBytes(quint8 command, quint8 *values, int count,
+                         const std::function<bool(const quint8 *values)> &valid = nullptr);
 
     static constexpr int GLOB_PayloadStart = 4;
+
+    // The reply length that holds the first `bytes` payload bytes and the frame's end byte.
+    static constexpr int holding(int bytes) { return GLOB_PayloadStart + bytes + 1; }
 };

@@ -59,16 +59,8 @@ void DeviceChecker::setDeviceHandle(uint deviceHandle, uint asioInstance)
 void DeviceChecker::checkDeviceStatus()
 {
     const DeviceSnapshot current = currentDeviceSnapshot();
-    if (current.family == DeviceFamily::SoundCard && GLOB_TUsbAudioApiDll.isLoaded()) {
-        uint asioInstance = 0;
-        {
-            QMutexLocker locker(&m_settingsMutex);
-            asioInstance = m_asioInstance;
-        }
-        TUsbAudioASIOInstanceInfo info {};
-        if (GLOB_TUsbAudioApiDll.TUSBAUDIO_GetASIOInstanceInfo(asioInstance, &info) == TUSBAUDIO_STATUS_SUCCESS)
-            emit statusAsioSampleAndBufferSizeChanged(info);
-    }
+    if (current.family == DeviceFamily::SoundCard && GLOB_TUsbAudioApiDll.isLoaded())
+        checkSoundCard();
     Values v;
     if (!GLOB_is_dacamp_on_operate_state && pollDevice(current.family, current.info ? current.info->productId : 0, v)) {
         emit statusChecked(v.retSampling, v.sampleRate, 0, v.volume, v.balanceLeft, v.balanceRight);
@@ -77,6 +69,29 @@ void DeviceChecker::checkDeviceStatus()
     }
     // Ticks that came while this poll ran would only repeat it back to back.
     QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+}
+
+void DeviceChecker::checkSoundCard()
+{
+    uint deviceHandle = 0;
+    uint asioInstance = 0;
+    {
+        QMutexLocker locker(&m_settingsMutex);
+        deviceHandle = m_deviceHandle;
+        asioInstance = m_asioInstance;
+    }
+    TUsbAudioASIOInstanceInfo info {};
+    if (GLOB_TUsbAudioApiDll.TUSBAUDIO_GetASIOInstanceInfo(asioInstance, &info) == TUSBAUDIO_STATUS_SUCCESS) {
+        emit statusAsioSampleAndBufferSizeChanged(info);
+        return;
+    }
+    // Without ASIO the rate is the card's own, which follows what plays on it.
+    uint32_t rate = 0;
+    const TUsbAudioStatus status = GLOB_TUsbAudioApiDll.TUSBAUDIO_GetCurrentSampleRate(deviceHandle, &rate);
+    if (status == TUSBAUDIO_STATUS_SUCCESS)
+        emit statusSampleRateChecked(rate);
+    else if (status == TUSBAUDIO_STATUS_NO_DEVICE)
+        emit statusSampleRateChecked(0);
 }
 
 bool DeviceChecker::pollDevice(int family, int productId, Values &v)

@@ -11,9 +11,9 @@ class DACAMPDevice;
 class Wendmoor2Hid;
 
 // Polls the current device's live values (sample rate, volume, balance, gain level, filter, light, depop)
-// and the sound card's ASIO sample rate and buffer size, and reports them by signal. Lives in a thread of
-// its own; the main window's timer queues checkDeviceStatus into it. Ticks that queue up while a poll runs
-// are dropped, so a slow device never piles up polls.
+// and the sound card's ASIO sample rate and buffer size (or, without ASIO, its current rate), and reports
+// them by signal. Lives in a thread of its own; the main window's timer queues checkDeviceStatus into it.
+// Ticks that queue up while a poll runs are dropped, so a slow device never piles up polls.
 //
 // The device objects belong to the GUI thread. Whoever takes one out of its family map for good nulls the
 // map entry while holding pollMutex(); after that no poll holds the object and it may be deleted.
@@ -40,9 +40,14 @@ signals:
     void statusDACAMPDeviceFLLD(int retVolume, uchar filter_value, uchar level_value, uchar ledstatus,
                                 uchar depop_status);
     void statusAsioSampleAndBufferSizeChanged(TUsbAudioASIOInstanceInfo asioInfo);
+    // The sound card's current rate where the driver has no ASIO instance for it (Linux); 0 when the card has
+    // none (it plays nothing).
+    void statusSampleRateChecked(uint sampleRate);
 
 private:
     struct Values;
+    // The sound card's ASIO values, or its current rate where it has no ASIO instance.
+    void checkSoundCard();
     // Reads the device's values; false when the poll ends without signals.
     bool pollDevice(int family, int productId, Values &values);
 

@@ -207,7 +207,15 @@ bool FirmwareUpgradeFlow::decideOffer(Offer &offer)
             return false;
         }
         offer.deviceVersion = device.comparable();
-        offered = FirmwareModelTables::isDeviceVersionOlder(offer.family, offer.deviceVersion, offer.record.version);
+        const FirmwareModelTables::VersionOrder order
+            = FirmwareModelTables::compareDeviceVersion(offer.family, offer.deviceVersion, offer.record.version);
+        if (order == FirmwareModelTables::VersionOrder::Unknown) {
+            // A newest version that is no version number says nothing of whether the device is up to date.
+            m_shell.alert(tr("固件更新"), tr("读取最新固件版本失败"));
+            endWithButton();
+            return false;
+        }
+        offered = order == FirmwareModelTables::VersionOrder::Older;
     } else if (GLOB_is_dsp_ear_on_upgrade_state || GLOB_is_wendmoor2_on_upgrade_state) {
         // A device waiting in a loader needs no comparison.
         offered = true;

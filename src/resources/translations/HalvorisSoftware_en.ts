@@ -1188,6 +1188,10 @@ Overseas users please contact after-sales service through the official website o
         <translation>Failed to read the device firmware version</translation>
     </message>
     <message>
+        <source>读取最新固件版本失败</source>
+        <translation>Failed to read the newest firmware version</translation>
+    </message>
+    <message>
         <source>有新固件版本(V%1),如要更新请点击「确定」按钮</source>
         <translation>New firmware (V%1) available. To update, click &quot;OK&quot;.</translation>
     </message>

@@ -1188,6 +1188,10 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
         <translation>デバイスのファームウェアバージョンを読み取れませんでした</translation>
     </message>
     <message>
+        <source>读取最新固件版本失败</source>
+        <translation>最新のファームウェアバージョンを読み取れませんでした</translation>
+    </message>
+    <message>
         <source>有新固件版本(V%1),如要更新请点击「确定」按钮</source>
         <translation>新しいファームウェア（V%1）があります。更新するには「OK」をクリックしてください</translation>
     </message>

@@ -519,7 +519,8 @@ void SoundCardDevicePage::showAsioChoices(const QList<uint> &rates, uint current
 void SoundCardDevicePage::showAsioSampleRate(uint rate)
 {
     selectAsioRow(m_menu_asio_sample_rate, m_list_asio_sample_rates, rate);
-    m_cklabel_asio_sample_rate->setText(QStringLiteral("%1 Hz").arg(rate));
+    // 0: the card has no current rate (it plays nothing), and the page shows none.
+    m_cklabel_asio_sample_rate->setText(rate ? QStringLiteral("%1 Hz").arg(rate) : QString());
 }
 
 void SoundCardDevicePage::setAsioBufferSizes(const QList<uint> &sizes)
@@ -536,7 +537,8 @@ void SoundCardDevicePage::setAsioBufferSizes(const QList<uint> &sizes)
 void SoundCardDevicePage::showAsioBufferSize(uint size)
 {
     selectAsioRow(m_menu_asio_bufer_size, m_list_asio_buffer_sizes, size);
-    m_cklabel_asio_bufer_size->setText(QString::number(size));
+    // 0: no buffer size (no ASIO), and the page shows none.
+    m_cklabel_asio_bufer_size->setText(size ? QString::number(size) : QString());
 }
 
 void SoundCardDevicePage::setAsioSafeMode(bool on)

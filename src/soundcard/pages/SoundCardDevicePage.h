@@ -43,7 +43,8 @@ public:
     // The driver's sample rates and buffer sizes, ascending, with the current ones selected silently.
     void showAsioChoices(const QList<uint> &rates, uint currentRate, const QList<uint> &sizes, uint preferredSize);
     // The status checker's ASIO report: each shows the value and selects its menu row silently (none when the
-    // menu lacks it); the buffer-size menu is rebuilt ascending; the safe-mode switch follows without a signal.
+    // menu lacks it; 0 shows nothing); the buffer-size menu is rebuilt ascending; the safe-mode switch follows
+    // without a signal.
     void showAsioSampleRate(uint rate);
     void setAsioBufferSizes(const QList<uint> &sizes);
     void showAsioBufferSize(uint size);
