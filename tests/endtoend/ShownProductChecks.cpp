@@ -185,8 +185,7 @@ void ShownProductChecks::choose(int product, bool home)
     pages.selector(menu)->menu()->setCurrentIndex(pages.productList().indexOfId(productId(product)));
 }
 
-void ShownProductChecks::note(const QString &step, const QString &what, const QString &actual,
-                              const QString &expected)
+void ShownProductChecks::note(const QString &step, const QString &what, const QString &actual, const QString &expected)
 {
     if (actual != expected)
         m_mismatches << QStringLiteral("%1: %2 is \"%3\", not \"%4\"").arg(step, what, actual, expected);
@@ -327,8 +326,7 @@ void ShownProductChecks::verifyEditorShowsTheDevice(int product, const QString &
         COMPARE_AT(band, shown.m_vec_dynamic_freq.at(i), held.m_vec_dynamic_freq.at(i));
         COMPARE_AT(band, shown.m_vec_dynamic_gain.at(i), held.m_vec_dynamic_gain.at(i));
         COMPARE_AT(band, shown.m_vec_dynamic_q.at(i), held.m_vec_dynamic_q.at(i));
-        COMPARE_AT(band, panel->m_map_edit_freq.value(i)->text(),
-                   QString::number(int(held.m_vec_dynamic_freq.at(i))));
+        COMPARE_AT(band, panel->m_map_edit_freq.value(i)->text(), QString::number(int(held.m_vec_dynamic_freq.at(i))));
         if (i < points.size())
             COMPARE_AT(band, points.at(i).x(), held.m_vec_dynamic_freq.at(i));
     }

@@ -1,13 +1,17 @@
 #include "DevicePages.h"
 #include "Globals.h"
+#include "MainWindow.h"
 #include "Monitor/DeviceMonitorThread.h"
 #include "ShownProductChecks.h"
+#include "SideBar.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
 #include "USBDevice/GervaHid.h"
 #include "USBDevice/Wendmoor2Hid.h"
 
+#include <QLabel>
 #include <QPointer>
+#include <QStackedWidget>
 #include <QTest>
 #include <functional>
 
@@ -64,7 +68,34 @@ private slots:
             if (dongle != current)
                 restartAfterSave(dongle);
         }
-        QVERIFY2(checks.passed(), qPrintable(QStringLiteral("%1 mismatches, listed above").arg(checks.mismatchCount())));
+        QVERIFY2(checks.passed(),
+                 qPrintable(QStringLiteral("%1 mismatches, listed above").arg(checks.mismatchCount())));
+    }
+
+    // The current sound card going last takes its side bar and pages along: the window's first bar is shown on
+    // the home page, and the firmware page names no version.
+    void theLastProductTakesItsPagesAlong()
+    {
+        DemoWindow demo;
+        QVERIFY(demo.open());
+        ShownProductChecks checks(demo);
+        m_demo = &demo;
+        demo.window().deviceMonitor()->setUsbScanInterval(3600 * 1000);
+        checks.choose(Product::SoundCard, true);
+        QVERIFY(TestHelpers::waitUntil([&] { return demo.window().shownFamilySideBar() == 3; }));
+        demo.window().familySideBar(3)->setCurrentIndex(1);
+        for (int other = 0; other < ProductCount; ++other) {
+            if (other != Product::SoundCard)
+                demo.rig().unplug(Product(other));
+        }
+        QVERIFY(scanUntil([&] { return demo.pages().productList().size() == 1; }));
+        QCOMPARE(demo.window().shownFamilySideBar(), 3);
+        demo.rig().unplug(Product::SoundCard);
+        QVERIFY(scanUntil([&] { return demo.pages().productList().isEmpty(); }));
+        QCOMPARE(demo.window().shownFamilySideBar(), 0);
+        QVERIFY(!demo.window().familySideBar(3)->isVisible());
+        QCOMPARE(demo.window().pageStack()->currentIndex(), 0);
+        QVERIFY(demo.window().findChild<QLabel *>(QStringLiteral("qlabel_upgrade_device_version"))->text().isEmpty());
     }
 
 private:

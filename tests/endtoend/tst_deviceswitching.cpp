@@ -15,9 +15,9 @@
 #include "Monitor/UsbDeviceInfo.h"
 #include "PeqBandPanel.h"
 #include "ProductSelector.h"
+#include "ShownProductChecks.h"
 #include "SimDspDongle.h"
 #include "SimHidBus.h"
-#include "ShownProductChecks.h"
 #include "SimRegisterDongle.h"
 #include "SoundEffectPages.h"
 #include "StyledListWidget.h"
@@ -101,14 +101,15 @@ private slots:
         ShownProductChecks checks(demo);
         for (int k = 0; k <= ProductCount; ++k) {
             const int product = (k * step) % ProductCount;
-            const QString name = QStringLiteral("%1 menu to the %2")
-                                     .arg(QLatin1String(home ? "home" : "device page"),
-                                          ShownProductChecks::productName(product));
+            const QString name
+                = QStringLiteral("%1 menu to the %2")
+                      .arg(QLatin1String(home ? "home" : "device page"), ShownProductChecks::productName(product));
             checks.choose(product, home);
             checks.verifyShows(product, name);
             checks.editFirstGain(product, name);
         }
-        QVERIFY2(checks.passed(), qPrintable(QStringLiteral("%1 mismatches, listed above").arg(checks.mismatchCount())));
+        QVERIFY2(checks.passed(),
+                 qPrintable(QStringLiteral("%1 mismatches, listed above").arg(checks.mismatchCount())));
     }
 
     // A product chosen, taken away and brought back: the first product left is shown meanwhile, and the product
@@ -142,7 +143,8 @@ private slots:
         checks.choose(product, true);
         checks.verifyShows(product, name + QStringLiteral(" plugged back and chosen"));
         checks.editFirstGain(product, name + QStringLiteral(" plugged back and chosen"));
-        QVERIFY2(checks.passed(), qPrintable(QStringLiteral("%1 mismatches, listed above").arg(checks.mismatchCount())));
+        QVERIFY2(checks.passed(),
+                 qPrintable(QStringLiteral("%1 mismatches, listed above").arg(checks.mismatchCount())));
     }
 
     // A model without a stored curve gets its EQ response on the flat line, with points to drag, on every plot;
@@ -266,7 +268,6 @@ private slots:
         QCOMPARE(shell.soundEffects().bandPanel()->m_vec_combobox_filter_type.at(2)->currentIndex(), 0);
         QCOMPARE(shell.soundEffects().bandPanel()->m_map_edit_freq.value(2)->text(), QStringLiteral("500"));
     }
-
 };
 
 HALVORIS_TEST_CLASS(TestDeviceSwitching)
