@@ -156,6 +156,13 @@ ShownProductChecks::ShownProductChecks(DemoWindow &demo)
     }
 }
 
+void ShownProductChecks::addProductRows(const char *format)
+{
+    QTest::addColumn<int>("product");
+    for (int product = 0; product < ProductCount; ++product)
+        QTest::addRow(format, qPrintable(productName(product))) << product;
+}
+
 QString ShownProductChecks::productId(int product)
 {
     return DemoRig::productIds().at(product);

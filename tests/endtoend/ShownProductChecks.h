@@ -47,6 +47,8 @@ class ShownProductChecks
 public:
     explicit ShownProductChecks(DemoWindow &demo);
 
+    // One data row per product, in the int column "product", named by the format with the product's name.
+    static void addProductRows(const char *format);
     static QString productId(int product);
     static QString productName(int product);
     // The product now current, as DemoRig::Product; -1 for none.

@@ -32,16 +32,12 @@ class TestBackgroundEvents : public QObject
     Q_OBJECT
 
 private slots:
-    void otherProductsChangeOnlyTheirOwnEntries_data()
-    {
-        QTest::addColumn<int>("current");
-        for (int product = 0; product < ProductCount; ++product)
-            QTest::addRow("%s current", qPrintable(ShownProductChecks::productName(product))) << product;
-    }
+    void otherProductsChangeOnlyTheirOwnEntries_data() { ShownProductChecks::addProductRows("%s current"); }
 
     void otherProductsChangeOnlyTheirOwnEntries()
     {
-        QFETCH(int, current);
+        QFETCH(int, product);
+        const int current = product;
         DemoWindow demo;
         QVERIFY(demo.open());
         ShownProductChecks checks(demo);

@@ -114,12 +114,7 @@ private slots:
 
     // A product chosen, taken away and brought back: the first product left is shown meanwhile, and the product
     // once chosen again.
-    void aChosenProductTakenAwayAndBack_data()
-    {
-        QTest::addColumn<int>("product");
-        for (int product = 0; product < ProductCount; ++product)
-            QTest::addRow("%s", qPrintable(ShownProductChecks::productName(product))) << product;
-    }
+    void aChosenProductTakenAwayAndBack_data() { ShownProductChecks::addProductRows("%s"); }
 
     void aChosenProductTakenAwayAndBack()
     {
