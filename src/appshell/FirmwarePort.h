@@ -22,4 +22,6 @@ public:
     virtual void showDeviceProduct(const QPixmap &picture, const QString &name) = 0;
     // The firmware page's current-version label.
     virtual void showDeviceVersion(const QString &version) = 0;
+    // Another product is current: the versions, the state line and the offer of the one before go.
+    virtual void clearDeviceVersions() = 0;
 };

@@ -430,8 +430,11 @@ void DevicePages::updateUsbDeviceInfo2ProductDisplayList(const DeviceInfo &devic
         const int known = m_product_display_list.indexOfUsb(usb.vendorId, usb.productId, usb.interfaceNumber);
         if (known >= 0) {
             m_product_display_list[known].productLinkStatus = isConn;
-            for (int which : { SelectorHome, SelectorDacAmp, SelectorSoundCard })
-                m_selectors[which]->setLinkSilently(isConn);
+            // The switches show the current product's link, whatever another product does.
+            if (m_product_display_list.at(known).deviceId == m_current_deviceid) {
+                for (int which : { SelectorHome, SelectorDacAmp, SelectorSoundCard })
+                    m_selectors[which]->setLinkSilently(isConn);
+            }
         } else if (ProductList::familyOfVendor(usb.vendorId) != DeviceFamily::None) {
             const ProductDisplayInfo entry
                 = ProductList::makeUsbEntry(deviceInfo, isConn, GLOB_IsLogged ? GLOB_UserName : QString());
@@ -472,6 +475,7 @@ QSharedPointer<UsbDeviceInfo> DevicePages::makeRecord(const ProductDisplayInfo &
     auto record
         = QSharedPointer<UsbDeviceInfo>::create(entry.vid, entry.pid, entry.interfaceNumber, entry.eqPointCount);
     record->modelName = entry.modelName;
+    record->deviceName = entry.deviceName;
     record->isOnline = online;
     return record;
 }
@@ -527,12 +531,7 @@ void DevicePages::switchDeviceDisplay(int index)
         return;
     }
     m_current_deviceid = entry.deviceId;
-    if (DeviceMonitorThread *monitor = m_shell.deviceMonitor()) {
-        if (entry.deviceId.contains(QLatin1String("31B2")))
-            monitor->setActiveDevice(entry.deviceId);
-        if (entry.deviceId.contains(QLatin1String("152A")))
-            monitor->setActiveDevice(entry.deviceId);
-    }
+    forgetPreviousProduct();
     for (ProductSelector *each : m_selectors)
         each->setCurrentRowSilently(index);
     showProductPictures(entry);
@@ -577,6 +576,16 @@ void DevicePages::resetDeviceSelectionUi()
     }
     emit trayToolTipChanged(QStringLiteral("Halvoris"));
     m_current_deviceid.clear();
+    forgetPreviousProduct();
+}
+
+void DevicePages::forgetPreviousProduct()
+{
+    // Only the current product reboots with the monitor's grace, is polled and has its versions shown.
+    if (DeviceMonitorThread *monitor = m_shell.deviceMonitor())
+        monitor->setActiveDevice(m_current_deviceid);
+    m_checker->stopDeviceChecker();
+    m_shell.firmware().clearDeviceVersions();
 }
 
 void DevicePages::restoreSwitchesToCurrentProduct()

@@ -171,6 +171,8 @@ private:
     void refreshDeviceTypeCounts();
     void hideCustomMenu();
     void restoreSwitchesToCurrentProduct();
+    // A new current product (or none): what belonged to the one before is let go.
+    void forgetPreviousProduct();
     SideBar *familySideBar(int key) const;
     QPixmap pictureOf(const ProductDisplayInfo &entry) const;
     void showProductPictures(const ProductDisplayInfo &entry);
@@ -193,10 +195,10 @@ private:
     void removeUsbProduct(const DeviceInfo &deviceInfo);
     // Drops the record of a product that has gone and a family code that named it.
     void forgetGoneProduct(const ProductDisplayInfo &gone, bool wasShown);
-    // After a removal: the first product is shown (a linked earphone becoming the current device), or none.
+    // After a removal: the current product stays; when it went, the first product is shown (a linked earphone
+    // becoming the current device), or none.
     void showRemainingProducts();
-    void releaseRemovedDevice(const DeviceInfo &deviceInfo, const QString &shownKey, const QString &productName);
-    void applyCheckerRule(const QString &removedName);
+    void releaseRemovedDevice(const DeviceInfo &deviceInfo, const QString &shownKey);
 
     // Link steps per family; false when the link stops without the switch.
     bool linkUsbProduct(const ProductDisplayInfo &entry, int index);

@@ -232,10 +232,17 @@ void DevicePages::reconnectAfterReboot(const QString &deviceId, const DeviceInfo
         return;
     }
     const int result = reopened->openHidDevice(usb.vendorId, usb.productId, usb.interfaceNumber);
-    if (result != 0) {
+    if (result != 0)
         qWarning() << "DevicePages::onDeviceRebootReconnected openHidDevice fail " << result;
+    if (deviceId != m_current_deviceid) {
+        // Another product is current: this one is only open again, for when the user chooses it.
+        const int listed = m_product_display_list.indexOfId(deviceId);
+        if (listed >= 0)
+            m_product_display_list[listed].productLinkStatus = result == 0;
         return;
     }
+    if (result != 0)
+        return;
     GLOB_CurrDeviceFamily = family;
     qDebug() << "DevicePages::onDeviceRebootReconnected openHidDevice SUCCESS";
     GLOB_CurrConnDeviceInfo = record;

@@ -36,11 +36,6 @@ bool isLoader(const UsbDeviceInfo &usb)
     return usb.vendorId == LoaderVendor && usb.productId == LoaderProduct;
 }
 
-bool isPolledDspDongle(quint16 productId)
-{
-    return productId == 0x4307 || productId == 0x4367 || productId == 0x4381;
-}
-
 // Takes the object out of its map for good: no poll holds it once the entry is null under the
 // checker's lock; it is closed and deleted later, as an exchange on it may still be pumping events.
 template<typename T, typename Close> void releaseObject(GuardedDeviceMap<T> &map, const QString &id, Close close)
@@ -203,9 +198,10 @@ void DevicePages::onBluetoothDeviceOffline(const DeviceInfo &removedDeviceInfo)
             qDebug().noquote() << text;
             if (GLOB_ShowDeviceToast)
                 m_shell.toast(text, 2000, Toast::Info);
-            cancelAllCheckedStatus();
             hideCustomMenu();
             const bool shownGone = getCurrDeviceName() == entry.deviceId;
+            if (shownGone)
+                cancelAllCheckedStatus();
             m_product_display_list.removeAt(index);
             // The row at the entry's index is the entry's own: rows follow the list.
             removeMenuRow(index);
@@ -230,7 +226,6 @@ void DevicePages::removeMenuRow(int row)
 void DevicePages::slotDeviceHotPlugged(const DeviceInfo &deviceInfo)
 {
     const DevicePass pass(*this);
-    cancelAllCheckedStatus();
     const UsbDeviceInfo &usb = deviceInfo.usbInfo;
     auto record = QSharedPointer<UsbDeviceInfo>::create(usb);
     qDebug() << "slotDeviceHotPlugged DeviceInfo usbDevice isOnline " << usb.isOnline;
@@ -248,6 +243,8 @@ void DevicePages::slotDeviceHotPlugged(const DeviceInfo &deviceInfo)
     m_arrivalListing = false;
     if (m_product_display_list.size() > 1)
         return;
+    // The arrival opens the product it shows.
+    cancelAllCheckedStatus();
     bool announced = true;
     switch (usb.vendorId) {
     case 0x31B2:
@@ -431,14 +428,15 @@ void DevicePages::removeUsbProduct(const DeviceInfo &deviceInfo)
         qDebug().noquote() << text;
         if (GLOB_ShowDeviceToast)
             m_shell.toast(text, 2000, Toast::Info);
-        cancelAllCheckedStatus();
         hideCustomMenu();
 
         const QString shownKey = getCurrDeviceName();
+        if (shownKey == entry.deviceId)
+            cancelAllCheckedStatus();
         removeMenuRow(index);
         m_product_display_list.removeAt(index);
         forgetGoneProduct(entry, shownKey == entry.deviceId);
-        releaseRemovedDevice(deviceInfo, shownKey, entry.productName);
+        releaseRemovedDevice(deviceInfo, shownKey);
     }
     showRemainingProducts();
 }
@@ -467,16 +465,22 @@ void DevicePages::showRemainingProducts()
         resetDeviceSelectionUi();
         return;
     }
+    // Another product left: the current one stays, only its row may have moved up.
+    const int current = m_product_display_list.indexOfId(m_current_deviceid);
+    if (current >= 0) {
+        for (ProductSelector *each : m_selectors)
+            each->setCurrentRowSilently(current);
+        return;
+    }
     // The switch links a product that is not linked yet and makes a linked one, earphones included, current.
     switchDeviceDisplay(0);
 }
 
-void DevicePages::releaseRemovedDevice(const DeviceInfo &deviceInfo, const QString &shownKey,
-                                       const QString &productName)
+void DevicePages::releaseRemovedDevice(const DeviceInfo &deviceInfo, const QString &shownKey)
 {
     const UsbDeviceInfo &usb = deviceInfo.usbInfo;
     const bool shownGone = shownKey == deviceInfo.deviceId;
-    if (usb.vendorId == 0x3302) {
+    if (usb.vendorId == 0x3302 && shownGone) {
         qDebug() << "clearTCCheckedStatus";
         m_shell.soundEffect().clearTCCheckedStatus();
     }
@@ -492,10 +496,6 @@ void DevicePages::releaseRemovedDevice(const DeviceInfo &deviceInfo, const QStri
     } else {
         qDebug() << deviceInfo.deviceId << "hotplugged out, keep stay currpage";
     }
-    // The sound card is served by the checker too; it stops with the card unless a DAC still needs it.
-    if (usb.vendorId == 0x2FC6 || usb.vendorId == 0x152A
-        || (usb.vendorId == 0x3302 && isPolledDspDongle(usb.productId)))
-        applyCheckerRule(productName);
 }
 
 void DevicePages::returnEveryBarHome()
@@ -505,10 +505,6 @@ void DevicePages::returnEveryBarHome()
         if (SideBar *bar = familySideBar(key))
             bar->setCurrentIndex(0);
     }
-}
-
-void DevicePages::applyCheckerRule(const QString &removedName)
-{
-    if (m_product_display_list.linkedCheckerModels(removedName) == 0)
-        m_checker->stopDeviceChecker();
+    // The gone product's bar would still open its pages; the window's first bar stands until the next product's.
+    m_shell.showFamilySideBar(0);
 }

@@ -13,6 +13,7 @@ struct ProductDisplayInfo
     QString displayText; // owner text or empty
     QString picturePath; // fixed picture of a Bluetooth product, or empty
     QString pictureModel; // model whose product picture the pages show, or empty
+    QString deviceName; // a USB product's name as the scan reported it; the record's device name
     bool productLinkStatus = false;
     quint16 vid = 0;
     quint16 pid = 0;

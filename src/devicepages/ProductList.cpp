@@ -3,7 +3,6 @@
 #include "DeviceFamily.h"
 #include "Monitor/DeviceInfo.h"
 
-#include <QSet>
 #include <QStringList>
 
 namespace {
@@ -12,9 +11,6 @@ constexpr quint16 VendorRegisterDongle = 0x31B2;
 constexpr quint16 VendorDspDongle = 0x3302;
 constexpr quint16 VendorDacAmp = 0x2FC6;
 constexpr quint16 VendorSoundCard = 0x152A;
-
-const char *const GLOB_CheckerModels[] = { "HALVORIS-KYRAL",    "HALVORIS-VEXA",      "HALVORIS-VEXA ZY",
-                                           "HALVORIS-KYRAL II", "HALVORIS-KYRAL PRO", "HALVORIS-KYRAL PRO ZY" };
 
 struct BluetoothProduct
 {
@@ -159,6 +155,7 @@ ProductDisplayInfo ProductList::makeUsbEntry(const DeviceInfo &deviceInfo, bool 
     entry.pid = usb.productId;
     entry.interfaceNumber = usb.interfaceNumber;
     entry.productLinkStatus = isConn;
+    entry.deviceName = usb.deviceName;
     entry.displayText.clear();
     entry.pictureModel.clear();
     switch (usb.vendorId) {
@@ -288,20 +285,6 @@ int ProductList::bluetoothCount() const
     for (const ProductDisplayInfo &entry : m_entries)
         count += entry.connectionType == QLatin1String("BLUETOOTH") ? 1 : 0;
     return count;
-}
-
-int ProductList::linkedCheckerModels(const QString &excludedName) const
-{
-    QSet<QString> models;
-    for (const ProductDisplayInfo &entry : m_entries) {
-        if (!entry.productLinkStatus || entry.productName == excludedName)
-            continue;
-        for (const char *model : GLOB_CheckerModels) {
-            if (entry.productName == QLatin1String(model))
-                models.insert(entry.productName);
-        }
-    }
-    return models.size();
 }
 
 QVector<int> ProductList::deviceTypeCounts() const

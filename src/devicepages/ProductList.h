@@ -44,9 +44,6 @@ public:
     // First entry whose id the text contains, or -1.
     int indexContainedIn(const QString &text) const;
     int bluetoothCount() const;
-    // Linked entries, other than those named `excludedName`, that are one of the status-checker models;
-    // each model counts once.
-    int linkedCheckerModels(const QString &excludedName) const;
 
     // Rows of the home page's device list: 0 Bluetooth, 1 and 2 the dongle kinds, 3 sound cards.
     QVector<int> deviceTypeCounts() const;

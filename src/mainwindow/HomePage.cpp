@@ -331,6 +331,8 @@ void HomePage::updateCurrentEffectDisplay(const QString &name, const QString &ic
 {
     m_caption->setText(int(GLOB_CurrDeviceFamily) == 2 ? tr("当前滤波器") : tr("当前音效"));
     m_effectName->setText(name);
+    // A product with nothing named (the sound card, a device before its own pass) shows no empty caption row.
+    m_effectNameCard->setVisible(!name.isEmpty() || !iconPath.isEmpty());
     if (iconPath.isEmpty()) {
         m_tips->setPixmap(QPixmap());
         m_tips->setText(tr("当前使用 : "));

@@ -221,6 +221,35 @@ int DemoRig::openHandleCount() const
     return count;
 }
 
+int DemoRig::sentCount(Product product) const
+{
+    switch (product) {
+    case DacAmp:
+        return m_hidDevices.at(size_t(product))->writeCount() + (m_dacControl ? m_dacControl->requestCount() : 0);
+    case DspDongle:
+    case RegisterDongle:
+        return m_hidDevices.at(size_t(product))->writeCount();
+    case SoundCard:
+        return m_soundCard ? m_soundCard->control().writeCount() : 0;
+    case Earphone:
+        return m_earphone.requests().size();
+    case ProductCount:
+        break;
+    }
+    return 0;
+}
+
+void DemoRig::clearSent()
+{
+    for (const auto &device : m_hidDevices)
+        device->clearWrites();
+    if (m_dacControl)
+        m_dacControl->clearRequests();
+    if (m_soundCard)
+        m_soundCard->control().clearWrites();
+    m_earphone.clearRequests();
+}
+
 void DemoRig::disconnect()
 {
     if (m_soundCard) {

@@ -55,6 +55,10 @@ public:
     void plug(Product product);
     // Handles the program holds open on the simulated HID devices.
     int openHandleCount() const;
+    // Reports, control requests and frames the program sent to the product since clearSent(); a sound card
+    // brought back counts from its return.
+    int sentCount(Product product) const;
+    void clearSent();
 
     DemoCloud &cloud() { return m_cloud; }
     // The simulated devices, once connected.

@@ -364,7 +364,9 @@ private slots:
         }
     }
 
-    void checkerStaysWhileAnotherLinkedCheckerModelRemains()
+    // The checker polls the current product only: another product's removal leaves it be, the current one's
+    // stops it, as a switch to another product does.
+    void checkerFollowsTheCurrentProductOnly()
     {
         DevicePagesRig rig;
         registerFilter(rig.registry, QStringLiteral("VID_2FC6&PID_F070&MI_00"));
@@ -378,6 +380,8 @@ private slots:
         rig.pages->onProductMenuItemClicked(DevicePages::SelectorDacAmp, 1, QStringLiteral("HALVORIS-VEXA"),
                                             dacReport(true, 0xF072).deviceId);
         QVERIFY(rig.pages->productList().at(1).productLinkStatus);
+        QVERIFY(!rig.pages->checker().isRunning());
+        rig.pages->checker().serve(rig.pages->getCurrDeviceName());
 
         rig.pages->onUsbDeviceOffline(dacReport(false, 0xF070));
         QVERIFY(rig.pages->checker().isRunning());

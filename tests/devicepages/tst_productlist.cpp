@@ -149,9 +149,6 @@ private slots:
             DevicePagesRig::bluetoothReport(QStringLiteral("HALVORIS-ZUND"), QStringLiteral("01:02:03:04:05:06"), 8),
             0));
         QCOMPARE(list.deviceTypeCounts(), (QVector<int> { 1, 2, 4, 1 }));
-        // Linked checker models other than the removed name, each model once.
-        QCOMPARE(list.linkedCheckerModels(QStringLiteral("HALVORIS-KYRAL")), 1);
-        QCOMPARE(list.linkedCheckerModels(QStringLiteral("HALVORIS-VEXA")), 2);
         list.removeAt(list.size() - 1);
         QCOMPARE(list.deviceTypeCounts().at(0), 0);
     }

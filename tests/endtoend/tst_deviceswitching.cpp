@@ -1,15 +1,10 @@
-#include "Bluetooth/TaviHeadphones.h"
-#include "ClickableLabel.h"
 #include "CustomPlot.h"
 #include "DacDevicePage.h"
 #include "DatabaseManager.h"
-#include "DemoRig.h"
 #include "DeviceFamily.h"
 #include "DevicePages.h"
 #include "DevicePresetList.h"
 #include "EndToEndKit.h"
-#include "EqDeviceReader.h"
-#include "EqDeviceTarget.h"
 #include "EqEditorColumn.h"
 #include "EqModel.h"
 #include "FakeCloud.h"
@@ -20,15 +15,14 @@
 #include "Monitor/UsbDeviceInfo.h"
 #include "PeqBandPanel.h"
 #include "ProductSelector.h"
+#include "ShownProductChecks.h"
 #include "SimDspDongle.h"
 #include "SimHidBus.h"
 #include "SimRegisterDongle.h"
 #include "SoundEffectPages.h"
 #include "StyledListWidget.h"
-#include "TUsbAudioApiDll.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
-#include "TwsDevicePage.h"
 #include "ValidatingLineEdit.h"
 
 #include <QApplication>
@@ -44,117 +38,6 @@ namespace {
 
 using Product = DemoRig::Product;
 constexpr int ProductCount = DemoRig::ProductCount;
-
-// What the window shows for each of the demo's products.
-struct Expected
-{
-    const char *name;
-    int family;
-    int sideBar;
-    int bands; // of the EQ editor; 0 for a product without an EQ
-    bool filterCaption; // the home card names a DAC filter
-};
-const Expected kExpected[ProductCount] = {
-    { "DSP dongle", DeviceFamily::DspDongle, 1, 8, false },
-    { "register dongle", DeviceFamily::RegisterDongle, 0, 5, false },
-    { "DAC/amplifier", DeviceFamily::DacAmp, 2, 0, true },
-    { "sound card", DeviceFamily::SoundCard, 3, 0, false },
-    { "earphone", DeviceFamily::Tavi, 0, 10, false },
-};
-
-QString productId(int product)
-{
-    return DemoRig::productIds().at(product);
-}
-
-// How far a shown picture is from a product's picture brought to the same size. The products' pictures differ
-// only in their names, so they are compared at the size shown.
-qint64 distance(const QPixmap &shown, const QPixmap &product)
-{
-    const QImage a = shown.toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage b = product.toImage()
-                         .convertToFormat(QImage::Format_RGB32)
-                         .scaled(a.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    qint64 sum = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            sum += qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q));
-        }
-    }
-    return sum;
-}
-
-QString text(int value)
-{
-    return QString::number(value);
-}
-
-QString text(const QString &value)
-{
-    return value;
-}
-
-QString text(double value)
-{
-    return QString::number(value, 'f', 2);
-}
-
-// The demo as scripts/demo.sh starts it, on screen, with its five products listed.
-class DemoWindow
-{
-public:
-    DemoWindow()
-        : m_line(qgetenv("HALVORIS_API_BASE_URL"))
-    {
-        // The rig serves its cloud on a free port of its own, whatever line the suite points at.
-        qunsetenv("HALVORIS_API_BASE_URL");
-    }
-
-    ~DemoWindow()
-    {
-        m_window.reset();
-        m_rig.disconnect();
-        GLOB_TUsbAudioApiDll.unload();
-        qunsetenv(TUsbAudioApiDll::LibraryPathVariable);
-        qunsetenv("HALVORIS_TUSBAUDIO_SIM");
-        qputenv("HALVORIS_API_BASE_URL", m_line);
-    }
-
-    bool open()
-    {
-        if (!m_rig.start())
-            return false;
-        MainWindow::Options options = m_rig.windowOptions(m_data.path());
-        options.updateCheckDelayMs = -1;
-        options.notices = m_notices;
-        m_window = std::make_unique<MainWindow>(options);
-        // The window looks for the driver beside the test program; the rig named its stand-in and card.
-        if (GLOB_TUsbAudioApiDll.LoadByGUID(QStringLiteral("{3A1B7C52-9E64-4F0D-8C21-5D7E9A0B4F16}"), false, 0, 0)
-            != TUSBAUDIO_STATUS_SUCCESS)
-            return false;
-        m_window->resize(1707, 960);
-        m_window->show();
-        if (!TestHelpers::waitExposed(m_window.get()))
-            return false;
-        m_rig.connect(*m_window);
-        return TestHelpers::waitUntil([this] { return pages().productList().size() == ProductCount; }, 20000);
-    }
-
-    MainWindow &window() const { return *m_window; }
-    DevicePages &pages() const { return dynamic_cast<DevicePages &>(m_window->devicePages()); }
-    SoundEffectPages &effects() const { return dynamic_cast<SoundEffectPages &>(m_window->soundEffect()); }
-    DemoRig &rig() { return m_rig; }
-
-private:
-    CleanState m_state;
-    QByteArray m_line;
-    TestHelpers::ScopedWorkDir m_data;
-    std::shared_ptr<RecordingNotices> m_notices = std::make_shared<RecordingNotices>();
-    DemoRig m_rig;
-    std::unique_ptr<MainWindow> m_window;
-};
 
 // A mouse event on a widget as the window system delivers it during a drag.
 void sendMouse(QWidget *widget, QEvent::Type type, const QPointF &at)
@@ -191,10 +74,6 @@ void chooseAtHome(DevicePages &pages, const QString &deviceId)
 
 } // namespace
 
-// Compares a value of the window with the chosen product's; a mismatch is noted with the step and the value,
-// and the walk goes on, so that one run lists every step that shows something else.
-#define COMPARE_AT(step, actual, expected) note(step, QLatin1String(#actual), text(actual), text(expected))
-
 // Switching between the products in the whole window: after every switch, plug and removal every page shows the
 // chosen product and only it, and an EQ edit reaches that product.
 class TestDeviceSwitching : public QObject
@@ -202,56 +81,65 @@ class TestDeviceSwitching : public QObject
     Q_OBJECT
 
 private slots:
-    void everyStepShowsTheChosenProduct()
+    // Every ordered pair of products once per menu: the walk 0, d, 2d, ... (mod 5) of each step d, a row each.
+    void everySwitchShowsTheChosenProduct_data()
     {
+        QTest::addColumn<bool>("home");
+        QTest::addColumn<int>("step");
+        for (const bool home : { true, false }) {
+            for (int step = 1; step < ProductCount; ++step)
+                QTest::addRow("%s menu, step %d", home ? "home" : "device page", step) << home << step;
+        }
+    }
+
+    void everySwitchShowsTheChosenProduct()
+    {
+        QFETCH(bool, home);
+        QFETCH(int, step);
         DemoWindow demo;
         QVERIFY(demo.open());
-        m_demo = &demo;
-        m_mismatches.clear();
-        for (int product = 0; product < ProductCount; ++product) {
-            const ProductDisplayInfo entry
-                = demo.pages().productList().at(demo.pages().productList().indexOfId(productId(product)));
-            m_pictures[product] = entry.picturePath.isEmpty() ? demo.window().productPicture(entry.pictureModel)
-                                                              : QPixmap(entry.picturePath);
+        ShownProductChecks checks(demo);
+        for (int k = 0; k <= ProductCount; ++k) {
+            const int product = (k * step) % ProductCount;
+            const QString name
+                = QStringLiteral("%1 menu to the %2")
+                      .arg(QLatin1String(home ? "home" : "device page"), ShownProductChecks::productName(product));
+            checks.choose(product, home);
+            checks.verifyShows(product, name);
+            checks.editFirstGain(product, name);
         }
+        QVERIFY2(checks.passed(),
+                 qPrintable(QStringLiteral("%1 mismatches, listed above").arg(checks.mismatchCount())));
+    }
 
-        // Every ordered pair of products once per menu: the walks 0, d, 2d, ... (mod 5) of each step d.
-        for (const bool home : { true, false }) {
-            for (int step = 1; step < ProductCount; ++step) {
-                for (int k = 0; k <= ProductCount; ++k) {
-                    const int product = (k * step) % ProductCount;
-                    const QString name = QStringLiteral("%1 menu to the %2")
-                                             .arg(QLatin1String(home ? "home" : "device page"),
-                                                  QLatin1String(kExpected[product].name));
-                    choose(product, home);
-                    verifyShows(product, name);
-                    editFirstGain(product, name);
-                }
-            }
-        }
-        // Each product chosen, taken away and brought back: the first product left is shown meanwhile, and the
-        // product once chosen again.
-        for (int product = 0; product < ProductCount; ++product) {
-            const QString name = QStringLiteral("the ") + QLatin1String(kExpected[product].name);
-            choose(product, true);
-            verifyShows(product, QStringLiteral("home menu to ") + name);
-            demo.rig().unplug(Product(product));
-            QVERIFY(
-                TestHelpers::waitUntil([&] { return demo.pages().productList().indexOfId(productId(product)) < 0; }));
-            const int first = DemoRig::productIds().indexOf(demo.pages().productList().at(0).deviceId);
-            verifyShows(first, name + QStringLiteral(" removed"));
-            demo.rig().plug(Product(product));
-            QVERIFY(TestHelpers::waitUntil(
-                [&] { return demo.pages().productList().indexOfId(productId(product)) >= 0; }, 10000));
-            verifyShows(first, name + QStringLiteral(" plugged back"));
-            choose(product, true);
-            verifyShows(product, name + QStringLiteral(" plugged back and chosen"));
-            editFirstGain(product, name + QStringLiteral(" plugged back and chosen"));
-        }
-        for (const QString &mismatch : qAsConst(m_mismatches))
-            qWarning().noquote() << mismatch;
-        QVERIFY2(m_mismatches.isEmpty(),
-                 qPrintable(QStringLiteral("%1 mismatches, listed above").arg(m_mismatches.size())));
+    // A product chosen, taken away and brought back: the first product left is shown meanwhile, and the product
+    // once chosen again.
+    void aChosenProductTakenAwayAndBack_data() { ShownProductChecks::addProductRows("%s"); }
+
+    void aChosenProductTakenAwayAndBack()
+    {
+        QFETCH(int, product);
+        DemoWindow demo;
+        QVERIFY(demo.open());
+        ShownProductChecks checks(demo);
+        DevicePages &pages = demo.pages();
+        const QString name = QStringLiteral("the ") + ShownProductChecks::productName(product);
+        checks.choose(product, true);
+        checks.verifyShows(product, QStringLiteral("home menu to ") + name);
+        demo.rig().unplug(Product(product));
+        QVERIFY(TestHelpers::waitUntil(
+            [&] { return pages.productList().indexOfId(ShownProductChecks::productId(product)) < 0; }));
+        const int first = DemoRig::productIds().indexOf(pages.productList().at(0).deviceId);
+        checks.verifyShows(first, name + QStringLiteral(" removed"));
+        demo.rig().plug(Product(product));
+        QVERIFY(TestHelpers::waitUntil(
+            [&] { return pages.productList().indexOfId(ShownProductChecks::productId(product)) >= 0; }, 10000));
+        checks.verifyShows(first, name + QStringLiteral(" plugged back"));
+        checks.choose(product, true);
+        checks.verifyShows(product, name + QStringLiteral(" plugged back and chosen"));
+        checks.editFirstGain(product, name + QStringLiteral(" plugged back and chosen"));
+        QVERIFY2(checks.passed(),
+                 qPrintable(QStringLiteral("%1 mismatches, listed above").arg(checks.mismatchCount())));
     }
 
     // A model without a stored curve gets its EQ response on the flat line, with points to drag, on every plot;
@@ -375,183 +263,6 @@ private slots:
         QCOMPARE(shell.soundEffects().bandPanel()->m_vec_combobox_filter_type.at(2)->currentIndex(), 0);
         QCOMPARE(shell.soundEffects().bandPanel()->m_map_edit_freq.value(2)->text(), QStringLiteral("500"));
     }
-
-private:
-    void note(const QString &step, const QString &what, const QString &actual, const QString &expected)
-    {
-        if (actual != expected)
-            m_mismatches << QStringLiteral("%1: %2 is \"%3\", not \"%4\"").arg(step, what, actual, expected);
-    }
-
-    DevicePages &pages() const { return m_demo->pages(); }
-
-    int shownProduct() const { return DemoRig::productIds().indexOf(pages().currentDeviceId()); }
-
-    // The home page's product menu, or the menu of the page the shown product has, opened as a user opens it.
-    void choose(int product, bool home)
-    {
-        int menu = DevicePages::SelectorHome;
-        if (!home) {
-            const int shown = shownProduct();
-            menu = shown == Product::Earphone ? DevicePages::SelectorBluetooth
-                : shown == Product::SoundCard ? DevicePages::SelectorSoundCard
-                                              : DevicePages::SelectorDacAmp;
-            m_demo->window().navigateTo(shown == Product::SoundCard ? 8 : 1);
-        }
-        pages().selector(menu)->menu()->setCurrentIndex(pages().productList().indexOfId(productId(product)));
-    }
-
-    void verifyShows(int product, const QString &step)
-    {
-        const Expected &expected = kExpected[product];
-        TestHelpers::waitUntil([&] { return pages().currentDeviceId() == productId(product); });
-        COMPARE_AT(step, pages().currentDeviceId(), productId(product));
-        if (pages().currentDeviceId() != productId(product))
-            return;
-        const ProductDisplayInfo entry = pages().productList().at(pages().productList().indexOfId(productId(product)));
-        TestHelpers::waitUntil([&] { return GLOB_CurrDeviceFamily == expected.family; });
-        COMPARE_AT(step, int(GLOB_CurrDeviceFamily), expected.family);
-        // A USB product's own record; an earphone has none.
-        const QSharedPointer<UsbDeviceInfo> record = GLOB_CurrConnDeviceInfo.get();
-        const QString recordIds
-            = record ? QStringLiteral("%1:%2").arg(record->vendorId, 0, 16).arg(record->productId, 0, 16) : QString();
-        const QString entryIds = product == Product::Earphone
-            ? QString()
-            : QStringLiteral("%1:%2").arg(entry.vid, 0, 16).arg(entry.pid, 0, 16);
-        COMPARE_AT(step, recordIds, entryIds);
-        MainWindow &window = m_demo->window();
-        COMPARE_AT(step, window.shownFamilySideBar(), expected.sideBar);
-
-        for (int which = DevicePages::SelectorHome; which <= DevicePages::SelectorSoundCard; ++which)
-            COMPARE_AT(step, pages().selector(which)->button()->textLabel()->text(), entry.productName);
-        const QString earphoneCaption = entry.displayText.isEmpty() ? entry.productName : entry.displayText;
-        COMPARE_AT(step, pages().twsPage()->productName->text(), earphoneCaption);
-        COMPARE_AT(step, window.findChild<QLabel *>(QStringLiteral("qlabel_upgrade_device_name"))->text(),
-                   entry.productName);
-        const struct
-        {
-            const char *where;
-            QLabel *label;
-        } pictures[] = {
-            { "home", window.homePage()->productPicture() },
-            { "device page", pages().dacPage()->productPicture },
-            { "earphone page", pages().twsPage()->productPicture },
-            { "firmware page", window.findChild<QLabel *>(QStringLiteral("qlabel_upgrade_device_pic")) },
-        };
-        for (const auto &shown : pictures) {
-            const QPixmap seen = shown.label->pixmap(Qt::ReturnByValue);
-            const QString where = QLatin1String(shown.where) + QStringLiteral(" picture");
-            if (seen.isNull())
-                note(step, where, QStringLiteral("none"), QLatin1String(expected.name));
-            // Below this width the products' names, all that tells their pictures apart, cannot be read.
-            if (seen.width() < 100)
-                continue;
-            int closest = 0;
-            for (int other = 1; other < ProductCount; ++other) {
-                if (distance(seen, m_pictures[other]) < distance(seen, m_pictures[closest]))
-                    closest = other;
-            }
-            if (distance(seen, m_pictures[closest]) != distance(seen, m_pictures[product]))
-                note(step, where, QLatin1String(kExpected[closest].name), QLatin1String(expected.name));
-        }
-        const QString homeCaption = expected.filterCaption ? QStringLiteral("当前滤波器") : QStringLiteral("当前音效");
-        COMPARE_AT(step, window.homePage()->caption()->text(), homeCaption);
-        COMPARE_AT(step, int(!window.homePage()->thumbnail()->isHidden()), int(expected.bands > 0));
-        if (expected.bands > 0) {
-            COMPARE_AT(step, pages().getCurrEarDeviceEQPointCount(), expected.bands);
-            verifyEditorShowsTheDevice(product, step);
-        }
-    }
-
-    // The EQ as the chosen product holds it, read anew through the window's object for it.
-    EqModel deviceEq(int product) const
-    {
-        const QString id = productId(product);
-        EqDeviceTarget target;
-        target.family = kExpected[product].family;
-        target.info = GLOB_CurrConnDeviceInfo.get();
-        target.gerva = GLOB_map_gerva_hid.value(id);
-        target.wendmoor = GLOB_map_zove_hid.value(id);
-        target.tavi = pages().taviDevice(id);
-        EqModel eq;
-        EqDeviceReader(target).read(eq, kExpected[product].bands);
-        return eq;
-    }
-
-    // The editor's arrays, its band rows and the points on its plot show what the device holds.
-    void verifyEditorShowsTheDevice(int product, const QString &step)
-    {
-        SoundEffectPages &effects = m_demo->effects();
-        const EqModel held = deviceEq(product);
-        const EqModel &shown = effects.eq();
-        const PeqBandPanel *panel = effects.bandPanel();
-        const QVector<QPointF> points = effects.editorColumn()->m_customplot_eq->scatterPoints();
-        COMPARE_AT(step, points.size(), kExpected[product].bands);
-        for (int i = 0; i < kExpected[product].bands; ++i) {
-            const QString band = step + QStringLiteral(", band %1").arg(i + 1);
-            COMPARE_AT(band, shown.m_vec_dynamic_type.at(i), held.m_vec_dynamic_type.at(i));
-            COMPARE_AT(band, shown.m_vec_dynamic_freq.at(i), held.m_vec_dynamic_freq.at(i));
-            COMPARE_AT(band, shown.m_vec_dynamic_gain.at(i), held.m_vec_dynamic_gain.at(i));
-            COMPARE_AT(band, shown.m_vec_dynamic_q.at(i), held.m_vec_dynamic_q.at(i));
-            COMPARE_AT(band, panel->m_map_edit_freq.value(i)->text(),
-                       QString::number(int(held.m_vec_dynamic_freq.at(i))));
-            if (i < points.size())
-                COMPARE_AT(band, points.at(i).x(), held.m_vec_dynamic_freq.at(i));
-        }
-    }
-
-    // What each EQ product holds, to see which of them an edit reached.
-    QByteArray eqState(int product)
-    {
-        DemoRig &rig = m_demo->rig();
-        QByteArray state;
-        switch (product) {
-        case Product::DspDongle:
-            for (int band = 0; band < 10; ++band)
-                state += rig.dspDongle().band(band);
-            break;
-        case Product::RegisterDongle:
-            for (int reg = 0; reg < 256; ++reg) {
-                const SimRegisterDongle::Words words = rig.registerDongle().registerWords(quint8(reg));
-                state += QByteArray::number(words.first) + ' ' + QByteArray::number(words.second) + ' ';
-            }
-            break;
-        case Product::Earphone:
-            state = rig.earphone().state().eq;
-            break;
-        default:
-            break;
-        }
-        return state;
-    }
-
-    // A gain typed into the first band row on the sound-effect page reaches the chosen product and no other.
-    void editFirstGain(int product, const QString &step)
-    {
-        if (kExpected[product].bands == 0)
-            return;
-        m_demo->window().navigateTo(2);
-        SoundEffectPages &effects = m_demo->effects();
-        ValidatingLineEdit *edit = effects.bandPanel()->m_map_edit_gain.value(0);
-        const double gain = effects.eq().m_vec_dynamic_gain.at(0) == 3.0 ? -3.0 : 3.0;
-        QByteArray before[ProductCount];
-        for (int each = 0; each < ProductCount; ++each)
-            before[each] = eqState(each);
-        edit->selectAll();
-        QTest::keyClicks(edit, QString::number(gain));
-        QTest::keyClick(edit, Qt::Key_Return);
-        const QString edited = step + QStringLiteral(", gain edit");
-        for (int each = 0; each < ProductCount; ++each)
-            COMPARE_AT(edited + QStringLiteral(", the ") + QLatin1String(kExpected[each].name)
-                           + QStringLiteral(" changed"),
-                       int(eqState(each) != before[each]), int(each == product));
-        COMPARE_AT(edited, deviceEq(product).m_vec_dynamic_gain.at(0), gain);
-        verifyEditorShowsTheDevice(product, edited);
-    }
-
-    DemoWindow *m_demo = nullptr;
-    QPixmap m_pictures[ProductCount];
-    QStringList m_mismatches;
 };
 
 HALVORIS_TEST_CLASS(TestDeviceSwitching)

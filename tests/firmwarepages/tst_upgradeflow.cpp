@@ -195,6 +195,24 @@ private slots:
         }
     }
 
+    // Another product made current during the pause before the prompt gets nothing of the offer.
+    void anOfferEndsWithItsProduct()
+    {
+        FirmwareAreaFixture f;
+        QVERIFY(f.isValid());
+        f.timings.offerPauseMs = 300;
+        f.area->setTimings(f.timings);
+        f.connectRegisterDongle("1.0.0", 0x0111, "TNML S");
+        f.publish("DRAVOM", "bytes", "1.0.1");
+        f.page->upgradeButton()->click();
+        QVERIFY(!f.page->upgradeButton()->isEnabled());
+        f.devicePages.key = QStringLiteral("USB_2FC6_F070_0_0");
+        QVERIFY(waitUntil([&] { return f.page->upgradeButton()->isEnabled(); }, FLOW_LIMIT_MS));
+        QVERIFY(f.shell.questions.isEmpty());
+        QVERIFY(DatabaseManager::instance()->getAllUpgradeDevices().isEmpty());
+        QVERIFY(f.cloud.requests("/files/fw.bin").isEmpty());
+    }
+
     void loaderProducts_data()
     {
         QTest::addColumn<int>("productId");

@@ -81,8 +81,17 @@ private slots:
         QCOMPARE(recorder.count(MonitorRecorder::Reconnected, GLOB_RebootId), 1);
     }
 
+    // Also when another device became the active one while it was away (the user chose another product).
+    void activeRebootDeviceBackInTimeIsOneReconnect_data()
+    {
+        QTest::addColumn<bool>("otherChosen");
+        QTest::newRow("still active") << false;
+        QTest::newRow("another chosen meanwhile") << true;
+    }
+
     void activeRebootDeviceBackInTimeIsOneReconnect()
     {
+        QFETCH(bool, otherChosen);
         MonitorRecorder recorder;
         auto monitor = makeMonitor(recorder, GLOB_ManualScans);
         const auto dongle = plug(0x31B2, 0x1112, 2);
@@ -95,6 +104,8 @@ private slots:
         SimHidBus::instance().unplug(dongle);
         monitor->scanUsbDevices();
         monitor->scanUsbDevices();
+        if (otherChosen)
+            monitor->setActiveDevice(GLOB_PlainId);
         SimHidBus::instance().plug(dongle);
         monitor->scanUsbDevices();
         monitor->scanUsbDevices();

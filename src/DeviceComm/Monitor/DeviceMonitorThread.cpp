@@ -322,8 +322,9 @@ void DeviceMonitorThread::scanUsbDevices()
         }
 
         const bool activeReboot = rebootDevice && (entry || wasOnline) && id == activeDeviceId();
-        if (activeReboot && entry) {
-            // Back from a reboot that was never reported offline: the reconnection is all there is to say.
+        if (rebootDevice && entry) {
+            // Back from a reboot that was never reported offline: the reconnection is all there is to say. The
+            // device may have stopped being the active one meanwhile; it is awaited all the same.
             UsbDeviceInfo present;
             bool known = false;
             {

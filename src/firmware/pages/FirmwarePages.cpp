@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QThread>
 #include <QTimer>
 #include <QtDebug>
 
@@ -121,6 +122,20 @@ void FirmwarePages::showDeviceVersion(const QString &version)
 {
     if (m_page)
         m_page->currentVersionLabel()->setText(version);
+}
+
+void FirmwarePages::clearDeviceVersions()
+{
+    if (!m_page)
+        return;
+    m_page->currentVersionLabel()->clear();
+    m_page->newestVersionLabel()->clear();
+    // A run, or a device waiting in a loader, keeps its state; any other line spoke of the product before.
+    const QThread *run = m_runControl ? m_runControl->runThread() : nullptr;
+    if (GLOB_is_dsp_ear_on_upgrade_state || GLOB_is_wendmoor2_on_upgrade_state || (run && run->isRunning()))
+        return;
+    m_page->showState(QString(), FirmwareUpgradePage::NoIcon);
+    m_versionClaim.clear();
 }
 
 QString FirmwarePages::newVersionText(const QString &version, const QString &notes) const

@@ -40,6 +40,7 @@ public:
     void setUpgradeStateText(const QString &text) override;
     void showDeviceProduct(const QPixmap &picture, const QString &name) override;
     void showDeviceVersion(const QString &version) override;
+    void clearDeviceVersions() override;
 
     QWidget *createFirmwareUpgradePage();
     // Names the device that waits in the serial bootloader or in the dongles' loader.

@@ -119,7 +119,13 @@ void FirmwareUpgradeFlow::onUpgradeClicked()
     qInfo() << "queryName" << name;
 
     Offer offer;
+    offer.deviceKey = currentKey();
     offer.record = getDeviceNewestFirmwareVersion(name, m_timings.versionQueryTimeoutMs);
+    // The query waits in a nested loop, where another product may have become current.
+    if (currentKey() != offer.deviceKey) {
+        endWithButton();
+        return;
+    }
     if (!offer.record.queried) {
         m_page->stateLabel()->setText(tr("查询失败，请检查当前网络状况"));
         endWithButton();
@@ -243,6 +249,11 @@ void FirmwareUpgradeFlow::continueAfterPause(const Offer &offer)
 {
     if (!m_page)
         return;
+    // The offer was for the product current at the press; another one gets nothing of it.
+    if (currentKey() != offer.deviceKey) {
+        endWithButton();
+        return;
+    }
     if (GLOB_CurrConnDeviceInfo.get() && offer.family == DeviceFamily::RegisterDongle)
         writePendingRecord(offer.deviceVersion);
     if (!m_shell.confirm(tr("固件更新"), promptText(offer.record))) {

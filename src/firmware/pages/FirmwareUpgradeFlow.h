@@ -55,6 +55,7 @@ private:
         FirmwareVersionRecord record;
         int family = -1;
         QString deviceVersion;
+        QString deviceKey; // the product current when the button was pressed
     };
 
     bool resolveModelName(QString *name);

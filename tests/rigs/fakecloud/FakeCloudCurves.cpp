@@ -90,12 +90,23 @@ void FakeCloudCurves::setSupportedModels(const QString &deviceName, const QStrin
     m_supported.insert(deviceName, models);
 }
 
+bool FakeCloudCurves::listedFor(const Curve &curve, const QString &device) const
+{
+    // The device's own model, as its name carries it ("HALVORIS-" and the model), and the earphones it supports.
+    if (curve.deviceName.isEmpty() || device.contains(curve.deviceName, Qt::CaseInsensitive))
+        return true;
+    for (auto it = m_supported.cbegin(); it != m_supported.cend(); ++it) {
+        if (device.contains(it.key(), Qt::CaseInsensitive) && it.value().contains(curve.deviceName))
+            return true;
+    }
+    return false;
+}
+
 QJsonObject FakeCloudCurves::grouped(const FakeCloudRequest &request) const
 {
     const QString token = QString::fromUtf8(request.header("Authorization"));
     const QJsonObject body = request.json();
-    // A record switched to from a product menu carries no device name: an empty name filters nothing, as a
-    // missing one.
+    // An empty device name filters nothing, as a missing one.
     const QString device = body.value(QStringLiteral("currentDeviceName")).toString();
     const bool byDevice = !device.isEmpty();
     QMap<QString, QJsonArray> arrays;
@@ -104,8 +115,7 @@ QJsonObject FakeCloudCurves::grouped(const FakeCloudRequest &request) const
         const bool sys = curve.owner.isEmpty();
         if (!sys && (token.isEmpty() || curve.owner != token))
             continue;
-        if (sys && byDevice && curve.category == QLatin1String("test_curve") && !curve.deviceName.isEmpty()
-            && curve.deviceName != device)
+        if (sys && byDevice && curve.category == QLatin1String("test_curve") && !listedFor(curve, device))
             continue;
         const QString key = curve.category + (sys ? QStringLiteral("/sys") : QStringLiteral("/my"));
         arrays[key].append(curveJson(curve));

@@ -40,6 +40,8 @@ public:
 
 private:
     QJsonObject grouped(const FakeCloudRequest &request) const;
+    // Whether a maker's product curve is listed for the named device; under the lock.
+    bool listedFor(const Curve &curve, const QString &device) const;
     static QJsonObject curveJson(const Curve &curve);
 
     FakeCloud &m_cloud;

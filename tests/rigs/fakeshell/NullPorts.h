@@ -400,6 +400,7 @@ public:
         Q_UNUSED(name)
     }
     void showDeviceVersion(const QString &version) override { Q_UNUSED(version) }
+    void clearDeviceVersions() override { }
 };
 
 // An area that answers every port with nothing: a window test that builds only some areas adds it first,

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "DemoRig.h"
+#include "EndToEndKit.h"
+#include "TestHelpers.h"
+
+#include <QPixmap>
+#include <QStringList>
+#include <memory>
+
+class DevicePages;
+class EqModel;
+class SoundEffectPages;
+
+namespace EndToEnd {
+
+// The demo as scripts/demo.sh starts it, on screen, with its five products listed.
+class DemoWindow
+{
+public:
+    DemoWindow();
+    ~DemoWindow();
+    DemoWindow(const DemoWindow &) = delete;
+    DemoWindow &operator=(const DemoWindow &) = delete;
+
+    bool open();
+
+    MainWindow &window() const { return *m_window; }
+    DevicePages &pages() const;
+    SoundEffectPages &effects() const;
+    DemoRig &rig() { return m_rig; }
+
+private:
+    CleanState m_state;
+    QByteArray m_line;
+    TestHelpers::ScopedWorkDir m_data;
+    std::shared_ptr<RecordingNotices> m_notices = std::make_shared<RecordingNotices>();
+    DemoRig m_rig;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+// What the demo window shows of its current product, checked against what each of the demo's products should
+// show. Every mismatch is noted with the step's name and the walk goes on, so that one run lists every step
+// that shows something else.
+class ShownProductChecks
+{
+public:
+    explicit ShownProductChecks(DemoWindow &demo);
+
+    // One data row per product, in the int column "product", named by the format with the product's name.
+    static void addProductRows(const char *format);
+    static QString productId(int product);
+    static QString productName(int product);
+    // The product now current, as DemoRig::Product; -1 for none.
+    int shownProduct() const;
+
+    // Makes the product current through the home page's product menu, or the menu of the page the shown product
+    // has, opened as a user opens it.
+    void choose(int product, bool home);
+    // Family, record, side bar, captions and pictures of every page, home card, firmware page, status checker
+    // and the EQ editor's bands show the product and only it.
+    void verifyShows(int product, const QString &step);
+    // A gain typed into the first band row on the sound-effect page reaches the product and no other.
+    void editFirstGain(int product, const QString &step);
+    // Nothing reached the products other than `product` since the rig's counts were cleared.
+    void verifyNothingSentBut(int product, const QString &step);
+
+    // Lists the mismatches as warnings; true when there were none.
+    bool passed() const;
+    int mismatchCount() const { return m_mismatches.size(); }
+
+private:
+    void note(const QString &step, const QString &what, const QString &actual, const QString &expected);
+    void verifyPictures(int product, const QString &step);
+    void verifyFirmwarePage(int product, const QString &step);
+    EqModel deviceEq(int product) const;
+    void verifyEditorShowsTheDevice(int product, const QString &step);
+    QByteArray eqState(int product);
+
+    DemoWindow &m_demo;
+    QPixmap m_pictures[DemoRig::ProductCount];
+    QStringList m_mismatches;
+};
+
+} // namespace EndToEnd

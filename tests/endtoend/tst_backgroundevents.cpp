@@ -1,0 +1,160 @@
+#include "DevicePages.h"
+#include "Globals.h"
+#include "MainWindow.h"
+#include "Monitor/DeviceMonitorThread.h"
+#include "ShownProductChecks.h"
+#include "SideBar.h"
+#include "TestHelpers.h"
+#include "TestRegistry.h"
+#include "USBDevice/GervaHid.h"
+#include "USBDevice/Wendmoor2Hid.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTest>
+#include <functional>
+
+using namespace EndToEnd;
+
+namespace {
+
+using Product = DemoRig::Product;
+constexpr int ProductCount = DemoRig::ProductCount;
+
+} // namespace
+
+// What the products the user is not looking at do on their own: taken away and brought back, out of reach and
+// found again, restarting after a save to flash. After every step the chosen product is still shown on every
+// page, its firmware page included, an EQ edit reaches it alone, and nothing was sent to any other product.
+class TestBackgroundEvents : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void otherProductsChangeOnlyTheirOwnEntries_data() { ShownProductChecks::addProductRows("%s current"); }
+
+    void otherProductsChangeOnlyTheirOwnEntries()
+    {
+        QFETCH(int, product);
+        const int current = product;
+        DemoWindow demo;
+        QVERIFY(demo.open());
+        ShownProductChecks checks(demo);
+        m_demo = &demo;
+        m_checks = &checks;
+        m_current = current;
+        // Every scan is the test's own, so that each step's reports are handled before it is checked.
+        demo.window().deviceMonitor()->setUsbScanInterval(3600 * 1000);
+        checks.choose(current, true);
+        checks.verifyShows(current, QStringLiteral("chosen"));
+
+        for (int other = 0; other < ProductCount; ++other) {
+            if (other == current)
+                continue;
+            const QString name = QStringLiteral("the ") + ShownProductChecks::productName(other);
+            runStep(
+                name + QStringLiteral(" removed"), [&] { demo.rig().unplug(Product(other)); },
+                [&] { return !listed(other); });
+            runStep(
+                name + QStringLiteral(" back"), [&] { demo.rig().plug(Product(other)); },
+                [&] { return listed(other); });
+        }
+        for (const int dongle : { Product::DspDongle, Product::RegisterDongle }) {
+            if (dongle != current)
+                restartAfterSave(dongle);
+        }
+        QVERIFY2(checks.passed(),
+                 qPrintable(QStringLiteral("%1 mismatches, listed above").arg(checks.mismatchCount())));
+    }
+
+    // The current sound card going last takes its side bar and pages along: the window's first bar is shown on
+    // the home page, and the firmware page names no version.
+    void theLastProductTakesItsPagesAlong()
+    {
+        DemoWindow demo;
+        QVERIFY(demo.open());
+        ShownProductChecks checks(demo);
+        m_demo = &demo;
+        demo.window().deviceMonitor()->setUsbScanInterval(3600 * 1000);
+        checks.choose(Product::SoundCard, true);
+        QVERIFY(TestHelpers::waitUntil([&] { return demo.window().shownFamilySideBar() == 3; }));
+        demo.window().familySideBar(3)->setCurrentIndex(1);
+        for (int other = 0; other < ProductCount; ++other) {
+            if (other != Product::SoundCard)
+                demo.rig().unplug(Product(other));
+        }
+        QVERIFY(scanUntil([&] { return demo.pages().productList().size() == 1; }));
+        QCOMPARE(demo.window().shownFamilySideBar(), 3);
+        demo.rig().unplug(Product::SoundCard);
+        QVERIFY(scanUntil([&] { return demo.pages().productList().isEmpty(); }));
+        QCOMPARE(demo.window().shownFamilySideBar(), 0);
+        QVERIFY(!demo.window().familySideBar(3)->isVisible());
+        QCOMPARE(demo.window().pageStack()->currentIndex(), 0);
+        QVERIFY(demo.window().findChild<QLabel *>(QStringLiteral("qlabel_upgrade_device_version"))->text().isEmpty());
+    }
+
+private:
+    DeviceMonitorThread &monitor() const { return *m_demo->window().deviceMonitor(); }
+
+    bool listed(int product) const
+    {
+        return m_demo->pages().productList().indexOfId(ShownProductChecks::productId(product)) >= 0;
+    }
+
+    // Scans until the step has come about; false when it never does.
+    bool scanUntil(const std::function<bool()> &done)
+    {
+        return TestHelpers::waitUntil([&] {
+            monitor().scanUsbDevices();
+            return done();
+        });
+    }
+
+    // One step taken while the current product stays chosen, then everything it shows checked.
+    void runStep(const QString &step, const std::function<void()> &action, const std::function<bool()> &done)
+    {
+        m_demo->rig().clearSent();
+        action();
+        QVERIFY2(scanUntil(done), qPrintable(step + QStringLiteral(": never came about")));
+        m_checks->verifyNothingSentBut(m_current, step);
+        m_checks->verifyShows(m_current, step);
+        m_checks->editFirstGain(m_current, step);
+    }
+
+    // The dongle's own object in its family map, whatever its family.
+    QObject *dongleObject(int dongle) const
+    {
+        const QString id = ShownProductChecks::productId(dongle);
+        if (dongle == Product::RegisterDongle)
+            return GLOB_map_gerva_hid.value(id).data();
+        return GLOB_map_zove_hid.value(id).data();
+    }
+
+    // The dongle saved to flash while it was current restarts inside its grace; the user has chosen the current
+    // product again before it is back. A dongle the monitor does not know to restart is taken away and back.
+    void restartAfterSave(int dongle)
+    {
+        const QString step = QStringLiteral("the ") + ShownProductChecks::productName(dongle)
+            + QStringLiteral(" restarted inside its grace");
+        m_checks->choose(dongle, true);
+        QVERIFY2(TestHelpers::waitUntil([&] { return m_checks->shownProduct() == dongle; }),
+                 qPrintable(step + QStringLiteral(": the dongle was never chosen")));
+        monitor().markDeviceRebooting(ShownProductChecks::productId(dongle), 60000);
+        m_demo->rig().unplug(Product(dongle));
+        monitor().scanUsbDevices();
+        m_checks->choose(m_current, true);
+        m_checks->verifyShows(m_current, step + QStringLiteral(", chosen again meanwhile"));
+        const QPointer<QObject> before = dongleObject(dongle);
+        runStep(
+            step, [&] { m_demo->rig().plug(Product(dongle)); },
+            [&] { return listed(dongle) && (!before || dongleObject(dongle) != before); });
+    }
+
+    DemoWindow *m_demo = nullptr;
+    ShownProductChecks *m_checks = nullptr;
+    int m_current = 0;
+};
+
+HALVORIS_TEST_CLASS(TestBackgroundEvents)
+#include "tst_backgroundevents.moc"
