@@ -82,8 +82,6 @@ private slots:
         QFETCH(QString, newest);
         QFETCH(FirmwareModelTables::VersionOrder, order);
         QCOMPARE(FirmwareModelTables::compareDeviceVersion(family, device, newest), order);
-        QCOMPARE(FirmwareModelTables::isDeviceVersionOlder(family, device, newest),
-                 order == FirmwareModelTables::VersionOrder::Older);
     }
 
     void waitingModels_data()

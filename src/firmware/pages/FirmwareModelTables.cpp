@@ -114,9 +114,4 @@ VersionOrder compareDeviceVersion(int family, const QString &deviceVersion, cons
     return order(versionStringToInt(deviceVersion), newest);
 }
 
-bool isDeviceVersionOlder(int family, const QString &deviceVersion, const QString &newestVersion)
-{
-    return compareDeviceVersion(family, deviceVersion, newestVersion) == VersionOrder::Older;
-}
-
 } // namespace FirmwareModelTables

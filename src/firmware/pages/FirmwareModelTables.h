@@ -33,7 +33,5 @@ enum class VersionOrder { Older, NotOlder, Unknown };
 // (empty) means nothing newer is offered. Unknown when the newest reads as no version under the rule,
 // and for the other families.
 VersionOrder compareDeviceVersion(int family, const QString &deviceVersion, const QString &newestVersion);
-// Whether the comparison finds the device older.
-bool isDeviceVersionOlder(int family, const QString &deviceVersion, const QString &newestVersion);
 
 } // namespace FirmwareModelTables
