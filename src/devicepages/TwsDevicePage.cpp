@@ -173,6 +173,10 @@ QWidget *TwsDevicePage::buildDeviceColumn()
         ring->setGradientColors({ GLOB_BrandStart, GLOB_BrandEnd });
         ring->setRange(0, 100);
         ring->setValue(75);
+        // Room for a full battery's figure at a readable size inside the line. The default line of 10 px left
+        // the Japanese label too little of the half's width beside a ring that large.
+        ring->setLineWidth(8);
+        ring->setMinimumSize(ring->readableSide(), ring->readableSide());
         halfLayout->addStretch();
         halfLayout->addWidget(side == 0 ? namedLabel(tr("左耳电量"), QStringLiteral("label_tws_battery_l"))
                                         : namedLabel(tr("右耳电量"), QStringLiteral("label_tws_battery_r")),
@@ -183,6 +187,8 @@ QWidget *TwsDevicePage::buildDeviceColumn()
         batteryLayout->addWidget(half);
     }
     modeLayout->addWidget(battery);
+    // The column shares its height by stretch alone, which left the rings too small for their figures.
+    mode->setMinimumHeight(modeLayout->minimumSize().height());
 
     auto *effect = new QWidget;
     effect->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
@@ -414,8 +420,7 @@ RoundedWidget *TwsDevicePage::buildVolumeCard(QWidget *parent)
 }
 
 RoundedWidget *TwsDevicePage::buildSwitchCard(const QString &text, const QString &labelName,
-                                              SwitchButtonWidget *&switchWidget, ClickableLabel *&tips,
-                                              QWidget *parent)
+                                              SwitchButtonWidget *&switchWidget, ClickableLabel *&tips, QWidget *parent)
 {
     auto *card = whiteCard(1, 2, parent);
     card->setBorderGradientColor(QColor(0, 0, 0, 10), QColor(0, 0, 0, 10));
