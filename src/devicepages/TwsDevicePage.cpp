@@ -420,7 +420,8 @@ RoundedWidget *TwsDevicePage::buildVolumeCard(QWidget *parent)
 }
 
 RoundedWidget *TwsDevicePage::buildSwitchCard(const QString &text, const QString &labelName,
-                                              SwitchButtonWidget *&switchWidget, ClickableLabel *&tips, QWidget *parent)
+                                              SwitchButtonWidget *&switchWidget, ClickableLabel *&tips,
+                                              QWidget *parent)
 {
     auto *card = whiteCard(1, 2, parent);
     card->setBorderGradientColor(QColor(0, 0, 0, 10), QColor(0, 0, 0, 10));
