@@ -292,10 +292,7 @@ private:
             }
             return true;
         });
-        const QImage screen = QGuiApplication::primaryScreen()
-                                  ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-                                  .toImage();
-        TestHelpers::saveLook(screen, QStringLiteral("onscreen_%1_%2").arg(name, m_suffix));
+        TestHelpers::saveLook(onScreen(popup), QStringLiteral("onscreen_%1_%2").arg(name, m_suffix));
         if (!drawn) {
             m_faults << name + QStringLiteral(": the screen shows ") + screenColourAt(area.center()).name()
                     + QStringLiteral(" for ") + own.pixelColor(area.center() - origin).name();
