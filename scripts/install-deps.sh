@@ -8,6 +8,7 @@ packages=(
   qttools5-dev qttools5-dev-tools libqt5svg5-dev qttranslations5-l10n
   libhidapi-dev libusb-dev libfontconfig-dev libqcustomplot-dev libeasyloggingpp-dev libsimpleini-dev
   fonts-noto-cjk fonts-noto-cjk-extra fonttools xvfb xauth x11-utils libxcb1-dev libxcb-damage0-dev desktop-file-utils
+  twm xfonts-base
   libbenchmark-dev googletest openssl
 )
 

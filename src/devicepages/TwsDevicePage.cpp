@@ -174,6 +174,10 @@ QWidget *TwsDevicePage::buildDeviceColumn()
         ring->setGradientColors({ GLOB_BrandStart, GLOB_BrandEnd });
         ring->setRange(0, 100);
         ring->setValue(75);
+        // Room for a full battery's figure at a readable size inside the line. The default line of 10 px left
+        // the Japanese label too little of the half's width beside a ring that large.
+        ring->setLineWidth(8);
+        ring->setMinimumSize(ring->readableSide(), ring->readableSide());
         halfLayout->addStretch();
         halfLayout->addWidget(side == 0 ? namedLabel(tr("左耳电量"), QStringLiteral("label_tws_battery_l"))
                                         : namedLabel(tr("右耳电量"), QStringLiteral("label_tws_battery_r")),
@@ -184,6 +188,8 @@ QWidget *TwsDevicePage::buildDeviceColumn()
         batteryLayout->addWidget(half);
     }
     modeLayout->addWidget(battery);
+    // The column shares its height by stretch alone, which left the rings too small for their figures.
+    mode->setMinimumHeight(modeLayout->minimumSize().height());
 
     auto *effect = new QWidget;
     effect->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);

@@ -6,8 +6,8 @@
 #include <QtMath>
 
 namespace {
-// The smallest text the ring shrinks its text to, and the room kept between the text and the ring.
-constexpr int GLOB_SmallestTextPixels = 8;
+// The smallest text that still reads at a glance, and the room kept between the text and the ring.
+constexpr int GLOB_SmallestTextPixels = 10;
 constexpr double GLOB_TextClearance = 1.0;
 } // namespace
 
@@ -106,12 +106,17 @@ void CircleProgressBar::setGradientColors(const QList<QColor> &colors)
 
 QString CircleProgressBar::text() const
 {
+    return textFor(m_value);
+}
+
+QString CircleProgressBar::textFor(qlonglong value) const
+{
     const qlonglong range = m_maximum - m_minimum;
     // An empty range shows 0 instead of dividing by zero.
-    const qlonglong percent = range > 0 ? (m_value - m_minimum) * 100 / range : 0;
+    const qlonglong percent = range > 0 ? (value - m_minimum) * 100 / range : 0;
     QString result = m_textFormat;
     result.replace(QLatin1String("%p"), QString::number(percent));
-    result.replace(QLatin1String("%v"), QString::number(m_value));
+    result.replace(QLatin1String("%v"), QString::number(value));
     result.replace(QLatin1String("%m"), QString::number(range));
     return result;
 }
@@ -154,35 +159,42 @@ void CircleProgressBar::paintEvent(QPaintEvent *)
     painter.drawText(square, Qt::AlignCenter, text());
 }
 
-QRectF CircleProgressBar::textBoundsIn(const QFont &font) const
+double CircleProgressBar::inkReach(const QString &shown, const QFont &font)
 {
-    // Where drawText centres the text in the square, then the ink's own box around its baseline.
+    // Where drawText centres the text, then the ink's own box around its baseline, both from the centre.
     const QFontMetricsF metrics(font);
-    const QString shown = text();
-    const double side = qMin(width(), height());
-    const QPointF baseline((side - metrics.horizontalAdvance(shown)) / 2,
-                           (side - metrics.height()) / 2 + metrics.ascent());
-    return metrics.tightBoundingRect(shown).translated(baseline);
+    const QRectF ink = metrics.tightBoundingRect(shown).translated(-metrics.horizontalAdvance(shown) / 2,
+                                                                   metrics.ascent() - metrics.height() / 2);
+    const double dx = qMax(qAbs(ink.left()), qAbs(ink.right()));
+    const double dy = qMax(qAbs(ink.top()), qAbs(ink.bottom()));
+    return qSqrt(dx * dx + dy * dy);
+}
+
+bool CircleProgressBar::textFitsInside(const QFont &font) const
+{
+    // The inner edge: the circle's inset, then half its line.
+    const double room = (qMin(width(), height()) - 3.0 * m_lineWidth) / 2 - GLOB_TextClearance;
+    return inkReach(text(), font) <= room;
+}
+
+int CircleProgressBar::readableSide() const
+{
+    QFont font = this->font();
+    font.setPixelSize(GLOB_SmallestTextPixels);
+    return qCeil(2 * (inkReach(textFor(m_maximum), font) + GLOB_TextClearance) + 3.0 * m_lineWidth);
 }
 
 QFont CircleProgressBar::textFont() const
 {
-    const double side = qMin(width(), height());
-    const double circle = side - 2.0 * m_lineWidth;
+    const double circle = qMin(width(), height()) - 2.0 * m_lineWidth;
     QFont font = this->font();
-    int pixels = qMax(12, static_cast<int>(0.3 * circle));
     // The text stays inside the ring's inner edge: where it ran onto the arc, a light arc under a light text
     // (or a dark one under a dark text) left it unreadable, and "100%" is wider than "75%".
-    const QPointF centre(side / 2, side / 2);
-    const double room = (circle - m_lineWidth) / 2 - GLOB_TextClearance;
-    for (; pixels > GLOB_SmallestTextPixels; --pixels) {
+    for (int pixels = qMax(12, static_cast<int>(0.3 * circle)); pixels > GLOB_SmallestTextPixels; --pixels) {
         font.setPixelSize(pixels);
-        const QRectF ink = textBoundsIn(font);
-        const double dx = qMax(qAbs(ink.left() - centre.x()), qAbs(ink.right() - centre.x()));
-        const double dy = qMax(qAbs(ink.top() - centre.y()), qAbs(ink.bottom() - centre.y()));
-        if (qSqrt(dx * dx + dy * dy) <= room)
+        if (textFitsInside(font))
             return font;
     }
-    font.setPixelSize(pixels);
+    font.setPixelSize(GLOB_SmallestTextPixels);
     return font;
 }

@@ -41,8 +41,12 @@ public:
     // Sweep of the arc in whole degrees; 0 for an empty range.
     int spanDegrees() const;
     // The centre text's font: 0.3 of the circle's height (12 pixels at least), smaller where the text would
-    // not fit inside the ring's inner edge.
+    // not fit inside the ring's inner edge, though never below a readable size.
     QFont textFont() const;
+    // Whether the centre text in that font keeps inside the ring's inner edge.
+    bool textFitsInside(const QFont &font) const;
+    // The smallest side of a ring that holds the text of a full range at the readable size.
+    int readableSide() const;
 
     QSize sizeHint() const override { return QSize(100, 100); }
     QSize minimumSizeHint() const override { return QSize(50, 50); }
@@ -71,8 +75,9 @@ private:
     template<typename T> void assign(T &member, const T &value);
     // Puts the value into the range without a signal.
     void clampValue();
-    // The box of the centre text's ink in that font, in the widget's coordinates.
-    QRectF textBoundsIn(const QFont &font) const;
+    QString textFor(qlonglong value) const;
+    // How far the ink of the text drawn centred reaches from the centre.
+    static double inkReach(const QString &shown, const QFont &font);
 
     qlonglong m_value = 0;
     qlonglong m_minimum = 0;

@@ -1,4 +1,5 @@
 #include "AppStartup.h"
+#include "CircleProgressBar.h"
 #include "ClickableLabel.h"
 #include "CustomCurveMenu.h"
 #include "DacDevicePage.h"
@@ -206,6 +207,24 @@ void pictureWindow(MainWindow &window, const QString &name, QStringList &faults,
         faults << name + QStringLiteral(": ") + fault;
 }
 
+// The battery figures as the rings draw them, a full one the widest: readable in size and inside the ring.
+void judgeBatteryFigures(TwsDevicePage &page, QStringList &faults)
+{
+    for (CircleProgressBar *ring : { page.batteryLeft, page.batteryRight }) {
+        const qlonglong level = ring->value();
+        ring->setValue(ring->maximum());
+        const QFont font = ring->textFont();
+        if (font.pixelSize() < 10 || !ring->textFitsInside(font))
+            faults << QStringLiteral("battery \"%1\" at %2 px in a %3 x %4 ring%5")
+                          .arg(ring->text())
+                          .arg(font.pixelSize())
+                          .arg(ring->width())
+                          .arg(ring->height())
+                          .arg(ring->textFitsInside(font) ? QString() : QStringLiteral(", over its edge"));
+        ring->setValue(level);
+    }
+}
+
 } // namespace
 
 // The texts of the spots a user saw in the wrong language, in each interface language as the demo shows them:
@@ -302,6 +321,7 @@ private slots:
             QVERIFY(WindowTheme::switchTo(demo.window(), theme));
             pictureWindow(demo.window(), QStringLiteral("language_earphone_%1_%2").arg(language, themeName(theme)),
                           faults);
+            judgeBatteryFigures(*tws, faults);
         }
 
         if (language == QLatin1String("en")) {

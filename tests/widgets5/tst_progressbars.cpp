@@ -121,15 +121,19 @@ private slots:
             for (qlonglong value : { 5, 100 })
                 QTest::addRow("%d px, %lld%%", side, value) << side << value;
         }
+        // 0: the ring's own readable side.
+        QTest::addRow("readable side, 100%%") << 0 << qlonglong(100);
     }
 
     // Every pixel of the text lies inside the ring's inner edge, whatever the value; a ring with room for the text
-    // at 0.3 of its circle keeps that size.
+    // at 0.3 of its circle keeps that size, and one of its readable side holds a full figure at 10 px or more.
     void ringTextStaysInsideTheRing()
     {
         QFETCH(int, side);
         QFETCH(qlonglong, value);
         CircleProgressBar ring;
+        if (side == 0)
+            side = ring.readableSide();
         ring.resize(side, side);
         ring.setBackgroundColor(Qt::transparent);
         ring.setProgressColor(Qt::transparent);
@@ -151,6 +155,8 @@ private slots:
             }
         }
         QVERIFY(ink > 0);
+        QVERIFY(ring.textFont().pixelSize() >= 10);
+        QVERIFY(side < ring.readableSide() || ring.textFitsInside(ring.textFont()));
         if (side == 100 && value == 5)
             QCOMPARE(ring.textFont().pixelSize(), 24);
     }
