@@ -89,13 +89,14 @@ int main(int argc, char *argv[])
     }
 
     int failedClasses = 0;
+    // Only the classes that run are dealt out, so that the classes split off into processes of their own
+    // leave no gaps in the shards.
     int index = -1;
     for (const TestRegistry::Entry &entry : TestRegistry::entries()) {
-        ++index;
         const QLatin1String name(entry.name);
         if ((!selected.isEmpty() && !selected.contains(name)) || skipped.contains(name))
             continue;
-        if (index % classShard.count != classShard.index)
+        if (++index % classShard.count != classShard.index)
             continue;
         QStringList arguments = passOn;
         if (functionShard.count > 1) {
