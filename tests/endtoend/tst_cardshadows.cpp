@@ -110,8 +110,12 @@ private slots:
         }
         QScrollArea *scroll = scrollAreaOf(calibration);
         QVERIFY(scroll);
-        scroll->ensureWidgetVisible(calibration);
-        QVERIFY(scroll->verticalScrollBar()->value() > 0);
+        // The unfolded section's height reaches the column through posted layout requests after the fold's last
+        // step: the column has room to scroll once they are through.
+        QVERIFY(TestHelpers::waitUntil([scroll, calibration] {
+            scroll->ensureWidgetVisible(calibration);
+            return scroll->verticalScrollBar()->value() > 0;
+        }));
         QCoreApplication::processEvents();
         const QImage shown = TestHelpers::render(&window);
 
