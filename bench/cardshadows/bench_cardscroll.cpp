@@ -1,11 +1,14 @@
+#include "CustomDelegate.h"
 #include "DatabaseManager.h"
 #include "DevicePages.h"
 #include "FeatureAreas.h"
 #include "MainWindow.h"
 #include "Monitor/BluetoothWatcher.h"
 #include "Monitor/DeviceMonitorThread.h"
+#include "RoundedWidget.h"
 #include "ScriptedPortSource.h"
 #include "SimTavi.h"
+#include "StyledListWidget.h"
 #include "TwsDevicePage.h"
 #include "UiHooks.h"
 
@@ -76,8 +79,36 @@ struct EarphoneWindow
     QScrollArea *settings = nullptr;
 };
 
+// A library's list of presets as the sound-effect pages show it: a list with the program's shadow in a see-through
+// column with its own, 60 rows, on a page of the screen's size in the light theme.
+struct LibraryList
+{
+    LibraryList()
+    {
+        page.resize(1920, 1080);
+        auto *column = new RoundedWidget(&page);
+        column->setSolidColors(Qt::white, Qt::white);
+        column->setOpacity(0.2);
+        column->setBorderSize(1);
+        column->setGeometry(40, 40, 560, 1000);
+        addDropShadow(column, 24, 30);
+        list = new StyledListWidget(column);
+        list->setObjectName(QStringLiteral("listwidget_diy_tc_item"));
+        list->setItemDelegate(new CustomDelegate(list));
+        list->setGeometry(10, 50, 540, 900);
+        addDropShadow(list, 24, 30);
+        for (int row = 0; row < 60; ++row)
+            list->addItem(QStringLiteral("预设 %1").arg(row + 1));
+        page.show();
+        QApplication::processEvents();
+    }
+
+    QWidget page;
+    StyledListWidget *list = nullptr;
+};
+
 // One notch of the wheel over the area, down until it reaches the end and then up, and the repaints it brings.
-void wheelStep(QScrollArea &area, int &direction)
+void wheelStep(QAbstractScrollArea &area, int &direction)
 {
     QScrollBar *bar = area.verticalScrollBar();
     if (bar->value() == bar->maximum())
@@ -128,6 +159,33 @@ void wheelSteps(benchmark::State &state, int pauseMs, bool wheel = true)
     }
     state.counters["scroll_range_px"] = earphone.settings->verticalScrollBar()->maximum();
 }
+
+// The library list's notches, quickly one after the other or each followed by a second's pause.
+void libraryListSteps(benchmark::State &state, int pauseMs)
+{
+    LibraryList library;
+    int direction = -1;
+    wheelStep(*library.list, direction);
+    pause(1000);
+    for (auto _ : state) {
+        wheelStep(*library.list, direction);
+        if (pauseMs > 0)
+            pause(pauseMs);
+    }
+    state.counters["scroll_range_px"] = library.list->verticalScrollBar()->maximum();
+}
+
+void BM_LibraryListWheelStep(benchmark::State &state)
+{
+    libraryListSteps(state, 0);
+}
+BENCHMARK(BM_LibraryListWheelStep)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_LibraryListWheelStepAlone(benchmark::State &state)
+{
+    libraryListSteps(state, 1000);
+}
+BENCHMARK(BM_LibraryListWheelStepAlone)->Unit(benchmark::kMillisecond)->Iterations(12);
 
 // A quick scroll: one notch after the other.
 void BM_EarphoneSettingsWheelStep(benchmark::State &state)
