@@ -25,7 +25,6 @@
 #include <QTimer>
 #include <QWheelEvent>
 
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -139,74 +138,44 @@ void pause(int ms)
     loop.exec();
 }
 
-// CPU time is the GUI thread's: the handling of the wheel and all the work that follows it on that thread; sleeping
-// in the event loop is not counted.
-void wheelSteps(benchmark::State &state, int pauseMs, bool wheel = true)
+// Notches over the area, each followed by pauseMs of the event loop on its own (none: a quick scroll), or only the
+// pauses without notches. CPU time is the GUI thread's: the handling of the wheel and all the work that follows it on
+// that thread; sleeping in the event loop is not counted.
+void notches(benchmark::State &state, QAbstractScrollArea *area, int pauseMs, bool wheel)
 {
-    EarphoneWindow &earphone = shownEarphone();
-    if (!earphone.opened || !earphone.linked || !earphone.settings) {
-        state.SkipWithError("the earphone page did not come with a column to scroll");
+    if (!area) {
+        state.SkipWithError("no area to scroll");
         return;
     }
     int direction = -1;
-    wheelStep(*earphone.settings, direction);
+    wheelStep(*area, direction);
     pause(1000);
     for (auto _ : state) {
         if (wheel)
-            wheelStep(*earphone.settings, direction);
+            wheelStep(*area, direction);
         if (pauseMs > 0)
             pause(pauseMs);
     }
-    state.counters["scroll_range_px"] = earphone.settings->verticalScrollBar()->maximum();
+    state.counters["scroll_range_px"] = area->verticalScrollBar()->maximum();
 }
 
-// The library list's notches, quickly one after the other or each followed by a second's pause.
-void libraryListSteps(benchmark::State &state, int pauseMs)
+// The earphone page's settings column; without the notches, what the page with its linked earphone does anyway.
+void BM_EarphoneSettings(benchmark::State &state, int pauseMs, bool wheel)
+{
+    EarphoneWindow &earphone = shownEarphone();
+    notches(state, earphone.opened && earphone.linked ? earphone.settings : nullptr, pauseMs, wheel);
+}
+BENCHMARK_CAPTURE(BM_EarphoneSettings, quick_notches, 0, true)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK_CAPTURE(BM_EarphoneSettings, notch_then_second, 1000, true)->Unit(benchmark::kMillisecond)->Iterations(12);
+BENCHMARK_CAPTURE(BM_EarphoneSettings, second_alone, 1000, false)->Unit(benchmark::kMillisecond)->Iterations(12);
+
+void BM_LibraryList(benchmark::State &state, int pauseMs)
 {
     LibraryList library;
-    int direction = -1;
-    wheelStep(*library.list, direction);
-    pause(1000);
-    for (auto _ : state) {
-        wheelStep(*library.list, direction);
-        if (pauseMs > 0)
-            pause(pauseMs);
-    }
-    state.counters["scroll_range_px"] = library.list->verticalScrollBar()->maximum();
+    notches(state, library.list, pauseMs, true);
 }
-
-void BM_LibraryListWheelStep(benchmark::State &state)
-{
-    libraryListSteps(state, 0);
-}
-BENCHMARK(BM_LibraryListWheelStep)->Unit(benchmark::kMillisecond)->Iterations(200);
-
-void BM_LibraryListWheelStepAlone(benchmark::State &state)
-{
-    libraryListSteps(state, 1000);
-}
-BENCHMARK(BM_LibraryListWheelStepAlone)->Unit(benchmark::kMillisecond)->Iterations(12);
-
-// A quick scroll: one notch after the other.
-void BM_EarphoneSettingsWheelStep(benchmark::State &state)
-{
-    wheelSteps(state, 0);
-}
-BENCHMARK(BM_EarphoneSettingsWheelStep)->Unit(benchmark::kMillisecond)->Iterations(200);
-
-// One notch at a time, each followed by a pause of a second: all that the window does after the notch counted in.
-void BM_EarphoneSettingsWheelStepAlone(benchmark::State &state)
-{
-    wheelSteps(state, 1000);
-}
-BENCHMARK(BM_EarphoneSettingsWheelStepAlone)->Unit(benchmark::kMillisecond)->Iterations(12);
-
-// The same second without the notch: what the page with its linked earphone does anyway.
-void BM_EarphonePageIdleSecond(benchmark::State &state)
-{
-    wheelSteps(state, 1000, false);
-}
-BENCHMARK(BM_EarphonePageIdleSecond)->Unit(benchmark::kMillisecond)->Iterations(12);
+BENCHMARK_CAPTURE(BM_LibraryList, quick_notches, 0)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK_CAPTURE(BM_LibraryList, notch_then_second, 1000)->Unit(benchmark::kMillisecond)->Iterations(12);
 
 } // namespace
 
