@@ -3,10 +3,13 @@
 #include "HiddenGeometryHold.h"
 #include "ShadowBlur.h"
 
+#include <QBackingStore>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QVarLengthArray>
 #include <QVector>
 #include <QWidget>
@@ -26,13 +29,29 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
         setFocusPolicy(Qt::NoFocus);
+        m_check.setSingleShot(true);
+        QObject::connect(&m_check, &QTimer::timeout, this, [this] {
+            if (!isVisible() || m_pieces.isEmpty() || m_shadowSize != m_widget->size())
+                return;
+            const QRect changed = outlineChanged();
+            if (!changed.isEmpty()) {
+                // At once: nothing can change the widget between its outline and this repaint, so what the
+                // repaint brings needs no look at the outline again.
+                m_showingNewShadow = true;
+                repaint(changed);
+                m_showingNewShadow = false;
+            }
+        });
     }
 
     void forget()
     {
         m_pieces.clear();
+        m_check.stop();
         update();
     }
+
+    bool checkPending() const { return m_check.isActive(); }
 
     int renders = 0;
 
@@ -51,15 +70,19 @@ protected:
         const qreal ratio = devicePixelRatioF();
         const QRect widgetRect(m_widget->pos() - pos(), m_widget->size());
         if (m_pieces.isEmpty() || m_shadowSize != m_widget->size() || m_shadowRatio != ratio) {
+            m_check.stop();
             blur(drawOutline(ratio), ratio);
-        } else if (event->region().subtracted(m_covered.translated(widgetRect.topLeft())).intersects(widgetRect)) {
-            // Something in the widget that shapes the outline was repainted: its children moved, scrolled, folded
-            // or changed. The shadow is blurred again only when the outline did change, and then shown whole.
-            const Outline outline = drawOutline(ratio);
-            if (outline.key != m_outlineKey || outline.covered != m_covered) {
-                blur(outline, ratio);
-                update(QRegion(rect()).subtracted(event->region()));
-            }
+        } else if (!m_showingNewShadow
+                   && event->region().subtracted(m_covered.translated(widgetRect.topLeft())).intersects(widgetRect)) {
+            // Something in the widget that shapes the outline may have been repainted: its children moved, scrolled,
+            // folded or changed, or the widget itself moved. On screen the outline is looked at once such repaints
+            // pause: drawing and blurring it with every step of a scroll or a fold cost many times the step, for a
+            // change of a few levels in a faint shadow. A picture taken of the window shows the shadow as it is now,
+            // and the screen follows. The shadow is blurred again only when the outline did change.
+            if (paintingToScreen())
+                checkSoon();
+            else
+                update(outlineChanged());
         }
         // Repaints inside the widget (a fade, a scrolling text) need nothing from under its opaque part.
         const QRegion visible = event->region().subtracted(m_covered.translated(widgetRect.topLeft()));
@@ -72,11 +95,82 @@ protected:
     }
 
 private:
+    struct Piece
+    {
+        QPoint at; // in device pixels
+        QImage image;
+    };
+
+    // Repaints closer together than this are one change of the outline.
+    static constexpr int CheckPauseMs = 120;
+    // A steady stream of repaints (a long scroll, an animation) still has the outline looked at this often.
+    static constexpr int CheckLongestWaitMs = 400;
+
+    // Painting into the window's backing store, not into a picture that QWidget::render takes.
+    bool paintingToScreen() const
+    {
+        QBackingStore *store = window()->backingStore();
+        return !sharedPainter() && store && redirected(nullptr) == store->paintDevice();
+    }
+
+    void checkSoon()
+    {
+        if (!m_check.isActive())
+            m_waiting.start();
+        if (!m_check.isActive() || m_waiting.elapsed() < CheckLongestWaitMs - CheckPauseMs)
+            m_check.start(CheckPauseMs);
+    }
+
+    // Blurs the shadow again when the outline is no longer the one blurred; where the shadow changed.
+    QRect outlineChanged()
+    {
+        m_check.stop();
+        const qreal ratio = devicePixelRatioF();
+        const Outline outline = drawOutline(ratio);
+        if (outline.key == m_outlineKey && outline.covered == m_covered)
+            return QRect();
+        const QVector<Piece> before = m_pieces;
+        blur(outline, ratio);
+        const QRect changed = changedPart(before, m_pieces);
+        return QRectF(QPointF(changed.topLeft()) / ratio, QSizeF(changed.size()) / ratio).toAlignedRect();
+    }
+
+    // The bounding rectangle, in device pixels, of the pixels that differ between two sets of pieces; all of them
+    // when the pieces lie differently.
+    QRect changedPart(const QVector<Piece> &before, const QVector<Piece> &after) const
+    {
+        QRect changed;
+        for (int i = 0; i < after.size(); ++i) {
+            const Piece &piece = after.at(i);
+            if (i >= before.size() || before.at(i).at != piece.at || before.at(i).image.size() != piece.image.size()) {
+                changed |= QRect(piece.at, piece.image.size());
+                continue;
+            }
+            const QImage &old = before.at(i).image;
+            for (int y = 0; y < piece.image.height(); ++y) {
+                const auto *now = reinterpret_cast<const QRgb *>(piece.image.constScanLine(y));
+                const auto *was = reinterpret_cast<const QRgb *>(old.constScanLine(y));
+                int left = 0;
+                int right = piece.image.width() - 1;
+                while (left <= right && now[left] == was[left])
+                    ++left;
+                if (left > right)
+                    continue;
+                while (now[right] == was[right])
+                    --right;
+                changed |= QRect(piece.at.x() + left, piece.at.y() + y, right - left + 1, 1);
+            }
+        }
+        for (int i = after.size(); i < before.size(); ++i)
+            changed |= QRect(before.at(i).at, before.at(i).image.size());
+        return changed;
+    }
+
     struct Outline
     {
         QImage image;
         QRect covered; // in the widget's coordinates
-        uint key = 0;  // of the image's alpha, the only part the shadow takes
+        uint key = 0; // of the image's alpha, the only part the shadow takes
     };
 
     // The stock effect's first steps: the widget rendered with the room around it, moved by the offset. Children
@@ -93,8 +187,7 @@ private:
         m_widget->render(&outline.image, at, QRegion(), QWidget::RenderFlags());
         const QRect painted = QRect(QPoint(qRound(at.x() * ratio), qRound(at.y() * ratio)), m_widget->size() * ratio)
             & outline.image.rect();
-        outline.covered
-            = scaledRect(opaqueCore(outline.image, painted).translated(-painted.topLeft()), 1, ratio);
+        outline.covered = scaledRect(opaqueCore(outline.image, painted).translated(-painted.topLeft()), 1, ratio);
         if (!childrenInside(outline.covered)) {
             outline.image.fill(0);
             m_widget->render(&outline.image, at, QRegion(), QWidget::DrawChildren);
@@ -214,16 +307,14 @@ private:
 
     const QGraphicsDropShadowEffect &m_effect;
     QWidget *m_widget;
-    struct Piece
-    {
-        QPoint at; // in device pixels
-        QImage image;
-    };
     QVector<Piece> m_pieces;
     QSize m_shadowSize;
     qreal m_shadowRatio = 0;
     QRect m_covered; // in the widget's coordinates
     uint m_outlineKey = 0;
+    QTimer m_check;
+    QElapsedTimer m_waiting; // since the first repaint the pending check is for
+    bool m_showingNewShadow = false;
 };
 
 CachedDropShadowEffect::CachedDropShadowEffect(QWidget *widget)
@@ -250,6 +341,11 @@ CachedDropShadowEffect::~CachedDropShadowEffect()
 int CachedDropShadowEffect::shadowRenders() const
 {
     return m_backdrop ? m_backdrop->renders : 0;
+}
+
+bool CachedDropShadowEffect::outlineCheckPending() const
+{
+    return m_backdrop && m_backdrop->checkPending();
 }
 
 void CachedDropShadowEffect::forgetShadow()

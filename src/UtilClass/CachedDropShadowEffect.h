@@ -12,8 +12,9 @@ class ShadowBackdrop;
 // stacked right under the widget, follows its geometry, visibility and parent. The shadow follows the
 // widget's outline and is made again when the widget's size, style, palette, enabled state, hover, focus or
 // dynamic properties change. Content repainted inside the part the widget paints opaque does not touch it;
-// a repaint anywhere else in the widget (see-through cards whose children move, scroll, fold or change)
-// draws the outline again and blurs it again only if it changed.
+// after repaints anywhere else in the widget (see-through cards whose children move, scroll, fold or change)
+// the outline is drawn again once they pause, and blurred again only if it changed. A picture of the window
+// taken with QWidget::render always shows the shadow of the outline as it is.
 class CachedDropShadowEffect : public QGraphicsDropShadowEffect
 {
     Q_OBJECT
@@ -24,6 +25,8 @@ public:
 
     // Times the shadow was blurred since construction.
     int shadowRenders() const;
+    // Whether repaints on screen left the outline to be looked at again.
+    bool outlineCheckPending() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -8,9 +8,12 @@
 
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
+#include <QWindow>
 
 using namespace EndToEnd;
 
@@ -43,6 +46,25 @@ FoldableWidget *section(TwsDevicePage &page, const QString &title)
             return foldable;
     }
     return nullptr;
+}
+
+// The scroll area holding the widget.
+QScrollArea *scrollAreaOf(QWidget *widget)
+{
+    QScrollArea *scroll = nullptr;
+    for (QWidget *up = widget->parentWidget(); up && !scroll; up = up->parentWidget())
+        scroll = qobject_cast<QScrollArea *>(up);
+    return scroll;
+}
+
+// What the window shows on screen.
+QImage onScreen(QWidget &window)
+{
+    return window.windowHandle()
+        ->screen()
+        ->grabWindow(window.winId())
+        .toImage()
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 } // namespace
@@ -86,12 +108,14 @@ private slots:
             QVERIFY(TestHelpers::waitUntil(
                 [leftEar] { return leftEar->foldAnimation()->state() == QAbstractAnimation::Stopped; }));
         }
-        QScrollArea *scroll = nullptr;
-        for (QWidget *up = calibration->parentWidget(); up && !scroll; up = up->parentWidget())
-            scroll = qobject_cast<QScrollArea *>(up);
+        QScrollArea *scroll = scrollAreaOf(calibration);
         QVERIFY(scroll);
-        scroll->ensureWidgetVisible(calibration);
-        QVERIFY(scroll->verticalScrollBar()->value() > 0);
+        // The unfolded section's height reaches the column through posted layout requests after the fold's last
+        // step: the column has room to scroll once they are through.
+        QVERIFY(TestHelpers::waitUntil([scroll, calibration] {
+            scroll->ensureWidgetVisible(calibration);
+            return scroll->verticalScrollBar()->value() > 0;
+        }));
         QCoreApplication::processEvents();
         const QImage shown = TestHelpers::render(&window);
 
@@ -107,6 +131,51 @@ private slots:
             TestHelpers::saveLook(fresh, QStringLiteral("window_card_shadows_fresh"));
         }
         QVERIFY2(same, "the page shows shadows of what it showed before (looks: window_card_shadows_*)");
+    }
+
+    // Scrolling the settings column on screen blurs its shadow again once the scroll pauses rather than with every
+    // notch of the wheel; the screen then shows what a fresh shadow shows.
+    void scrollingOnScreenBlursTheColumnsShadowOnceItPauses()
+    {
+        EarphoneWindow earphone;
+        QVERIFY(earphone.openLinkedPage(0));
+        MainWindow &window = earphone.window();
+        QScrollArea *scroll = scrollAreaOf(section(earphone.page(), QStringLiteral("音量校准")));
+        QVERIFY(scroll);
+        QWidget *column = scroll->parentWidget();
+        auto *effect = qobject_cast<CachedDropShadowEffect *>(column->graphicsEffect());
+        QVERIFY(effect);
+        QVERIFY(TestHelpers::waitUntil([effect] { return !effect->outlineCheckPending(); }));
+        const int renders = effect->shadowRenders();
+
+        // Down, less than the column's room to scroll in all.
+        const int notches = 6;
+        QWidget *viewport = scroll->viewport();
+        const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+        for (int notch = 0; notch < notches; ++notch) {
+            QWheelEvent wheel(at, QPointF(viewport->mapToGlobal(at.toPoint())), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(viewport, &wheel);
+            window.repaint();
+        }
+        QVERIFY(scroll->verticalScrollBar()->value() > 0 && effect->outlineCheckPending());
+        QVERIFY(TestHelpers::waitUntil([effect] { return !effect->outlineCheckPending(); }));
+        // Only a machine too slow for the pause between notches looks at the outline during the scroll.
+        const int blurs = effect->shadowRenders() - renders;
+        QVERIFY(blurs >= 1 && blurs < notches);
+        const QImage shown = onScreen(window);
+
+        remakeShadows(window);
+        window.repaint();
+        const QImage fresh = onScreen(window);
+        const bool same = TestHelpers::largestChannelDifference(shown, fresh) == 0;
+        if (!same) {
+            TestHelpers::saveLook(shown, QStringLiteral("window_card_shadows_scrolled"));
+            TestHelpers::saveLook(fresh, QStringLiteral("window_card_shadows_scrolled_fresh"));
+        }
+        QVERIFY2(same,
+                 "the screen shows the shadow of the column as it was before the scroll "
+                 "(looks: window_card_shadows_scrolled*)");
     }
 };
 

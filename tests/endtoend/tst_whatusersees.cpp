@@ -474,8 +474,9 @@ QByteArray windowProperty(xcb_window_t window, xcb_atom_t property, xcb_atom_t t
     if (!xcb_connection_has_error(connection)) {
         const xcb_get_property_cookie_t cookie = xcb_get_property(connection, 0, window, property, type, 0, 1 << 16);
         if (xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, cookie, nullptr)) {
+            // The length is in bytes already, whatever the property's format.
             value = QByteArray(static_cast<const char *>(xcb_get_property_value(reply)),
-                               xcb_get_property_value_length(reply) * reply->format / 8);
+                               xcb_get_property_value_length(reply));
             free(reply);
         }
     }

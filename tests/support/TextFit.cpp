@@ -143,13 +143,16 @@ QString fault(QWidget *widget)
 }
 
 // A size or font just changed (a carousel's current dot, a new sheet) is laid out on the next pass, and a laid
-// out child can ask its parent for another: judge the settled layout.
+// out child can ask its parent for another: judge the settled layout. The last passes lay out alone: a timer that
+// fires while events are processed (the carousel moving to its next product) changes sizes again.
 void settle()
 {
     for (int pass = 0; pass < 3; ++pass) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QCoreApplication::processEvents();
     }
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 // The visible widgets a layout and its nested layouts place.
