@@ -11,6 +11,8 @@
 #include "EqDeviceTarget.h"
 #include "EqEditorColumn.h"
 #include "EqModel.h"
+#include "FirmwarePages.h"
+#include "FirmwareTimings.h"
 #include "Globals.h"
 #include "HomePage.h"
 #include "MarqueeLabel.h"
@@ -123,6 +125,11 @@ bool DemoWindow::open()
     options.updateCheckDelayMs = -1;
     options.notices = m_notices;
     m_window = std::make_unique<MainWindow>(options);
+    // The firmware page's versions wait for the rig's cloud, not for a time: a loaded machine can take longer than
+    // the program's bound to serve it.
+    FirmwareTimings patient;
+    patient.versionQueryTimeoutMs = 60000;
+    dynamic_cast<FirmwarePages &>(m_window->firmware()).setTimings(patient);
     // The window looks for the driver beside the test program; the rig named its stand-in and card.
     if (GLOB_TUsbAudioApiDll.LoadByGUID(QStringLiteral("{3A1B7C52-9E64-4F0D-8C21-5D7E9A0B4F16}"), false, 0, 0)
         != TUSBAUDIO_STATUS_SUCCESS)
@@ -296,10 +303,12 @@ void ShownProductChecks::verifyFirmwarePage(int product, const QString &step)
     }
     const QLabel *state = window.findChild<QLabel *>(QStringLiteral("label_upgrade_state_multi"));
     const auto offered = [&] { return int(state->text().startsWith(QStringLiteral("有新固件版本"))); };
-    TestHelpers::waitUntil([&] {
-        return current->text() == QLatin1String(expected.currentVersion)
-            && newest->text() == QLatin1String(expected.newestVersion) && offered() == int(expected.offer);
-    });
+    TestHelpers::waitUntil(
+        [&] {
+            return current->text() == QLatin1String(expected.currentVersion)
+                && newest->text() == QLatin1String(expected.newestVersion) && offered() == int(expected.offer);
+        },
+        60000);
     COMPARE_AT(step, current->text(), QLatin1String(expected.currentVersion));
     COMPARE_AT(step, newest->text(), QLatin1String(expected.newestVersion));
     COMPARE_AT(step, offered(), int(expected.offer));

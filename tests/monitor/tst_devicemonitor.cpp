@@ -198,7 +198,8 @@ private slots:
         auto monitor = makeMonitor(recorder, 5);
         plug(0x3302, 0xC222, 2);
         const auto reboot = plug(0x31B2, 0x1112, 2);
-        QVERIFY(waitUntil([&] { return recorder.count(MonitorRecorder::Online) == 2; }));
+        // The status change is a plug's last report: waiting for it keeps the rest of the plug out of the count.
+        QVERIFY(waitUntil([&] { return recorder.count(MonitorRecorder::StatusOnline) == 2; }));
         // Even a device in its grace period is reported offline by pausing.
         monitor->setActiveDevice(GLOB_RebootId);
         monitor->markDeviceRebooting(GLOB_RebootId, 15000);
