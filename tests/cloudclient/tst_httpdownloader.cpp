@@ -12,6 +12,8 @@
 
 using TestHelpers::waitUntil;
 
+using TestHelpers::readFile;
+
 namespace {
 
 QByteArray payload(int size)
@@ -20,12 +22,6 @@ QByteArray payload(int size)
     for (int i = 0; i < size; ++i)
         bytes[i] = char((i * 131) ^ (i >> 8));
     return bytes;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)

@@ -1,4 +1,5 @@
 #include "ImageCompression.h"
+#include "TestHelpers.h"
 #include "TestRegistry.h"
 
 #include <QDir>
@@ -7,6 +8,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+
+using TestHelpers::readFile;
 
 namespace {
 
@@ -21,12 +24,6 @@ QImage noise(int width, int height, quint32 seed)
             line[x] = 0xff000000u | (random.generate() & 0xffffffu);
     }
     return image;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "SoundCardDevicePage.h"
 #include "SwitchButton.h"
 #include "TUsbAudioApiDll.h"
+#include "TestHelpers.h"
 #include "TestRegistry.h"
 
 #include <QFile>
@@ -22,6 +23,8 @@
 #include <QTimer>
 
 using namespace EndToEnd;
+
+using TestHelpers::readFile;
 
 namespace {
 
@@ -94,12 +97,6 @@ protected:
 private:
     CustomMenu *m_menu;
 };
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // As the kernel changes a file: whoever reads it sees the old or the new text, never a mix.
 bool replaceFile(const QString &path, const QByteArray &text)
@@ -201,8 +198,8 @@ private slots:
         QTemporaryDir machine;
         QVERIFY(TestHelpers::copyTree(TestHelpers::dataPath(QStringLiteral("tusbaudio/linux")), machine.path()));
         const QString stream = machine.filePath(QStringLiteral("proc/asound/card1/stream0"));
-        const QByteArray playing = contents(stream);
-        const QByteArray stopped = contents(TestHelpers::dataPath(QStringLiteral("tusbaudio/stream0-stopped")));
+        const QByteArray playing = readFile(stream);
+        const QByteArray stopped = readFile(TestHelpers::dataPath(QStringLiteral("tusbaudio/stream0-stopped")));
         QVERIFY(replaceFile(stream, stopped));
         LinuxDriverAt driver(machine.path());
         Window shell;

@@ -15,6 +15,7 @@
 #include "SoundCardWorkspace.h"
 #include "SwitchButton.h"
 #include "SwitchButtonWidget.h"
+#include "TestHelpers.h"
 #include "TestRegistry.h"
 #include "ThemeSheets.h"
 #include "USBDevice/AudioHidCtrl.h"
@@ -36,6 +37,8 @@
 using Quarnel::Config;
 using Quarnel::ConfigScheme;
 using Quarnel::ConfigSlot;
+
+using TestHelpers::readFile;
 
 namespace {
 
@@ -70,12 +73,6 @@ public:
 SchemeNames named(const QString &scheme)
 {
     return { scheme, QStringLiteral("Quiet"), QStringLiteral("Loud") };
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QStringList iniFiles(const QString &dir)
@@ -201,7 +198,7 @@ private slots:
             = write(inFolder(QStringLiteral("Old.ini")), QStringLiteral("Old"), live(), live(), ConfigSlot::A, 500);
         const QString path
             = write(inFolder(QStringLiteral("Gig.ini")), QStringLiteral("Gig"), other(), live(), ConfigSlot::A, 10);
-        const QByteArray before = contents(path);
+        const QByteArray before = readFile(path);
         console().loadConfigSchemesFromDir();
         QCOMPARE(state().m_config_scheme_paths.first(), path); // both match: the newest wins
         QCOMPARE(state().m_curr_scheme_index, 0);
@@ -209,7 +206,7 @@ private slots:
         QCOMPARE(state().m_config_schemes.at(0).activeConfig, ConfigSlot::B);
         QVERIFY(page().m_btngroup_config_scheme->button(0)->isChecked());
         QCOMPARE(page().m_btngroup_config_slot->checkedId(), 1);
-        QCOMPARE(contents(path), before);
+        QCOMPARE(readFile(path), before);
         QVERIFY(m_rig->commands().isEmpty());
         Q_UNUSED(older)
     }
@@ -412,11 +409,11 @@ private slots:
         write(inFolder(existingFile), QStringLiteral("Gig"), other(), other());
         if (toast == tr("已存在同名方案"))
             console().loadConfigSchemesFromDir();
-        const QByteArray before = contents(inFolder(existingFile));
+        const QByteArray before = readFile(inFolder(existingFile));
         m_dialogs->answers.enqueue(named(QStringLiteral("gig")));
         emit page().m_pbtn_scdev_new_config->clicked();
         QCOMPARE(m_rig->shell.lastToast(), toast);
-        QCOMPARE(contents(inFolder(existingFile)), before);
+        QCOMPARE(readFile(inFolder(existingFile)), before);
     }
 
     void newSchemeHoldsTheWorkspaceAndIsSelected()
@@ -446,7 +443,7 @@ private slots:
     {
         write(inFolder(QStringLiteral("Gig.ini")), QStringLiteral("Gig"), other(), other());
         console().loadConfigSchemesFromDir();
-        const QByteArray before = contents(inFolder(QStringLiteral("Gig.ini")));
+        const QByteArray before = readFile(inFolder(QStringLiteral("Gig.ini")));
         QVERIFY(QDir().mkpath(inFolder(QStringLiteral("Blocked.ini"))));
         m_dialogs->answers.enqueue(named(QStringLiteral("Blocked")));
         emit page().m_pbtn_scdev_new_config->clicked();
@@ -464,7 +461,7 @@ private slots:
         selectScheme(0, ConfigSlot::A);
         QVERIFY(!files().saveConfigScheme(true));
         QCOMPARE(m_rig->shell.lastToast(), tr("设备保存成功，但预设文件保存失败"));
-        QCOMPARE(contents(inFolder(QStringLiteral("Gig.ini"))), before);
+        QCOMPARE(readFile(inFolder(QStringLiteral("Gig.ini"))), before);
     }
 
     void importTakesTheFileIntoTheFolder_data()

@@ -1,5 +1,6 @@
 #include "ConfigFields.h"
 #include "Quarnel/ConfigScheme.h"
+#include "TestHelpers.h"
 #include "TestRegistry.h"
 
 #include <QDir>
@@ -14,6 +15,8 @@
 
 using Quarnel::ConfigScheme;
 using Quarnel::ConfigSlot;
+
+using TestHelpers::readFile;
 
 namespace {
 
@@ -31,12 +34,6 @@ bool writeFile(const QString &path, const QByteArray &content)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 ConfigScheme distinctScheme()

@@ -53,6 +53,9 @@ QString saveLook(const QImage &image, const QString &name);
 // Path of a fixture below tests/data, or below the folder HALVORIS_TEST_DATA names.
 QString dataPath(const QString &relative);
 
+// The whole content of a file; empty when it cannot be read.
+QByteArray readFile(const QString &path);
+
 // Copies the files below a folder into another one at the same places (a fixture tree into a temporary
 // folder that a test changes); true when every file was copied.
 bool copyTree(const QString &from, const QString &to);

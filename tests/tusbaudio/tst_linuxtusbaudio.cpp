@@ -9,6 +9,8 @@
 #include <functional>
 #include <sys/stat.h>
 
+using TestHelpers::readFile;
+
 namespace {
 
 const QString GLOB_Guid = QStringLiteral("{3A1B7C52-9E64-4F0D-8C21-5D7E9A0B4F16}");
@@ -21,12 +23,6 @@ bool writeFile(const QString &path, const QByteArray &content)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A kernel file replaced by a pipe nobody writes to, whose opening would wait for a writer.
