@@ -8,6 +8,8 @@
 #include "FakeCloud.h"
 #include "FakeCloudService.h"
 #include "FeatureAreas.h"
+#include "FirmwarePages.h"
+#include "FirmwareTimings.h"
 #include "Globals.h"
 #include "Monitor/BluetoothWatcher.h"
 #include "Monitor/DeviceMonitorThread.h"
@@ -245,6 +247,13 @@ bool showOnScreen(QWidget &window)
     window.resize(1707, 960);
     window.show();
     return TestHelpers::waitExposed(&window);
+}
+
+void patientVersionQueries(MainWindow &window)
+{
+    FirmwareTimings patient;
+    patient.versionQueryTimeoutMs = 60000;
+    dynamic_cast<FirmwarePages &>(window.firmware()).setTimings(patient);
 }
 
 bool waitForFamily(int family)

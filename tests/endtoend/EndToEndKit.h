@@ -161,6 +161,10 @@ std::shared_ptr<SimDspDongle> plugDspDongle(quint16 productId = 0xC222);
 // The window on screen at the larger screen's size, so that clicks arrive as the window system delivers them.
 bool showOnScreen(QWidget &window);
 
+// The firmware page's version queries wait for the local cloud's answer, not for the program's bound: a loaded
+// machine can take longer than that to serve it.
+void patientVersionQueries(MainWindow &window);
+
 // Waits until the device pages made a device of the family current.
 bool waitForFamily(int family);
 

@@ -11,8 +11,6 @@
 #include "EqDeviceTarget.h"
 #include "EqEditorColumn.h"
 #include "EqModel.h"
-#include "FirmwarePages.h"
-#include "FirmwareTimings.h"
 #include "Globals.h"
 #include "HomePage.h"
 #include "MarqueeLabel.h"
@@ -125,18 +123,12 @@ bool DemoWindow::open()
     options.updateCheckDelayMs = -1;
     options.notices = m_notices;
     m_window = std::make_unique<MainWindow>(options);
-    // The firmware page's versions wait for the rig's cloud, not for a time: a loaded machine can take longer than
-    // the program's bound to serve it.
-    FirmwareTimings patient;
-    patient.versionQueryTimeoutMs = 60000;
-    dynamic_cast<FirmwarePages &>(m_window->firmware()).setTimings(patient);
+    patientVersionQueries(*m_window);
     // The window looks for the driver beside the test program; the rig named its stand-in and card.
     if (GLOB_TUsbAudioApiDll.LoadByGUID(QStringLiteral("{3A1B7C52-9E64-4F0D-8C21-5D7E9A0B4F16}"), false, 0, 0)
         != TUSBAUDIO_STATUS_SUCCESS)
         return false;
-    m_window->resize(1707, 960);
-    m_window->show();
-    if (!TestHelpers::waitExposed(m_window.get()))
+    if (!showOnScreen(*m_window))
         return false;
     m_rig.connect(*m_window);
     return TestHelpers::waitUntil([this] { return pages().productList().size() == ProductCount; }, 20000);

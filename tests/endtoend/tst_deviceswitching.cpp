@@ -153,9 +153,7 @@ private slots:
         QVERIFY(DatabaseManager::instance()->insertOrUpdateFrequencyResponse(QStringLiteral("GERVA"), measured, 1));
         Window shell;
         MainWindow &window = shell.window();
-        window.resize(1707, 960);
-        window.show();
-        QVERIFY(TestHelpers::waitExposed(&window));
+        QVERIFY(showOnScreen(window));
         DevicePages &pages = shell.devicePages();
         CustomPlot *editor = shell.soundEffects().editorColumn()->m_customplot_eq;
         const CustomPlot *const plots[] = { editor, window.homePage()->thumbnail(), pages.dacPage()->eqPlot };
@@ -224,9 +222,7 @@ private slots:
         CloudLineAt line(cloud);
         Window shell;
         MainWindow &window = shell.window();
-        window.resize(1707, 960);
-        window.show();
-        QVERIFY(TestHelpers::waitExposed(&window));
+        QVERIFY(showOnScreen(window));
         const std::shared_ptr<SimDspDongle> dongle = plugDspDongle();
         QVERIFY(waitForFamily(DeviceFamily::DspDongle));
         DevicePresetList &presets = shell.devicePages().devicePresetList();

@@ -68,13 +68,9 @@ private slots:
         CloudLineAt line(m_cloud);
         m_firmware->setVersion(kDongleModel, QJsonObject { { "version", "1.0.9" }, { "url", "fw/grelo.bin" } });
         Window shell;
-        auto &firmware = dynamic_cast<FirmwarePages &>(shell.window().firmware());
-        // The line waits for the cloud's answer, not for a time: a loaded machine can take longer than the
-        // program's bound to serve the local cloud.
-        FirmwareTimings patient;
-        patient.versionQueryTimeoutMs = 60000;
-        firmware.setTimings(patient);
-        const FirmwareUpgradePage *page = firmware.page();
+        // The line waits for the cloud's answer, not for a time.
+        patientVersionQueries(shell.window());
+        const FirmwareUpgradePage *page = dynamic_cast<FirmwarePages &>(shell.window().firmware()).page();
         // Nothing compared, nothing claimed.
         QVERIFY(page->stateLabel()->text().isEmpty());
 
