@@ -16,6 +16,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <optional>
+
 class QSqlQuery;
 
 // The local store "app_data.db" in the working directory. GUI thread only; operations never throw and
@@ -130,6 +132,9 @@ private:
 
     // A setting that could not be written, kept for the rest of the run under its column's name.
     bool keptSetting(const char *column, QVariant *value) const;
+    // The column's kept value, else the statement's first value; none (logged as failure) when it cannot be read.
+    std::optional<QVariant> readSetting(const char *column, const QString &statement, const char *failure,
+                                        bool logFailure = true);
     QString readSettingText(const char *column, const QString &statement, const char *failure, bool logFailure = true);
     bool writeSetting(const char *column, const QString &statement, const QString &name, const QVariant &value,
                       const char *failure);

@@ -25,20 +25,26 @@ bool DatabaseManager::keptSetting(const char *column, QVariant *value) const
     return true;
 }
 
-QString DatabaseManager::readSettingText(const char *column, const QString &statement, const char *failure,
-                                         bool logFailures)
+std::optional<QVariant> DatabaseManager::readSetting(const char *column, const QString &statement, const char *failure,
+                                                     bool logFailures)
 {
     QVariant kept;
     if (keptSetting(column, &kept))
-        return kept.toString();
+        return kept;
     QSqlQuery query;
     query.prepare(statement);
     if (query.exec() && query.next())
-        return query.value(0).toString();
+        return query.value(0);
     // A missing row takes the failure path, with whatever error the query holds.
     if (logFailures)
         logFailure(failure, query.lastError());
-    return QString();
+    return std::nullopt;
+}
+
+QString DatabaseManager::readSettingText(const char *column, const QString &statement, const char *failure,
+                                         bool logFailures)
+{
+    return readSetting(column, statement, failure, logFailures).value_or(QVariant()).toString();
 }
 
 bool DatabaseManager::writeSetting(const char *column, const QString &statement, const QString &name,
@@ -73,15 +79,9 @@ bool DatabaseManager::setCurrentLanguage(const QString &code)
 
 int DatabaseManager::getCurrentTheme()
 {
-    QVariant kept;
-    if (keptSetting("theme", &kept))
-        return kept.toInt();
-    QSqlQuery query;
-    query.prepare(QStringLiteral("SELECT theme FROM theme_settings WHERE id = 1"));
-    if (query.exec() && query.next())
-        return normalisedTheme(query.value(0).toInt());
-    logFailure("Failed to get current theme:", query.lastError());
-    return 0;
+    const std::optional<QVariant> theme = readSetting(
+        "theme", QStringLiteral("SELECT theme FROM theme_settings WHERE id = 1"), "Failed to get current theme:");
+    return theme ? normalisedTheme(theme->toInt()) : 0;
 }
 
 bool DatabaseManager::setCurrentTheme(int theme)
@@ -109,15 +109,10 @@ bool DatabaseManager::setCurrentQssPath(const QString &path)
 
 int DatabaseManager::getCloseActionPreference()
 {
-    QVariant kept;
-    if (keptSetting("action", &kept))
-        return kept.toInt();
-    QSqlQuery query;
-    query.prepare(QStringLiteral("SELECT action FROM close_action_settings WHERE id = 1"));
-    if (query.exec() && query.next())
-        return query.value(0).toInt();
-    logFailure("Failed to get current action:", query.lastError());
-    return 1;
+    const std::optional<QVariant> action
+        = readSetting("action", QStringLiteral("SELECT action FROM close_action_settings WHERE id = 1"),
+                      "Failed to get current action:");
+    return action ? action->toInt() : 1;
 }
 
 bool DatabaseManager::setCloseActionPreference(int action)
