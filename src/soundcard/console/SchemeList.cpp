@@ -84,6 +84,23 @@ QString SchemeList::displayName(const Quarnel::ConfigScheme &scheme, const QStri
     return scheme.schemeName.isEmpty() ? QFileInfo(path).completeBaseName() : scheme.schemeName;
 }
 
+QVector<SchemeList::SchemeFile> SchemeList::schemeFiles(const QString &folder)
+{
+    QVector<SchemeFile> schemes;
+    const QFileInfoList files
+        = QDir(folder).entryInfoList({ QStringLiteral("*.ini") }, QDir::Files | QDir::Readable, QDir::Time);
+    for (const QFileInfo &file : files) {
+        const QString path = file.absoluteFilePath();
+        bool ok = false;
+        const Quarnel::ConfigScheme scheme = Quarnel::ConfigScheme::load(path, &ok);
+        if (ok)
+            schemes.append({ path, scheme });
+        else
+            qDebug() << "schemeFiles: skip invalid scheme" << path;
+    }
+    return schemes;
+}
+
 void SchemeList::loadConfigSchemesFromDir()
 {
     SoundCardDevicePage *page = m_console.devicePage();
@@ -115,25 +132,16 @@ void SchemeList::loadConfigSchemesFromDir()
     state.m_config_scheme_paths.clear();
     state.m_curr_scheme_index = -1;
 
-    const QFileInfoList files
-        = QDir(folder).entryInfoList({ QStringLiteral("*.ini") }, QDir::Files | QDir::Readable, QDir::Time);
     QSet<QString> seen;
-    for (const QFileInfo &file : files) {
-        const QString path = file.absoluteFilePath();
-        bool ok = false;
-        const Quarnel::ConfigScheme scheme = Quarnel::ConfigScheme::load(path, &ok);
-        if (!ok) {
-            qDebug() << "loadConfigSchemesFromDir: skip invalid scheme" << path;
-            continue;
-        }
-        const QString name = displayName(scheme, path);
+    for (const SchemeFile &file : schemeFiles(folder)) {
+        const QString name = displayName(file.scheme, file.path);
         if (seen.contains(name)) {
-            qDebug() << "loadConfigSchemesFromDir: skip duplicate scheme" << name << path;
+            qDebug() << "loadConfigSchemesFromDir: skip duplicate scheme" << name << file.path;
             continue;
         }
         seen.insert(name);
-        state.m_config_schemes.append(scheme);
-        state.m_config_scheme_paths.append(path);
+        state.m_config_schemes.append(file.scheme);
+        state.m_config_scheme_paths.append(file.path);
         layout->addWidget(rowFor(state.m_config_schemes.size() - 1));
     }
     layout->addStretch(1);

@@ -3,6 +3,7 @@
 #include "Quarnel/ConfigScheme.h"
 
 #include <QString>
+#include <QVector>
 #include <functional>
 
 class QButtonGroup;
@@ -33,6 +34,13 @@ public:
     // With a scheme checked, checks (silently) its slot whose configuration equals the card's.
     void checkMatchingSchemeSlot();
 
+    struct SchemeFile
+    {
+        QString path;
+        Quarnel::ConfigScheme scheme;
+    };
+    // The schemes of the folder's readable .ini files, newest file first; a file that is no scheme is left out.
+    static QVector<SchemeFile> schemeFiles(const QString &folder);
     // A scheme's name in the list: its own, or its file's base name when it has none.
     static QString displayName(const Quarnel::ConfigScheme &scheme, const QString &path);
 

@@ -8,8 +8,8 @@
 #include "GradientDial.h"
 #include "IconCache.h"
 #include "LayoutUtils.h"
-#include "Quarnel/ConfigScheme.h"
 #include "RoundedWidget.h"
+#include "SchemeList.h"
 #include "SoundCardConsole.h"
 #include "SoundCardControlStyle.h"
 #include "SoundCardDevicePage.h"
@@ -23,14 +23,12 @@
 #include <QButtonGroup>
 #include <QDebug>
 #include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
-#include <algorithm>
 
 namespace {
 
@@ -45,17 +43,6 @@ QString hexLines(const quint8 *data, int length)
             text += QLatin1Char('\n');
     }
     return text;
-}
-
-// Whether any .ini file of the folder is a scheme the list would show; other .ini files do not count.
-bool holdsScheme(const QString &folder)
-{
-    const QFileInfoList files = QDir(folder).entryInfoList({ QStringLiteral("*.ini") }, QDir::Files | QDir::Readable);
-    return std::any_of(files.cbegin(), files.cend(), [](const QFileInfo &file) {
-        bool ok = false;
-        Quarnel::ConfigScheme::load(file.absoluteFilePath(), &ok);
-        return ok;
-    });
 }
 
 // A slider shows the position of a value in its table, when the value is listed.
@@ -442,7 +429,7 @@ void SoundCardReadIn::querySoundCardDeviceDefaultConfig(Quarnel::ConfigScheme &s
     // Made once, into a folder without a scheme: the default's name follows the language, so a check by name
     // alone would make one more default after every change of language.
     const QString folder = m_console.schemeFolder();
-    if (holdsScheme(folder))
+    if (!SchemeList::schemeFiles(folder).isEmpty())
         return;
     const QString path = QDir(folder).filePath(scheme.schemeName + QStringLiteral(".ini"));
     const bool saved = QDir().mkpath(folder) && scheme.save(path);
