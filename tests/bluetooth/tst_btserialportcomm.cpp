@@ -273,7 +273,7 @@ private slots:
         if (midExchange) {
             earphone.cutNextReply(20);
             PtyPeer::ReplyTiming hangUpAfterwards;
-            hangUpAfterwards.hangUpAfterMs = 100;
+            hangUpAfterwards.hangUpAfterMs = 150;
             earphone.shapeNextReplyTo(SimTavi::frame(0x54, QByteArray()), { QByteArray(), hangUpAfterwards, false });
             QList<UserEQPoint> points;
             QCOMPARE(tavi.getUserEQData(&points), 3);

@@ -33,6 +33,15 @@ namespace {
 // What the earphone page shows, by the read that fills it.
 using Shown = QMap<QString, QString>;
 
+// One line a read, so that a failed comparison names the first that differs.
+QStringList lines(const Shown &shown)
+{
+    QStringList text;
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+        text << it.key() + QStringLiteral(": ") + it.value();
+    return text;
+}
+
 // A model's earphone, the changes that alter every value its page shows, and the requests the rows shape: one
 // whose values the page shows, and one that the page's next read follows.
 struct EarphoneModel
@@ -284,7 +293,7 @@ private slots:
         // A read that gave up keeps what the page showed.
         if (shape.late && !earphone.lateRead.isEmpty())
             expected[earphone.lateRead] = changed.value(earphone.lateRead);
-        QCOMPARE(shaped, expected);
+        QCOMPARE(lines(shaped), lines(expected));
     }
 
     void cleanupTestCase() { m_window.reset(); }
