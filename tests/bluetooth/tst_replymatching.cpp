@@ -32,14 +32,6 @@ struct ModelReads
     QString second;
 };
 
-template<typename Sim> void changeState(SimEarphone &earphone, const std::function<void(typename Sim::State &)> &edit)
-{
-    auto &sim = static_cast<Sim &>(earphone);
-    typename Sim::State state = sim.state();
-    edit(state);
-    sim.setState(state);
-}
-
 template<typename Values> QString joined(int code, const Values &values)
 {
     QStringList texts { QString::number(code) };
@@ -63,7 +55,7 @@ ModelReads taviReads()
                  return pair.as<TaviHeadphones>().getColor(&color);
              },
              [](SimEarphone &earphone) {
-                 changeState<SimTavi>(earphone, [](SimTavi::State &state) {
+                 editState<SimTavi>(earphone, [](SimTavi::State &state) {
                      state.volume = 4;
                      state.saveVolume = 0;
                  });
@@ -88,7 +80,7 @@ ModelReads zundReads()
                  return pair.as<ZundHeadphones>().getColor(&color);
              },
              [](SimEarphone &earphone) {
-                 changeState<SimZundOlva>(
+                 editState<SimZundOlva>(
                      earphone, [](SimZundOlva::State &state) { state.battery = QByteArray::fromHex("0132013228"); });
              },
              "0 1 80 1 90 60",
@@ -111,8 +103,8 @@ ModelReads olvaReads()
                  return pair.as<OlvaHeadphones>().getBattery(&battery);
              },
              [](SimEarphone &earphone) {
-                 changeState<SimZundOlva>(earphone,
-                                          [](SimZundOlva::State &state) { state.dac = QByteArray::fromHex("020305"); });
+                 editState<SimZundOlva>(earphone,
+                                        [](SimZundOlva::State &state) { state.dac = QByteArray::fromHex("020305"); });
              },
              "0 6.7",
              "1 -7",
@@ -134,7 +126,7 @@ ModelReads brinReads()
                  return pair.as<BrinHeadphones>().getVersion(&version);
              },
              [](SimEarphone &earphone) {
-                 changeState<SimBrin>(earphone, [](SimBrin::State &state) {
+                 editState<SimBrin>(earphone, [](SimBrin::State &state) {
                      state.mainEarbud = 0;
                      state.mainBattery = 70;
                      state.peerBattery = 60;

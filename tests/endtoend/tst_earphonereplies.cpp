@@ -56,24 +56,13 @@ struct EarphoneModel
     QString lateRead; // what the page shows of the late request ("" for nothing)
 };
 
-template<typename Sim>
-std::function<void()> changeState(SimEarphone &earphone, const std::function<void(typename Sim::State &)> &edit)
-{
-    auto &sim = static_cast<Sim &>(earphone);
-    const typename Sim::State kept = sim.state();
-    typename Sim::State state = kept;
-    edit(state);
-    sim.setState(state);
-    return [&sim, kept] { sim.setState(kept); };
-}
-
 EarphoneModel modelNamed(const QString &model)
 {
     if (model == QLatin1String("TAVI")) {
         return { QStringLiteral("HALVORIS-TAVI"),
                  [] { return std::make_unique<SimTavi>(); },
                  [](SimEarphone &earphone) {
-                     return changeState<SimTavi>(earphone, [](SimTavi::State &state) {
+                     return editState<SimTavi>(earphone, [](SimTavi::State &state) {
                          state.leftBattery = 60;
                          state.rightBattery = 55;
                          state.buttons = QByteArray::fromHex("120021324200");
@@ -94,7 +83,7 @@ EarphoneModel modelNamed(const QString &model)
         return { QStringLiteral("HALVORIS-ZUND"),
                  [] { return std::make_unique<SimZundOlva>(SimZundOlva::Zund); },
                  [](SimEarphone &earphone) {
-                     return changeState<SimZundOlva>(earphone, [](SimZundOlva::State &state) {
+                     return editState<SimZundOlva>(earphone, [](SimZundOlva::State &state) {
                          state.battery = QByteArray::fromHex("0132012828");
                          state.buttons = QByteArray::fromHex("030302020101000003030202");
                      });
@@ -108,7 +97,7 @@ EarphoneModel modelNamed(const QString &model)
         return { QStringLiteral("HALVORIS-OLVA"),
                  [] { return std::make_unique<SimZundOlva>(SimZundOlva::Olva); },
                  [](SimEarphone &earphone) {
-                     return changeState<SimZundOlva>(
+                     return editState<SimZundOlva>(
                          earphone, [](SimZundOlva::State &state) { state.battery = QByteArray::fromHex("0132"); });
                  },
                  SimZundOlva::frame(0x02, QByteArray()),
@@ -119,7 +108,7 @@ EarphoneModel modelNamed(const QString &model)
     return { QStringLiteral("HALVORIS-BRIN"),
              [] { return std::make_unique<SimBrin>(); },
              [](SimEarphone &earphone) {
-                 return changeState<SimBrin>(earphone, [](SimBrin::State &state) {
+                 return editState<SimBrin>(earphone, [](SimBrin::State &state) {
                      state.mainBattery = 70;
                      state.peerBattery = 60;
                      for (SimBrin::Button &button : state.buttons) {

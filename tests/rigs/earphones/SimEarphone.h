@@ -6,6 +6,7 @@
 #include <QPair>
 
 #include <deque>
+#include <functional>
 #include <mutex>
 
 // A simulated Bluetooth earphone behind a pseudo-terminal: it splits what it receives into request
@@ -83,3 +84,15 @@ private:
     int m_cutNextReplyAt = -1;
     PtyPeer m_peer;
 };
+
+// Edits the state of a simulated earphone of the model Sim; gives what puts the state back.
+template<typename Sim>
+std::function<void()> editState(SimEarphone &earphone, const std::function<void(typename Sim::State &)> &edit)
+{
+    auto &sim = static_cast<Sim &>(earphone);
+    const typename Sim::State kept = sim.state();
+    typename Sim::State state = kept;
+    edit(state);
+    sim.setState(state);
+    return [&sim, kept] { sim.setState(kept); };
+}
