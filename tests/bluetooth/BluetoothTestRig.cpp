@@ -1,7 +1,12 @@
 #include "BluetoothTestRig.h"
 
-#include "Bluetooth/BTSerialPortComm.h"
-#include "SimEarphone.h"
+#include "Bluetooth/BrinHeadphones.h"
+#include "Bluetooth/OlvaHeadphones.h"
+#include "Bluetooth/TaviHeadphones.h"
+#include "Bluetooth/ZundHeadphones.h"
+#include "SimBrin.h"
+#include "SimTavi.h"
+#include "SimZundOlva.h"
 
 namespace BluetoothTestRig {
 
@@ -25,6 +30,23 @@ bool connectModel(BTSerialPortComm &model, SimEarphone &earphone)
         return false;
     earphone.clearRequests();
     return true;
+}
+
+ModelPair::ModelPair(const QString &model)
+{
+    if (model == QLatin1String("TAVI")) {
+        earphone = std::make_unique<SimTavi>();
+        headphones = std::make_unique<TaviHeadphones>();
+    } else if (model == QLatin1String("BRIN")) {
+        earphone = std::make_unique<SimBrin>();
+        headphones = std::make_unique<BrinHeadphones>();
+    } else if (model == QLatin1String("ZUND")) {
+        earphone = std::make_unique<SimZundOlva>(SimZundOlva::Zund);
+        headphones = std::make_unique<ZundHeadphones>();
+    } else {
+        earphone = std::make_unique<SimZundOlva>(SimZundOlva::Olva);
+        headphones = std::make_unique<OlvaHeadphones>();
+    }
 }
 
 } // namespace BluetoothTestRig

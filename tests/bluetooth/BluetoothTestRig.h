@@ -1,13 +1,12 @@
 #pragma once
 
+#include "Bluetooth/BTSerialPortComm.h"
 #include "ScriptedPortSource.h"
+#include "SimEarphone.h"
 
 #include <QString>
 
 #include <memory>
-
-class BTSerialPortComm;
-class SimEarphone;
 
 namespace BluetoothTestRig {
 
@@ -18,5 +17,15 @@ std::shared_ptr<ScriptedPortSource> portsFor(const SimEarphone &earphone, const 
 
 // Opens the earphone, connects the model to it (probe included) and forgets the probe request.
 bool connectModel(BTSerialPortComm &model, SimEarphone &earphone);
+
+// A model ("TAVI", "ZUND", "OLVA" or "BRIN") and its simulated earphone.
+struct ModelPair
+{
+    explicit ModelPair(const QString &model);
+    template<typename Model> Model &as() { return static_cast<Model &>(*headphones); }
+
+    std::unique_ptr<SimEarphone> earphone;
+    std::unique_ptr<BTSerialPortComm> headphones;
+};
 
 } // namespace BluetoothTestRig

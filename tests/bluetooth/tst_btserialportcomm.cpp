@@ -214,57 +214,49 @@ private slots:
         QCOMPARE(reply, QByteArray("kept") + QByteArray::fromHex("ffa10203") + char(2) + char(0xAA));
     }
 
-    // The exchange runs the thread's events while it collects; an exchange started from one of them
-    // is refused instead of mixing its bytes into the running one.
-    void nestedExchangeIsRefused()
+    // An exchange waits on the port alone: what falls due meanwhile (a handler that would start a second exchange
+    // or close the port) runs after it, and neither its bytes nor its outcome mix with the exchange's.
+    void eventsDueDuringAnExchangeRunAfterIt_data()
     {
+        QTest::addColumn<bool>("closesThePort");
+        QTest::newRow("a second exchange") << false;
+        QTest::newRow("closing the port") << true;
+    }
+
+    void eventsDueDuringAnExchangeRunAfterIt()
+    {
+        QFETCH(bool, closesThePort);
         SimTavi earphone;
         TaviHeadphones tavi;
         QVERIFY(connectModel(tavi, earphone));
         earphone.setReplyTiming(PtyPeer::ReplyTiming::chunked(10, 20));
 
-        int nestedResult = 99;
-        int nestedColor = -7;
-        QTimer::singleShot(0, &tavi, [&] { nestedResult = tavi.getColor(&nestedColor); });
-        QList<UserEQPoint> points;
-        QCOMPARE(tavi.getUserEQData(&points), 0);
-        QCOMPARE(nestedResult, 2);
-        QCOMPARE(nestedColor, -7);
-        QCOMPARE(points.size(), 10);
-        QCOMPARE(earphone.requests().size(), 1);
-    }
-
-    // Fires in the first round of events while the rest of the curve is awaited.
-    void interruptedExchange_data()
-    {
-        QTest::addColumn<bool>("closeHere");
-        QTest::addColumn<int>("result");
-        QTest::newRow("earphone hangs up: port error") << false << 3;
-        QTest::newRow("port closed by a handler: not open") << true << 2;
-    }
-
-    void interruptedExchange()
-    {
-        QFETCH(bool, closeHere);
-        QFETCH(int, result);
-        SimTavi earphone;
-        TaviHeadphones tavi;
-        QVERIFY(connectModel(tavi, earphone));
-        earphone.cutNextReply(20);
+        bool ran = false;
+        int laterResult = 99;
+        int laterColor = -7;
         QTimer::singleShot(0, &tavi, [&] {
-            if (closeHere)
+            ran = true;
+            if (closesThePort)
                 tavi.closeBTSerialDevice();
             else
-                earphone.hangUp();
+                laterResult = tavi.getColor(&laterColor);
         });
-
         QList<UserEQPoint> points;
-        QCOMPARE(tavi.getUserEQData(&points), result);
-        QVERIFY(points.isEmpty());
+        QCOMPARE(tavi.getUserEQData(&points), 0);
+        QCOMPARE(points.size(), 10);
+        QVERIFY(!ran);
+        QVERIFY(TestHelpers::waitUntil([&] { return ran; }));
+        QCOMPARE(tavi.isOpen(), !closesThePort);
+        if (!closesThePort) {
+            QCOMPARE(laterResult, 0);
+            QCOMPARE(laterColor, 3);
+            QCOMPARE(earphone.requests().size(), 2);
+        }
     }
 
-    // A hung-up line reports a read error on every turn of the event loop; it is closed instead of
-    // keeping the thread busy, and later commands send nothing.
+    // A hung-up line reports a read error at every read; it is closed instead of keeping the thread busy, and
+    // later commands send nothing. An earphone that hangs up in the middle of a reply fails that exchange with
+    // the port's error.
     void hungUpLineIsClosed_data()
     {
         QTest::addColumn<bool>("midExchange");
@@ -280,9 +272,12 @@ private slots:
         QVERIFY(connectModel(tavi, earphone));
         if (midExchange) {
             earphone.cutNextReply(20);
-            QTimer::singleShot(0, &tavi, [&] { earphone.hangUp(); });
+            PtyPeer::ReplyTiming hangUpAfterwards;
+            hangUpAfterwards.hangUpAfterMs = 150;
+            earphone.shapeNextReplyTo(SimTavi::frame(0x54, QByteArray()), { QByteArray(), hangUpAfterwards, false });
             QList<UserEQPoint> points;
             QCOMPARE(tavi.getUserEQData(&points), 3);
+            QVERIFY(points.isEmpty());
         } else {
             earphone.hangUp();
         }

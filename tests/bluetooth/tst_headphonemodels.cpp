@@ -16,6 +16,7 @@
 #include <memory>
 
 using BluetoothTestRig::connectModel;
+using BluetoothTestRig::ModelPair;
 
 namespace {
 
@@ -34,31 +35,6 @@ bool samePoint(const UserEQPoint &a, const UserEQPoint &b)
     return a.eqType == b.eqType && a.eqFc == b.eqFc && qFuzzyCompare(a.eqGain + 100, b.eqGain + 100)
         && qFuzzyCompare(a.eqQ, b.eqQ);
 }
-
-// A model ("TAVI", "ZUND", "OLVA" or "BRIN") and its simulated earphone.
-struct ModelPair
-{
-    explicit ModelPair(const QString &model)
-    {
-        if (model == QLatin1String("TAVI")) {
-            earphone = std::make_unique<SimTavi>();
-            headphones = std::make_unique<TaviHeadphones>();
-        } else if (model == QLatin1String("BRIN")) {
-            earphone = std::make_unique<SimBrin>();
-            headphones = std::make_unique<BrinHeadphones>();
-        } else if (model == QLatin1String("ZUND")) {
-            earphone = std::make_unique<SimZundOlva>(SimZundOlva::Zund);
-            headphones = std::make_unique<ZundHeadphones>();
-        } else {
-            earphone = std::make_unique<SimZundOlva>(SimZundOlva::Olva);
-            headphones = std::make_unique<OlvaHeadphones>();
-        }
-    }
-    template<typename Model> Model &as() { return static_cast<Model &>(*headphones); }
-
-    std::unique_ptr<SimEarphone> earphone;
-    std::unique_ptr<BTSerialPortComm> headphones;
-};
 
 // Runs one getter on a model; `untouched` tells whether its outputs kept the values they had.
 using Getter = std::function<int(ModelPair &pair, bool *untouched)>;

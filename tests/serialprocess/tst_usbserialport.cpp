@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTranslator>
 
 #include <memory>
@@ -338,7 +339,8 @@ private slots:
     }
 
     // The read waits for a late answer and gathers pieces until it has the minimum, then returns without
-    // waiting for what comes later; at the time-out it returns what it has.
+    // waiting for what comes later; at the time-out it returns what it has. It waits on the port alone: an event
+    // that falls due meanwhile runs after it.
     void readsWithMinimumAndTimeOut_data()
     {
         QTest::addColumn<PtyPeer::ReplyTiming>("timing");
@@ -380,11 +382,15 @@ private slots:
         QSignalSpy errors(&serial, &USBSerialPort::errorOccurred);
 
         QCOMPARE(serial.sendData("?"), qint64(1));
+        bool ran = false;
+        QTimer::singleShot(0, &serial, [&] { ran = true; });
         int got = -1;
         QCOMPARE(serial.readResponse(timeoutMs, minBytes, &got), expected);
         QCOMPARE(got, status);
+        QVERIFY(!ran);
         QVERIFY(errors.isEmpty());
         QVERIFY(serial.isOpen());
+        QVERIFY(waitUntil([&] { return ran; }));
     }
 
     // A hung-up pty stands for an unplugged device: the port closes, then says it was disconnected.

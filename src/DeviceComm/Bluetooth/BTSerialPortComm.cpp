@@ -4,11 +4,9 @@
 
 #include <QDebug>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSerialPort>
-#include <QTimer>
 
 namespace {
 
@@ -109,6 +107,8 @@ bool BTSerialPortComm::openPort(const QString &name, int matchMode, int baudRate
         return false;
     }
     m_portInfo = found;
+    // Requests of an earlier link wait for nothing on this one.
+    m_lateReplies.clear();
 
     m_portName = name;
     m_serialPort->setBaudRate(baudRate, QSerialPort::AllDirections);
@@ -152,12 +152,15 @@ int BTSerialPortComm::asyncTransfer(const QByteArray &frame, int timeoutMs)
 
 int BTSerialPortComm::syncTransfer(const QByteArray &request, QByteArray *reply, int timeoutMs)
 {
-    // The collection below runs the thread's events; a handler there must not start a second
-    // exchange whose bytes would mix with this one's.
-    if (m_exchangeRunning) {
-        qWarning() << "syncTransfer: an exchange is already running on" << m_portName << ", request refused";
-        return TransferNotOpen;
-    }
+    const int start = reply->size();
+    return transfer(request, reply, timeoutMs, [this, &request, start](const QByteArray &received, bool quiet) {
+        return replyComplete(request, received.mid(start), quiet);
+    });
+}
+
+int BTSerialPortComm::transfer(const QByteArray &request, QByteArray *received, int timeoutMs,
+                               const ReplyComplete &complete)
+{
     m_exchangeRunning = true;
     const auto release = qScopeGuard([this] { m_exchangeRunning = false; });
 
@@ -177,15 +180,11 @@ int BTSerialPortComm::syncTransfer(const QByteArray &request, QByteArray *reply,
         }
     }
 
-    const int start = reply->size();
-    collectReply(reply, start, timeoutMs, clock);
-    qDebug().noquote() << "syncTransfer << [ " << reply->mid(start).toHex(' ') << " ]";
+    const int start = received->size();
+    collectReply(received, timeoutMs, clock, complete);
+    qDebug().noquote() << "syncTransfer << [ " << received->mid(start).toHex(' ') << " ]";
 
-    if (!m_serialPort->isOpen()) {
-        qWarning() << "syncTransfer: port" << m_portName << "closed during the exchange";
-        return TransferNotOpen;
-    }
-    if (reply->size() == start && clock.elapsed() >= timeoutMs) {
+    if (received->size() == start && clock.elapsed() >= timeoutMs) {
         qWarning() << "Serial port read timeout";
         return TransferNoReply;
     }
@@ -210,81 +209,85 @@ bool BTSerialPortComm::waitForFirstBytes()
     return false;
 }
 
-void BTSerialPortComm::collectReply(QByteArray *reply, int start, qint64 deadline, const QElapsedTimer &clock)
+// Waits on the port alone, in short slices, so that no other event of the thread runs inside an exchange.
+void BTSerialPortComm::collectReply(QByteArray *received, qint64 deadline, const QElapsedTimer &clock,
+                                    const ReplyComplete &complete)
 {
-    bool quietSlice = false;
-    qint64 lastBytesAt = clock.elapsed();
+    // Bytes whose rest does not follow as soon as a first byte would are not awaited any longer: waiting out the
+    // whole time-out would only delay the failure. Counted from the request, so a line that stayed silent
+    // through the first waits is not awaited again.
+    const qint64 stallMs = qint64(m_firstByteWaitMs) * GLOB_FirstByteWaits;
+    qint64 lastBytesAt = 0;
+    bool quiet = false;
     for (;;) {
-        // A handler run below may have closed the port (the device went away).
-        if (!m_serialPort->isOpen())
-            return;
         if (m_serialPort->bytesAvailable() > 0) {
-            reply->append(m_serialPort->readAll());
+            received->append(m_serialPort->readAll());
             lastBytesAt = clock.elapsed();
         }
-        // Nothing came at all (the reopen path): nothing to wait for.
-        if (reply->size() == start && !quietSlice && m_serialPort->bytesAvailable() == 0)
-            quietSlice = true;
-        // A reply whose rest does not follow as soon as a first byte would is cut short: waiting out the whole
-        // time-out would only delay its failure.
-        const bool stalled
-            = reply->size() > start && clock.elapsed() - lastBytesAt >= qint64(m_firstByteWaitMs) * GLOB_FirstByteWaits;
-        if (m_serialPort->error() != QSerialPort::NoError || replyComplete(*reply, start, quietSlice) || stalled
-            || clock.elapsed() >= deadline)
+        const qint64 now = clock.elapsed();
+        if (complete(*received, quiet) || m_serialPort->error() != QSerialPort::NoError || now - lastBytesAt >= stallMs
+            || now >= deadline)
             return;
-
-        // Let the thread's events run (the port's own reads among them) until bytes or an error come.
-        QEventLoop slice;
-        QTimer::singleShot(int(qMin<qint64>(GLOB_CollectSliceMs, deadline - clock.elapsed())), &slice,
-                           &QEventLoop::quit);
-        const auto arrived = connect(m_serialPort, &QSerialPort::readyRead, &slice, &QEventLoop::quit);
-        const auto failed = connect(m_serialPort, &QSerialPort::errorOccurred, &slice, &QEventLoop::quit);
-        slice.exec();
-        disconnect(arrived);
-        disconnect(failed);
-        quietSlice = m_serialPort->bytesAvailable() == 0;
+        const qint64 slice = qMin<qint64>(GLOB_CollectSliceMs, qMin(deadline - now, stallMs - (now - lastBytesAt)));
+        quiet = !m_serialPort->waitForReadyRead(int(slice));
+        // A slice that brought nothing is no fault of the port.
+        if (quiet && m_serialPort->error() == QSerialPort::TimeoutError)
+            m_serialPort->clearError();
     }
 }
 
-// The length the reply's header announces when the model's frame family is recognised; otherwise
-// nine bytes, or a slice of event processing that brought nothing more.
-bool BTSerialPortComm::replyComplete(const QByteArray &reply, int start, bool quietSlice) const
+// The length the reply's header announces when it starts with the model's frame; otherwise nine bytes, or a
+// slice of waiting that brought nothing more.
+bool BTSerialPortComm::replyComplete(const QByteArray &request, const QByteArray &reply, bool quiet) const
 {
-    const QByteArray own = reply.mid(start);
-    if (own.isEmpty())
-        return quietSlice;
-    const int announced = announcedLength(own);
+    if (reply.isEmpty())
+        return quiet;
+    const int announced = m_replyFormat.frameAt(reply, 0, request).length;
     if (announced > 0)
-        return own.size() >= announced;
+        return reply.size() >= announced;
     if (announced == 0)
         return false;
-    return own.size() >= GLOB_UnframedReplySize || quietSlice;
+    return reply.size() >= GLOB_UnframedReplySize || quiet;
+}
+
+int BTSerialPortComm::exchange(const QByteArray &frame, QByteArray *reply, bool *begun)
+{
+    if (!isOpen())
+        return -1;
+    ReplySearch search(m_replyFormat, frame, m_lateReplies);
+    QByteArray received;
+    const int code = transfer(frame, &received, GLOB_CommandTimeoutMs, [&search](const QByteArray &bytes, bool) {
+        search.scan(bytes);
+        return search.found();
+    });
+    *reply = search.reply();
+    *begun = search.begun();
+    // A request that gave up may still be answered; that answer must not be taken for a later request's.
+    if (reply->isEmpty() && !*begun && (code == TransferDone || code == TransferNoReply))
+        m_lateReplies.add(frame, GLOB_CommandTimeoutMs);
+    return code;
 }
 
 int BTSerialPortComm::sendCommand(const QByteArray &frame)
 {
-    if (!isOpen())
-        return -1;
     QByteArray reply;
-    return syncTransfer(frame, &reply, GLOB_CommandTimeoutMs);
+    bool begun = false;
+    return exchange(frame, &reply, &begun);
 }
 
 int BTSerialPortComm::runQuery(const QByteArray &frame, QByteArray *reply)
 {
-    if (!isOpen())
-        return -1;
-    const int code = syncTransfer(frame, reply, GLOB_CommandTimeoutMs);
+    bool begun = false;
+    const int code = exchange(frame, reply, &begun);
     if (code != TransferDone)
         return code;
-    if (reply->isEmpty()) {
-        qWarning().noquote() << "command" << frame.toHex(' ') << "got no reply";
-        return TransferNoReply;
-    }
-    const int announced = announcedLength(*reply);
-    if (announced == 0 || reply->size() < announced) {
-        qWarning().noquote() << "command" << frame.toHex(' ') << "got a reply cut short:" << reply->size() << "of"
-                             << announced << "bytes";
+    if (begun) {
+        qWarning().noquote() << "command" << frame.toHex(' ') << "got a reply cut short of its announced length";
         return GLOB_ReplyUnusable;
+    }
+    if (reply->isEmpty()) {
+        qWarning().noquote() << "command" << frame.toHex(' ') << "got no reply of its own";
+        return TransferNoReply;
     }
     return code;
 }
@@ -295,11 +298,6 @@ int BTSerialPortComm::unusableReply(const QByteArray &frame, const QByteArray &r
                          << "got a reply too short for its values or with a value outside its field:"
                          << reply.toHex(' ');
     return GLOB_ReplyUnusable;
-}
-
-int BTSerialPortComm::announcedLength(const QByteArray &reply) const
-{
-    return m_replyLengthReader ? m_replyLengthReader(reply) : -1;
 }
 
 // A line that has hung up (the earphone went out of reach) reports a read error on every turn of the

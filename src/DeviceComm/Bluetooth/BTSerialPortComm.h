@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ReplyFormat.h"
+#include "ReplySearch.h"
+
 #include <QBluetoothAddress>
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -8,13 +11,15 @@
 #include <QSerialPortInfo>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class BluetoothPortFinder;
 class BluetoothPortSource;
 
 // The serial (SPP) transport of the Bluetooth models: finds the port of a Bluetooth address, opens it,
-// probes the model and runs synchronous request/reply exchanges. GUI thread only; no locks.
+// probes the model and runs synchronous request/reply exchanges. GUI thread only; no locks. An exchange waits
+// on the port alone: no other event of the thread runs inside it.
 class BTSerialPortComm : public QObject
 {
     Q_OBJECT
@@ -22,9 +27,6 @@ class BTSerialPortComm : public QObject
 public:
     // The model's probe frame.
     using ProbeFrameBuilder = QByteArray (*)();
-    // The total length of a reply as its header announces it: 0 while the header is incomplete,
-    // -1 when the bytes do not start like a reply of the model's frame family.
-    using ReplyLengthReader = int (*)(const QByteArray &reply);
 
     // Results of syncTransfer.
     enum TransferResult {
@@ -35,8 +37,9 @@ public:
         TransferWriteFailed = -1,
     };
 
-    // A getter's result for a reply that came cut short (its announced length never arrived), holds fewer bytes
-    // than the values the getter reads, or holds a value outside its field; the outputs stay as they were.
+    // A getter's result for a reply of its own command that came cut short (its announced length never arrived),
+    // holds fewer bytes than the values the getter reads, or holds a value outside its field; the outputs stay as
+    // they were.
     static constexpr int GLOB_ReplyUnusable = 4;
 
     static constexpr int GLOB_ProbeTimeoutMs = 800;
@@ -53,13 +56,14 @@ public:
     bool openPort(const QString &name, int matchMode, int baudRate, int dataBits, int parity, int stopBits);
     // Bytes written, or -1 (port not open, or the write failed).
     int asyncTransfer(const QByteArray &frame, int timeoutMs);
-    // Sends the request and appends the reply; see TransferResult.
+    // Sends the request and appends what comes back, as it comes; see TransferResult.
     int syncTransfer(const QByteArray &request, QByteArray *reply, int timeoutMs);
     virtual int closeBTSerialDevice();
     bool isOpen() const;
 
     void setProbeFrameBuilder(ProbeFrameBuilder builder) { m_probeFrameBuilder = builder; }
-    void setReplyLengthReader(ReplyLengthReader reader) { m_replyLengthReader = reader; }
+    // Where the model's replies keep their command and length.
+    void setReplyFormat(const ReplyFormat &format) { m_replyFormat = format; }
     // How long each of the three waits for a reply's first byte lasts; for earphones that stay silent. The rest
     // of a reply that has begun is awaited as long as the three together.
     void setFirstByteWait(int ms) { m_firstByteWaitMs = ms; }
@@ -76,14 +80,16 @@ protected:
     // Getters that need "more than nine bytes" of reply.
     static constexpr int GLOB_LongReply = 10;
 
-    // A model command whose reply is not looked at: -1 when the port is closed, else the exchange's code.
+    // A model command whose reply is not looked at: -1 when the port is closed, else the exchange's code. It
+    // still waits for its own reply, so that the reply cannot be taken for a later request's.
     int sendCommand(const QByteArray &frame);
-    // A model command that reads values: as sendCommand, but an exchange that brought no byte at all gives 1
-    // (no reply) instead of zeros. The reply is taken as it comes: its header is not checked, since an earphone
-    // may set bits there that our frames leave clear, and bytes left over from an earlier exchange were
-    // discarded before the request went out. It is decoded when it arrived whole and holds at least minimumReply
-    // bytes; decode returns false, writing nothing, for a value outside its field. Otherwise the result is
-    // GLOB_ReplyUnusable and nothing is written.
+    // A model command that reads values: as sendCommand, but only the request's own reply is decoded. Bytes
+    // left over from earlier exchanges are discarded before the request goes out; what comes back before its
+    // reply (a stray byte, noise, another command's reply, a reply that a request which gave up awaited) is
+    // passed over. Its header may differ from ours in one marking byte, as an earphone may set a bit there. No
+    // reply of its own gives 1 (no reply) instead of values; one cut short of its announced length, one with fewer
+    // than minimumReply bytes, or one whose value decode refuses (decode returns false, writing nothing) gives
+    // GLOB_ReplyUnusable and writes nothing.
     template<typename Decode> int queryCommand(const QByteArray &frame, int minimumReply, Decode decode)
     {
         QByteArray reply;
@@ -98,18 +104,25 @@ protected:
     static bool isBatteryLevel(int percent) { return percent >= 0 && percent <= 100; }
 
 private:
+    // Whether the bytes collected so far complete the exchange; `quiet` after a slice of waiting brought nothing.
+    using ReplyComplete = std::function<bool(const QByteArray &received, bool quiet)>;
+
     int runQuery(const QByteArray &frame, QByteArray *reply);
+    // Sends a model command and waits for its own reply (empty when none came whole); -1 when the port is closed,
+    // else the exchange's code. `begun` tells whether the reply came cut short.
+    int exchange(const QByteArray &frame, QByteArray *reply, bool *begun);
+    int transfer(const QByteArray &request, QByteArray *received, int timeoutMs, const ReplyComplete &complete);
     static int unusableReply(const QByteArray &frame, const QByteArray &reply);
-    // The total length the reply's header announces: -1 when the header is not the model's, 0 while incomplete.
-    int announcedLength(const QByteArray &reply) const;
     bool waitForFirstBytes();
-    void collectReply(QByteArray *reply, int start, qint64 deadline, const QElapsedTimer &clock);
-    bool replyComplete(const QByteArray &reply, int start, bool quietSlice) const;
+    void collectReply(QByteArray *received, qint64 deadline, const QElapsedTimer &clock, const ReplyComplete &complete);
+    // Without the model's frame at its start, a reply is taken as complete at nine bytes or when nothing more came.
+    bool replyComplete(const QByteArray &request, const QByteArray &reply, bool quiet) const;
     void closeHungUpLine(QSerialPort::SerialPortError error);
 
     QString m_portName;
     ProbeFrameBuilder m_probeFrameBuilder = nullptr;
-    ReplyLengthReader m_replyLengthReader = nullptr;
+    ReplyFormat m_replyFormat;
+    LateReplies m_lateReplies;
     int m_firstByteWaitMs;
     QSerialPort *m_serialPort = nullptr;
     QSerialPortInfo m_portInfo;

@@ -37,7 +37,7 @@ BrinHeadphones::BrinHeadphones(QObject *parent)
     : BTSerialPortComm(parent)
 {
     setProbeFrameBuilder(&BrinHeadphones::probeFrame);
-    setReplyLengthReader(&HeadphoneFrame::brinReplyLength);
+    setReplyFormat(HeadphoneFrame::brinReplies());
 }
 
 QByteArray BrinHeadphones::probeFrame()

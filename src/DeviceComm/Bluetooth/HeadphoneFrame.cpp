@@ -27,25 +27,41 @@ QByteArray HeadphoneFrame::zundOlva(quint8 command, const QByteArray &payload)
     return frame.append(payload).append(char(0xAA));
 }
 
-int HeadphoneFrame::brinReplyLength(const QByteArray &reply)
+// FF 04 00 len 00 1D group command: the group and the command name the reply.
+ReplyFormat HeadphoneFrame::brinReplies()
 {
-    if (reply.isEmpty() || unsignedAt(reply, 0) != 0xFF)
-        return -1;
-    return reply.size() < 4 ? 0 : 8 + unsignedAt(reply, 3);
+    ReplyFormat format;
+    format.headerSize = 8;
+    format.commandAt = { 6, 7 };
+    format.marksAt = { 0, 1, 2, 4, 5 };
+    format.lengthAt = 3;
+    format.lengthBase = 8;
+    return format;
 }
 
-int HeadphoneFrame::taviReplyLength(const QByteArray &reply)
+// 11 00 00 command lenHi lenLo 00 00 00; the last three bytes are not taken as marks, as earphones may use them.
+ReplyFormat HeadphoneFrame::taviReplies()
 {
-    if (reply.isEmpty() || unsignedAt(reply, 0) != 0x11)
-        return -1;
-    return reply.size() < 6 ? 0 : 9 + unsigned16At(reply, 4);
+    ReplyFormat format;
+    format.headerSize = 9;
+    format.commandAt = { 3 };
+    format.marksAt = { 0, 1, 2 };
+    format.lengthAt = 4;
+    format.lengthSize = 2;
+    format.lengthBase = 9;
+    return format;
 }
 
-int HeadphoneFrame::zundOlvaReplyLength(const QByteArray &reply)
+// FF A1 len+1 command payload AA
+ReplyFormat HeadphoneFrame::zundOlvaReplies()
 {
-    if (reply.isEmpty() || unsignedAt(reply, 0) != 0xFF || (reply.size() >= 2 && unsignedAt(reply, 1) != 0xA1))
-        return -1;
-    return reply.size() < 3 ? 0 : 4 + unsignedAt(reply, 2);
+    ReplyFormat format;
+    format.headerSize = 4;
+    format.commandAt = { 3 };
+    format.marksAt = { 0, 1, -1 };
+    format.lengthAt = 2;
+    format.lengthBase = 4;
+    return format;
 }
 
 int HeadphoneFrame::signedAt(const QByteArray &reply, int pos)

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "ReplyFormat.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
-// The three request frame families of the Bluetooth models, the reply lengths their headers announce,
+// The three request frame families of the Bluetooth models, where their replies keep command and length,
 // and reading values at fixed reply positions (a byte the reply does not hold reads as 0).
 class HeadphoneFrame
 {
@@ -15,10 +17,9 @@ public:
     // FF A1 len+1 command payload AA
     static QByteArray zundOlva(quint8 command, const QByteArray &payload = QByteArray());
 
-    // Total reply length announced by the header; 0 while the header is incomplete, -1 when unknown.
-    static int brinReplyLength(const QByteArray &reply);
-    static int taviReplyLength(const QByteArray &reply);
-    static int zundOlvaReplyLength(const QByteArray &reply);
+    static ReplyFormat brinReplies();
+    static ReplyFormat taviReplies();
+    static ReplyFormat zundOlvaReplies();
 
     static int signedAt(const QByteArray &reply, int pos);
     static quint8 unsignedAt(const QByteArray &reply, int pos);

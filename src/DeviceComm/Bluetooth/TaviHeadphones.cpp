@@ -64,7 +64,7 @@ TaviHeadphones::TaviHeadphones(QObject *parent)
     : BTSerialPortComm(parent)
 {
     setProbeFrameBuilder(&TaviHeadphones::probeFrame);
-    setReplyLengthReader(&HeadphoneFrame::taviReplyLength);
+    setReplyFormat(HeadphoneFrame::taviReplies());
 }
 
 QByteArray TaviHeadphones::probeFrame()

@@ -30,7 +30,7 @@ ZundOlvaHeadphones::ZundOlvaHeadphones(QObject *parent)
     : BTSerialPortComm(parent)
 {
     setProbeFrameBuilder(&ZundOlvaHeadphones::probeFrame);
-    setReplyLengthReader(&HeadphoneFrame::zundOlvaReplyLength);
+    setReplyFormat(HeadphoneFrame::zundOlvaReplies());
 }
 
 QByteArray ZundOlvaHeadphones::probeFrame()

@@ -2,7 +2,6 @@
 
 #include "DeviceAccess.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QtDebug>
@@ -143,14 +142,15 @@ QByteArray USBSerialPort::readResponse(int timeoutMs, int minBytes, int *status)
     if (m_serialPort->isOpen()) {
         QElapsedTimer clock;
         clock.start();
+        // Waits on the port alone: no other event of the thread runs inside a read.
         while (clock.elapsed() < timeoutMs && m_serialPort->isOpen()) {
-            // Bytes may already sit in the port's buffer, read in while events were processed.
-            if (m_serialPort->bytesAvailable() > 0 || m_serialPort->waitForReadyRead(GLOB_ReadWaitSliceMs)) {
+            const int slice = int(qMin<qint64>(GLOB_ReadWaitSliceMs, timeoutMs - clock.elapsed()));
+            // Bytes may already sit in the port's buffer, read in by the thread's event loop before the call.
+            if (m_serialPort->bytesAvailable() > 0 || m_serialPort->waitForReadyRead(slice)) {
                 result += m_serialPort->readAll();
                 if (result.size() >= minBytes)
                     break;
             }
-            QCoreApplication::processEvents(QEventLoop::AllEvents, GLOB_EventSliceMs);
         }
 
         const QSerialPort::SerialPortError error = m_serialPort->error();

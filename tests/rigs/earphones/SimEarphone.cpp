@@ -18,6 +18,19 @@ void SimEarphone::stop()
     m_peer.close();
 }
 
+void SimEarphone::setReplyTiming(const PtyPeer::ReplyTiming &timing)
+{
+    const auto guard = lock();
+    m_timing = timing;
+    m_peer.setReplyTiming(timing);
+}
+
+void SimEarphone::shapeNextReplyTo(const QByteArray &request, const ReplyShape &shape)
+{
+    const auto guard = lock();
+    m_shapes << qMakePair(request, shape);
+}
+
 void SimEarphone::queueRawReply(const QByteArray &bytes)
 {
     const auto guard = lock();
@@ -66,7 +79,29 @@ QByteArray SimEarphone::respond(QByteArray &pending)
             reply.truncate(m_cutNextReplyAt);
             m_cutNextReplyAt = -1;
         }
-        replies += reply;
+        replies += shaped(request, reply);
     }
     return replies;
+}
+
+// Sets the peer's timing for the answer about to go out. Called with the lock held.
+QByteArray SimEarphone::shaped(const QByteArray &request, QByteArray reply)
+{
+    reply.prepend(m_heldBack);
+    m_heldBack.clear();
+    PtyPeer::ReplyTiming timing = m_timing;
+    for (int i = 0; i < m_shapes.size(); ++i) {
+        if (m_shapes.at(i).first != request)
+            continue;
+        const ReplyShape shape = m_shapes.takeAt(i).second;
+        if (shape.late) {
+            m_heldBack = reply;
+            reply.clear();
+        }
+        reply.prepend(shape.ahead);
+        timing = shape.timing;
+        break;
+    }
+    m_peer.setReplyTiming(timing);
+    return reply;
 }

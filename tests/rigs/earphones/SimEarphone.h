@@ -3,14 +3,16 @@
 #include "PtyPeer.h"
 
 #include <QList>
+#include <QPair>
 
 #include <deque>
+#include <functional>
 #include <mutex>
 
 // A simulated Bluetooth earphone behind a pseudo-terminal: it splits what it receives into request
 // frames, keeps its settings and answers every frame as its model does. Tests can make it answer late,
-// in pieces or never (setReplyTiming), answer a request with bytes of their own, cut a reply short, or
-// hang up.
+// in pieces or never (setReplyTiming), answer a request with bytes of their own, shape the answer to one
+// request, cut a reply short, or hang up.
 //
 // A model class keeps its state under lock() and calls stop() first in its destructor, so the peer
 // thread ends before the state goes.
@@ -26,7 +28,20 @@ public:
     // Opened by the product as its serial port.
     QString portPath() const { return m_peer.slavePath(); }
 
-    void setReplyTiming(const PtyPeer::ReplyTiming &timing) { m_peer.setReplyTiming(timing); }
+    // How an answer goes out when no shape says otherwise.
+    void setReplyTiming(const PtyPeer::ReplyTiming &timing);
+
+    // How the earphone answers one request.
+    struct ReplyShape
+    {
+        QByteArray ahead; // sent before the answer: a stray byte, another command's reply, a burst of its own
+        PtyPeer::ReplyTiming timing; // for the bytes ahead and the answer together
+        // The answer is held back and goes out ahead of the next request's, as one that comes after its
+        // request gave up.
+        bool late = false;
+    };
+    // The next time this request comes, its answer takes the shape.
+    void shapeNextReplyTo(const QByteArray &request, const ReplyShape &shape);
     // The next request is answered with these bytes instead of the model's reply (once each, in order).
     void queueRawReply(const QByteArray &bytes);
     // Sends bytes that no request asked for (a late reply, noise); allSent() tells when they are on the line.
@@ -58,9 +73,26 @@ protected:
 private:
     QByteArray respond(QByteArray &pending);
 
+    QByteArray shaped(const QByteArray &request, QByteArray reply);
+
     mutable std::mutex m_mutex;
     std::deque<QByteArray> m_rawReplies;
+    QList<QPair<QByteArray, ReplyShape>> m_shapes;
+    QByteArray m_heldBack;
+    PtyPeer::ReplyTiming m_timing;
     QList<QByteArray> m_requests;
     int m_cutNextReplyAt = -1;
     PtyPeer m_peer;
 };
+
+// Edits the state of a simulated earphone of the model Sim; gives what puts the state back.
+template<typename Sim>
+std::function<void()> editState(SimEarphone &earphone, const std::function<void(typename Sim::State &)> &edit)
+{
+    auto &sim = static_cast<Sim &>(earphone);
+    const typename Sim::State kept = sim.state();
+    typename Sim::State state = kept;
+    edit(state);
+    sim.setState(state);
+    return [&sim, kept] { sim.setState(kept); };
+}

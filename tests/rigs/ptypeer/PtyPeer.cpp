@@ -166,6 +166,8 @@ void PtyPeer::queueLocked(const QByteArray &bytes, const ReplyTiming &timing)
         m_outgoing.push_back({ due, bytes.mid(offset, step) });
         due += std::chrono::milliseconds(timing.gapMs);
     }
+    if (timing.hangUpAfterMs >= 0)
+        m_outgoing.push_back({ m_outgoing.back().due + std::chrono::milliseconds(timing.hangUpAfterMs), QByteArray() });
 }
 
 void PtyPeer::run()
@@ -251,6 +253,11 @@ bool PtyPeer::writeDue()
     std::lock_guard<std::mutex> lock(m_mutex);
     while (!m_outgoing.empty() && m_outgoing.front().due <= Clock::now()) {
         const QByteArray &bytes = m_outgoing.front().bytes;
+        if (bytes.isEmpty()) {
+            m_hangUpRequested = true;
+            m_outgoing.pop_front();
+            return true;
+        }
         const ssize_t n
             = ::write(m_masterFd, bytes.constData() + m_outgoingOffset, size_t(bytes.size() - m_outgoingOffset));
         if (n < 0) {

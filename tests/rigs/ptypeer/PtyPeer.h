@@ -31,7 +31,8 @@ public:
     using Responder = std::function<QByteArray(QByteArray &pending)>;
 
     // How each reply is sent: after delayMs, then in pieces of chunkSize bytes (0: all at once) with
-    // gapMs between them. With never set the responder still runs but its replies are dropped.
+    // gapMs between them. With never set the responder still runs but its replies are dropped. With
+    // hangUpAfterMs set, the device hangs up that long after the reply's last piece.
     // The responder may change the timing for the reply it is about to return.
     struct ReplyTiming
     {
@@ -39,6 +40,7 @@ public:
         int chunkSize = 0;
         int gapMs = 0;
         bool never = false;
+        int hangUpAfterMs = -1;
 
         static ReplyTiming atOnce() { return {}; }
         static ReplyTiming late(int delayMs) { return { delayMs, 0, 0, false }; }
@@ -85,7 +87,7 @@ private:
     struct Outgoing
     {
         Clock::time_point due;
-        QByteArray bytes;
+        QByteArray bytes; // none: the device hangs up then
     };
 
     void run();

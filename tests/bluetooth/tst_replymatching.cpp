@@ -1,0 +1,212 @@
+#include "Bluetooth/BrinHeadphones.h"
+#include "Bluetooth/OlvaHeadphones.h"
+#include "Bluetooth/TaviHeadphones.h"
+#include "Bluetooth/ZundHeadphones.h"
+#include "BluetoothTestRig.h"
+#include "SimBrin.h"
+#include "SimTavi.h"
+#include "SimZundOlva.h"
+#include "TestRegistry.h"
+
+#include <QTest>
+
+#include <functional>
+
+using BluetoothTestRig::connectModel;
+using BluetoothTestRig::ModelPair;
+
+namespace {
+
+// One getter of a model, another command of it, and the values the getter reads before and after a change of
+// the earphone's state. Reads are given as "code values", the values as they stood when the getter failed.
+struct ModelReads
+{
+    QByteArray request;
+    std::function<QString(ModelPair &pair)> read;
+    QByteArray otherRequest;
+    QByteArray otherReply;
+    std::function<int(ModelPair &pair)> readOther;
+    std::function<void(SimEarphone &earphone)> change;
+    QString first;
+    QString untouched;
+    QString second;
+};
+
+template<typename Values> QString joined(int code, const Values &values)
+{
+    QStringList texts { QString::number(code) };
+    for (const auto value : values)
+        texts << QString::number(value);
+    return texts.join(QLatin1Char(' '));
+}
+
+ModelReads taviReads()
+{
+    return { SimTavi::frame(0x95, QByteArray()),
+             [](ModelPair &pair) {
+                 int level = -7, save = -7;
+                 const int code = pair.as<TaviHeadphones>().getVolume(&level, &save);
+                 return joined(code, std::array<int, 2> { level, save });
+             },
+             SimTavi::frame(0x90, QByteArray()),
+             SimTavi::frame(0x90, QByteArray(1, '\3')),
+             [](ModelPair &pair) {
+                 int color = -7;
+                 return pair.as<TaviHeadphones>().getColor(&color);
+             },
+             [](SimEarphone &earphone) {
+                 editState<SimTavi>(earphone, [](SimTavi::State &state) {
+                     state.volume = 4;
+                     state.saveVolume = 0;
+                 });
+             },
+             "0 9 1",
+             "1 -7 -7",
+             "0 4 0" };
+}
+
+ModelReads zundReads()
+{
+    return { SimZundOlva::frame(0x02, QByteArray()),
+             [](ModelPair &pair) {
+                 std::array<quint8, 5> battery = { 7, 7, 7, 7, 7 };
+                 const int code = pair.as<ZundHeadphones>().getBattery(&battery);
+                 return joined(code, battery);
+             },
+             SimZundOlva::frame(0x03, QByteArray()),
+             SimZundOlva::frame(0x03, QByteArray(1, '\2')),
+             [](ModelPair &pair) {
+                 int color = -7;
+                 return pair.as<ZundHeadphones>().getColor(&color);
+             },
+             [](SimEarphone &earphone) {
+                 editState<SimZundOlva>(
+                     earphone, [](SimZundOlva::State &state) { state.battery = QByteArray::fromHex("0132013228"); });
+             },
+             "0 1 80 1 90 60",
+             "1 7 7 7 7 7",
+             "0 1 50 1 50 40" };
+}
+
+ModelReads olvaReads()
+{
+    return { SimZundOlva::frame(0x0F, QByteArray()),
+             [](ModelPair &pair) {
+                 double value = -7;
+                 const int code = pair.as<OlvaHeadphones>().getDAC(&value);
+                 return QStringLiteral("%1 %2").arg(code).arg(value);
+             },
+             SimZundOlva::frame(0x02, QByteArray()),
+             SimZundOlva::frame(0x02, QByteArray::fromHex("0146")),
+             [](ModelPair &pair) {
+                 std::array<quint8, 2> battery {};
+                 return pair.as<OlvaHeadphones>().getBattery(&battery);
+             },
+             [](SimEarphone &earphone) {
+                 editState<SimZundOlva>(earphone,
+                                        [](SimZundOlva::State &state) { state.dac = QByteArray::fromHex("020305"); });
+             },
+             "0 6.7",
+             "1 -7",
+             "0 -3.5" };
+}
+
+ModelReads brinReads()
+{
+    return { SimBrin::frame(0x02, 0x16, QByteArray()),
+             [](ModelPair &pair) {
+                 std::array<int, 3> battery = { -7, -7, -7 };
+                 const int code = pair.as<BrinHeadphones>().getBattery(&battery);
+                 return joined(code, battery);
+             },
+             SimBrin::frame(0x02, 0x10, QByteArray()),
+             SimBrin::frame(0x02, 0x10, QByteArray("1.3.7", 6)),
+             [](ModelPair &pair) {
+                 QString version;
+                 return pair.as<BrinHeadphones>().getVersion(&version);
+             },
+             [](SimEarphone &earphone) {
+                 editState<SimBrin>(earphone, [](SimBrin::State &state) {
+                     state.mainEarbud = 0;
+                     state.mainBattery = 70;
+                     state.peerBattery = 60;
+                 });
+             },
+             "0 1 90 85",
+             "1 -7 -7 -7",
+             "0 0 70 60" };
+}
+
+ModelReads readsOf(const QString &model)
+{
+    if (model == QLatin1String("TAVI"))
+        return taviReads();
+    if (model == QLatin1String("ZUND"))
+        return zundReads();
+    if (model == QLatin1String("OLVA"))
+        return olvaReads();
+    return brinReads();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(SimEarphone::ReplyShape)
+
+// A getter takes only its own reply, whatever comes back with it or ahead of it, and the link stays in step
+// for the next read.
+class TestReplyMatching : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void eachReplyGoesToItsRequest_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<SimEarphone::ReplyShape>("shape");
+        QTest::addColumn<bool>("shapesOther"); // the shape is another command's, asked first
+        QTest::addColumn<bool>("gaveUp"); // the getter's own answer comes late: it fails and keeps its values
+
+        const QByteArray burst = QByteArray("\r\n+EVT:1\r\n") + QByteArray::fromHex("ff11a1aa00");
+        SimEarphone::ReplyShape late;
+        late.late = true;
+        for (const QString &model : QStringList { "TAVI", "ZUND", "OLVA", "BRIN" }) {
+            const ModelReads reads = readsOf(model);
+            const auto row
+                = [&](const char *what) -> QTestData & { return QTest::addRow("%s %s", qPrintable(model), what); };
+            row("late, then the getter again") << model << late << false << true;
+            row("another command's reply late") << model << late << true << false;
+            row("another command's reply ahead")
+                << model << SimEarphone::ReplyShape { reads.otherReply, {}, false } << false << false;
+            row("a stray byte ahead") << model << SimEarphone::ReplyShape { QByteArray(1, '\xaa'), {}, false } << false
+                                      << false;
+            row("a burst of its own ahead") << model << SimEarphone::ReplyShape { burst, {}, false } << false << false;
+            // Real earphones' links cut replies into pieces as well.
+            row("in pieces") << model << SimEarphone::ReplyShape { {}, PtyPeer::ReplyTiming::chunked(3, 15), false }
+                             << false << false;
+        }
+    }
+
+    void eachReplyGoesToItsRequest()
+    {
+        QFETCH(QString, model);
+        QFETCH(SimEarphone::ReplyShape, shape);
+        QFETCH(bool, shapesOther);
+        QFETCH(bool, gaveUp);
+        const ModelReads reads = readsOf(model);
+        ModelPair pair(model);
+        QVERIFY(connectModel(*pair.headphones, *pair.earphone));
+        // A getter whose answer does not come gives up after the first waits.
+        pair.headphones->setFirstByteWait(50);
+        pair.earphone->shapeNextReplyTo(shapesOther ? reads.otherRequest : reads.request, shape);
+
+        if (shapesOther)
+            QCOMPARE(reads.readOther(pair), 1);
+        QCOMPARE(reads.read(pair), gaveUp ? reads.untouched : reads.first);
+        // The next read finds its reply in step, and never an earlier one.
+        reads.change(*pair.earphone);
+        QCOMPARE(reads.read(pair), reads.second);
+    }
+};
+
+HALVORIS_TEST_CLASS(TestReplyMatching)
+#include "tst_replymatching.moc"

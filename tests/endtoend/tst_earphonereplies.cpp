@@ -1,0 +1,296 @@
+#include "CircleProgressBar.h"
+#include "DevicePages.h"
+#include "DynamicButtonBar.h"
+#include "EndToEndKit.h"
+#include "MainWindow.h"
+#include "Monitor/BluetoothWatcher.h"
+#include "Monitor/DeviceMonitorThread.h"
+#include "SimBrin.h"
+#include "SimDeviceNodes.h"
+#include "SimTavi.h"
+#include "SimZundOlva.h"
+#include "SimulatedWindow.h"
+#include "SwitchButton.h"
+#include "SwitchButtonWidget.h"
+#include "TestHelpers.h"
+#include "TestRegistry.h"
+#include "TwsDevicePage.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QLabel>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+using namespace EndToEnd;
+
+namespace {
+
+// What the earphone page shows, by the read that fills it.
+using Shown = QMap<QString, QString>;
+
+// One line a read, so that a failed comparison names the first that differs.
+QStringList lines(const Shown &shown)
+{
+    QStringList text;
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+        text << it.key() + QStringLiteral(": ") + it.value();
+    return text;
+}
+
+// A model's earphone, the changes that alter every value its page shows, and the requests the rows shape: one
+// whose values the page shows, and one that the page's next read follows.
+struct EarphoneModel
+{
+    QString name;
+    std::function<std::unique_ptr<SimEarphone>()> make;
+    // Changes the earphone's state; gives what puts it back.
+    std::function<std::function<void()>(SimEarphone &earphone)> change;
+    QByteArray shownRequest;
+    QByteArray otherReply; // a reply to a command that the page's refresh asks before the shown one
+    QByteArray lateRequest;
+    QString lateRead; // what the page shows of the late request ("" for nothing)
+};
+
+EarphoneModel modelNamed(const QString &model)
+{
+    if (model == QLatin1String("TAVI")) {
+        return { QStringLiteral("HALVORIS-TAVI"),
+                 [] { return std::make_unique<SimTavi>(); },
+                 [](SimEarphone &earphone) {
+                     return editState<SimTavi>(earphone, [](SimTavi::State &state) {
+                         state.leftBattery = 60;
+                         state.rightBattery = 55;
+                         state.buttons = QByteArray::fromHex("120021324200");
+                         state.leftNoiseMode = 4;
+                         state.rightNoiseMode = 0;
+                         state.volume = 4;
+                         state.saveVolume = 0;
+                         state.ancMode = 1;
+                         state.pleasantEar = QByteArray::fromHex("000000");
+                     });
+                 },
+                 SimTavi::frame(0x93, QByteArray()),
+                 SimTavi::frame(0x90, QByteArray(1, '\3')),
+                 SimTavi::frame(0x93, QByteArray()),
+                 QStringLiteral("noise") };
+    }
+    if (model == QLatin1String("ZUND")) {
+        return { QStringLiteral("HALVORIS-ZUND"),
+                 [] { return std::make_unique<SimZundOlva>(SimZundOlva::Zund); },
+                 [](SimEarphone &earphone) {
+                     return editState<SimZundOlva>(earphone, [](SimZundOlva::State &state) {
+                         state.battery = QByteArray::fromHex("0132012828");
+                         state.buttons = QByteArray::fromHex("030302020101000003030202");
+                     });
+                 },
+                 SimZundOlva::frame(0x02, QByteArray()),
+                 SimZundOlva::frame(0x01, "105"),
+                 SimZundOlva::frame(0x03, QByteArray()),
+                 QString() };
+    }
+    if (model == QLatin1String("OLVA")) {
+        return { QStringLiteral("HALVORIS-OLVA"),
+                 [] { return std::make_unique<SimZundOlva>(SimZundOlva::Olva); },
+                 [](SimEarphone &earphone) {
+                     return editState<SimZundOlva>(
+                         earphone, [](SimZundOlva::State &state) { state.battery = QByteArray::fromHex("0132"); });
+                 },
+                 SimZundOlva::frame(0x02, QByteArray()),
+                 SimZundOlva::frame(0x01, "105"),
+                 SimZundOlva::frame(0x01, QByteArray()),
+                 QString() };
+    }
+    return { QStringLiteral("HALVORIS-BRIN"),
+             [] { return std::make_unique<SimBrin>(); },
+             [](SimEarphone &earphone) {
+                 return editState<SimBrin>(earphone, [](SimBrin::State &state) {
+                     state.mainBattery = 70;
+                     state.peerBattery = 60;
+                     for (SimBrin::Button &button : state.buttons) {
+                         button.controlEar = quint8((button.controlEar + 1) % 4);
+                         button.gesture = quint8((button.gesture + 2) % 4);
+                     }
+                 });
+             },
+             SimBrin::frame(0x02, 0x16, QByteArray()),
+             SimBrin::frame(0x02, 0x11, QByteArray("HALVORIS-BRIN", 14)),
+             SimBrin::frame(0x02, 0x16, QByteArray()),
+             QStringLiteral("battery") };
+}
+
+Shown shownOn(const TwsDevicePage &page, const QString &model)
+{
+    Shown shown;
+    shown[QStringLiteral("battery")]
+        = QStringLiteral("%1/%2").arg(page.batteryLeft->value()).arg(page.batteryRight->value());
+    if (model == QLatin1String("OLVA"))
+        return shown;
+    QStringList keys;
+    for (const QLabel *label : page.keyLabels)
+        keys << label->text();
+    shown[QStringLiteral("buttons")] = keys.join(QLatin1Char(','));
+    if (model != QLatin1String("TAVI"))
+        return shown;
+    QString noise;
+    for (const QButtonGroup *group : { page.leftNoiseGroup, page.rightNoiseGroup }) {
+        for (int id = 0; id < 3; ++id)
+            noise += group->button(id)->isChecked() ? QLatin1Char('x') : QLatin1Char('-');
+    }
+    shown[QStringLiteral("noise")] = noise;
+    shown[QStringLiteral("volume")] = QStringLiteral("%1 %2 %3")
+                                          .arg(page.volumeSlider->value())
+                                          .arg(page.volumeValue->text())
+                                          .arg(page.memorySwitch->switchButton()->isChecked());
+    shown[QStringLiteral("mode")] = QString::number(page.soundModeBar->currentIndex());
+    shown[QStringLiteral("ear detection")] = QString::number(page.earDetectionSwitch->switchButton()->isChecked());
+    return shown;
+}
+
+// An earphone of the model on its port, and the window of the program's own areas that finds it.
+class EarphoneOnPage
+{
+public:
+    explicit EarphoneOnPage(const EarphoneModel &model)
+        : m_earphone(model.make())
+        , m_name(model.name)
+        , m_window(windowWithPorts(m_ports, std::make_shared<RecordingNotices>()))
+    {
+    }
+    ~EarphoneOnPage() { m_window.cleanupBeforeExit(); }
+    EarphoneOnPage(const EarphoneOnPage &) = delete;
+    EarphoneOnPage &operator=(const EarphoneOnPage &) = delete;
+
+    // The earphone found and linked, its page shown and filled.
+    bool open()
+    {
+        if (!m_earphone->open())
+            return false;
+        BluetoothPortInfo port;
+        port.portName = m_earphone->portPath();
+        port.address = PortedTavi::Address;
+        m_ports->addPort(port);
+        SimulatedWindow::scanQuickly(m_window);
+        m_window.show();
+        if (!TestHelpers::waitExposed(&m_window))
+            return false;
+        m_window.deviceMonitor()->bluetoothWatcher()->onBluetoothDeviceDiscovered(
+            QBluetoothDeviceInfo(QBluetoothAddress(PortedTavi::Address), m_name, 0));
+        if (!TestHelpers::waitUntil([this] { return pages().currentEarphoneLinked(); }))
+            return false;
+        showPageAgain();
+        return m_window.pageStack()->currentWidget() == pages().twsPage();
+    }
+
+    // The user comes back to the page, which reads the earphone again.
+    void showPageAgain()
+    {
+        m_window.navigateTo(0);
+        m_window.navigateTo(1);
+    }
+
+    DevicePages &pages() { return dynamic_cast<DevicePages &>(m_window.devicePages()); }
+    SimEarphone &earphone() { return *m_earphone; }
+
+private:
+    CleanState m_state;
+    SimDeviceNodes m_nodes; // the adapter check finds no Bluetooth entry to drop
+    std::unique_ptr<SimEarphone> m_earphone;
+    QString m_name;
+    std::shared_ptr<ScriptedPortSource> m_ports = std::make_shared<ScriptedPortSource>();
+    MainWindow m_window;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(SimEarphone::ReplyShape)
+
+// The earphone page shows what each read of the earphone gave, never another command's reply: an answer that
+// comes late leaves what the page showed and does not put the page's later reads out of step, and what comes
+// ahead of a reply is passed over.
+class TestEarphoneReplies : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pageShowsEachReadsOwnValues_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<SimEarphone::ReplyShape>("shape");
+
+        const QStringList models = { "TAVI", "ZUND", "OLVA", "BRIN" };
+        const auto rows
+            = [&](const char *what, const std::function<SimEarphone::ReplyShape(const EarphoneModel &)> &shape) {
+                  for (const QString &model : models)
+                      QTest::addRow("%s %s", qPrintable(model), what) << model << shape(modelNamed(model));
+              };
+        // Shape by shape, so that each of the class's processes meets one model and opens one window.
+        rows("late, then the next read", [](const EarphoneModel &) {
+            SimEarphone::ReplyShape late;
+            late.late = true;
+            return late;
+        });
+        rows("another command's reply ahead", [](const EarphoneModel &earphone) {
+            return SimEarphone::ReplyShape { earphone.otherReply, {}, false };
+        });
+        rows("a stray byte ahead", [](const EarphoneModel &) {
+            return SimEarphone::ReplyShape { QByteArray(1, '\xaa'), {}, false };
+        });
+        rows("a burst of its own ahead", [](const EarphoneModel &) {
+            return SimEarphone::ReplyShape { QByteArray("\r\n+EVT:1\r\n") + QByteArray::fromHex("ff11a1aa00"),
+                                             {},
+                                             false };
+        });
+        // Real earphones' links cut replies into pieces as well.
+        rows("in pieces", [](const EarphoneModel &) {
+            return SimEarphone::ReplyShape { {}, PtyPeer::ReplyTiming::chunked(3, 15), false };
+        });
+    }
+
+    void pageShowsEachReadsOwnValues()
+    {
+        QFETCH(QString, model);
+        QFETCH(SimEarphone::ReplyShape, shape);
+        const EarphoneModel earphone = modelNamed(model);
+        // One window a model: the rows of a model leave its earphone as they found it.
+        if (!m_window || m_windowModel != model) {
+            m_window.reset();
+            m_window = std::make_unique<EarphoneOnPage>(earphone);
+            m_windowModel = model;
+            QVERIFY(m_window->open());
+        }
+        EarphoneOnPage &window = *m_window;
+        window.showPageAgain();
+        const TwsDevicePage &page = *window.pages().twsPage();
+        const Shown first = shownOn(page, model);
+        // What the page shows of the changed state when every read is in step.
+        const auto changeBack = earphone.change(window.earphone());
+        window.showPageAgain();
+        const Shown changed = shownOn(page, model);
+        for (auto it = first.cbegin(); it != first.cend(); ++it)
+            QVERIFY2(it.value() != changed.value(it.key()), qPrintable(it.key()));
+
+        changeBack();
+        window.earphone().shapeNextReplyTo(shape.late ? earphone.lateRequest : earphone.shownRequest, shape);
+        window.showPageAgain();
+        const Shown shaped = shownOn(page, model);
+        Shown expected = first;
+        // A read that gave up keeps what the page showed.
+        if (shape.late && !earphone.lateRead.isEmpty())
+            expected[earphone.lateRead] = changed.value(earphone.lateRead);
+        QCOMPARE(lines(shaped), lines(expected));
+    }
+
+    void cleanupTestCase() { m_window.reset(); }
+
+private:
+    std::unique_ptr<EarphoneOnPage> m_window;
+    QString m_windowModel;
+};
+
+HALVORIS_TEST_CLASS(TestEarphoneReplies)
+#include "tst_earphonereplies.moc"
