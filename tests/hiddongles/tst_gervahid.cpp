@@ -285,9 +285,7 @@ private slots:
             QCOMPARE(m_hid->getMicGain(mic), -7);
             sent << QByteArray::fromHex("4b650000005200 00000000");
         }
-        m_dongle->precedeAnswers(before);
-        if (!answered)
-            m_dongle->setFault(SimHidDongle::Fault::Silent, 1);
+        m_dongle->meetNextRequest(before, answered);
         quint16 read = 77;
         QCOMPARE(write ? m_hid->setStereoVolumelevel(3) : m_hid->getStereoVolumelevel(read), result);
         QCOMPARE(int(read), level);

@@ -555,9 +555,7 @@ private slots:
             QCOMPARE(m_hid->getVolumeValue(volume), -7);
             sent << report("4b80853c");
         }
-        m_dongle->precedeAnswers(before);
-        if (!answered)
-            m_dongle->setFault(SimHidDongle::Fault::Silent, 1);
+        m_dongle->meetNextRequest(before, answered);
         quint8 read = 99;
         QCOMPARE(m_hid->getGainLevel(read), result);
         QCOMPARE(int(read), level);
