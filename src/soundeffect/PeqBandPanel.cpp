@@ -291,6 +291,17 @@ void PeqBandPanel::setRangesForFamily(int family, QObject *validatorOwner)
         customscale_peq_text->setRange(float(ranges->gainMin), float(ranges->gainMax));
 }
 
+bool PeqBandPanel::rowHolds(int i, double freq, double gain, double q) const
+{
+    const auto limits = [](const ValidatingLineEdit *edit) { return edit ? edit->validator() : nullptr; };
+    const auto *freqLimits = qobject_cast<const FrequencyValidator *>(limits(m_map_edit_freq.value(i)));
+    const auto *gainLimits = qobject_cast<const GainValidator *>(limits(m_map_edit_gain.value(i)));
+    const auto *qLimits = qobject_cast<const QValueValidator *>(limits(m_map_edit_quality.value(i)));
+    return (!freqLimits || (freq >= freqLimits->min() && freq <= freqLimits->max()))
+        && (!gainLimits || (gain >= gainLimits->min() && gain <= gainLimits->max()))
+        && (!qLimits || (q >= qLimits->min() && q <= qLimits->max()));
+}
+
 void PeqBandPanel::showBandRows(int n)
 {
     for (auto it = m_map_peq_rows.cbegin(); it != m_map_peq_rows.cend(); ++it) {

@@ -34,6 +34,8 @@ public:
     void setRangesForFamily(int family, QObject *validatorOwner);
     // Shows the rows below n and hides the others.
     void showBandRows(int n);
+    // Whether row i's limits (its fields' validators) hold the values; a field without limits holds any.
+    bool rowHolds(int i, double freq, double gain, double q) const;
 
     int rowCount() const { return m_map_peq_rows.size(); }
 

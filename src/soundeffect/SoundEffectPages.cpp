@@ -457,15 +457,17 @@ bool SoundEffectPages::settleFailedWrite(int i, const EqDeviceWriter::Band &held
         showUnwrittenBand(i, held, result);
         return false;
     }
-    // A late answer does not mean the device missed the band: it is asked what it holds.
+    // A late answer does not mean the device missed the band: it is asked what it holds. A band beyond the row's
+    // limits is none the editor could have sent, so it tells nothing of the write and is not shown.
     EqModel read = m_eq;
-    if (EqDeviceReader(target).readBand(i, read) != 0) {
+    const int readResult = EqDeviceReader(target).readBand(i, read);
+    const EqDeviceWriter::Band onDevice { read.m_vec_dynamic_type.at(i), read.m_vec_dynamic_freq.at(i),
+                                          read.m_vec_dynamic_gain.at(i), read.m_vec_dynamic_q.at(i) };
+    if (readResult != 0 || !m_panel->rowHolds(i, onDevice.freq, onDevice.gain, onDevice.q)) {
         qWarning() << "band" << i << "write timed out (" << result << ") and cannot be read back";
         m_shell.toast(tr("设备未应答，该设置可能未生效"), kToastMs, Toast::Error);
         return false;
     }
-    const EqDeviceWriter::Band onDevice { read.m_vec_dynamic_type.at(i), read.m_vec_dynamic_freq.at(i),
-                                          read.m_vec_dynamic_gain.at(i), read.m_vec_dynamic_q.at(i) };
     if (!writer.sameOnDevice(onDevice, band(i)))
         showUnwrittenBand(i, onDevice, result);
     return !writer.sameOnDevice(onDevice, held);

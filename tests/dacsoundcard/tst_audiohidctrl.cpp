@@ -287,9 +287,9 @@ private slots:
     {
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<int>("result");
-        QTest::newRow("good") << frame(0xDA) << 0;
-        QTest::newRow("with report id") << QByteArray(1, '\0') + frame(0xDA) << 0;
-        QTest::newRow("device error") << frame(0xDA, "", 0x0102) << 0x0102;
+        QTest::newRow("good") << frame(0xD7) << 0;
+        QTest::newRow("with report id") << QByteArray(1, '\0') + frame(0xD7) << 0;
+        QTest::newRow("device error") << frame(0xD7, "", 0x0102) << 0x0102;
         QTest::newRow("no STX") << hex("03050000da000003") << -3;
         QTest::newRow("no reply") << QByteArray() << -3;
     }
@@ -350,10 +350,11 @@ private slots:
         QCOMPARE(length, 5);
         QCOMPARE(QByteArray(reinterpret_cast<char *>(buffer), length), hex("0102030405"));
 
-        // An answer to another command leaves the length alone.
+        // An answer to another command is no answer, and leaves the length alone.
         m_card->control().setRawAnswer(frame(0xAA, "0909"));
+        m_ctrl->setMaxTimeout(20);
         length = -1;
-        QCOMPARE(m_ctrl->queryDeviceStatus(buffer, sizeof(buffer), length), 0);
+        QCOMPARE(m_ctrl->queryDeviceStatus(buffer, sizeof(buffer), length), -3);
         QCOMPARE(length, -1);
     }
 
@@ -375,20 +376,22 @@ private slots:
     {
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<int>("status");
-        QTest::newRow("status 2") << frame(0xAF, "0102") << 2;
-        QTest::newRow("status 0xFE unsigned") << frame(0xAF, "01fe") << 0xFE;
-        QTest::newRow("other tag") << frame(0xAE, "0102") << -1;
-        QTest::newRow("no status byte") << frame(0xAF, "01") << -1;
+        QTest::addColumn<int>("result");
+        QTest::newRow("status 2") << frame(0xAF, "0102") << 2 << 0;
+        QTest::newRow("status 0xFE unsigned") << frame(0xAF, "01fe") << 0xFE << 0;
+        QTest::newRow("other tag") << frame(0xAE, "0102") << -1 << -3;
+        QTest::newRow("no status byte") << frame(0xAF, "01") << -1 << 0;
     }
 
     void autoGainStatusIsByteSix()
     {
         QFETCH(QByteArray, answer);
         QFETCH(int, status);
+        QFETCH(int, result);
         open();
         m_card->control().setRawAnswer(answer);
         int read = -1;
-        QCOMPARE(m_ctrl->queryAutoGainStatus(1, &read), 0);
+        QCOMPARE(m_ctrl->queryAutoGainStatus(1, &read), result);
         QCOMPARE(read, status);
     }
 
@@ -509,6 +512,79 @@ private slots:
         QCOMPARE(m_ctrl->CloseHidDevice(), 0);
         QVERIFY(m_ctrl->wait(5000));
         QVERIFY(collector.reports.isEmpty());
+    }
+
+    // Frames that are not the answer to the command waiting: the late answer of the command before, another
+    // command's answer or a status report in its place, a stray one before it, a burst of them. The command takes
+    // its own answer or fails; it never decodes another command's, and only its own report is sent.
+    void commandsTakeOnlyTheirOwnAnswer_data()
+    {
+        QTest::addColumn<bool>("afterLateRead"); // a scheme read answered too late comes first
+        QTest::addColumn<bool>("setting"); // the command turns S/PDIF on, which the card refuses, instead of a read
+        QTest::addColumn<QList<QByteArray>>("before"); // sent by the card ahead of its answer
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QByteArray>("data"); // the status read; "unread" when nothing was copied
+        using Frames = QList<QByteArray>;
+        const QByteArray schemeAnswer = frame(0xE9, "0909");
+        const QByteArray statusReport = frame(0x51, "0a0b0c");
+        const QByteArray refusal = frame(0xDA, "", 0x0102);
+        const QByteArray unread("unread");
+        const QByteArray own = hex("0102030405");
+        QTest::newRow("late answer of the read before") << true << false << Frames() << true << 0 << own;
+        QTest::newRow("another command's answer instead")
+            << false << false << Frames { schemeAnswer } << false << -3 << unread;
+        QTest::newRow("a status report instead") << false << false << Frames { statusReport } << false << -3 << unread;
+        QTest::newRow("stray answer first") << false << false << Frames { schemeAnswer } << true << 0 << own;
+        QTest::newRow("burst of other frames first")
+            << false << false
+            << Frames { schemeAnswer, statusReport, refusal, QByteArray(1, '\0') + schemeAnswer, statusReport } << true
+            << 0 << own;
+        QTest::newRow("a setting's refusal after another's success")
+            << false << true << Frames { frame(0xDB) } << true << 0x0102 << unread;
+    }
+
+    void commandsTakeOnlyTheirOwnAnswer()
+    {
+        QFETCH(bool, afterLateRead);
+        QFETCH(bool, setting);
+        QFETCH(QList<QByteArray>, before);
+        QFETCH(bool, answered);
+        QFETCH(int, result);
+        QFETCH(QByteArray, data);
+        open();
+        SimSoundCardControl &card = m_card->control();
+        card.setData(0xE9, hex("0909"));
+        card.setData(0xA9, hex("0102030405"));
+        card.setCommandStatus(0xDA, -1, 0x0102);
+        // Four reads of 75 ms at most wait for each answer.
+        m_ctrl->setMaxTimeout(75);
+        QList<QByteArray> sent;
+        if (afterLateRead) {
+            // The scheme answer comes after its read gave up, while the status read waits for its own.
+            card.delayNextInputs({ 400, 200 });
+            quint8 scheme[AudioHidCtrl::DATA_MAX];
+            int length = 0;
+            QCOMPARE(m_ctrl->getConfigSchemeStatus(10, scheme, sizeof(scheme), length), -3);
+            sent << hex("000205e90a00000003");
+        }
+        card.precedeAnswers(before);
+        if (!answered)
+            card.setRawAnswer(QByteArray());
+        QByteArray read = "unread";
+        if (setting) {
+            QCOMPARE(m_ctrl->enableSPDIF(1), result);
+            sent << hex("000205da0100000003");
+        } else {
+            quint8 buffer[AudioHidCtrl::DATA_MAX];
+            int length = -1;
+            QCOMPARE(m_ctrl->queryDeviceStatus(buffer, sizeof(buffer), length), result);
+            if (length >= 0)
+                read = QByteArray(reinterpret_cast<const char *>(buffer), length);
+            sent << hex("000205a90000000003");
+        }
+        QCOMPARE(read, data);
+        QCOMPARE(card.writes(), sent);
     }
 };
 

@@ -340,6 +340,31 @@ private slots:
         QVERIFY(second.get());
     }
 
+    // A device that has not yet prepared the answer still holds the one of the read before: that answer names
+    // another command and fails the read, whose values stay as they were; the next read answered in time is
+    // whole. A control transfer leaves nothing queued, so there is no late or stray answer to skip.
+    void answerOfTheReadBeforeFails()
+    {
+        m_amp->setValue(SimDacAmp::FIRMWARE, 0x17);
+        m_amp->setValue(0x04, 0x32);
+        m_amp->setBalance(5, 6);
+        QCOMPARE(m_dev->openDacAmpDevice(0x2FC6, PRODUCT, 0), 0);
+        quint8 version = 0;
+        QCOMPARE(m_dev->getFirmwareVer(version), 0);
+        m_amp->answerLate(1);
+        quint8 volume = 0xEE, left = 0xEE, right = 0xEE;
+        QCOMPARE(m_dev->getVolumeAndBalance(volume, left, right), -EIO);
+        QCOMPARE(QList<int>({ volume, left, right }), QList<int>({ 0xEE, 0xEE, 0xEE }));
+        QCOMPARE(m_dev->getVolumeAndBalance(volume, left, right), 0);
+        QCOMPARE(QList<int>({ volume, left, right }), QList<int>({ 0x32, 5, 6 }));
+        QList<QByteArray> sent;
+        for (const SimUsbDevice::ControlRequest &request : m_amp->requests()) {
+            if (request.requestType == 0x43)
+                sent << request.data;
+        }
+        QCOMPARE(sent, QList<QByteArray>({ hex("c1a5a000000000"), hex("c1a5a200000000"), hex("c1a5a200000000") }));
+    }
+
 private:
     static quint8 *scratch()
     {

@@ -7,6 +7,7 @@
 #include "EndToEndKit.h"
 #include "EqDeviceReader.h"
 #include "EqDeviceTarget.h"
+#include "EqDeviceWriter.h"
 #include "EqEditorColumn.h"
 #include "EqModel.h"
 #include "EqResponse.h"
@@ -25,6 +26,8 @@
 #include "SoundEffectPages.h"
 #include "StyledListWidget.h"
 #include "TestRegistry.h"
+#include "USBDevice/GervaHid.h"
+#include "ValidatingLineEdit.h"
 
 #include <QTest>
 
@@ -250,6 +253,113 @@ private slots:
     }
 };
 
+// Band writes the register dongle answers after their time-out, in the real window: the read-back takes only the
+// answers to its own reads, so the editor shows the band the user set or the one the dongle holds, never values
+// decoded from the write's late answer nor beyond the row's limits, and the next edits send what the editor shows.
+class TestLateBandAnswers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { GLOB_CurrMatchEqID.clear(); }
+
+    void lateWriteAnswerIsNotReadBack_data()
+    {
+        QTest::addColumn<bool>("drag"); // a point drag instead of a typed gain
+        // How late the dongle answers the last write and then the read-back's reads, against a 300 ms wait.
+        QTest::addColumn<QList<int>>("delays");
+        QTest::addColumn<int>("heldQ"); // Q x 1000 the dongle holds by then; the editor shows 1
+        QTest::addColumn<bool>("readBack"); // the dongle's band is read back
+        QTest::addColumn<bool>("custom"); // the caption becomes the user's own effect
+        const QList<int> writeLate { 400, 150, 150 };
+        const QList<int> readLater { 400, 350, 350 };
+        QTest::newRow("gain typed, its read-back answered later still") << false << readLater << 1000 << false << false;
+        QTest::newRow("gain typed, only the write's answer late") << false << writeLate << 1000 << true << true;
+        QTest::newRow("gain typed, the dongle holding a Q beyond the row's")
+            << false << writeLate << 20000 << false << false;
+        // The drag's earlier writes were taken: its effect is the user's whatever the last one did.
+        QTest::newRow("point drag, its read-back answered later still") << true << readLater << 1000 << false << true;
+    }
+
+    void lateWriteAnswerIsNotReadBack()
+    {
+        QFETCH(bool, drag);
+        QFETCH(QList<int>, delays);
+        QFETCH(int, heldQ);
+        QFETCH(bool, readBack);
+        QFETCH(bool, custom);
+        CleanState state;
+        Window shell;
+        MainWindow &window = shell.window();
+        QVERIFY(showOnScreen(window));
+        auto dongle = std::make_shared<SimRegisterDongle>(0x0111, 2);
+        const int bandFreqs[] = { 1000, 100, 3000, 6000, 12000 };
+        for (int band = 0; band < 5; ++band) {
+            dongle->setRegister(quint8(0x26 + 2 * band), band == 0 ? 20 : 0, quint16(bandFreqs[band]));
+            dongle->setRegister(quint8(0x27 + 2 * band), 1000, 0);
+        }
+        SimHidBus::instance().plug(dongle);
+        QVERIFY(waitForFamily(DeviceFamily::RegisterDongle));
+        SoundEffectPages &effects = shell.soundEffects();
+        QVERIFY(TestHelpers::waitUntil([&] { return effects.eq().m_vec_dynamic_gain.at(0) == 2.0; }));
+        window.navigateTo(2);
+        // The dongle's 2000 ms wait, shortened; its answers come as late against it as the rows say.
+        GervaHid *hid = GLOB_map_gerva_hid.value(shell.devicePages().getCurrDeviceName());
+        QVERIFY(hid);
+        hid->setMaxTimeout(300);
+        dongle->setRegister(0x27, quint16(heldQ), 0);
+        const QString caption = window.homePage()->effectName()->text();
+        PeqBandPanel *panel = effects.bandPanel();
+        const auto editorBand = [&] {
+            const EqModel &eq = effects.eq();
+            return EqDeviceWriter::Band { eq.m_vec_dynamic_type.at(0), eq.m_vec_dynamic_freq.at(0),
+                                          eq.m_vec_dynamic_gain.at(0), eq.m_vec_dynamic_q.at(0) };
+        };
+        if (!readBack)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot be read back"));
+
+        EqDeviceWriter::Band user {};
+        qint64 now = 0;
+        if (drag) {
+            effects.setDragClock([&now] { return now += 50; });
+            CustomPlot *plot = effects.editorColumn()->m_customplot_eq;
+            emit plot->scatterPointPressed(0, 1000, 2);
+            emit plot->scatterPointDragged(0, 1100, 3);
+            emit plot->scatterPointDragged(0, 1200, 4);
+            user = editorBand();
+            dongle->delayNextInputs(delays);
+            emit plot->scatterPointDragFinished(0, 1200, 4);
+        } else {
+            dongle->delayNextInputs(delays);
+            ValidatingLineEdit *gain = panel->m_map_edit_gain.value(0);
+            gain->setText(QStringLiteral("5"));
+            emit gain->editingFinished();
+            user = { 0, 1000, 5, 1 };
+        }
+        const EqDeviceWriter::Band shown = editorBand();
+        QCOMPARE(shown.type, user.type);
+        QCOMPARE(shown.freq, user.freq);
+        QCOMPARE(shown.gain, user.gain);
+        QCOMPARE(shown.q, user.q);
+        QCOMPARE(dongle->registerWords(0x26),
+                 SimRegisterDongle::Words(quint16(EqDeviceWriter::gainTimes10(user.gain)), quint16(user.freq)));
+        QCOMPARE(shell.toastCount(QStringLiteral("设备未应答，该设置可能未生效")), readBack ? 0 : 1);
+        QCOMPARE(shell.toastCount(QStringLiteral("实时应用音效失败-7")), 0);
+        QCOMPARE(window.homePage()->effectName()->text(), custom ? QStringLiteral("自定义音效") : caption);
+
+        // The dongle answers in time again: the next edits send the Q and the gain the editor shows.
+        dongle->delayNextInputs({});
+        panel->m_vec_combobox_filter_type.value(0)->setCurrentIndex(3);
+        QCOMPARE(dongle->registerWords(0x27), SimRegisterDongle::Words(EqDeviceWriter::qTimes1000(user.q), 3));
+        ValidatingLineEdit *freq = panel->m_map_edit_freq.value(0);
+        freq->setText(QStringLiteral("1500"));
+        emit freq->editingFinished();
+        QCOMPARE(dongle->registerWords(0x26),
+                 SimRegisterDongle::Words(quint16(EqDeviceWriter::gainTimes10(user.gain)), 1500));
+    }
+};
+
 HALVORIS_TEST_CLASS(TestGameEqOnDevice)
 HALVORIS_TEST_CLASS(TestBandWritesOnDevice)
+HALVORIS_TEST_CLASS(TestLateBandAnswers)
 #include "tst_eqondevice.moc"

@@ -234,6 +234,64 @@ private slots:
         QCOMPARE(types, (QVector<quint16> { 0, 0, 99, 99, 99 }));
         QCOMPARE(m_dongle->writeCount(), 5);
     }
+
+    // Reports that are not the answer to the request waiting: the late answer of the read before, another
+    // command's answer in its place, a stray one before it, a burst of them. The request takes its own answer
+    // or fails; it never decodes another command's, and only its own report is sent.
+    void requestsTakeOnlyTheirOwnAnswer_data()
+    {
+        QTest::addColumn<bool>("afterLateRead"); // a microphone-gain read answered too late comes first
+        QTest::addColumn<bool>("write"); // the request sets the level to 3 instead of reading it
+        QTest::addColumn<QList<QByteArray>>("before"); // sent by the dongle ahead of its answer
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("level"); // as read; 77 when nothing was read
+        const QByteArray micAnswer = QByteArray::fromHex("4b650000005200e2000000");
+        const QByteArray levelAck = QByteArray::fromHex("4b3b0000005700 03000000");
+        const QByteArray levelAnswer = QByteArray::fromHex("4b3b0000005200 09000000");
+        const QByteArray bandAnswer = QByteArray::fromHex("4b270000005200 e8030400");
+        const QByteArray storeAck = QByteArray::fromHex("4b000000005300 03000000");
+        using Reports = QList<QByteArray>;
+        const Reports none;
+        QTest::newRow("late answer of the read before") << true << false << none << true << 0 << 9;
+        QTest::newRow("another register's answer instead")
+            << false << false << Reports { micAnswer } << false << -7 << 77;
+        QTest::newRow("a write's acknowledgement instead")
+            << false << false << Reports { levelAck } << false << -7 << 77;
+        QTest::newRow("stray answer first") << false << false << Reports { micAnswer } << true << 0 << 9;
+        QTest::newRow("burst of other answers first")
+            << false << false << Reports { micAnswer, levelAck, bandAnswer, storeAck, micAnswer, bandAnswer } << true
+            << 0 << 9;
+        QTest::newRow("write met by its register's read answer")
+            << false << true << Reports { levelAnswer } << false << -7 << 77;
+    }
+
+    void requestsTakeOnlyTheirOwnAnswer()
+    {
+        QFETCH(bool, afterLateRead);
+        QFETCH(bool, write);
+        QFETCH(QList<QByteArray>, before);
+        QFETCH(bool, answered);
+        QFETCH(int, result);
+        QFETCH(int, level);
+        m_dongle->setRegister(0x65, 0xE2);
+        m_dongle->setRegister(0x3B, 9);
+        QList<QByteArray> sent;
+        if (afterLateRead) {
+            // The microphone answer comes after its read gave up, while the level read waits for its own.
+            m_hid->setMaxTimeout(300);
+            m_dongle->delayNextInputs({ 400, 200 });
+            qint8 mic = 0;
+            QCOMPARE(m_hid->getMicGain(mic), -7);
+            sent << QByteArray::fromHex("4b650000005200 00000000");
+        }
+        m_dongle->meetNextRequest(before, answered);
+        quint16 read = 77;
+        QCOMPARE(write ? m_hid->setStereoVolumelevel(3) : m_hid->getStereoVolumelevel(read), result);
+        QCOMPARE(int(read), level);
+        sent << QByteArray::fromHex(write ? "4b3b0000005700 03000000" : "4b3b0000005200 00000000");
+        QCOMPARE(m_dongle->writes(), sent);
+    }
 };
 
 HALVORIS_TEST_CLASS(TestGervaHid)

@@ -512,6 +512,56 @@ private slots:
                 QCOMPARE(writes.value(i + 1).left(3), QByteArray::fromHex("4b0104"));
         }
     }
+
+    // Reports that are not the answer to the read waiting: the late answer of the read before, another
+    // command's answer in its place, a stray one before it, a burst of them. The read takes its own answer or
+    // fails; it never decodes another command's, and only its own report is sent.
+    void readsTakeOnlyTheirOwnAnswer_data()
+    {
+        QTest::addColumn<bool>("afterLateRead"); // a volume read answered too late comes first
+        QTest::addColumn<QList<QByteArray>>("before"); // sent by the dongle ahead of its answer
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("level"); // the gain level read; 99 when nothing was read
+        using Reports = QList<QByteArray>;
+        const QByteArray volumeAnswer = report("4b80853c28");
+        const QByteArray writeEcho = report("4b01193c07");
+        const QByteArray bandAnswer = report("4b80091f00000000e8030000");
+        const QByteArray chipAnswer = report("4b800e3c80400149");
+        QTest::newRow("late answer of the read before") << true << Reports() << true << 0 << 2;
+        QTest::newRow("another command's answer instead") << false << Reports { volumeAnswer } << false << -7 << 99;
+        QTest::newRow("its write's echo instead") << false << Reports { writeEcho } << false << -7 << 99;
+        QTest::newRow("stray answer first") << false << Reports { volumeAnswer } << true << 0 << 2;
+        QTest::newRow("burst of other answers first")
+            << false << Reports { volumeAnswer, writeEcho, bandAnswer, chipAnswer, volumeAnswer, bandAnswer } << true
+            << 0 << 2;
+    }
+
+    void readsTakeOnlyTheirOwnAnswer()
+    {
+        QFETCH(bool, afterLateRead);
+        QFETCH(QList<QByteArray>, before);
+        QFETCH(bool, answered);
+        QFETCH(int, result);
+        QFETCH(int, level);
+        m_dongle->setSetting(0x85, 40);
+        m_dongle->setSetting(0x19, 2);
+        QList<QByteArray> sent;
+        if (afterLateRead) {
+            // The volume answer comes after its read gave up, while the level read waits for its own.
+            m_hid->setMaxTimeout(300);
+            m_dongle->delayNextInputs({ 400, 200 });
+            quint8 volume = 0;
+            QCOMPARE(m_hid->getVolumeValue(volume), -7);
+            sent << report("4b80853c");
+        }
+        m_dongle->meetNextRequest(before, answered);
+        quint8 read = 99;
+        QCOMPARE(m_hid->getGainLevel(read), result);
+        QCOMPARE(int(read), level);
+        sent << report("4b80193c");
+        QCOMPARE(m_dongle->writes(), sent);
+    }
 };
 
 HALVORIS_TEST_CLASS(TestWendmoor2Hid)

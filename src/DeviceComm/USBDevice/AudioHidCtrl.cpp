@@ -4,6 +4,7 @@
 #include "SoundCardDeviceInfo.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QMutexLocker>
 #include <QtDebug>
 #include <atomic>
@@ -240,28 +241,50 @@ int AudioHidCtrl::exchange(quint8 command, quint8 a1, quint8 a2, quint8 a3, int 
         return NOT_OPEN;
     timeoutMs = m_timeoutCap.apply(timeoutMs);
 
-    // Drop a reply that came after an earlier command gave up, so it cannot pass for this one's.
+    // Drop every reply that came after an earlier command gave up, so none can pass for this one's.
     unsigned char stale[DRAIN_BUFFER];
-    hid_read_timeout(m_handle, stale, sizeof(stale), GLOB_StaleReplyWaitMs.load());
+    if (hid_read_timeout(m_handle, stale, sizeof(stale), GLOB_StaleReplyWaitMs.load()) > 0)
+        HidInterface::drainInput(m_handle, stale, sizeof(stale));
 
     const unsigned char report[9] = { 0x00, STX, 0x05, command, a1, a2, a3, 0x00, ETX };
+    QElapsedTimer timer;
+    timer.start();
     if (hid_write(m_handle, report, sizeof(report)) == -1) {
         qWarning("hid_write fail error[%s]", qPrintable(HidInterface::errorText(m_handle)));
         return -1;
     }
 
-    int received = 0;
-    for (int attempt = 0; attempt < REPLY_TRIES; ++attempt) {
-        received = hid_read_timeout(m_handle, reply.bytes, size_t(reply.capacity), timeoutMs);
-        if (received > 0)
+    // Up to four reads of the command's time-out wait for the reply; a frame that answers another command
+    // (a late one, a status report) is skipped within the same time.
+    const int budgetMs = REPLY_TRIES * timeoutMs;
+    int attempt = 0;
+    while (attempt < REPLY_TRIES) {
+        const int remaining = budgetMs - int(timer.elapsed());
+        if (remaining <= 0)
             break;
-        qWarning("try_times[%d] rlen[%d] hid_read_timeout fail error[%s]", attempt, received,
-                 qPrintable(HidInterface::errorText(m_handle)));
+        const int received
+            = hid_read_timeout(m_handle, reply.bytes, size_t(reply.capacity), qMin(timeoutMs, remaining));
+        if (received <= 0) {
+            qWarning("try_times[%d] rlen[%d] hid_read_timeout fail error[%s]", attempt, received,
+                     qPrintable(HidInterface::errorText(m_handle)));
+            ++attempt;
+            continue;
+        }
+        if (answersAnotherCommand(reply.bytes, received, command)) {
+            qWarning("AudioHidCtrl: skipped a reply to another command while waiting for 0x%02x", command);
+            continue;
+        }
+        return checkFrame(reply.bytes, received, reply.frameLength);
     }
-    // Nothing arrived: there is no frame to check.
-    if (received <= 0)
-        return NO_START;
-    return checkFrame(reply.bytes, received, reply.frameLength);
+    // Nothing of this command's arrived: there is no frame to check.
+    return NO_START;
+}
+
+bool AudioHidCtrl::answersAnotherCommand(const quint8 *bytes, int length, quint8 command)
+{
+    // After an optional report id: STX, LEN, the status pair and the command answered.
+    const int at = length >= 2 && bytes[0] == 0x00 && bytes[1] == STX ? 1 : 0;
+    return length > at + 4 && bytes[at] == STX && bytes[at + 4] != command;
 }
 
 int AudioHidCtrl::command(quint8 command, int a1, int a2, int a3, int timeoutMs, Reply &reply)

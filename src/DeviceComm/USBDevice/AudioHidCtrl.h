@@ -19,8 +19,9 @@ struct SoundCardDeviceInfo;
 //
 // Command report: 00 (report id), 02 (STX), 05, command, three arguments, 00, 03 (ETX). Reply: 02, LEN,
 // status pair, command (or 'Q' for a status report), LEN - 3 data bytes, 03; a leading report id is dropped.
+// A command takes only a reply that names it: frames answering other commands are skipped.
 // Results: 0 success, a positive status pair when the device reports an error, -1 write failed, -2 not
-// open, -3 no reply or no STX, -4 no ETX where LEN puts it, -7 argument out of range (nothing sent).
+// open, -3 no reply to the command or no STX, -4 no ETX where LEN puts it, -7 argument out of range (nothing sent).
 // Arguments travel as single bytes, negative values in two's complement.
 class AudioHidCtrl : public QThread
 {
@@ -127,6 +128,8 @@ private:
     int command(quint8 command, int a1, int a2, int a3, int timeoutMs, Reply &reply);
     int simpleCommand(quint8 command, int a1 = 0, int a2 = 0, int a3 = 0, int timeoutMs = 150);
     int dataCommand(quint8 command, int a1, int timeoutMs, quint8 *buffer, int capacity, int &length);
+    // Whether a frame (after an optional report id) answers another command than command.
+    static bool answersAnotherCommand(const quint8 *bytes, int length, quint8 command);
     void releaseCommandHandle();
     // Waits up to ms, woken at once by stop.
     void pause(int ms);

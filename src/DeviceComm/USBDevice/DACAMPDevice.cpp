@@ -10,6 +10,7 @@
 namespace {
 
 constexpr int BLOCK_SIZE = 7;
+constexpr int COMMAND_BYTE = 2;
 constexpr int REQUEST_INDEX = 0x09A0;
 constexpr int SEND_TYPE = 0x43; // host to device, vendor, other
 constexpr int SEND_REQUEST = 0xA0;
@@ -113,6 +114,11 @@ int DACAMPDevice::readCommand(quint8 command, int first, int count, quint8 *valu
     // Missing bytes must not pass for values of 0.
     if (received < first + count) {
         logFailure("short answer to", command, received);
+        return -EIO;
+    }
+    // The answer repeats the command; a device that has not yet prepared this one still holds the last one's.
+    if (quint8(answer[COMMAND_BYTE]) != command) {
+        logFailure("answer of another command to", command, quint8(answer[COMMAND_BYTE]));
         return -EIO;
     }
     for (int i = 0; i < count; ++i)

@@ -12,7 +12,8 @@ struct usb_dev_handle;
 // one object; the command mutex keeps each request and its answer together.
 //
 // Results: 0 success, -12 not open (or, from openDacAmpDevice, no such device), -EIO an answer too short
-// to hold the values asked for, or libusb's negative error code. Out-parameters are written only on 0.
+// to hold the values asked for or naming another command, or libusb's negative error code. Out-parameters
+// are written only on 0.
 class DACAMPDevice : public QObject
 {
     Q_OBJECT

@@ -11,6 +11,8 @@ constexpr quint8 OP_WRITE = 0x57;
 constexpr quint8 OP_STORE = 0x53;
 constexpr unsigned char ACK = 3;
 constexpr int REPORT_LENGTH = 11;
+constexpr int REGISTER_BYTE = 1;
+constexpr int OPERATION_BYTE = 5;
 constexpr int REPLY_CAPACITY = 256;
 constexpr int TIMEOUT_MS = 2000;
 // The pause the device needs between the register reads of a band sweep.
@@ -40,6 +42,15 @@ GervaHid::GervaHid(QObject *parent)
     : UsbHidCommBase(parent)
 {
     setReplyCallback(&GervaHid::checkReply);
+    setOtherReplyCheck(&GervaHid::answersOther);
+}
+
+bool GervaHid::answersOther(const unsigned char *request, const unsigned char *report, int length)
+{
+    // A reply names its register and repeats the operation: a write's acknowledgement is no read's answer, nor
+    // is one register's value another's. Untagged or cut reports are left to the reply check.
+    return length > OPERATION_BYTE && report[0] == TAG
+        && (report[REGISTER_BYTE] != request[REGISTER_BYTE] || report[OPERATION_BYTE] != request[OPERATION_BYTE]);
 }
 
 int GervaHid::checkReply(unsigned char *reply, int *length)
@@ -51,7 +62,7 @@ int GervaHid::checkReply(unsigned char *reply, int *length)
         *length = 0;
         return 0;
     }
-    if (reply[5] == OP_READ) {
+    if (reply[OPERATION_BYTE] == OP_READ) {
         std::memmove(reply, reply + 7, 4);
         *length = 4;
         return 0;

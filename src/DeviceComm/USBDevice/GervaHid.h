@@ -6,7 +6,8 @@
 #include <QVector>
 
 // Register protocol of the vendor-id 0x31B2 DAC dongles: each command reads or writes one register
-// through an 11-byte report and waits for the device's reply.
+// through an 11-byte report and waits for the device's reply, the report that names the same register and
+// operation; replies naming others are skipped.
 //
 // Results: 0 success, -1 hidapi error, -3 not open, -4 reply without the 'K' tag, -5 write not
 // acknowledged, -7 no reply in time or a reply too short to hold its values, -8 argument out of range
@@ -43,6 +44,7 @@ private:
     // The same, for a caller that already holds the command mutex.
     int transfer(quint8 reg, quint8 operation, quint16 firstWord, quint16 secondWord, quint16 *words = nullptr);
     static int checkReply(unsigned char *reply, int *length);
+    static bool answersOther(const unsigned char *request, const unsigned char *report, int length);
 
     QMutex m_commandMutex;
 };

@@ -70,9 +70,9 @@ int UsbHidCommBase::interruptTransfer(const unsigned char *report, int reportLen
 
     timeoutMs = m_timeoutCap.apply(timeoutMs);
 
-    // A reply that came after an earlier exchange gave up must not pass for this one's.
-    if (m_expectReply)
-        HidInterface::drainInput(m_handle, reply, replyCapacity);
+    // What came after an earlier exchange gave up belongs to that one, also before a write that waits for
+    // nothing: left queued, it would meet the next exchange that waits.
+    HidInterface::drainInput(m_handle, reply, replyCapacity);
 
     QElapsedTimer timer;
     timer.start();
@@ -83,17 +83,24 @@ int UsbHidCommBase::interruptTransfer(const unsigned char *report, int reportLen
     if (!m_expectReply)
         return 0;
 
-    // The first read may wait the whole time-out, even after a slow write; a read that comes back empty is
-    // repeated only for what is left of the time-out counted from before the write.
+    // The first read may wait the whole time-out, even after a slow write; a read that comes back empty, or
+    // with a report that answers another request, is repeated only for what is left of the time-out counted
+    // from before the write.
     int received = hid_read_timeout(m_handle, reply, size_t(replyCapacity), timeoutMs);
     for (;;) {
         if (received < 0) {
             LOG(ERROR) << "hid_read_timeout failed:" << HidInterface::errorText(m_handle).toStdString();
             return -1;
         }
-        const int remaining = timeoutMs - int(timer.elapsed());
-        if (received > 0 || remaining <= 0)
+        if (received > 0 && !(m_answersOther && m_answersOther(report, reply, received)))
             break;
+        if (received > 0)
+            LOG(WARNING) << "skipped a report that answers another request";
+        const int remaining = timeoutMs - int(timer.elapsed());
+        if (remaining <= 0) {
+            received = 0;
+            break;
+        }
         received = hid_read_timeout(m_handle, reply, size_t(replyCapacity), remaining);
     }
     if (received == 0)

@@ -10,8 +10,9 @@
 
 struct hid_device_;
 
-// One HID interface of a device and one synchronous exchange at a time: write an output report, then,
-// when a reply is expected, wait for one input report and pass it to the subclass's reply check.
+// One HID interface of a device and one synchronous exchange at a time: drop what is queued, write an output
+// report, then, when a reply is expected, wait for the input report that answers it and pass it to the
+// subclass's reply check. Reports that answer other requests are skipped.
 // Derives from QThread for the device maps' sake but never runs as a thread; every call runs in the
 // caller's thread.
 //
@@ -25,6 +26,10 @@ public:
     // Checks a reply in place; may move bytes within the buffer and change the length. Returns 0 or a
     // negative code.
     using ReplyCallback = int (*)(unsigned char *reply, int *length);
+    // Whether a report answers another request than request, the report written as the subclass built it (a
+    // request that gave up earlier, or a stray one); such a report is skipped and the wait goes on. Without
+    // this check every report is taken.
+    using OtherReplyCheck = bool (*)(const unsigned char *request, const unsigned char *report, int length);
 
     explicit UsbHidCommBase(QObject *parent = nullptr);
     ~UsbHidCommBase() override;
@@ -37,6 +42,7 @@ public:
                           int *replyLength, int timeoutMs);
 
     void setReplyCallback(ReplyCallback callback) { m_replyCallback = callback; }
+    void setOtherReplyCheck(OtherReplyCheck check) { m_answersOther = check; }
     void setExpectReply(bool expectReply) { m_expectReply = expectReply; }
 
     // Empties the queued input and releases the handle; always 0.
@@ -67,6 +73,7 @@ private:
     HidApiGuard m_hidApi;
     hid_device_ *m_handle = nullptr;
     ReplyCallback m_replyCallback = nullptr;
+    OtherReplyCheck m_answersOther = nullptr;
     int m_vendorId = 0;
     int m_productId = 0;
     int m_interfaceNumber = 0;

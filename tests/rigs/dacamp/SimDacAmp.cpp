@@ -40,6 +40,12 @@ void SimDacAmp::failNextFetches(int count, int error)
     m_fetchError = error;
 }
 
+void SimDacAmp::answerLate(int count)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_lateAnswers = count;
+}
+
 int SimDacAmp::fetchCount() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -87,13 +93,18 @@ int SimDacAmp::handleControlRequest(int requestType, int request, int, int index
         if (size != 7 || quint8(bytes[0]) != 0xC1 || quint8(bytes[1]) != 0xA5)
             return -EPIPE;
         const quint8 command = quint8(bytes[2]);
-        if (command >= 0xA0 && command <= 0xA4)
-            m_pending = answerFor(command);
-        else if (command == 0x05) {
+        if (command >= 0xA0 && command <= 0xA4) {
+            if (m_lateAnswers == 0)
+                m_lastPrepared = answerFor(command);
+            else if (m_lateAnswers > 0)
+                --m_lateAnswers;
+            m_pending = m_lastPrepared;
+        } else if (command == 0x05) {
             m_balance[0] = quint8(bytes[3]);
             m_balance[1] = quint8(bytes[4]);
-        } else
+        } else {
             m_values[command] = quint8(bytes[3]);
+        }
         return size;
     }
     if (requestType == 0xC3 && request == 0xA1) {

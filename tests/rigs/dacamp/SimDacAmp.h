@@ -28,6 +28,9 @@ public:
     void setAnswerLength(int length);
     // The next count fetches (or Always) fail with error, a negative errno value; sends still work.
     void failNextFetches(int count, int error);
+    // The next count read commands (or Always) are not answered in time: their fetch finds what the device
+    // prepared for the read before.
+    void answerLate(int count);
     // Number of answers fetched so far.
     int fetchCount() const;
 
@@ -42,6 +45,8 @@ private:
     QMap<quint8, quint8> m_values;
     quint8 m_balance[2] = {};
     QByteArray m_pending;
+    QByteArray m_lastPrepared;
+    int m_lateAnswers = 0;
     int m_answerLength = -1;
     int m_fetches = 0;
     int m_fetchFailures = 0;

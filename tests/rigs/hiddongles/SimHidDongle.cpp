@@ -16,6 +16,13 @@ void SimHidDongle::setWriteDelay(int delayMs)
     m_writeDelayMs = delayMs;
 }
 
+void SimHidDongle::meetNextRequest(const QList<QByteArray> &before, bool answered)
+{
+    precedeAnswers(before);
+    if (!answered)
+        setFault(Fault::Silent, 1);
+}
+
 void SimHidDongle::handleOutputReport(const QByteArray &report)
 {
     int delayMs = 0;

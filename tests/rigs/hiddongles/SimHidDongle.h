@@ -24,6 +24,8 @@ public:
     void setFault(Fault fault, int count = Always, int after = 0);
     // Each write takes this long before the device handles it, as a busy device's does.
     void setWriteDelay(int delayMs);
+    // The next request meets these reports first, then its answer, or nothing more when it is not answered.
+    void meetNextRequest(const QList<QByteArray> &before, bool answered);
 
 protected:
     void handleOutputReport(const QByteArray &report) final;

@@ -38,7 +38,12 @@ void SimHidDevice::queueInput(const QByteArray &report, int delayMs)
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_plugged || takeFault(m_inputDrops))
             return;
-        Pending pending { Clock::now() + std::chrono::milliseconds(std::max(0, delayMs + m_inputDelayMs)),
+        int lateMs = 0;
+        if (!m_nextInputDelays.empty()) {
+            lateMs = m_nextInputDelays.front();
+            m_nextInputDelays.pop_front();
+        }
+        Pending pending { Clock::now() + std::chrono::milliseconds(std::max(0, delayMs + m_inputDelayMs + lateMs)),
                           m_inputLengthLimit >= 0 ? report.left(m_inputLengthLimit) : report };
         if (m_readers.empty()) {
             insertByDue(m_unclaimed, pending);
@@ -48,6 +53,19 @@ void SimHidDevice::queueInput(const QByteArray &report, int delayMs)
         }
     }
     m_changed.notify_all();
+}
+
+void SimHidDevice::delayNextInputs(const QList<int> &delaysMs)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_nextInputDelays.assign(delaysMs.cbegin(), delaysMs.cend());
+}
+
+void SimHidDevice::precedeAnswers(const QList<QByteArray> &reports, int count)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_precedingReports = reports;
+    m_precededWrites = count;
 }
 
 void SimHidDevice::failNextWrites(int count)
@@ -154,6 +172,14 @@ int SimHidDevice::hostWrite(const unsigned char *data, size_t length, std::wstri
         }
     }
     const QByteArray report(reinterpret_cast<const char *>(data), int(length));
+    QList<QByteArray> preceding;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (takeFault(m_precededWrites))
+            preceding = m_precedingReports;
+    }
+    for (const QByteArray &input : preceding)
+        queueInput(input);
     handleOutputReport(report);
     {
         std::lock_guard<std::mutex> lock(m_mutex);

@@ -94,6 +94,12 @@ public:
     void dropNextInputs(int count); // queued input reports vanish
     void setInputDelay(int delayMs); // every input report arrives this much later
     void setInputLengthLimit(int length); // input reports are cut to this length; -1 for none
+    // The next input reports queued come, one entry each in order, this much later (on top of any delay set):
+    // a reply answered late.
+    void delayNextInputs(const QList<int> &delaysMs);
+    // Before the next count writes (or Always) are handled, these reports go to the host first, as from a
+    // device that sends something else before its answer.
+    void precedeAnswers(const QList<QByteArray> &reports, int count = 1);
 
     // Record of the output reports that were written, oldest first.
     QList<QByteArray> writes() const;
@@ -142,4 +148,7 @@ private:
     int m_inputDrops = 0;
     int m_inputDelayMs = 0;
     int m_inputLengthLimit = -1;
+    std::deque<int> m_nextInputDelays;
+    QList<QByteArray> m_precedingReports;
+    int m_precededWrites = 0;
 };
