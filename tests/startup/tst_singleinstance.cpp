@@ -31,6 +31,11 @@ const char *const GLOB_InstanceHome = "HALVORIS_INSTANCE_HOME";
 // Where below the home the program keeps the instance's folder, whatever the session names.
 const QString GLOB_InstancePlace = QStringLiteral("/.cache/HalvorisSoftware-instance");
 
+// Where something else lies: at the instance's name, in the place of its folder, or at the name the user's
+// instance had in the temporary folder that every user shares.
+enum Place { AtTheName, InTheFoldersPlace, InTheSharedFolder };
+enum Squatter { AFile, AStaleSocket, ALink, AFolder, ASocket };
+
 // One user of the machine as the program sees it: a uid, a home and working folder, and a runtime folder.
 struct User
 {
@@ -40,6 +45,9 @@ struct User
 };
 
 } // namespace
+
+Q_DECLARE_METATYPE(Place)
+Q_DECLARE_METATYPE(Squatter)
 
 // The program runs as a real second process. Its local socket lives below the instance home this test names.
 class TestSingleInstance : public QObject
@@ -124,12 +132,6 @@ private:
         if (S_ISDIR(status.st_mode))
             return QStringLiteral("folder");
         return S_ISSOCK(status.st_mode) ? QStringLiteral("socket") : QStringLiteral("file");
-    }
-
-    static bool writeFile(const QString &path, const QByteArray &content)
-    {
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
     }
 
     // A socket whose program ended without removing it: nothing listens there.
@@ -218,18 +220,11 @@ private slots:
         QTest::addColumn<QString>("firstRuntimeDir"); // below the test's folder; empty: none named
         QTest::addColumn<QString>("secondRuntimeDir");
         QTest::addColumn<QString>("secondTmpDir"); // the first start's is the test's folder
-        QTest::newRow("runtime folder first") << "run"
-                                              << ""
-                                              << "";
-        QTest::newRow("runtime folder second") << ""
-                                               << "run"
-                                               << "";
-        QTest::newRow("another temporary folder") << ""
-                                                  << ""
-                                                  << "tmp";
-        QTest::newRow("other runtime and temporary folders") << "run"
-                                                             << "run2"
-                                                             << "tmp";
+        const QString run = QStringLiteral("run");
+        QTest::newRow("runtime folder first") << run << QString() << QString();
+        QTest::newRow("runtime folder second") << QString() << run << QString();
+        QTest::newRow("another temporary folder") << QString() << QString() << QStringLiteral("tmp");
+        QTest::newRow("other runtime and temporary folders") << run << QStringLiteral("run2") << QStringLiteral("tmp");
     }
 
     void oneWindowHoweverTheUserStartsIt()
@@ -306,33 +301,24 @@ private slots:
     // window comes up, a second start raises it and ends, and what was in the folder's place is left as it was.
     void squattedNamesNeitherBlockNorLead_data()
     {
-        QTest::addColumn<QString>("place"); // the instance's "name", its "folder", or the "shared" temporary name
-        QTest::addColumn<QString>("squatter");
+        QTest::addColumn<Place>("place");
+        QTest::addColumn<Squatter>("squatter");
         QTest::addColumn<bool>("anotherUser"); // the squatter is another user's (the test's, as root)
-        QTest::newRow("file at the name") << "name"
-                                          << "file" << false;
-        QTest::newRow("stale socket at the name") << "name"
-                                                  << "stale socket" << false;
-        QTest::newRow("link at the name to a socket") << "name"
-                                                      << "link" << false;
-        QTest::newRow("file in the folder's place") << "folder"
-                                                    << "file" << false;
-        QTest::newRow("link in the folder's place") << "folder"
-                                                    << "link" << false;
-        QTest::newRow("folder others may enter") << "folder"
-                                                 << "folder" << false;
-        QTest::newRow("another user's folder") << "folder"
-                                               << "folder" << true;
-        QTest::newRow("another user's socket in the shared folder") << "shared"
-                                                                    << "socket" << true;
-        QTest::newRow("another user's file in the shared folder") << "shared"
-                                                                  << "file" << true;
+        QTest::newRow("file at the name") << AtTheName << AFile << false;
+        QTest::newRow("stale socket at the name") << AtTheName << AStaleSocket << false;
+        QTest::newRow("link at the name to a socket") << AtTheName << ALink << false;
+        QTest::newRow("file in the folder's place") << InTheFoldersPlace << AFile << false;
+        QTest::newRow("link in the folder's place") << InTheFoldersPlace << ALink << false;
+        QTest::newRow("folder others may enter") << InTheFoldersPlace << AFolder << false;
+        QTest::newRow("another user's folder") << InTheFoldersPlace << AFolder << true;
+        QTest::newRow("another user's socket in the shared folder") << InTheSharedFolder << ASocket << true;
+        QTest::newRow("another user's file in the shared folder") << InTheSharedFolder << AFile << true;
     }
 
     void squattedNamesNeitherBlockNorLead()
     {
-        QFETCH(QString, place);
-        QFETCH(QString, squatter);
+        QFETCH(Place, place);
+        QFETCH(Squatter, squatter);
         QFETCH(bool, anotherUser);
         if (anotherUser && (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty()))
             QSKIP("another user needs root");
@@ -354,21 +340,22 @@ private slots:
         lure.setSocketOptions(QLocalServer::WorldAccessOption);
         QSignalSpy asked(&lure, &QLocalServer::newConnection);
         QString target;
-        if (place == QLatin1String("name"))
+        if (place == AtTheName)
             target = AppStartup::singleInstanceServerName(GLOB_AppUniqueName);
-        else if (place == QLatin1String("folder"))
+        else if (place == InTheFoldersPlace)
             target = user.home + GLOB_InstancePlace;
         else
             target = shared + QStringLiteral("/AppUniqueName_Halvoris_%1").arg(uid);
         const QString lureName = QStringLiteral("/") + GLOB_AppUniqueName;
-        if (squatter == QLatin1String("file")) {
-            QVERIFY(writeFile(target, "mine"));
-        } else if (squatter == QLatin1String("stale socket")) {
+        if (squatter == AFile) {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("mine") == 4);
+        } else if (squatter == AStaleSocket) {
             QVERIFY(makeStaleSocket(target));
-        } else if (squatter == QLatin1String("link")) {
+        } else if (squatter == ALink) {
             QVERIFY(lure.listen(elsewhere + lureName));
-            QVERIFY(QFile::link(place == QLatin1String("name") ? lure.fullServerName() : elsewhere, target));
-        } else if (squatter == QLatin1String("folder")) {
+            QVERIFY(QFile::link(place == AtTheName ? lure.fullServerName() : elsewhere, target));
+        } else if (squatter == AFolder) {
             QVERIFY(QDir().mkpath(target));
             QCOMPARE(::chmod(QFile::encodeName(target).constData(), anotherUser ? 0755 : 0777), 0);
             QVERIFY(lure.listen(target + lureName));
@@ -385,7 +372,7 @@ private slots:
         QVERIFY(!output(second).contains(QString::fromLatin1(GLOB_WindowShown)));
         QCoreApplication::processEvents();
         QCOMPARE(asked.count(), 0);
-        if (place != QLatin1String("name"))
+        if (place != AtTheName)
             QCOMPARE(kindOf(target), before);
     }
 
