@@ -11,7 +11,7 @@
 
 namespace {
 
-// Places passed over before the instance runs without the raise: each one taken needs the user's own doing.
+// Places tried in turn. Only the user (or root) can put anything below the home, so a few are plenty.
 constexpr int kPlaces = 4;
 
 QString passwordDatabaseHome()
@@ -29,9 +29,7 @@ QString passwordDatabaseHome()
 // A folder, not a link, of this uid's, that only it may enter.
 bool isOwnFolder(const QByteArray &path)
 {
-    struct stat status
-    {
-    };
+    struct stat status = {};
     return ::lstat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::getuid()
         && (status.st_mode & 0777) == 0700;
 }
@@ -75,9 +73,7 @@ QString InstanceFolder::find(const QString &home)
 
 bool InstanceFolder::isOwnSocket(const QString &path)
 {
-    struct stat status
-    {
-    };
+    struct stat status = {};
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISSOCK(status.st_mode)
         && status.st_uid == ::getuid();
 }

@@ -122,9 +122,7 @@ private:
     // What lies at a path, not following a link: "link", "folder", "file", "socket" or "none".
     static QString kindOf(const QString &path)
     {
-        struct stat status
-        {
-        };
+        struct stat status = {};
         if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
             return QStringLiteral("none");
         if (S_ISLNK(status.st_mode))

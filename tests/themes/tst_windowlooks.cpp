@@ -344,8 +344,8 @@ private:
             SimHidBus::instance().reset();
             SimHidBus::instance().plug(std::make_shared<SimDspDongle>(0x43D4, 3));
         }
-        return TestHelpers::waitUntil([this] { return m_window->devicePages().deviceTypeCounts().value(2) == 1; },
-                                      10000);
+        return TestHelpers::waitUntil(
+            [this] { return m_window->devicePages().deviceTypeCounts().value(2) == 1; }, 10000);
     }
 
     // The card alone after the dongle, so the card becomes the current product and the window keeps the
