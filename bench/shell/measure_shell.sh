@@ -32,9 +32,10 @@ for run in $(seq "$runs"); do
   start=$(date +%s%N)
   "$timer" HALVORIS "$start" >"$work/times" &
   waiter=$!
-  # Runtime and temporary folders of its own too: the single-instance check listens there, and a copy started
-  # elsewhere by the same user would otherwise take the run's start as a request to raise its own window.
-  (cd "$work" && HOME="$work" TMPDIR="$work" XDG_RUNTIME_DIR="$work" exec "$program" >"$work/log" 2>&1) &
+  # An instance home of its own too: the single-instance check listens below it, and a copy started elsewhere by
+  # the same user would otherwise take the run's start as a request to raise its own window.
+  (cd "$work" && HOME="$work" TMPDIR="$work" XDG_RUNTIME_DIR="$work" HALVORIS_INSTANCE_HOME="$work" \
+     exec "$program" >"$work/log" 2>&1) &
   pid=$!
   wait "$waiter"
   read -r _ mapped _ painted <"$work/times"

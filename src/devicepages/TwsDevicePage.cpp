@@ -436,6 +436,9 @@ RoundedWidget *TwsDevicePage::buildSwitchCard(const QString &text, const QString
     row->addStretch();
     switchWidget = new SwitchButtonWidget;
     switchWidget->setStatusTexts(QString(), QString());
+    // No status text beside these switches: the empty label's fixed room would push the card past the column's
+    // edge wherever the caption is long (Japanese).
+    switchWidget->statusLabel()->hide();
     row->addWidget(switchWidget);
     return card;
 }

@@ -2,14 +2,14 @@
 
 #include "DatabaseManager.h"
 #include "EqCurveUtils.h"
+#include "Globals.h"
+#include "InstanceFolder.h"
 #include "MainWindow.h"
 #include "PlaceholderTone.h"
-#include "Globals.h"
 #include "ProductLook.h"
 #include "UiHooks.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -238,12 +238,15 @@ int AppStartup::loadFonts(const QString &fontDir)
 
 QString AppStartup::singleInstanceServerName(const QString &name)
 {
-    // Not the session's runtime folder: a start from a shell without one would not find the window.
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("%1_%2").arg(name).arg(::getuid()));
+    const QString folder = InstanceFolder::find(InstanceFolder::userHome());
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + name;
 }
 
 bool AppStartup::raiseRunningInstance(const QString &serverName, int timeoutMs)
 {
+    // Connecting follows a link: whatever it leads to is not this user's instance.
+    if (!InstanceFolder::isOwnSocket(serverName))
+        return false;
     QLocalSocket socket;
     socket.connectToServer(serverName, QIODevice::ReadWrite);
     if (!socket.waitForConnected(timeoutMs))
@@ -265,6 +268,11 @@ bool AppStartup::raiseRunningInstance(const QString &serverName, int timeoutMs)
 
 QLocalServer *AppStartup::listenSingleInstance(const QString &serverName)
 {
+    if (serverName.isEmpty()) {
+        qWarning("无法创建本地服务: %s; the program runs on, but a second start will not raise this window",
+                 "no folder of this user's own holds the socket");
+        return nullptr;
+    }
     QLocalServer::removeServer(serverName);
     auto server = std::make_unique<QLocalServer>();
     server->setSocketOptions(QLocalServer::UserAccessOption);

@@ -50,12 +50,12 @@ public:
     // Returns 0, or -1 when a font cannot be registered or has no family.
     static int loadFonts(const QString &fontDir = QStringLiteral(":/fonts/"));
 
-    // Where this user's instance listens: the name with the user id, in the temporary folder, however the program
-    // was started. One instance runs per user, not per machine.
+    // Where this user's instance listens: the name in the user's own instance folder, however the program was
+    // started; empty when the user has no such folder. One instance runs per user, not per machine.
     static QString singleInstanceServerName(const QString &name);
 
-    // Asks a running instance to show itself. True when one answered. A socket of another user's is never
-    // asked: it would take the request and leave this start with nothing.
+    // Asks a running instance to show itself. True when one answered. A socket of another user's, or a link at
+    // the name, is never asked: it would take the request and leave this start with nothing.
     static bool raiseRunningInstance(const QString &serverName, int timeoutMs = 300);
 
     // Becomes the instance: listens on serverName, for this user only. Null, with the reason logged, when the

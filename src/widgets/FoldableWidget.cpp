@@ -26,9 +26,9 @@ FoldableWidget::FoldableWidget(const QString &title, const QString &toggleName, 
     m_arrowLabel->setFixedHeight(32);
     m_toggleNameLabel->setObjectName(QStringLiteral("ClickableLabel_toggleName"));
     m_toggleNameLabel->setTextFormat(Qt::PlainText);
+    // Coloured by the theme's sheet: a colour of its own would stay dark on the dark theme's panels.
     m_toggleNameLabel->setStyleSheet(
-        QStringLiteral("QLabel { background-color:transparent; border: none; font-size: 16px; font-weight: 500; "
-                       "color: rgba(0, 0, 0, 0.85);}"));
+        QStringLiteral("QLabel { background-color:transparent; border: none; font-size: 16px; font-weight: 500; }"));
     m_toggleNameLabel->setFixedHeight(32);
     auto *header = new QHBoxLayout(m_headerWidget);
     header->setContentsMargins(16, 5, 16, 5);

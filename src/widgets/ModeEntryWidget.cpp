@@ -17,7 +17,9 @@ ModeEntryWidget::ModeEntryWidget(const QIcon &icon, const QString &title, const 
     auto *titleLabel = new QLabel(title, this);
     titleLabel->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 500;"));
     auto *subtitleLabel = new QLabel(subtitle, this);
-    subtitleLabel->setStyleSheet(QStringLiteral("font-size: 13px; color: #666666;"));
+    // Coloured by the theme's sheet: a grey of its own would hardly show on the dark theme's panels.
+    subtitleLabel->setObjectName(QStringLiteral("ModeEntryWidget_subtitle"));
+    subtitleLabel->setStyleSheet(QStringLiteral("font-size: 13px;"));
     auto *texts = new QVBoxLayout();
     texts->setSpacing(0);
     texts->addWidget(titleLabel);

@@ -12,15 +12,29 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <cstring>
 #include <memory>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
 // Logged once the window has been shown.
 const QByteArray GLOB_WindowShown = "MainWindow show use time";
+
+// Stands for the user's home where the instance's folder lies, so that parallel runs never meet.
+const char *const GLOB_InstanceHome = "HALVORIS_INSTANCE_HOME";
+
+// Where below the home the program keeps the instance's folder, whatever the session names.
+const QString GLOB_InstancePlace = QStringLiteral("/.cache/HalvorisSoftware-instance");
+
+// Where something else lies: at the instance's name, in the place of its folder, or at the name the user's
+// instance had in the temporary folder that every user shares.
+enum Place { AtTheName, InTheFoldersPlace, InTheSharedFolder };
+enum Squatter { AFile, AStaleSocket, ALink, AFolder, ASocket };
 
 // One user of the machine as the program sees it: a uid, a home and working folder, and a runtime folder.
 struct User
@@ -32,8 +46,10 @@ struct User
 
 } // namespace
 
-// The program runs as a real second process. Its local socket lives in its temporary folder, which
-// it shares with this test, so parallel runs never meet.
+Q_DECLARE_METATYPE(Place)
+Q_DECLARE_METATYPE(Squatter)
+
+// The program runs as a real second process. Its local socket lives below the instance home this test names.
 class TestSingleInstance : public QObject
 {
     Q_OBJECT
@@ -42,6 +58,7 @@ private:
     std::unique_ptr<TestHelpers::ScopedWorkDir> m_dir;
     QByteArray m_oldTmp;
     QByteArray m_oldRuntime;
+    QByteArray m_oldInstanceHome;
     QList<QProcess *> m_children;
     QHash<QProcess *, QByteArray> m_output;
 
@@ -51,6 +68,7 @@ private:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("HOME"), user.home);
+        env.insert(QLatin1String(GLOB_InstanceHome), user.home);
         env.insert(QStringLiteral("TMPDIR"), tmpDir);
         if (user.runtimeDir.isEmpty())
             env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
@@ -101,6 +119,36 @@ private:
         return ended(process) && process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
     }
 
+    // What lies at a path, not following a link: "link", "folder", "file", "socket" or "none".
+    static QString kindOf(const QString &path)
+    {
+        struct stat status = {};
+        if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+            return QStringLiteral("none");
+        if (S_ISLNK(status.st_mode))
+            return QStringLiteral("link");
+        if (S_ISDIR(status.st_mode))
+            return QStringLiteral("folder");
+        return S_ISSOCK(status.st_mode) ? QStringLiteral("socket") : QStringLiteral("file");
+    }
+
+    // A socket whose program ended without removing it: nothing listens there.
+    static bool makeStaleSocket(const QString &path)
+    {
+        const QByteArray bytes = QFile::encodeName(path);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        if (bytes.size() >= int(sizeof address.sun_path))
+            return false;
+        std::memcpy(address.sun_path, bytes.constData(), std::size_t(bytes.size()));
+        const int descriptor = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const bool bound
+            = descriptor >= 0 && ::bind(descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+        if (descriptor >= 0)
+            ::close(descriptor);
+        return bound;
+    }
+
     // A folder that only the user can enter, as a home or a runtime folder is.
     static bool makeOwnFolder(const QString &path, uid_t uid)
     {
@@ -114,8 +162,10 @@ private slots:
         m_dir = std::make_unique<TestHelpers::ScopedWorkDir>();
         m_oldTmp = qgetenv("TMPDIR");
         m_oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+        m_oldInstanceHome = qgetenv(GLOB_InstanceHome);
         qputenv("TMPDIR", m_dir->path().toLocal8Bit());
         qputenv("XDG_RUNTIME_DIR", m_dir->path().toLocal8Bit());
+        qputenv(GLOB_InstanceHome, m_dir->path().toLocal8Bit());
     }
 
     void cleanup()
@@ -129,48 +179,69 @@ private slots:
         m_output.clear();
         qputenv("TMPDIR", m_oldTmp);
         qputenv("XDG_RUNTIME_DIR", m_oldRuntime);
+        qputenv(GLOB_InstanceHome, m_oldInstanceHome);
         m_dir.reset();
     }
 
-    // The name follows the user and the temporary folder, never the session's runtime folder.
+    // The name follows the user alone, never the temporary or the runtime folder, and lies in a folder of the
+    // user's own.
     void serverNameIsPerUser()
     {
-        const QString tmp = m_dir->filePath(QStringLiteral("tmp"));
-        QVERIFY(QDir().mkpath(tmp));
-        qputenv("TMPDIR", tmp.toLocal8Bit());
-        const auto nameWith = [](const QByteArray &runtimeDir) {
+        const auto nameWith = [](const QString &tmpDir, const QByteArray &runtimeDir) {
+            qputenv("TMPDIR", QFile::encodeName(tmpDir));
             if (runtimeDir.isNull())
                 qunsetenv("XDG_RUNTIME_DIR");
             else
                 qputenv("XDG_RUNTIME_DIR", runtimeDir);
             return AppStartup::singleInstanceServerName(GLOB_AppUniqueName);
         };
-        const QString byUid = tmp + QStringLiteral("/AppUniqueName_Halvoris_%1").arg(::getuid());
-        QCOMPARE(nameWith(m_dir->path().toLocal8Bit()), byUid);
-        QCOMPARE(nameWith(QByteArray()), byUid);
-        QCOMPARE(nameWith("/no/such/runtime"), byUid);
+        const QString name = nameWith(m_dir->path(), m_dir->path().toLocal8Bit());
+        for (const QString &tmp : { m_dir->filePath(QStringLiteral("tmp")), m_dir->filePath(QStringLiteral("tmp2")) }) {
+            QVERIFY(QDir().mkpath(tmp));
+            QCOMPARE(nameWith(tmp, m_dir->path().toLocal8Bit()), name);
+            QCOMPARE(nameWith(tmp, QByteArray()), name);
+            QCOMPARE(nameWith(tmp, "/no/such/runtime"), name);
+        }
+        const QFileInfo folder(QFileInfo(name).path());
+        QCOMPARE(folder.filePath(), m_dir->path() + GLOB_InstancePlace);
+        QVERIFY(folder.isDir() && !folder.isSymLink());
+        QCOMPARE(folder.ownerId(), ::getuid());
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+            | QFile::WriteOther | QFile::ExeOther;
+        QCOMPARE(folder.permissions() & others, QFile::Permissions());
     }
 
-    // The same user starts the program once from a session with a runtime folder and once from one without:
-    // the second start raises the first window and ends.
+    // The same user starts the program twice, from sessions that name other runtime or temporary folders, or
+    // none: the second start raises the first window and ends.
     void oneWindowHoweverTheUserStartsIt_data()
     {
-        QTest::addColumn<bool>("firstWithRuntimeDir");
-        QTest::newRow("runtime folder first") << true;
-        QTest::newRow("runtime folder second") << false;
+        QTest::addColumn<QString>("firstRuntimeDir"); // below the test's folder; empty: none named
+        QTest::addColumn<QString>("secondRuntimeDir");
+        QTest::addColumn<QString>("secondTmpDir"); // the first start's is the test's folder
+        const QString run = QStringLiteral("run");
+        QTest::newRow("runtime folder first") << run << QString() << QString();
+        QTest::newRow("runtime folder second") << QString() << run << QString();
+        QTest::newRow("another temporary folder") << QString() << QString() << QStringLiteral("tmp");
+        QTest::newRow("other runtime and temporary folders") << run << QStringLiteral("run2") << QStringLiteral("tmp");
     }
 
     void oneWindowHoweverTheUserStartsIt()
     {
-        QFETCH(bool, firstWithRuntimeDir);
-        const QString runtimeDir = m_dir->filePath(QStringLiteral("run"));
-        QVERIFY(makeOwnFolder(runtimeDir, ::getuid()));
-        const User withRuntimeDir { ::getuid(), m_dir->path(), runtimeDir };
-        const User withoutRuntimeDir { ::getuid(), m_dir->path(), QString() };
+        QFETCH(QString, firstRuntimeDir);
+        QFETCH(QString, secondRuntimeDir);
+        QFETCH(QString, secondTmpDir);
+        const auto user = [this](const QString &runtimeDir) {
+            if (runtimeDir.isEmpty())
+                return User { ::getuid(), m_dir->path(), QString() };
+            const QString path = m_dir->filePath(runtimeDir);
+            return User { ::getuid(), m_dir->path(), makeOwnFolder(path, ::getuid()) ? path : QString() };
+        };
+        const QString tmp = secondTmpDir.isEmpty() ? m_dir->path() : m_dir->filePath(secondTmpDir);
+        QVERIFY(QDir().mkpath(tmp));
 
-        QProcess *first = start(firstWithRuntimeDir ? withRuntimeDir : withoutRuntimeDir, m_dir->path(), {});
+        QProcess *first = start(user(firstRuntimeDir), m_dir->path(), {});
         QVERIFY2(windowCameUp(first), qPrintable(output(first)));
-        QProcess *second = start(firstWithRuntimeDir ? withoutRuntimeDir : withRuntimeDir, m_dir->path(), {});
+        QProcess *second = start(user(secondRuntimeDir), tmp, {});
         QVERIFY2(endedWithZero(second), qPrintable(output(second)));
         QVERIFY(!output(second).contains(QString::fromLatin1(GLOB_WindowShown)));
         QCOMPARE(first->state(), QProcess::Running);
@@ -223,35 +294,92 @@ private slots:
             QCOMPARE(program->state(), QProcess::Running);
     }
 
-    // Another user listens under this user's name in the shared temporary folder: the start neither asks that
-    // process to raise nor gives up, and runs without the raise, as it cannot replace the other user's socket.
-    void anotherUsersSocketIsNeverAsked()
+    // Something else at the instance's name or in its folder's place, or another user's at this user's name in
+    // the shared temporary folder: the start neither asks it nor goes through a link, and does not give up. Its
+    // window comes up, a second start raises it and ends, and what was in the folder's place is left as it was.
+    void squattedNamesNeitherBlockNorLead_data()
     {
-        if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
-            QSKIP("a second uid needs root");
-        const uid_t uid = 4242;
+        QTest::addColumn<Place>("place");
+        QTest::addColumn<Squatter>("squatter");
+        QTest::addColumn<bool>("anotherUser"); // the squatter is another user's (the test's, as root)
+        QTest::newRow("file at the name") << AtTheName << AFile << false;
+        QTest::newRow("stale socket at the name") << AtTheName << AStaleSocket << false;
+        QTest::newRow("link at the name to a socket") << AtTheName << ALink << false;
+        QTest::newRow("file in the folder's place") << InTheFoldersPlace << AFile << false;
+        QTest::newRow("link in the folder's place") << InTheFoldersPlace << ALink << false;
+        QTest::newRow("folder others may enter") << InTheFoldersPlace << AFolder << false;
+        QTest::newRow("another user's folder") << InTheFoldersPlace << AFolder << true;
+        QTest::newRow("another user's socket in the shared folder") << InTheSharedFolder << ASocket << true;
+        QTest::newRow("another user's file in the shared folder") << InTheSharedFolder << AFile << true;
+    }
+
+    void squattedNamesNeitherBlockNorLead()
+    {
+        QFETCH(Place, place);
+        QFETCH(Squatter, squatter);
+        QFETCH(bool, anotherUser);
+        if (anotherUser && (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty()))
+            QSKIP("another user needs root");
+        const uid_t uid = anotherUser ? uid_t(4242) : ::getuid();
+        // A temporary folder shared by every user, as /tmp is.
         const QString shared = m_dir->filePath(QStringLiteral("tmp"));
         QVERIFY(QDir().mkpath(shared));
         QCOMPARE(::chmod(QFile::encodeName(m_dir->path()).constData(), 0755), 0);
         QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
         const User user { uid, m_dir->filePath(QStringLiteral("user")), QString() };
-        QVERIFY(makeOwnFolder(user.home, uid));
+        QVERIFY(makeOwnFolder(user.home, uid) && makeOwnFolder(user.home + QStringLiteral("/.cache"), uid));
+        qputenv("TMPDIR", QFile::encodeName(shared));
+        qputenv(GLOB_InstanceHome, QFile::encodeName(user.home));
 
-        QLocalServer squatter;
-        squatter.setSocketOptions(QLocalServer::WorldAccessOption);
-        QVERIFY(squatter.listen(shared + QStringLiteral("/AppUniqueName_Halvoris_%1").arg(uid)));
-        QProcess *program = start(user, shared, {});
-        QVERIFY2(windowCameUp(program), qPrintable(output(program)));
-        QVERIFY(output(program).contains(QStringLiteral("another user's process")));
-        QVERIFY(output(program).contains(QStringLiteral("无法创建本地服务")));
+        // The socket a wrong turn would ask: another program's, or another user's.
+        const QString elsewhere = m_dir->filePath(QStringLiteral("elsewhere"));
+        QVERIFY(QDir().mkpath(elsewhere));
+        QLocalServer lure;
+        lure.setSocketOptions(QLocalServer::WorldAccessOption);
+        QSignalSpy asked(&lure, &QLocalServer::newConnection);
+        QString target;
+        if (place == AtTheName)
+            target = AppStartup::singleInstanceServerName(GLOB_AppUniqueName);
+        else if (place == InTheFoldersPlace)
+            target = user.home + GLOB_InstancePlace;
+        else
+            target = shared + QStringLiteral("/AppUniqueName_Halvoris_%1").arg(uid);
+        const QString lureName = QStringLiteral("/") + GLOB_AppUniqueName;
+        if (squatter == AFile) {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("mine") == 4);
+        } else if (squatter == AStaleSocket) {
+            QVERIFY(makeStaleSocket(target));
+        } else if (squatter == ALink) {
+            QVERIFY(lure.listen(elsewhere + lureName));
+            QVERIFY(QFile::link(place == AtTheName ? lure.fullServerName() : elsewhere, target));
+        } else if (squatter == AFolder) {
+            QVERIFY(QDir().mkpath(target));
+            QCOMPARE(::chmod(QFile::encodeName(target).constData(), anotherUser ? 0755 : 0777), 0);
+            QVERIFY(lure.listen(target + lureName));
+        } else {
+            QVERIFY(lure.listen(target));
+        }
+        const QString before = kindOf(target);
+
+        QProcess *first = start(user, shared, {});
+        QVERIFY2(windowCameUp(first), qPrintable(output(first)));
+        QVERIFY2(!output(first).contains(QStringLiteral("无法创建本地服务")), qPrintable(output(first)));
+        QProcess *second = start(user, shared, {});
+        QVERIFY2(endedWithZero(second), qPrintable(output(second)));
+        QVERIFY(!output(second).contains(QString::fromLatin1(GLOB_WindowShown)));
+        QCoreApplication::processEvents();
+        QCOMPARE(asked.count(), 0);
+        if (place != AtTheName)
+            QCOMPARE(kindOf(target), before);
     }
 
-    // A temporary folder too deep for a local socket's name: the program runs without the single-instance raise.
+    // A home too deep for a local socket's name: the program runs without the single-instance raise.
     void unmadeSocketLeavesTheProgramRunning()
     {
-        const QString deep = m_dir->filePath(QString(120, QLatin1Char('t')));
-        QVERIFY(QDir().mkpath(deep));
-        QProcess *program = start(User { ::getuid(), m_dir->path(), m_dir->path() }, deep, {});
+        const QString deep = m_dir->filePath(QString(120, QLatin1Char('h')));
+        QVERIFY(makeOwnFolder(deep, ::getuid()));
+        QProcess *program = start(User { ::getuid(), deep, m_dir->path() }, m_dir->path(), {});
         QVERIFY2(windowCameUp(program), qPrintable(output(program)));
         QVERIFY(output(program).contains(QStringLiteral("无法创建本地服务")));
     }

@@ -88,10 +88,12 @@ double ofLabel(QLabel *label)
 double ofStyledText(QWidget *widget)
 {
     // Transparent for the second picture; the widget's own rules (size, weight) stay on. The rule names the
-    // widget's class, so that it outweighs the own sheet's plain declarations.
+    // widget's class, so that it outweighs the own sheet's plain declarations; an own sheet of declarations alone
+    // becomes a rule of that class first, since a sheet cannot hold both.
     const QString own = widget->styleSheet();
-    const QString hidden
-        = own + QStringLiteral(" %1 { color: transparent; }").arg(QLatin1String(widget->metaObject()->className()));
+    const QString className = QLatin1String(widget->metaObject()->className());
+    const QString rules = own.contains(QLatin1Char('{')) ? own : QStringLiteral("%1 { %2 }").arg(className, own);
+    const QString hidden = rules + QStringLiteral(" %1 { color: transparent; }").arg(className);
     // The sheets colour a text as it is drawn, not in the palette: the picture tells the colour.
     return lowestUnderInk(
         widget, QColor(), [widget, hidden] { widget->setStyleSheet(hidden); },

@@ -11,6 +11,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextDocument>
@@ -266,6 +268,19 @@ QStringList layoutFaults(QWidget *root)
                                       rect(placed.at(j)->geometry()), name(parent));
             }
         }
+    }
+    // Contents stacked top to bottom that are wider than their scroll area's view: cut at its right edge, with a
+    // bar under them or without. Contents laid out in a row scroll sideways by design.
+    for (const QScrollArea *area : root->findChildren<QScrollArea *>()) {
+        const QWidget *contents = area->widget();
+        const auto *box = contents ? qobject_cast<const QBoxLayout *>(contents->layout()) : nullptr;
+        const bool row
+            = box && (box->direction() == QBoxLayout::LeftToRight || box->direction() == QBoxLayout::RightToLeft);
+        if (area->isVisible() && area->window() == root->window() && contents && !row
+            && (contents->width() > area->viewport()->width() || area->horizontalScrollBar()->isVisible()))
+            found << QStringLiteral("%1 %2 is wider than the view of %3 (%4 px)")
+                         .arg(name(contents), rect(contents->geometry()), name(area))
+                         .arg(area->viewport()->width());
     }
     return found;
 }

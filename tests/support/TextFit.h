@@ -13,7 +13,7 @@ namespace TextFit {
 QStringList faults(QWidget *root);
 
 // Every visible widget below root that its layout puts over a neighbour or past its parent's edge, where the
-// layout had less room than its widgets need.
+// layout had less room than its widgets need, and every scroll area's contents wider than its view.
 QStringList layoutFaults(QWidget *root);
 
 // Whether the text holds a Chinese character.

@@ -454,7 +454,8 @@ private slots:
     void everyTextFits_data() { languageRows(); }
 
     // Every visible label and button text of every page and of the window's dialogs fits its contents, in both
-    // themes, unless it is made to elide; in English none is left in Chinese.
+    // themes, unless it is made to elide; in English none is left in Chinese. The pages are pictured in the other
+    // languages, in the dark theme (the window's look class pictures them in Chinese, in both).
     void everyTextFits()
     {
         QFETCH(QString, language);
@@ -472,6 +473,10 @@ private slots:
                 // The page's layouts settle over a pass or two of the event loop.
                 QCoreApplication::processEvents();
                 QCoreApplication::processEvents();
+                if (language != QLatin1String("zh") && qstrcmp(theme, "black") == 0)
+                    TestHelpers::saveLook(
+                        window.get(),
+                        QStringLiteral("window_%1_page%2_dark").arg(language).arg(page, 2, 10, QLatin1Char('0')));
                 for (const QString &fault :
                      TextFit::faults(window.get()) + TextFit::layoutFaults(window.get()) + untranslated(window.get()))
                     faults << QStringLiteral("%1 page %2: %3").arg(QLatin1String(theme)).arg(page).arg(fault);

@@ -3,6 +3,7 @@
 #include "DevicePagesPort.h"
 #include "FeatureAreas.h"
 #include "FirmwarePort.h"
+#include "FoldableWidget.h"
 #include "Globals.h"
 #include "InstantCard.h"
 #include "LevelMeterTicker.h"
@@ -25,6 +26,7 @@
 #include "ThemeSheets.h"
 #include "WindowTheme.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -188,8 +190,8 @@ private slots:
             QTest::newRow(themeName(theme).data()) << theme;
     }
 
-    // The captions beside the switches, in both states, and the device list's rows read at a contrast of at least
-    // 4.5 wherever the window shows them, in both themes.
+    // The captions beside the switches, in both states, the device list's rows, and the headers and texts of the
+    // foldable sections in view read at a contrast of at least 4.5 wherever the window shows them, in both themes.
     void captionsReadOnEveryPage()
     {
         QFETCH(int, theme);
@@ -201,12 +203,12 @@ private slots:
         for (int page = 0; page < stack->count(); ++page) {
             stack->setCurrentIndex(page);
             QCoreApplication::processEvents();
-            const auto check = [&](QLabel *label) {
-                const double contrast = TextContrast::ofLabel(label);
+            const auto checkText = [&](QWidget *widget, const QString &text) {
+                const double contrast = TextContrast::ofStyledText(widget);
                 if (contrast < TextContrast::kReadable)
-                    faults
-                        << QStringLiteral("page %1, \"%2\": %3").arg(page).arg(label->text()).arg(contrast, 0, 'f', 2);
+                    faults << QStringLiteral("page %1, \"%2\": %3").arg(page).arg(text).arg(contrast, 0, 'f', 2);
             };
+            const auto check = [&](QLabel *label) { checkText(label, label->text()); };
             for (auto *captioned : stack->widget(page)->findChildren<SwitchButtonWidget *>()) {
                 auto *label = captioned->findChild<QLabel *>();
                 if (!captioned->isVisible() || label->text().isEmpty())
@@ -223,6 +225,16 @@ private slots:
                 if (label->isVisible() && label->objectName().startsWith(QLatin1String("label_mydevicelistitem_"))
                     && !label->text().isEmpty())
                     check(label);
+            }
+            for (auto *section : stack->widget(page)->findChildren<FoldableWidget *>()) {
+                for (auto *label : section->findChildren<QLabel *>()) {
+                    if (!label->visibleRegion().isEmpty() && !label->text().isEmpty())
+                        check(label);
+                }
+                for (auto *button : section->findChildren<QAbstractButton *>()) {
+                    if (!button->visibleRegion().isEmpty() && !button->text().isEmpty())
+                        checkText(button, button->text());
+                }
             }
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));

@@ -147,6 +147,19 @@ private slots:
         QTest::newRow("rate cut short") << replaceStream("Rates: 192000, 96000, 88200, 48000, 44100",
                                                          "Rates: 192000, 96000, 88200, 48000, 44")
                                         << QStringList { "QN2026000123: " + listed + ", 96000" };
+        // Only ALSA's own rates are rates: a number cut to another's digits (96000 to 9600), or one between its
+        // rates, is none; with no rate left the list answers as the current rate does when there is none.
+        QTest::newRow("rate cut to another number")
+            << replaceStream("Rates: 192000, 96000, 88200, 48000, 44100", "Rates: 44100, 48000, 88200, 9600")
+            << QStringList { "QN2026000123: 0x00000000 [44100,48000,88200,96000], 96000" };
+        QTest::newRow("number that is no rate")
+            << replaceStream("Rates: 192000, 96000, 88200, 48000, 44100", "Rates: 192000, 96000, 88200, 48000, 700000")
+            << QStringList { "QN2026000123: " + listed + ", 96000" };
+        const MachineChange firstCut = replaceStream("Rates: 44100, 48000, 96000", "Rates: 9600");
+        const MachineChange secondCut = replaceStream("Rates: 192000, 96000, 88200, 48000, 44100", "Rates: 700000");
+        QTest::newRow("no rate left") << MachineChange([firstCut, secondCut](const QDir &machine) {
+            return firstCut(machine) && secondCut(machine);
+        }) << QStringList { "QN2026000123: 0xEE000004 [], 0xEE000004" };
         QTest::newRow("momentary frequency cut short")
             << replaceStream("Momentary freq = 96002 Hz (0xc.0010)", "Momentary freq = 9")
             << QStringList { "QN2026000123: " + listed + ", 0xEE000004" };
@@ -156,13 +169,13 @@ private slots:
         // Kernel files are read without waiting and only so far: an ALSA card whose id never ends matches none.
         QTest::newRow("usbid that never ends") << MachineChange([](const QDir &machine) {
             return makeEndless(machine.filePath(QStringLiteral("proc/asound/card1/usbid")));
-        }) << QStringList { "QN2026000123: 0x00000000 [], 0xEE000004" };
+        }) << QStringList { "QN2026000123: 0xEE000004 [], 0xEE000004" };
         QTest::newRow("serial that is a pipe") << MachineChange([](const QDir &machine) {
             return makePipe(machine.filePath(QStringLiteral("%1/serial").arg(GLOB_CardPath)));
         }) << QStringList { ": " + listed + ", 96000" };
         QTest::newRow("missing stream0") << MachineChange([](const QDir &machine) {
             return QFile::remove(machine.filePath(GLOB_StreamPath));
-        }) << QStringList { "QN2026000123: 0x00000000 [], 0xEE000004" };
+        }) << QStringList { "QN2026000123: 0xEE000004 [], 0xEE000004" };
         // Left: the maker's USB DAC, an audio device outside the program's table, and the root hub.
         QTest::newRow("only a card outside the table") << MachineChange([](const QDir &machine) {
             return QDir(machine.filePath(GLOB_CardPath)).removeRecursively();

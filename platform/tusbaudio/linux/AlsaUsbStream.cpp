@@ -12,8 +12,15 @@ namespace {
 const uint KnownRates[] = { 5512,  8000,  11025, 12000,  16000,  22050,  24000,  32000,  44100,  48000,
                             64000, 88200, 96000, 128000, 176400, 192000, 352800, 384000, 705600, 768000 };
 
-// A number outside ALSA's rates is no rate (a text cut short reads "44" for 44100).
-bool isPlausibleRate(uint hz)
+// A listed number that is not one of ALSA's rates is no rate: a text cut short reads "44" or "9600" for 44100
+// or 96000, and a garbled one may read any number.
+bool isKnownRate(uint hz)
+{
+    return std::find(std::begin(KnownRates), std::end(KnownRates), hz) != std::end(KnownRates);
+}
+
+// A momentary frequency lies near a rate, so within ALSA's rates' span; one outside it was cut short.
+bool isPlausibleFrequency(uint hz)
 {
     return hz >= KnownRates[0] && hz <= KnownRates[std::size(KnownRates) - 1];
 }
@@ -58,7 +65,7 @@ QVector<uint> parseRates(const QString &text)
     for (const QString &item : text.split(QLatin1Char(','))) {
         bool ok = false;
         const uint rate = item.trimmed().toUInt(&ok);
-        if (ok && isPlausibleRate(rate))
+        if (ok && isKnownRate(rate))
             rates << rate;
     }
     return rates;
@@ -93,7 +100,7 @@ const AlsaAltSetting *AlsaStreamDirection::runningAltSettingEntry() const
 uint AlsaStreamDirection::runningRate() const
 {
     const QVector<uint> listed = rates();
-    if (!running || listed.isEmpty() || !isPlausibleRate(momentaryHz))
+    if (!running || listed.isEmpty() || !isPlausibleFrequency(momentaryHz))
         return 0;
     const auto distance = [this](uint rate) { return std::llabs(qint64(rate) - qint64(momentaryHz)); };
     const uint nearest = *std::min_element(listed.cbegin(), listed.cend(),

@@ -12,7 +12,7 @@ struct AlsaAltSetting
     QString formats; // as listed, as in "S24_3LE"
     uint channels = 0;
     uint bits = 0; // 0 when not listed
-    // As listed, numbers outside ALSA's rates left out; a continuous range as the known rates inside it.
+    // As listed, numbers that are not ALSA's rates left out; a continuous range as the known rates inside it.
     QVector<uint> rates;
 };
 

@@ -166,7 +166,14 @@ TUsbAudioStatus LinuxTUsbAudio::supportedSampleRates(TUsbAudioHandle handle, uin
     AlsaStreamDirection playback;
     if (const TUsbAudioStatus status = streamOf(handle, AlsaUsbStream::Playback, count, &card, &playback))
         return status;
-    return copyOut(playback.rates(), capacity, rates, count);
+    const QVector<uint> listed = playback.rates();
+    if (listed.isEmpty()) {
+        // No readable rate is no rate, as for the current one: an empty list is no answer to show.
+        qInfo("TUSBAUDIO stand-in: no playback rate listed for %s", qPrintable(card.sysfsPath));
+        *count = 0;
+        return TUSBAUDIO_STATUS_NO_DEVICE;
+    }
+    return copyOut(listed, capacity, rates, count);
 }
 
 TUsbAudioStatus LinuxTUsbAudio::currentSampleRate(TUsbAudioHandle handle, uint32_t *rate)

@@ -10,8 +10,9 @@
 // The driver API over what Linux itself knows of the supported sound cards (sysfs and ALSA's procfs), used when
 // no simulated card is named. The kernel's USB audio driver serves the card: the rates are those ALSA lists, and
 // the rate follows the application that plays (a card that plays nothing has no current rate: its query answers
-// TUSBAUDIO_STATUS_NO_DEVICE). What only the Windows driver does (ASIO buffer sizes and safe mode, setting the
-// rate, its firmware download) is refused with TUSBAUDIO_STATUS_NOT_AVAILABLE.
+// TUSBAUDIO_STATUS_NO_DEVICE, as does the rate list of a card that lists no rate). What only the Windows driver
+// does (ASIO buffer sizes and safe mode, setting the rate, its firmware download) is refused with
+// TUSBAUDIO_STATUS_NOT_AVAILABLE.
 // The machine's root folder comes from the environment variable HALVORIS_TUSBAUDIO_ROOT at each enumeration
 // ("/" when unset). A handle whose card has left the bus answers TUSBAUDIO_STATUS_DEVICE_REMOVED.
 class LinuxTUsbAudio : public TUsbAudioBackend
