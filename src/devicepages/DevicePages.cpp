@@ -557,6 +557,9 @@ void DevicePages::switchDeviceDisplay(int index)
         return;
     GLOB_CurrDeviceFamily = family;
     GLOB_CurrConnDeviceInfo = record;
+    // A linked card may have changed while another product was current.
+    if (family == DeviceFamily::SoundCard)
+        m_shell.soundCard().readSoundCardAgain();
     emit signalDeviceConnSucc(record, 1);
 }
 

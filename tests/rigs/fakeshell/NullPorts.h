@@ -284,6 +284,7 @@ public:
     }
     void markWorkspaceSaved() override { }
     void checkMatchingSchemeSlot() override { }
+    void readSoundCardAgain() override { }
     void showDriverSession(const QString &revision, const QList<uint> &sampleRates, uint currentRate,
                            const QList<uint> &bufferSizes, uint preferredSize) override
     {
