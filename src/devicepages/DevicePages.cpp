@@ -584,11 +584,13 @@ void DevicePages::resetDeviceSelectionUi()
 
 void DevicePages::forgetPreviousProduct()
 {
-    // Only the current product reboots with the monitor's grace, is polled and has its versions shown.
+    // Only the current product reboots with the monitor's grace, is polled, has its versions shown and names its
+    // product curve.
     if (DeviceMonitorThread *monitor = m_shell.deviceMonitor())
         monitor->setActiveDevice(m_current_deviceid);
     m_checker->stopDeviceChecker();
     m_shell.firmware().clearDeviceVersions();
+    m_shell.cloud().forgetProductCurve();
 }
 
 void DevicePages::restoreSwitchesToCurrentProduct()

@@ -341,6 +341,7 @@ public:
     void onCollectCustomEqClicked() override { }
     void resetExcellentQuery() override { }
     void selectDefaultSourceCurve(bool load) override { Q_UNUSED(load) }
+    void forgetProductCurve() override { }
     int eqListSelectionMode() const override { return 0; }
     void resetEqListSelection() override { }
     QVector<QPointF> sourceCurve(const QString &modelName) const override
