@@ -44,6 +44,9 @@ public:
     virtual void resetExcellentQuery() = 0;
     // Chooses the default reference curve for the current device.
     virtual void selectDefaultSourceCurve(bool load) = 0;
+    // Another product became current (or none is): the product-curve picker names no curve, holds no curve id
+    // and draws none until the product's own curve is chosen.
+    virtual void forgetProductCurve() = 0;
     // The EQ-list selection mode; the theme buttons reset the remembered selection in mode 1.
     virtual int eqListSelectionMode() const = 0;
     // Sets the three remembered indices of the selected cloud EQ card to -1.

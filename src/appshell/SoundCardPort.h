@@ -42,6 +42,10 @@ public:
     virtual void markWorkspaceSaved() = 0;
     // Checks the A/B button of the checked scheme whose configuration equals the workspace.
     virtual void checkMatchingSchemeSlot() = 0;
+    // The card is current again after another product was: its reports are connected, its live status and
+    // mixers are read into the pages as at its arrival and the scheme slot that matches is checked. The
+    // workspace baseline and its unsaved flag stay as they are.
+    virtual void readSoundCardAgain() = 0;
     // The driver's results: firmware revision label, the sample-rate and buffer-size menus (ascending)
     // with the current values selected and shown on their labels.
     virtual void showDriverSession(const QString &revision, const QList<uint> &sampleRates, uint currentRate,

@@ -299,6 +299,11 @@ QVector<QPointF> CloudPages::sourceCurve(const QString &modelName) const
     return m_map_device_curve_points.value(modelName);
 }
 
+void CloudPages::forgetProductCurve()
+{
+    m_curvePickers->forgetProductCurve();
+}
+
 void CloudPages::onCurveItemClicked(int side, int navIndex, int row, const QString &text, const QVariant &userData)
 {
     m_curvePickers->curveItemClicked(side, navIndex, row, text, userData);

@@ -79,6 +79,7 @@ public:
     void queryEarCurves() override;
     void requestSupportedEarList(const QString &deviceName, int vendorId, const QString &productString) override;
     void selectDefaultSourceCurve(bool load) override;
+    void forgetProductCurve() override;
     void loadAuthorAvatar(const QString &url) override;
     QVector<QPointF> sourceCurve(const QString &modelName) const override;
     void onCurveItemClicked(int side, int navIndex, int row, const QString &text, const QVariant &userData) override;

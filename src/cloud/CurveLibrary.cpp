@@ -153,7 +153,14 @@ void CurveLibrary::queryEarCurves()
     const QString device = connectedDeviceName();
     if (!GLOB_CurrConnDeviceInfo.isNull())
         current.insert(QStringLiteral("currentDeviceName"), device);
-    postCurveQuery("getCurrentEarCurve", current, GLOB_LoginAuthorization, [this](const QJsonObject &data) {
+    const QSharedPointer<UsbDeviceInfo> asking = GLOB_CurrConnDeviceInfo.get();
+    postCurveQuery("getCurrentEarCurve", current, GLOB_LoginAuthorization, [this, asking](const QJsonObject &data) {
+        // The curves of a product that is no longer current are not the current one's to list or choose.
+        if (GLOB_CurrConnDeviceInfo.get() != asking) {
+            qDebug() << "getCurrentEarCurve of" << (asking ? asking->deviceName : QString())
+                     << "dropped: no longer current";
+            return;
+        }
         loadCurveGroups(data, false, Product);
         emit notifyLoadSourceCurveDone(true);
     });

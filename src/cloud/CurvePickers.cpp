@@ -93,6 +93,15 @@ void CurvePickers::curveItemClicked(int side, int navIndex, int row, const QStri
     qDebug() << prefixOf(side) << "syncHttpGetFile(" << curve.fileUrl << m_shell.elapsedMs() - started;
 }
 
+void CurvePickers::forgetProductCurve()
+{
+    m_vec_source_curve_points.clear();
+    SoundEffectPort &effects = m_shell.soundEffect();
+    // Id 0 also drops a download of the old choice that is still waiting.
+    effects.setCurvePicker(0, QString(), 0);
+    effects.setCurveGraph(0, {});
+}
+
 void CurvePickers::uploadClicked(int side, int navIndex)
 {
     qDebug() << prefixOf(side) << "uploadClicked nav =" << navIndex;

@@ -557,6 +557,9 @@ void DevicePages::switchDeviceDisplay(int index)
         return;
     GLOB_CurrDeviceFamily = family;
     GLOB_CurrConnDeviceInfo = record;
+    // A linked card may have changed while another product was current.
+    if (family == DeviceFamily::SoundCard)
+        m_shell.soundCard().readSoundCardAgain();
     emit signalDeviceConnSucc(record, 1);
 }
 
@@ -581,11 +584,13 @@ void DevicePages::resetDeviceSelectionUi()
 
 void DevicePages::forgetPreviousProduct()
 {
-    // Only the current product reboots with the monitor's grace, is polled and has its versions shown.
+    // Only the current product reboots with the monitor's grace, is polled, has its versions shown and names its
+    // product curve.
     if (DeviceMonitorThread *monitor = m_shell.deviceMonitor())
         monitor->setActiveDevice(m_current_deviceid);
     m_checker->stopDeviceChecker();
     m_shell.firmware().clearDeviceVersions();
+    m_shell.cloud().forgetProductCurve();
 }
 
 void DevicePages::restoreSwitchesToCurrentProduct()

@@ -213,6 +213,8 @@ private:
     CardStep startSoundCard(class AudioHidCtrl *card, const DeviceInfo &listed,
                             const QSharedPointer<UsbDeviceInfo> &record, int index);
     void closeSoundCardSession();
+    // The status checker polls the current card with its own driver handle and ASIO instance.
+    void serveSoundCardChecker();
 
     bool linkBluetoothProduct(const ProductDisplayInfo &entry, int index);
     // The family code of a listed earphone whose serial link is open; -1 otherwise.

@@ -235,7 +235,7 @@ void DevicePages::slotUiShowOrHide(QSharedPointer<UsbDeviceInfo> info, int devSt
         break;
     }
     case 0x152A:
-        m_checker->serve(getCurrDeviceName());
+        serveSoundCardChecker();
         placeFamilyBar(3);
         break;
     default:

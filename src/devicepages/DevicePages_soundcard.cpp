@@ -118,7 +118,7 @@ DevicePages::CardStep DevicePages::startSoundCard(AudioHidCtrl *card, const Devi
     if (m_statusDisplay)
         m_statusDisplay->rememberAsio(m_cardSession.currentSampleRate(), m_cardSession.bufferSizes(),
                                       m_cardSession.preferredBufferSize());
-    m_checker->serveSoundCard(getCurrDeviceName(), m_cardSession.handle(), m_cardSession.asioInstance());
+    serveSoundCardChecker();
     qDebug() << "sound card" << card->getManufacturerString() << card->getProductString()
              << card->getSerialNumberString() << Qt::hex << card->getVendorId() << card->getProductId()
              << card->getCurrentFirmware();
@@ -128,4 +128,10 @@ DevicePages::CardStep DevicePages::startSoundCard(AudioHidCtrl *card, const Devi
 void DevicePages::closeSoundCardSession()
 {
     m_cardSession.close();
+}
+
+void DevicePages::serveSoundCardChecker()
+{
+    // Without the session's handle a checker started for the card (it becomes current again) reads no card.
+    m_checker->serveSoundCard(getCurrDeviceName(), m_cardSession.handle(), m_cardSession.asioInstance());
 }

@@ -489,6 +489,50 @@ private slots:
         QCOMPARE(m_effects->events.count(QStringLiteral("draw1")), 1);
     }
 
+    // The product side is the current product's: a product that becomes current finds it naming, holding and
+    // drawing nothing; a download still waiting for the old choice draws nothing; the curves answered for a
+    // product that is no longer current are neither listed nor chosen.
+    void anotherProductsCurveIsForgotten()
+    {
+        DatabaseManager::instance()->insertOrUpdateFrequencyResponse(QStringLiteral("Cached"), { { 100, 3 } }, 5);
+        CurvePickers &pickers = m_pages->curvePickers();
+        pickers.curveItemClicked(0, 0, 0, QStringLiteral("Cached"), rowData(5));
+        m_pages->forgetProductCurve();
+        QCOMPARE(m_effects->captions[0], QString());
+        QCOMPARE(m_effects->ids[0].toInt(), 0);
+        QVERIFY(m_effects->graphs[0].isEmpty());
+        QVERIFY(pickers.sourcePoints().isEmpty());
+
+        const int slow = addCurve(QStringLiteral("Slow"), QStringLiteral("test_curve"));
+        FakeCloud::Fault held;
+        held.held = true;
+        m_cloud.setFault(QStringLiteral("/files/curves/%1.txt").arg(slow), held);
+        QTimer::singleShot(0, this, [&] {
+            if (TestHelpers::waitUntil([&] { return fileRequests(slow) == 1; })) {
+                m_pages->forgetProductCurve();
+                m_cloud.releaseHeld();
+            }
+        });
+        pickers.curveItemClicked(0, 0, 1, QStringLiteral("Slow"), rowData(slow, "Slow", fileUrl(slow)));
+        QCOMPARE(m_effects->captions[0], QString());
+        QVERIFY(m_effects->graphs[0].isEmpty());
+
+        addCurve(QStringLiteral("GERVA"), QStringLiteral("test_curve"), QString(), QStringLiteral("GERVA"));
+        connectDevice(QStringLiteral("HALVORIS-GERVA"));
+        m_devices.earName = QStringLiteral("GERVA");
+        LogCatcher log;
+        m_cloud.setFault(QStringLiteral("/api/v1/eqManage/getEqFileGrouped"), held);
+        m_pages->queryEarCurves();
+        QVERIFY(TestHelpers::waitUntil([&] { return requests("getEqFileGrouped").size() == 2; }));
+        connectDevice(QStringLiteral("HALVORIS-KYRAL"));
+        m_devices.earName.clear();
+        m_pages->forgetProductCurve();
+        m_cloud.releaseHeld();
+        QVERIFY(TestHelpers::waitUntil([&] { return log.count("dropped: no longer current") == 1; }));
+        QVERIFY(m_effects->rows(0, 0).isEmpty());
+        QCOMPARE(m_effects->captions[0], QString());
+    }
+
     void upload_data()
     {
         QTest::addColumn<int>("side");

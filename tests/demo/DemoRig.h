@@ -64,6 +64,8 @@ public:
     // The simulated devices, once connected.
     SimDspDongle &dspDongle() const { return *m_dspDongle; }
     SimRegisterDongle &registerDongle() const { return *m_registerDongle; }
+    // Null while the card is unplugged.
+    SimSoundCard *soundCard() const { return m_soundCard.get(); }
     SimTavi &earphone() { return m_earphone; }
 
 private:

@@ -73,6 +73,8 @@ private:
     void note(const QString &step, const QString &what, const QString &actual, const QString &expected);
     void verifyPictures(int product, const QString &step);
     void verifyFirmwarePage(int product, const QString &step);
+    // The EQ editor's product-curve picker names none of another product's curves.
+    void verifyProductCurve(int product, const QString &step);
     EqModel deviceEq(int product) const;
     void verifyEditorShowsTheDevice(int product, const QString &step);
     QByteArray eqState(int product);

@@ -4,8 +4,13 @@
 #include "Monitor/DeviceMonitorThread.h"
 #include "ShownProductChecks.h"
 #include "SideBar.h"
+#include "SimSoundCard.h"
+#include "SoundCardConsole.h"
+#include "SoundCardStatusLayout.h"
+#include "SoundCardWorkspace.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
+#include "USBDevice/AudioHidCtrl.h"
 #include "USBDevice/GervaHid.h"
 #include "USBDevice/Wendmoor2Hid.h"
 
@@ -94,7 +99,90 @@ private slots:
         QVERIFY(demo.window().findChild<QLabel *>(QStringLiteral("qlabel_upgrade_device_version"))->text().isEmpty());
     }
 
+    // The card's own controls used while another product is current: the console drops the card's reports
+    // meanwhile, and shows what the card holds once the card is current again.
+    void aCardChangedMeanwhileIsShownWhenCurrentAgain_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<int>("meanwhile");
+        QTest::addRow("a key loads configuration B while the DSP dongle is current")
+            << int(SlotKey) << int(Product::DspDongle);
+        QTest::addRow("a knob turns Output 1+2 down while the DAC/amplifier is current")
+            << int(Knob) << int(Product::DacAmp);
+        QTest::addRow("Output 1+2 muted on the card while the earphone is current")
+            << int(MuteKey) << int(Product::Earphone);
+    }
+
+    void aCardChangedMeanwhileIsShownWhenCurrentAgain()
+    {
+        QFETCH(int, change);
+        QFETCH(int, meanwhile);
+        DemoWindow demo;
+        QVERIFY(demo.open());
+        ShownProductChecks checks(demo);
+        auto &console = dynamic_cast<SoundCardConsole &>(demo.window().soundCard());
+        SimSoundCard &card = *demo.rig().soundCard();
+        SimSoundCardModel &model = card.control().model();
+        // Configuration B differs from the live state in the inputs' gains, a mute and Output 3+4's volume.
+        QByteArray stored = model.status;
+        for (int index : { 46, 47 })
+            stored[index] = char(55);
+        stored[16] = stored[17] = char(1);
+        stored[58] = stored[59] = char(-30);
+        model.storedStatus[0x0B] = stored;
+
+        checks.choose(Product::SoundCard, true);
+        QVERIFY(TestHelpers::waitUntil([&] { return checks.shownProduct() == Product::SoundCard; }));
+        QVERIFY(TestHelpers::waitUntil([&] { return showsTheCard(console, model); }));
+        // Connected after the console: a report that reaches this receiver has been handled by the console.
+        QObject receiver;
+        bool announced = false;
+        connect(GLOB_map_soundcard_libusb.value(ShownProductChecks::productId(Product::SoundCard)),
+                &AudioHidCtrl::sigDeviceStatusDataArrived, &receiver, [&](const QVector<quint8> &report) {
+                    announced = announced || (report.value(0) == 1 && report.value(1) == ChangeTemperature);
+                });
+        checks.choose(meanwhile, true);
+        QVERIFY(TestHelpers::waitUntil([&] { return checks.shownProduct() == meanwhile; }));
+
+        model.temperature = ChangeTemperature;
+        switch (change) {
+        case SlotKey:
+            model.loadStored(0x0B);
+            break;
+        case Knob:
+            for (int index : { 56, 57 })
+                model.setOnCard(index, quint8(-40));
+            break;
+        default:
+            for (int index : { 38, 39 })
+                model.setOnCard(index, 1);
+            break;
+        }
+        // The report that announces the change is handled while the other product is current.
+        QVERIFY(TestHelpers::waitUntil([&] { return announced; }));
+        QVERIFY2(!showsTheCard(console, model), "the change is one the console does not show yet");
+
+        checks.choose(Product::SoundCard, true);
+        QVERIFY(TestHelpers::waitUntil([&] { return checks.shownProduct() == Product::SoundCard; }));
+        QVERIFY(TestHelpers::waitUntil([&] { return showsTheCard(console, model); }));
+    }
+
 private:
+    enum CardChange { SlotKey, Knob, MuteKey };
+    // The temperature the card reports along with its change, which tells that report apart.
+    static constexpr int ChangeTemperature = 77;
+
+    // The console's inputs, monitoring, outputs and loopbacks show the card's live state.
+    static bool showsTheCard(SoundCardConsole &console, const SimSoundCardModel &model)
+    {
+        Quarnel::Config shown;
+        console.workspace().captureWorkspaceConfig(shown);
+        Quarnel::Config held;
+        SoundCardStatusLayout::setConfigByStatus(held, reinterpret_cast<const quint8 *>(model.status.constData()),
+                                                 model.status.size(), SoundCardStatusLayout::PageTexts());
+        return Quarnel::sameConfig(shown, held);
+    }
+
     DeviceMonitorThread &monitor() const { return *m_demo->window().deviceMonitor(); }
 
     bool listed(int product) const

@@ -1,9 +1,13 @@
 #include "ClickableLabel.h"
 #include "CustomMenu.h"
+#include "DeviceCheckerControl.h"
 #include "DeviceFamily.h"
+#include "DevicePages.h"
 #include "EndToEndKit.h"
 #include "Globals.h"
+#include "ProductSelector.h"
 #include "RoundedProgressBar.h"
+#include "SimDspDongle.h"
 #include "SimHidBus.h"
 #include "SimSoundCard.h"
 #include "SoundCardConsole.h"
@@ -122,6 +126,15 @@ class TestLinuxSoundCard : public QObject
 {
     Q_OBJECT
 
+    // How the card became the current product.
+    enum BecameCurrent { CurrentSinceArrival, ChosenAgain, FallenBackTo };
+
+    // Makes a listed product current through the home page's product menu, as a click on its row does.
+    static void choose(DevicePages &pages, const QString &deviceId)
+    {
+        pages.selector(DevicePages::SelectorHome)->menu()->setCurrentIndex(pages.productList().indexOfId(deviceId));
+    }
+
 private slots:
     void consoleShowsOverWhatLinuxKnowsOfTheCard()
     {
@@ -191,9 +204,19 @@ private slots:
     }
 
     // The card's rate is the rate it plays at: the page shows none while it plays nothing and follows it within a
-    // poll of the status checker. Without ASIO there is no buffer size either.
+    // poll of the status checker, also once the card is current again after another product. Without ASIO there
+    // is no buffer size either.
+    void rateFollowsTheCard_data()
+    {
+        QTest::addColumn<int>("becameCurrent");
+        QTest::addRow("current since its arrival") << int(CurrentSinceArrival);
+        QTest::addRow("chosen again after a DSP dongle") << int(ChosenAgain);
+        QTest::addRow("current again when the DSP dongle chosen meanwhile left") << int(FallenBackTo);
+    }
+
     void rateFollowsTheCard()
     {
+        QFETCH(int, becameCurrent);
         CleanState state;
         QTemporaryDir machine;
         QVERIFY(TestHelpers::copyTree(TestHelpers::dataPath(QStringLiteral("tusbaudio/linux")), machine.path()));
@@ -208,10 +231,25 @@ private slots:
         QVERIFY(TestHelpers::waitExposed(&window));
         QVERIFY(driver.load());
         SoundCardDevicePage &page = *shell.soundCard().devicePage();
+        DevicePages &pages = shell.devicePages();
+        pages.checker().setInterval(50);
 
         SimSoundCard card;
         card.control().useModel(true);
         QVERIFY(TestHelpers::waitUntil([&] { return window.shownFamilySideBar() == 3; }, 10000));
+        if (becameCurrent != CurrentSinceArrival) {
+            const QString cardId = pages.currentDeviceId();
+            const std::shared_ptr<SimDspDongle> dongle = plugDspDongle();
+            QVERIFY(TestHelpers::waitUntil([&] { return pages.productList().size() == 2; }));
+            choose(pages, pages.productList().at(1).deviceId);
+            QVERIFY(waitForFamily(DeviceFamily::DspDongle));
+            if (becameCurrent == ChosenAgain)
+                choose(pages, cardId);
+            else
+                SimHidBus::instance().unplug(dongle);
+            QVERIFY(waitForFamily(DeviceFamily::SoundCard));
+            QCOMPARE(pages.currentDeviceId(), cardId);
+        }
         window.switchCurrDisplayWidget(8);
         QCOMPARE(rows(page.m_menu_asio_sample_rate), QStringList({ "44100", "48000", "88200", "96000", "192000" }));
         QCOMPARE(page.m_cklabel_asio_sample_rate->text(), QString());
@@ -223,6 +261,13 @@ private slots:
             [&] { return page.m_cklabel_asio_sample_rate->text() == QStringLiteral("96000 Hz"); }, 10000));
         QCOMPARE(page.m_menu_asio_sample_rate->currentIndex(), 3);
         QCOMPARE(page.m_cklabel_asio_bufer_size->text(), QString());
+
+        QByteArray slower = playing;
+        slower.replace("Momentary freq = 96002 Hz (0xc.0010)", "Momentary freq = 48001 Hz (0x6.0008)");
+        QVERIFY(replaceFile(stream, slower));
+        QVERIFY(TestHelpers::waitUntil(
+            [&] { return page.m_cklabel_asio_sample_rate->text() == QStringLiteral("48000 Hz"); }, 10000));
+        QCOMPARE(page.m_menu_asio_sample_rate->currentIndex(), 1);
 
         QVERIFY(replaceFile(stream, stopped));
         QVERIFY(TestHelpers::waitUntil([&] { return page.m_cklabel_asio_sample_rate->text().isEmpty(); }, 10000));

@@ -14,6 +14,7 @@
 #include "SoundCardMixerPage.h"
 #include "SoundCardOutputPage.h"
 #include "SoundCardStatusLayout.h"
+#include "SoundCardWorkspace.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
 #include "USBDevice/AudioHidCtrl.h"
@@ -368,6 +369,25 @@ private slots:
         QCOMPARE(state().curr_device_config.mixers[2].items[0].volumeLeft, -7);
         QVERIFY(Quarnel::sameConfig(state().curr_use_worksp_config, state().curr_device_config));
         QCOMPARE(state().curr_use_worksp_config.mixers[2].items[0].volumeLeft, -7);
+        console().dropStatusConnection();
+    }
+
+    // The card current again after another product: the pages and the live configuration, its mixers too, take
+    // what the card holds now; what the workspace counts as saved stays.
+    void readAgainAfterAnotherProduct()
+    {
+        console().onSoundCardLinked(SoundCardDeviceInfo());
+        const Quarnel::Config saved = state().curr_use_worksp_config;
+        setStatus(38, 1);
+        setStatus(39, 1);
+        model().mixers[1][3] = char(-12);
+        console().readSoundCardAgain();
+        Quarnel::Config shown;
+        console().workspace().captureWorkspaceConfig(shown);
+        QVERIFY(shown.outputs[0].muteLeft && shown.outputs[0].muteRight);
+        QVERIFY(state().curr_device_config.outputs[0].muteStereo);
+        QCOMPARE(state().curr_device_config.mixers[1].items[0].volumeLeft, -12);
+        QVERIFY(Quarnel::sameConfig(state().curr_use_worksp_config, saved));
         console().dropStatusConnection();
     }
 };

@@ -320,16 +320,39 @@ void SoundCardConsole::onSoundCardLinked(const SoundCardDeviceInfo &info)
     connectStatusReports(card);
     showDeviceInfo(info);
     querySoundCardDeviceStatus();
-    for (int mixer = 0; mixer < 4; ++mixer) {
-        quint8 data[AudioHidCtrl::DATA_MAX] = {};
-        int length = 0;
-        if (card->queryMixerSchemeStatus(mixer, data, AudioHidCtrl::DATA_MAX, length) == 0)
-            setMixerConfigByStatus(QByteArray(reinterpret_cast<const char *>(data), length), mixer);
-    }
+    readLiveMixers(*card);
     querySoundCardDeviceDefaultConfig();
     loadConfigSchemesFromDir();
     markWorkspaceSaved();
     enableAutoSaveAfterDeviceConnected();
+    checkMatchingSchemeSlot();
+}
+
+void SoundCardConsole::readLiveMixers(AudioHidCtrl &card)
+{
+    for (int mixer = 0; mixer < 4; ++mixer) {
+        quint8 data[AudioHidCtrl::DATA_MAX] = {};
+        int length = 0;
+        if (card.queryMixerSchemeStatus(mixer, data, AudioHidCtrl::DATA_MAX, length) == 0)
+            setMixerConfigByStatus(QByteArray(reinterpret_cast<const char *>(data), length), mixer);
+    }
+}
+
+void SoundCardConsole::readSoundCardAgain()
+{
+    AudioHidCtrl *card = currentCard();
+    if (!card)
+        return;
+    connectStatusReports(card);
+    // The reports that came while another product was current were dropped; each only asks for this read, so
+    // one read now stands for all of them. The workspace stays as the user left it: only its comparison with the
+    // pages, after the user's next change, decides what is unsaved.
+    if (m_busy) {
+        m_readInPending = true;
+        return;
+    }
+    querySoundCardDeviceStatus();
+    readLiveMixers(*card);
     checkMatchingSchemeSlot();
 }
 

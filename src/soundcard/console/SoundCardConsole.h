@@ -65,6 +65,7 @@ public:
     void saveWorkspaceBeforeCardGoes(AudioHidCtrl *card) override;
     void loadConfigSchemesFromDir() override;
     void checkMatchingSchemeSlot() override;
+    void readSoundCardAgain() override;
 
     // The console's half of linking a card: status reports connected, device information, status and
     // live mixers read, the stored configurations read into the current scheme, the schemes listed and
@@ -127,6 +128,9 @@ signals:
     void firmwareDownloadRequested(const QString &path);
 
 private:
+    // The card's four live mixers into the live configuration.
+    void readLiveMixers(AudioHidCtrl &card);
+
     AppShell &m_shell;
     QWidget *m_window;
     SoundCardState m_state;

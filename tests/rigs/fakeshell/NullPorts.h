@@ -284,6 +284,7 @@ public:
     }
     void markWorkspaceSaved() override { }
     void checkMatchingSchemeSlot() override { }
+    void readSoundCardAgain() override { }
     void showDriverSession(const QString &revision, const QList<uint> &sampleRates, uint currentRate,
                            const QList<uint> &bufferSizes, uint preferredSize) override
     {
@@ -340,6 +341,7 @@ public:
     void onCollectCustomEqClicked() override { }
     void resetExcellentQuery() override { }
     void selectDefaultSourceCurve(bool load) override { Q_UNUSED(load) }
+    void forgetProductCurve() override { }
     int eqListSelectionMode() const override { return 0; }
     void resetEqListSelection() override { }
     QVector<QPointF> sourceCurve(const QString &modelName) const override

@@ -48,6 +48,19 @@ void SimSoundCardModel::restoreDefaults()
     storedStatus[0x0B] = status;
 }
 
+void SimSoundCardModel::loadStored(int slot)
+{
+    status = storedStatus.value(slot, status);
+    mixers = storedMixers;
+    changed = true;
+}
+
+void SimSoundCardModel::setOnCard(int index, quint8 value)
+{
+    status[index] = char(value);
+    changed = true;
+}
+
 bool SimSoundCardModel::mixerByte(int channel, int pairBase, int otgBase, int recordByte, quint8 value)
 {
     int tab = -1, position = 0, face = 0;

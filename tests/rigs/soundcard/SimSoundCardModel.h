@@ -26,6 +26,11 @@ public:
 
     void restoreDefaults();
 
+    // What the card's own controls do, each announced by the change flag of the next report: a key loads a
+    // stored configuration (0x0A, 0x0B) with the stored mixers; a knob or a mute key sets one status byte.
+    void loadStored(int slot);
+    void setOnCard(int index, quint8 value);
+
     // The next status report: change flag, temperature (signed, low byte first) and the 24 levels (32-bit,
     // low byte first), cut to `length` bytes; taking it clears the change flag.
     QByteArray takeReport(int length = ReportLength);
