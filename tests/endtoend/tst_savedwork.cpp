@@ -1,3 +1,4 @@
+#include "AppStartup.h"
 #include "DatabaseManager.h"
 #include "DeviceFamily.h"
 #include "DoubleClickSlider.h"
@@ -29,6 +30,7 @@
 #include <QTest>
 #include <QTextStream>
 #include <QTimer>
+#include <QTranslator>
 
 #include <csignal>
 #include <cstddef>
@@ -322,6 +324,52 @@ private slots:
             }
             QTextStream(stdout) << "changed" << Qt::endl;
             QCOMPARE(QCoreApplication::exec(), 0);
+        }
+    }
+
+    // Over restarts in each interface language the console shows the scheme and slot chosen at the first run, and
+    // the change of every run lands in that slot: with a card that keeps its state between runs, and with one that
+    // starts from its defaults each time (as after a reset), which equal the default scheme's untouched slot B.
+    void chosenSlotHoldsAcrossRestartsInEveryLanguage_data()
+    {
+        QTest::addColumn<bool>("cardStartsFromDefaults");
+        QTest::newRow("the card keeps its state") << false;
+        QTest::newRow("the card starts from its defaults") << true;
+    }
+    void chosenSlotHoldsAcrossRestartsInEveryLanguage()
+    {
+        QFETCH(bool, cardStartsFromDefaults);
+        CleanState state;
+        DriverStandIn driver;
+        QVERIFY(driver.loaded());
+        std::unique_ptr<SimSoundCard> card;
+        int volume = -20;
+        for (const QString &language : AppStartup::languageCodes()) {
+            QTranslator catalogue;
+            QVERIFY(AppStartup::installTranslator(catalogue, language));
+            {
+                Window shell(m_appDir->path());
+                if (!card)
+                    card = plugCard();
+                SoundCardConsole &console = shell.soundCard();
+                QVERIFY(waitForFamily(DeviceFamily::SoundCard));
+                QVERIFY(TestHelpers::waitUntil([&] { return !console.state().m_config_scheme_paths.isEmpty(); }));
+                const SoundCardDevicePage &page = *console.devicePage();
+                QCOMPARE(page.m_btngroup_config_scheme->checkedId(), 0);
+                QCOMPARE(page.m_btngroup_config_slot->checkedId(), 0);
+                moveOutput12(shell, volume);
+            } // the window closes with the change pending
+            bool ok = false;
+            const ConfigScheme scheme = ConfigScheme::load(schemePath(), &ok);
+            QVERIFY2(ok, qPrintable(language));
+            QCOMPARE(scheme.activeConfig, Quarnel::ConfigSlot::A);
+            QCOMPARE(output12Volumes(schemePath()), QVector<int>({ volume, volume, volume }));
+            QCOMPARE(scheme.configB.outputs[0].volumeStereo, int(qint8(SimSoundCardModel().status.at(56))));
+            if (cardStartsFromDefaults) {
+                card->unplug();
+                card.reset();
+            }
+            volume -= 3;
         }
     }
 

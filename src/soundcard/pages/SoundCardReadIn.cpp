@@ -393,6 +393,8 @@ void SoundCardReadIn::showMonitoring()
 
 void SoundCardReadIn::querySoundCardDeviceDefaultConfig(Quarnel::ConfigScheme &scheme)
 {
+    std::array<std::optional<Quarnel::Config>, 2> &stored = m_console.state().m_card_stored_configs;
+    stored = {};
     AudioHidCtrl *card = m_console.currentCard();
     if (!card)
         return;
@@ -408,7 +410,8 @@ void SoundCardReadIn::querySoundCardDeviceDefaultConfig(Quarnel::ConfigScheme &s
             qDebug().noquote() << "querySoundCardDeviceDefaultConfig getConfigSchemeStatus[" << 10 + m
                                << "] :" << length << '\n'
                                << hexLines(data, length);
-            Layout::setConfigByStatus(config, data, length, texts);
+            if (Layout::setConfigByStatus(config, data, length, texts))
+                stored[size_t(m)] = config;
         }
         for (int n = 0; n < 4; ++n) {
             quint8 mixer[AudioHidCtrl::DATA_MAX] = {};
