@@ -374,13 +374,20 @@ private slots:
     }
 
     // A scheme folder that holds only an .ini of something else gets the card's default scheme all the same, and
-    // the other file is left as it was.
+    // the other file is left as it was, also when it bears the default's own name.
+    void defaultSchemeBesideAForeignIni_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("another name") << QStringLiteral("notes.ini");
+        QTest::newRow("the default's name") << tr("预设1") + QStringLiteral(".ini");
+    }
     void defaultSchemeBesideAForeignIni()
     {
+        QFETCH(QString, fileName);
         CleanState state;
         DriverStandIn driver;
         QVERIFY(driver.loaded());
-        const QString foreign = m_appDir->filePath(QStringLiteral("ConfigScheme/notes.ini"));
+        const QString foreign = m_appDir->filePath(QStringLiteral("ConfigScheme/") + fileName);
         QVERIFY(QDir().mkpath(QFileInfo(foreign).path()));
         const QByteArray notes = "[General]\nremark=not a scheme\n";
         {

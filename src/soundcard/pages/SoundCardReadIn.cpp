@@ -9,6 +9,7 @@
 #include "IconCache.h"
 #include "LayoutUtils.h"
 #include "RoundedWidget.h"
+#include "SchemeFileOperations.h"
 #include "SchemeList.h"
 #include "SoundCardConsole.h"
 #include "SoundCardControlStyle.h"
@@ -23,6 +24,7 @@
 #include <QButtonGroup>
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -434,7 +436,9 @@ void SoundCardReadIn::querySoundCardDeviceDefaultConfig(Quarnel::ConfigScheme &s
     const QString folder = m_console.schemeFolder();
     if (!SchemeList::schemeFiles(folder).isEmpty())
         return;
-    const QString path = QDir(folder).filePath(scheme.schemeName + QStringLiteral(".ini"));
+    // A file of that name that is no scheme is the user's own: the default goes beside it, named as its file.
+    const QString path = SchemeFileOperations::freeFilePath(QDir(folder), scheme.schemeName, QStringLiteral("ini"));
+    scheme.schemeName = QFileInfo(path).completeBaseName();
     const bool saved = QDir().mkpath(folder) && scheme.save(path);
     qDebug() << "MainWindow::querySoundCardDeviceDefaultConfig"
              << "schemeSaveOk" << saved;
