@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSessionManager>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -132,6 +134,24 @@ private:
     QProcess m_locker;
     bool m_locked = false;
 };
+
+// The first value of a statement as the store's file holds it, read through a connection of its own.
+QVariant storedValue(const QString &path, const QString &statement)
+{
+    const QString name = QStringLiteral("reader");
+    QVariant value;
+    {
+        QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        file.setDatabaseName(path);
+        if (file.open()) {
+            QSqlQuery query(file);
+            if (query.exec(statement) && query.next())
+                value = query.value(0);
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return value;
+}
 
 QString storePath()
 {
@@ -567,6 +587,47 @@ private slots:
         QVERIFY(locker.release());
         QCOMPARE(readFile(path), before);
         QVERIFY(window.close());
+    }
+
+    // A choice made behind another program's write lock reaches the file once the lock has gone, with the next
+    // setting that is stored or when the window closes; the next start finds it.
+    void keptChoiceIsStoredOnceTheLockGoes_data()
+    {
+        QTest::addColumn<bool>("anotherSetting");
+        QTest::newRow("another setting follows") << true;
+        QTest::newRow("the window closes") << false;
+    }
+    void keptChoiceIsStoredOnceTheLockGoes()
+    {
+        QFETCH(bool, anotherSetting);
+        CleanState state;
+        const QString path = storePath();
+        {
+            Window shell;
+            MainWindow &window = shell.window();
+            window.show();
+            QVERIFY(TestHelpers::waitExposed(&window));
+            SettingsPage &settings = *window.settingsPage();
+            {
+                LockedStore locker(path, LockedStore::Write);
+                QVERIFY(locker.locked());
+                settings.themeButton(1)->click();
+                QVERIFY(TestHelpers::waitUntil([&] { return shell.toastCount(QStringLiteral("主题应用成功")) == 1; }));
+                QCOMPARE(shell.toastCount(StoreNotice::text()), 1);
+            }
+            if (anotherSetting) {
+                settings.closeActionButton(1)->click();
+                QCOMPARE(storedValue(path, QStringLiteral("SELECT theme FROM theme_settings")), QVariant(1));
+            }
+        }
+
+        delete DatabaseManager::instance();
+        QVERIFY(DatabaseManager::instance()->initDatabase());
+        Window next;
+        SettingsPage &settings = *next.window().settingsPage();
+        QVERIFY(settings.themeButton(1)->isChecked());
+        QCOMPARE(next.window().effectiveTheme(), 1);
+        QCOMPARE(settings.closeActionButton(1)->isChecked(), anotherSetting);
     }
 };
 
