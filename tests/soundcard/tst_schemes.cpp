@@ -233,7 +233,7 @@ private slots:
 
         QVERIFY(files().saveConfigScheme(true));
         bool ok = false;
-        const ConfigScheme saved = ConfigScheme::load(path, &ok);
+        ConfigScheme saved = ConfigScheme::load(path, &ok);
         QVERIFY(ok);
         QCOMPARE(saved.activeConfig, chosen);
         QVERIFY(Quarnel::sameConfig(saved.config(chosen), live()));
