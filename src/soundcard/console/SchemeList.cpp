@@ -183,8 +183,9 @@ void SchemeList::matchCard()
             return;
         }
     }
-    // The card plays none of them but what it stores for a slot: the newest scheme in which the user chose that slot
-    // stays current, so that the work on the pages is saved where the user chose.
+    // No listed slot is what the card plays, but the card plays what it stores itself for a slot (a reset card, one
+    // started from its defaults): the newest scheme in which the user chose that slot stays current, so that the
+    // work on the pages is saved where the user chose.
     for (int index = 0; index < state.m_config_schemes.size(); ++index) {
         const ConfigSlot chosen = state.m_config_schemes.at(index).activeConfig;
         if (cardPlaysStored(chosen)) {
