@@ -171,6 +171,8 @@ bool DatabaseManager::execWrite(QSqlQuery &query, const QString &statement)
         m_unsavedNotice = !ok;
         setLockWait(ok ? m_busyTimeoutMs : 0);
     }
+    if (ok)
+        writeKeptSettings();
     return ok;
 }
 

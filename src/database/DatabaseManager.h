@@ -43,6 +43,9 @@ public:
     // True once for each run of failed writes: the first failure since the last write that got through (or since
     // the start) has not been told to the user yet. Asking answers false until the next such run.
     bool takeUnsavedNotice();
+    // Writes the settings kept for the run while the file took no writes; any write that gets through does it too.
+    // What the file still refuses stays kept.
+    void writeKeptSettings();
 
     QByteArray pixmapToByteArray(const QPixmap &pixmap);
     QPixmap byteArrayToPixmap(const QByteArray &bytes) const;
@@ -148,5 +151,13 @@ private:
     bool m_usable = false;
     bool m_writesFailing = false;
     bool m_unsavedNotice = false;
-    QHash<QString, QVariant> m_keptSettings;
+    // A setting that could not be written: its statement, the statement's parameter and the value.
+    struct KeptSetting
+    {
+        QString statement;
+        QString name;
+        QVariant value;
+    };
+    QHash<QString, KeptSetting> m_keptSettings;
+    bool m_writingKeptSettings = false;
 };

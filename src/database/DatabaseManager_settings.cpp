@@ -3,7 +3,9 @@
 #include "SqlHelpers.h"
 
 #include <QDebug>
+#include <QScopedValueRollback>
 #include <QSqlQuery>
+#include <utility>
 
 using SqlHelpers::logFailure;
 
@@ -21,7 +23,7 @@ bool DatabaseManager::keptSetting(const char *column, QVariant *value) const
     const auto kept = m_keptSettings.constFind(QLatin1String(column));
     if (kept == m_keptSettings.constEnd())
         return false;
-    *value = *kept;
+    *value = kept->value;
     return true;
 }
 
@@ -50,17 +52,33 @@ QString DatabaseManager::readSettingText(const char *column, const QString &stat
 bool DatabaseManager::writeSetting(const char *column, const QString &statement, const QString &name,
                                    const QVariant &value, const char *failure)
 {
+    // The new choice replaces a kept one before any write, so that no older kept value lands after it.
+    m_keptSettings.remove(QLatin1String(column));
     QSqlQuery query;
     query.prepare(statement);
     query.bindValue(name, value);
     if (!execWrite(query)) {
         logFailure(failure, query.lastError());
-        // The user's choice holds for this run all the same.
-        m_keptSettings.insert(QLatin1String(column), value);
+        // The user's choice holds for this run all the same, and is written once the file takes writes again.
+        m_keptSettings.insert(QLatin1String(column), { statement, name, value });
         return false;
     }
-    m_keptSettings.remove(QLatin1String(column));
     return true;
+}
+
+void DatabaseManager::writeKeptSettings()
+{
+    if (m_writingKeptSettings || m_keptSettings.isEmpty())
+        return;
+    const QScopedValueRollback<bool> writing(m_writingKeptSettings, true);
+    const QHash<QString, KeptSetting> kept = std::exchange(m_keptSettings, {});
+    for (auto setting = kept.cbegin(); setting != kept.cend(); ++setting) {
+        QSqlQuery query;
+        query.prepare(setting->statement);
+        query.bindValue(setting->name, setting->value);
+        if (!execWrite(query))
+            m_keptSettings.insert(setting.key(), *setting);
+    }
 }
 
 QString DatabaseManager::getCurrentLanguage()

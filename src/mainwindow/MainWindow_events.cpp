@@ -221,5 +221,7 @@ void MainWindow::cleanupBeforeExit()
         for (const auto &area : m_areas.areas())
             area->shutdown();
     }
+    // The last chance for choices kept while another program held the store.
+    DatabaseManager::instance()->writeKeptSettings();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }

@@ -459,7 +459,7 @@ private slots:
 
     // Another program holds a plain write lock: reads go on, the first write waits the short lock wait and fails,
     // later ones fail at once, and every choice holds for the run. The user is told once for the run of failures.
-    // Once a write gets through, the wait and the notice come back.
+    // Once a write gets through, the choices kept meanwhile are written, and the wait and the notice come back.
     void writesBehindAWriteLockDoNotWait()
     {
         StoreFixture store;
@@ -492,10 +492,10 @@ private slots:
 
         QVERIFY(locker.unlock());
         QVERIFY(db->setCurrentLanguage("jp"));
-        QCOMPARE(locker.storedTheme(), 2);
-        QCOMPARE(db->getCurrentTheme(), 1);
-        QVERIFY(db->setCurrentTheme(1));
         QCOMPARE(locker.storedTheme(), 1);
+        QCOMPARE(db->getCurrentTheme(), 1);
+        QVERIFY(db->setCurrentTheme(0));
+        QCOMPARE(locker.storedTheme(), 0);
 
         QVERIFY(locker.lock("BEGIN IMMEDIATE"));
         clock.restart();

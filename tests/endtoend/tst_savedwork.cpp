@@ -1,3 +1,4 @@
+#include "AppStartup.h"
 #include "DatabaseManager.h"
 #include "DeviceFamily.h"
 #include "DoubleClickSlider.h"
@@ -25,10 +26,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSessionManager>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 #include <QTimer>
+#include <QTranslator>
 
 #include <csignal>
 #include <cstddef>
@@ -130,6 +134,24 @@ private:
     QProcess m_locker;
     bool m_locked = false;
 };
+
+// The first value of a statement as the store's file holds it, read through a connection of its own.
+QVariant storedValue(const QString &path, const QString &statement)
+{
+    const QString name = QStringLiteral("reader");
+    QVariant value;
+    {
+        QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        file.setDatabaseName(path);
+        if (file.open()) {
+            QSqlQuery query(file);
+            if (query.exec(statement) && query.next())
+                value = query.value(0);
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return value;
+}
 
 QString storePath()
 {
@@ -325,14 +347,67 @@ private slots:
         }
     }
 
-    // A scheme folder that holds only an .ini of something else gets the card's default scheme all the same, and
-    // the other file is left as it was.
-    void defaultSchemeBesideAForeignIni()
+    // Over restarts in each interface language the console shows the scheme and slot chosen at the first run, and
+    // the change of every run lands in that slot: with a card that keeps its state between runs, and with one that
+    // starts from its defaults each time (as after a reset), which equal the default scheme's untouched slot B.
+    void chosenSlotHoldsAcrossRestartsInEveryLanguage_data()
     {
+        QTest::addColumn<bool>("cardStartsFromDefaults");
+        QTest::newRow("the card keeps its state") << false;
+        QTest::newRow("the card starts from its defaults") << true;
+    }
+    void chosenSlotHoldsAcrossRestartsInEveryLanguage()
+    {
+        QFETCH(bool, cardStartsFromDefaults);
         CleanState state;
         DriverStandIn driver;
         QVERIFY(driver.loaded());
-        const QString foreign = m_appDir->filePath(QStringLiteral("ConfigScheme/notes.ini"));
+        std::unique_ptr<SimSoundCard> card;
+        int volume = -20;
+        for (const QString &language : AppStartup::languageCodes()) {
+            QTranslator catalogue;
+            QVERIFY(AppStartup::installTranslator(catalogue, language));
+            {
+                Window shell(m_appDir->path());
+                if (!card)
+                    card = plugCard();
+                SoundCardConsole &console = shell.soundCard();
+                QVERIFY(waitForFamily(DeviceFamily::SoundCard));
+                QVERIFY(TestHelpers::waitUntil([&] { return !console.state().m_config_scheme_paths.isEmpty(); }));
+                const SoundCardDevicePage &page = *console.devicePage();
+                QCOMPARE(page.m_btngroup_config_scheme->checkedId(), 0);
+                QCOMPARE(page.m_btngroup_config_slot->checkedId(), 0);
+                moveOutput12(shell, volume);
+            } // the window closes with the change pending
+            bool ok = false;
+            const ConfigScheme scheme = ConfigScheme::load(schemePath(), &ok);
+            QVERIFY2(ok, qPrintable(language));
+            QCOMPARE(scheme.activeConfig, Quarnel::ConfigSlot::A);
+            QCOMPARE(output12Volumes(schemePath()), QVector<int>({ volume, volume, volume }));
+            QCOMPARE(scheme.configB.outputs[0].volumeStereo, int(qint8(SimSoundCardModel().status.at(56))));
+            if (cardStartsFromDefaults) {
+                card->unplug();
+                card.reset();
+            }
+            volume -= 3;
+        }
+    }
+
+    // A scheme folder that holds only an .ini of something else gets the card's default scheme all the same, and
+    // the other file is left as it was, also when it bears the default's own name.
+    void defaultSchemeBesideAForeignIni_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("another name") << QStringLiteral("notes.ini");
+        QTest::newRow("the default's name") << tr("预设1") + QStringLiteral(".ini");
+    }
+    void defaultSchemeBesideAForeignIni()
+    {
+        QFETCH(QString, fileName);
+        CleanState state;
+        DriverStandIn driver;
+        QVERIFY(driver.loaded());
+        const QString foreign = m_appDir->filePath(QStringLiteral("ConfigScheme/") + fileName);
         QVERIFY(QDir().mkpath(QFileInfo(foreign).path()));
         const QByteArray notes = "[General]\nremark=not a scheme\n";
         {
@@ -512,6 +587,47 @@ private slots:
         QVERIFY(locker.release());
         QCOMPARE(readFile(path), before);
         QVERIFY(window.close());
+    }
+
+    // A choice made behind another program's write lock reaches the file once the lock has gone, with the next
+    // setting that is stored or when the window closes; the next start finds it.
+    void keptChoiceIsStoredOnceTheLockGoes_data()
+    {
+        QTest::addColumn<bool>("anotherSetting");
+        QTest::newRow("another setting follows") << true;
+        QTest::newRow("the window closes") << false;
+    }
+    void keptChoiceIsStoredOnceTheLockGoes()
+    {
+        QFETCH(bool, anotherSetting);
+        CleanState state;
+        const QString path = storePath();
+        {
+            Window shell;
+            MainWindow &window = shell.window();
+            window.show();
+            QVERIFY(TestHelpers::waitExposed(&window));
+            SettingsPage &settings = *window.settingsPage();
+            {
+                LockedStore locker(path, LockedStore::Write);
+                QVERIFY(locker.locked());
+                settings.themeButton(1)->click();
+                QVERIFY(TestHelpers::waitUntil([&] { return shell.toastCount(QStringLiteral("主题应用成功")) == 1; }));
+                QCOMPARE(shell.toastCount(StoreNotice::text()), 1);
+            }
+            if (anotherSetting) {
+                settings.closeActionButton(1)->click();
+                QCOMPARE(storedValue(path, QStringLiteral("SELECT theme FROM theme_settings")), QVariant(1));
+            }
+        }
+
+        delete DatabaseManager::instance();
+        QVERIFY(DatabaseManager::instance()->initDatabase());
+        Window next;
+        SettingsPage &settings = *next.window().settingsPage();
+        QVERIFY(settings.themeButton(1)->isChecked());
+        QCOMPARE(next.window().effectiveTheme(), 1);
+        QCOMPARE(settings.closeActionButton(1)->isChecked(), anotherSetting);
     }
 };
 

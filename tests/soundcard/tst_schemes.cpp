@@ -38,6 +38,8 @@ using Quarnel::Config;
 using Quarnel::ConfigScheme;
 using Quarnel::ConfigSlot;
 
+Q_DECLARE_METATYPE(ConfigSlot)
+
 using TestHelpers::readFile;
 
 namespace {
@@ -209,6 +211,33 @@ private slots:
         QCOMPARE(readFile(path), before);
         QVERIFY(m_rig->commands().isEmpty());
         Q_UNUSED(older)
+    }
+
+    // A card back at what it stores for both slots (reset, or started from its defaults) equals the scheme's
+    // untouched slot only by chance: the slot the user chose stays current, and a save goes there.
+    void cardAtItsStoredSlotsKeepsTheChosenSlot_data()
+    {
+        QTest::addColumn<ConfigSlot>("chosen");
+        QTest::newRow("A chosen") << ConfigSlot::A;
+        QTest::newRow("B chosen") << ConfigSlot::B;
+    }
+    void cardAtItsStoredSlotsKeepsTheChosenSlot()
+    {
+        QFETCH(ConfigSlot, chosen);
+        const bool aChosen = chosen == ConfigSlot::A;
+        const QString path = write(inFolder(QStringLiteral("Gig.ini")), QStringLiteral("Gig"),
+                                   aChosen ? other() : live(), aChosen ? live() : other(), chosen);
+        console().onSoundCardLinked(SoundCardDeviceInfo());
+        QCOMPARE(state().m_curr_scheme_index, 0);
+        QCOMPARE(page().m_btngroup_config_slot->checkedId(), int(chosen));
+
+        QVERIFY(files().saveConfigScheme(true));
+        bool ok = false;
+        ConfigScheme saved = ConfigScheme::load(path, &ok);
+        QVERIFY(ok);
+        QCOMPARE(saved.activeConfig, chosen);
+        QVERIFY(Quarnel::sameConfig(saved.config(chosen), live()));
+        QVERIFY(m_rig->commands().contains(ConsoleRig::cmd(0xB1, aChosen ? 10 : 11)));
     }
 
     void clickingTheCurrentRowAppliesNothingButItsSlotRadioApplies()
@@ -632,6 +661,9 @@ private slots:
     {
         write(inFolder(tr("预设1") + QStringLiteral(".ini")), tr("预设1"), other(), other(), ConfigSlot::A, 500);
         write(inFolder(QStringLiteral("Gig.ini")), QStringLiteral("Gig"), other(), live(), ConfigSlot::A);
+        // The card has switched to its configuration B itself: its stored A sounds different.
+        QByteArray &storedA = m_rig->control().model().storedStatus[0x0A];
+        storedA[60] = char(storedA.at(60) + 10);
         page().m_swbtnwidget_scdev_autosave->switchButton()->setChecked(false);
         console().onSoundCardLinked(SoundCardDeviceInfo());
         QCOMPARE(state().m_curr_scheme_index, 0);

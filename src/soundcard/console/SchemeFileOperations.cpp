@@ -66,6 +66,14 @@ bool SchemeFileOperations::isValidSchemeName(const QString &name)
     return Quarnel::isUsableSchemeName(name);
 }
 
+QString SchemeFileOperations::freeFilePath(const QDir &dir, const QString &base, const QString &suffix)
+{
+    QString path = dir.absoluteFilePath(base + QLatin1Char('.') + suffix);
+    for (int n = 1; QFileInfo::exists(path); ++n)
+        path = dir.absoluteFilePath(QStringLiteral("%1_%2.%3").arg(base).arg(n).arg(suffix));
+    return path;
+}
+
 bool SchemeFileOperations::validIndex(int index) const
 {
     return index >= 0 && index < m_console.state().m_config_schemes.size();
@@ -210,11 +218,7 @@ void SchemeFileOperations::importConfigScheme(const QString &path)
     } else {
         // Only .ini files are listed: a copy under another suffix would be gone at the next start.
         const bool ini = source.suffix().compare(QLatin1String("ini"), Qt::CaseInsensitive) == 0;
-        const QString base = source.completeBaseName();
-        const QString suffix = ini ? source.suffix() : QStringLiteral("ini");
-        target = dir.absoluteFilePath(base + QLatin1Char('.') + suffix);
-        for (int n = 1; QFileInfo::exists(target); ++n)
-            target = dir.absoluteFilePath(QStringLiteral("%1_%2.%3").arg(base).arg(n).arg(suffix));
+        target = freeFilePath(dir, source.completeBaseName(), ini ? source.suffix() : QStringLiteral("ini"));
         if (!copyFile(source.filePath(), target)) {
             toast(QObject::tr("复制预设文件失败"), 1800, true);
             return;

@@ -5,6 +5,7 @@
 #include <QString>
 
 class AudioHidCtrl;
+class QDir;
 class SoundCardConsole;
 
 // The scheme files' operations: new, import, export, delete, rename, save as, and the save that stores the
@@ -17,6 +18,8 @@ public:
 
     // Not empty, and usable as a file name in the scheme folder.
     static bool isValidSchemeName(const QString &name);
+    // base.suffix in dir, or the first of base_1.suffix, base_2.suffix, ... that no file takes yet.
+    static QString freeFilePath(const QDir &dir, const QString &base, const QString &suffix);
 
     // The device page's buttons: new, import (file choice, then the import from the event loop), save.
     void newConfigScheme();

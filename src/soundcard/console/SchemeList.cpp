@@ -152,27 +152,64 @@ void SchemeList::loadConfigSchemesFromDir()
         qDebug() << "loadConfigSchemesFromDir: no scheme matched current device config";
 }
 
+bool SchemeList::cardPlaysStored(ConfigSlot slot) const
+{
+    const SoundCardState &state = m_console.state();
+    const std::optional<Quarnel::Config> &stored = state.m_card_stored_configs[size_t(slot)];
+    return stored && Quarnel::sameConfig(state.curr_device_config, *stored);
+}
+
+std::optional<ConfigSlot> SchemeList::runningSlot(const Quarnel::ConfigScheme &scheme) const
+{
+    const Quarnel::Config &live = m_console.state().curr_device_config;
+    if (Quarnel::sameConfig(live, scheme.config(scheme.activeConfig)))
+        return scheme.activeConfig;
+    // A card back at what it stores for the chosen slot (reset, or started from its defaults) may equal an
+    // untouched other slot by chance; only a card that plays something else has switched slots itself.
+    const ConfigSlot other = otherSlot(scheme.activeConfig);
+    if (Quarnel::sameConfig(live, scheme.config(other)) && !cardPlaysStored(scheme.activeConfig))
+        return other;
+    return std::nullopt;
+}
+
 void SchemeList::matchCard()
 {
     SoundCardState &state = m_console.state();
     for (int index = 0; index < state.m_config_schemes.size(); ++index) {
-        Quarnel::ConfigScheme &scheme = state.m_config_schemes[index];
-        for (ConfigSlot slot : { scheme.activeConfig, otherSlot(scheme.activeConfig) }) {
-            if (!Quarnel::sameConfig(state.curr_device_config, scheme.config(slot)))
-                continue;
-            state.m_curr_scheme_index = index;
-            scheme.activeConfig = slot; // in memory only
-            state.curr_use_config_scheme = scheme;
-            const QString slotText = Quarnel::configSlotToText(slot);
-            qDebug() << "loadConfigSchemesFromDir: matched scheme" << scheme.schemeName << "slot" << slotText;
-            check(index, slot, false);
-            SoundCardDevicePage *page = m_console.devicePage();
-            qDebug() << "loadConfigSchemesFromDir: select scheme" << scheme.schemeName << "slot" << slotText
-                     << "titleChecked" << page->m_btngroup_config_scheme->button(index)->isChecked() << "slotChecked"
-                     << page->m_btngroup_config_slot->button(index * 2 + int(slot))->isChecked();
+        if (const std::optional<ConfigSlot> slot = runningSlot(state.m_config_schemes.at(index))) {
+            qDebug() << "loadConfigSchemesFromDir: matched scheme" << state.m_config_schemes.at(index).schemeName
+                     << "slot" << Quarnel::configSlotToText(*slot);
+            select(index, *slot);
             return;
         }
     }
+    // No listed slot is what the card plays, but the card plays what it stores itself for a slot (a reset card, one
+    // started from its defaults): the newest scheme in which the user chose that slot stays current, so that the
+    // work on the pages is saved where the user chose.
+    for (int index = 0; index < state.m_config_schemes.size(); ++index) {
+        const ConfigSlot chosen = state.m_config_schemes.at(index).activeConfig;
+        if (cardPlaysStored(chosen)) {
+            qDebug() << "loadConfigSchemesFromDir: card plays its stored slot of scheme"
+                     << state.m_config_schemes.at(index).schemeName << "slot" << Quarnel::configSlotToText(chosen);
+            select(index, chosen);
+            return;
+        }
+    }
+}
+
+void SchemeList::select(int index, ConfigSlot slot)
+{
+    SoundCardState &state = m_console.state();
+    Quarnel::ConfigScheme &scheme = state.m_config_schemes[index];
+    state.m_curr_scheme_index = index;
+    scheme.activeConfig = slot; // in memory only
+    state.curr_use_config_scheme = scheme;
+    check(index, slot, false);
+    SoundCardDevicePage *page = m_console.devicePage();
+    qDebug() << "loadConfigSchemesFromDir: select scheme" << scheme.schemeName << "slot"
+             << Quarnel::configSlotToText(slot) << "titleChecked"
+             << page->m_btngroup_config_scheme->button(index)->isChecked() << "slotChecked"
+             << page->m_btngroup_config_slot->button(index * 2 + int(slot))->isChecked();
 }
 
 void SchemeList::check(int index, ConfigSlot slot, bool silently)
@@ -334,15 +371,8 @@ void SchemeList::checkMatchingSchemeSlot()
     const int checked = page->m_btngroup_config_scheme->checkedId();
     if (checked < 0)
         return;
-    SoundCardState &state = m_console.state();
-    Quarnel::ConfigScheme &scheme = state.curr_use_config_scheme;
-    for (ConfigSlot slot : { scheme.activeConfig, otherSlot(scheme.activeConfig) }) {
-        const bool same = Quarnel::sameConfig(state.curr_device_config, scheme.config(slot));
-        qDebug() << "curr_use_worksp_config == curr_use_config_scheme.config" << same << "checkedId" << checked
-                 << "slot" << int(slot);
-        if (same) {
-            check(checked, slot, true);
-            return;
-        }
-    }
+    const std::optional<ConfigSlot> slot = runningSlot(m_console.state().curr_use_config_scheme);
+    qDebug() << "checkMatchingSchemeSlot checkedId" << checked << "running slot" << (slot ? int(*slot) : -1);
+    if (slot)
+        check(checked, *slot, true);
 }

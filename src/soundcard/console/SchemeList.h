@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVector>
 #include <functional>
+#include <optional>
 
 class QButtonGroup;
 class QVBoxLayout;
@@ -47,6 +48,12 @@ public:
 private:
     QWidget *rowFor(int index);
     void matchCard();
+    // Makes the scheme current with slot (in memory only) and checks its radios.
+    void select(int index, Quarnel::ConfigSlot slot);
+    // Whether the card plays what it stores itself for slot, as read at its connection.
+    bool cardPlaysStored(Quarnel::ConfigSlot slot) const;
+    // The scheme's slot that the card runs: its chosen one, or the other when the card has switched to that.
+    std::optional<Quarnel::ConfigSlot> runningSlot(const Quarnel::ConfigScheme &scheme) const;
     void check(int index, Quarnel::ConfigSlot slot, bool silently);
 
     SoundCardConsole &m_console;

@@ -5,6 +5,8 @@
 #include <QMap>
 #include <QStringList>
 #include <QVector>
+#include <array>
+#include <optional>
 
 // What the console keeps between commands, shared by every sound-card page: the fixed channel
 // tables, the mirror of the card's status, the buttons' selection maps, the link maps, the mixer
@@ -81,6 +83,8 @@ struct SoundCardState
     Quarnel::Config curr_use_worksp_config;
     Quarnel::Config curr_device_config;
     Quarnel::Config m_default_config;
+    // The card's own stored configurations A and B as read at its connection; none where the read failed.
+    std::array<std::optional<Quarnel::Config>, 2> m_card_stored_configs;
 
     // The listed schemes, their files (same index, each inside the scheme folder) and the current one (-1: none).
     QVector<Quarnel::ConfigScheme> m_config_schemes;

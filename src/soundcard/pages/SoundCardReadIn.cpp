@@ -9,6 +9,7 @@
 #include "IconCache.h"
 #include "LayoutUtils.h"
 #include "RoundedWidget.h"
+#include "SchemeFileOperations.h"
 #include "SchemeList.h"
 #include "SoundCardConsole.h"
 #include "SoundCardControlStyle.h"
@@ -23,6 +24,7 @@
 #include <QButtonGroup>
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -393,6 +395,8 @@ void SoundCardReadIn::showMonitoring()
 
 void SoundCardReadIn::querySoundCardDeviceDefaultConfig(Quarnel::ConfigScheme &scheme)
 {
+    std::array<std::optional<Quarnel::Config>, 2> &stored = m_console.state().m_card_stored_configs;
+    stored = {};
     AudioHidCtrl *card = m_console.currentCard();
     if (!card)
         return;
@@ -408,7 +412,8 @@ void SoundCardReadIn::querySoundCardDeviceDefaultConfig(Quarnel::ConfigScheme &s
             qDebug().noquote() << "querySoundCardDeviceDefaultConfig getConfigSchemeStatus[" << 10 + m
                                << "] :" << length << '\n'
                                << hexLines(data, length);
-            Layout::setConfigByStatus(config, data, length, texts);
+            if (Layout::setConfigByStatus(config, data, length, texts))
+                stored[size_t(m)] = config;
         }
         for (int n = 0; n < 4; ++n) {
             quint8 mixer[AudioHidCtrl::DATA_MAX] = {};
@@ -431,7 +436,9 @@ void SoundCardReadIn::querySoundCardDeviceDefaultConfig(Quarnel::ConfigScheme &s
     const QString folder = m_console.schemeFolder();
     if (!SchemeList::schemeFiles(folder).isEmpty())
         return;
-    const QString path = QDir(folder).filePath(scheme.schemeName + QStringLiteral(".ini"));
+    // A file of that name that is no scheme is the user's own: the default goes beside it, named as its file.
+    const QString path = SchemeFileOperations::freeFilePath(QDir(folder), scheme.schemeName, QStringLiteral("ini"));
+    scheme.schemeName = QFileInfo(path).completeBaseName();
     const bool saved = QDir().mkpath(folder) && scheme.save(path);
     qDebug() << "MainWindow::querySoundCardDeviceDefaultConfig"
              << "schemeSaveOk" << saved;

@@ -32,6 +32,7 @@ struct ConfigScheme
     ConfigSlot activeConfig = ConfigSlot::A;
 
     Config &config(ConfigSlot slot) { return slot == ConfigSlot::B ? configB : configA; }
+    const Config &config(ConfigSlot slot) const { return slot == ConfigSlot::B ? configB : configA; }
     QString configName(ConfigSlot slot) const { return slot == ConfigSlot::B ? configBName : configAName; }
 
     // Anything that is not a readable scheme with a usable name and undamaged values (see
