@@ -300,6 +300,7 @@ private slots:
         QCOMPARE(shell.soundEffects().bandPanel()->m_vec_combobox_filter_type.at(2)->currentIndex(), 0);
         QCOMPARE(shell.soundEffects().bandPanel()->m_map_edit_freq.value(2)->text(), QStringLiteral("500"));
     }
+
     // A firmware offer belongs to the product it was pressed for. Another product chosen, or the product
     // unplugged, while the offer's file is on its way or its prompt is open: nothing is run for any product, the
     // offer is gone and the window shows the product now current, its firmware page included.
