@@ -9,7 +9,8 @@ class FirmwarePort
 public:
     virtual ~FirmwarePort() = default;
 
-    // Asks the cloud for the device's latest firmware and shows the result on the firmware page.
+    // Asks the cloud for the device's latest firmware; the answer is shown on the firmware page when it comes,
+    // while the product current at the call is still current.
     virtual void checkDeviceFirmwareVersion(const QString &deviceName) = 0;
     // True when the earphones' serial bootloader answers (false while an upgrade runs).
     virtual bool isBootloaderPresent() = 0;

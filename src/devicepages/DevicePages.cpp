@@ -624,6 +624,12 @@ void DevicePages::onProductMenuItemClicked(int which, int index, const QString &
             m_sidebar_select_index = bar && bar->currentIndex() >= 0 ? bar->currentIndex() : 0;
         }
         switchDeviceDisplay(found);
+        // The pass may end with another product shown (the chosen one left meanwhile, its row and text
+        // with it): the menu names the product shown.
+        const int shown = m_product_display_list.indexOfId(m_current_deviceid);
+        if (shown >= 0)
+            m_selectors[which]->showProduct(m_product_display_list.at(shown).productName);
+        return;
     }
     m_selectors[which]->showProduct(text);
 }

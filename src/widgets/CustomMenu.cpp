@@ -140,7 +140,7 @@ void CustomMenu::setCurrentIndex(int index)
     m_currentIndex = index;
     refreshRadioButtons();
     if (index >= 0)
-        emit itemClicked(index, m_items.at(index).first, m_items.at(index).second);
+        emitItemClicked(index);
 }
 
 QString CustomMenu::itemText(int index) const
@@ -255,12 +255,19 @@ void CustomMenu::chooseRow(int row)
     m_currentIndex = row;
     refreshRadioButtons();
     const QPointer<CustomMenu> guard(this);
-    emit itemClicked(row, m_items.at(row).first, m_items.at(row).second);
+    emitItemClicked(row);
     // A receiver may have closed (and so deleted) the menu.
     if (!guard)
         return;
     m_closedBySelf = true;
     hide();
+}
+
+void CustomMenu::emitItemClicked(int row)
+{
+    // Receivers get copies: a row removed while one of them waits must not take their arguments along.
+    const QPair<QString, QVariant> item = m_items.at(row);
+    emit itemClicked(row, item.first, item.second);
 }
 
 int CustomMenu::rowOfWidget(const QWidget *rowWidget) const

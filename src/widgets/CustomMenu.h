@@ -61,6 +61,7 @@ protected:
 
 private:
     void chooseRow(int row);
+    void emitItemClicked(int row);
     int rowOfWidget(const QWidget *rowWidget) const;
     QRadioButton *radioOfRow(int row) const;
     void refreshRadioButtons();

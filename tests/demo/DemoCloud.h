@@ -27,6 +27,8 @@ public:
     // False when listening fails.
     bool start(quint16 port);
     FakeCloud &server() { return m_cloud; }
+    FakeCloudFirmware &firmware() { return m_firmware; }
+    FakeCloudEqMatch &eqMatch() { return m_eqMatch; }
     // The ids of the official presets served for a device name.
     QStringList officialPresetIds(const QString &deviceName) const { return m_officialIds.value(deviceName); }
 

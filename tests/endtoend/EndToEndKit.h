@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class CloudPages;
@@ -26,17 +27,24 @@ class TwsDevicePage;
 // The whole window with the program's own areas, as the flows across areas need it.
 namespace EndToEnd {
 
-// Records the window's toasts and alerts and confirms every question.
+// Records the window's toasts and alerts and confirms every question, after whileAsking when one is set: what
+// happens while a modal prompt is open.
 class RecordingNotices : public ShellNotices
 {
 public:
     void toast(const QString &text, int, Toast::Status) override { toasts << text; }
-    bool confirm(QWidget *, const QString &, const QString &) override { return true; }
+    bool confirm(QWidget *, const QString &, const QString &) override
+    {
+        if (whileAsking)
+            whileAsking();
+        return true;
+    }
     void alert(QWidget *, const QString &, const QString &text) override { alerts << text; }
     bool ask(QWidget *, const QString &, const QString &, const QString &, const QString &) override { return true; }
 
     QStringList toasts;
     QStringList alerts;
+    std::function<void()> whileAsking;
 };
 
 // A fresh working folder and database for one test; the buses are empty, nobody is logged in and the

@@ -29,6 +29,7 @@ public:
     DevicePages &pages() const;
     SoundEffectPages &effects() const;
     DemoRig &rig() { return m_rig; }
+    RecordingNotices &notices() { return *m_notices; }
 
 private:
     CleanState m_state;

@@ -1,4 +1,7 @@
 #include "DevicePages.h"
+#include "FakeCloud.h"
+#include "FakeCloudEqMatch.h"
+#include "FakeCloudFirmware.h"
 #include "Globals.h"
 #include "MainWindow.h"
 #include "Monitor/DeviceMonitorThread.h"
@@ -18,6 +21,8 @@
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
+#include <atomic>
 #include <functional>
 
 using namespace EndToEnd;
@@ -26,6 +31,36 @@ namespace {
 
 using Product = DemoRig::Product;
 constexpr int ProductCount = DemoRig::ProductCount;
+
+// Counts the log messages that contain a text while it lives, passing every message on.
+class LogLineCount
+{
+public:
+    explicit LogLineCount(const char *text)
+    {
+        s_text = text;
+        s_count = 0;
+        s_previous = qInstallMessageHandler(&LogLineCount::handle);
+    }
+    ~LogLineCount() { qInstallMessageHandler(s_previous); }
+    LogLineCount(const LogLineCount &) = delete;
+    LogLineCount &operator=(const LogLineCount &) = delete;
+
+    int count() const { return s_count; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (message.contains(QLatin1String(s_text)))
+            ++s_count;
+        if (s_previous)
+            s_previous(type, context, message);
+    }
+
+    static inline const char *s_text = nullptr;
+    static inline std::atomic<int> s_count { 0 };
+    static inline QtMessageHandler s_previous = nullptr;
+};
 
 } // namespace
 
@@ -165,6 +200,53 @@ private slots:
         checks.choose(Product::SoundCard, true);
         QVERIFY(TestHelpers::waitUntil([&] { return checks.shownProduct() == Product::SoundCard; }));
         QVERIFY(TestHelpers::waitUntil([&] { return showsTheCard(console, model); }));
+    // A cloud answer slower than a switch: the product chosen leaves while the window still waits for its firmware
+    // version, or for the match of its EQ (a wait the switch itself holds). Nothing crashes, nothing of the answer
+    // lands on another product, and the window, every menu caption included, shows the first product left.
+    void aSlowAnswerOutlivesItsProduct_data()
+    {
+        QTest::addColumn<int>("product");
+        QTest::addColumn<bool>("slowMatch"); // else the version answer is slow
+        for (const bool slowMatch : { false, true }) {
+            for (const int product : { Product::RegisterDongle, Product::DspDongle })
+                QTest::addRow("the %s, slow %s", qPrintable(ShownProductChecks::productName(product)),
+                              slowMatch ? "EQ match" : "version")
+                    << product << slowMatch;
+        }
+    }
+
+    void aSlowAnswerOutlivesItsProduct()
+    {
+        QFETCH(int, product);
+        QFETCH(bool, slowMatch);
+        DemoWindow demo;
+        QVERIFY(demo.open());
+        ShownProductChecks checks(demo);
+        m_demo = &demo;
+        checks.choose(Product::DacAmp, true);
+        checks.verifyShows(Product::DacAmp, QStringLiteral("the DAC/amplifier chosen"));
+        FakeCloud &cloud = demo.rig().cloud().server();
+        const QString route
+            = slowMatch ? demo.rig().cloud().eqMatch().matchPath() : demo.rig().cloud().firmware().versionPath();
+        // The window logs each of these answers as it comes in, the late ones included.
+        const LogLineCount answers(slowMatch ? "syncHttpReqWithAuth:"
+                                             : "getDeviceNewestFirmwareVersion use time elapsed");
+        cloud.clearRequests();
+        FakeCloud::Fault slow;
+        slow.delayMs = 1500;
+        cloud.setFault(route, slow);
+        QTimer::singleShot(300, &demo.window(), [&demo, product] { demo.rig().unplug(Product(product)); });
+        checks.choose(product, true);
+        QVERIFY(TestHelpers::waitUntil([&] { return !listed(product); }, 10000));
+        const int asked = cloud.requests(route).size();
+        QVERIFY(asked > 0);
+        QVERIFY(TestHelpers::waitUntil([&] { return answers.count() >= asked; }));
+        const int first = DemoRig::productIds().indexOf(demo.pages().productList().at(0).deviceId);
+        checks.verifyShows(first,
+                           QStringLiteral("the ") + ShownProductChecks::productName(product)
+                               + QStringLiteral(" gone before its answer came"));
+        QVERIFY2(checks.passed(),
+                 qPrintable(QStringLiteral("%1 mismatches, listed above").arg(checks.mismatchCount())));
     }
 
 private:

@@ -9,6 +9,10 @@
 #include "EqModel.h"
 #include "FakeCloud.h"
 #include "FakeCloudService.h"
+#include "FirmwarePages.h"
+#include "FirmwareUpdater.h"
+#include "FirmwareUpgradeFlow.h"
+#include "FirmwareUpgradePage.h"
 #include "Globals.h"
 #include "HomePage.h"
 #include "MarqueeLabel.h"
@@ -26,8 +30,12 @@
 #include "ValidatingLineEdit.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QtMath>
@@ -70,6 +78,39 @@ std::shared_ptr<SimRegisterDongle> plugRegisterDongle(quint16 productId)
 void chooseAtHome(DevicePages &pages, const QString &deviceId)
 {
     pages.selector(DevicePages::SelectorHome)->menu()->setCurrentIndex(pages.productList().indexOfId(deviceId));
+}
+
+} // namespace
+
+namespace {
+
+// What a firmware offer may set off, as the products and the firmware folder tell it: the chip tool started (it
+// leaves its mark), the DSP dongle sent to its loader, the register dongle sent to its serial bootloader.
+QStringList firmwareRunsStarted(const DemoRig &rig, const QString &toolMark)
+{
+    QStringList started;
+    if (QFile::exists(toolMark))
+        started << QStringLiteral("the chip tool");
+    for (const QByteArray &report : rig.dspDongle().writes()) {
+        if (report.size() > 2 && report.at(0) == 'K' && quint8(report.at(1)) == 0x01 && quint8(report.at(2)) == 0xFF)
+            started << QStringLiteral("the DSP dongle's loader reboot");
+    }
+    for (const QByteArray &report : rig.registerDongle().writes()) {
+        if (report.startsWith(FirmwareUpdater::switchCommand()))
+            started << QStringLiteral("the register dongle's bootloader switch");
+    }
+    return started;
+}
+
+// A chip tool in its place that leaves a mark when it is started.
+bool placeMarkingTool(const QString &toolPath, const QString &mark)
+{
+    QFile tool(toolPath);
+    if (!QDir().mkpath(QFileInfo(toolPath).path()) || !tool.open(QIODevice::WriteOnly)
+        || tool.write("#!/bin/sh\ntouch '" + mark.toUtf8() + "'\n") < 0)
+        return false;
+    tool.close();
+    return tool.setPermissions(tool.permissions() | QFileDevice::ExeOwner);
 }
 
 } // namespace
@@ -258,6 +299,95 @@ private slots:
         QCOMPARE(shown.m_vec_dynamic_gain, heldEq.m_vec_dynamic_gain);
         QCOMPARE(shell.soundEffects().bandPanel()->m_vec_combobox_filter_type.at(2)->currentIndex(), 0);
         QCOMPARE(shell.soundEffects().bandPanel()->m_map_edit_freq.value(2)->text(), QStringLiteral("500"));
+    }
+
+    // A firmware offer belongs to the product it was pressed for. Another product chosen, or the product
+    // unplugged, while the offer's file is on its way or its prompt is open: nothing is run for any product, the
+    // offer is gone and the window shows the product now current, its firmware page included.
+    void aFirmwareOfferStaysWithItsProduct_data()
+    {
+        QTest::addColumn<int>("pressed");
+        QTest::addColumn<int>("next"); // the product chosen next; the pressed one itself: it is unplugged
+        QTest::addColumn<bool>("prompt"); // while the prompt is open; else while the download is held
+        const int moves[][2] = { { Product::DspDongle, Product::RegisterDongle },
+                                 { Product::DspDongle, Product::DacAmp },
+                                 { Product::DspDongle, Product::DspDongle },
+                                 { Product::RegisterDongle, Product::DspDongle } };
+        for (const bool prompt : { false, true }) {
+            for (const auto &move : moves) {
+                const QString then = move[0] == move[1]
+                    ? QStringLiteral("unplugged")
+                    : QStringLiteral("the ") + ShownProductChecks::productName(move[1]);
+                QTest::addRow("%s offer, %s, %s", qPrintable(ShownProductChecks::productName(move[0])),
+                              qPrintable(then), prompt ? "prompt open" : "download held")
+                    << move[0] << move[1] << prompt;
+            }
+        }
+    }
+
+    void aFirmwareOfferStaysWithItsProduct()
+    {
+        QFETCH(int, pressed);
+        QFETCH(int, next);
+        QFETCH(bool, prompt);
+        DemoWindow demo;
+        QVERIFY(demo.open());
+        ShownProductChecks checks(demo);
+        auto &firmware = dynamic_cast<FirmwarePages &>(demo.window().firmware());
+        FirmwareTimings timings;
+        timings.versionQueryTimeoutMs = 60000;
+        timings.offerPauseMs = 0;
+        timings.loaderPauseMs = 0;
+        timings.otaReplyTimeoutMs = 200;
+        firmware.setTimings(timings);
+        const FirmwareUpgradeFlow &flow = *firmware.upgradeFlow();
+        const QString toolMark = flow.firmwareFolder() + QStringLiteral("/tool started");
+        QVERIFY(placeMarkingTool(flow.toolPath(), toolMark));
+        checks.choose(pressed, true);
+        checks.verifyShows(pressed, QStringLiteral("chosen"));
+
+        FakeCloud &cloud = demo.rig().cloud().server();
+        const auto downloading = [&] {
+            for (const FakeCloudRequest &request : cloud.requests()) {
+                if (request.path.startsWith(QLatin1String("/files/firmware/")))
+                    return true;
+            }
+            return false;
+        };
+        FakeCloud::Fault held;
+        held.held = true;
+        if (!prompt)
+            cloud.setFault(QStringLiteral("/files/*"), held);
+        const auto moveOn = [&] {
+            if (next == pressed)
+                demo.rig().unplug(Product(pressed));
+            else
+                checks.choose(next, true);
+            QVERIFY(TestHelpers::waitUntil([&] { return checks.shownProduct() != pressed; }));
+        };
+        if (prompt)
+            demo.notices().whileAsking = moveOn;
+        demo.rig().clearSent();
+        demo.window().navigateTo(7);
+        QPushButton *button = firmware.page()->upgradeButton();
+        button->click();
+        if (!prompt) {
+            QVERIFY(TestHelpers::waitUntil(downloading));
+            moveOn();
+            cloud.releaseHeld();
+        }
+        QVERIFY(TestHelpers::waitUntil(
+            [&] { return button->isEnabled() || !firmwareRunsStarted(demo.rig(), toolMark).isEmpty(); }, 10000));
+        QCOMPARE(firmwareRunsStarted(demo.rig(), toolMark), QStringList());
+        QCOMPARE(QDir(flow.firmwareFolder()).entryList({ QStringLiteral("*.bin") }, QDir::Files), QStringList());
+        QVERIFY(button->isEnabled());
+        const int shown
+            = next == pressed ? DemoRig::productIds().indexOf(demo.pages().productList().at(0).deviceId) : next;
+        checks.verifyShows(shown,
+                           QStringLiteral("the offer of the ") + ShownProductChecks::productName(pressed)
+                               + QStringLiteral(" left behind"));
+        QVERIFY2(checks.passed(),
+                 qPrintable(QStringLiteral("%1 mismatches, listed above").arg(checks.mismatchCount())));
     }
 };
 

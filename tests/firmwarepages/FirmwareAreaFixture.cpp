@@ -18,6 +18,7 @@
 
 #include <QFile>
 #include <QMutex>
+#include <QSignalSpy>
 #include <QStringList>
 
 namespace {
@@ -167,6 +168,20 @@ QJsonObject FirmwareAreaFixture::publish(const QString &model, const QByteArray 
     record.insert(QStringLiteral("deviceName"), model);
     firmwareCloud->setVersion(model, record);
     return record;
+}
+
+bool FirmwareAreaFixture::checkVersion(const QString &model)
+{
+    QSignalSpy ended(area.get(), &FirmwarePages::versionCheckEnded);
+    area->checkDeviceFirmwareVersion(model);
+    return ended.wait(5000);
+}
+
+bool FirmwareAreaFixture::nameWaitingDevice()
+{
+    QSignalSpy ended(area.get(), &FirmwarePages::versionCheckEnded);
+    area->waitUpgradeDevieList();
+    return ended.wait(5000);
 }
 
 QString FirmwareAreaFixture::writeFile(const QString &name, const QByteArray &bytes) const

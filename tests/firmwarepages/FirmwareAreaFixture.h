@@ -54,6 +54,10 @@ public:
     QJsonObject publish(const QString &model, const QByteArray &bytes, const QString &version,
                         const QString &fileName = QStringLiteral("fw.bin"));
 
+    // Asks the area to check the model's version, or names the waiting device; true once the check has ended.
+    bool checkVersion(const QString &model);
+    bool nameWaitingDevice();
+
     // Writes bytes into the working folder and returns the path.
     QString writeFile(const QString &name, const QByteArray &bytes) const;
 

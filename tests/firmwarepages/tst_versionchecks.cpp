@@ -13,6 +13,7 @@
 #include "ThemeSheets.h"
 
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace TestHelpers;
@@ -88,7 +89,7 @@ private slots:
             f.connectDacAmp(quint8(deviceVersion.at(0)));
         f.publish("MODEL", "bytes", newest);
 
-        f.area->checkDeviceFirmwareVersion("MODEL");
+        QVERIFY(f.checkVersion("MODEL"));
         QCOMPARE(f.page->newestVersionLabel()->text(), newest);
         QCOMPARE(f.page->currentVersionLabel()->text(), shownCurrent);
         const QString state = f.page->stateLabel()->text();
@@ -113,19 +114,56 @@ private slots:
                                                FakeCloud::Fault { 0, 0, false, true, 0 },
                                                FakeCloud::Fault { 0, 0, true, false, 0 } }) {
             f.cloud.clearFaults();
-            f.area->checkDeviceFirmwareVersion("MODEL");
+            QVERIFY(f.checkVersion("MODEL"));
             QCOMPARE(f.page->newestVersionLabel()->text(), QStringLiteral("无"));
             QCOMPARE(f.page->stateLabel()->text(), QString::fromUtf8(ALREADY_NEWEST));
             // The comparison made before is withdrawn; the labels stay.
             f.cloud.setFault(f.firmwareCloud->versionPath(), fault);
-            f.area->checkDeviceFirmwareVersion("MODEL");
+            QVERIFY(f.checkVersion("MODEL"));
             QCOMPARE(f.page->newestVersionLabel()->text(), QStringLiteral("无"));
             QVERIFY(f.page->stateLabel()->text().isEmpty());
         }
         // A text that is no comparison, such as a run's state, stays.
         f.page->stateLabel()->setText("before");
-        f.area->checkDeviceFirmwareVersion("MODEL");
+        QVERIFY(f.checkVersion("MODEL"));
         QCOMPARE(f.page->stateLabel()->text(), QStringLiteral("before"));
+    }
+
+    // An answer overtaken by another product made current, or by a later check, is dropped: the page keeps what
+    // the current product's own check showed.
+    void overtakenAnswersAreDropped_data()
+    {
+        QTest::addColumn<bool>("laterCheck"); // else another product becomes current
+        QTest::newRow("another product current") << false;
+        QTest::newRow("a later check") << true;
+    }
+    void overtakenAnswersAreDropped()
+    {
+        QFETCH(bool, laterCheck);
+        FirmwareAreaFixture f;
+        QVERIFY(f.isValid());
+        f.connectRegisterDongle("1.0.0");
+        f.publish("FIRST", "bytes", "1.0.1");
+        f.publish("SECOND", "bytes", "1.0.2");
+        FakeCloud::Fault held;
+        held.held = true;
+        f.cloud.setFault(f.firmwareCloud->versionPath(), held);
+        QSignalSpy ended(f.area.get(), &FirmwarePages::versionCheckEnded);
+        f.area->checkDeviceFirmwareVersion("FIRST");
+        QVERIFY(waitUntil([&] { return f.cloud.requests(f.firmwareCloud->versionPath()).size() == 1; }));
+        f.cloud.clearFaults();
+        if (laterCheck) {
+            QVERIFY(f.checkVersion("SECOND"));
+        } else {
+            f.devicePages.key = QStringLiteral("USB_2FC6_F070_0_0");
+            f.area->clearDeviceVersions();
+        }
+        const QString newest = laterCheck ? QStringLiteral("1.0.2") : QString();
+        const QString state = f.page->stateLabel()->text();
+        f.cloud.releaseHeld();
+        QVERIFY(waitUntil([&] { return ended.size() == (laterCheck ? 2 : 1); }));
+        QCOMPARE(f.page->newestVersionLabel()->text(), newest);
+        QCOMPARE(f.page->stateLabel()->text(), state);
     }
 
     void unreadDacAmpIsNotReportedUpToDate()
@@ -135,7 +173,7 @@ private slots:
         auto dac = f.connectDacAmp(5);
         dac->failNextFetches(SimUsbDevice::Always, -5);
         f.publish("RUZ DAC", "bytes", "6");
-        f.area->checkDeviceFirmwareVersion("RUZ DAC");
+        QVERIFY(f.checkVersion("RUZ DAC"));
         QCOMPARE(f.page->stateLabel()->text(), QStringLiteral("读取设备固件版本失败"));
     }
 
@@ -146,7 +184,7 @@ private slots:
         f.shell.language = 3;
         f.connectRegisterDongle("1.0.0");
         f.publish("MODEL", "bytes", "1.0.1");
-        f.area->checkDeviceFirmwareVersion("MODEL");
+        QVERIFY(f.checkVersion("MODEL"));
         QVERIFY(f.page->stateLabel()->text().contains("修復問題"));
         QVERIFY(f.page->stateLabel()->text().contains("\r\n"));
     }
@@ -216,7 +254,7 @@ private slots:
         plugLoader(quint16(vendorId), quint16(productId));
         f.publish(name.mid(9), "bytes", "2.0");
         GLOB_is_wendmoor2_on_upgrade_state = true;
-        f.area->waitUpgradeDevieList();
+        QVERIFY(f.nameWaitingDevice());
         QCOMPARE(f.page->deviceNameLabel()->text(), name);
         QCOMPARE(f.page->stateLabel()->text(), QString::fromUtf8(WAITING_TEXT));
         QCOMPARE(f.page->newestVersionLabel()->text(), QStringLiteral("2.0"));

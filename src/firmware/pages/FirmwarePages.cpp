@@ -19,7 +19,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QThread>
 #include <QTimer>
 #include <QtDebug>
@@ -126,6 +125,10 @@ void FirmwarePages::showDeviceVersion(const QString &version)
 
 void FirmwarePages::clearDeviceVersions()
 {
+    // A version answer still on its way, and an offer with its download, were for the product before.
+    ++m_versionCheck;
+    if (m_flow)
+        m_flow->dropOfferOfAnotherProduct();
     if (!m_page)
         return;
     m_page->currentVersionLabel()->clear();
@@ -152,14 +155,30 @@ void FirmwarePages::checkDeviceFirmwareVersion(const QString &deviceName)
         return;
     // What the line said of the device shown before says nothing of this one.
     withdrawVersionClaim();
-    const FirmwareVersionRecord record = getDeviceNewestFirmwareVersion(deviceName, m_timings.versionQueryTimeoutMs);
-    if (!record.queried)
-        return;
-    qInfo().noquote() << "checkDeviceFirmwareVersion" << deviceName << record.describe();
+    const quint64 check = ++m_versionCheck;
+    const QString key = m_shell.devicePages().getCurrDeviceName();
+    getDeviceNewestFirmwareVersion(
+        deviceName, m_timings.versionQueryTimeoutMs, this,
+        [this, check, key, deviceName](const FirmwareVersionRecord &record) {
+            // An answer for a product no longer shown, or overtaken by a later check, is dropped.
+            if (check == m_versionCheck && key == m_shell.devicePages().getCurrDeviceName() && m_page) {
+                qInfo().noquote() << "checkDeviceFirmwareVersion" << deviceName << record.describe();
+                if (record.queried)
+                    showNewestVersion(record);
+            } else {
+                qInfo().noquote() << "checkDeviceFirmwareVersion: dropped the answer for" << deviceName << "of" << key;
+            }
+            emit versionCheckEnded();
+        });
+}
+
+void FirmwarePages::showNewestVersion(const FirmwareVersionRecord &record)
+{
     m_page->newestVersionLabel()->setText(record.hasVersion() ? record.version : tr("无"));
 
     const int family = GLOB_CurrDeviceFamily.get();
-    const FirmwareDeviceVersion device = FirmwareDeviceVersion::readCurrent(family, m_shell.devicePages().getCurrDeviceName());
+    const FirmwareDeviceVersion device
+        = FirmwareDeviceVersion::readCurrent(family, m_shell.devicePages().getCurrDeviceName());
     if (!device.live)
         return;
     if (device.read)
@@ -207,10 +226,8 @@ void FirmwarePages::showWaitingDevice(const QString &name, const QPixmap &pictur
 
 void FirmwarePages::waitUpgradeDevieList()
 {
-    // A call while an earlier one still waits on the loader or the cloud would only repeat it.
-    if (m_waitingListBusy || !m_page)
+    if (!m_page)
         return;
-    QScopedValueRollback<bool> busy(m_waitingListBusy, true);
 
     if (GLOB_is_dsp_ear_on_upgrade_state) {
         const QList<UpgradeDeviceInfo> records = DatabaseManager::instance()->getAllUpgradeDevices();

@@ -12,6 +12,7 @@ class AppShell;
 class FirmwareUpgradeFlow;
 class SoundCardDfu;
 class UpgradeRunControl;
+struct FirmwareVersionRecord;
 
 // The firmware area: builds the firmware page, shows the current device's versions and the device
 // waiting in a loader, and owns the upgrade runs, the upgrade button's flow and the sound card's DFU.
@@ -51,9 +52,14 @@ public:
     FirmwareUpgradeFlow *upgradeFlow() const { return m_flow; }
     SoundCardDfu *soundCardDfu() const { return m_dfu; }
 
+signals:
+    // A version check has come to its end: its answer shown, failed or dropped (for tests and logs).
+    void versionCheckEnded();
+
 private:
     void showWaitingDevice(const QString &name, const QPixmap &picture, bool withPrefix);
     QString newVersionText(const QString &version, const QString &notes) const;
+    void showNewestVersion(const FirmwareVersionRecord &record);
     // The state line's word on the comparison of the device's version with the newest one.
     void showVersionClaim(const QString &text);
     void withdrawVersionClaim();
@@ -64,6 +70,6 @@ private:
     UpgradeRunControl *m_runControl = nullptr;
     FirmwareUpgradeFlow *m_flow = nullptr;
     SoundCardDfu *m_dfu = nullptr;
-    bool m_waitingListBusy = false;
     QString m_versionClaim; // what showVersionClaim last put on the state line
+    quint64 m_versionCheck = 0; // numbers the checks; an answer applies only to the latest one
 };

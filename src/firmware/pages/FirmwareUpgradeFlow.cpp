@@ -95,6 +95,7 @@ QString FirmwareUpgradeFlow::currentKey() const
 
 void FirmwareUpgradeFlow::endWithButton()
 {
+    m_activePress = 0;
     m_page->upgradeButton()->setEnabled(true);
     emit flowEnded();
 }
@@ -103,6 +104,34 @@ void FirmwareUpgradeFlow::failDownload()
 {
     m_page->showState(tr("固件升级失败"), FirmwareUpgradePage::Failure);
     endWithButton();
+}
+
+void FirmwareUpgradeFlow::endPress()
+{
+    if (m_downloader) {
+        // Going with its downloader, the transfer stops and its unfinished file is dropped.
+        m_downloader->disconnect(this);
+        m_downloader->deleteLater();
+        m_downloader = nullptr;
+        m_page->modeList()->setEnabled(true);
+    }
+    endWithButton();
+}
+
+bool FirmwareUpgradeFlow::keepsItsProduct(const Offer &offer)
+{
+    if (!m_page || offer.press != m_activePress)
+        return false;
+    dropOfferOfAnotherProduct();
+    return m_activePress != 0;
+}
+
+void FirmwareUpgradeFlow::dropOfferOfAnotherProduct()
+{
+    if (!m_page || m_activePress == 0 || currentKey() == m_pressKey)
+        return;
+    qInfo() << "firmware offer of" << m_pressKey << "dropped: another product is current";
+    endPress();
 }
 
 void FirmwareUpgradeFlow::onUpgradeClicked()
@@ -119,13 +148,19 @@ void FirmwareUpgradeFlow::onUpgradeClicked()
     qInfo() << "queryName" << name;
 
     Offer offer;
-    offer.deviceKey = currentKey();
-    offer.record = getDeviceNewestFirmwareVersion(name, m_timings.versionQueryTimeoutMs);
-    // The query waits in a nested loop, where another product may have become current.
-    if (currentKey() != offer.deviceKey) {
-        endWithButton();
+    offer.press = m_activePress = ++m_pressCount;
+    m_pressKey = currentKey();
+    getDeviceNewestFirmwareVersion(name, m_timings.versionQueryTimeoutMs, this,
+                                   [this, offer](const FirmwareVersionRecord &record) mutable {
+                                       offer.record = record;
+                                       onNewestVersion(offer);
+                                   });
+}
+
+void FirmwareUpgradeFlow::onNewestVersion(Offer offer)
+{
+    if (!keepsItsProduct(offer))
         return;
-    }
     if (!offer.record.queried) {
         m_page->stateLabel()->setText(tr("查询失败，请检查当前网络状况"));
         endWithButton();
@@ -247,16 +282,16 @@ QString FirmwareUpgradeFlow::promptText(const FirmwareVersionRecord &record) con
 
 void FirmwareUpgradeFlow::continueAfterPause(const Offer &offer)
 {
-    if (!m_page)
-        return;
     // The offer was for the product current at the press; another one gets nothing of it.
-    if (currentKey() != offer.deviceKey) {
-        endWithButton();
+    if (!keepsItsProduct(offer))
         return;
-    }
     if (GLOB_CurrConnDeviceInfo.get() && offer.family == DeviceFamily::RegisterDongle)
         writePendingRecord(offer.deviceVersion);
-    if (!m_shell.confirm(tr("固件更新"), promptText(offer.record))) {
+    const bool accepted = m_shell.confirm(tr("固件更新"), promptText(offer.record));
+    // The window runs while the prompt is open: its product may have gone meanwhile.
+    if (!keepsItsProduct(offer))
+        return;
+    if (!accepted) {
         endWithButton();
         return;
     }
@@ -302,7 +337,6 @@ void FirmwareUpgradeFlow::startDownload(const Offer &offer)
 {
     const QString finalPath = firmwareFolder() + QLatin1Char('/') + offer.record.fileName();
     const QString stagedPath = finalPath + QLatin1String(STAGING_SUFFIX);
-    const QString expectedMd5 = offer.record.expectedMd5();
 
     if (m_downloader)
         m_downloader->deleteLater();
@@ -321,14 +355,18 @@ void FirmwareUpgradeFlow::startDownload(const Offer &offer)
         failDownload();
     });
     connect(downloader, &HttpDownloader::downloadFinished, this,
-            [this, finalPath, expectedMd5](const QString &path) { onDownloadFinished(path, finalPath, expectedMd5); });
+            [this, offer, finalPath](const QString &path) { onDownloadFinished(offer, path, finalPath); });
     downloader->download(QUrl(GLOB_FileBaseUrl + offer.record.url), stagedPath);
 }
 
-void FirmwareUpgradeFlow::onDownloadFinished(const QString &stagedPath, const QString &finalPath,
-                                             const QString &expectedMd5)
+void FirmwareUpgradeFlow::onDownloadFinished(const Offer &offer, const QString &stagedPath, const QString &finalPath)
 {
     qInfo() << "downloadFinished " << stagedPath;
+    // A file fetched for a product that is no longer current is not used.
+    if (!keepsItsProduct(offer)) {
+        QFile::remove(stagedPath);
+        return;
+    }
     m_page->modeList()->setEnabled(false);
     QFile staged(stagedPath);
     if (!staged.open(QIODevice::ReadOnly)) {
@@ -336,6 +374,7 @@ void FirmwareUpgradeFlow::onDownloadFinished(const QString &stagedPath, const QS
         failDownload();
         return;
     }
+    const QString expectedMd5 = offer.record.expectedMd5();
     QCryptographicHash hash(QCryptographicHash::Md5);
     hash.addData(&staged);
     staged.close();
@@ -358,10 +397,12 @@ void FirmwareUpgradeFlow::onDownloadFinished(const QString &stagedPath, const QS
     }
     m_runControl.setFirmwarePath(finalPath);
     if (!isDacAmpCurrent()) {
+        handOver();
         m_runControl.onStartUpgrade();
         return;
     }
     if (dacAmpUsesDriver()) {
+        handOver();
         startTool();
         return;
     }
@@ -371,7 +412,7 @@ void FirmwareUpgradeFlow::onDownloadFinished(const QString &stagedPath, const QS
         endWithButton();
         return;
     }
-    runDriverSetup();
+    runDriverSetup(offer);
 }
 
 bool FirmwareUpgradeFlow::isDacAmpCurrent() const
@@ -401,14 +442,15 @@ bool FirmwareUpgradeFlow::dacAmpUsesDriver()
     return usesSxuac2;
 }
 
-void FirmwareUpgradeFlow::runDriverSetup()
+void FirmwareUpgradeFlow::runDriverSetup(const Offer &offer)
 {
-    // Runs without blocking the window, within the same bounds; the tool starts afterwards whatever happened.
+    // Runs without blocking the window, within the same bounds; the tool starts afterwards whatever happened,
+    // while the product stays current.
     auto *process = new QProcess(this);
     auto *bound = new QTimer(process);
     bound->setSingleShot(true);
     auto done = std::make_shared<bool>(false);
-    auto finish = [this, process, done] {
+    auto finish = [this, process, done, offer] {
         if (*done)
             return;
         *done = true;
@@ -416,6 +458,9 @@ void FirmwareUpgradeFlow::runDriverSetup()
         qInfo().noquote() << "Uninstall command error output: " << QString::fromLocal8Bit(process->readAllStandardError());
         qInfo() << "Exit code: " << process->exitCode();
         process->deleteLater();
+        if (!keepsItsProduct(offer))
+            return;
+        handOver();
         startTool();
     };
     connect(process, &QProcess::started, bound, [bound] { bound->start(DRIVER_SETUP_FINISH_MS); });

@@ -44,6 +44,9 @@ public:
 public slots:
     // The clicked handler of the upgrade button.
     void onUpgradeClicked();
+    // Another product has become current (or none is): a press made for the one before ends here, its
+    // download cancelled, and nothing is run for it.
+    void dropOfferOfAnotherProduct();
 
 signals:
     // The press has come to an end that needs no further step (for tests and logs).
@@ -52,22 +55,30 @@ signals:
 private:
     struct Offer
     {
+        quint64 press = 0; // the press it was made for, and so the product current then
         FirmwareVersionRecord record;
         int family = -1;
         QString deviceVersion;
-        QString deviceKey; // the product current when the button was pressed
     };
 
     bool resolveModelName(QString *name);
     QString waitingLoaderModelName(bool *ended);
+    void onNewestVersion(Offer offer);
     bool decideOffer(Offer &offer);
     void continueAfterPause(const Offer &offer);
     void writePendingRecord(const QString &deviceVersion);
     void startDownload(const Offer &offer);
-    void onDownloadFinished(const QString &stagedPath, const QString &finalPath, const QString &expectedMd5);
+    void onDownloadFinished(const Offer &offer, const QString &stagedPath, const QString &finalPath);
+    // True while the offer's press goes on with its product current. A press whose product is no longer
+    // current ends here; one that has already ended is left alone.
+    bool keepsItsProduct(const Offer &offer);
+    // The press is over without a further step: the download goes and the button comes back.
+    void endPress();
+    // The press has handed its file to a run, which brings the button back at its end.
+    void handOver() { m_activePress = 0; }
     bool isDacAmpCurrent() const;
     bool dacAmpUsesDriver();
-    void runDriverSetup();
+    void runDriverSetup(const Offer &offer);
     void startTool();
     void endWithButton();
     // A download that brought no usable file: said on the state line, and the button comes back.
@@ -82,4 +93,7 @@ private:
     QString m_appFolder;
     bool m_driverCheckEnabled;
     QPointer<HttpDownloader> m_downloader;
+    quint64 m_pressCount = 0;
+    quint64 m_activePress = 0; // the press under way; 0 for none
+    QString m_pressKey; // the product current when it was made
 };

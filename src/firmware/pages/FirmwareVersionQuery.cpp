@@ -6,19 +6,26 @@
 
 #include <QElapsedTimer>
 #include <QJsonObject>
+#include <QPointer>
 #include <QUrl>
 #include <QtDebug>
 
-FirmwareVersionRecord getDeviceNewestFirmwareVersion(const QString &modelName, int timeoutMs)
+void getDeviceNewestFirmwareVersion(const QString &modelName, int timeoutMs, QObject *context,
+                                    std::function<void(const FirmwareVersionRecord &record)> done)
 {
     QElapsedTimer elapsed;
     elapsed.start();
+    const QPointer<QObject> receiver(context);
     const std::shared_ptr<HttpMgr> http = HttpMgr::getInstance();
-    const QByteArray body = http->syncHttpPostReq(QUrl(GLOB_ApiBaseUrl + QStringLiteral("v1/version/getOTAListByDeviceName")),
-                                                  QJsonObject { { QStringLiteral("deviceName"), modelName } }, timeoutMs);
-    const ApiResult result = http->parseApiResult(body);
-    qInfo().noquote() << "------------------------------------------";
-    qInfo() << "getDeviceNewestFirmwareVersion use time elapsed (ms):" << elapsed.elapsed();
-    qInfo().noquote() << "------------------------------------------";
-    return FirmwareVersionRecord::fromApiResult(result);
+    http->asyncHttpPostReq(
+        QUrl(GLOB_ApiBaseUrl + QStringLiteral("v1/version/getOTAListByDeviceName")),
+        QJsonObject { { QStringLiteral("deviceName"), modelName } },
+        [http, receiver, elapsed, done = std::move(done)](const QByteArray &body, bool) {
+            qInfo().noquote() << "------------------------------------------";
+            qInfo() << "getDeviceNewestFirmwareVersion use time elapsed (ms):" << elapsed.elapsed();
+            qInfo().noquote() << "------------------------------------------";
+            if (receiver)
+                done(FirmwareVersionRecord::fromApiResult(http->parseApiResult(body)));
+        },
+        QString(), false, timeoutMs);
 }
