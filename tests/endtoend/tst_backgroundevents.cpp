@@ -200,6 +200,8 @@ private slots:
         checks.choose(Product::SoundCard, true);
         QVERIFY(TestHelpers::waitUntil([&] { return checks.shownProduct() == Product::SoundCard; }));
         QVERIFY(TestHelpers::waitUntil([&] { return showsTheCard(console, model); }));
+    }
+
     // A cloud answer slower than a switch: the product chosen leaves while the window still waits for its firmware
     // version, or for the match of its EQ (a wait the switch itself holds). Nothing crashes, nothing of the answer
     // lands on another product, and the window, every menu caption included, shows the first product left.
