@@ -39,6 +39,7 @@
 #include <QDebug>
 #include <QLabel>
 #include <QRadioButton>
+#include <utility>
 
 namespace {
 
@@ -605,10 +606,15 @@ void DevicePages::onProductMenuItemClicked(int which, int index, const QString &
 {
     qDebug() << "选中项:" << index << text << userData;
     if (inDevicePass()) {
-        // Ignored while a device pass waits; the menus show the current product again.
+        // A choice made while a device pass waits is made once the pass is over, if its product is still listed;
+        // meanwhile the menus show the current product again, and a later choice replaces this one.
         const int current = m_product_display_list.indexOfId(m_current_deviceid);
         for (ProductSelector *each : m_selectors)
             each->setCurrentRowSilently(current);
+        const bool queued = !m_deferredChoice.deviceId.isEmpty();
+        m_deferredChoice = { which, userData.toString() };
+        if (!queued)
+            runOrQueue([this] { makeDeferredChoice(); });
         return;
     }
     const int found = m_product_display_list.indexContainedIn(userData.toString());
@@ -676,6 +682,15 @@ void DevicePages::runOrQueue(std::function<void()> report)
         return;
     }
     report();
+}
+
+void DevicePages::makeDeferredChoice()
+{
+    const DeferredChoice choice = std::exchange(m_deferredChoice, {});
+    const int found = m_product_display_list.indexOfId(choice.deviceId);
+    if (found < 0 || choice.deviceId == m_current_deviceid)
+        return;
+    onProductMenuItemClicked(choice.menu, found, m_product_display_list.at(found).productName, choice.deviceId);
 }
 
 void DevicePages::flushQueuedReports()

@@ -168,6 +168,7 @@ private:
     bool inDevicePass() const { return m_passDepth > 0; }
     void runOrQueue(std::function<void()> report);
     void flushQueuedReports();
+    void makeDeferredChoice();
     void refreshDeviceTypeCounts();
     void hideCustomMenu();
     void restoreSwitchesToCurrentProduct();
@@ -271,6 +272,13 @@ private:
 
     int m_passDepth = 0;
     QQueue<std::function<void()>> m_queuedReports;
+    // The product last chosen in a menu while a device pass waited, made current once the pass is over.
+    struct DeferredChoice
+    {
+        int menu = 0;
+        QString deviceId;
+    };
+    DeferredChoice m_deferredChoice;
     bool m_monitorConnected = false;
     // Set while an arrival lists its product: the arrival opens the product itself.
     bool m_arrivalListing = false;

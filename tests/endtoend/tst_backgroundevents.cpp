@@ -202,18 +202,22 @@ private slots:
         QVERIFY(TestHelpers::waitUntil([&] { return showsTheCard(console, model); }));
     }
 
-    // A cloud answer slower than a switch: the product chosen leaves while the window still waits for its firmware
-    // version, or for the match of its EQ (a wait the switch itself holds). Nothing crashes, nothing of the answer
-    // lands on another product, and the window, every menu caption included, shows the first product left.
+    // A cloud answer slower than a switch: while the window still waits for the chosen product's firmware version,
+    // or for the match of its EQ (a wait the switch itself holds), the product leaves, another is chosen or another
+    // is plugged. Nothing crashes, nothing of the answer lands on another product, and the window, every menu
+    // caption included, shows the product it should: the first one left, the one chosen next, or the one chosen.
     void aSlowAnswerOutlivesItsProduct_data()
     {
         QTest::addColumn<int>("product");
         QTest::addColumn<bool>("slowMatch"); // else the version answer is slow
+        QTest::addColumn<int>("meanwhile");
         for (const bool slowMatch : { false, true }) {
-            for (const int product : { Product::RegisterDongle, Product::DspDongle })
-                QTest::addRow("the %s, slow %s", qPrintable(ShownProductChecks::productName(product)),
-                              slowMatch ? "EQ match" : "version")
-                    << product << slowMatch;
+            for (const int product : { Product::RegisterDongle, Product::DspDongle }) {
+                for (const int meanwhile : { Unplugged, OtherChosen, OtherPlugged })
+                    QTest::addRow("the %s, slow %s, %s", qPrintable(ShownProductChecks::productName(product)),
+                                  slowMatch ? "EQ match" : "version", MeanwhileNames[meanwhile])
+                        << product << slowMatch << meanwhile;
+            }
         }
     }
 
@@ -221,12 +225,17 @@ private slots:
     {
         QFETCH(int, product);
         QFETCH(bool, slowMatch);
+        QFETCH(int, meanwhile);
         DemoWindow demo;
         QVERIFY(demo.open());
         ShownProductChecks checks(demo);
         m_demo = &demo;
         checks.choose(Product::DacAmp, true);
         checks.verifyShows(Product::DacAmp, QStringLiteral("the DAC/amplifier chosen"));
+        if (meanwhile == OtherPlugged) {
+            demo.rig().unplug(Product::SoundCard);
+            QVERIFY(TestHelpers::waitUntil([&] { return !listed(Product::SoundCard); }));
+        }
         FakeCloud &cloud = demo.rig().cloud().server();
         const QString route
             = slowMatch ? demo.rig().cloud().eqMatch().matchPath() : demo.rig().cloud().firmware().versionPath();
@@ -237,22 +246,42 @@ private slots:
         FakeCloud::Fault slow;
         slow.delayMs = 1500;
         cloud.setFault(route, slow);
-        QTimer::singleShot(300, &demo.window(), [&demo, product] { demo.rig().unplug(Product(product)); });
+        QTimer::singleShot(300, &demo.window(), [&demo, &checks, product, meanwhile] {
+            if (meanwhile == Unplugged)
+                demo.rig().unplug(Product(product));
+            else if (meanwhile == OtherChosen)
+                checks.choose(Product::DacAmp, true);
+            else
+                demo.rig().plug(Product::SoundCard);
+        });
         checks.choose(product, true);
-        QVERIFY(TestHelpers::waitUntil([&] { return !listed(product); }, 10000));
+        const std::function<bool()> happened = [&] {
+            return meanwhile == Unplugged  ? !listed(product)
+                : meanwhile == OtherChosen ? checks.shownProduct() == Product::DacAmp
+                                           : listed(Product::SoundCard);
+        };
+        QVERIFY(TestHelpers::waitUntil(happened, 10000));
         const int asked = cloud.requests(route).size();
         QVERIFY(asked > 0);
         QVERIFY(TestHelpers::waitUntil([&] { return answers.count() >= asked; }));
-        const int first = DemoRig::productIds().indexOf(demo.pages().productList().at(0).deviceId);
-        checks.verifyShows(first,
-                           QStringLiteral("the ") + ShownProductChecks::productName(product)
-                               + QStringLiteral(" gone before its answer came"));
+        const QString step
+            = QStringLiteral("the %1 chosen, then %2 before its answer came")
+                  .arg(ShownProductChecks::productName(product), QLatin1String(MeanwhileNames[meanwhile]));
+        const int expected = meanwhile == Unplugged
+            ? DemoRig::productIds().indexOf(demo.pages().productList().at(0).deviceId)
+            : meanwhile == OtherChosen ? int(Product::DacAmp)
+                                       : product;
+        checks.verifyShows(expected, step);
         QVERIFY2(checks.passed(),
                  qPrintable(QStringLiteral("%1 mismatches, listed above").arg(checks.mismatchCount())));
     }
 
 private:
     enum CardChange { SlotKey, Knob, MuteKey };
+    // What happens while the window waits for the chosen product's answer.
+    enum Meanwhile { Unplugged, OtherChosen, OtherPlugged };
+    static constexpr const char *MeanwhileNames[]
+        = { "unplugged", "the DAC/amplifier chosen", "the sound card plugged" };
     // The temperature the card reports along with its change, which tells that report apart.
     static constexpr int ChangeTemperature = 77;
 
