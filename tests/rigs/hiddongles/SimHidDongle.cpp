@@ -16,6 +16,16 @@ void SimHidDongle::setWriteDelay(int delayMs)
     m_writeDelayMs = delayMs;
 }
 
+QList<QByteArray> SimHidDongle::settingWrites() const
+{
+    QList<QByteArray> settings;
+    for (const QByteArray &report : writes()) {
+        if (setsValue(report))
+            settings << report;
+    }
+    return settings;
+}
+
 void SimHidDongle::handleOutputReport(const QByteArray &report)
 {
     int delayMs = 0;

@@ -24,10 +24,13 @@ public:
     void setFault(Fault fault, int count = Always, int after = 0);
     // Each write takes this long before the device handles it, as a busy device's does.
     void setWriteDelay(int delayMs);
+    // The output reports that set a value or store one, leaving out those that only read, oldest first.
+    QList<QByteArray> settingWrites() const;
 
 protected:
     void handleOutputReport(const QByteArray &report) final;
     virtual void handleCommand(const QByteArray &report) = 0;
+    virtual bool setsValue(const QByteArray &report) const = 0;
     // Changes a reply into the protocol's refusal; default: none, the reply goes out unchanged.
     virtual void markFailure(QByteArray &reply);
     void reply(QByteArray report);
