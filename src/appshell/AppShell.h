@@ -92,9 +92,9 @@ public:
     virtual void showHomeEqThumbnail(bool thumbnail) = 0;
     // The EQ being edited was redrawn: the home page's preview follows it (frequencies, gains in dB).
     virtual void showHomeEqCurve(const QVector<double> &xs, const QVector<double> &ys) = 0;
-    // The home page's DAC filter menu marks row `row`: silently, or as a row chosen there, whose handler sends the
-    // filter to the device again.
-    virtual void selectHomeFilter(int row, bool silently) = 0;
+    // The home page's DAC filter menu marks row `row`, the filter the device has: its handler, which sends a filter
+    // chosen there, does not run.
+    virtual void selectHomeFilter(int row) = 0;
     virtual void setTrayToolTip(const QString &text) = 0;
     // Hides every popup menu of the pages (a device went away).
     virtual void hideCustomMenu() = 0;

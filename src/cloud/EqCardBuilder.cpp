@@ -159,8 +159,11 @@ QWidget *EqCardBuilder::buildCard(int pageKey, int group, int index, SoundEffect
     item.descriptionLabel = description;
     item.card = card;
     SelectableRoundedWidget::addToGroup(kSelectionGroup, card);
-    QObject::connect(card, &SelectableRoundedWidget::clicked, card,
-                     [this, pageKey, index] { m_shell.soundEffect().onSoundEffectItemSelected(pageKey, index); });
+    QObject::connect(card, &SelectableRoundedWidget::clicked, card, [this, card, pageKey, index] {
+        // A preset the device cannot take is not applied: the card it was chosen over stays marked.
+        if (m_shell.soundEffect().onSoundEffectItemSelected(pageKey, index) == SoundEffectPort::PresetRefused)
+            card->undoPress();
+    });
     QObject::connect(preview, &QCustomPlot::mousePress, card, [card] { card->simulateMouseClick(); });
 
     if (matches(group, item, context)) {

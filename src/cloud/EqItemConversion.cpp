@@ -3,6 +3,7 @@
 #include "EqBandLimits.h"
 #include "EqTextForms.h"
 #include "FavoriteEQPaginator.h"
+#include "PresetBands.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -39,8 +40,9 @@ SoundEffectItem toItem(const EQListItem &record, int pageKey, const EqConversion
     double trailing = 0.0;
     if (!convertEqData(record.eqData, item.freqs, item.gains, item.qs, trailing))
         convertEqData(record.eqData, item.freqs, item.gains, item.qs, trailing);
+    // Bands that could not be read are not made up: such an item brings none, and is not applied as a flat EQ.
     const double defaultQ = context.family == 1 ? 0.75 : 0.7;
-    while (item.freqs.size() < context.bandCount) {
+    while (PresetBands::bringsBands(item) && item.freqs.size() < context.bandCount) {
         item.gains.append(0.0);
         item.freqs.append(20.0);
         item.qs.append(defaultQ);

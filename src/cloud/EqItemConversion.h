@@ -34,7 +34,8 @@ namespace EqItemConversion {
 enum PageKey { OfficialPage = 0, DevicePresets = 1000, MyListBase = 10000, SearchBase = 19999, FavoritesBase = 30000 };
 
 // Bands of an eqData text ("gain freq q ..."); a count not divisible by three leaves a trailing value.
-// False, with empty vectors, when a part is not a finite number or a band lies outside EqBandLimits.
+// False, with empty vectors, when a part is not a finite number or a band lies outside EqBandLimits: the
+// record's item then brings no bands and is not applied.
 bool convertEqData(const QString &text, QVector<double> &freqs, QVector<double> &gains, QVector<double> &qs,
                    double &trailing);
 

@@ -19,7 +19,6 @@
 #include "TextIconButton.h"
 #include "UiHooks.h"
 
-#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -652,12 +651,4 @@ void DacDevicePage::showCurrentEffect(const QString &name, const QString &iconPa
     effectName->setText(name);
     effectNameAt->setText(name);
     effectCard->setCurrentEffect(name, iconPath);
-}
-
-void DacDevicePage::checkSilently(QButtonGroup *group, int id)
-{
-    if (QAbstractButton *button = group->button(id)) {
-        const QSignalBlocker blocker(button);
-        button->setChecked(true);
-    }
 }

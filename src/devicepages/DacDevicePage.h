@@ -32,10 +32,6 @@ class DacDevicePage : public QWidget
 public:
     DacDevicePage(TextIconButton *productButton, SwitchButtonWidget *linkSwitch, QWidget *parent = nullptr);
 
-    // Checks the group's button of this id without its handler running: a value read from the device is shown,
-    // not sent back.
-    static void checkSilently(QButtonGroup *group, int id);
-
     enum Column { ProductColumn = 0, PresetColumn = 1, SettingsColumn = 2, SubItemColumn = 3 };
     QBoxLayout *mainRow = nullptr;
     QWidget *columns[4] = {};

@@ -3,11 +3,9 @@
 #include "AppShell.h"
 #include "DacDevicePage.h"
 #include "Globals.h"
-#include "SlidableProgressBar.h"
+#include "MirroredValue.h"
 #include "SoundCardPort.h"
 
-#include <QAbstractButton>
-#include <QButtonGroup>
 #include <QLabel>
 #include <algorithm>
 
@@ -55,10 +53,8 @@ void DacStatusDisplay::rememberAsio(uint sampleRate, const QList<uint> &sortedSi
 
 void DacStatusDisplay::setVolumeBars(int step)
 {
-    for (SlidableProgressBar *bar : m_page.volumeBars) {
-        const QSignalBlocker blocker(bar);
-        bar->setValue(step);
-    }
+    for (SlidableProgressBar *bar : m_page.volumeBars)
+        MirroredValue::show(bar, step);
 }
 
 void DacStatusDisplay::onStatusChecked(int retSampling, uchar fs, int retVolume, uchar volume, uchar balance_l,
@@ -82,7 +78,7 @@ void DacStatusDisplay::onStatusChecked(int retSampling, uchar fs, int retVolume,
 void DacStatusDisplay::showGain(int level)
 {
     m_page.settingValues[0]->setText(level == 0 ? tr("低增益 2Vrms") : tr("高增益 4Vrms"));
-    DacDevicePage::checkSilently(m_page.gainGroup, level == 0 ? 0 : 1);
+    MirroredValue::show(m_page.gainGroup, level == 0 ? 0 : 1);
 }
 
 void DacStatusDisplay::onStatusGainLevel(uchar gainLevel)
@@ -102,12 +98,12 @@ void DacStatusDisplay::onStatusDACAMPDeviceFLLD(int retVolume, uchar filter_valu
     m_page.settingValues[1]->setText(filter);
     if (filter_value < 5) {
         m_shell.updateCurrentEffectDisplay(filter, QString());
-        DacDevicePage::checkSilently(m_page.filterGroup, filter_value);
+        MirroredValue::show(m_page.filterGroup, filter_value);
         emit homeFilterRowChanged(filter_value);
     }
     showGain(level_value == 0 ? 0 : 1);
     m_page.settingValues[3]->setText(ledstatus == 0 ? tr("开启") : tr("关闭"));
-    DacDevicePage::checkSilently(m_page.lightGroup, ledstatus == 0 ? 0 : 1);
+    MirroredValue::show(m_page.lightGroup, ledstatus == 0 ? 0 : 1);
 }
 
 void DacStatusDisplay::onStatusAsioSampleAndBufferSizeChanged(const TUsbAudioASIOInstanceInfo &asioInfo)

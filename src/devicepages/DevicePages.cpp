@@ -15,6 +15,7 @@
 #include "FirmwarePort.h"
 #include "FittedPicture.h"
 #include "Globals.h"
+#include "MirroredValue.h"
 #include "Monitor/DeviceInfo.h"
 #include "Monitor/DeviceMonitorThread.h"
 #include "Monitor/UsbDeviceInfo.h"
@@ -341,7 +342,7 @@ QString DevicePages::markDacFilter(int index)
 {
     if (!m_dacPage)
         return QString();
-    DacDevicePage::checkSilently(m_dacPage->filterGroup, index);
+    MirroredValue::show(m_dacPage->filterGroup, index);
     QAbstractButton *radio = m_dacPage->filterGroup->button(index);
     const QString text = radio ? radio->text() : QString();
     m_dacPage->settingValues[1]->setText(text);

@@ -145,10 +145,8 @@ signals:
     // The home page's product picture (null: cleared) and the tray's tool tip.
     void homeProductPictureChanged(const QPixmap &picture);
     void trayToolTipChanged(const QString &toolTip);
-    // The home page's filter menu follows a filter set on the device page.
+    // The home page's filter menu follows the filter the device has: set on the device page, or read from it.
     void homeFilterRowChanged(int row);
-    // The home page's filter menu selects a row with its own handler running (the device is sent the filter).
-    void homeFilterMenuChosen(int row);
     // The list changed: the home page's device counts follow deviceTypeCounts().
     void deviceTypeCountsChanged();
 

@@ -228,7 +228,7 @@ void DevicePages::slotUiShowOrHide(QSharedPointer<UsbDeviceInfo> info, int devSt
             readBack->readDacAmp(*dac, info->productId, filterRow);
             if (filterRow >= 0) {
                 m_shell.updateCurrentEffectDisplay(m_dacPage->settingValues[1]->text(), QString());
-                emit homeFilterMenuChosen(filterRow);
+                emit homeFilterRowChanged(filterRow);
             }
         }
         placeFamilyBar(2);

@@ -3,15 +3,11 @@
 #include "DacDevicePage.h"
 #include "DacPageRules.h"
 #include "DacStatusDisplay.h"
-#include "SlidableProgressBar.h"
-#include "SwitchButton.h"
-#include "SwitchButtonWidget.h"
+#include "MirroredValue.h"
 #include "USBDevice/DACAMPDevice.h"
 #include "USBDevice/GervaHid.h"
 #include "USBDevice/Wendmoor2Hid.h"
 
-#include <QAbstractButton>
-#include <QButtonGroup>
 #include <QDebug>
 #include <QLabel>
 #include <QSlider>
@@ -23,10 +19,8 @@ DeviceReadBack::DeviceReadBack(DacDevicePage &page)
 
 void DeviceReadBack::setBalance(int sliderValue, double labelValue)
 {
-    for (QSlider *slider : m_page.balanceSliders) {
-        const QSignalBlocker blocker(slider);
-        slider->setValue(sliderValue);
-    }
+    for (QSlider *slider : m_page.balanceSliders)
+        MirroredValue::show(slider, sliderValue);
     for (QLabel *label : m_page.balanceLabels)
         label->setText(QString::number(labelValue, 'f', 1));
 }
@@ -34,53 +28,39 @@ void DeviceReadBack::setBalance(int sliderValue, double labelValue)
 void DeviceReadBack::showOutputMode(int mode)
 {
     m_page.settingValues[2]->setText(mode == 0 ? QStringLiteral("Class AB") : QStringLiteral("Class H"));
-    DacDevicePage::checkSilently(m_page.outputModeGroup, mode == 0 ? 0 : 1);
+    MirroredValue::show(m_page.outputModeGroup, mode == 0 ? 0 : 1);
 }
 
 void DeviceReadBack::showFilter(int index)
 {
     m_page.settingValues[1]->setText(DacStatusDisplay::filterName(index));
     if (index >= 0 && index < 5)
-        DacDevicePage::checkSilently(m_page.filterGroup, index);
+        MirroredValue::show(m_page.filterGroup, index);
 }
 
 void DeviceReadBack::showGain(int level)
 {
     m_page.settingValues[0]->setText(level == 0 ? DacDevicePage::tr("低增益 2Vrms")
                                                 : DacDevicePage::tr("高增益 4Vrms"));
-    DacDevicePage::checkSilently(m_page.gainGroup, level == 0 ? 0 : 1);
+    MirroredValue::show(m_page.gainGroup, level == 0 ? 0 : 1);
 }
 
 void DeviceReadBack::showLight(bool on)
 {
     m_page.settingValues[3]->setText(on ? DacDevicePage::tr("开启") : DacDevicePage::tr("关闭"));
-    DacDevicePage::checkSilently(m_page.lightGroup, on ? 0 : 1);
-}
-
-void DeviceReadBack::setDreSwitch(bool on)
-{
-    SwitchButtonWidget *widget = m_page.dreSwitch;
-    if (widget->switchButton()->isChecked() == on)
-        return;
-    const QSignalBlocker blocker(widget);
-    widget->switchButton()->setChecked(on);
-    widget->updateStatusLabel();
+    MirroredValue::show(m_page.lightGroup, on ? 0 : 1);
 }
 
 void DeviceReadBack::showMicGain(int gain, bool allLabels)
 {
     const QString text = QString::number(gain) + QStringLiteral("dB");
     m_page.adcValue->setText(text);
-    {
-        const QSignalBlocker blocker(m_page.adcSlider);
-        m_page.adcSlider->setValue(gain);
-    }
+    MirroredValue::show(m_page.adcSlider, gain);
     if (!allLabels)
         return;
     m_page.micGainValue->setText(text);
     m_page.settingValues[4]->setText(text);
-    const QSignalBlocker blocker(m_page.micGainSlider);
-    m_page.micGainSlider->setValue(gain);
+    MirroredValue::show(m_page.micGainSlider, gain);
 }
 
 void DeviceReadBack::readDspSettings(Wendmoor2Hid &dongle)
@@ -96,7 +76,7 @@ void DeviceReadBack::readDspSettings(Wendmoor2Hid &dongle)
         showOutputMode(mode);
     quint8 dre = 255;
     dongle.getDREMode(dre);
-    setDreSwitch(dre == 0);
+    MirroredValue::show(m_page.dreSwitch, dre == 0);
     quint8 code = 0;
     if (dongle.getFilterType(code) == 0)
         showFilter(code >= 1 ? code - 1 : 0);
@@ -119,7 +99,7 @@ void DeviceReadBack::readDspMicGain(Wendmoor2Hid &dongle)
 void DeviceReadBack::readRegisterDongle(GervaHid &dongle, bool enableDac)
 {
     qint8 doubled = 0;
-    // The slider is set with signals blocked: a read must never be written back (it would round -7 to -6).
+    // Half-dB steps, shown as whole dB toward zero.
     if (dongle.getMicGain(doubled) == 0)
         showMicGain(doubled / 2, false);
     if (enableDac)
@@ -132,16 +112,10 @@ void DeviceReadBack::readDacAmp(DACAMPDevice &dac, quint16 productId, int &filte
     quint8 volume = 0, left = 0, right = 0;
     if (dac.getVolumeAndBalance(volume, left, right) == 0) {
         const int step = m_volumes.stepForVolumeByte(0, volume);
-        for (SlidableProgressBar *bar : m_page.volumeBars) {
-            const QSignalBlocker blocker(bar);
-            bar->setValue(step);
-        }
+        for (SlidableProgressBar *bar : m_page.volumeBars)
+            MirroredValue::show(bar, step);
         const int balance = left > right ? left : left < right ? -right : 0;
-        // Kept as the device did it: the sliders' handler writes the balance back once.
-        for (QSlider *slider : m_page.balanceSliders)
-            slider->setValue(balance);
-        for (QLabel *label : m_page.balanceLabels)
-            label->setText(QString::number(qAbs(balance) * 0.5, 'f', 1));
+        setBalance(balance, qAbs(balance) * 0.5);
     }
     quint8 version = 255;
     int result = -1;
@@ -166,9 +140,9 @@ void DeviceReadBack::readDacAmp(DACAMPDevice &dac, quint16 productId, int &filte
     if (result == 0) {
         showOutputMode(mode);
         if (dre != 0)
-            setDreSwitch(false);
+            MirroredValue::show(m_page.dreSwitch, false);
         else if (minimum > 0)
-            setDreSwitch(version >= minimum);
+            MirroredValue::show(m_page.dreSwitch, version >= minimum);
     }
     quint8 filter = 0, level = 0, light = 0, depop = 0;
     if (dac.getFilterLevelLedDepop(filter, level, light, depop) == 0) {

@@ -6,8 +6,7 @@
 #include "Bluetooth/ZundHeadphones.h"
 #include "CircleProgressBar.h"
 #include "DynamicButtonBar.h"
-#include "SwitchButton.h"
-#include "SwitchButtonWidget.h"
+#include "MirroredValue.h"
 #include "TwsDevicePage.h"
 #include "TwsPageControls.h"
 
@@ -19,8 +18,6 @@
 #include <QSlider>
 
 namespace {
-
-constexpr int Unset = -1;
 
 QString bandLines(const QList<UserEQPoint> &bands)
 {
@@ -44,78 +41,37 @@ QVector<QPair<int, int>> pairs(const ButtonAssignments &assignments)
     return shown;
 }
 
-// A write-back that sends only after its read succeeded.
-template<typename Send> int writeBack(bool readOk, Send send)
-{
-    return readOk ? send() : Unset;
-}
-
-// What the ZUND and OLVA routines read and then write back unchanged.
-struct ZundOlvaValues
-{
-    int codingMode = 0;
-    int language = 0;
-    QList<UserEQPoint> bands;
-    double gain = 0;
-    bool codingOk = false;
-    bool languageOk = false;
-    bool bandsOk = false;
-    bool gainOk = false;
-};
-
-// Coding mode, voice language, user EQ and DAC gain: the steps the two models run alike.
-QVector<EarphoneRefresh::Step> zundOlvaSteps(ZundOlvaHeadphones *model, ZundOlvaValues *v)
+// Coding mode, voice language, user EQ and DAC gain: the reads the two models run alike.
+QVector<EarphoneRefresh::Step> zundOlvaSteps(ZundOlvaHeadphones *model)
 {
     return {
         { QString(), QStringLiteral("getCodingMode = "),
-          [model, v](QString &value, QString &) {
-              const int result = model->getCodingMode(&v->codingMode);
-              v->codingOk = result == 0;
-              value = QStringLiteral("mode[%1]").arg(v->codingMode);
+          [model](QString &value, QString &) {
+              int mode = 0;
+              const int result = model->getCodingMode(&mode);
+              value = QStringLiteral("mode[%1]").arg(mode);
               return result;
-          } },
-        { QString(), QStringLiteral("setCodingMode = "),
-          [model, v](QString &value, QString &) {
-              value = QStringLiteral("mode[%1]").arg(v->codingMode);
-              return writeBack(v->codingOk, [&] { return model->setCodingMode(unsigned(v->codingMode)); });
           } },
         { QString(), QStringLiteral("getLanguageVoice = "),
-          [model, v](QString &value, QString &) {
-              const int result = model->getLanguageVoice(&v->language);
-              v->languageOk = result == 0;
-              value = QStringLiteral("v->language[%1]").arg(v->language);
+          [model](QString &value, QString &) {
+              int language = 0;
+              const int result = model->getLanguageVoice(&language);
+              value = QStringLiteral("language[%1]").arg(language);
               return result;
-          } },
-        { QString(), QStringLiteral("setLanguageVoice = "),
-          [model, v](QString &value, QString &) {
-              value = QStringLiteral("v->language[%1]").arg(v->language);
-              return writeBack(v->languageOk, [&] { return model->setLanguageVoice(unsigned(v->language)); });
           } },
         { QStringLiteral("getUserEQData test"), QStringLiteral("getUserEQData = "),
-          [model, v](QString &value, QString &) {
-              const int result = model->getUserEQData(&v->bands);
-              v->bandsOk = result == 0;
-              value = bandLines(v->bands);
+          [model](QString &value, QString &) {
+              QList<UserEQPoint> bands;
+              const int result = model->getUserEQData(&bands);
+              value = bandLines(bands);
               return result;
-          } },
-        { QStringLiteral("setUserEQData test"), QStringLiteral("setUserEQData = "),
-          [model, v](QString &, QString &) { return writeBack(v->bandsOk, [&] { return model->setUserEQData(v->bands); }); } },
-        { QStringLiteral("setUserEQSinglePointData test"), QStringLiteral("setUserEQSinglePointData = "),
-          [model, v](QString &, QString &) {
-              return writeBack(v->bandsOk && v->bands.size() >= 2,
-                               [&] { return model->setUserEQSinglePointData(v->bands.at(1), 1); });
           } },
         { QString(), QStringLiteral("getDAC = "),
-          [model, v](QString &value, QString &) {
-              const int result = model->getDAC(&v->gain);
-              v->gainOk = result == 0;
-              value = QStringLiteral("gainValue[%1]").arg(v->gain);
+          [model](QString &value, QString &) {
+              double gain = 0;
+              const int result = model->getDAC(&gain);
+              value = QStringLiteral("gainValue[%1]").arg(gain);
               return result;
-          } },
-        { QString(), QStringLiteral("setDAC = "),
-          [model, v](QString &value, QString &) {
-              value = QStringLiteral("gainValue[%1]").arg(v->gain);
-              return writeBack(v->gainOk, [&] { return model->setDAC(v->gain); });
           } },
     };
 }
@@ -185,13 +141,6 @@ void EarphoneRefresh::setBatteries(int left, int right)
     m_page.batteryRight->setValue(right);
 }
 
-void EarphoneRefresh::setSwitchSilently(SwitchButtonWidget *widget, bool on)
-{
-    const QSignalBlocker blocker(widget);
-    widget->switchButton()->setCheckedSilently(on);
-    widget->updateStatusLabel();
-}
-
 void EarphoneRefresh::showAssignments(const QVector<QPair<int, int>> &assignments, TwsPageRules::Model model)
 {
     const bool offShowsEarOnly = model != TwsPageRules::Model::Brin;
@@ -204,17 +153,14 @@ void EarphoneRefresh::showAssignments(const QVector<QPair<int, int>> &assignment
             m_page.functionList->setCurrentRow(0);
             m_page.functionTitle->setText(TwsPageRules::functionName(0));
             const int bar = TwsPageRules::earBarIndex(ear, model);
-            if (bar >= 0)
-                m_page.earBar->setCurrentIndex(bar);
-            else if (ear < 0 || ear > 3)
-                m_page.earBar->clearSelection();
-            if (QAbstractButton *radio
-                = gesture >= 0 && gesture <= 3 ? m_page.gestureGroup->button(gesture) : nullptr) {
-                radio->setChecked(true);
+            if (bar >= 0 || ear < 0 || ear > 3)
+                MirroredValue::show(m_page.earBar, bar);
+            if (gesture >= 0 && gesture <= 3) {
+                MirroredValue::show(m_page.gestureGroup, gesture);
             } else {
                 m_page.gestureGroup->setExclusive(false);
                 for (QAbstractButton *each : m_page.gestureGroup->buttons())
-                    each->setChecked(false);
+                    MirroredValue::show(each, false);
                 m_page.gestureGroup->setExclusive(true);
             }
         }
@@ -225,10 +171,6 @@ void EarphoneRefresh::showAssignments(const QVector<QPair<int, int>> &assignment
 
 void EarphoneRefresh::refreshBrin(BrinHeadphones &brin)
 {
-    QString name;
-    bool nameOk = false;
-    BrinButtonSettings settings;
-    bool settingsOk = false;
     const QVector<Step> steps = {
         { QStringLiteral("getVersion test"), QStringLiteral("getVersion = "),
           [&](QString &value, QString &) {
@@ -239,15 +181,10 @@ void EarphoneRefresh::refreshBrin(BrinHeadphones &brin)
           } },
         { QStringLiteral("getDeviceName test"), QStringLiteral("twsDeviceName = "),
           [&](QString &value, QString &) {
+              QString name;
               const int result = brin.getDeviceName(&name);
-              nameOk = result == 0;
               value = QStringLiteral("tws_name[%1]").arg(name);
               return result;
-          } },
-        { QStringLiteral("setDeviceName test"), QStringLiteral("setDeviceName = "),
-          [&](QString &value, QString &) {
-              value = QStringLiteral("tws_name[%1]").arg(name);
-              return writeBack(nameOk, [&] { return brin.setDeviceName(name); });
           } },
         { QString(), QStringLiteral("getBattery = "),
           [&](QString &value, QString &) {
@@ -264,19 +201,15 @@ void EarphoneRefresh::refreshBrin(BrinHeadphones &brin)
           } },
         { QStringLiteral("getCustomizeButtonSettings test"), QStringLiteral("getCustomizeButtonSettings = "),
           [&](QString &, QString &) {
+              BrinButtonSettings settings;
               const int result = brin.getCustomizeButtonSettings(&settings);
-              settingsOk = result == 0;
-              if (settingsOk) {
+              if (result == 0) {
                   QVector<QPair<int, int>> shown;
                   for (int i = 0; i < 6; ++i)
                       shown << qMakePair(settings[size_t(i)].controlEar, settings[size_t(i)].gesture);
                   showAssignments(shown, TwsPageRules::Model::Brin);
               }
               return result;
-          } },
-        { QStringLiteral("setCustomizeButtonSettings test"), QStringLiteral("setCustomizeButtonSettings = "),
-          [&](QString &, QString &) {
-              return writeBack(settingsOk, [&] { return brin.setCustomizeButtonSettings(settings); });
           } },
         { QStringLiteral("getAvailableEQPresets test"), QStringLiteral("getAvailableEQPresets = "),
           [&](QString &value, QString &) {
@@ -364,7 +297,7 @@ void EarphoneRefresh::refreshTavi(TaviHeadphones &tavi)
                       const std::array<bool, 3> rows = TwsPageRules::noiseRows(ear == 0 ? left : right, ear == 0);
                       QButtonGroup *group = ear == 0 ? m_page.leftNoiseGroup : m_page.rightNoiseGroup;
                       for (int id = 0; id < 3; ++id)
-                          group->button(id)->setChecked(rows[size_t(id)]);
+                          MirroredValue::show(group->button(id), rows[size_t(id)]);
                   }
                   m_controls.rememberNoiseModes(left, right);
               }
@@ -379,11 +312,8 @@ void EarphoneRefresh::refreshTavi(TaviHeadphones &tavi)
               // A failed read keeps what the page showed.
               if (result != 0)
                   return result;
-              setSwitchSilently(m_page.memorySwitch, save != 0);
-              {
-                  const QSignalBlocker blocker(m_page.volumeSlider);
-                  m_page.volumeSlider->setValue(level);
-              }
+              MirroredValue::show(m_page.memorySwitch, save != 0);
+              MirroredValue::show(m_page.volumeSlider, level);
               m_page.volumeValue->setText(QString::number(level));
               return result;
           } },
@@ -392,10 +322,9 @@ void EarphoneRefresh::refreshTavi(TaviHeadphones &tavi)
               int mode = 0;
               const int result = tavi.getAncOrTransparencyMode(&mode);
               suffix = QStringLiteral(" ,atmode = %1").arg(mode);
-              // Set with signals open, so the mode handler sends it back; only a mode really read (-1 would clear
-              // the bar).
+              // Only a mode really read: -1 would clear the bar.
               if (result == 0 && mode >= 0)
-                  m_page.soundModeBar->setCurrentIndex(mode);
+                  MirroredValue::show(m_page.soundModeBar, mode);
               return result;
           } },
         { QStringLiteral("getPleasantEarEnable test"), QStringLiteral("getPleasantEarEnable = "),
@@ -409,7 +338,7 @@ void EarphoneRefresh::refreshTavi(TaviHeadphones &tavi)
                            .arg(left)
                            .arg(right);
               if (result == 0)
-                  setSwitchSilently(m_page.earDetectionSwitch, enable != 0);
+                  MirroredValue::show(m_page.earDetectionSwitch, enable != 0);
               return result;
           } },
     };
@@ -418,11 +347,6 @@ void EarphoneRefresh::refreshTavi(TaviHeadphones &tavi)
 
 void EarphoneRefresh::refreshZund(ZundHeadphones &zund)
 {
-    ButtonAssignments assignments;
-    bool assignmentsOk = false;
-    int gameMode = 0;
-    bool gameOk = false;
-    ZundOlvaValues shared;
     QVector<Step> steps = {
         { QStringLiteral("getVersion test"), QString(),
           [&](QString &value, QString &) {
@@ -456,40 +380,26 @@ void EarphoneRefresh::refreshZund(ZundHeadphones &zund)
           } },
         { QStringLiteral("getCustomizeButtonSettings test"), QStringLiteral("getCustomizeButtonSettings = "),
           [&](QString &, QString &) {
+              ButtonAssignments assignments;
               const int result = zund.getCustomizeButtonSettings(&assignments);
-              assignmentsOk = result == 0;
-              if (assignmentsOk)
+              if (result == 0)
                   showAssignments(pairs(assignments), TwsPageRules::Model::Zund);
               return result;
           } },
-        { QStringLiteral("setCustomizeButtonSettings test"), QStringLiteral("setCustomizeButtonSettings = "),
-          [&](QString &, QString &) {
-              return writeBack(assignmentsOk, [&] { return zund.setCustomizeButtonSettings(assignments); });
-          } },
         { QString(), QStringLiteral("getGameMode = "),
           [&](QString &value, QString &) {
+              int gameMode = 0;
               const int result = zund.getGameMode(&gameMode);
-              gameOk = result == 0;
               value = QStringLiteral("mode[%1]").arg(gameMode);
               return result;
           } },
-        { QString(), QStringLiteral("setGameMode = "),
-          [&](QString &value, QString &) {
-              value = QStringLiteral("mode[%1]").arg(gameMode);
-              return writeBack(gameOk, [&] { return zund.setGameMode(unsigned(gameMode)); });
-          } },
     };
-    steps += zundOlvaSteps(&zund, &shared);
+    steps += zundOlvaSteps(&zund);
     runSteps(QStringLiteral("MainWindow::testZundAllFunction"), steps);
 }
 
 void EarphoneRefresh::refreshOlva(OlvaHeadphones &olva)
 {
-    int denoise = 0;
-    bool denoiseOk = false;
-    ZundOlvaValues shared;
-    bool dual = false;
-    bool dualOk = false;
     QVector<Step> steps = {
         { QStringLiteral("getVersion test"), QString(),
           [&](QString &value, QString &) {
@@ -517,29 +427,20 @@ void EarphoneRefresh::refreshOlva(OlvaHeadphones &olva)
           } },
         { QString(), QStringLiteral("getDenoiseTranspareency = "),
           [&](QString &value, QString &) {
+              int denoise = 0;
               const int result = olva.getDenoiseTranspareency(&denoise);
-              denoiseOk = result == 0;
               value = QStringLiteral("mode[%1]").arg(denoise);
               return result;
           } },
-        { QString(), QStringLiteral("setDenoiseTranspareency = "),
-          [&](QString &value, QString &) {
-              value = QStringLiteral("mode[%1]").arg(denoise);
-              return writeBack(denoiseOk, [&] { return olva.setDenoiseTranspareency(unsigned(denoise)); });
-          } },
     };
-    steps += zundOlvaSteps(&olva, &shared);
-    steps += {
-        { QStringLiteral("getDualDeviceMode test"), QStringLiteral("getDualDeviceMode = "),
-          [&](QString &value, QString &) {
-              const int result = olva.getDualDeviceMode(&dual);
-              dualOk = result == 0;
-              value = QStringLiteral("bDualDeviceMode[%1]").arg(dual);
-              return result;
-          },
-          true },
-        { QStringLiteral("setDualDeviceMode test"), QStringLiteral("setDualDeviceMode = "),
-          [&](QString &, QString &) { return writeBack(dualOk, [&] { return olva.setDualDeviceMode(dual); }); }, true },
-    };
+    steps += zundOlvaSteps(&olva);
+    steps += { { QStringLiteral("getDualDeviceMode test"), QStringLiteral("getDualDeviceMode = "),
+                 [&](QString &value, QString &) {
+                     bool dual = false;
+                     const int result = olva.getDualDeviceMode(&dual);
+                     value = QStringLiteral("bDualDeviceMode[%1]").arg(dual);
+                     return result;
+                 },
+                 true } };
     runSteps(QStringLiteral("MainWindow::testOlvaAllFunction"), steps);
 }

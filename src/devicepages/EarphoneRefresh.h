@@ -10,9 +10,9 @@ class BTSerialPortComm;
 class TwsDevicePage;
 class TwsPageControls;
 
-// Refreshes the Bluetooth earphone page from the earphone: each model's routine is a table of steps
-// (a read, or the write-back of what a read just gave), each logged with its title, value and result
-// line, filling the page from what was read.
+// Refreshes the Bluetooth earphone page from the earphone: each model's routine is a table of reads, each
+// logged with its title, value and result line, filling the page from what was read. A refresh sends the
+// earphone no value: what it read is shown with the page's write path closed, never written back.
 class EarphoneRefresh
 {
 public:
@@ -41,7 +41,6 @@ private:
     // The six assignments (ear, gesture) in function order onto the function list and column 3.
     void showAssignments(const QVector<QPair<int, int>> &assignments, TwsPageRules::Model model);
     void setBatteries(int left, int right);
-    void setSwitchSilently(class SwitchButtonWidget *widget, bool on);
 
     TwsDevicePage &m_page;
     TwsPageControls &m_controls;

@@ -7,6 +7,7 @@
 #include "ConditionState.h"
 #include "DynamicButtonBar.h"
 #include "Globals.h"
+#include "MirroredValue.h"
 #include "Monitor/UsbDeviceInfo.h"
 #include "RoundedWidget.h"
 #include "SwitchButton.h"
@@ -157,13 +158,9 @@ void TwsPageControls::onFunctionRowClicked(QListWidgetItem *item)
             if (row == clicked) {
                 m_page.functionList->setCurrentRow(row);
                 m_page.functionTitle->setText(TwsPageRules::functionName(row));
-                const int bar = TwsPageRules::earBarIndex(assignment.controlEar, TwsPageRules::Model::Tavi);
-                if (bar < 0)
-                    m_page.earBar->clearSelection();
-                else
-                    m_page.earBar->setCurrentIndex(bar);
-                if (QAbstractButton *radio = m_page.gestureGroup->button(assignment.gesture))
-                    radio->setChecked(true);
+                MirroredValue::show(m_page.earBar,
+                                    TwsPageRules::earBarIndex(assignment.controlEar, TwsPageRules::Model::Tavi));
+                MirroredValue::show(m_page.gestureGroup, assignment.gesture);
             }
             m_page.keyLabels[row]->setText(TwsPageRules::keyLabel(assignment.controlEar, assignment.gesture, true));
         }

@@ -19,11 +19,8 @@ void registerAreas(AreaRegistry &registry, AppShell &shell, const DevicePages::O
                      [&shell](const QString &text) { shell.setTrayToolTip(text); });
     QObject::connect(devicePages, &DevicePages::deviceTypeCountsChanged, devicePages,
                      [&shell] { shell.refreshDeviceTypeCounts(); });
-    // A filter the device took elsewhere is marked silently; a read-back chooses it, which sends it once more.
     QObject::connect(devicePages, &DevicePages::homeFilterRowChanged, devicePages,
-                     [&shell](int row) { shell.selectHomeFilter(row, true); });
-    QObject::connect(devicePages, &DevicePages::homeFilterMenuChosen, devicePages,
-                     [&shell](int row) { shell.selectHomeFilter(row, false); });
+                     [&shell](int row) { shell.selectHomeFilter(row); });
     SoundEffectPages *soundEffects = registry.add(std::make_unique<SoundEffectPages>(shell));
     QObject::connect(soundEffects, &SoundEffectPages::eqCurveChanged, soundEffects,
                      [&shell](const QVector<double> &xs, const QVector<double> &ys) { shell.showHomeEqCurve(xs, ys); });

@@ -11,6 +11,7 @@
 #include "EqPlotBuilders.h"
 #include "Globals.h"
 #include "MarqueeLabel.h"
+#include "MirroredValue.h"
 #include "Monitor/UsbDeviceInfo.h"
 #include "NavigationRules.h"
 #include "RoundedWidget.h"
@@ -22,7 +23,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -235,10 +235,9 @@ void HomePage::showEqCurve(const QVector<double> &xs, const QVector<double> &ys)
     updateCurvePoints(m_thumbnail, xs, ys);
 }
 
-void HomePage::selectFilterRow(int row, bool silently)
+void HomePage::selectFilterRow(int row)
 {
-    const QSignalBlocker blocker(silently ? m_filterMenu : nullptr);
-    m_filterMenu->setCurrentIndex(row);
+    MirroredValue::show(m_filterMenu, row);
 }
 
 bool HomePage::eventFilter(QObject *watched, QEvent *event)

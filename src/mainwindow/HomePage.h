@@ -47,8 +47,8 @@ public:
     void showEqThumbnail(bool thumbnail);
     // Redraws the EQ preview with the curve of the EQ being edited.
     void showEqCurve(const QVector<double> &xs, const QVector<double> &ys);
-    // Marks a row of the DAC filter menu; unless silently, its handler runs as for a row chosen there.
-    void selectFilterRow(int row, bool silently);
+    // Marks a row of the DAC filter menu as the device's filter; the handler of a row chosen there does not run.
+    void selectFilterRow(int row);
 
     CarouselWidget *carousel() const { return m_carousel; }
     DeviceListWidget *deviceList() const { return m_deviceList; }

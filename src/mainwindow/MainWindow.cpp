@@ -341,9 +341,9 @@ void MainWindow::showHomeEqCurve(const QVector<double> &xs, const QVector<double
     m_home->showEqCurve(xs, ys);
 }
 
-void MainWindow::selectHomeFilter(int row, bool silently)
+void MainWindow::selectHomeFilter(int row)
 {
-    m_home->selectFilterRow(row, silently);
+    m_home->selectFilterRow(row);
 }
 
 void MainWindow::setTrayToolTip(const QString &text)

@@ -143,7 +143,7 @@ public:
     void showHomeProductPicture(const QPixmap &picture) override;
     void showHomeEqThumbnail(bool thumbnail) override;
     void showHomeEqCurve(const QVector<double> &xs, const QVector<double> &ys) override;
-    void selectHomeFilter(int row, bool silently) override;
+    void selectHomeFilter(int row) override;
     void setTrayToolTip(const QString &text) override;
     QSystemTrayIcon *trayIcon() const { return m_system_tray_icon; }
     bool windowMaximizedRecorded() const { return m_window_maximized; }

@@ -685,6 +685,8 @@ int SoundEffectPages::onSoundEffectItemSelected(int pageIndex, int itemIndex)
 
 bool SoundEffectPages::presetForDevice(const SoundEffectItem &item, int pageIndex, EqModel &eq) const
 {
+    if (!PresetBands::bringsBands(item))
+        return false;
     const int family = GLOB_CurrDeviceFamily;
     const QVector<int> types
         = item.filterTypes.isEmpty() ? parseIirStr(family, item.iirStr, item.eqPointNum) : item.filterTypes;

@@ -119,8 +119,8 @@ public:
 
     // The bands of the current device's EQ (N).
     int bandCount() const;
-    // The EQ applying item from page pageIndex puts into the editor; false when the current device cannot take
-    // its first N bands whole, and nothing would be sent.
+    // The EQ applying item from page pageIndex puts into the editor; false when the item brings no band or the
+    // current device cannot take its first N bands whole, and nothing would be sent.
     bool presetForDevice(const SoundEffectItem &item, int pageIndex, EqModel &eq) const;
     // Item index of page pageIndex, or a default item.
     SoundEffectItem getSoundEffectItem(int pageIndex, int itemIndex) const;

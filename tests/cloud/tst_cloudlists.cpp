@@ -186,8 +186,9 @@ private slots:
         QTest::newRow("runs of blanks") << "  1   50    2  " << 0 << true << QVector<double> { 1, 0, 0, 0, 0 }
                                         << QVector<double> { 50, 20, 20, 20, 20 }
                                         << QVector<double> { 2, 0.7, 0.7, 0.7, 0.7 } << 0.0;
-        QTest::newRow("not a number: flat") << "1 x 2" << 0 << false << QVector<double>(5, 0.0)
-                                            << QVector<double>(5, 20.0) << QVector<double>(5, 0.7) << 0.0;
+        // Bands that cannot be read give an item without bands, not a flat EQ.
+        QTest::newRow("not a number: no bands")
+            << "1 x 2" << 0 << false << QVector<double>() << QVector<double>() << QVector<double>() << 0.0;
         // Values no device word holds are refused like text that is no number.
         const struct
         {
@@ -205,8 +206,8 @@ private slots:
             { "Q 100", "3 100 100" },
         };
         for (const auto &row : refused) {
-            QTest::newRow(row.name) << row.eqData << 1 << false << QVector<double>(5, 0.0) << QVector<double>(5, 20.0)
-                                    << QVector<double>(5, 0.75) << 0.0;
+            QTest::newRow(row.name) << row.eqData << 1 << false << QVector<double>() << QVector<double>()
+                                    << QVector<double>() << 0.0;
         }
         QTest::newRow("limits themselves convert")
             << "-128 22050 65.535 127.99 20 0.01" << 0 << true << QVector<double> { -128, 127.99, 0, 0, 0 }

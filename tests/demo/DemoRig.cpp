@@ -239,14 +239,35 @@ int DemoRig::sentCount(Product product) const
     return 0;
 }
 
+QList<QByteArray> DemoRig::settingWrites(Product product) const
+{
+    switch (product) {
+    case DspDongle:
+        return m_dspDongle ? m_dspDongle->settingWrites() : QList<QByteArray>();
+    case RegisterDongle:
+        return m_registerDongle ? m_registerDongle->settingWrites() : QList<QByteArray>();
+    case DacAmp:
+        return m_dacControl ? m_dacControl->settingWrites() : QList<QByteArray>();
+    case SoundCard:
+        return m_soundCard ? m_soundCard->control().settingWrites() : QList<QByteArray>();
+    case Earphone:
+        return m_earphone.settingWrites();
+    case ProductCount:
+        break;
+    }
+    return {};
+}
+
 void DemoRig::clearSent()
 {
     for (const auto &device : m_hidDevices)
         device->clearWrites();
     if (m_dacControl)
         m_dacControl->clearRequests();
-    if (m_soundCard)
+    if (m_soundCard) {
         m_soundCard->control().clearWrites();
+        m_soundCard->control().clearCommands();
+    }
     m_earphone.clearRequests();
 }
 

@@ -58,13 +58,16 @@ public:
     // Reports, control requests and frames the program sent to the product since clearSent(); a sound card
     // brought back counts from its return.
     int sentCount(Product product) const;
+    // Of what the product was sent since clearSent(), what set a value on it rather than read one.
+    QList<QByteArray> settingWrites(Product product) const;
     void clearSent();
 
     DemoCloud &cloud() { return m_cloud; }
     // The simulated devices, once connected.
     SimDspDongle &dspDongle() const { return *m_dspDongle; }
     SimRegisterDongle &registerDongle() const { return *m_registerDongle; }
-    // Null while the card is unplugged.
+    SimDacAmp &dacAmp() const { return *m_dacControl; }
+    // The sound card plugged in now; null while it is out.
     SimSoundCard *soundCard() const { return m_soundCard.get(); }
     SimTavi &earphone() { return m_earphone; }
 

@@ -310,10 +310,10 @@ private slots:
             QCOMPARE(page.soundModeBar->currentIndex(), 2);
             QVERIFY(page.earDetectionSwitch->switchButton()->isChecked());
             QCOMPARE(page.batteryLeft->value(), 80);
-            // Refilling the widgets sent nothing back but the mode.
+            // Refilling the widgets sent nothing back.
             QVERIFY(!fixture.commands().contains(0x96));
             QVERIFY(!fixture.commands().contains(0x92));
-            QVERIFY(fixture.commands().contains(0x98));
+            QVERIFY(!fixture.commands().contains(0x98));
         }
     }
 
@@ -402,7 +402,8 @@ private slots:
         zund->setState(state);
         EarphoneFixture fixture(std::move(zund), QStringLiteral("HALVORIS-ZUND"));
         fixture.rig->pages->pageShown(1);
-        QVERIFY(fixture.commands().contains(0x2B));
+        QVERIFY(fixture.commands().contains(0x0B));
+        QVERIFY(!fixture.commands().contains(0x2B));
         QVERIFY(!fixture.commands().contains(0x2C));
     }
 

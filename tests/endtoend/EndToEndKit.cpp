@@ -301,7 +301,7 @@ QString addWarmPreset(FakeCloudService &service, const QString &model, const QSt
     preset.deviceName = model;
     preset.eqPointNum = 8;
     preset.eqName = QStringLiteral("Warm");
-    preset.eqData = QStringLiteral("1,1,1,1,1,1,1,1 100,200,400,800,1600,3200,6400,12800 1,1,1,1,1,1,1,1");
+    preset.eqData = QStringLiteral("1 100 1 1 200 1 1 400 1 1 800 1 1 1600 1 1 3200 1 1 6400 1 1 12800 1");
     preset.iirStr = QStringLiteral("0,0,0,0,0,0,0,0");
     preset.author = author;
     preset.official = false;

@@ -1,5 +1,6 @@
 #include "CloudAccount.h"
 #include "CloudPages.h"
+#include "CustomPlot.h"
 #include "DeviceFamily.h"
 #include "EndToEndKit.h"
 #include "EqEditorColumn.h"
@@ -8,8 +9,10 @@
 #include "FakeCloudService.h"
 #include "Globals.h"
 #include "GradientButton.h"
+#include "HomePage.h"
 #include "LibraryColumn.h"
 #include "LinearGradientButton.h"
+#include "MarqueeLabel.h"
 #include "RegisterAndLoginWindow.h"
 #include "SelectableRoundedWidget.h"
 #include "SideBar.h"
@@ -167,6 +170,89 @@ private slots:
         QVERIFY(TestHelpers::waitUntil(
             [&] { return reddish(middleColour(library->m_label_curr_showeq_icon->pixmap(Qt::ReturnByValue))); }));
         QCOMPARE(library->m_label_curr_showeq_icon->pixmap(Qt::ReturnByValue).size(), QSize(80, 80));
+    }
+
+    // ---- cloud presets the device cannot hold
+
+    // An official or community preset with a band the device cannot hold, or whose bands cannot be read, shows no
+    // curve on its card and is refused whole when chosen: nothing is sent, its card is not marked, and the match
+    // and the captions stay on the preset the device has.
+    void aPresetTheDeviceCannotHoldIsRefusedWhole_data()
+    {
+        QTest::addColumn<bool>("official");
+        QTest::addColumn<QString>("eqData");
+        const QString thirdAt200
+            = QStringLiteral("2 100 1 1 200 1 200 500 1 -1 1000 1 2 2000 1 1 4000 1 0 8000 1 -2 12000 1");
+        QTest::newRow("official, a band at +200 dB") << true << thirdAt200;
+        QTest::newRow("community, a band at +200 dB") << false << thirdAt200;
+        QTest::newRow("community, bands that cannot be read") << false << "2,100,1 1,200,1 0,500,1";
+    }
+
+    void aPresetTheDeviceCannotHoldIsRefusedWhole()
+    {
+        QFETCH(bool, official);
+        QFETCH(QString, eqData);
+        CleanState state;
+        CloudLineAt line(m_cloud);
+        Window shell;
+        MainWindow &window = shell.window();
+        QVERIFY(showOnScreen(window));
+        const std::shared_ptr<SimDspDongle> dongle = plugDspDongle();
+        QVERIFY(waitForFamily(DeviceFamily::DspDongle));
+        for (const QString &bands :
+             { QStringLiteral("2 100 1 1 200 1 0 500 1 -1 1000 1 2 2000 1 1 4000 1 0 8000 1 -2 12000 1"), eqData }) {
+            FakeCloudService::Preset preset;
+            preset.deviceName = window.devicePages().getCurrEarDeviceName();
+            preset.eqPointNum = 8;
+            preset.eqName = bands == eqData ? QStringLiteral("refused") : QStringLiteral("held");
+            preset.eqData = bands;
+            preset.iirStr = QStringLiteral("2 2 2 2 2 2 2 2");
+            preset.author = official ? QString() : kAccount;
+            official ? m_service->addOfficialPreset(preset) : m_service->addMemberPreset(preset);
+        }
+        LibraryColumn *library = shell.soundEffects().library();
+        (official ? library->m_gbtn_office_eq : library->m_gbtn_submit_eq)->click();
+        const QStackedWidget *pages
+            = shell.cloud()
+                  .libraryListView(official ? EqCardBuilder::Official : EqCardBuilder::Excellent)
+                  ->findChild<QStackedWidget *>();
+        // The card on the page shown now: a list may build its page again when a later answer comes.
+        const auto card = [pages](const char *name) -> SelectableRoundedWidget * {
+            const QWidget *shown = pages->currentWidget();
+            const QList<SelectableRoundedWidget *> cards
+                = shown ? shown->findChildren<SelectableRoundedWidget *>() : QList<SelectableRoundedWidget *>();
+            for (SelectableRoundedWidget *each : cards) {
+                const auto *label = each->findChild<QLabel *>(QStringLiteral("label_se_name_sepage_sublayout"));
+                if (label && label->text() == QLatin1String(name))
+                    return each;
+            }
+            return nullptr;
+        };
+        QVERIFY(TestHelpers::waitUntil([&] { return card("held") && card("refused"); }));
+        const auto curvePoints = [](SelectableRoundedWidget *each) {
+            const CustomPlot *preview = each->findChild<CustomPlot *>();
+            return preview && preview->graphCount() > 0 ? preview->graph(0)->dataCount() : 0;
+        };
+        QVERIFY(curvePoints(card("held")) > 0);
+        QCOMPARE(curvePoints(card("refused")), 0);
+
+        QTest::mouseClick(card("held"), Qt::LeftButton);
+        QCOMPARE(shell.toastCount(QStringLiteral("实时应用音效成功")), 1);
+        QVERIFY(card("held")->isSelected());
+        const QString heldMatch = GLOB_CurrMatchEqID;
+        const QString heldCaption = window.homePage()->effectName()->text();
+        QVERIFY(heldCaption.contains(QStringLiteral("held")));
+        dongle->clearWrites();
+
+        QTest::mouseClick(card("refused"), Qt::LeftButton);
+        QCOMPARE(shell.toastCount(QStringLiteral("实时应用音效失败-8")), 1);
+        QCOMPARE(dongle->settingWrites(), QList<QByteArray>());
+        QVERIFY(!card("refused")->isSelected());
+        QVERIFY(card("held")->isSelected());
+        QCOMPARE(GLOB_CurrMatchEqID, heldMatch);
+        QCOMPARE(window.homePage()->effectName()->text(), heldCaption);
+        QCOMPARE(shell.soundEffects().editorColumn()->m_label_curr_sename->text(), heldCaption);
+        QCOMPARE(shell.toastCount(QStringLiteral("实时应用音效成功")), 1);
     }
 };
 

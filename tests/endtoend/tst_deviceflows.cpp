@@ -129,28 +129,28 @@ private slots:
         QVERIFY(waitForFamily(DeviceFamily::DacAmp));
         QButtonGroup *radios = pages.dacPage()->filterGroup;
 
-        // The read-back chooses the device's filter on the home menu, whose handler sends it once more.
+        // The read-back marks the device's filter on the home menu silently: nothing is sent back.
         QVERIFY(TestHelpers::waitUntil([&] { return homeMenu->currentIndex() == 3; }));
-        QCOMPARE(shell.toastCount(kSuccess), 1);
+        QCOMPARE(shell.toastCount(kSuccess), 0);
         QCOMPARE(radios->checkedId(), 3);
 
         // A filter chosen on the DAC page moves the home mark silently: one success toast, the page's own.
         radios->button(1)->click();
         QCOMPARE(dac.amp().value(0x01), quint8(1));
         QVERIFY(TestHelpers::waitUntil([&] { return homeMenu->currentIndex() == 1; }));
-        QCOMPARE(shell.toastCount(kSuccess), 2);
+        QCOMPARE(shell.toastCount(kSuccess), 1);
 
         // A filter chosen at home checks the DAC page's radio and shows its text.
         homeMenu->setCurrentIndex(4);
         QCOMPARE(dac.amp().value(0x01), quint8(4));
         QVERIFY(TestHelpers::waitUntil([&] { return radios->checkedId() == 4; }));
         QCOMPARE(pages.dacPage()->settingValues[1]->text(), radios->button(4)->text());
-        QCOMPARE(shell.toastCount(kSuccess), 3);
+        QCOMPARE(shell.toastCount(kSuccess), 2);
 
         // A filter changed on the device itself reaches both through the status checker, without a write.
         dac.amp().setValue(0x01, 2);
         QVERIFY(TestHelpers::waitUntil([&] { return homeMenu->currentIndex() == 2 && radios->checkedId() == 2; }));
-        QCOMPARE(shell.toastCount(kSuccess), 3);
+        QCOMPARE(shell.toastCount(kSuccess), 2);
     }
 
     void dspDonglePageFollowsTheEditorAndItsMicrophoneRange()

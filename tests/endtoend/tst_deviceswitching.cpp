@@ -1,9 +1,13 @@
+#include "CircleProgressBar.h"
+#include "ClickableLabel.h"
+#include "CustomMenu.h"
 #include "CustomPlot.h"
 #include "DacDevicePage.h"
 #include "DatabaseManager.h"
 #include "DeviceFamily.h"
 #include "DevicePages.h"
 #include "DevicePresetList.h"
+#include "DynamicButtonBar.h"
 #include "EndToEndKit.h"
 #include "EqEditorColumn.h"
 #include "EqModel.h"
@@ -14,25 +18,39 @@
 #include "FirmwareUpgradeFlow.h"
 #include "FirmwareUpgradePage.h"
 #include "Globals.h"
+#include "GradientBorderButton.h"
 #include "HomePage.h"
 #include "MarqueeLabel.h"
+#include "Monitor/BluetoothDeviceInfo.h"
+#include "Monitor/BluetoothWatcher.h"
+#include "Monitor/DeviceMonitorThread.h"
 #include "Monitor/UsbDeviceInfo.h"
 #include "PeqBandPanel.h"
 #include "ProductSelector.h"
 #include "ShownProductChecks.h"
+#include "SimBrin.h"
+#include "SimDacAmp.h"
 #include "SimDspDongle.h"
 #include "SimHidBus.h"
 #include "SimRegisterDongle.h"
+#include "SimSoundCard.h"
+#include "SimZundOlva.h"
+#include "SimulatedWindow.h"
+#include "SoundCardConsole.h"
+#include "SoundCardDevicePage.h"
 #include "SoundEffectPages.h"
 #include "StyledListWidget.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
+#include "TwsDevicePage.h"
 #include "ValidatingLineEdit.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QBluetoothAddress>
+#include <QBluetoothDeviceInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -79,6 +97,172 @@ void chooseAtHome(DevicePages &pages, const QString &deviceId)
 {
     pages.selector(DevicePages::SelectorHome)->menu()->setCurrentIndex(pages.productList().indexOfId(deviceId));
 }
+
+// ---- what a product reports is shown, never sent back
+
+// One setting a product's page mirrors: changed on the device, shown on the page, and changed by the user there.
+struct MirroredSetting
+{
+    std::function<void(DemoRig &rig)> changeOnDevice;
+    std::function<bool(DemoWindow &demo)> shown;
+    std::function<void(DemoWindow &demo)> changeByUser;
+    // Where the command byte stands in what the product is sent, which the user's change sends, and in how many
+    // writes (a DSP dongle's gain is followed by its commit).
+    int commandAt;
+    quint8 command;
+    int writes = 1;
+};
+
+SoundCardDevicePage &cardPage(DemoWindow &demo)
+{
+    return *dynamic_cast<SoundCardConsole &>(demo.window().soundCard()).devicePage();
+}
+
+MirroredSetting mirroredSetting(int product)
+{
+    const auto micGainShown = [](const char *text) {
+        return [text](DemoWindow &demo) { return demo.pages().dacPage()->adcValue->text() == QLatin1String(text); };
+    };
+    const auto micGainByUser = [](DemoWindow &demo) { demo.pages().dacPage()->adcSlider->setValue(-2); };
+    switch (product) {
+    case Product::DspDongle:
+        return { [](DemoRig &rig) { rig.dspDongle().setSetting(0x02, quint8(qint8(-7))); },
+                 micGainShown("-7dB"),
+                 micGainByUser,
+                 2,
+                 0x02,
+                 2 };
+    case Product::RegisterDongle:
+        // Half-dB steps on the device.
+        return { [](DemoRig &rig) { rig.registerDongle().setRegister(0x65, quint16(quint8(qint8(-8)))); },
+                 micGainShown("-4dB"), micGainByUser, 1, 0x65 };
+    case Product::DacAmp:
+        // The status checker follows the filter too; only the read-back shows the balance.
+        return { [](DemoRig &rig) {
+                    rig.dacAmp().setValue(0x01, 3);
+                    rig.dacAmp().setBalance(4, 0);
+                },
+                 [](DemoWindow &demo) {
+                     const DacDevicePage *page = demo.pages().dacPage();
+                     return page->filterGroup->checkedId() == 3
+                         && page->balanceLabels[0]->text() == QLatin1String("2.0");
+                 },
+                 [](DemoWindow &demo) { demo.pages().dacPage()->filterGroup->button(1)->click(); }, 2, 0x01 };
+    default:
+        // The display's sleep time; the card tells of a change in its next status report.
+        return { [](DemoRig &rig) {
+                    SimSoundCardModel &card = rig.soundCard()->control().model();
+                    card.status[89] = char(2);
+                    card.changed = true;
+                },
+                 [](DemoWindow &demo) {
+                     const SoundCardDevicePage &page = cardPage(demo);
+                     return page.m_menu_close_display_time->currentIndex() == 2
+                         && page.m_cklabel_close_display_time->text() == QLatin1String("30S");
+                 },
+                 [](DemoWindow &demo) { cardPage(demo).m_menu_close_display_time->setCurrentIndex(3); }, 0, 0xDF };
+    }
+}
+
+// A simulated earphone of the model.
+std::unique_ptr<SimEarphone> simulatedEarphone(const QString &model)
+{
+    if (model == QLatin1String("TAVI"))
+        return std::make_unique<SimTavi>();
+    if (model == QLatin1String("BRIN"))
+        return std::make_unique<SimBrin>();
+    return std::make_unique<SimZundOlva>(model == QLatin1String("ZUND") ? SimZundOlva::Zund : SimZundOlva::Olva);
+}
+
+// The earphone's left battery becomes 60 %, the TAVI's noise mode transparency: what the page shows next.
+void changeEarphone(SimEarphone &earphone)
+{
+    if (auto *tavi = dynamic_cast<SimTavi *>(&earphone)) {
+        SimTavi::State state = tavi->state();
+        state.leftBattery = 60;
+        state.ancMode = 1;
+        tavi->setState(state);
+    } else if (auto *brin = dynamic_cast<SimBrin *>(&earphone)) {
+        SimBrin::State state = brin->state();
+        state.mainBattery = 60;
+        brin->setState(state);
+    } else {
+        auto &zundOlva = static_cast<SimZundOlva &>(earphone);
+        SimZundOlva::State state = zundOlva.state();
+        state.battery
+            = zundOlva.model() == SimZundOlva::Zund ? QByteArray::fromHex("013c014b50") : QByteArray::fromHex("003c");
+        zundOlva.setState(state);
+    }
+}
+
+std::shared_ptr<ScriptedPortSource> portOf(SimEarphone &earphone)
+{
+    auto ports = std::make_shared<ScriptedPortSource>();
+    BluetoothPortInfo port;
+    port.portName = earphone.portPath();
+    port.address = PortedTavi::Address;
+    ports->addPort(port);
+    return ports;
+}
+
+// An earphone of one model on its own line and the window of the program's own areas that looks for it.
+class EarphoneOfModel
+{
+public:
+    explicit EarphoneOfModel(const QString &model)
+        : m_earphone(simulatedEarphone(model))
+        , m_opened(m_earphone->open())
+        , m_name(QStringLiteral("HALVORIS-") + model)
+        , m_window(windowWithPorts(portOf(*m_earphone), std::make_shared<RecordingNotices>()))
+    {
+    }
+    ~EarphoneOfModel() { m_window.cleanupBeforeExit(); }
+    EarphoneOfModel(const EarphoneOfModel &) = delete;
+    EarphoneOfModel &operator=(const EarphoneOfModel &) = delete;
+
+    SimEarphone &earphone() { return *m_earphone; }
+    DevicePages &pages() { return dynamic_cast<DevicePages &>(m_window.devicePages()); }
+    TwsDevicePage &page() { return *pages().twsPage(); }
+
+    // Found by the watch and linked, its page shown (and so read); false when one of them did not come.
+    bool findAndShow()
+    {
+        m_window.deviceMonitor()->bluetoothWatcher()->onBluetoothDeviceDiscovered(
+            QBluetoothDeviceInfo(QBluetoothAddress(PortedTavi::Address), m_name, 0));
+        if (!TestHelpers::waitUntil([this] { return pages().currentEarphoneLinked(); }))
+            return false;
+        showPageAgain();
+        return m_window.pageStack()->currentWidget() == pages().twsPage();
+    }
+    bool open()
+    {
+        SimulatedWindow::scanQuickly(m_window);
+        return m_opened && showOnScreen(m_window) && findAndShow();
+    }
+    void showPageAgain()
+    {
+        m_window.navigateTo(0);
+        m_window.navigateTo(1);
+    }
+    // Out of reach, as the watch reports it; true once the window has let it go.
+    bool goOutOfReach()
+    {
+        BluetoothDeviceInfo info;
+        info.deviceName = m_name;
+        info.bluetoothAddress = PortedTavi::Address;
+        const QString id = pages().currentDeviceId();
+        m_window.deviceMonitor()->bluetoothWatcher()->updateBluetoothDeviceState(id, false, info);
+        return TestHelpers::waitUntil([this] { return !pages().currentEarphoneLinked(); });
+    }
+
+private:
+    CleanState m_state;
+    SimDeviceNodes m_nodes; // the adapter check finds no Bluetooth entry to drop
+    std::unique_ptr<SimEarphone> m_earphone;
+    bool m_opened;
+    QString m_name;
+    MainWindow m_window;
+};
 
 } // namespace
 
@@ -325,6 +509,24 @@ private slots:
         }
     }
 
+    // ---- what a product reports is shown, never sent back
+
+    // A product read again (the page's own reads after a switch back to it, or the card's report of a change) or
+    // taken away and brought back shows the value it now holds and is sent nothing; a change the user makes there
+    // then sends it exactly its own command.
+    void readValuesAreShownNotSentBack_data()
+    {
+        QTest::addColumn<int>("product");
+        QTest::addColumn<bool>("reconnect");
+        for (const int product : { Product::DspDongle, Product::RegisterDongle, Product::DacAmp, Product::SoundCard }) {
+            for (const bool reconnect : { false, true }) {
+                QTest::addRow("%s %s", qPrintable(ShownProductChecks::productName(product)),
+                              reconnect ? "reconnected" : "read again")
+                    << product << reconnect;
+            }
+        }
+    }
+
     void aFirmwareOfferStaysWithItsProduct()
     {
         QFETCH(int, pressed);
@@ -388,6 +590,86 @@ private slots:
                                + QStringLiteral(" left behind"));
         QVERIFY2(checks.passed(),
                  qPrintable(QStringLiteral("%1 mismatches, listed above").arg(checks.mismatchCount())));
+    }
+
+    void readValuesAreShownNotSentBack()
+    {
+        QFETCH(int, product);
+        QFETCH(bool, reconnect);
+        DemoWindow demo;
+        QVERIFY(demo.open());
+        ShownProductChecks checks(demo);
+        DemoRig &rig = demo.rig();
+        const MirroredSetting setting = mirroredSetting(product);
+        checks.choose(product, true);
+        checks.verifyShows(product, QStringLiteral("chosen"));
+        rig.clearSent();
+        if (reconnect) {
+            const QString id = ShownProductChecks::productId(product);
+            rig.unplug(Product(product));
+            QVERIFY(TestHelpers::waitUntil([&] { return demo.pages().productList().indexOfId(id) < 0; }));
+            rig.plug(Product(product));
+            // Before the window finds it again.
+            setting.changeOnDevice(rig);
+            QVERIFY(TestHelpers::waitUntil([&] { return demo.pages().productList().indexOfId(id) >= 0; }, 10000));
+            checks.choose(product, true);
+        } else {
+            setting.changeOnDevice(rig);
+            if (product != Product::SoundCard) {
+                checks.choose(product == Product::DspDongle ? Product::RegisterDongle : Product::DspDongle, true);
+                checks.choose(product, true);
+            }
+        }
+        demo.window().navigateTo(product == Product::SoundCard ? 8 : 1);
+        QVERIFY(TestHelpers::waitUntil([&] { return setting.shown(demo); }, 10000));
+        QCOMPARE(rig.settingWrites(Product(product)), QList<QByteArray>());
+
+        setting.changeByUser(demo);
+        const QList<QByteArray> sent = rig.settingWrites(Product(product));
+        QCOMPARE(sent.size(), setting.writes);
+        QCOMPARE(quint8(sent.first().at(setting.commandAt)), setting.command);
+        QVERIFY2(checks.passed(), "the product shown as it was chosen");
+    }
+
+    // An earphone's page opened again, or the earphone out of reach and back, reads the earphone and shows what it
+    // holds, and sends it nothing; a noise mode the user picks on a TAVI's page is sent as the one command it is.
+    void earphoneReadsAreShownNotSentBack_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<bool>("reconnect");
+        for (const char *model : { "TAVI", "BRIN", "ZUND", "OLVA" }) {
+            for (const bool reconnect : { false, true })
+                QTest::addRow("%s %s", model, reconnect ? "reconnected" : "page opened again") << model << reconnect;
+        }
+    }
+
+    void earphoneReadsAreShownNotSentBack()
+    {
+        QFETCH(QString, model);
+        QFETCH(bool, reconnect);
+        EarphoneOfModel linked(model);
+        QVERIFY(linked.open());
+        SimEarphone &earphone = linked.earphone();
+        TwsDevicePage &page = linked.page();
+        earphone.clearRequests();
+        changeEarphone(earphone);
+        if (reconnect) {
+            QVERIFY(linked.goOutOfReach());
+            QVERIFY(linked.findAndShow());
+        } else {
+            linked.showPageAgain();
+        }
+        QCOMPARE(page.batteryLeft->value(), 60);
+        QVERIFY(!earphone.requests().isEmpty());
+        QCOMPARE(earphone.settingWrites(), QList<QByteArray>());
+        if (model != QLatin1String("TAVI"))
+            return;
+        QCOMPARE(page.soundModeBar->currentIndex(), 1);
+        page.soundModeBar->button(2)->click();
+        const QList<QByteArray> sent = earphone.settingWrites();
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(quint8(sent.first().at(3)), quint8(0x98));
+        QCOMPARE(sent.first().mid(9), QByteArray(1, '\2'));
     }
 };
 

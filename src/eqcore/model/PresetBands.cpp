@@ -7,6 +7,11 @@
 
 namespace PresetBands {
 
+bool bringsBands(const SoundEffectItem &item)
+{
+    return std::min({ item.freqs.size(), item.gains.size(), item.qs.size() }) > 0;
+}
+
 EqModel presetEq(const EqModel &base, const SoundEffectItem &item, const QVector<int> &types, bool game, int family)
 {
     constexpr int kGameLowPassBand = 4;

@@ -8,6 +8,10 @@
 // The bands a preset puts into the editor and onto the device; no widgets, no devices.
 namespace PresetBands {
 
+// Whether the item brings any band: one whose bands could not be read has none, and applying it would only
+// flatten the device's EQ.
+bool bringsBands(const SoundEffectItem &item);
+
 // base with its bands replaced by the item's: each band the item brings with its type (types[i], peaking where
 // none or invalid), then neutral peaking bands; a register dongle takes five. Band 5 of a game is a low-pass,
 // but only when the game brings it: a neutral low-pass at 20 Hz would silence the device.

@@ -8,6 +8,7 @@
 #include "DeviceSettingsMath.h"
 #include "FittedPicture.h"
 #include "ListRowHeight.h"
+#include "MirroredValue.h"
 #include "OverlayScrollArea.h"
 #include "RoundedProgressBar.h"
 #include "RoundedWidget.h"
@@ -499,9 +500,7 @@ void fillAsioMenu(CustomMenu *menu, const QList<uint> &values)
 
 void selectAsioRow(CustomMenu *menu, const QList<uint> &values, uint current)
 {
-    const bool blocked = menu->blockSignals(true);
-    menu->setCurrentIndex(values.indexOf(current));
-    menu->blockSignals(blocked);
+    MirroredValue::show(menu, values.indexOf(current));
 }
 } // namespace
 
@@ -544,7 +543,7 @@ void SoundCardDevicePage::showAsioBufferSize(uint size)
 void SoundCardDevicePage::setAsioSafeMode(bool on)
 {
     if (m_swbtn_scdev_safe_mode->isChecked() != on)
-        m_swbtn_scdev_safe_mode->setCheckedSilently(on);
+        MirroredValue::show(m_swbtn_scdev_safe_mode, on);
 }
 
 void SoundCardDevicePage::setAsioTargets(uint handle, uint asioInstance)

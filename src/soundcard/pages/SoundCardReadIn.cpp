@@ -8,6 +8,7 @@
 #include "GradientDial.h"
 #include "IconCache.h"
 #include "LayoutUtils.h"
+#include "MirroredValue.h"
 #include "RoundedWidget.h"
 #include "SchemeFileOperations.h"
 #include "SchemeList.h"
@@ -51,11 +52,8 @@ QString hexLines(const quint8 *data, int length)
 void showOnSlider(QSlider *slider, const QVector<int> &table, int value)
 {
     const int position = table.indexOf(value) + 1;
-    if (position > 0 && slider->value() != position) {
-        const bool blocked = slider->blockSignals(true);
-        slider->setValue(position);
-        slider->blockSignals(blocked);
-    }
+    if (position > 0)
+        MirroredValue::show(slider, position);
 }
 
 template<typename Control> void setSilently(Control *control, int value)
@@ -187,15 +185,21 @@ void SoundCardReadIn::showDevicePage()
     const int lcd = status(88);
     qDebug() << "screen_lcd_brightness : " << lcd;
     showOnSlider(page->m_slider_display_brightness, { 1, 2, 3, 4, 6, 8, 10, 12, 14, 16 }, lcd);
-    // These menus announce the choice, so their handlers send the value back to the card.
-    const std::pair<CustomMenu *, int> menus[] = { { page->m_menu_close_display_time, 89 },
-                                                   { page->m_menu_rgb_flashing_mode, 95 },
-                                                   { page->m_menu_button_A_function, 96 },
-                                                   { page->m_menu_button_B_function, 97 } };
-    for (const auto &menu : menus) {
-        const int value = status(menu.second);
-        if (value != menu.first->currentIndex())
-            menu.first->setCurrentIndex(value);
+    const struct
+    {
+        CustomMenu *menu;
+        ClickableLabel *label;
+        int key;
+    } menus[] = { { page->m_menu_close_display_time, page->m_cklabel_close_display_time, 89 },
+                  { page->m_menu_rgb_flashing_mode, page->m_cklabel_rgb_flashing_mode, 95 },
+                  { page->m_menu_button_A_function, page->m_cklabel_button_A_function, 96 },
+                  { page->m_menu_button_B_function, page->m_cklabel_button_B_function, 97 } };
+    for (const auto &row : menus) {
+        const int value = status(row.key);
+        MirroredValue::show(row.menu, value);
+        // A value the menu does not list leaves both as they were.
+        if (row.menu->currentIndex() == value)
+            row.label->setText(row.menu->itemText(value));
     }
 }
 

@@ -52,6 +52,17 @@ int SimDacAmp::fetchCount() const
     return m_fetches;
 }
 
+QList<QByteArray> SimDacAmp::settingWrites() const
+{
+    QList<QByteArray> blocks;
+    for (const ControlRequest &sent : requests()) {
+        const bool block = sent.requestType == 0x43 && sent.request == 0xA0 && sent.data.size() > 2;
+        if (block && (quint8(sent.data.at(2)) < 0xA0 || quint8(sent.data.at(2)) > 0xA4))
+            blocks << sent.data;
+    }
+    return blocks;
+}
+
 QByteArray SimDacAmp::answerFor(quint8 command) const
 {
     QByteArray answer = QByteArray::fromHex("c1a5").append(char(command)).leftJustified(7, '\0');

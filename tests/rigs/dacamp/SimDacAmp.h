@@ -33,6 +33,8 @@ public:
     void answerLate(int count);
     // Number of answers fetched so far.
     int fetchCount() const;
+    // The command blocks of the write commands received, leaving out the reads, oldest first.
+    QList<QByteArray> settingWrites() const;
 
 protected:
     int handleControlRequest(int requestType, int request, int value, int index, char *bytes, int size,

@@ -119,3 +119,9 @@ QByteArray SimBrin::answer(const QByteArray &request)
     }
     return frame(group, command, reply);
 }
+
+bool SimBrin::setsValue(const QByteArray &request) const
+{
+    const int code = quint8(request.at(6)) << 8 | quint8(request.at(7));
+    return code == 0x0212 || code == 0x0A14;
+}

@@ -38,6 +38,7 @@ public:
 protected:
     int requestLength(const QByteArray &pending) const override;
     QByteArray answer(const QByteArray &request) override;
+    bool setsValue(const QByteArray &request) const override;
 
 private:
     QByteArray buttonReply() const;

@@ -49,6 +49,16 @@ QList<QByteArray> SimEarphone::requests() const
     return m_requests;
 }
 
+QList<QByteArray> SimEarphone::settingWrites() const
+{
+    QList<QByteArray> writes;
+    for (const QByteArray &request : requests()) {
+        if (setsValue(request))
+            writes << request;
+    }
+    return writes;
+}
+
 void SimEarphone::clearRequests()
 {
     const auto guard = lock();

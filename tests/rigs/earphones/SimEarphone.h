@@ -54,6 +54,8 @@ public:
 
     // Every complete request frame received, in order.
     QList<QByteArray> requests() const;
+    // The requests that set a value on the earphone, leaving out those that only read, in order.
+    QList<QByteArray> settingWrites() const;
     void clearRequests();
 
 protected:
@@ -64,6 +66,8 @@ protected:
     virtual int requestLength(const QByteArray &pending) const = 0;
     // The reply to one complete request; empty for none. Called with the lock held.
     virtual QByteArray answer(const QByteArray &request) = 0;
+    // Whether a complete request sets a value rather than reads one.
+    virtual bool setsValue(const QByteArray &request) const = 0;
 
     // A request byte, 0 where the request ends.
     static quint8 byteAt(const QByteArray &bytes, int pos) { return pos < bytes.size() ? quint8(bytes.at(pos)) : 0; }

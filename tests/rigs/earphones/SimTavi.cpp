@@ -123,3 +123,9 @@ QByteArray SimTavi::answer(const QByteArray &request)
     // Setters are acknowledged with an empty payload.
     return frame(command, reply);
 }
+
+bool SimTavi::setsValue(const QByteArray &request) const
+{
+    static const QByteArray setters = QByteArray::fromHex("535584929698");
+    return setters.contains(request.at(3));
+}

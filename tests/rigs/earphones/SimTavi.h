@@ -37,6 +37,7 @@ public:
 protected:
     int requestLength(const QByteArray &pending) const override;
     QByteArray answer(const QByteArray &request) override;
+    bool setsValue(const QByteArray &request) const override;
 
 private:
     State m_state;

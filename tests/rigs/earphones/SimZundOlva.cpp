@@ -151,3 +151,9 @@ QByteArray SimZundOlva::answer(const QByteArray &request)
     }
     return frame(command, reply);
 }
+
+bool SimZundOlva::setsValue(const QByteArray &request) const
+{
+    static const QByteArray setters = QByteArray::fromHex("07080a24252b2c2f30");
+    return setters.contains(request.at(3));
+}

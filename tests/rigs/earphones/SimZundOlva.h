@@ -36,6 +36,7 @@ public:
 protected:
     int requestLength(const QByteArray &pending) const override;
     QByteArray answer(const QByteArray &request) override;
+    bool setsValue(const QByteArray &request) const override;
 
 private:
     bool hasCommand(quint8 command) const;

@@ -63,7 +63,7 @@ public:
     QPixmap currentProductPicture() const override { return QPixmap(); }
     void showHomeProductPicture(const QPixmap &) override { }
     void showHomeEqCurve(const QVector<double> &, const QVector<double> &) override { }
-    void selectHomeFilter(int, bool) override { }
+    void selectHomeFilter(int) override { }
     void setTrayToolTip(const QString &) override { }
     void hideCustomMenu() override { }
     void reSizePixmap() override { }

@@ -168,3 +168,8 @@ void SimDspDongle::applyWrite(quint8 command, const QByteArray &request)
         break;
     }
 }
+
+bool SimDspDongle::setsValue(const QByteArray &report) const
+{
+    return report.size() > 1 && report.at(0) == 'K' && quint8(report.at(1)) == 0x01;
+}

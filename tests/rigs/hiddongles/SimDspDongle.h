@@ -30,6 +30,7 @@ public:
 
 protected:
     void handleCommand(const QByteArray &report) override;
+    bool setsValue(const QByteArray &report) const override;
 
 private:
     void answerRead(quint8 command, const QByteArray &request, QByteArray &payload);

@@ -23,6 +23,16 @@ void SimHidDongle::meetNextRequest(const QList<QByteArray> &before, bool answere
         setFault(Fault::Silent, 1);
 }
 
+QList<QByteArray> SimHidDongle::settingWrites() const
+{
+    QList<QByteArray> settings;
+    for (const QByteArray &report : writes()) {
+        if (setsValue(report))
+            settings << report;
+    }
+    return settings;
+}
+
 void SimHidDongle::handleOutputReport(const QByteArray &report)
 {
     int delayMs = 0;

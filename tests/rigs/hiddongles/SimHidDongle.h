@@ -26,10 +26,13 @@ public:
     void setWriteDelay(int delayMs);
     // The next request meets these reports first, then its answer, or nothing more when it is not answered.
     void meetNextRequest(const QList<QByteArray> &before, bool answered);
+    // The output reports that set a value or store one, leaving out those that only read, oldest first.
+    QList<QByteArray> settingWrites() const;
 
 protected:
     void handleOutputReport(const QByteArray &report) final;
     virtual void handleCommand(const QByteArray &report) = 0;
+    virtual bool setsValue(const QByteArray &report) const = 0;
     // Changes a reply into the protocol's refusal; default: none, the reply goes out unchanged.
     virtual void markFailure(QByteArray &reply);
     void reply(QByteArray report);

@@ -89,3 +89,8 @@ void SimRegisterDongle::markFailure(QByteArray &reply)
     if (reply.at(5) != 'R')
         reply[7] = 2;
 }
+
+bool SimRegisterDongle::setsValue(const QByteArray &report) const
+{
+    return report.size() > 5 && report.at(0) == 'K' && (report.at(5) == 'W' || report.at(5) == 'S');
+}

@@ -22,6 +22,7 @@ public:
 
 protected:
     void handleCommand(const QByteArray &report) override;
+    bool setsValue(const QByteArray &report) const override;
     void markFailure(QByteArray &reply) override;
 
 private:

@@ -80,6 +80,18 @@ QList<QByteArray> SimSoundCardControl::commands() const
     return m_commands;
 }
 
+QList<QByteArray> SimSoundCardControl::settingWrites() const
+{
+    QList<QByteArray> settings;
+    for (const QByteArray &command : commands()) {
+        // A model of its own tells a setting from a query, whatever this card holds.
+        SimSoundCardModel scratch;
+        if (scratch.apply(quint8(command.at(0)), quint8(command.at(1)), quint8(command.at(2)), quint8(command.at(3))))
+            settings << command;
+    }
+    return settings;
+}
+
 void SimSoundCardControl::clearCommands()
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -43,6 +43,8 @@ public:
 
     // The commands received, decoded: command byte and the three arguments.
     QList<QByteArray> commands() const;
+    // Of those, the commands that set a value, leaving out the queries.
+    QList<QByteArray> settingWrites() const;
     void clearCommands();
 
 protected:
