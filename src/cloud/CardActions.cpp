@@ -5,6 +5,7 @@
 #include "EqItemConversion.h"
 #include "Globals.h"
 #include "HttpMgr.h"
+#include "PresetBands.h"
 #include "SelectableRoundedWidget.h"
 #include "SoundEffectPort.h"
 
@@ -109,29 +110,39 @@ void CardActions::onApplyClicked(int pageKey, int index, SelectableRoundedWidget
         return;
     QPointer<SelectableRoundedWidget> target(card);
     SoundEffectItem item = EqItemConversion::getSoundEffectItem(m_items, pageKey, index);
-    const QPair<int, QString> reply = countRequest(QStringLiteral("1"), item.eqId);
-    if (reply.first != 0) {
-        qDebug() << "apply_pix_label syncHttpGetReqSetCntByIdWithAuth fail n " << index << item.eqId << reply.first
-                 << reply.second;
-    } else {
-        qDebug() << "apply_pix_label syncHttpGetReqSetCntByIdWithAuth succ n " << index << item.eqId;
-        // One count per user on the card, whatever the service counts.
-        if (!item.downloaded) {
-            item.downloadCnt += 1;
-            item.downloaded = true;
-            if (item.applyCountLabel)
-                item.applyCountLabel->setText(QString::number(item.downloadCnt));
-        }
-        storeBack(pageKey, index, item);
-    }
+    // A preset that brings no bands is refused by its card's click below: there is no download to count.
+    if (PresetBands::bringsBands(item))
+        countApply(pageKey, index, item);
     end(pageKey, index);
     // Applied and saved whatever the count did. A selected card emits no click, so it is deselected first
     // and an apply of the card already chosen applies it again.
     if (target) {
         target->setSelectedSilently(false);
         target->simulateMouseClick();
+        // A refused preset takes its card's press back: the device holds what it held, and nothing is stored.
+        if (target && !target->isSelected())
+            return;
     }
     QTimer::singleShot(m_flashDelayMs, this, [this] { m_shell.soundEffect().saveEqToDeviceFlash(); });
+}
+
+void CardActions::countApply(int pageKey, int index, SoundEffectItem &item)
+{
+    const QPair<int, QString> reply = countRequest(QStringLiteral("1"), item.eqId);
+    if (reply.first != 0) {
+        qDebug() << "apply_pix_label syncHttpGetReqSetCntByIdWithAuth fail n " << index << item.eqId << reply.first
+                 << reply.second;
+        return;
+    }
+    qDebug() << "apply_pix_label syncHttpGetReqSetCntByIdWithAuth succ n " << index << item.eqId;
+    // One count per user on the card, whatever the service counts.
+    if (!item.downloaded) {
+        item.downloadCnt += 1;
+        item.downloaded = true;
+        if (item.applyCountLabel)
+            item.applyCountLabel->setText(QString::number(item.downloadCnt));
+    }
+    storeBack(pageKey, index, item);
 }
 
 void CardActions::onDeleteOwnEqClicked(int pageKey, int index)

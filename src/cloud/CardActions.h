@@ -41,6 +41,8 @@ signals:
 private:
     // The counter request of a type ("1" apply, "2" favourite); the reply's code and message.
     QPair<int, QString> countRequest(const QString &eqType, const QString &eqId);
+    // Counts an apply of the card's preset once per user, on the card and in the stored item.
+    void countApply(int pageKey, int index, SoundEffectItem &item);
     bool begin(int pageKey, int index);
     void end(int pageKey, int index);
     void storeBack(int pageKey, int index, const SoundEffectItem &item);

@@ -1,3 +1,4 @@
+#include "CardActions.h"
 #include "CloudAccount.h"
 #include "CloudPages.h"
 #include "CustomPlot.h"
@@ -51,6 +52,15 @@ class TestCloudFlows : public QObject
     FakeCloud m_cloud;
     std::unique_ptr<FakeCloudService> m_service;
 
+    // The apply icon in a card's counter row: the icon just before the apply count.
+    static QWidget *applyIconOf(QWidget *card)
+    {
+        const auto *count = card->findChild<QLabel *>(QStringLiteral("label_apply_count_sepage_sublayout"));
+        QLayout *row = count ? count->parentWidget()->layout() : nullptr;
+        const int at = row ? row->indexOf(const_cast<QLabel *>(count)) : -1;
+        return at > 0 ? row->itemAt(at - 1)->widget() : nullptr;
+    }
+
     QList<FakeCloudRequest> requests(const char *path) const
     {
         return m_cloud.requests(QStringLiteral("/api/") + QLatin1String(path));
@@ -63,7 +73,6 @@ class TestCloudFlows : public QObject
         return library->m_group_buttons->checkedId() == group && library->m_stacked_se_groups->currentIndex() == group
             && shell.cloud().currentGroup() == group;
     }
-
 
 private slots:
     void initTestCase() { QVERIFY(m_cloud.start()); }
@@ -181,20 +190,29 @@ private slots:
     {
         QTest::addColumn<bool>("official");
         QTest::addColumn<QString>("eqData");
+        QTest::addColumn<bool>("applyIcon"); // else the card itself is clicked
         const QString thirdAt200
             = QStringLiteral("2 100 1 1 200 1 200 500 1 -1 1000 1 2 2000 1 1 4000 1 0 8000 1 -2 12000 1");
-        QTest::newRow("official, a band at +200 dB") << true << thirdAt200;
-        QTest::newRow("community, a band at +200 dB") << false << thirdAt200;
-        QTest::newRow("community, bands that cannot be read") << false << "2,100,1 1,200,1 0,500,1";
+        const QString unreadable = QStringLiteral("2,100,1 1,200,1 0,500,1");
+        QTest::newRow("official, a band at +200 dB") << true << thirdAt200 << false;
+        QTest::newRow("community, a band at +200 dB") << false << thirdAt200 << false;
+        QTest::newRow("community, bands that cannot be read") << false << unreadable << false;
+        QTest::newRow("community, a band at +200 dB, apply icon") << false << thirdAt200 << true;
+        QTest::newRow("community, bands that cannot be read, apply icon") << false << unreadable << true;
     }
 
     void aPresetTheDeviceCannotHoldIsRefusedWhole()
     {
         QFETCH(bool, official);
         QFETCH(QString, eqData);
+        QFETCH(bool, applyIcon);
         CleanState state;
         CloudLineAt line(m_cloud);
+        // The apply icon counts for a logged-in user only.
+        if (applyIcon)
+            storeMemberLogin(*m_service, kAccount);
         Window shell;
+        shell.cloud().cardActions().setFlashDelayMs(0);
         MainWindow &window = shell.window();
         QVERIFY(showOnScreen(window));
         const std::shared_ptr<SimDspDongle> dongle = plugDspDongle();
@@ -244,7 +262,15 @@ private slots:
         QVERIFY(heldCaption.contains(QStringLiteral("held")));
         dongle->clearWrites();
 
-        QTest::mouseClick(card("refused"), Qt::LeftButton);
+        if (applyIcon) {
+            m_cloud.clearRequests();
+            QTest::mouseClick(applyIconOf(card("refused")), Qt::LeftButton);
+            // The flash store would follow at once.
+            QCoreApplication::processEvents();
+            QVERIFY(requests("v1/eqManage/setCntById").isEmpty());
+        } else {
+            QTest::mouseClick(card("refused"), Qt::LeftButton);
+        }
         QCOMPARE(shell.toastCount(QStringLiteral("实时应用音效失败-8")), 1);
         QCOMPARE(dongle->settingWrites(), QList<QByteArray>());
         QVERIFY(!card("refused")->isSelected());
