@@ -232,7 +232,7 @@ void DevicePages::updateCurrentEffectDisplay(const QString &name, const QString 
 
 void DevicePages::refreshEarphonePage()
 {
-    // Each command may wait seconds and pump events: a second opening meanwhile starts nothing.
+    // A refresh is never started from within another (events run by a toast's repaint, for one).
     if (!m_earphoneRefresh || m_earphoneRefreshRunning)
         return;
     const QString key = getCurrDeviceName();

@@ -76,7 +76,8 @@ void DevicePages::releaseBluetoothModel(const QString &deviceId)
     m_btolva_comm.remove(deviceId);
     m_btbrin_comm.remove(deviceId);
     if (previous) {
-        // An exchange on it may be pumping events: closed now, deleted once control is back here.
+        // A pass further up the stack (one waiting on the cloud) may still hold it: closed now, deleted once control
+        // is back here.
         previous->closeBTSerialDevice();
         previous->deleteLater();
     }

@@ -37,7 +37,8 @@ bool isLoader(const UsbDeviceInfo &usb)
 }
 
 // Takes the object out of its map for good: no poll holds it once the entry is null under the
-// checker's lock; it is closed and deleted later, as an exchange on it may still be pumping events.
+// checker's lock; it is closed now and deleted later, as a pass further up the stack (one waiting on the cloud) may
+// still hold it.
 template<typename T, typename Close> void releaseObject(GuardedDeviceMap<T> &map, const QString &id, Close close)
 {
     QPointer<T> object = map.value(id);
