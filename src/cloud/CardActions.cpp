@@ -2,6 +2,7 @@
 
 #include "AppShell.h"
 #include "ClickableLabel.h"
+#include "DevicePagesPort.h"
 #include "EqItemConversion.h"
 #include "Globals.h"
 #include "HttpMgr.h"
@@ -109,11 +110,17 @@ void CardActions::onApplyClicked(int pageKey, int index, SelectableRoundedWidget
     if (!begin(pageKey, index))
         return;
     QPointer<SelectableRoundedWidget> target(card);
+    const QString product = m_shell.devicePages().getCurrDeviceName();
     SoundEffectItem item = EqItemConversion::getSoundEffectItem(m_items, pageKey, index);
     // A preset that brings no bands is refused by its card's click below: there is no download to count.
     if (PresetBands::bringsBands(item))
         countApply(pageKey, index, item);
     end(pageKey, index);
+    // The count waited for the cloud: a product that became current meanwhile was not the one pressed for.
+    if (m_shell.devicePages().getCurrDeviceName() != product) {
+        qDebug() << "apply_pix_label: the product changed while the count was asked for, nothing applied";
+        return;
+    }
     // Applied and saved whatever the count did. A selected card emits no click, so it is deselected first
     // and an apply of the card already chosen applies it again.
     if (target) {

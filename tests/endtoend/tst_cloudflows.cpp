@@ -3,6 +3,7 @@
 #include "CloudPages.h"
 #include "CustomPlot.h"
 #include "DeviceFamily.h"
+#include "DevicePages.h"
 #include "EndToEndKit.h"
 #include "EqEditorColumn.h"
 #include "EqSubmission.h"
@@ -14,10 +15,13 @@
 #include "LibraryColumn.h"
 #include "LinearGradientButton.h"
 #include "MarqueeLabel.h"
+#include "ProductSelector.h"
 #include "RegisterAndLoginWindow.h"
 #include "SelectableRoundedWidget.h"
 #include "SideBar.h"
 #include "SimDspDongle.h"
+#include "SimHidBus.h"
+#include "SimRegisterDongle.h"
 #include "SoundEffectPages.h"
 #include "TestRegistry.h"
 
@@ -29,6 +33,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 
 using namespace EndToEnd;
 
@@ -279,6 +284,44 @@ private slots:
         QCOMPARE(window.homePage()->effectName()->text(), heldCaption);
         QCOMPARE(shell.soundEffects().editorColumn()->m_label_curr_sename->text(), heldCaption);
         QCOMPARE(shell.toastCount(QStringLiteral("实时应用音效成功")), 1);
+    }
+
+    // The apply icon waits for the cloud's count of the download: the product it was pressed for leaves meanwhile
+    // and another becomes current, which gets nothing of the press (no preset, no flash store and its restart).
+    void anApplyOutlivedByItsProductSendsNothing()
+    {
+        CleanState state;
+        CloudLineAt line(m_cloud);
+        storeMemberLogin(*m_service, kAccount);
+        Window shell;
+        QVERIFY(showOnScreen(shell.window()));
+        shell.cloud().cardActions().setFlashDelayMs(0);
+        auto registerDongle = std::make_shared<SimRegisterDongle>(0x1112, 2);
+        SimHidBus::instance().plug(registerDongle);
+        QVERIFY(waitForFamily(DeviceFamily::RegisterDongle));
+        const std::shared_ptr<SimDspDongle> dspDongle = plugDspDongle();
+        DevicePages &pages = shell.devicePages();
+        QVERIFY(TestHelpers::waitUntil([&] { return pages.productList().size() == 2; }, 10000));
+        int dsp = 0;
+        while (!pages.productList().at(dsp).deviceId.startsWith(QLatin1String("USB_3302_")))
+            ++dsp;
+        pages.selector(DevicePages::SelectorHome)->menu()->setCurrentIndex(dsp);
+        QVERIFY(waitForFamily(DeviceFamily::DspDongle));
+        addWarmPreset(*m_service, pages.getCurrEarDeviceName(), kAccount);
+        shell.soundEffects().library()->m_gbtn_submit_eq->click();
+        QWidget *list = shell.cloud().libraryListView(EqCardBuilder::Excellent);
+        QVERIFY(TestHelpers::waitUntil([&] { return !list->findChildren<SelectableRoundedWidget *>().isEmpty(); }));
+
+        FakeCloud::Fault slow;
+        slow.delayMs = 1500;
+        m_cloud.setFault(QStringLiteral("/api/v1/eqManage/setCntById"), slow);
+        QTimer::singleShot(300, &shell.window(), [dspDongle] { SimHidBus::instance().unplug(dspDongle); });
+        registerDongle->clearWrites();
+        QTest::mouseClick(applyIconOf(list->findChildren<SelectableRoundedWidget *>().first()), Qt::LeftButton);
+        QVERIFY(waitForFamily(DeviceFamily::RegisterDongle));
+        QCoreApplication::processEvents();
+        QCOMPARE(registerDongle->settingWrites(), QList<QByteArray>());
+        QCOMPARE(shell.toastCount(QStringLiteral("实时应用音效成功")), 0);
     }
 };
 
