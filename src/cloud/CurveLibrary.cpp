@@ -168,6 +168,12 @@ void CurveLibrary::queryEarCurves()
     qDebug().noquote() << kDashes + "\n";
 }
 
+void CurveLibrary::forgetProductCurves()
+{
+    for (int tab : { 0, 1 })
+        m_shell.soundEffect().clearCurveRows(Product, tab);
+}
+
 void CurveLibrary::loadCurveGroups(const QJsonObject &data, bool allCurves, Side menu)
 {
     static const struct

@@ -27,6 +27,9 @@ public:
     void queryHalvorisAllEQFileCurve();
     // Fills both menus (the caller empties them first) and caches the user's own curves.
     void queryEarCurves();
+    // Another product became current (or none is): the product menu lists nothing until that product's own
+    // curves are asked for.
+    void forgetProductCurves();
     void loadCurveGroups(const QJsonObject &data, bool allCurves, Side menu);
     void selectDefaultSourceCurve();
     // Fetches the maker's curve of one model into the model map.
