@@ -329,6 +329,13 @@ void ShownProductChecks::verifyCurveMenus(int product, const QString &step)
     const QString named = editor->m_tibtn_source_curve->captionLabel()->text();
     if (!named.isEmpty() && !listed.contains(named))
         note(step, QStringLiteral("product curve picker"), named, QStringLiteral("none or one listed for it"));
+    // The target menu, filled with every curve whatever the product, lists each once.
+    for (int tab = 0; tab < editor->m_curvemenu_desc->navCount(); ++tab) {
+        QStringList rows = editor->m_curvemenu_desc->curveTexts(tab);
+        if (rows.removeDuplicates() > 0)
+            note(step, QStringLiteral("target curve menu tab %1").arg(tab), QStringLiteral("a curve listed twice"),
+                 QStringLiteral("each curve once"));
+    }
 }
 
 EqModel ShownProductChecks::deviceEq(int product) const

@@ -74,7 +74,7 @@ private:
     void verifyPictures(int product, const QString &step);
     void verifyFirmwarePage(int product, const QString &step);
     // The EQ editor's product-curve menu lists the product's own curves, and its picker names one of them or
-    // none and is enabled as the product has it.
+    // none and is enabled as the product has it; the target menu lists each curve once.
     void verifyCurveMenus(int product, const QString &step);
     EqModel deviceEq(int product) const;
     void verifyEditorShowsTheDevice(int product, const QString &step);
