@@ -44,8 +44,8 @@ public:
     virtual void resetExcellentQuery() = 0;
     // Chooses the default reference curve for the current device.
     virtual void selectDefaultSourceCurve(bool load) = 0;
-    // Another product became current (or none is): the product-curve picker names no curve, holds no curve id
-    // and draws none until the product's own curve is chosen.
+    // Another product became current (or none is): the product-curve picker names no curve, holds no curve id,
+    // draws none and is disabled, and its menu lists nothing, until the product's own curves are asked for.
     virtual void forgetProductCurve() = 0;
     // The EQ-list selection mode; the theme buttons reset the remembered selection in mode 1.
     virtual int eqListSelectionMode() const = 0;

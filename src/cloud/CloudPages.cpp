@@ -301,6 +301,7 @@ QVector<QPointF> CloudPages::sourceCurve(const QString &modelName) const
 
 void CloudPages::forgetProductCurve()
 {
+    m_curves->forgetProductCurves();
     m_curvePickers->forgetProductCurve();
 }
 

@@ -146,26 +146,43 @@ void CurveLibrary::cacheCurveFile(int id, const QString &fileUrl, const QString 
 void CurveLibrary::queryEarCurves()
 {
     const qint64 started = m_shell.elapsedMs();
+    // The menus were emptied for this call: answers to an earlier one would add their rows a second time.
+    const int request = ++m_menusRequest;
+    m_productRequest = request;
     const QJsonObject all { { "page", 1 }, { "pageSize", 100 } };
-    postCurveQuery("getAllHalvorisEarCurve", all, GLOB_LoginAuthorization,
-                   [this](const QJsonObject &data) { loadCurveGroups(data, true, Target); });
+    postCurveQuery("getAllHalvorisEarCurve", all, GLOB_LoginAuthorization, [this, request](const QJsonObject &data) {
+        if (request != m_menusRequest) {
+            qDebug() << "getAllHalvorisEarCurve dropped: asked again since";
+            return;
+        }
+        loadCurveGroups(data, true, Target);
+    });
     QJsonObject current = all;
     const QString device = connectedDeviceName();
     if (!GLOB_CurrConnDeviceInfo.isNull())
         current.insert(QStringLiteral("currentDeviceName"), device);
     const QSharedPointer<UsbDeviceInfo> asking = GLOB_CurrConnDeviceInfo.get();
-    postCurveQuery("getCurrentEarCurve", current, GLOB_LoginAuthorization, [this, asking](const QJsonObject &data) {
-        // The curves of a product that is no longer current are not the current one's to list or choose.
-        if (GLOB_CurrConnDeviceInfo.get() != asking) {
-            qDebug() << "getCurrentEarCurve of" << (asking ? asking->deviceName : QString())
-                     << "dropped: no longer current";
-            return;
-        }
-        loadCurveGroups(data, false, Product);
-        emit notifyLoadSourceCurveDone(true);
-    });
+    postCurveQuery("getCurrentEarCurve", current, GLOB_LoginAuthorization,
+                   [this, asking, request](const QJsonObject &data) {
+                       // The curves of a product that is no longer current, or asked for again, are not the
+                       // current list to show or choose from.
+                       if (request != m_productRequest || GLOB_CurrConnDeviceInfo.get() != asking) {
+                           qDebug() << "getCurrentEarCurve of" << (asking ? asking->deviceName : QString())
+                                    << "dropped: no longer current";
+                           return;
+                       }
+                       loadCurveGroups(data, false, Product);
+                       emit notifyLoadSourceCurveDone(true);
+                   });
     qDebug() << "asyncHttpPostReq & parse use time" << m_shell.elapsedMs() - started;
     qDebug().noquote() << kDashes + "\n";
+}
+
+void CurveLibrary::forgetProductCurves()
+{
+    m_productRequest = 0;
+    for (int tab : { 0, 1 })
+        m_shell.soundEffect().clearCurveRows(Product, tab);
 }
 
 void CurveLibrary::loadCurveGroups(const QJsonObject &data, bool allCurves, Side menu)

@@ -25,8 +25,12 @@ public:
 
     // The maker's curves, downloaded into the cache when not stored yet.
     void queryHalvorisAllEQFileCurve();
-    // Fills both menus (the caller empties them first) and caches the user's own curves.
+    // Fills both menus (the caller empties them first) and caches the user's own curves. Only the answers to
+    // the latest call fill them.
     void queryEarCurves();
+    // Another product became current (or none is): the product menu lists nothing until that product's own
+    // curves are asked for, and an answer still due for the previous one is dropped.
+    void forgetProductCurves();
     void loadCurveGroups(const QJsonObject &data, bool allCurves, Side menu);
     void selectDefaultSourceCurve();
     // Fetches the maker's curve of one model into the model map.
@@ -50,4 +54,7 @@ private:
 
     AppShell &m_shell;
     CloudListContext::CurveMap &m_curves;
+    // The latest call of queryEarCurves, and the one whose answer the product menu takes (0: none).
+    int m_menusRequest = 0;
+    int m_productRequest = 0;
 };

@@ -100,6 +100,8 @@ void CurvePickers::forgetProductCurve()
     // Id 0 also drops a download of the old choice that is still waiting.
     effects.setCurvePicker(0, QString(), 0);
     effects.setCurveGraph(0, {});
+    // Until the new product's show decides whether it can be pressed.
+    effects.setSourceCurveButtonEnabled(false);
 }
 
 void CurvePickers::uploadClicked(int side, int navIndex)

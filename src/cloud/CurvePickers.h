@@ -27,7 +27,8 @@ public:
     void curveItemClicked(int side, int navIndex, int row, const QString &text, const QVariant &userData);
     void uploadClicked(int side, int navIndex);
     void curveDeleteClicked(int side, int navIndex, int row, const QString &text, const QVariant &userData);
-    // The product side names, holds and draws no curve: the one it had was another product's.
+    // The product side names, holds and draws no curve and cannot be opened: the one it had was another
+    // product's.
     void forgetProductCurve();
 
     // The points last drawn on each side (frequency, level); the automatic EQ starts from the product's.

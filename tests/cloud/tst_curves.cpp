@@ -346,17 +346,39 @@ private slots:
         QCOMPARE(fileRequests(both), 0);
     }
 
+    // Each login refills the menus from empty pages; the answers to a refill asked again before they came add
+    // nothing.
+    void menusFillOnceAcrossLoginCycles_data()
+    {
+        QTest::addColumn<bool>("late");
+        QTest::addRow("each refill answered before the next") << false;
+        QTest::addRow("the first refill answered after the second was asked") << true;
+    }
+
     void menusFillOnceAcrossLoginCycles()
     {
+        QFETCH(bool, late);
         addCurve(QStringLiteral("GERVA DSP"), QStringLiteral("test_curve"), QString(), QStringLiteral("GERVA DSP Pro"));
         addCurve(QStringLiteral("ORAN"), QStringLiteral("test_curve"), QString(), QStringLiteral("ORAN Box"));
         addCurve(QStringLiteral("Harman"), QStringLiteral("target"));
         const QString token = logIn();
         const int own = addCurve(QStringLiteral("My IEM"), QStringLiteral("test_curve"), token);
         addCurve(QStringLiteral("My Target"), QStringLiteral("target"), token);
+        LogCatcher log;
+        FakeCloud::Fault held;
+        held.held = true;
+        if (late)
+            m_cloud.setFault(QStringLiteral("/api/v1/eqManage/getEqFileGrouped"), held);
+        const auto filled = [&] { return m_effects->rows(1, 0).size() == 1 && m_effects->rows(0, 0).size() == 2; };
         for (int round = 0; round < 2; ++round) {
             emit m_pages->account().loginFinished(true);
-            QVERIFY(TestHelpers::waitUntil([&] { return m_effects->rows(1, 0).size() == 1 && m_effects->rows(0, 0).size() == 2; }));
+            if (!late)
+                QVERIFY(TestHelpers::waitUntil(filled));
+        }
+        if (late) {
+            QVERIFY(TestHelpers::waitUntil([&] { return requests("getEqFileGrouped").size() == 4; }));
+            m_cloud.releaseHeld();
+            QVERIFY(TestHelpers::waitUntil([&] { return log.count("dropped") == 2 && filled(); }));
         }
         QCOMPARE(m_effects->rows(1, 0), QStringList { QStringLiteral("Harman") });
         QCOMPARE(m_effects->rows(1, 1), (QStringList { QStringLiteral("GERVA DSP"), QStringLiteral("ORAN") }));

@@ -46,7 +46,9 @@ struct Expected
     int bands; // of the EQ editor; 0 for a product without an EQ
     bool filterCaption; // the home card names a DAC filter
     const char *deviceName; // of the current record, as the product's plug-in gives it
-    bool productCurve; // the cloud lists product curves for it
+    // The product-curve menu's rows, both pages, as the cloud lists them for it; whether its picker is enabled.
+    const char *productCurves;
+    bool curvePicker;
     bool polled; // by the status checker
     // The firmware page: the version read from the product, the newest one the cloud has for it, and whether
     // the page offers the newest.
@@ -55,12 +57,13 @@ struct Expected
     bool offer;
 };
 const Expected kExpected[ProductCount] = {
-    { "DSP dongle", DeviceFamily::DspDongle, 1, 8, false, "HALVORIS-WENDMOOR II", true, false, "101", "1.0.9", true },
-    { "register dongle", DeviceFamily::RegisterDongle, 0, 5, false, "HALVORIS-GERVA", true, false, "1.1.8", "1.2.0",
-      true },
-    { "DAC/amplifier", DeviceFamily::DacAmp, 2, 0, true, "HALVORIS-KYRAL", false, true, "20", "2.1", false },
-    { "sound card", DeviceFamily::SoundCard, 3, 0, false, "HALVORIS-QUARNEL", false, true, "", "1.0.6", false },
-    { "earphone", DeviceFamily::Tavi, 0, 10, false, "", false, false, "", "", false },
+    { "DSP dongle", DeviceFamily::DspDongle, 1, 8, false, "HALVORIS-WENDMOOR II", "WENDMOOR II,TAVI", true, false,
+      "101", "1.0.9", true },
+    { "register dongle", DeviceFamily::RegisterDongle, 0, 5, false, "HALVORIS-GERVA", "GERVA", false, false, "1.1.8",
+      "1.2.0", true },
+    { "DAC/amplifier", DeviceFamily::DacAmp, 2, 0, true, "HALVORIS-KYRAL", "", false, true, "20", "2.1", false },
+    { "sound card", DeviceFamily::SoundCard, 3, 0, false, "HALVORIS-QUARNEL", "", false, true, "", "1.0.6", false },
+    { "earphone", DeviceFamily::Tavi, 0, 10, false, "", "", false, false, "", "", false },
 };
 
 // How far a shown picture is from a product's picture brought to the same size. The products' pictures differ
@@ -248,7 +251,7 @@ void ShownProductChecks::verifyShows(int product, const QString &step)
         note(step, QStringLiteral("home card's name row"), QStringLiteral("shown without a name"),
              QStringLiteral("a name or no row"));
     verifyFirmwarePage(product, step);
-    verifyProductCurve(product, step);
+    verifyCurveMenus(product, step);
     if (expected.bands > 0) {
         COMPARE_AT(step, pages.getCurrEarDeviceEQPointCount(), expected.bands);
         verifyEditorShowsTheDevice(product, step);
@@ -311,16 +314,28 @@ void ShownProductChecks::verifyFirmwarePage(int product, const QString &step)
     COMPARE_AT(step, offered(), int(expected.offer));
 }
 
-void ShownProductChecks::verifyProductCurve(int product, const QString &step)
+void ShownProductChecks::verifyCurveMenus(int product, const QString &step)
 {
     const EqEditorColumn *editor = m_demo.effects().editorColumn();
-    const QString named = editor->m_tibtn_source_curve->captionLabel()->text();
+    const CustomCurveMenu *menu = editor->m_curvemenu_source;
+    const auto own = [menu] { return menu->curveTexts(0) + menu->curveTexts(1); };
+    const QString expected = QLatin1String(kExpected[product].productCurves);
+    // The product's own list comes with the cloud's answer.
+    TestHelpers::waitUntil([&] { return own().join(QLatin1Char(',')) == expected; });
+    const QStringList listed = own();
+    note(step, QStringLiteral("product curve menu"), listed.join(QLatin1Char(',')), expected);
+    COMPARE_AT(step, int(editor->m_tibtn_source_curve->isEnabled()), int(kExpected[product].curvePicker));
     // Only a curve listed for the product itself, or none.
-    QStringList own;
-    if (kExpected[product].productCurve)
-        own = editor->m_curvemenu_source->curveTexts(0) + editor->m_curvemenu_source->curveTexts(1);
-    if (!named.isEmpty() && !own.contains(named))
+    const QString named = editor->m_tibtn_source_curve->captionLabel()->text();
+    if (!named.isEmpty() && !listed.contains(named))
         note(step, QStringLiteral("product curve picker"), named, QStringLiteral("none or one listed for it"));
+    // The target menu, filled with every curve whatever the product, lists each once.
+    for (int tab = 0; tab < editor->m_curvemenu_desc->navCount(); ++tab) {
+        QStringList rows = editor->m_curvemenu_desc->curveTexts(tab);
+        if (rows.removeDuplicates() > 0)
+            note(step, QStringLiteral("target curve menu tab %1").arg(tab), QStringLiteral("a curve listed twice"),
+                 QStringLiteral("each curve once"));
+    }
 }
 
 EqModel ShownProductChecks::deviceEq(int product) const

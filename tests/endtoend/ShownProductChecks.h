@@ -58,8 +58,8 @@ public:
     // Makes the product current through the home page's product menu, or the menu of the page the shown product
     // has, opened as a user opens it.
     void choose(int product, bool home);
-    // Family, record, side bar, captions and pictures of every page, home card, firmware page, status checker
-    // and the EQ editor's bands show the product and only it.
+    // Family, record, side bar, captions and pictures of every page, home card, firmware page, status checker,
+    // the EQ editor's curve menus and bands show the product and only it.
     void verifyShows(int product, const QString &step);
     // A gain typed into the first band row on the sound-effect page reaches the product and no other.
     void editFirstGain(int product, const QString &step);
@@ -74,8 +74,9 @@ private:
     void note(const QString &step, const QString &what, const QString &actual, const QString &expected);
     void verifyPictures(int product, const QString &step);
     void verifyFirmwarePage(int product, const QString &step);
-    // The EQ editor's product-curve picker names none of another product's curves.
-    void verifyProductCurve(int product, const QString &step);
+    // The EQ editor's product-curve menu lists the product's own curves, and its picker names one of them or
+    // none and is enabled as the product has it; the target menu lists each curve once.
+    void verifyCurveMenus(int product, const QString &step);
     EqModel deviceEq(int product) const;
     void verifyEditorShowsTheDevice(int product, const QString &step);
     QByteArray eqState(int product);

@@ -307,29 +307,45 @@ class TestDeviceSwitching : public QObject
 
 private slots:
     // Every ordered pair of products once per menu: the walk 0, d, 2d, ... (mod 5) of each step d, a row each.
+    // With the cloud's curve lists late, the walk goes on without waiting for them and is checked at its end,
+    // when the answers to each of its steps are still due.
     void everySwitchShowsTheChosenProduct_data()
     {
         QTest::addColumn<bool>("home");
-        QTest::addColumn<int>("step");
+        QTest::addColumn<QVector<int>>("walk");
+        QTest::addColumn<int>("curveListDelayMs");
         for (const bool home : { true, false }) {
-            for (int step = 1; step < ProductCount; ++step)
-                QTest::addRow("%s menu, step %d", home ? "home" : "device page", step) << home << step;
+            for (int step = 1; step < ProductCount; ++step) {
+                QVector<int> walk;
+                for (int k = 0; k <= ProductCount; ++k)
+                    walk << (k * step) % ProductCount;
+                QTest::addRow("%s menu, step %d", home ? "home" : "device page", step) << home << walk << 0;
+            }
         }
+        QTest::addRow("home menu, DSP dongle to register dongle and back, curve lists late")
+            << true << QVector<int> { Product::DspDongle, Product::RegisterDongle, Product::DspDongle } << 1500;
     }
 
     void everySwitchShowsTheChosenProduct()
     {
         QFETCH(bool, home);
-        QFETCH(int, step);
+        QFETCH(QVector<int>, walk);
+        QFETCH(int, curveListDelayMs);
         DemoWindow demo;
         QVERIFY(demo.open());
         ShownProductChecks checks(demo);
-        for (int k = 0; k <= ProductCount; ++k) {
-            const int product = (k * step) % ProductCount;
+        FakeCloud::Fault late;
+        late.delayMs = curveListDelayMs;
+        if (curveListDelayMs > 0)
+            demo.rig().cloud().server().setFault(QStringLiteral("/api/v1/eqManage/getEqFileGrouped"), late);
+        for (int k = 0; k < walk.size(); ++k) {
+            const int product = walk.at(k);
             const QString name
                 = QStringLiteral("%1 menu to the %2")
                       .arg(QLatin1String(home ? "home" : "device page"), ShownProductChecks::productName(product));
             checks.choose(product, home);
+            if (curveListDelayMs > 0 && k + 1 < walk.size())
+                continue;
             checks.verifyShows(product, name);
             checks.editFirstGain(product, name);
         }
