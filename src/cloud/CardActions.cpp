@@ -126,11 +126,13 @@ void CardActions::onApplyClicked(int pageKey, int index, SelectableRoundedWidget
     if (target) {
         target->setSelectedSilently(false);
         target->simulateMouseClick();
-        // A refused preset takes its card's press back: the device holds what it held, and nothing is stored.
+    }
+    // The click is posted: the store follows it, unless the preset was refused and took its card's press back.
+    QTimer::singleShot(m_flashDelayMs, this, [this, target] {
         if (target && !target->isSelected())
             return;
-    }
-    QTimer::singleShot(m_flashDelayMs, this, [this] { m_shell.soundEffect().saveEqToDeviceFlash(); });
+        m_shell.soundEffect().saveEqToDeviceFlash();
+    });
 }
 
 void CardActions::countApply(int pageKey, int index, SoundEffectItem &item)

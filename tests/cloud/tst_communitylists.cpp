@@ -79,6 +79,9 @@ class TestCommunityLists : public QObject
         items[0].likeCnt = likes;
         items[0].liked = liked;
         items[0].downloadCnt = applies;
+        items[0].freqs = { 100 };
+        items[0].gains = { 1 };
+        items[0].qs = { 1 };
         m_page.reset(m_pages->cards().createEQDisplayWidget(1, group, items, EqCardContext()));
         m_page->resize(900, 600);
         m_page->show();
