@@ -135,7 +135,8 @@ QWidget *TwsDevicePage::buildDeviceColumn()
     productPicture->setFixedWidth(320);
     productPicture->setAlignment(Qt::AlignCenter);
     productPicture->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    selectorLayout->addWidget(productPicture, 1, Qt::AlignCenter);
+    // Centred across, but as tall as the room: a label sized by its picture would keep the first, smallest fit.
+    selectorLayout->addWidget(productPicture, 1, Qt::AlignHCenter);
     buildProductNameRow();
 
     auto *mode = new QWidget;

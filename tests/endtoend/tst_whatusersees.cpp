@@ -225,6 +225,14 @@ void judgeBatteryFigures(TwsDevicePage &page, QStringList &faults)
     }
 }
 
+// The product's picture takes the room the page gives it, not the size of a first fit into a page not laid out yet.
+void judgeProductPicture(const TwsDevicePage &page, QStringList &faults)
+{
+    const QSize shown = page.productPicture->pixmap(Qt::ReturnByValue).size();
+    if (shown.height() < 100)
+        faults << QStringLiteral("product picture %1 x %2 px").arg(shown.width()).arg(shown.height());
+}
+
 } // namespace
 
 // The texts of the spots a user saw in the wrong language, in each interface language as the demo shows them:
@@ -322,6 +330,7 @@ private slots:
             pictureWindow(demo.window(), QStringLiteral("language_earphone_%1_%2").arg(language, themeName(theme)),
                           faults);
             judgeBatteryFigures(*tws, faults);
+            judgeProductPicture(*tws, faults);
         }
 
         if (language == QLatin1String("en")) {
