@@ -11,6 +11,7 @@
 #include "FirmwarePages.h"
 #include "FirmwareTimings.h"
 #include "Globals.h"
+#include "Monitor/BluetoothDeviceInfo.h"
 #include "Monitor/BluetoothWatcher.h"
 #include "Monitor/DeviceMonitorThread.h"
 #include "Monitor/UsbDeviceInfo.h"
@@ -24,6 +25,8 @@
 #include "TwsDevicePage.h"
 #include "WindowTheme.h"
 
+#include <QBluetoothAddress>
+#include <QBluetoothDeviceInfo>
 #include <QBuffer>
 #include <QImage>
 #include <QJsonDocument>
@@ -232,6 +235,75 @@ bool EarphoneWindow::openLinkedPage(int theme)
 TwsDevicePage &EarphoneWindow::page()
 {
     return *dynamic_cast<DevicePages &>(m_window.devicePages()).twsPage();
+}
+
+namespace {
+
+std::shared_ptr<ScriptedPortSource> portOf(const SimEarphone &earphone)
+{
+    auto ports = std::make_shared<ScriptedPortSource>();
+    BluetoothPortInfo port;
+    port.portName = earphone.portPath();
+    port.address = PortedTavi::Address;
+    ports->addPort(port);
+    return ports;
+}
+
+} // namespace
+
+LinkedEarphone::LinkedEarphone(std::unique_ptr<SimEarphone> earphone, const QString &name)
+    : m_earphone(std::move(earphone))
+    , m_opened(m_earphone->open())
+    , m_name(name)
+    , m_window(windowWithPorts(portOf(*m_earphone), std::make_shared<RecordingNotices>()))
+{
+}
+
+LinkedEarphone::~LinkedEarphone()
+{
+    m_window.cleanupBeforeExit();
+}
+
+DevicePages &LinkedEarphone::pages()
+{
+    return dynamic_cast<DevicePages &>(m_window.devicePages());
+}
+
+TwsDevicePage &LinkedEarphone::page()
+{
+    return *pages().twsPage();
+}
+
+bool LinkedEarphone::open()
+{
+    SimulatedWindow::scanQuickly(m_window);
+    return m_opened && showOnScreen(m_window) && findAndShow();
+}
+
+bool LinkedEarphone::findAndShow()
+{
+    m_window.deviceMonitor()->bluetoothWatcher()->onBluetoothDeviceDiscovered(
+        QBluetoothDeviceInfo(QBluetoothAddress(PortedTavi::Address), m_name, 0));
+    if (!TestHelpers::waitUntil([this] { return pages().currentEarphoneLinked(); }))
+        return false;
+    showPageAgain();
+    return m_window.pageStack()->currentWidget() == pages().twsPage();
+}
+
+void LinkedEarphone::showPageAgain()
+{
+    m_window.navigateTo(0);
+    m_window.navigateTo(1);
+}
+
+bool LinkedEarphone::goOutOfReach()
+{
+    BluetoothDeviceInfo info;
+    info.deviceName = m_name;
+    info.bluetoothAddress = PortedTavi::Address;
+    const QString id = pages().currentDeviceId();
+    m_window.deviceMonitor()->bluetoothWatcher()->updateBluetoothDeviceState(id, false, info);
+    return TestHelpers::waitUntil([this] { return !pages().currentEarphoneLinked(); });
 }
 
 std::shared_ptr<SimDspDongle> plugDspDongle(quint16 productId)

@@ -162,6 +162,40 @@ private:
     MainWindow m_window;
 };
 
+// In a clean state, an earphone of any model on its port and the window of the program's own areas that finds it.
+class LinkedEarphone
+{
+public:
+    // name: the Bluetooth name the watch reports, such as "HALVORIS-BRIN".
+    LinkedEarphone(std::unique_ptr<SimEarphone> earphone, const QString &name);
+    ~LinkedEarphone();
+    LinkedEarphone(const LinkedEarphone &) = delete;
+    LinkedEarphone &operator=(const LinkedEarphone &) = delete;
+
+    SimEarphone &earphone() { return *m_earphone; }
+    MainWindow &window() { return m_window; }
+    DevicePages &pages();
+    TwsDevicePage &page();
+
+    // The window on screen, the earphone found and linked and its page shown (and so read); false when one of them
+    // did not come.
+    bool open();
+    // Found by the watch and linked, its page shown; false when one of them did not come.
+    bool findAndShow();
+    // The user comes back to the page, which reads the earphone again.
+    void showPageAgain();
+    // Out of reach, as the watch reports it; true once the window has let it go.
+    bool goOutOfReach();
+
+private:
+    CleanState m_state;
+    SimDeviceNodes m_nodes; // the adapter check finds no Bluetooth entry to drop
+    std::unique_ptr<SimEarphone> m_earphone;
+    bool m_opened;
+    QString m_name;
+    MainWindow m_window;
+};
+
 // A DSP dongle on interface 3 holding a microphone gain of -5 dB, plugged in. 0xC222 is drawn from its bands
 // alone; 0x43D4 only over a stored curve of its model.
 std::shared_ptr<SimDspDongle> plugDspDongle(quint16 productId = 0xC222);

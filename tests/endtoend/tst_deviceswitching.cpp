@@ -195,79 +195,6 @@ void changeEarphone(SimEarphone &earphone)
     }
 }
 
-std::shared_ptr<ScriptedPortSource> portOf(SimEarphone &earphone)
-{
-    auto ports = std::make_shared<ScriptedPortSource>();
-    BluetoothPortInfo port;
-    port.portName = earphone.portPath();
-    port.address = PortedTavi::Address;
-    ports->addPort(port);
-    return ports;
-}
-
-// An earphone of one model on its own line and the window of the program's own areas that looks for it.
-class EarphoneOfModel
-{
-public:
-    explicit EarphoneOfModel(const QString &model)
-        : m_earphone(simulatedEarphone(model))
-        , m_opened(m_earphone->open())
-        , m_name(QStringLiteral("HALVORIS-") + model)
-        , m_window(windowWithPorts(portOf(*m_earphone), std::make_shared<RecordingNotices>()))
-    {
-    }
-    ~EarphoneOfModel() { m_window.cleanupBeforeExit(); }
-    EarphoneOfModel(const EarphoneOfModel &) = delete;
-    EarphoneOfModel &operator=(const EarphoneOfModel &) = delete;
-
-    SimEarphone &earphone() { return *m_earphone; }
-    DevicePages &pages() { return dynamic_cast<DevicePages &>(m_window.devicePages()); }
-    TwsDevicePage &page() { return *pages().twsPage(); }
-
-    // Found by the watch and linked, its page shown (and so read); false when one of them did not come.
-    bool findAndShow()
-    {
-        m_window.deviceMonitor()->bluetoothWatcher()->onBluetoothDeviceDiscovered(
-            QBluetoothDeviceInfo(QBluetoothAddress(PortedTavi::Address), m_name, 0));
-        if (!TestHelpers::waitUntil([this] { return pages().currentEarphoneLinked(); }))
-            return false;
-        showPageAgain();
-        return m_window.pageStack()->currentWidget() == pages().twsPage();
-    }
-    bool open()
-    {
-        SimulatedWindow::scanQuickly(m_window);
-        return m_opened && showOnScreen(m_window) && findAndShow();
-    }
-    void showPageAgain()
-    {
-        m_window.navigateTo(0);
-        m_window.navigateTo(1);
-    }
-    // Out of reach, as the watch reports it; true once the window has let it go.
-    bool goOutOfReach()
-    {
-        BluetoothDeviceInfo info;
-        info.deviceName = m_name;
-        info.bluetoothAddress = PortedTavi::Address;
-        const QString id = pages().currentDeviceId();
-        m_window.deviceMonitor()->bluetoothWatcher()->updateBluetoothDeviceState(id, false, info);
-        return TestHelpers::waitUntil([this] { return !pages().currentEarphoneLinked(); });
-    }
-
-private:
-    CleanState m_state;
-    SimDeviceNodes m_nodes; // the adapter check finds no Bluetooth entry to drop
-    std::unique_ptr<SimEarphone> m_earphone;
-    bool m_opened;
-    QString m_name;
-    MainWindow m_window;
-};
-
-} // namespace
-
-namespace {
-
 // What a firmware offer may set off, as the products and the firmware folder tell it: the chip tool started (it
 // leaves its mark), the DSP dongle sent to its loader, the register dongle sent to its serial bootloader.
 QStringList firmwareRunsStarted(const DemoRig &rig, const QString &toolMark)
@@ -663,7 +590,7 @@ private slots:
     {
         QFETCH(QString, model);
         QFETCH(bool, reconnect);
-        EarphoneOfModel linked(model);
+        LinkedEarphone linked(simulatedEarphone(model), QStringLiteral("HALVORIS-") + model);
         QVERIFY(linked.open());
         SimEarphone &earphone = linked.earphone();
         TwsDevicePage &page = linked.page();

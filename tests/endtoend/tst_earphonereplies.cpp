@@ -151,60 +151,6 @@ Shown shownOn(const TwsDevicePage &page, const QString &model)
     return shown;
 }
 
-// An earphone of the model on its port, and the window of the program's own areas that finds it.
-class EarphoneOnPage
-{
-public:
-    explicit EarphoneOnPage(const EarphoneModel &model)
-        : m_earphone(model.make())
-        , m_name(model.name)
-        , m_window(windowWithPorts(m_ports, std::make_shared<RecordingNotices>()))
-    {
-    }
-    ~EarphoneOnPage() { m_window.cleanupBeforeExit(); }
-    EarphoneOnPage(const EarphoneOnPage &) = delete;
-    EarphoneOnPage &operator=(const EarphoneOnPage &) = delete;
-
-    // The earphone found and linked, its page shown and filled.
-    bool open()
-    {
-        if (!m_earphone->open())
-            return false;
-        BluetoothPortInfo port;
-        port.portName = m_earphone->portPath();
-        port.address = PortedTavi::Address;
-        m_ports->addPort(port);
-        SimulatedWindow::scanQuickly(m_window);
-        m_window.show();
-        if (!TestHelpers::waitExposed(&m_window))
-            return false;
-        m_window.deviceMonitor()->bluetoothWatcher()->onBluetoothDeviceDiscovered(
-            QBluetoothDeviceInfo(QBluetoothAddress(PortedTavi::Address), m_name, 0));
-        if (!TestHelpers::waitUntil([this] { return pages().currentEarphoneLinked(); }))
-            return false;
-        showPageAgain();
-        return m_window.pageStack()->currentWidget() == pages().twsPage();
-    }
-
-    // The user comes back to the page, which reads the earphone again.
-    void showPageAgain()
-    {
-        m_window.navigateTo(0);
-        m_window.navigateTo(1);
-    }
-
-    DevicePages &pages() { return dynamic_cast<DevicePages &>(m_window.devicePages()); }
-    SimEarphone &earphone() { return *m_earphone; }
-
-private:
-    CleanState m_state;
-    SimDeviceNodes m_nodes; // the adapter check finds no Bluetooth entry to drop
-    std::unique_ptr<SimEarphone> m_earphone;
-    QString m_name;
-    std::shared_ptr<ScriptedPortSource> m_ports = std::make_shared<ScriptedPortSource>();
-    MainWindow m_window;
-};
-
 } // namespace
 
 Q_DECLARE_METATYPE(SimEarphone::ReplyShape)
@@ -259,11 +205,11 @@ private slots:
         // One window a model: the rows of a model leave its earphone as they found it.
         if (!m_window || m_windowModel != model) {
             m_window.reset();
-            m_window = std::make_unique<EarphoneOnPage>(earphone);
+            m_window = std::make_unique<LinkedEarphone>(earphone.make(), earphone.name);
             m_windowModel = model;
             QVERIFY(m_window->open());
         }
-        EarphoneOnPage &window = *m_window;
+        LinkedEarphone &window = *m_window;
         window.showPageAgain();
         const TwsDevicePage &page = *window.pages().twsPage();
         const Shown first = shownOn(page, model);
@@ -288,7 +234,7 @@ private slots:
     void cleanupTestCase() { m_window.reset(); }
 
 private:
-    std::unique_ptr<EarphoneOnPage> m_window;
+    std::unique_ptr<LinkedEarphone> m_window;
     QString m_windowModel;
 };
 
