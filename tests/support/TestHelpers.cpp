@@ -13,6 +13,18 @@
 
 namespace TestHelpers {
 
+namespace {
+
+// The address sanitizer makes the program several times slower: bounds that suit a plain build would expire
+// before a device or the cloud answered.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int kWaitScale = 6;
+#else
+constexpr int kWaitScale = 1;
+#endif
+
+} // namespace
+
 ScopedWorkDir::ScopedWorkDir() : m_previous(QDir::currentPath())
 {
     if (m_dir.isValid())
@@ -26,7 +38,7 @@ ScopedWorkDir::~ScopedWorkDir()
 
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
+    QDeadlineTimer deadline(qint64(timeoutMs) * kWaitScale);
     while (!condition()) {
         if (deadline.hasExpired())
             return condition();

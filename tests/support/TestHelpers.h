@@ -31,7 +31,8 @@ private:
     QString m_previous;
 };
 
-// Processes events until the condition holds or the time-out passes; true when it held.
+// Processes events until the condition holds or the time-out passes (longer under the address sanitizer); true
+// when it held.
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
 
 // Processes events until the widget's window is exposed; true when it is. Qt Test's wait sleeps 10 ms before it
