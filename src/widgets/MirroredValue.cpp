@@ -1,6 +1,7 @@
 #include "MirroredValue.h"
 
 #include "CustomMenu.h"
+#include "DialBase.h"
 #include "DynamicButtonBar.h"
 #include "SlidableProgressBar.h"
 #include "SwitchButton.h"
@@ -37,6 +38,11 @@ void show(QAbstractSlider *slider, int value)
 void show(SlidableProgressBar *bar, int value)
 {
     setValueHeld(bar, value);
+}
+
+void show(DialBase *dial, int value)
+{
+    setValueHeld(dial, value);
 }
 
 void show(QAbstractButton *button, bool checked)

@@ -1,6 +1,7 @@
 #pragma once
 
 class CustomMenu;
+class DialBase;
 class DynamicButtonBar;
 class QAbstractButton;
 class QAbstractSlider;
@@ -16,6 +17,7 @@ namespace MirroredValue {
 
 void show(QAbstractSlider *slider, int value);
 void show(SlidableProgressBar *bar, int value);
+void show(DialBase *dial, int value);
 void show(QAbstractButton *button, bool checked);
 // Checks button id of the group (an exclusive group unchecks the others); an id without a button changes nothing.
 void show(QButtonGroup *group, int id);

@@ -56,13 +56,6 @@ void showOnSlider(QSlider *slider, const QVector<int> &table, int value)
         MirroredValue::show(slider, position);
 }
 
-template<typename Control> void setSilently(Control *control, int value)
-{
-    const bool blocked = control->blockSignals(true);
-    control->setValue(value);
-    control->blockSignals(blocked);
-}
-
 void swapIfChanged(QMap<int, int> &linkStatus, int key, int linked, QBoxLayout *layout, int index, QWidget *stereo,
                    QWidget *split)
 {
@@ -284,9 +277,9 @@ void SoundCardReadIn::showInputs()
         const int left = qint8(status(keys[1]));
         const int right = qint8(status(keys[2]));
         state.m_map_input_gain_offset[s] = right - left;
-        setSilently(page->m_map_gradient_dial_input_gainL[s], left);
-        setSilently(page->m_map_gradient_dial_input_gainR[s], right);
-        setSilently(page->m_map_gradient_dial_input_gainS[s], qMin(left, right));
+        MirroredValue::show(page->m_map_gradient_dial_input_gainL[s], left);
+        MirroredValue::show(page->m_map_gradient_dial_input_gainR[s], right);
+        MirroredValue::show(page->m_map_gradient_dial_input_gainS[s], qMin(left, right));
         page->m_map_lineedit_input_gain_valueL[s]->setText(QString::number(left));
         page->m_map_lineedit_input_gain_valueR[s]->setText(QString::number(right));
         page->m_map_lineedit_input_gain_valueSL[s]->setText(QString::number(left));
@@ -323,7 +316,7 @@ void SoundCardReadIn::showOutputs()
         DoubleClickSlider *faders[3] = { section.faderL[strip], section.faderR[strip], section.faderS[strip] };
         QLabel *labels[3] = { section.labelL[strip], section.labelR[strip], section.labelS[strip] };
         for (int f = 0; f < 3; ++f) {
-            setSilently(faders[f], values[f]);
+            MirroredValue::show(faders[f], values[f]);
             labels[f]->setText(QString::number(values[f]));
         }
     };
@@ -372,7 +365,7 @@ void SoundCardReadIn::showMonitoring()
         return;
     page->addSourceRows();
     SoundCardState &state = m_console.state();
-    setSilently(page->m_map_dial_monitor_gain, qint8(status(60)));
+    MirroredValue::show(page->m_map_dial_monitor_gain, qint8(status(60)));
     const int source = status(45);
     const int index = source >= 7 && source <= 16
         ? source - 1
