@@ -5,6 +5,7 @@
 #include "DoubleClickSlider.h"
 #include "LayoutUtils.h"
 #include "LevelMeter.h"
+#include "MirroredValue.h"
 #include "MixerStatus.h"
 #include "RoundedWidget.h"
 #include "SoundCardConsole.h"
@@ -639,9 +640,7 @@ void SoundCardMixerPage::setMixerConfigByStatus(Quarnel::Config &config, const q
 
 void SoundCardMixerPage::showFader(DoubleClickSlider *fader, QLabel *label, int value)
 {
-    const bool blocked = fader->blockSignals(true);
-    fader->setValue(value);
-    fader->blockSignals(blocked);
+    MirroredValue::show(fader, value);
     label->setText(QString::number(value));
 }
 
@@ -664,9 +663,7 @@ void SoundCardMixerPage::queryMixerSchemeStatus(int mixer)
                              &m_map_dial_mixer_item_gainSR }) {
             BidirectionalDial *dial = (*dials)[key];
             const bool left = dials == &m_map_dial_mixer_item_gainL || dials == &m_map_dial_mixer_item_gainSL;
-            const bool blocked = dial->blockSignals(true);
-            dial->setValue(left ? record.balanceLeft : record.balanceRight);
-            dial->blockSignals(blocked);
+            MirroredValue::show(dial, left ? record.balanceLeft : record.balanceRight);
         }
         mixerRatioToGains(position, record.balanceLeft, state.m_vec_mixer_left_gainL, state.m_vec_mixer_right_gainL);
         mixerRatioToGains(position, record.balanceRight, state.m_vec_mixer_left_gainR, state.m_vec_mixer_right_gainR);
