@@ -225,7 +225,7 @@ void CarouselWidget::setAdItems(const AdItem &item)
 void CarouselWidget::addAdItem(const AdItem &item)
 {
     m_items.append(item);
-    if (m_items.size() == 1)
+    if (m_items.size() == 1 && !item.imagePath.isEmpty())
         m_firstPicture = QtConcurrent::run([path = item.imagePath] { return QImage(path); });
     rebuildIndicators();
 }
@@ -339,7 +339,9 @@ QImage CarouselWidget::decodedPicture(int index)
         m_firstPicture = QFuture<QImage>();
         return picture;
     }
-    return QImage(m_items.value(index).imagePath);
+    // An empty path names no picture: the image reader would only warn about it.
+    const QString path = m_items.value(index).imagePath;
+    return path.isEmpty() ? QImage() : QImage(path);
 }
 
 void CarouselWidget::updateIndicators()

@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 namespace {
@@ -205,6 +206,28 @@ private slots:
         QCOMPARE(picture->pixmap(Qt::ReturnByValue).cacheKey(), shown);
     }
 
+    // Items without a picture decode nothing, on no thread: the image reader only warns about an empty path,
+    // and a warning from a worker thread may outlive the carousel that started it.
+    void itemsWithoutAPictureWarnOfNothing()
+    {
+        static QAtomicInt warnings;
+        warnings = 0;
+        const QtMessageHandler previous
+            = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &) {
+                  if (type == QtWarningMsg)
+                      warnings.ref();
+              });
+        {
+            CarouselWidget carousel;
+            fill(carousel, 2);
+            carousel.startAutoPlay(GLOB_NeverFires);
+            carousel.switchAd();
+        }
+        QThreadPool::globalInstance()->waitForDone();
+        qInstallMessageHandler(previous);
+        QCOMPARE(warnings.loadRelaxed(), 0);
+    }
+
     // The fade runs from transparent to opaque in at most four steps (15 a second), not one per animation
     // tick.
     void fadeRepaintsAtFifteenFramesASecond()
@@ -359,8 +382,8 @@ private slots:
         carousel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
         layout->addWidget(carousel);
         carousel->addAdItem({ QStringLiteral("A"), QStringLiteral("One line"), picture, QString() });
-        carousel->addAdItem({ QStringLiteral("B"), QStringLiteral("Line one\nLine two\nLine three"), picture,
-                              QString() });
+        carousel->addAdItem(
+            { QStringLiteral("B"), QStringLiteral("Line one\nLine two\nLine three"), picture, QString() });
         page.resize(800, 300);
         page.show();
         carousel->startAutoPlay(GLOB_NeverFires);
