@@ -214,7 +214,7 @@ void patientVersionQueries(MainWindow &window);
 
 // Waits until the device pages made a device of the family current.
 bool waitForFamily(int family);
-// Makes the listed product current through the home page's product menu.
+// Makes a listed product current through the home page's product menu, as a click on its row does.
 void chooseProduct(DevicePages &pages, const QString &deviceId);
 
 // The configuration a sound card's status bytes make, as the console reads it.

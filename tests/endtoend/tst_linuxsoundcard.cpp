@@ -128,7 +128,6 @@ class TestLinuxSoundCard : public QObject
     // How the card became the current product.
     enum BecameCurrent { CurrentSinceArrival, ChosenAgain, FallenBackTo };
 
-    // Makes a listed product current through the home page's product menu, as a click on its row does.
 private slots:
     void consoleShowsOverWhatLinuxKnowsOfTheCard()
     {
