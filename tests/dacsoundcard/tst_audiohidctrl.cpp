@@ -515,44 +515,64 @@ private slots:
     }
 
     // Frames that are not the answer to the command waiting: the late answer of the command before, another
-    // command's answer or a status report in its place, a stray one before it, a burst of them. The command takes
-    // its own answer or fails; it never decodes another command's, and only its own report is sent.
+    // command's answer or a status report in its place, a stray one before it, a burst of them, a status report
+    // left over from before the command. The command takes its own answer or fails; it never decodes another
+    // command's, and only its own report is sent. The status reports among the frames are passed on as reports,
+    // once the command is over, whichever interface brought them.
     void commandsTakeOnlyTheirOwnAnswer_data()
     {
         QTest::addColumn<bool>("afterLateRead"); // a scheme read answered too late comes first
         QTest::addColumn<bool>("setting"); // the command turns S/PDIF on, which the card refuses, instead of a read
+        QTest::addColumn<QList<QByteArray>>("leftOver"); // queued on the command interface before the command
         QTest::addColumn<QList<QByteArray>>("before"); // sent by the card ahead of its answer
         QTest::addColumn<bool>("answered");
         QTest::addColumn<int>("result");
         QTest::addColumn<QByteArray>("data"); // the status read; "unread" when nothing was copied
+        QTest::addColumn<QList<QByteArray>>("reports"); // the data of the status reports passed on
         using Frames = QList<QByteArray>;
         const QByteArray schemeAnswer = frame(0xE9, "0909");
         const QByteArray statusReport = frame(0x51, "0a0b0c");
+        const QByteArray reportData = hex("0a0b0c");
+        QByteArray wholeData(99, '\0');
+        wholeData[0] = 1;
+        wholeData[98] = char(0x7f);
+        const QByteArray wholeReport = SimSoundCardControl::frame(0x51, wholeData);
         const QByteArray refusal = frame(0xDA, "", 0x0102);
         const QByteArray unread("unread");
         const QByteArray own = hex("0102030405");
-        QTest::newRow("late answer of the read before") << true << false << Frames() << true << 0 << own;
+        QTest::newRow("late answer of the read before")
+            << true << false << Frames() << Frames() << true << 0 << own << Frames();
         QTest::newRow("another command's answer instead")
-            << false << false << Frames { schemeAnswer } << false << -3 << unread;
-        QTest::newRow("a status report instead") << false << false << Frames { statusReport } << false << -3 << unread;
-        QTest::newRow("stray answer first") << false << false << Frames { schemeAnswer } << true << 0 << own;
+            << false << false << Frames() << Frames { schemeAnswer } << false << -3 << unread << Frames();
+        QTest::newRow("a status report instead")
+            << false << false << Frames() << Frames { statusReport } << false << -3 << unread << Frames { reportData };
+        QTest::newRow("stray answer first")
+            << false << false << Frames() << Frames { schemeAnswer } << true << 0 << own << Frames();
         QTest::newRow("burst of other frames first")
-            << false << false
+            << false << false << Frames()
             << Frames { schemeAnswer, statusReport, refusal, QByteArray(1, '\0') + schemeAnswer, statusReport } << true
-            << 0 << own;
+            << 0 << own << Frames { reportData, reportData };
         QTest::newRow("a setting's refusal after another's success")
-            << false << true << Frames { frame(0xDB) } << true << 0x0102 << unread;
+            << false << true << Frames() << Frames { frame(0xDB) } << true << 0x0102 << unread << Frames();
+        QTest::newRow("a whole status report ahead of a setting's answer")
+            << false << true << Frames() << Frames { wholeReport } << true << 0x0102 << unread << Frames { wholeData };
+        QTest::newRow("a status report and an answer left over from before")
+            << false << false << Frames { statusReport, schemeAnswer } << Frames() << true << 0 << own
+            << Frames { reportData };
     }
 
     void commandsTakeOnlyTheirOwnAnswer()
     {
         QFETCH(bool, afterLateRead);
         QFETCH(bool, setting);
+        QFETCH(QList<QByteArray>, leftOver);
         QFETCH(QList<QByteArray>, before);
         QFETCH(bool, answered);
         QFETCH(int, result);
         QFETCH(QByteArray, data);
+        QFETCH(QList<QByteArray>, reports);
         open();
+        StatusCollector collector(*m_ctrl);
         SimSoundCardControl &card = m_card->control();
         card.setData(0xE9, hex("0909"));
         card.setData(0xA9, hex("0102030405"));
@@ -568,6 +588,8 @@ private slots:
             QCOMPARE(m_ctrl->getConfigSchemeStatus(10, scheme, sizeof(scheme), length), -3);
             sent << hex("000205e90a00000003");
         }
+        for (const QByteArray &frame : leftOver)
+            card.queueInput(frame);
         card.precedeAnswers(before);
         if (!answered)
             card.setRawAnswer(QByteArray());
@@ -585,6 +607,15 @@ private slots:
         }
         QCOMPARE(read, data);
         QCOMPARE(card.writes(), sent);
+        // Passed on after the command, through the event loop: the command itself has delivered nothing.
+        QVERIFY(collector.reports.isEmpty());
+        QVERIFY(TestHelpers::waitUntil([&] { return collector.reports.size() >= reports.size(); }));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QList<QByteArray> passedOn;
+        for (const QVector<quint8> &report : qAsConst(collector.reports))
+            passedOn << QByteArray(reinterpret_cast<const char *>(report.constData()), report.size());
+        QCOMPARE(passedOn, reports);
     }
 };
 

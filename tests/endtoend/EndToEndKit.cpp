@@ -15,12 +15,16 @@
 #include "Monitor/BluetoothWatcher.h"
 #include "Monitor/DeviceMonitorThread.h"
 #include "Monitor/UsbDeviceInfo.h"
+#include "ProductSelector.h"
 #include "SimDacAmp.h"
 #include "SimDspDongle.h"
 #include "SimHidBus.h"
+#include "SimSoundCardModel.h"
 #include "SimUsbBus.h"
 #include "SimulatedWindow.h"
 #include "SoundCardConsole.h"
+#include "SoundCardStatusLayout.h"
+#include "SoundCardWorkspace.h"
 #include "SoundEffectPages.h"
 #include "TwsDevicePage.h"
 #include "WindowTheme.h"
@@ -331,6 +335,26 @@ void patientVersionQueries(MainWindow &window)
 bool waitForFamily(int family)
 {
     return TestHelpers::waitUntil([family] { return int(GLOB_CurrDeviceFamily) == family; }, 10000);
+}
+
+void chooseProduct(DevicePages &pages, const QString &deviceId)
+{
+    pages.selector(DevicePages::SelectorHome)->menu()->setCurrentIndex(pages.productList().indexOfId(deviceId));
+}
+
+Quarnel::Config configOfStatus(const QByteArray &status)
+{
+    Quarnel::Config config;
+    SoundCardStatusLayout::setConfigByStatus(config, reinterpret_cast<const quint8 *>(status.constData()),
+                                             status.size(), SoundCardStatusLayout::PageTexts());
+    return config;
+}
+
+bool consoleShowsTheCard(SoundCardConsole &console, const SimSoundCardModel &model)
+{
+    Quarnel::Config shown;
+    console.workspace().captureWorkspaceConfig(shown);
+    return Quarnel::sameConfig(shown, configOfStatus(model.status));
 }
 
 QString tokenExpiringAt(const QDateTime &expiry)

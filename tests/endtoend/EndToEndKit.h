@@ -20,9 +20,14 @@ class DevicePages;
 class SimDacAmp;
 class SimHidDevice;
 class SimDspDongle;
+class SimSoundCardModel;
 class SoundCardConsole;
 class SoundEffectPages;
 class TwsDevicePage;
+
+namespace Quarnel {
+struct Config;
+}
 
 // The whole window with the program's own areas, as the flows across areas need it.
 namespace EndToEnd {
@@ -209,6 +214,13 @@ void patientVersionQueries(MainWindow &window);
 
 // Waits until the device pages made a device of the family current.
 bool waitForFamily(int family);
+// Makes a listed product current through the home page's product menu, as a click on its row does.
+void chooseProduct(DevicePages &pages, const QString &deviceId);
+
+// The configuration a sound card's status bytes make, as the console reads it.
+Quarnel::Config configOfStatus(const QByteArray &status);
+// The console's inputs, monitoring, outputs and loopbacks show what the simulated card plays.
+bool consoleShowsTheCard(SoundCardConsole &console, const SimSoundCardModel &model);
 
 // A token shaped as the cloud issues them, expiring at the time given.
 QString tokenExpiringAt(const QDateTime &expiry);

@@ -9,8 +9,6 @@
 #include "SideBar.h"
 #include "SimSoundCard.h"
 #include "SoundCardConsole.h"
-#include "SoundCardStatusLayout.h"
-#include "SoundCardWorkspace.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
 #include "USBDevice/AudioHidCtrl.h"
@@ -168,7 +166,7 @@ private slots:
 
         checks.choose(Product::SoundCard, true);
         QVERIFY(TestHelpers::waitUntil([&] { return checks.shownProduct() == Product::SoundCard; }));
-        QVERIFY(TestHelpers::waitUntil([&] { return showsTheCard(console, model); }));
+        QVERIFY(TestHelpers::waitUntil([&] { return consoleShowsTheCard(console, model); }));
         // Connected after the console: a report that reaches this receiver has been handled by the console.
         QObject receiver;
         bool announced = false;
@@ -195,11 +193,11 @@ private slots:
         }
         // The report that announces the change is handled while the other product is current.
         QVERIFY(TestHelpers::waitUntil([&] { return announced; }));
-        QVERIFY2(!showsTheCard(console, model), "the change is one the console does not show yet");
+        QVERIFY2(!consoleShowsTheCard(console, model), "the change is one the console does not show yet");
 
         checks.choose(Product::SoundCard, true);
         QVERIFY(TestHelpers::waitUntil([&] { return checks.shownProduct() == Product::SoundCard; }));
-        QVERIFY(TestHelpers::waitUntil([&] { return showsTheCard(console, model); }));
+        QVERIFY(TestHelpers::waitUntil([&] { return consoleShowsTheCard(console, model); }));
     }
 
     // A cloud answer slower than a switch: while the window still waits for the chosen product's firmware version,
@@ -284,17 +282,6 @@ private:
         = { "unplugged", "the DAC/amplifier chosen", "the sound card plugged" };
     // The temperature the card reports along with its change, which tells that report apart.
     static constexpr int ChangeTemperature = 77;
-
-    // The console's inputs, monitoring, outputs and loopbacks show the card's live state.
-    static bool showsTheCard(SoundCardConsole &console, const SimSoundCardModel &model)
-    {
-        Quarnel::Config shown;
-        console.workspace().captureWorkspaceConfig(shown);
-        Quarnel::Config held;
-        SoundCardStatusLayout::setConfigByStatus(held, reinterpret_cast<const quint8 *>(model.status.constData()),
-                                                 model.status.size(), SoundCardStatusLayout::PageTexts());
-        return Quarnel::sameConfig(shown, held);
-    }
 
     DeviceMonitorThread &monitor() const { return *m_demo->window().deviceMonitor(); }
 

@@ -5,7 +5,6 @@
 #include "DevicePages.h"
 #include "EndToEndKit.h"
 #include "Globals.h"
-#include "ProductSelector.h"
 #include "RoundedProgressBar.h"
 #include "SimDspDongle.h"
 #include "SimHidBus.h"
@@ -129,12 +128,6 @@ class TestLinuxSoundCard : public QObject
     // How the card became the current product.
     enum BecameCurrent { CurrentSinceArrival, ChosenAgain, FallenBackTo };
 
-    // Makes a listed product current through the home page's product menu, as a click on its row does.
-    static void choose(DevicePages &pages, const QString &deviceId)
-    {
-        pages.selector(DevicePages::SelectorHome)->menu()->setCurrentIndex(pages.productList().indexOfId(deviceId));
-    }
-
 private slots:
     void consoleShowsOverWhatLinuxKnowsOfTheCard()
     {
@@ -241,10 +234,10 @@ private slots:
             const QString cardId = pages.currentDeviceId();
             const std::shared_ptr<SimDspDongle> dongle = plugDspDongle();
             QVERIFY(TestHelpers::waitUntil([&] { return pages.productList().size() == 2; }));
-            choose(pages, pages.productList().at(1).deviceId);
+            chooseProduct(pages, pages.productList().at(1).deviceId);
             QVERIFY(waitForFamily(DeviceFamily::DspDongle));
             if (becameCurrent == ChosenAgain)
-                choose(pages, cardId);
+                chooseProduct(pages, cardId);
             else
                 SimHidBus::instance().unplug(dongle);
             QVERIFY(waitForFamily(DeviceFamily::SoundCard));

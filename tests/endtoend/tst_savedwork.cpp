@@ -1,8 +1,10 @@
 #include "AppStartup.h"
 #include "DatabaseManager.h"
 #include "DeviceFamily.h"
+#include "DevicePages.h"
 #include "DoubleClickSlider.h"
 #include "EndToEndKit.h"
+#include "Globals.h"
 #include "Quarnel/ConfigScheme.h"
 #include "SettingsPage.h"
 #include "SimDspDongle.h"
@@ -13,6 +15,7 @@
 #include "StoreNotice.h"
 #include "TUsbAudioApiDll.h"
 #include "TestRegistry.h"
+#include "USBDevice/AudioHidCtrl.h"
 #include "WorkspaceAutoSave.h"
 
 #include <QAbstractButton>
@@ -41,6 +44,8 @@
 
 using namespace EndToEnd;
 using Quarnel::ConfigScheme;
+
+Q_DECLARE_METATYPE(Quarnel::ConfigSlot)
 
 namespace {
 
@@ -190,6 +195,18 @@ QPair<int, int> playedOutput12(SimSoundCardModel &model)
     return { qint8(model.status.at(56)), qint8(model.status.at(57)) };
 }
 
+// The lines of a scheme file's configuration section, its header included, as the file holds them.
+QByteArray configSection(const QString &path, Quarnel::ConfigSlot slot)
+{
+    const QByteArray text = readFile(path);
+    const QByteArray header = "[Config" + Quarnel::configSlotToText(slot).toLatin1() + "]\n";
+    const int start = text.indexOf(header);
+    if (start < 0)
+        return QByteArray("<no section>");
+    const int next = text.indexOf("\n[", start);
+    return text.mid(start, next < 0 ? -1 : next + 1 - start);
+}
+
 } // namespace
 
 // What the user changes on the sound-card pages reaches the scheme file, whatever ends the session, and a save
@@ -199,6 +216,8 @@ class TestSavedWork : public QObject
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_appDir;
+
+    enum CardChange { KeyLoadsB, KeyLoadsUntouchedB, KnobReportWithACommand, FactoryReset };
 
     QString schemePath() const { return m_appDir->filePath(QStringLiteral("ConfigScheme/") + tr("预设1") + ".ini"); }
 
@@ -391,6 +410,141 @@ private slots:
             }
             volume -= 3;
         }
+    }
+
+    // What the card does on its own before the user's next change on the console: a key of the card loads
+    // configuration B, with the card current or while a DSP dongle is current and the card chosen again afterwards,
+    // also after the user saved A; a knob turns Output 3+4 down and its report comes on the command interface while
+    // the change's command waits; the card playing its own A is reset to its defaults, which it announces, before
+    // the user goes to a DSP dongle and back. The idle save then goes into the slot the card plays: the other slot's
+    // section of the scheme file and what the card stores for it stay as they were, and the saved slot holds what
+    // the card plays, the change included, in the file and in the card.
+    void idleSaveGoesIntoTheSlotTheCardPlays_data()
+    {
+        QTest::addColumn<bool>("savedA"); // the user saved Output 1+2 at -30 into A first
+        QTest::addColumn<bool>("away"); // a DSP dongle is current while the card changes
+        QTest::addColumn<int>("change");
+        QTest::addColumn<Quarnel::ConfigSlot>("saved");
+        using Quarnel::ConfigSlot;
+        QTest::newRow("a key loads B, the card current") << false << false << int(KeyLoadsB) << ConfigSlot::B;
+        QTest::newRow("a key loads B, the card chosen again after a DSP dongle")
+            << false << true << int(KeyLoadsB) << ConfigSlot::B;
+        QTest::newRow("A saved, a key loads an untouched B, the card current")
+            << true << false << int(KeyLoadsUntouchedB) << ConfigSlot::B;
+        QTest::newRow("A saved, a key loads an untouched B, the card chosen again after a DSP dongle")
+            << true << true << int(KeyLoadsUntouchedB) << ConfigSlot::B;
+        QTest::newRow("a knob's report on the command interface while a command waits")
+            << false << false << int(KnobReportWithACommand) << ConfigSlot::A;
+        QTest::newRow("the card playing its A reset to its defaults, chosen again after a DSP dongle")
+            << false << true << int(FactoryReset) << ConfigSlot::A;
+    }
+    void idleSaveGoesIntoTheSlotTheCardPlays()
+    {
+        QFETCH(bool, savedA);
+        QFETCH(bool, away);
+        QFETCH(int, change);
+        QFETCH(Quarnel::ConfigSlot, saved);
+        const Quarnel::ConfigSlot other
+            = saved == Quarnel::ConfigSlot::A ? Quarnel::ConfigSlot::B : Quarnel::ConfigSlot::A;
+        const auto storedKey = [](Quarnel::ConfigSlot slot) { return 0x0A + int(slot); };
+        CleanState state;
+        DriverStandIn driver;
+        QVERIFY(driver.loaded());
+        Window shell(m_appDir->path());
+        SoundCardConsole &console = shell.soundCard();
+        WorkspaceAutoSave::Timing quick;
+        quick.pollMs = 20;
+        quick.idleMs = 100;
+        console.autoSave().setTiming(quick);
+        SimSoundCardModel start;
+        if (change == FactoryReset) {
+            // The card plays what it stores as A, which is not its defaults.
+            for (int index : { 46, 47, 48, 49 })
+                start.status[index] = char(40);
+            start.status[58] = start.status[59] = char(-25);
+            start.storedStatus[0x0A] = start.status;
+        } else if (change == KeyLoadsB) {
+            // B differs from A in the inputs' gains, a mute and Output 3+4's volume.
+            QByteArray b = start.status;
+            b[46] = b[47] = char(55);
+            b[16] = b[17] = char(1);
+            b[58] = b[59] = char(-30);
+            start.storedStatus[0x0B] = b;
+        }
+        std::unique_ptr<SimSoundCard> card = plugCard(start);
+        SimSoundCardControl &control = card->control();
+        SimSoundCardModel &model = control.model();
+        QVERIFY(cardLinkedWithItsScheme(shell));
+        if (savedA) {
+            moveOutput12(shell, -30);
+            console.devicePage()->m_pbtn_scdev_save_config->click();
+            QCOMPARE(shell.toastCount(tr("已保存到设备并同步预设文件")), 1);
+        }
+        const QByteArray otherSection = configSection(schemePath(), other);
+        const QByteArray otherStored = model.storedStatus.value(storedKey(other));
+
+        DevicePages &pages = shell.devicePages();
+        const QString cardId = pages.currentDeviceId();
+        // Connected after the console: a report that reaches this receiver has been handled by the console.
+        QObject receiver;
+        bool announced = false;
+        connect(GLOB_map_soundcard_libusb.value(cardId), &AudioHidCtrl::sigDeviceStatusDataArrived, &receiver,
+                [&](const QVector<quint8> &report) { announced = announced || report.value(0) == 1; });
+        // The card's report of its change on its status interface, handled by the console.
+        const auto announceChange = [&] {
+            model.changed = true;
+            card->sendStatus(control.takeReport(SimSoundCardModel::ReportLength));
+            return TestHelpers::waitUntil([&] { return announced; });
+        };
+        if (change == FactoryReset) {
+            console.devicePage()->m_pbtn_scdev_reset->click();
+            QVERIFY(announceChange());
+            QVERIFY(consoleShowsTheCard(console, model));
+        }
+        std::shared_ptr<SimDspDongle> dongle;
+        if (away) {
+            dongle = plugDspDongle();
+            QVERIFY(TestHelpers::waitUntil([&] { return pages.productList().size() == 2; }));
+            chooseProduct(pages, pages.productList().at(1).deviceId);
+            QVERIFY(waitForFamily(DeviceFamily::DspDongle));
+        }
+        if (change == KnobReportWithACommand) {
+            model.setOnCard(58, quint8(-40));
+            model.setOnCard(59, quint8(-40));
+            control.precedeAnswers(
+                { SimSoundCardControl::frame(0x51, control.takeReport(SimSoundCardModel::ReportLength)) });
+        } else if (change != FactoryReset) {
+            model.loadStored(0x0B);
+            QVERIFY(announceChange());
+            QCOMPARE(consoleShowsTheCard(console, model), !away);
+        }
+        if (away) {
+            chooseProduct(pages, cardId);
+            QVERIFY(waitForFamily(DeviceFamily::SoundCard));
+            QVERIFY(TestHelpers::waitUntil([&] { return consoleShowsTheCard(console, model); }));
+        }
+
+        control.clearCommands();
+        moveOutput12(shell, -33);
+        const auto stores = [&] {
+            QList<int> targets;
+            for (const QByteArray &command : control.commands()) {
+                if (quint8(command.at(0)) == 0xB1)
+                    targets << quint8(command.at(1));
+            }
+            return targets;
+        };
+        QVERIFY(TestHelpers::waitUntil([&] { return !stores().isEmpty(); }));
+        QCOMPARE(stores(), QList<int>({ storedKey(saved) }));
+        QCOMPARE(console.devicePage()->m_btngroup_config_slot->checkedId(), int(saved));
+        QCOMPARE(configSection(schemePath(), other), otherSection);
+        QCOMPARE(model.storedStatus.value(storedKey(other)), otherStored);
+        bool ok = false;
+        const ConfigScheme scheme = ConfigScheme::load(schemePath(), &ok);
+        QVERIFY(ok);
+        QCOMPARE(playedOutput12(model), qMakePair(-33, -33));
+        QVERIFY(Quarnel::sameConfig(scheme.config(saved), configOfStatus(model.status)));
+        QVERIFY(Quarnel::sameConfig(scheme.config(saved), configOfStatus(model.storedStatus.value(storedKey(saved)))));
     }
 
     // A scheme folder that holds only an .ini of something else gets the card's default scheme all the same, and

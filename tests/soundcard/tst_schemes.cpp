@@ -625,7 +625,9 @@ private slots:
             return;
         }
         QCOMPARE(m_rig->shell.lastToast(), tr("已保存到设备并同步预设文件"));
-        QCOMPARE(m_rig->commands(), QList<QByteArray>({ ConsoleRig::cmd(0xB1, command) }));
+        // The card stores the slot, and what it now stores is read back.
+        QCOMPARE(m_rig->commands(),
+                 QList<QByteArray>({ ConsoleRig::cmd(0xB1, command), ConsoleRig::cmd(0xE9, command) }));
         const ConfigSlot slot = command == 11 ? ConfigSlot::B : ConfigSlot::A;
         const ConfigSlot kept = command == 11 ? ConfigSlot::A : ConfigSlot::B;
         // Newest first: Gig holds other(3) and other(4), Live other(1) and other(2).

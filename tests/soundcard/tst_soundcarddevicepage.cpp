@@ -15,8 +15,8 @@
 #include "ThemeSheets.h"
 
 #include <QButtonGroup>
-#include <QHBoxLayout>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -152,7 +152,10 @@ private slots:
                   emit m_page->m_pbtn_scdevice_color[6]->pressed();
               },
               {} },
-            { "factory reset", [this] { emit m_page->m_pbtn_scdev_reset->pressed(); }, { cmd(0xD9) } },
+            // What the card then stores is read back.
+            { "factory reset",
+              [this] { emit m_page->m_pbtn_scdev_reset->pressed(); },
+              { cmd(0xD9), cmd(0xE9, 10), cmd(0xE9, 11) } },
         };
         for (const auto &row : rows) {
             m_rig->clearCommands();
@@ -265,7 +268,8 @@ private slots:
         QCOMPARE(m_page->m_label_scdevice_fw_version->text(), QStringLiteral("vA.05"));
 
         // The firmware button hands the path field's text to the firmware area; a cancelled browse keeps the field.
-        struct RecordingFirmware : NullFirmwarePort {
+        struct RecordingFirmware : NullFirmwarePort
+        {
             QStringList downloads;
             void startSoundCardFirmwareDownload(const QString &path) override { downloads << path; }
         } firmware;

@@ -46,12 +46,6 @@ bool inRange(int value, int low, int high)
 
 struct AudioHidCtrl::Reply
 {
-    // The setting commands' replies are short: one input report with its report id.
-    explicit Reply(int timeoutMs)
-        : capacity(timeoutMs == SETTING_TIMEOUT_MS ? 65 : int(sizeof(bytes)))
-    {
-    }
-
     // Data bytes of a reply that answers command, or null; count receives how many.
     const quint8 *data(quint8 command, int &count) const
     {
@@ -61,8 +55,9 @@ struct AudioHidCtrl::Reply
         return bytes + DATA_OFFSET;
     }
 
+    // Every read takes the whole buffer: the setting commands' replies are short, but a status report that comes
+    // in their place must fit whole.
     quint8 bytes[256] = {};
-    int capacity;
     int frameLength = 0;
 };
 
@@ -180,16 +175,41 @@ void AudioHidCtrl::run()
         }
         if (received == 0 || m_suspendFlag)
             continue;
-        int frameLength = 0;
-        if (checkFrame(report, received, frameLength) != 0 || frameLength < FRAME_OVERHEAD || report[4] != STATUS_TAG)
-            continue;
         m_statusBytes.clear();
-        for (int i = DATA_OFFSET; i < frameLength - 1; ++i)
-            m_statusBytes.append(report[i]);
-        emit sigDeviceStatusDataArrived(m_statusBytes);
+        if (statusReportData(report, received, m_statusBytes))
+            emit sigDeviceStatusDataArrived(m_statusBytes);
     }
     // Released only here, once nothing reads it any more.
     hid_close(reader);
+}
+
+bool AudioHidCtrl::statusReportData(quint8 *frame, int length, QVector<quint8> &data)
+{
+    int frameLength = 0;
+    if (checkFrame(frame, length, frameLength) != 0 || frameLength < FRAME_OVERHEAD || frame[4] != STATUS_TAG)
+        return false;
+    for (int i = DATA_OFFSET; i < frameLength - 1; ++i)
+        data.append(frame[i]);
+    return true;
+}
+
+bool AudioHidCtrl::isStatusReport(const quint8 *bytes, int length)
+{
+    const int at = length >= 2 && bytes[0] == 0x00 && bytes[1] == STX ? 1 : 0;
+    return length > at + 4 && bytes[at] == STX && bytes[at + 4] == STATUS_TAG;
+}
+
+void AudioHidCtrl::passOnStatusReport(quint8 *frame, int length)
+{
+    if (m_suspendFlag || !isStatusReport(frame, length))
+        return;
+    QVector<quint8> data;
+    if (!statusReportData(frame, length, data))
+        return;
+    // Handed on once the command is over: a receiver on the caller's thread would send its own commands from
+    // inside this exchange.
+    QMetaObject::invokeMethod(
+        this, [this, data] { emit sigDeviceStatusDataArrived(data); }, Qt::QueuedConnection);
 }
 
 int AudioHidCtrl::checkFrame(quint8 *buffer, int length, int &frameLength)
@@ -241,10 +261,12 @@ int AudioHidCtrl::exchange(quint8 command, quint8 a1, quint8 a2, quint8 a3, int 
         return NOT_OPEN;
     timeoutMs = m_timeoutCap.apply(timeoutMs);
 
-    // Drop every reply that came after an earlier command gave up, so none can pass for this one's.
+    // Drop every reply that came after an earlier command gave up, so none can pass for this one's; a status
+    // report among them is still one.
     unsigned char stale[DRAIN_BUFFER];
-    if (hid_read_timeout(m_handle, stale, sizeof(stale), GLOB_StaleReplyWaitMs.load()) > 0)
-        HidInterface::drainInput(m_handle, stale, sizeof(stale));
+    int waitMs = GLOB_StaleReplyWaitMs.load();
+    for (int received; (received = hid_read_timeout(m_handle, stale, sizeof(stale), waitMs)) > 0; waitMs = 0)
+        passOnStatusReport(stale, received);
 
     const unsigned char report[9] = { 0x00, STX, 0x05, command, a1, a2, a3, 0x00, ETX };
     QElapsedTimer timer;
@@ -262,12 +284,15 @@ int AudioHidCtrl::exchange(quint8 command, quint8 a1, quint8 a2, quint8 a3, int 
         const int remaining = budgetMs - int(timer.elapsed());
         if (remaining <= 0)
             break;
-        const int received
-            = hid_read_timeout(m_handle, reply.bytes, size_t(reply.capacity), qMin(timeoutMs, remaining));
+        const int received = hid_read_timeout(m_handle, reply.bytes, sizeof(reply.bytes), qMin(timeoutMs, remaining));
         if (received <= 0) {
             qWarning("try_times[%d] rlen[%d] hid_read_timeout fail error[%s]", attempt, received,
                      qPrintable(HidInterface::errorText(m_handle)));
             ++attempt;
+            continue;
+        }
+        if (isStatusReport(reply.bytes, received)) {
+            passOnStatusReport(reply.bytes, received);
             continue;
         }
         if (answersAnotherCommand(reply.bytes, received, command)) {
@@ -295,7 +320,7 @@ int AudioHidCtrl::command(quint8 command, int a1, int a2, int a3, int timeoutMs,
 
 int AudioHidCtrl::simpleCommand(quint8 code, int a1, int a2, int a3, int timeoutMs)
 {
-    Reply reply(timeoutMs);
+    Reply reply;
     const int result = command(code, a1, a2, a3, timeoutMs, reply);
     if (result != 0)
         ++m_failedCommands;
@@ -304,7 +329,7 @@ int AudioHidCtrl::simpleCommand(quint8 code, int a1, int a2, int a3, int timeout
 
 int AudioHidCtrl::dataCommand(quint8 code, int a1, int timeoutMs, quint8 *buffer, int capacity, int &length)
 {
-    Reply reply(timeoutMs);
+    Reply reply;
     const int result = command(code, a1, 0, 0, timeoutMs, reply);
     int count = 0;
     const quint8 *data = result == 0 ? reply.data(code, count) : nullptr;
@@ -391,7 +416,7 @@ int AudioHidCtrl::setMixerLRRatio(int channel, int value)
 int AudioHidCtrl::restoreDefaultSettings()
 {
     // Without the command mutex, as the console calls it.
-    Reply reply(SETTING_TIMEOUT_MS);
+    Reply reply;
     return exchange(0xD9, 0, 0, 0, SETTING_TIMEOUT_MS, reply);
 }
 
@@ -509,7 +534,7 @@ int AudioHidCtrl::getMixerConfigSchemeStatus(int index, quint8 *buffer, int capa
 
 int AudioHidCtrl::queryAutoGainStatus(int index, int *status)
 {
-    Reply reply(SHORT_TIMEOUT_MS);
+    Reply reply;
     const int result = command(0xAF, index, 0, 0, SHORT_TIMEOUT_MS, reply);
     int count = 0;
     const quint8 *data = result == 0 ? reply.data(0xAF, count) : nullptr;
@@ -521,7 +546,7 @@ int AudioHidCtrl::queryAutoGainStatus(int index, int *status)
 
 int AudioHidCtrl::queryDeviceInfo(SoundCardDeviceInfo &info)
 {
-    Reply reply(SHORT_TIMEOUT_MS);
+    Reply reply;
     const int result = command(0xAE, 0, 0, 0, SHORT_TIMEOUT_MS, reply);
     int count = 0;
     if (const quint8 *data = result == 0 ? reply.data(0xAE, count) : nullptr)
@@ -533,7 +558,7 @@ int AudioHidCtrl::getConfigSchemeName(int scheme, QString &name)
 {
     if (!inRange(scheme, 10, 12))
         return OUT_OF_RANGE;
-    Reply reply(SHORT_TIMEOUT_MS);
+    Reply reply;
     const int result = command(0xB3, scheme, 0, 0, SHORT_TIMEOUT_MS, reply);
     int count = 0;
     if (const quint8 *data = result == 0 ? reply.data(0xB3, count) : nullptr) {

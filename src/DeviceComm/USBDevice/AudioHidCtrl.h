@@ -19,7 +19,8 @@ struct SoundCardDeviceInfo;
 //
 // Command report: 00 (report id), 02 (STX), 05, command, three arguments, 00, 03 (ETX). Reply: 02, LEN,
 // status pair, command (or 'Q' for a status report), LEN - 3 data bytes, 03; a leading report id is dropped.
-// A command takes only a reply that names it: frames answering other commands are skipped.
+// A command takes only a reply that names it: frames answering other commands are skipped, and a status report
+// that comes on the command interface is passed on as a report.
 // Results: 0 success, a positive status pair when the device reports an error, -1 write failed, -2 not
 // open, -3 no reply to the command or no STX, -4 no ETX where LEN puts it, -7 argument out of range (nothing sent).
 // Arguments travel as single bytes, negative values in two's complement.
@@ -130,6 +131,12 @@ private:
     int dataCommand(quint8 command, int a1, int timeoutMs, quint8 *buffer, int capacity, int &length);
     // Whether a frame (after an optional report id) answers another command than command.
     static bool answersAnotherCommand(const quint8 *bytes, int length, quint8 command);
+    // Whether a frame (after an optional report id) is tagged as a status report.
+    static bool isStatusReport(const quint8 *bytes, int length);
+    // Appends the data bytes of a well-formed status report to data; false for any other frame.
+    static bool statusReportData(quint8 *frame, int length, QVector<quint8> &data);
+    // A status report that the command interface brings is handed on as the reader's are, after the command.
+    void passOnStatusReport(quint8 *frame, int length);
     void releaseCommandHandle();
     // Waits up to ms, woken at once by stop.
     void pause(int ms);

@@ -6,6 +6,7 @@
 #include "SoundCardConsole.h"
 #include "SoundCardDevicePage.h"
 #include "SoundCardDialogs.h"
+#include "SoundCardReadIn.h"
 #include "SoundCardWorkspace.h"
 #include "USBDevice/AudioHidCtrl.h"
 #include "WorkspaceAutoSave.h"
@@ -422,6 +423,8 @@ bool SchemeFileOperations::saveConfigScheme(bool showMessages)
             toast(QObject::tr("保存到设备失败"), 1500, true);
         return false;
     }
+    // What the card now stores for the slot decides which slot it plays after a key of its own.
+    SoundCardReadIn(m_console).readCardStoredConfig(slot);
     const bool saved = saveWorkspaceAsSaved();
     if (saved && showMessages)
         m_console.shell().toast(QObject::tr("已保存到设备并同步预设文件"), 1200, Toast::Success);

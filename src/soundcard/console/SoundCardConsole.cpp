@@ -372,7 +372,7 @@ void SoundCardConsole::onSoundCardStatusReport(AudioHidCtrl *card, const QVector
         if (m_busy)
             m_readInPending = true; // read once the apply has ended
         else
-            querySoundCardDeviceStatus();
+            readChangedCard();
     }
     SoundCardMeters(*this).apply(parsed);
 }
@@ -382,8 +382,16 @@ void SoundCardConsole::setBusy(bool busy)
     m_busy = busy;
     if (!busy && m_readInPending) {
         m_readInPending = false;
-        querySoundCardDeviceStatus();
+        readChangedCard();
     }
+}
+
+void SoundCardConsole::readChangedCard()
+{
+    querySoundCardDeviceStatus();
+    // A key of the card may have loaded one of its stored configurations: what is saved from now on goes into the
+    // slot the card plays.
+    checkMatchingSchemeSlot();
 }
 
 SoundCardWorkspace &SoundCardConsole::workspace()

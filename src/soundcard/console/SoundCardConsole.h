@@ -130,6 +130,8 @@ signals:
 private:
     // The card's four live mixers into the live configuration.
     void readLiveMixers(AudioHidCtrl &card);
+    // The read-in that a change of the card asks for: its status, and the scheme slot it plays.
+    void readChangedCard();
 
     AppShell &m_shell;
     QWidget *m_window;

@@ -42,6 +42,15 @@ void WorkspaceAutoSave::watchWorkspacePages(const QVector<QWidget *> &pages)
     }
 }
 
+void WorkspaceAutoSave::setTiming(const Timing &timing)
+{
+    m_timing = timing;
+    if (m_workspace_change_timer) {
+        m_workspace_change_timer->setInterval(timing.debounceMs);
+        m_auto_save_timer->setInterval(timing.pollMs);
+    }
+}
+
 void WorkspaceAutoSave::watchTree(QWidget *widget)
 {
     widget->installEventFilter(this);

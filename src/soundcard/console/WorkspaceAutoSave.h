@@ -34,6 +34,8 @@ public:
     // check polls only while the workspace is dirty.
     void watchWorkspacePages(const QVector<QWidget *> &pages);
     void setSwitch(SwitchButtonWidget *autoSaveSwitch);
+    // Other intervals from now on; tests shorten them.
+    void setTiming(const Timing &timing);
 
     bool isDirty() const { return m_workspace_dirty; }
     void clearDirty();

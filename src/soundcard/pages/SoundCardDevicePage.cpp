@@ -15,6 +15,7 @@
 #include "SideBar.h"
 #include "SoundCardConsole.h"
 #include "SoundCardDialogs.h"
+#include "SoundCardReadIn.h"
 #include "StyledListWidget.h"
 #include "SwitchButton.h"
 #include "SwitchButtonWidget.h"
@@ -754,6 +755,8 @@ void SoundCardDevicePage::onScdevRestoreDefaults()
     if (!card)
         return;
     qDebug() << "restoreDefaultSettings ret" << card->restoreDefaultSettings();
+    // The card's stored configurations may be its defaults now.
+    SoundCardReadIn(m_console).readCardStoredConfigs();
 }
 
 void SoundCardDevicePage::onScdevProductPixClicked()

@@ -390,6 +390,35 @@ void SoundCardReadIn::showMonitoring()
     }
 }
 
+bool SoundCardReadIn::readStoredStatus(AudioHidCtrl &card, int m, Quarnel::Config &config,
+                                       const SoundCardStatusLayout::PageTexts &texts, const char *caller)
+{
+    quint8 data[AudioHidCtrl::DATA_MAX] = {};
+    int length = 0;
+    if (card.getConfigSchemeStatus(0x0A + m, data, AudioHidCtrl::DATA_MAX, length) != 0)
+        return false;
+    qDebug().noquote() << caller << "getConfigSchemeStatus[" << 10 + m << "] :" << length << '\n'
+                       << hexLines(data, length);
+    return Layout::setConfigByStatus(config, data, length, texts);
+}
+
+void SoundCardReadIn::readCardStoredConfig(Quarnel::ConfigSlot slot)
+{
+    std::optional<Quarnel::Config> &stored = m_console.state().m_card_stored_configs[size_t(slot)];
+    // A read that fails leaves it unknown: an old record would say the card still stores what it no longer does.
+    stored.reset();
+    AudioHidCtrl *card = m_console.currentCard();
+    Quarnel::Config config;
+    if (card && readStoredStatus(*card, int(slot), config, pageTexts(), "readCardStoredConfig"))
+        stored = config;
+}
+
+void SoundCardReadIn::readCardStoredConfigs()
+{
+    readCardStoredConfig(Quarnel::ConfigSlot::A);
+    readCardStoredConfig(Quarnel::ConfigSlot::B);
+}
+
 void SoundCardReadIn::querySoundCardDeviceDefaultConfig(Quarnel::ConfigScheme &scheme)
 {
     std::array<std::optional<Quarnel::Config>, 2> &stored = m_console.state().m_card_stored_configs;
@@ -403,15 +432,8 @@ void SoundCardReadIn::querySoundCardDeviceDefaultConfig(Quarnel::ConfigScheme &s
     const Layout::PageTexts texts = pageTexts();
     for (int m = 0; m < 2; ++m) {
         Quarnel::Config &config = scheme.config(m == 0 ? Quarnel::ConfigSlot::A : Quarnel::ConfigSlot::B);
-        quint8 data[AudioHidCtrl::DATA_MAX] = {};
-        int length = 0;
-        if (card->getConfigSchemeStatus(0x0A + m, data, AudioHidCtrl::DATA_MAX, length) == 0) {
-            qDebug().noquote() << "querySoundCardDeviceDefaultConfig getConfigSchemeStatus[" << 10 + m
-                               << "] :" << length << '\n'
-                               << hexLines(data, length);
-            if (Layout::setConfigByStatus(config, data, length, texts))
-                stored[size_t(m)] = config;
-        }
+        if (readStoredStatus(*card, m, config, texts, "querySoundCardDeviceDefaultConfig"))
+            stored[size_t(m)] = config;
         for (int n = 0; n < 4; ++n) {
             quint8 mixer[AudioHidCtrl::DATA_MAX] = {};
             int mixerLength = 0;

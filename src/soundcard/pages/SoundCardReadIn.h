@@ -10,8 +10,10 @@ class QPushButton;
 class SoundCardConsole;
 
 namespace Quarnel {
+struct Config;
 struct ConfigScheme;
-}
+enum class ConfigSlot : int;
+} // namespace Quarnel
 
 // Reading the card into the console: the status into the mirror, the live configuration and every
 // page; the stored configurations into a scheme.
@@ -27,12 +29,19 @@ public:
     // Reads the stored configurations A and B (with the live mixers) into scheme, and writes the scheme
     // file into the scheme folder when there is none yet.
     void querySoundCardDeviceDefaultConfig(Quarnel::ConfigScheme &scheme);
+    // Reads again what the card stores as its configuration of slot (or of both), the record the scheme list
+    // compares the card with; after the card stored its settings or restored its defaults.
+    void readCardStoredConfig(Quarnel::ConfigSlot slot);
+    void readCardStoredConfigs();
     // The texts of the pages that a configuration takes.
     SoundCardStatusLayout::PageTexts pageTexts() const;
     // The mixer tab on screen: the first selected switch button, -1 when none.
     int selectedMixerTab() const;
 
 private:
+    // The card's stored configuration m (0 for A, 1 for B) into config; false when the read fails or is short.
+    static bool readStoredStatus(AudioHidCtrl &card, int m, Quarnel::Config &config,
+                                 const SoundCardStatusLayout::PageTexts &texts, const char *caller);
     void showDevicePage();
     void showInputs();
     void showOutputs();
