@@ -251,7 +251,7 @@ private slots:
         loader.setPresent(true);
         FirmwareUpdater::instance().setPortEnumerator(loader.ports());
         GLOB_is_dsp_ear_on_upgrade_state = true;
-        const QByteArray image = serialImage(16 * 1024);
+        const QByteArray image = SimSerialBootloader::sampleImage(16 * 1024);
         // The service spells the key in lower case; the check compares upper-cased.
         f.publish("TELRUNE", image, "1.0.1", "TELRUNE_V101.bin");
         QVERIFY(pressAndWaitForButton(f));
