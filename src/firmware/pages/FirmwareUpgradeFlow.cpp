@@ -109,10 +109,13 @@ void FirmwareUpgradeFlow::failDownload()
 void FirmwareUpgradeFlow::endPress()
 {
     if (m_downloader) {
-        // Going with its downloader, the transfer stops and its unfinished file is dropped.
+        // The transfer stops now, not when its downloader goes: data still on its way would complete the staging
+        // file. Nothing of the file is left behind.
         m_downloader->disconnect(this);
+        m_downloader->cancelDownload();
         m_downloader->deleteLater();
         m_downloader = nullptr;
+        QFile::remove(m_stagedPath);
         m_page->modeList()->setEnabled(true);
     }
     endWithButton();
@@ -337,6 +340,7 @@ void FirmwareUpgradeFlow::startDownload(const Offer &offer)
 {
     const QString finalPath = firmwareFolder() + QLatin1Char('/') + offer.record.fileName();
     const QString stagedPath = finalPath + QLatin1String(STAGING_SUFFIX);
+    m_stagedPath = stagedPath;
 
     if (m_downloader)
         m_downloader->deleteLater();

@@ -96,4 +96,5 @@ private:
     quint64 m_pressCount = 0;
     quint64 m_activePress = 0; // the press under way; 0 for none
     QString m_pressKey; // the product current when it was made
+    QString m_stagedPath; // the file the download under way is written to
 };
