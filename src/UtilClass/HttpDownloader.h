@@ -28,6 +28,8 @@ public:
     ~HttpDownloader() override;
 
     void download(const QUrl &url, const QString &savePath);
+    // Stops the download under way at once, reported as failed; a file of the target name stays as it was.
+    void cancelDownload();
     // How long the server may send nothing before the download fails; for the next download.
     void setInactivityTimeout(int ms) { m_inactivityMs = ms; }
 
@@ -44,7 +46,6 @@ private slots:
     void onError(QNetworkReply::NetworkError code);
 
 private:
-    void cancelDownload();
     void onInactive();
 
     QNetworkAccessManager *m_manager;

@@ -533,9 +533,10 @@ void DevicePages::switchDeviceDisplay(int index)
         return;
     }
     m_current_deviceid = entry.deviceId;
-    forgetPreviousProduct();
+    // Every menu names the product before the other areas hear of the switch, whichever menu made it.
     for (ProductSelector *each : m_selectors)
         each->setCurrentRowSilently(index);
+    forgetPreviousProduct();
     showProductPictures(entry);
     for (ProductSelector *each : m_selectors) {
         each->showProduct(entry.productName);

@@ -129,11 +129,14 @@ void DevicePages::onLoaderArrived(const DeviceInfo &info)
 {
     const UsbDeviceInfo &usb = info.usbInfo;
     GLOB_is_wendmoor2_on_upgrade_state.store(true);
-    auto record
-        = QSharedPointer<UsbDeviceInfo>::create(usb.vendorId, usb.productId, usb.interfaceNumber, usb.eqPointCount);
-    record->modelName = usb.modelName;
-    record->isOnline = true;
-    GLOB_CurrConnDeviceInfo = record;
+    // A device waiting for its image is named by the firmware page; the current product stays what it is.
+    if (m_current_deviceid.isEmpty()) {
+        auto record
+            = QSharedPointer<UsbDeviceInfo>::create(usb.vendorId, usb.productId, usb.interfaceNumber, usb.eqPointCount);
+        record->modelName = usb.modelName;
+        record->isOnline = true;
+        GLOB_CurrConnDeviceInfo = record;
+    }
 
     const QString sheet = m_shell.effectiveTheme() == 1 ? QStringLiteral(":/styles/stylesheet-normal-black.qss")
                                                         : QStringLiteral(":/styles/stylesheet-normal-white.qss");

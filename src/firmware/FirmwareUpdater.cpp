@@ -181,7 +181,7 @@ int FirmwareUpdater::replyWait(int ms) const
     return cap > 0 && cap < ms ? cap : ms;
 }
 
-void FirmwareUpdater::startUpgrade(QString firmwarePath)
+void FirmwareUpdater::startUpgrade(QString firmwarePath, FirmwareUpdater::Switch deviceSwitch)
 {
     LOG(INFO) << "[升级] 开始升级流程...";
     bool idle = false;
@@ -196,7 +196,7 @@ void FirmwareUpdater::startUpgrade(QString firmwarePath)
     Run run(m_portLock);
     QString failure;
     try {
-        runSteps(run, firmwarePath);
+        runSteps(run, firmwarePath, deviceSwitch);
         return;
     } catch (const std::exception &error) {
         LOG(ERROR) << "[升级] 发生异常: " << error.what();
@@ -213,7 +213,7 @@ void FirmwareUpdater::startUpgrade(QString firmwarePath)
     emit upgradeFinished(false);
 }
 
-void FirmwareUpdater::runSteps(Run &run, const QString &firmwarePath)
+void FirmwareUpdater::runSteps(Run &run, const QString &firmwarePath, Switch deviceSwitch)
 {
     QFile file(firmwarePath);
     if (!file.open(QIODevice::ReadOnly))
@@ -240,7 +240,7 @@ void FirmwareUpdater::runSteps(Run &run, const QString &firmwarePath)
         LOG(INFO) << "[升级] 设备已就绪";
     run.releaseLock();
 
-    if (!present) {
+    if (!present && deviceSwitch == Switch::WhenAbsent) {
         emit statusMessage(tr("切换串口..."), 0);
         switchToBootloader();
     }

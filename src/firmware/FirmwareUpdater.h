@@ -36,6 +36,10 @@ public:
     static constexpr quint32 HIGH_BASE = 0x8000;
     static constexpr int UPGRADE_MODE = 1;
 
+    // Whether a run may send a running earphone into the bootloader when no bootloader port is found. A run for
+    // the earphone already waiting there must not: the earphone it would reach is another one.
+    enum class Switch { WhenAbsent, Never };
+
     static FirmwareUpdater &instance();
 
     // Packet layouts; `file` is the whole image.
@@ -62,7 +66,7 @@ signals:
     void errorOccurred(QString error);
 
 public slots:
-    void startUpgrade(QString firmwarePath);
+    void startUpgrade(QString firmwarePath, FirmwareUpdater::Switch deviceSwitch = Switch::WhenAbsent);
     void cancelUpgrade();
 
 private:
@@ -70,7 +74,7 @@ private:
 
     FirmwareUpdater();
 
-    void runSteps(Run &run, const QString &firmwarePath);
+    void runSteps(Run &run, const QString &firmwarePath, Switch deviceSwitch);
     bool openBootloaderPort(USBSerialPort &port) const;
     // A switch that fails is found out when the port does not open.
     void switchToBootloader();

@@ -107,6 +107,8 @@ bool Wendmoor2Ota::open_device()
     if (m_opened)
         return true;
     for (const DeviceId &id : GLOB_OtaDevices) {
+        if (m_loaderOnly && id.vendorId != LOADER_VID)
+            continue;
         hid_device_info *devices = hid_enumerate(id.vendorId, id.productId);
         if (!devices)
             continue;

@@ -85,6 +85,9 @@ public:
     quint16 currentVendorId() const { return m_vendorId; }
     const QVector<Region> &regions() const { return m_regions; }
     const QByteArray &image() const { return m_image; }
+    // Looks for the loader alone, not for the dongles running their application: an upgrade writes in the
+    // loader's framing, and a dongle in its application is another device than the one waiting.
+    void setLoaderOnly(bool loaderOnly) { m_loaderOnly = loaderOnly; }
     // Tests shorten the device's waits; the defaults are the device's.
     void setReplyTimeout(int ms) { m_replyTimeoutMs = ms; }
     void setSettleMs(int ms) { m_settleMs = ms; }
@@ -108,6 +111,7 @@ private:
     int m_interfaceNumber = 0;
     hid_device_ *m_handle = nullptr;
     bool m_opened = false;
+    bool m_loaderOnly = false;
     QByteArray m_image;
     QVector<Region> m_regions;
 };

@@ -480,24 +480,43 @@ private slots:
         QCOMPARE(rig.sideBars.at(0)->currentIndex(), 0);
     }
 
+    // A loader arriving while a product is current leaves that product current, its record included; alone, it is
+    // the record.
+    void loaderArrivalAndRemoval_data()
+    {
+        QTest::addColumn<bool>("dongleCurrent");
+        QTest::newRow("a DSP dongle current") << true;
+        QTest::newRow("alone") << false;
+    }
+
     void loaderArrivalAndRemoval()
     {
+        QFETCH(bool, dongleCurrent);
         DevicePagesRig rig;
-        SimHidBus::instance().plug(std::make_shared<SimDspDongle>());
-        rig.pages->onUsbDeviceOnline(dspReport());
+        if (dongleCurrent) {
+            SimHidBus::instance().plug(std::make_shared<SimDspDongle>());
+            rig.pages->onUsbDeviceOnline(dspReport());
+        }
+        const QSharedPointer<UsbDeviceInfo> before = GLOB_CurrConnDeviceInfo.get();
         UsbDeviceInfo loader(0x0666, 0x0888, 0, 5);
         loader.isOnline = true;
         loader.modelName = QStringLiteral("LOADER");
         rig.pages->onUsbDeviceOnline(DeviceInfo::fromUsb(loader.deviceId, loader));
         QVERIFY(GLOB_is_wendmoor2_on_upgrade_state.load());
-        QCOMPARE(GLOB_CurrConnDeviceInfo.get()->vendorId, quint16(0x0666));
-        QCOMPARE(rig.sideBars.at(1)->currentIndex(), 7);
-        QCOMPARE(rig.pages->productList().size(), 1);
-        QCOMPARE(int(GLOB_CurrDeviceFamily), int(DeviceFamily::DspDongle));
+        if (dongleCurrent) {
+            QCOMPARE(GLOB_CurrConnDeviceInfo.get(), before);
+            QCOMPARE(rig.pages->getCurrDeviceName(), dspReport().deviceId);
+            QCOMPARE(rig.sideBars.at(1)->currentIndex(), 7);
+            QCOMPARE(int(GLOB_CurrDeviceFamily), int(DeviceFamily::DspDongle));
+        } else {
+            QCOMPARE(GLOB_CurrConnDeviceInfo.get()->vendorId, quint16(0x0666));
+            QCOMPARE(rig.sideBars.at(0)->currentIndex(), 5);
+        }
+        QCOMPARE(rig.pages->productList().size(), dongleCurrent ? 1 : 0);
         loader.isOnline = false;
         rig.pages->onUsbDeviceOffline(DeviceInfo::fromUsb(loader.deviceId, loader));
         QVERIFY(!GLOB_is_wendmoor2_on_upgrade_state.load());
-        QCOMPARE(rig.pages->productList().size(), 1);
+        QCOMPARE(rig.pages->productList().size(), dongleCurrent ? 1 : 0);
     }
 
     // After the removal the family is the earphone's and no record of the DAC is left.

@@ -56,6 +56,9 @@ void forgetDevice()
 {
     GLOB_CurrDeviceFamily = int(DeviceFamily::None);
     GLOB_CurrConnDeviceInfo = QSharedPointer<UsbDeviceInfo>();
+    // No device waits in a loader for the next test.
+    GLOB_is_dsp_ear_on_upgrade_state = false;
+    GLOB_is_wendmoor2_on_upgrade_state = false;
 }
 
 } // namespace

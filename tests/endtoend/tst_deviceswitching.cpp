@@ -14,12 +14,13 @@
 #include "FakeCloud.h"
 #include "FakeCloudService.h"
 #include "FirmwarePages.h"
-#include "FirmwareUpdater.h"
+#include "FirmwareRunChecks.h"
 #include "FirmwareUpgradeFlow.h"
 #include "FirmwareUpgradePage.h"
 #include "Globals.h"
 #include "GradientBorderButton.h"
 #include "HomePage.h"
+#include "HttpDownloader.h"
 #include "MarqueeLabel.h"
 #include "Monitor/BluetoothDeviceInfo.h"
 #include "Monitor/BluetoothWatcher.h"
@@ -46,9 +47,6 @@
 #include "ValidatingLineEdit.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QBluetoothAddress>
 #include <QBluetoothDeviceInfo>
 #include <QLabel>
@@ -195,35 +193,6 @@ void changeEarphone(SimEarphone &earphone)
     }
 }
 
-// What a firmware offer may set off, as the products and the firmware folder tell it: the chip tool started (it
-// leaves its mark), the DSP dongle sent to its loader, the register dongle sent to its serial bootloader.
-QStringList firmwareRunsStarted(const DemoRig &rig, const QString &toolMark)
-{
-    QStringList started;
-    if (QFile::exists(toolMark))
-        started << QStringLiteral("the chip tool");
-    for (const QByteArray &report : rig.dspDongle().writes()) {
-        if (report.size() > 2 && report.at(0) == 'K' && quint8(report.at(1)) == 0x01 && quint8(report.at(2)) == 0xFF)
-            started << QStringLiteral("the DSP dongle's loader reboot");
-    }
-    for (const QByteArray &report : rig.registerDongle().writes()) {
-        if (report.startsWith(FirmwareUpdater::switchCommand()))
-            started << QStringLiteral("the register dongle's bootloader switch");
-    }
-    return started;
-}
-
-// A chip tool in its place that leaves a mark when it is started.
-bool placeMarkingTool(const QString &toolPath, const QString &mark)
-{
-    QFile tool(toolPath);
-    if (!QDir().mkpath(QFileInfo(toolPath).path()) || !tool.open(QIODevice::WriteOnly)
-        || tool.write("#!/bin/sh\ntouch '" + mark.toUtf8() + "'\n") < 0)
-        return false;
-    tool.close();
-    return tool.setPermissions(tool.permissions() | QFileDevice::ExeOwner);
-}
-
 } // namespace
 
 // Switching between the products in the whole window: after every switch, plug and removal every page shows the
@@ -231,6 +200,9 @@ bool placeMarkingTool(const QString &toolPath, const QString &mark)
 class TestDeviceSwitching : public QObject
 {
     Q_OBJECT
+
+    // When the product changes under a firmware offer.
+    enum Moment { DownloadHeld, LastData, PromptOpen };
 
 private slots:
     // Every ordered pair of products once per menu: the walk 0, d, 2d, ... (mod 5) of each step d, a row each.
@@ -428,44 +400,37 @@ private slots:
         QCOMPARE(shell.soundEffects().bandPanel()->m_map_edit_freq.value(2)->text(), QStringLiteral("500"));
     }
 
-    // A firmware offer belongs to the product it was pressed for. Another product chosen, or the product
-    // unplugged, while the offer's file is on its way or its prompt is open: nothing is run for any product, the
-    // offer is gone and the window shows the product now current, its firmware page included.
+    // A firmware offer belongs to the product it was pressed for. Another product chosen in any menu, or the
+    // product unplugged, while the offer's file is on its way, in the turn its last data comes or while its prompt is
+    // open: nothing is run for any product, the offer is gone at once with nothing of its file left behind, and the
+    // window shows the product now current, its firmware page included.
     void aFirmwareOfferStaysWithItsProduct_data()
     {
         QTest::addColumn<int>("pressed");
         QTest::addColumn<int>("next"); // the product chosen next; the pressed one itself: it is unplugged
-        QTest::addColumn<bool>("prompt"); // while the prompt is open; else while the download is held
+        QTest::addColumn<int>("moment");
+        QTest::addColumn<bool>("home"); // the home page's menu; else the device page's
         const int moves[][2] = { { Product::DspDongle, Product::RegisterDongle },
                                  { Product::DspDongle, Product::DacAmp },
                                  { Product::DspDongle, Product::DspDongle },
                                  { Product::RegisterDongle, Product::DspDongle } };
-        for (const bool prompt : { false, true }) {
-            for (const auto &move : moves) {
-                const QString then = move[0] == move[1]
-                    ? QStringLiteral("unplugged")
-                    : QStringLiteral("the ") + ShownProductChecks::productName(move[1]);
-                QTest::addRow("%s offer, %s, %s", qPrintable(ShownProductChecks::productName(move[0])),
-                              qPrintable(then), prompt ? "prompt open" : "download held")
-                    << move[0] << move[1] << prompt;
-            }
-        }
-    }
-
-    // ---- what a product reports is shown, never sent back
-
-    // A product read again (the page's own reads after a switch back to it, or the card's report of a change) or
-    // taken away and brought back shows the value it now holds and is sent nothing; a change the user makes there
-    // then sends it exactly its own command.
-    void readValuesAreShownNotSentBack_data()
-    {
-        QTest::addColumn<int>("product");
-        QTest::addColumn<bool>("reconnect");
-        for (const int product : { Product::DspDongle, Product::RegisterDongle, Product::DacAmp, Product::SoundCard }) {
-            for (const bool reconnect : { false, true }) {
-                QTest::addRow("%s %s", qPrintable(ShownProductChecks::productName(product)),
-                              reconnect ? "reconnected" : "read again")
-                    << product << reconnect;
+        const char *const moments[] = { "download held", "last data", "prompt open" };
+        for (const int moment : { DownloadHeld, LastData, PromptOpen }) {
+            for (const bool home : { true, false }) {
+                for (const auto &move : moves) {
+                    const bool unplugged = move[0] == move[1];
+                    // An unplug is no menu's, and the window learns of it at the monitor's next report, not in the
+                    // turn it happens; the prompt is checked again once the user has answered it.
+                    if ((unplugged && (!home || moment == LastData)) || (!home && moment == PromptOpen))
+                        continue;
+                    const QString then = unplugged ? QStringLiteral("unplugged")
+                                                   : QStringLiteral("the %1 %2")
+                                                         .arg(ShownProductChecks::productName(move[1]),
+                                                              QLatin1String(home ? "at home" : "on the device page"));
+                    QTest::addRow("%s offer, %s, %s", qPrintable(ShownProductChecks::productName(move[0])),
+                                  qPrintable(then), moments[moment])
+                        << move[0] << move[1] << moment << home;
+                }
             }
         }
     }
@@ -474,7 +439,8 @@ private slots:
     {
         QFETCH(int, pressed);
         QFETCH(int, next);
-        QFETCH(bool, prompt);
+        QFETCH(int, moment);
+        QFETCH(bool, home);
         DemoWindow demo;
         QVERIFY(demo.open());
         ShownProductChecks checks(demo);
@@ -501,30 +467,46 @@ private slots:
         };
         FakeCloud::Fault held;
         held.held = true;
-        if (!prompt)
+        if (moment != PromptOpen)
             cloud.setFault(QStringLiteral("/files/*"), held);
-        const auto moveOn = [&] {
+        const auto move = [&] {
             if (next == pressed)
                 demo.rig().unplug(Product(pressed));
             else
-                checks.choose(next, true);
-            QVERIFY(TestHelpers::waitUntil([&] { return checks.shownProduct() != pressed; }));
+                checks.choose(next, home);
         };
-        if (prompt)
-            demo.notices().whileAsking = moveOn;
+        const auto moved = [&] { return TestHelpers::waitUntil([&] { return checks.shownProduct() != pressed; }); };
+        if (moment == PromptOpen)
+            demo.notices().whileAsking = [&] {
+                move();
+                QVERIFY(moved());
+            };
         demo.rig().clearSent();
         demo.window().navigateTo(7);
         QPushButton *button = firmware.page()->upgradeButton();
         button->click();
-        if (!prompt) {
+        if (moment == DownloadHeld) {
             QVERIFY(TestHelpers::waitUntil(downloading));
-            moveOn();
+            move();
+            QVERIFY(moved());
+            // The offer goes with the switch, whichever menu made it: the button does not wait for the file.
+            QVERIFY(TestHelpers::waitUntil([&] { return button->isEnabled(); }, 2000));
             cloud.releaseHeld();
+        } else if (moment == LastData) {
+            QVERIFY(TestHelpers::waitUntil(downloading));
+            auto *downloader = flow.findChild<HttpDownloader *>();
+            QVERIFY(downloader);
+            connect(downloader, &HttpDownloader::downloadProgress, this, [&](qlonglong received, qlonglong total) {
+                if (received > 0 && received == total)
+                    move();
+            });
+            cloud.releaseHeld();
+            QVERIFY(moved());
         }
         QVERIFY(TestHelpers::waitUntil(
             [&] { return button->isEnabled() || !firmwareRunsStarted(demo.rig(), toolMark).isEmpty(); }, 10000));
         QCOMPARE(firmwareRunsStarted(demo.rig(), toolMark), QStringList());
-        QCOMPARE(QDir(flow.firmwareFolder()).entryList({ QStringLiteral("*.bin") }, QDir::Files), QStringList());
+        QCOMPARE(firmwareFiles(flow), QStringList());
         QVERIFY(button->isEnabled());
         const int shown
             = next == pressed ? DemoRig::productIds().indexOf(demo.pages().productList().at(0).deviceId) : next;
@@ -533,6 +515,24 @@ private slots:
                                + QStringLiteral(" left behind"));
         QVERIFY2(checks.passed(),
                  qPrintable(QStringLiteral("%1 mismatches, listed above").arg(checks.mismatchCount())));
+    }
+
+    // ---- what a product reports is shown, never sent back
+
+    // A product read again (the page's own reads after a switch back to it, or the card's report of a change) or
+    // taken away and brought back shows the value it now holds and is sent nothing; a change the user makes there
+    // then sends it exactly its own command.
+    void readValuesAreShownNotSentBack_data()
+    {
+        QTest::addColumn<int>("product");
+        QTest::addColumn<bool>("reconnect");
+        for (const int product : { Product::DspDongle, Product::RegisterDongle, Product::DacAmp, Product::SoundCard }) {
+            for (const bool reconnect : { false, true }) {
+                QTest::addRow("%s %s", qPrintable(ShownProductChecks::productName(product)),
+                              reconnect ? "reconnected" : "read again")
+                    << product << reconnect;
+            }
+        }
     }
 
     void readValuesAreShownNotSentBack()

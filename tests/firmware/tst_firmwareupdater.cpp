@@ -49,14 +49,15 @@ struct Outcome
 };
 
 // Runs startUpgrade on a thread of its own, as the program does, and waits for it.
-Outcome runUpgrade(const QString &path)
+Outcome runUpgrade(const QString &path, FirmwareUpdater::Switch deviceSwitch = FirmwareUpdater::Switch::WhenAbsent)
 {
     FirmwareUpdater &updater = FirmwareUpdater::instance();
     QSignalSpy statuses(&updater, &FirmwareUpdater::statusMessage);
     QSignalSpy errors(&updater, &FirmwareUpdater::errorOccurred);
     QSignalSpy finished(&updater, &FirmwareUpdater::upgradeFinished);
     QSignalSpy progress(&updater, &FirmwareUpdater::progressUpdated);
-    std::unique_ptr<QThread> worker(QThread::create([&updater, path] { updater.startUpgrade(path); }));
+    std::unique_ptr<QThread> worker(
+        QThread::create([&updater, path, deviceSwitch] { updater.startUpgrade(path, deviceSwitch); }));
     worker->start();
     Outcome outcome;
     outcome.ended = worker->wait(RUN_LIMIT_MS);
@@ -439,6 +440,24 @@ private slots:
         for (int i = 0; i < int(devices.size()); ++i)
             QCOMPARE(devices[size_t(i)]->writes(),
                      i == switched ? QList<QByteArray>() << "KENTERBOOT" : QList<QByteArray>());
+    }
+
+    // A run for the earphone already waiting in the bootloader, whose port has gone meanwhile, sends no running
+    // earphone there: that one would be another earphone.
+    void aRunForTheWaitingEarphoneSwitchesNoOther()
+    {
+        SimSerialBootloader loader;
+        QVERIFY(loader.open());
+        FirmwareUpdater::instance().setPortEnumerator(loader.ports());
+        auto application = std::make_shared<SimBootloaderSwitch>(0x0111, 2, [&loader] { loader.setPresent(true); });
+        SimHidBus::instance().plug(application);
+
+        const Outcome outcome = runUpgrade(writeImage(makeImage(1500, false)), FirmwareUpdater::Switch::Never);
+        QVERIFY(outcome.ended);
+        QCOMPARE(outcome.errors, QStringList() << QStringLiteral("打开串口失败"));
+        QCOMPARE(outcome.finished, QList<bool>() << false);
+        QCOMPARE(application->writeCount(), 0);
+        QVERIFY(loader.steps().empty());
     }
 
     void runEndsBeforeTheDevice_data()

@@ -283,20 +283,32 @@ private slots:
         QCOMPARE(loader->problems(), QStringList());
     }
 
-    // The running dongle comes first in the device list and gets its own framing.
+    // The running dongle comes first in the device list and gets its own framing; an object for the loader alone
+    // leaves it to talk to the loader.
+    void dongleIsPreferredAndFramedAsDongle_data()
+    {
+        QTest::addColumn<bool>("loaderOnly");
+        QTest::newRow("any device") << false;
+        QTest::newRow("the loader alone") << true;
+    }
+
     void dongleIsPreferredAndFramedAsDongle()
     {
+        QFETCH(bool, loaderOnly);
         auto loader = std::make_shared<SimOtaLoader>();
+        loader->setChipId(0x49014080);
         auto dongle = std::make_shared<DongleApplication>();
         SimHidBus::instance().plug(loader);
         SimHidBus::instance().plug(dongle);
         Wendmoor2Ota ota;
+        ota.setLoaderOnly(loaderOnly);
         quint32 chipId = 0;
         QCOMPARE(ota.handshake(&chipId), 0);
-        QCOMPARE(chipId, 0x12345678u);
-        QCOMPARE(ota.currentVendorId(), quint16(0x3302));
-        QCOMPARE(dongle->writes(), QList<QByteArray>() << QByteArray::fromHex("4b801002"));
-        QVERIFY(loader->commands().isEmpty());
+        QCOMPARE(chipId, loaderOnly ? 0x49014080u : 0x12345678u);
+        QCOMPARE(ota.currentVendorId(), loaderOnly ? Wendmoor2Ota::LOADER_VID : quint16(0x3302));
+        QCOMPARE(dongle->writes(),
+                 loaderOnly ? QList<QByteArray>() : QList<QByteArray>() << QByteArray::fromHex("4b801002"));
+        QCOMPARE(loader->commands(), loaderOnly ? QVector<quint16> { 0x110 } : QVector<quint16>());
     }
 
     void parseChecksTheImage_data()

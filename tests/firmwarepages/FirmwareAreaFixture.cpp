@@ -47,12 +47,6 @@ void resetGlobals()
     GLOB_CurrLanguage = 0;
 }
 
-void putWord(QByteArray &bytes, int at, quint32 value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = char((value >> (8 * i)) & 0xFF);
-}
-
 } // namespace
 
 FirmwareAreaFixture::FirmwareAreaFixture()
@@ -200,25 +194,4 @@ int FirmwareAreaFixture::logged(const QString &text) const
     for (const QString &line : g_log)
         count += line.contains(text) ? 1 : 0;
     return count;
-}
-
-QByteArray serialImage(int size)
-{
-    QByteArray image(size, Qt::Uninitialized);
-    for (int i = 0; i < size; ++i)
-        image[i] = char((i * 7 + i / 251) & 0xFF);
-    image[15] = '0';
-    return image;
-}
-
-QByteArray otaImage(int size)
-{
-    QByteArray image(size, '\x5A');
-    putWord(image, 20, 96);
-    putWord(image, 24, 96);
-    image[96] = '\0';
-    putWord(image, 28, 1);
-    putWord(image, 36, 0x10000000);
-    putWord(image, 40, quint32(size));
-    return image;
 }

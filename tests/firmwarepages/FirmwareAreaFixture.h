@@ -81,7 +81,3 @@ private:
     std::unique_ptr<Wendmoor2Hid> m_zove;
     std::unique_ptr<DACAMPDevice> m_dacAmp;
 };
-
-// A 256 KB serial-bootloader image and a 256 KB over-the-air image with one region over the whole file.
-QByteArray serialImage(int size = 256 * 1024);
-QByteArray otaImage(int size = 256 * 1024);

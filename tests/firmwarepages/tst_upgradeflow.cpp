@@ -213,6 +213,63 @@ private slots:
         QVERIFY(f.cloud.requests("/files/fw.bin").isEmpty());
     }
 
+    // A press is for the device the window waits for before the current product, and for the product again once
+    // that device is over: the page names it, its version is asked for, and nothing of the current product is
+    // compared or recorded for it.
+    void aPressIsForTheDeviceNamed_data()
+    {
+        QTest::addColumn<QString>("waiting"); // "loader", "bootloader", or "loader gone" once named
+        QTest::addColumn<QString>("queried");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("loader, register dongle current") << "loader"
+                                                         << "GRELO"
+                                                         << "HALVORIS-GRELO";
+        QTest::newRow("bootloader, DSP dongle current") << "bootloader"
+                                                        << "TELRUNE"
+                                                        << "HALVORIS-TELRUNE";
+        QTest::newRow("loader gone once named, DSP dongle current") << "loader gone"
+                                                                    << "WENDMOOR II"
+                                                                    << "HALVORIS-WENDMOOR II";
+    }
+    void aPressIsForTheDeviceNamed()
+    {
+        QFETCH(QString, waiting);
+        QFETCH(QString, queried);
+        QFETCH(QString, named);
+        FirmwareAreaFixture f;
+        QVERIFY(f.isValid());
+        f.shell.defaultConfirm = false;
+        if (waiting == "loader")
+            f.connectRegisterDongle("1.0.0", 0x0111, "TNML S");
+        else
+            f.connectDspDongle("1.1", 0x43D4, "WENDMOOR II");
+        f.area->showDeviceProduct(QPixmap(), "HALVORIS-WENDMOOR II");
+        for (const char *model : { "GRELO", "TELRUNE", "WENDMOOR II", "DRAVOM" })
+            f.publish(model, "bytes", "999");
+        auto loader = std::make_shared<SimOtaLoader>();
+        loader->setChipId(0x49004080);
+        loader->setFlash(0x3F000, QByteArray::fromHex("023322c2"));
+        SimHidBus::instance().plug(loader);
+        if (waiting == "bootloader") {
+            GLOB_is_dsp_ear_on_upgrade_state = true;
+        } else {
+            GLOB_is_wendmoor2_on_upgrade_state = true;
+            QVERIFY(f.nameWaitingDevice());
+            QCOMPARE(f.page->deviceNameLabel()->text(), QStringLiteral("HALVORIS-GRELO"));
+            GLOB_is_wendmoor2_on_upgrade_state = waiting == "loader";
+        }
+        f.cloud.clearRequests();
+
+        QVERIFY(pressAndWaitForButton(f));
+        const QList<FakeCloudRequest> requests = f.cloud.requests(f.firmwareCloud->versionPath());
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests[0].json().value("deviceName").toString(), queried);
+        QCOMPARE(f.page->deviceNameLabel()->text(), named);
+        QCOMPARE(f.shell.questions.value(0),
+                 QStringLiteral("固件更新|有新固件版本(V999),固件更新内容:修复问题,如要更新请点击「确定」按钮"));
+        QVERIFY(DatabaseManager::instance()->getAllUpgradeDevices().isEmpty());
+    }
+
     void loaderProducts_data()
     {
         QTest::addColumn<int>("productId");
@@ -251,7 +308,7 @@ private slots:
         loader.setPresent(true);
         FirmwareUpdater::instance().setPortEnumerator(loader.ports());
         GLOB_is_dsp_ear_on_upgrade_state = true;
-        const QByteArray image = serialImage(16 * 1024);
+        const QByteArray image = SimSerialBootloader::sampleImage(16 * 1024);
         // The service spells the key in lower case; the check compares upper-cased.
         f.publish("TELRUNE", image, "1.0.1", "TELRUNE_V101.bin");
         QVERIFY(pressAndWaitForButton(f));

@@ -82,7 +82,7 @@ private slots:
         QVERIFY(loader.open());
         loader.setPresent(true);
         FirmwareUpdater::instance().setPortEnumerator(loader.ports());
-        const QByteArray image = serialImage();
+        const QByteArray image = SimSerialBootloader::sampleImage();
         UpgradeRunControl *run = f.area->runControl();
         run->setFirmwarePath(f.writeFile("earphone.bin", image));
 
@@ -121,7 +121,7 @@ private slots:
         FirmwareUpdater::instance().setPortEnumerator(loader.ports());
         addRecord();
         UpgradeRunControl *run = f.area->runControl();
-        run->setFirmwarePath(f.writeFile("earphone.bin", serialImage(4096)));
+        run->setFirmwarePath(f.writeFile("earphone.bin", SimSerialBootloader::sampleImage(4096)));
         GLOB_is_dsp_ear_on_upgrade_state = true;
         run->onStartUpgrade();
         QVERIFY(runEnds(run));
@@ -144,7 +144,7 @@ private slots:
         dongle->setChipId(CHIP_ID);
         auto loader = std::make_shared<SimOtaLoader>();
         loader->setChipId(CHIP_ID);
-        const QByteArray image = otaImage();
+        const QByteArray image = SimOtaLoader::sampleImage();
         UpgradeRunControl *run = f.area->runControl();
         run->setFirmwarePath(f.writeFile("dongle.bin", image));
         QVERIFY(monitor.isSupportedDevice(0x0666, 0x0888, 0, 0));
@@ -181,7 +181,7 @@ private slots:
         f.timings.otaReplyTimeoutMs = QUIET_REPLY_MS;
         f.area->setTimings(f.timings);
         UpgradeRunControl *run = f.area->runControl();
-        run->setFirmwarePath(f.writeFile("dongle.bin", otaImage(4096)));
+        run->setFirmwarePath(f.writeFile("dongle.bin", SimOtaLoader::sampleImage(4096)));
         f.page->upgradeButton()->setEnabled(false);
         run->onStartUpgrade();
         QVERIFY(waitUntil([&] { return f.page->upgradeButton()->isEnabled(); }));
@@ -203,7 +203,7 @@ private slots:
         loader->setFault(0x121, SimOtaLoader::Fault::WriteStatus, 3);
         SimHidBus::instance().plug(loader);
         UpgradeRunControl *run = f.area->runControl();
-        run->setFirmwarePath(f.writeFile("dongle.bin", otaImage(8192)));
+        run->setFirmwarePath(f.writeFile("dongle.bin", SimOtaLoader::sampleImage(8192)));
         run->onStartUpgrade();
         QVERIFY(runEnds(run));
         QCOMPARE(f.page->stateLabel()->text(), QStringLiteral("写入flash数据失败"));
@@ -246,8 +246,8 @@ private slots:
         FirmwareUpdater::instance().setPortEnumerator(serial.ports());
         auto loader = std::make_shared<SimOtaLoader>();
         SimHidBus::instance().plug(loader);
-        const QString serialPath = f.writeFile("earphone.bin", serialImage());
-        const QString otaPath = f.writeFile("dongle.bin", otaImage());
+        const QString serialPath = f.writeFile("earphone.bin", SimSerialBootloader::sampleImage());
+        const QString otaPath = f.writeFile("dongle.bin", SimOtaLoader::sampleImage());
         UpgradeRunControl *run = f.area->runControl();
         for (const bool overTheAir : { false, true }) {
             qint64 best = std::numeric_limits<qint64>::max();

@@ -260,6 +260,42 @@ private slots:
         QCOMPARE(f.page->newestVersionLabel()->text(), QStringLiteral("2.0"));
     }
 
+    // A device waiting in its loader is named before the current product, with no version of the product's and
+    // no answer for it; once it is over the page names the product the device pages showed last, read again.
+    void theWaitingDeviceIsNamedBeforeTheProduct()
+    {
+        FirmwareAreaFixture f;
+        QVERIFY(f.isValid());
+        f.connectDspDongle("1.1", 0x43D4, "WENDMOOR II");
+        f.publish("WENDMOOR II", "bytes", "1.2");
+        f.publish("GRELO", "bytes", "999");
+        f.area->showDeviceProduct(QPixmap(), "HALVORIS-WENDMOOR II");
+        QVERIFY(f.checkVersion("WENDMOOR II"));
+        QCOMPARE(f.page->currentVersionLabel()->text(), QStringLiteral("1.1"));
+
+        plugLoader(0x3302, 0xC222);
+        GLOB_is_wendmoor2_on_upgrade_state = true;
+        QVERIFY(f.nameWaitingDevice());
+        const auto showsGrelo = [&] {
+            QCOMPARE(f.page->deviceNameLabel()->text(), QStringLiteral("HALVORIS-GRELO"));
+            QCOMPARE(f.page->currentVersionLabel()->text(), QString());
+            QCOMPARE(f.page->newestVersionLabel()->text(), QStringLiteral("999"));
+            QCOMPARE(f.page->stateLabel()->text(), QString::fromUtf8(WAITING_TEXT));
+        };
+        showsGrelo();
+        // The device pages show another product meanwhile.
+        f.area->showDeviceProduct(QPixmap(), "HALVORIS-WENDMOOR II ZY");
+        f.area->showDeviceVersion("7");
+        QVERIFY(f.checkVersion("WENDMOOR II"));
+        showsGrelo();
+
+        GLOB_is_wendmoor2_on_upgrade_state = false;
+        QVERIFY(f.nameWaitingDevice());
+        QCOMPARE(f.page->deviceNameLabel()->text(), QStringLiteral("HALVORIS-WENDMOOR II ZY"));
+        QCOMPARE(f.page->currentVersionLabel()->text(), QStringLiteral("1.1"));
+        QCOMPARE(f.page->newestVersionLabel()->text(), QStringLiteral("1.2"));
+    }
+
     void silentLoaderLeavesThePage()
     {
         FirmwareAreaFixture f;

@@ -1,9 +1,8 @@
 #include "FirmwarePages.h"
 
 #include "AppShell.h"
-#include "DatabaseManager.h"
-#include "DevicePagesPort.h"
 #include "DeviceFamily.h"
+#include "DevicePagesPort.h"
 #include "FirmwareDeviceVersion.h"
 #include "FirmwareModelTables.h"
 #include "FirmwareUpdater.h"
@@ -13,8 +12,8 @@
 #include "Globals.h"
 #include "SoundCardDfu.h"
 #include "SoundCardPort.h"
-#include "USBDevice/Wendmoor2Hid.h"
 #include "UpgradeRunControl.h"
+#include "WaitingDeviceNames.h"
 #include "Wendmoor2Ota.h"
 
 #include <QLabel>
@@ -24,13 +23,6 @@
 #include <QtDebug>
 
 #include <memory>
-
-namespace {
-
-const char *const MIREH_PICTURE = ":/icons/halvoris_product_picture/mireh/mireh.png";
-const char *const STEADFAST_EDITION = "TELRUNE-Steadfast Edition";
-
-} // namespace
 
 FirmwarePages::FirmwarePages(AppShell &shell, QObject *parent)
     : QObject(parent)
@@ -111,15 +103,14 @@ void FirmwarePages::setUpgradeStateText(const QString &text)
 
 void FirmwarePages::showDeviceProduct(const QPixmap &picture, const QString &name)
 {
-    if (!m_page)
-        return;
-    m_page->showDevicePicture(picture);
-    m_page->deviceNameLabel()->setText(name);
+    if (m_page)
+        m_page->showProduct(picture, name);
 }
 
 void FirmwarePages::showDeviceVersion(const QString &version)
 {
-    if (m_page)
+    // A device waiting for its image is named: the product's version is read again once it is named again.
+    if (m_page && !m_page->namesWaitingDevice())
         m_page->currentVersionLabel()->setText(version);
 }
 
@@ -149,36 +140,57 @@ QString FirmwarePages::newVersionText(const QString &version, const QString &not
         + tr("如要更新请点击上方「固件OTA升级」按钮进行更新");
 }
 
+FirmwareTarget FirmwarePages::currentTarget() const
+{
+    return FirmwareTarget::resolve(m_shell.devicePages().getCurrDeviceName());
+}
+
 void FirmwarePages::checkDeviceFirmwareVersion(const QString &deviceName)
+{
+    // The device pages ask for the product they show.
+    m_productModel = deviceName;
+    FirmwareTarget product;
+    product.productKey = m_shell.devicePages().getCurrDeviceName();
+    checkVersion(deviceName, product);
+}
+
+void FirmwarePages::checkVersion(const QString &deviceName, const FirmwareTarget &target)
 {
     if (!m_page)
         return;
     // What the line said of the device shown before says nothing of this one.
     withdrawVersionClaim();
     const quint64 check = ++m_versionCheck;
-    const QString key = m_shell.devicePages().getCurrDeviceName();
-    getDeviceNewestFirmwareVersion(
-        deviceName, m_timings.versionQueryTimeoutMs, this,
-        [this, check, key, deviceName](const FirmwareVersionRecord &record) {
-            // An answer for a product no longer shown, or overtaken by a later check, is dropped.
-            if (check == m_versionCheck && key == m_shell.devicePages().getCurrDeviceName() && m_page) {
-                qInfo().noquote() << "checkDeviceFirmwareVersion" << deviceName << record.describe();
-                if (record.queried)
-                    showNewestVersion(record);
-            } else {
-                qInfo().noquote() << "checkDeviceFirmwareVersion: dropped the answer for" << deviceName << "of" << key;
-            }
-            emit versionCheckEnded();
-        });
+    getDeviceNewestFirmwareVersion(deviceName, m_timings.versionQueryTimeoutMs, this,
+                                   [this, check, target, deviceName](const FirmwareVersionRecord &record) {
+                                       onVersionAnswer(check, target, deviceName, record);
+                                   });
 }
 
-void FirmwarePages::showNewestVersion(const FirmwareVersionRecord &record)
+void FirmwarePages::onVersionAnswer(quint64 check, const FirmwareTarget &target, const QString &deviceName,
+                                    const FirmwareVersionRecord &record)
+{
+    // An answer for a device no longer named, or overtaken by a later check, is dropped.
+    if (check == m_versionCheck && target == currentTarget() && m_page) {
+        qInfo().noquote() << "checkDeviceFirmwareVersion" << deviceName << record.describe();
+        if (record.queried)
+            showNewestVersion(record, target);
+    } else {
+        qInfo().noquote() << "checkDeviceFirmwareVersion: dropped the answer for" << deviceName << "of"
+                          << target.describe();
+    }
+    emit versionCheckEnded();
+}
+
+void FirmwarePages::showNewestVersion(const FirmwareVersionRecord &record, const FirmwareTarget &target)
 {
     m_page->newestVersionLabel()->setText(record.hasVersion() ? record.version : tr("无"));
+    // A device waiting in a loader needs no comparison, and the current product's version is not its own.
+    if (target.isWaitingDevice())
+        return;
 
     const int family = GLOB_CurrDeviceFamily.get();
-    const FirmwareDeviceVersion device
-        = FirmwareDeviceVersion::readCurrent(family, m_shell.devicePages().getCurrDeviceName());
+    const FirmwareDeviceVersion device = FirmwareDeviceVersion::readCurrent(family, target.productKey);
     if (!device.live)
         return;
     if (device.read)
@@ -217,54 +229,33 @@ void FirmwarePages::withdrawVersionClaim()
     m_versionClaim.clear();
 }
 
-void FirmwarePages::showWaitingDevice(const QString &name, const QPixmap &picture, bool withPrefix)
-{
-    m_page->showDevicePicture(picture);
-    m_page->deviceNameLabel()->setText(withPrefix ? QStringLiteral("HALVORIS-") + name : name);
-    m_page->stateLabel()->setText(tr("当前设备处于待升级状态，请点击「固件OTA升级」按钮进行升级"));
-}
-
 void FirmwarePages::waitUpgradeDevieList()
 {
     if (!m_page)
         return;
-
-    if (GLOB_is_dsp_ear_on_upgrade_state) {
-        const QList<UpgradeDeviceInfo> records = DatabaseManager::instance()->getAllUpgradeDevices();
-        qInfo() << "waitUpgradeDevieList deviceList.size() " << records.size();
-        QString name;
-        QPixmap picture;
-        for (const UpgradeDeviceInfo &record : records) {
-            qInfo() << "waitUpgradeDevieList deviceList.usbDeviceName " << record.usbDeviceName << record.usbVid;
-            if (!record.usbVid.contains(QLatin1String("31b2")))
-                continue;
-            name = FirmwareModelTables::waitingModelFor(record.usbDeviceName);
-            if (name.isEmpty())
-                continue;
-            picture = name == QLatin1String("MIREH") ? QPixmap(QString::fromLatin1(MIREH_PICTURE))
-                                                     : m_shell.productPicture(name);
-            break;
-        }
-        if (name.isEmpty())
-            name = QStringLiteral("TELRUNE");
-        showWaitingDevice(name, picture, !name.contains(QLatin1String(STEADFAST_EDITION)));
-        checkDeviceFirmwareVersion(name);
+    const FirmwareTarget target = currentTarget();
+    WaitingDeviceNames::Named waiting;
+    switch (target.kind) {
+    case FirmwareTarget::Product:
+        // No device waits (any more): the page names the product again and reads its versions.
+        if (m_page->showProductAgain() && !m_productModel.isEmpty())
+            checkVersion(m_productModel, target);
         return;
+    case FirmwareTarget::SerialBootloader:
+        waiting = WaitingDeviceNames::inSerialBootloader(m_shell);
+        break;
+    case FirmwareTarget::OtaLoader: {
+        const std::unique_ptr<Wendmoor2Ota> ota(m_runControl->createOta());
+        quint16 vendorId = 0;
+        quint16 productId = 0;
+        if (!WaitingDeviceNames::readLoaderIds(*ota, &vendorId, &productId))
+            return;
+        waiting
+            = WaitingDeviceNames::ofModel(m_shell, FirmwareModelTables::loaderModelNameForPage(vendorId, productId));
+        break;
     }
-    if (!GLOB_is_wendmoor2_on_upgrade_state)
-        return;
-    const std::unique_ptr<Wendmoor2Ota> ota(m_runControl->createOta());
-    quint32 chipId = 0;
-    if (ota->handshake(&chipId) != 0)
-        return;
-    qInfo() << "handshake return vid pid read flash address " << Qt::hex << chipId;
-    const quint32 address = Wendmoor2Hid::getAddressByChipId(chipId);
-    quint16 vendorId = 0;
-    quint16 productId = 0;
-    if (address == 0 || ota->read_vid_pid(address, &vendorId, &productId) != 0)
-        return;
-    qInfo() << "getVidPid: vid " << Qt::hex << vendorId << " pid " << productId;
-    const QString name = FirmwareModelTables::loaderModelNameForPage(vendorId, productId);
-    showWaitingDevice(name, name.isEmpty() ? QPixmap() : m_shell.productPicture(name), true);
-    checkDeviceFirmwareVersion(name);
+    }
+    m_page->showWaitingDevice(waiting.picture, waiting.displayName());
+    m_page->stateLabel()->setText(tr("当前设备处于待升级状态，请点击「固件OTA升级」按钮进行升级"));
+    checkVersion(waiting.model, target);
 }

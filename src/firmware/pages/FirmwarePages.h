@@ -2,6 +2,7 @@
 
 #include "FeatureArea.h"
 #include "FirmwarePort.h"
+#include "FirmwareTarget.h"
 #include "FirmwareTimings.h"
 #include "FirmwareUpgradePage.h"
 
@@ -57,9 +58,13 @@ signals:
     void versionCheckEnded();
 
 private:
-    void showWaitingDevice(const QString &name, const QPixmap &picture, bool withPrefix);
+    FirmwareTarget currentTarget() const;
+    // Asks for the newest firmware of the model of the target; the answer is shown while the target stays.
+    void checkVersion(const QString &deviceName, const FirmwareTarget &target);
+    void onVersionAnswer(quint64 check, const FirmwareTarget &target, const QString &deviceName,
+                         const FirmwareVersionRecord &record);
     QString newVersionText(const QString &version, const QString &notes) const;
-    void showNewestVersion(const FirmwareVersionRecord &record);
+    void showNewestVersion(const FirmwareVersionRecord &record, const FirmwareTarget &target);
     // The state line's word on the comparison of the device's version with the newest one.
     void showVersionClaim(const QString &text);
     void withdrawVersionClaim();
@@ -71,5 +76,6 @@ private:
     FirmwareUpgradeFlow *m_flow = nullptr;
     SoundCardDfu *m_dfu = nullptr;
     QString m_versionClaim; // what showVersionClaim last put on the state line
+    QString m_productModel; // the model the device pages last asked the versions of
     quint64 m_versionCheck = 0; // numbers the checks; an answer applies only to the latest one
 };

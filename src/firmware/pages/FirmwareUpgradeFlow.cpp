@@ -20,6 +20,7 @@
 #include "USBDevice/Wendmoor2Hid.h"
 #include "UpgradeRunControl.h"
 #include "UsbDriverCheck.h"
+#include "WaitingDeviceNames.h"
 #include "Wendmoor2Ota.h"
 
 #include <QCryptographicHash>
@@ -109,10 +110,13 @@ void FirmwareUpgradeFlow::failDownload()
 void FirmwareUpgradeFlow::endPress()
 {
     if (m_downloader) {
-        // Going with its downloader, the transfer stops and its unfinished file is dropped.
+        // The transfer stops now, not when its downloader goes: data still on its way would complete the staging
+        // file. Nothing of the file is left behind.
         m_downloader->disconnect(this);
+        m_downloader->cancelDownload();
         m_downloader->deleteLater();
         m_downloader = nullptr;
+        QFile::remove(m_stagedPath);
         m_page->modeList()->setEnabled(true);
     }
     endWithButton();
@@ -126,30 +130,37 @@ bool FirmwareUpgradeFlow::keepsItsProduct(const Offer &offer)
     return m_activePress != 0;
 }
 
+FirmwareTarget FirmwareUpgradeFlow::currentTarget() const
+{
+    return FirmwareTarget::resolve(currentKey());
+}
+
 void FirmwareUpgradeFlow::dropOfferOfAnotherProduct()
 {
-    if (!m_page || m_activePress == 0 || currentKey() == m_pressKey)
+    if (!m_page || m_activePress == 0 || currentTarget() == m_pressTarget)
         return;
-    qInfo() << "firmware offer of" << m_pressKey << "dropped: another product is current";
+    qInfo().noquote() << "firmware offer for the" << m_pressTarget.describe() << "dropped: now for the"
+                      << currentTarget().describe();
     endPress();
 }
 
 void FirmwareUpgradeFlow::onUpgradeClicked()
 {
     m_page->upgradeButton()->setEnabled(false);
-    if (!GLOB_is_dsp_ear_on_upgrade_state && !GLOB_is_wendmoor2_on_upgrade_state && !GLOB_CurrConnDeviceInfo.get()) {
+    const FirmwareTarget target = currentTarget();
+    if (!target.isWaitingDevice() && !GLOB_CurrConnDeviceInfo.get()) {
         m_shell.toast(tr("当前尚未连接设备"), 1500, Toast::Info);
         endWithButton();
         return;
     }
     QString name;
-    if (!resolveModelName(&name))
+    if (!nameTarget(target, &name))
         return;
     qInfo() << "queryName" << name;
 
     Offer offer;
     offer.press = m_activePress = ++m_pressCount;
-    m_pressKey = currentKey();
+    m_pressTarget = target;
     getDeviceNewestFirmwareVersion(name, m_timings.versionQueryTimeoutMs, this,
                                    [this, offer](const FirmwareVersionRecord &record) mutable {
                                        offer.record = record;
@@ -180,68 +191,56 @@ void FirmwareUpgradeFlow::onNewestVersion(Offer offer)
     QTimer::singleShot(m_timings.offerPauseMs, this, [this, offer] { continueAfterPause(offer); });
 }
 
-bool FirmwareUpgradeFlow::resolveModelName(QString *name)
+bool FirmwareUpgradeFlow::nameTarget(const FirmwareTarget &target, QString *name)
 {
-    const QSharedPointer<UsbDeviceInfo> info = GLOB_CurrConnDeviceInfo.get();
-    if (GLOB_is_dsp_ear_on_upgrade_state) {
-        if (info) {
-            *name = FirmwareModelTables::cloudModelName(info->modelName);
-            return true;
-        }
-        *name = QStringLiteral("TELRUNE");
-        for (const UpgradeDeviceInfo &record : DatabaseManager::instance()->getAllUpgradeDevices()) {
-            if (record.usbVid.contains(QLatin1String("31b2"))) {
-                *name = record.usbDeviceName;
-                break;
-            }
-        }
+    // The page names the device pressed for, whatever it named before.
+    WaitingDeviceNames::Named waiting;
+    switch (target.kind) {
+    case FirmwareTarget::Product: {
+        const QSharedPointer<UsbDeviceInfo> info = GLOB_CurrConnDeviceInfo.get();
+        *name = FirmwareModelTables::cloudModelName(info ? info->modelName : QString());
+        m_page->showProductAgain();
         return true;
     }
-    if (GLOB_is_wendmoor2_on_upgrade_state) {
-        bool ended = false;
-        *name = waitingLoaderModelName(&ended);
-        return !ended;
+    case FirmwareTarget::SerialBootloader:
+        waiting = WaitingDeviceNames::inSerialBootloader(m_shell);
+        break;
+    case FirmwareTarget::OtaLoader: {
+        const std::unique_ptr<Wendmoor2Ota> ota(m_runControl.createOta());
+        quint16 vendorId = 0;
+        quint16 productId = 0;
+        if (!WaitingDeviceNames::readLoaderIds(*ota, &vendorId, &productId)) {
+            endWithButton();
+            return false;
+        }
+        const QString model = FirmwareModelTables::loaderModelName(vendorId, productId);
+        if (model.isEmpty()) {
+            m_shell.alert(tr("设备固件已损坏"),
+                          tr("设备固件已损坏，请通过官方渠道联系售后客服重新烧录固件。\n"
+                             "海外用户请通过官网或购买渠道联系售后服务。"));
+            endWithButton();
+            return false;
+        }
+        waiting = WaitingDeviceNames::ofModel(m_shell, model);
+        break;
     }
-    *name = FirmwareModelTables::cloudModelName(info ? info->modelName : QString());
+    }
+    m_page->showWaitingDevice(waiting.picture, waiting.displayName());
+    *name = waiting.model;
     return true;
-}
-
-QString FirmwareUpgradeFlow::waitingLoaderModelName(bool *ended)
-{
-    *ended = true;
-    std::unique_ptr<Wendmoor2Ota> ota(m_runControl.createOta());
-    quint32 chipId = 0;
-    if (ota->handshake(&chipId) != 0) {
-        endWithButton();
-        return QString();
-    }
-    qInfo() << "handshake return vid pid read flash address " << Qt::hex << chipId;
-    const quint32 address = Wendmoor2Hid::getAddressByChipId(chipId);
-    quint16 vendorId = 0;
-    quint16 productId = 0;
-    if (address == 0 || ota->read_vid_pid(address, &vendorId, &productId) != 0) {
-        endWithButton();
-        return QString();
-    }
-    qInfo() << "getVidPid: vid " << Qt::hex << vendorId << " pid " << productId;
-    const QString name = FirmwareModelTables::loaderModelName(vendorId, productId);
-    if (name.isEmpty()) {
-        m_shell.alert(tr("设备固件已损坏"),
-                      tr("设备固件已损坏，请通过官方渠道联系售后客服重新烧录固件。\n"
-                         "海外用户请通过官网或购买渠道联系售后服务。"));
-        endWithButton();
-        return QString();
-    }
-    *ended = false;
-    return name;
 }
 
 bool FirmwareUpgradeFlow::decideOffer(Offer &offer)
 {
     offer.family = GLOB_CurrDeviceFamily.get();
-    const FirmwareDeviceVersion device = FirmwareDeviceVersion::readCurrent(offer.family, currentKey());
-    bool offered = false;
-    if (device.live) {
+    // A device waiting in a loader needs no comparison, and the current product's version is not its own.
+    bool offered = true;
+    if (!m_pressTarget.isWaitingDevice()) {
+        const FirmwareDeviceVersion device = FirmwareDeviceVersion::readCurrent(offer.family, m_pressTarget.productKey);
+        if (!device.live) {
+            endWithButton();
+            return false;
+        }
         if (offer.family == DeviceFamily::DacAmp && !device.read) {
             m_page->stateLabel()->setText(tr("读取设备固件版本失败"));
             endWithButton();
@@ -257,12 +256,6 @@ bool FirmwareUpgradeFlow::decideOffer(Offer &offer)
             return false;
         }
         offered = order == FirmwareModelTables::VersionOrder::Older;
-    } else if (GLOB_is_dsp_ear_on_upgrade_state || GLOB_is_wendmoor2_on_upgrade_state) {
-        // A device waiting in a loader needs no comparison.
-        offered = true;
-    } else {
-        endWithButton();
-        return false;
     }
     if (!offered || !offer.record.offersFile()) {
         m_shell.alert(tr("固件更新"), tr("目前已是最新版本，无需更新"));
@@ -285,7 +278,9 @@ void FirmwareUpgradeFlow::continueAfterPause(const Offer &offer)
     // The offer was for the product current at the press; another one gets nothing of it.
     if (!keepsItsProduct(offer))
         return;
-    if (GLOB_CurrConnDeviceInfo.get() && offer.family == DeviceFamily::RegisterDongle)
+    // The record names the earphone once it waits in the bootloader, which does not say which it is.
+    if (!m_pressTarget.isWaitingDevice() && GLOB_CurrConnDeviceInfo.get()
+        && offer.family == DeviceFamily::RegisterDongle)
         writePendingRecord(offer.deviceVersion);
     const bool accepted = m_shell.confirm(tr("固件更新"), promptText(offer.record));
     // The window runs while the prompt is open: its product may have gone meanwhile.
@@ -296,7 +291,7 @@ void FirmwareUpgradeFlow::continueAfterPause(const Offer &offer)
         return;
     }
     createPath(firmwareFolder());
-    if (isDacAmpCurrent() && !QFileInfo::exists(toolPath())) {
+    if (isDacAmpTarget() && !QFileInfo::exists(toolPath())) {
         m_shell.toast(tr("升级工具未在以下目录中找到 : ") + toolPath(), 2000, Toast::Info);
         endWithButton();
         return;
@@ -337,6 +332,7 @@ void FirmwareUpgradeFlow::startDownload(const Offer &offer)
 {
     const QString finalPath = firmwareFolder() + QLatin1Char('/') + offer.record.fileName();
     const QString stagedPath = finalPath + QLatin1String(STAGING_SUFFIX);
+    m_stagedPath = stagedPath;
 
     if (m_downloader)
         m_downloader->deleteLater();
@@ -396,7 +392,7 @@ void FirmwareUpgradeFlow::onDownloadFinished(const Offer &offer, const QString &
         return;
     }
     m_runControl.setFirmwarePath(finalPath);
-    if (!isDacAmpCurrent()) {
+    if (!isDacAmpTarget()) {
         handOver();
         m_runControl.onStartUpgrade();
         return;
@@ -415,9 +411,10 @@ void FirmwareUpgradeFlow::onDownloadFinished(const Offer &offer, const QString &
     runDriverSetup(offer);
 }
 
-bool FirmwareUpgradeFlow::isDacAmpCurrent() const
+bool FirmwareUpgradeFlow::isDacAmpTarget() const
 {
-    return GLOB_CurrDeviceFamily.get() == DeviceFamily::DacAmp && !GLOB_map_ruz_libusb.value(currentKey()).isNull();
+    return !m_pressTarget.isWaitingDevice() && GLOB_CurrDeviceFamily.get() == DeviceFamily::DacAmp
+        && !GLOB_map_ruz_libusb.value(m_pressTarget.productKey).isNull();
 }
 
 bool FirmwareUpgradeFlow::dacAmpUsesDriver()

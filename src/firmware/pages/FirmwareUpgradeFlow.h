@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FirmwareTarget.h"
 #include "FirmwareTimings.h"
 #include "FirmwareVersionRecord.h"
 
@@ -12,10 +13,11 @@ class FirmwareUpgradePage;
 class HttpDownloader;
 class UpgradeRunControl;
 
-// What a press of the firmware page's upgrade button does: names the device, asks the cloud for its
-// newest firmware, offers it, downloads the file into the firmware folder and checks its MD5; then
-// starts the in-program upgrade, or for a DAC/amplifier makes sure its USB audio driver is in place
-// and hands the folder to the chip tool through the shell. GUI thread.
+// What a press of the firmware page's upgrade button does: names the device it is for (one waiting in a
+// loader, else the current product), asks the cloud for its newest firmware, offers it, downloads the file
+// into the firmware folder and checks its MD5; then starts the in-program upgrade, or for a DAC/amplifier
+// makes sure its USB audio driver is in place and hands the folder to the chip tool through the shell.
+// GUI thread.
 class FirmwareUpgradeFlow : public QObject
 {
     Q_OBJECT
@@ -44,8 +46,9 @@ public:
 public slots:
     // The clicked handler of the upgrade button.
     void onUpgradeClicked();
-    // Another product has become current (or none is): a press made for the one before ends here, its
-    // download cancelled, and nothing is run for it.
+    // Another product has become current (or none is), or a device has started or stopped waiting in a
+    // loader: a press made for the device named before ends here, its download cancelled and its file
+    // dropped, and nothing is run for it.
     void dropOfferOfAnotherProduct();
 
 signals:
@@ -55,28 +58,30 @@ signals:
 private:
     struct Offer
     {
-        quint64 press = 0; // the press it was made for, and so the product current then
+        quint64 press = 0; // the press it was made for, and so the device named then (m_pressTarget)
         FirmwareVersionRecord record;
         int family = -1;
         QString deviceVersion;
     };
 
-    bool resolveModelName(QString *name);
-    QString waitingLoaderModelName(bool *ended);
+    FirmwareTarget currentTarget() const;
+    // Names the target on the page and gives its model; false when the press has ended here.
+    bool nameTarget(const FirmwareTarget &target, QString *name);
     void onNewestVersion(Offer offer);
     bool decideOffer(Offer &offer);
     void continueAfterPause(const Offer &offer);
     void writePendingRecord(const QString &deviceVersion);
     void startDownload(const Offer &offer);
     void onDownloadFinished(const Offer &offer, const QString &stagedPath, const QString &finalPath);
-    // True while the offer's press goes on with its product current. A press whose product is no longer
-    // current ends here; one that has already ended is left alone.
+    // True while the offer's press goes on with its device named. A press whose device is no longer the
+    // one named ends here; one that has already ended is left alone.
     bool keepsItsProduct(const Offer &offer);
     // The press is over without a further step: the download goes and the button comes back.
     void endPress();
     // The press has handed its file to a run, which brings the button back at its end.
     void handOver() { m_activePress = 0; }
-    bool isDacAmpCurrent() const;
+    // The press is for the current product, a DAC/amplifier, which the chip tool upgrades.
+    bool isDacAmpTarget() const;
     bool dacAmpUsesDriver();
     void runDriverSetup(const Offer &offer);
     void startTool();
@@ -95,5 +100,6 @@ private:
     QPointer<HttpDownloader> m_downloader;
     quint64 m_pressCount = 0;
     quint64 m_activePress = 0; // the press under way; 0 for none
-    QString m_pressKey; // the product current when it was made
+    FirmwareTarget m_pressTarget; // the device it was made for
+    QString m_stagedPath; // the file the download under way is written to
 };

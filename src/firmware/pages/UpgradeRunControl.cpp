@@ -3,8 +3,9 @@
 #include "AlertboxProgressDialog.h"
 #include "AppShell.h"
 #include "DatabaseManager.h"
-#include "DevicePagesPort.h"
 #include "DeviceFamily.h"
+#include "DevicePagesPort.h"
+#include "FirmwareTarget.h"
 #include "FirmwareUpdater.h"
 #include "FirmwareUpgradePage.h"
 #include "Globals.h"
@@ -50,6 +51,8 @@ void UpgradeRunControl::waitForRun(int timeoutMs)
 Wendmoor2Ota *UpgradeRunControl::createOta() const
 {
     auto *ota = new Wendmoor2Ota;
+    // Whatever dongle the page names or a run writes waits in its loader by then.
+    ota->setLoaderOnly(true);
     ota->setReplyTimeout(m_timings.otaReplyTimeoutMs);
     ota->setSettleMs(m_timings.otaSettleMs);
     return ota;
@@ -60,18 +63,13 @@ QString UpgradeRunControl::currentDeviceId() const
     return m_shell.devicePages().getCurrDeviceName();
 }
 
-bool UpgradeRunControl::serialPathApplies() const
+bool UpgradeRunControl::currentProductIs(int family) const
 {
-    return GLOB_is_dsp_ear_on_upgrade_state
-        || (GLOB_CurrDeviceFamily.get() == DeviceFamily::RegisterDongle
-            && !GLOB_map_gerva_hid.value(currentDeviceId()).isNull());
-}
-
-bool UpgradeRunControl::otaPathApplies() const
-{
-    return GLOB_is_wendmoor2_on_upgrade_state
-        || (GLOB_CurrDeviceFamily.get() == DeviceFamily::DspDongle
-            && !GLOB_map_zove_hid.value(currentDeviceId()).isNull());
+    if (GLOB_CurrDeviceFamily.get() != family)
+        return false;
+    const QString key = currentDeviceId();
+    return family == DeviceFamily::RegisterDongle ? !GLOB_map_gerva_hid.value(key).isNull()
+                                                  : !GLOB_map_zove_hid.value(key).isNull();
 }
 
 void UpgradeRunControl::onStartUpgrade()
@@ -81,13 +79,24 @@ void UpgradeRunControl::onStartUpgrade()
         m_page->upgradeButton()->setEnabled(true);
         return;
     }
-    // The families of the two paths differ; a device waiting in the serial bootloader goes first.
-    if (serialPathApplies()) {
-        startSerialRun();
+    // The device the page names is the one written: a device waiting in a loader as it waits, and no other device
+    // is switched or restarted for it; else the current product, sent to its loader by the run.
+    const FirmwareTarget target = FirmwareTarget::resolve(currentDeviceId());
+    qInfo().noquote() << "onStartUpgrade for the" << target.describe();
+    if (target.kind == FirmwareTarget::SerialBootloader) {
+        startSerialRun(FirmwareUpdater::Switch::Never);
         return;
     }
-    if (otaPathApplies()) {
-        startOtaRun();
+    if (target.kind == FirmwareTarget::OtaLoader) {
+        startOtaRun(false);
+        return;
+    }
+    if (currentProductIs(DeviceFamily::RegisterDongle)) {
+        startSerialRun(FirmwareUpdater::Switch::WhenAbsent);
+        return;
+    }
+    if (currentProductIs(DeviceFamily::DspDongle)) {
+        startOtaRun(true);
         return;
     }
     // The device went away between the version check and the end of the download.
@@ -104,7 +113,7 @@ QThread *UpgradeRunControl::newRunThread()
     return thread;
 }
 
-void UpgradeRunControl::startSerialRun()
+void UpgradeRunControl::startSerialRun(FirmwareUpdater::Switch deviceSwitch)
 {
     m_shell.stopCheckingUpgradeDevice();
     const QString deviceId = currentDeviceId();
@@ -120,9 +129,9 @@ void UpgradeRunControl::startSerialRun()
     QThread *guiThread = QCoreApplication::instance()->thread();
     const QString path = m_upgrade_firmware_path;
     // The run is one synchronous call; afterwards the updater goes back for the next run and the thread ends.
-    connect(thread, &QThread::started, updater, [updater, thread, guiThread, path] {
+    connect(thread, &QThread::started, updater, [updater, thread, guiThread, path, deviceSwitch] {
         GLOB_is_dsp_ear_on_upgrade_state = true;
-        updater->startUpgrade(path);
+        updater->startUpgrade(path, deviceSwitch);
         updater->moveToThread(guiThread);
         thread->quit();
     });
@@ -141,21 +150,23 @@ void UpgradeRunControl::startSerialRun()
     GLOB_ShowDeviceToast = false;
 }
 
-void UpgradeRunControl::startOtaRun()
+void UpgradeRunControl::startOtaRun(bool sendToLoader)
 {
-    const QSharedPointer<UsbDeviceInfo> info = GLOB_CurrConnDeviceInfo.get();
-    DeviceMonitorThread *monitor = m_shell.deviceMonitor();
-    if (info) {
+    // Only the current dongle sent to its loader by this run restarts; a dongle already waiting there is written
+    // as it is, and the current product, another device, is left alone.
+    if (sendToLoader) {
+        const QSharedPointer<UsbDeviceInfo> info = GLOB_CurrConnDeviceInfo.get();
+        DeviceMonitorThread *monitor = m_shell.deviceMonitor();
         const QString deviceId = currentDeviceId();
-        qInfo() << "Will upgrade device " << deviceId;
-        if (monitor) {
-            monitor->setRebootCapableDevice(info->vendorId, info->productId, true);
-            monitor->setActiveDevice(deviceId);
-            monitor->markDeviceRebooting(deviceId, REBOOT_GRACE_MS);
+        if (info) {
+            qInfo() << "Will upgrade device " << deviceId;
+            if (monitor) {
+                monitor->setRebootCapableDevice(info->vendorId, info->productId, true);
+                monitor->setActiveDevice(deviceId);
+                monitor->markDeviceRebooting(deviceId, REBOOT_GRACE_MS);
+            }
         }
-    }
-    if (!GLOB_is_wendmoor2_on_upgrade_state) {
-        if (Wendmoor2Hid *dongle = GLOB_map_zove_hid.value(currentDeviceId()))
+        if (Wendmoor2Hid *dongle = GLOB_map_zove_hid.value(deviceId))
             qInfo() << "saveVidPidAndReboot ret" << dongle->saveVidPidAndReboot();
         GLOB_is_wendmoor2_on_upgrade_state = true;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FirmwareTimings.h"
+#include "FirmwareUpdater.h"
 
 #include <QObject>
 #include <QPointer>
@@ -14,10 +15,11 @@ class Wendmoor2Ota;
 // The loader object of the latest over-the-air run; null once its run's thread has deleted it.
 extern QPointer<Wendmoor2Ota> GLOB_wendmoor2_ota;
 
-// Starts an in-program firmware upgrade of the current device once its file is at hand: the serial
-// bootloader of the register-protocol earphones or the over-the-air loader of the DSP dongles, each
-// run in a thread of its own; tells the device monitor that the device will disappear and come back,
-// and shows progress and outcome on the firmware page. GUI thread.
+// Starts an in-program firmware upgrade of the device the firmware page names once its file is at hand
+// (a device waiting in a loader, else the current product): the serial bootloader of the register-protocol
+// earphones or the over-the-air loader of the DSP dongles, each run in a thread of its own; tells the device
+// monitor that the device will disappear and come back, and shows progress and outcome on the firmware page.
+// GUI thread.
 class UpgradeRunControl : public QObject
 {
     Q_OBJECT
@@ -35,7 +37,7 @@ public:
     QString firmwarePath() const { return m_upgrade_firmware_path; }
     // The thread of the latest run while it exists.
     QThread *runThread() const { return m_upgrade_thread; }
-    // A short-lived loader object with the area's reply waits.
+    // A loader object with the area's reply waits, talking to the loader alone.
     Wendmoor2Ota *createOta() const;
 
     // Waits for the run's thread to end (shutdown).
@@ -55,10 +57,11 @@ signals:
     void runEnded();
 
 private:
-    bool serialPathApplies() const;
-    bool otaPathApplies() const;
-    void startSerialRun();
-    void startOtaRun();
+    // The current product is of the family and has its device object.
+    bool currentProductIs(int family) const;
+    void startSerialRun(FirmwareUpdater::Switch deviceSwitch);
+    // sendToLoader: the current dongle is restarted into its loader first.
+    void startOtaRun(bool sendToLoader);
     void continueOtaRun(); // after the loader pause
     QThread *newRunThread();
     void showRunFailure(const QString &text);

@@ -58,6 +58,15 @@ quint32 littleEndian(const char *data, int bytes)
 
 } // namespace
 
+QByteArray SimSerialBootloader::sampleImage(int size)
+{
+    QByteArray image(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        image[i] = char((i * 7 + i / 251) & 0xFF);
+    image[15] = '0';
+    return image;
+}
+
 SimSerialBootloader::SimSerialBootloader()
     : m_ports(std::make_shared<SimBootloaderPortList>())
 {

@@ -35,6 +35,9 @@ public:
 
     SimSerialBootloader();
 
+    // An image of the given size whose header asks for the low address base.
+    static QByteArray sampleImage(int size = 256 * 1024);
+
     // Creates the pseudo-terminal; the port is listed once setPresent(true) is called.
     bool open();
     void setPresent(bool present);

@@ -39,6 +39,22 @@ SimOtaLoader::SimOtaLoader()
 {
 }
 
+QByteArray SimOtaLoader::sampleImage(int size)
+{
+    QByteArray image(size, '\x5A');
+    const auto put = [&image](int at, quint32 value) {
+        for (int i = 0; i < 4; ++i)
+            image[at + i] = char((value >> (8 * i)) & 0xFF);
+    };
+    put(20, 96);
+    put(24, 96);
+    image[96] = '\0';
+    put(28, 1);
+    put(36, 0x10000000);
+    put(40, quint32(size));
+    return image;
+}
+
 void SimOtaLoader::setFault(quint16 command, Fault fault, int after)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -26,6 +26,9 @@ public:
 
     SimOtaLoader();
 
+    // An image of the given size with one region over the whole file, written from flash address 0x10000000.
+    static QByteArray sampleImage(int size = 256 * 1024);
+
     // The fault applies to every request of that command from its `after`-th on (counted from 0).
     void setFault(quint16 command, Fault fault, int after = 0);
     void setChipId(quint32 chipId);

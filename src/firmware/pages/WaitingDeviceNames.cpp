@@ -1,0 +1,63 @@
+#include "WaitingDeviceNames.h"
+
+#include "AppShell.h"
+#include "DatabaseManager.h"
+#include "FirmwareModelTables.h"
+#include "USBDevice/Wendmoor2Hid.h"
+#include "Wendmoor2Ota.h"
+
+#include <QtDebug>
+
+namespace WaitingDeviceNames {
+
+namespace {
+
+const char *const MIREH_PICTURE = ":/icons/halvoris_product_picture/mireh/mireh.png";
+const char *const STEADFAST_EDITION = "TELRUNE-Steadfast Edition";
+
+} // namespace
+
+QString Named::displayName() const
+{
+    return model.contains(QLatin1String(STEADFAST_EDITION)) ? model : QStringLiteral("HALVORIS-") + model;
+}
+
+Named inSerialBootloader(AppShell &shell)
+{
+    const QList<UpgradeDeviceInfo> records = DatabaseManager::instance()->getAllUpgradeDevices();
+    qInfo() << "waitUpgradeDevieList deviceList.size() " << records.size();
+    for (const UpgradeDeviceInfo &record : records) {
+        qInfo() << "waitUpgradeDevieList deviceList.usbDeviceName " << record.usbDeviceName << record.usbVid;
+        if (!record.usbVid.contains(QLatin1String("31b2")))
+            continue;
+        const QString model = FirmwareModelTables::waitingModelFor(record.usbDeviceName);
+        if (model.isEmpty())
+            continue;
+        if (model == QLatin1String("MIREH"))
+            return { model, QPixmap(QString::fromLatin1(MIREH_PICTURE)) };
+        return ofModel(shell, model);
+    }
+    return { QStringLiteral("TELRUNE"), QPixmap() };
+}
+
+Named ofModel(AppShell &shell, const QString &model)
+{
+    return { model, model.isEmpty() ? QPixmap() : shell.productPicture(model) };
+}
+
+bool readLoaderIds(Wendmoor2Ota &ota, quint16 *vendorId, quint16 *productId)
+{
+    quint32 chipId = 0;
+    if (ota.handshake(&chipId) != 0)
+        return false;
+    qInfo() << "handshake return vid pid read flash address " << Qt::hex << chipId;
+    const quint32 address = Wendmoor2Hid::getAddressByChipId(chipId);
+    *vendorId = 0;
+    *productId = 0;
+    if (address == 0 || ota.read_vid_pid(address, vendorId, productId) != 0)
+        return false;
+    qInfo() << "getVidPid: vid " << Qt::hex << *vendorId << " pid " << *productId;
+    return true;
+}
+
+} // namespace WaitingDeviceNames

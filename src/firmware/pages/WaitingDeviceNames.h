@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+
+class AppShell;
+class Wendmoor2Ota;
+
+// How a device waiting for its image is named, the same for the firmware page and its upgrade button.
+namespace WaitingDeviceNames {
+
+struct Named
+{
+    QString model; // the name the cloud knows it by
+    QPixmap picture;
+    // As the page shows it: "HALVORIS-" before the model, except for the Steadfast Edition.
+    QString displayName() const;
+};
+
+// The earphone waiting in the serial bootloader, which does not say which it is: the first upgrade-device record
+// of a register-protocol earphone (newest first) whose name holds a waiting-model name, else "TELRUNE" without a
+// picture.
+Named inSerialBootloader(AppShell &shell);
+// A model with its picture (none without a model).
+Named ofModel(AppShell &shell, const QString &model);
+// The vendor and product id kept in the flash of the dongle waiting in its loader; false when the loader does not
+// answer or its chip has no id record.
+bool readLoaderIds(Wendmoor2Ota &ota, quint16 *vendorId, quint16 *productId);
+
+} // namespace WaitingDeviceNames

@@ -1,0 +1,313 @@
+#include "DemoRig.h"
+#include "DevicePages.h"
+#include "EndToEndKit.h"
+#include "FakeCloud.h"
+#include "FakeCloudFirmware.h"
+#include "FirmwarePages.h"
+#include "FirmwareRunChecks.h"
+#include "FirmwareUpdater.h"
+#include "FirmwareUpgradeFlow.h"
+#include "FirmwareUpgradePage.h"
+#include "Globals.h"
+#include "Monitor/UsbDeviceInfo.h"
+#include "ShownProductChecks.h"
+#include "SimHidBus.h"
+#include "SimOtaLoader.h"
+#include "SimSerialBootloader.h"
+#include "TestHelpers.h"
+#include "TestRegistry.h"
+#include "UpgradeRunControl.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace EndToEnd;
+
+namespace {
+
+using Product = DemoRig::Product;
+constexpr int ProductCount = DemoRig::ProductCount;
+
+// The firmware area without pauses, but for the dongle's restart into its loader (a test plugs the loader in
+// meanwhile), and with the cloud's answers as long as a loaded machine takes.
+FirmwareTimings quickFirmwareTimings()
+{
+    FirmwareTimings timings;
+    timings.versionQueryTimeoutMs = 60000;
+    timings.offerPauseMs = 0;
+    timings.waitListDelayMs = 0;
+    timings.successPauseMs = 0;
+    timings.otaReplyTimeoutMs = 2000;
+    timings.otaSettleMs = 0;
+    return timings;
+}
+
+// The earphones' bootloader answers at once; the earphone takes a second to become it after the switch, time for
+// a test to put the bootloader's port in place.
+void quickBootloaderRuns()
+{
+    FirmwareUpdater::Timings timings;
+    timings.switchSettleMs = 1000;
+    timings.beforeStopMs = 0;
+    timings.afterResetMs = 0;
+    timings.replyTimeoutCapMs = 2000;
+    FirmwareUpdater::instance().setTimings(timings);
+}
+
+// The model's newest firmware "999", its file firmware/<model>.bin in the demo's cloud.
+QString publishNewest(DemoRig &rig, const QString &model, const QByteArray &image)
+{
+    const QString file = QStringLiteral("firmware/") + QString(model).remove(QLatin1Char(' ')) + QStringLiteral(".bin");
+    FakeCloudFirmware &firmware = rig.cloud().firmware();
+    firmware.setVersion(model, firmware.publishFile(QStringLiteral("/files/"), file, image, QStringLiteral("999")));
+    return QStringLiteral("/files/") + file;
+}
+
+// The dongles' loader, its flash record holding the vendor id 0x3302 and the product id of the dongle that waits.
+std::shared_ptr<SimOtaLoader> plugLoaderOf(quint16 productId)
+{
+    auto loader = std::make_shared<SimOtaLoader>();
+    loader->setChipId(0x49004080); // its id record at 0x3F000
+    loader->setFlash(0x3F000, QByteArray::fromHex("0233") + char(productId & 0xFF) + char(productId >> 8));
+    SimHidBus::instance().plug(loader);
+    return loader;
+}
+
+// The image written into the loader's flash, but for its first page, which carries the checksums filled in.
+bool loaderHolds(const SimOtaLoader &loader, const QByteArray &image)
+{
+    return loader.flash(0x10000000 + 4096, image.size() - 4096) == image.mid(4096);
+}
+
+// What the cloud was asked for its firmware since its requests were cleared: the models whose version was asked
+// for, and the files fetched.
+QStringList firmwareRequests(DemoRig &rig)
+{
+    QStringList asked;
+    const QString versionPath = rig.cloud().firmware().versionPath();
+    for (const FakeCloudRequest &request : rig.cloud().server().requests()) {
+        if (request.path == versionPath)
+            asked << QStringLiteral("version of ") + request.json().value(QStringLiteral("deviceName")).toString();
+        else if (request.path.startsWith(QLatin1String("/files/firmware/")))
+            asked << request.path;
+    }
+    asked.removeDuplicates();
+    return asked;
+}
+
+// The demo window with its firmware area quick, a chip tool in place that marks its start, and the earphones'
+// bootloader on its pseudo-terminal where the program looks for it, not present yet.
+class FirmwareDemo
+{
+public:
+    FirmwareDemo() { quickBootloaderRuns(); }
+
+    bool open()
+    {
+        if (!bootloader.open() || !demo.open())
+            return false;
+        FirmwareUpdater::instance().setPortEnumerator(bootloader.ports());
+        firmware().setTimings(quickFirmwareTimings());
+        toolMark = flow().firmwareFolder() + QStringLiteral("/tool started");
+        return placeMarkingTool(flow().toolPath(), toolMark);
+    }
+
+    DemoRig &rig() { return demo.rig(); }
+    FirmwarePages &firmware() const { return dynamic_cast<FirmwarePages &>(demo.window().firmware()); }
+    const FirmwareUpgradeFlow &flow() const { return *firmware().upgradeFlow(); }
+    FirmwareUpgradePage &page() const { return *firmware().page(); }
+    QStringList runsStarted() { return firmwareRunsStarted(rig(), toolMark); }
+
+    // Presses the upgrade button; the cloud's requests and what the products are sent count from here, and the state
+    // line at the end of the run comes into outcome.
+    void press()
+    {
+        rig().cloud().server().clearRequests();
+        rig().clearSent();
+        outcome.clear();
+        QObject::connect(firmware().runControl(), &UpgradeRunControl::runEnded, &page(),
+                         [this] { outcome = page().stateLabel()->text(); });
+        page().upgradeButton()->click();
+    }
+
+    SimSerialBootloader bootloader; // outlives the window that looks for it
+    DemoWindow demo;
+    QString toolMark;
+    QString outcome;
+};
+
+} // namespace
+
+// Which device a firmware upgrade writes, in the whole window: a device waiting for its image before the current
+// product, else the current product itself.
+class TestFirmwareTargets : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        FirmwareUpdater::instance().setPortEnumerator(nullptr);
+        FirmwareUpdater::instance().setTimings(FirmwareUpdater::Timings());
+    }
+
+    // A device waiting for its image, GRELO in the dongles' loader or an earphone in the serial bootloader, is the one
+    // the firmware page names and the upgrade button writes, whichever product is current, and with none: its
+    // version is asked for (with nothing compared with the current product's), its file downloaded and it alone
+    // written. The current product stays current, its record included, and is sent nothing. With the DSP dongle
+    // current, a WENDMOOR II running its application is plugged in beside GRELO's loader.
+    void aWaitingDeviceGetsItsOwnImage_data()
+    {
+        QTest::addColumn<bool>("overTheAir"); // the dongles' loader; else the earphones' serial bootloader
+        QTest::addColumn<int>("current"); // -1: no product
+        for (const bool overTheAir : { true, false }) {
+            for (int current = -1; current < ProductCount; ++current) {
+                const QString with = current < 0
+                    ? QStringLiteral("alone")
+                    : QStringLiteral("the ") + ShownProductChecks::productName(current) + QStringLiteral(" current");
+                QTest::addRow("%s, %s", overTheAir ? "GRELO in its loader" : "an earphone in the bootloader",
+                              qPrintable(with))
+                    << overTheAir << current;
+            }
+        }
+    }
+
+    void aWaitingDeviceGetsItsOwnImage()
+    {
+        QFETCH(bool, overTheAir);
+        QFETCH(int, current);
+        FirmwareDemo f;
+        QVERIFY(f.open());
+        DemoRig &rig = f.rig();
+        DevicePages &pages = f.demo.pages();
+        ShownProductChecks checks(f.demo);
+        const QString model = QLatin1String(overTheAir ? "GRELO" : "TELRUNE");
+        const QByteArray image
+            = overTheAir ? SimOtaLoader::sampleImage(16 * 1024) : SimSerialBootloader::sampleImage(16 * 1024);
+        const QString file = publishNewest(rig, model, image);
+        if (current < 0) {
+            for (int product = 0; product < ProductCount; ++product)
+                rig.unplug(Product(product));
+            QVERIFY(TestHelpers::waitUntil([&] { return pages.productList().isEmpty(); }, 10000));
+        } else {
+            checks.choose(current, true);
+            checks.verifyShows(current, QStringLiteral("chosen"));
+            QVERIFY2(checks.passed(), "the product shown as it was chosen");
+            // GRELO's loader beside a WENDMOOR II running its application only while that one is current.
+            if (overTheAir && current != Product::DspDongle) {
+                const QString dongle = ShownProductChecks::productId(Product::DspDongle);
+                rig.unplug(Product::DspDongle);
+                QVERIFY(TestHelpers::waitUntil([&] { return pages.productList().indexOfId(dongle) < 0; }, 10000));
+            }
+        }
+        const QString currentKey = pages.currentDeviceId();
+        const QSharedPointer<UsbDeviceInfo> currentRecord = GLOB_CurrConnDeviceInfo.get();
+        const int currentFamily = GLOB_CurrDeviceFamily;
+        const auto verifyCurrentStays = [&] {
+            QCOMPARE(pages.currentDeviceId(), currentKey);
+            if (current >= 0) {
+                QCOMPARE(GLOB_CurrConnDeviceInfo.get(), currentRecord);
+                QCOMPARE(int(GLOB_CurrDeviceFamily), currentFamily);
+            }
+        };
+
+        std::shared_ptr<SimOtaLoader> loader;
+        if (overTheAir) {
+            loader = plugLoaderOf(0xC222);
+            QVERIFY(TestHelpers::waitUntil([] { return GLOB_is_wendmoor2_on_upgrade_state.load(); }, 10000));
+        } else {
+            f.bootloader.setPresent(true);
+            f.demo.window().startCheckingUpgradeDevice(0, 20);
+            QVERIFY(TestHelpers::waitUntil([] { return GLOB_is_dsp_ear_on_upgrade_state.load(); }, 10000));
+        }
+        f.demo.window().navigateTo(7);
+        FirmwareUpgradePage &page = f.page();
+        QVERIFY(TestHelpers::waitUntil(
+            [&] { return page.deviceNameLabel()->text() == QStringLiteral("HALVORIS-") + model; }, 10000));
+        QVERIFY(TestHelpers::waitUntil([&] { return page.newestVersionLabel()->text() == QLatin1String("999"); }));
+        // No version of another device, and no word on one compared with it.
+        QCOMPARE(page.currentVersionLabel()->text(), QString());
+        QCOMPARE(page.stateLabel()->text(),
+                 QStringLiteral("当前设备处于待升级状态，请点击「固件OTA升级」按钮进行升级"));
+        verifyCurrentStays();
+
+        f.press();
+        QVERIFY(TestHelpers::waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
+        QCOMPARE(f.outcome, QStringLiteral("固件升级成功！"));
+        QCOMPARE(firmwareRequests(rig), (QStringList { QStringLiteral("version of ") + model, file }));
+        if (overTheAir)
+            QVERIFY(loaderHolds(*loader, image));
+        else
+            QCOMPARE(f.bootloader.image(), image);
+        QCOMPARE(f.runsStarted(), QStringList());
+        verifyCurrentStays();
+        if (current >= 0)
+            QCOMPARE(rig.settingWrites(Product(current)), QList<QByteArray>());
+    }
+
+    // A product's own upgrade, pressed for on its firmware page with nothing waiting: the DSP dongle restarts into its
+    // loader and is written there, the register dongle is switched into the serial bootloader and written there,
+    // the DAC/amplifier's file goes to the chip tool. No other product is touched.
+    void aProductsOwnUpgradeRunsEndToEnd_data()
+    {
+        QTest::addColumn<int>("product");
+        for (const int product : { Product::DspDongle, Product::RegisterDongle, Product::DacAmp })
+            QTest::addRow("%s", qPrintable(ShownProductChecks::productName(product))) << product;
+    }
+
+    void aProductsOwnUpgradeRunsEndToEnd()
+    {
+        QFETCH(int, product);
+        FirmwareDemo f;
+        QVERIFY(f.open());
+        DemoRig &rig = f.rig();
+        ShownProductChecks checks(f.demo);
+        const char *const models[] = { "WENDMOOR II", "GERVA", "KYRAL" };
+        const QByteArray image = product == Product::DspDongle ? SimOtaLoader::sampleImage(16 * 1024)
+                                                               : SimSerialBootloader::sampleImage(16 * 1024);
+        const QString model = QLatin1String(models[product]);
+        checks.choose(product, true);
+        checks.verifyShows(product, QStringLiteral("chosen"));
+        QVERIFY2(checks.passed(), "the product shown as it was chosen");
+        const QString file = publishNewest(rig, model, image);
+        f.demo.window().navigateTo(7);
+
+        f.press();
+        std::shared_ptr<SimOtaLoader> loader;
+        QStringList expectedRuns;
+        if (product == Product::DspDongle) {
+            // The dongle restarts as its loader during the pause before the handshake.
+            QVERIFY(TestHelpers::waitUntil([&] { return !f.runsStarted().isEmpty(); }, 10000));
+            rig.unplug(Product::DspDongle);
+            loader = plugLoaderOf(0x43D4);
+            expectedRuns << QStringLiteral("the DSP dongle's loader reboot");
+        } else if (product == Product::RegisterDongle) {
+            // The earphone becomes its bootloader after the switch.
+            QVERIFY(TestHelpers::waitUntil([&] { return !f.runsStarted().isEmpty(); }, 10000));
+            rig.unplug(Product::RegisterDongle);
+            f.bootloader.setPresent(true);
+            expectedRuns << QStringLiteral("the register dongle's bootloader switch");
+        } else {
+            expectedRuns << QStringLiteral("the chip tool");
+        }
+        if (product == Product::DacAmp) {
+            QVERIFY(TestHelpers::waitUntil([&] { return QFile::exists(f.toolMark); }, 10000));
+            QCOMPARE(firmwareFiles(f.flow()), QStringList { QFileInfo(file).fileName() });
+        } else {
+            QVERIFY(TestHelpers::waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
+            QCOMPARE(f.outcome, QStringLiteral("固件升级成功！"));
+        }
+        QCOMPARE(firmwareRequests(rig), (QStringList { QStringLiteral("version of ") + model, file }));
+        if (product == Product::DspDongle)
+            QVERIFY(loaderHolds(*loader, image));
+        if (product == Product::RegisterDongle)
+            QCOMPARE(f.bootloader.image(), image);
+        QCOMPARE(f.runsStarted(), expectedRuns);
+    }
+};
+
+HALVORIS_TEST_CLASS(TestFirmwareTargets)
+#include "tst_firmwaretargets.moc"
