@@ -235,6 +235,9 @@ private:
     // Keeps the row of the bar on display for the bar the pass places, unless a menu chose one.
     void armSideBarSelectionFromShownBar();
     void clickFirstSettingsRow();
+    // The product-curve menus list the current product's curves anew, and the stored curves of the models are
+    // in the cache before its EQ is drawn.
+    void askForProductCurves();
     bool matchDeviceEq(const QSharedPointer<UsbDeviceInfo> &info);
     bool liveObjectOf(const UsbDeviceInfo &info) const;
     bool quickPresetsShown() const;

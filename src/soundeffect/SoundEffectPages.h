@@ -213,6 +213,8 @@ private:
         bool slider, ticks;
     };
     void applyDacGainRange(const DacGainRange &range);
+    // The earphone selector named another model than before: the EQ is drawn again, on that model's curve.
+    void redrawForAnotherModel(const QString &before);
 
     EqDeviceTarget currentTarget() const;
     EqDeviceWriter::Band band(int i) const;
