@@ -1,5 +1,6 @@
 #include "CircleProgressBar.h"
 #include "ClickableLabel.h"
+#include "CloudPages.h"
 #include "CustomMenu.h"
 #include "CustomPlot.h"
 #include "DacDevicePage.h"
@@ -276,6 +277,37 @@ private slots:
             checks.verifyShows(product, name);
             checks.editFirstGain(product, name);
         }
+        QVERIFY2(checks.passed(),
+                 qPrintable(QStringLiteral("%1 mismatches, listed above").arg(checks.mismatchCount())));
+    }
+
+    // The earphone chosen at the first start, at the next start (over the store the first one filled with the
+    // maker's curves), and again while its curve is not stored, as at a first start before the maker's curves
+    // came: the curve its EQ is drawn on is the one the product-curve picker names.
+    void theEarphonesDrawnCurveIsNamedAtEveryStart()
+    {
+        DemoWindow demo;
+        QVERIFY(demo.open());
+        ShownProductChecks checks(demo);
+        DatabaseManager *store = DatabaseManager::instance();
+        const QString model = QStringLiteral("TAVI");
+        QVERIFY(TestHelpers::waitUntil([&] { return store->getFrequencyResponseDeviceList().contains(model); }));
+        checks.choose(Product::Earphone, true);
+        checks.verifyShows(Product::Earphone, QStringLiteral("the earphone at the first start"));
+
+        QVERIFY(demo.restart());
+        checks.choose(Product::Earphone, true);
+        checks.verifyShows(Product::Earphone, QStringLiteral("the earphone at the next start"));
+
+        const QVector<QPointF> stored = store->getFrequencyResponse(model);
+        for (int id : store->getFrequencyResponseCurveIdList()) {
+            if (store->getFrequencyResponseByCurveId(id) == stored)
+                QVERIFY(store->deleteFrequencyResponseByCurveId(id));
+        }
+        dynamic_cast<CloudPages &>(demo.window().cloud()).deviceCurvePoints().remove(model);
+        checks.choose(Product::RegisterDongle, true);
+        checks.choose(Product::Earphone, true);
+        checks.verifyShows(Product::Earphone, QStringLiteral("the earphone before its curve is stored"));
         QVERIFY2(checks.passed(),
                  qPrintable(QStringLiteral("%1 mismatches, listed above").arg(checks.mismatchCount())));
     }
