@@ -87,8 +87,9 @@ public:
                                               const QVector<SoundEffectItem> &items) override;
     void checkDevicePresetByEqId(const QString &eqId) override;
     QString checkQuickPresetByEqId(const QString &eqId) override;
-    void selectDevicePresetRow(int row) override;
-    void onDevicePresetRowChanged(int row);
+    int selectDevicePresetRow(int row) override;
+    // Applies the row's preset: the apply's result, -1 when nothing was applied.
+    int onDevicePresetRowChanged(int row);
 
     QStringList connectedProductIds() const override;
     bool currentEarphoneLinked() const override;

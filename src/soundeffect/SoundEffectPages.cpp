@@ -730,7 +730,13 @@ void SoundEffectPages::onResetClicked()
         return;
     }
     m_b_flash_busy = true;
-    m_shell.devicePages().selectDevicePresetRow(0);
+    const int applied = m_shell.devicePages().selectDevicePresetRow(0);
+    if (applied != 0) {
+        // The device did not take its first preset: what it holds is neither stored nor marked as reset.
+        m_i_reset_result = applied;
+        m_resetTimer.start();
+        return;
+    }
     m_shell.devicePages().cancelAllCheckedStatus();
     if (family == DeviceFamily::RegisterDongle)
         markRebooting();

@@ -50,7 +50,11 @@ public:
         Q_UNUSED(deviceKey)
         return nullptr;
     }
-    void selectDevicePresetRow(int row) override { Q_UNUSED(row) }
+    int selectDevicePresetRow(int row) override
+    {
+        Q_UNUSED(row)
+        return -1;
+    }
     void resetCheckedStatus(int index) override { Q_UNUSED(index) }
     void cancelAllCheckedStatus() override { }
     QString getCurrEarDeviceName() const override { return QString(); }
