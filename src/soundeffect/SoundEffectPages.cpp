@@ -683,6 +683,14 @@ int SoundEffectPages::onSoundEffectItemSelected(int pageIndex, int itemIndex)
     return result;
 }
 
+bool SoundEffectPages::deviceTakesPreset(int pageIndex, int itemIndex) const
+{
+    SoundEffectItem item;
+    EqModel eq;
+    return GLOB_CurrDeviceFamily != DeviceFamily::None && getSoundEffectItem(pageIndex, itemIndex, item)
+        && presetForDevice(item, pageIndex, eq);
+}
+
 bool SoundEffectPages::presetForDevice(const SoundEffectItem &item, int pageIndex, EqModel &eq) const
 {
     if (!PresetBands::bringsBands(item))

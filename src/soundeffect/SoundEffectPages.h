@@ -54,6 +54,7 @@ public:
     bool isCurrentEqMatched(const SoundEffectItem &item) const override;
     void showBandRows(int n) override;
     int onSoundEffectItemSelected(int pageIndex, int itemIndex) override;
+    bool deviceTakesPreset(int pageIndex, int itemIndex) const override;
     void clearOtherSelectableWidgetStatus(const void *keep) override;
     void setSoundEffectItems(int pageKey, const QMap<int, SoundEffectItem> &items) override;
     void clearSoundEffectItems(int pageKey) override;

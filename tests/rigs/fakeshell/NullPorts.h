@@ -77,6 +77,12 @@ public:
     void slotReplotEQ(int globGain = 0) override { Q_UNUSED(globGain) }
     void readDefultEqData() override { }
     void readDefultEqData4Device() override { }
+    bool deviceTakesPreset(int pageIndex, int itemIndex) const override
+    {
+        Q_UNUSED(pageIndex)
+        Q_UNUSED(itemIndex)
+        return false;
+    }
     int onSoundEffectItemSelected(int pageIndex, int itemIndex) override
     {
         Q_UNUSED(pageIndex)
