@@ -48,8 +48,9 @@ public:
     // The TAVI and OLVA model objects under a device key; null when there is none.
     virtual TaviHeadphones *taviDevice(const QString &deviceKey) const = 0;
     virtual OlvaHeadphones *olvaDevice(const QString &deviceKey) const = 0;
-    // Makes row `row` of the device page's preset list current, which applies that preset.
-    virtual void selectDevicePresetRow(int row) = 0;
+    // Makes row `row` of the device page's preset list current, which applies that preset; 0 when the device took
+    // it, else the apply's failure (the device's refusal, -8, included) or -1 when there was nothing to apply.
+    virtual int selectDevicePresetRow(int row) = 0;
     // Checks radio `index` of the device page's preset list again.
     virtual void resetCheckedStatus(int index) = 0;
     // Unchecks the device page's preset radios (and the EQ filter type of three DSP dongles).

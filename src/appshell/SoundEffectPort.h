@@ -28,6 +28,9 @@ public:
     // Applies item itemIndex of library page pageIndex to the device: 0 when the device took it, PresetRefused,
     // -1 without a device or such an item, or the device's failure code (the editor then shows the preset).
     virtual int onSoundEffectItemSelected(int pageIndex, int itemIndex) = 0;
+    // Whether the current device would take that item whole, as its apply would send it; nothing is sent. False
+    // without a device or such an item.
+    virtual bool deviceTakesPreset(int pageIndex, int itemIndex) const = 0;
     // Unchecks every selectable card except the one given (nullptr: all).
     virtual void clearOtherSelectableWidgetStatus(const void *keep) = 0;
     // Unchecks every item of the tactical-combination list.

@@ -6,7 +6,6 @@
 #include "EqItemConversion.h"
 #include "Globals.h"
 #include "HttpMgr.h"
-#include "PresetBands.h"
 #include "SelectableRoundedWidget.h"
 #include "SoundEffectPort.h"
 
@@ -112,8 +111,9 @@ void CardActions::onApplyClicked(int pageKey, int index, SelectableRoundedWidget
     QPointer<SelectableRoundedWidget> target(card);
     const QString product = m_shell.devicePages().getCurrDeviceName();
     SoundEffectItem item = EqItemConversion::getSoundEffectItem(m_items, pageKey, index);
-    // A preset that brings no bands is refused by its card's click below: there is no download to count.
-    if (PresetBands::bringsBands(item))
+    // Only a preset the device takes is applied: one it refuses (no bands, or a band it cannot hold) is refused
+    // by its card's click below, and there is no download to count.
+    if (m_shell.soundEffect().deviceTakesPreset(pageKey, index))
         countApply(pageKey, index, item);
     end(pageKey, index);
     // The count waited for the cloud: a product that became current meanwhile was not the one pressed for.

@@ -307,7 +307,19 @@ void CloudPages::forgetProductCurve()
 
 void CloudPages::onCurveItemClicked(int side, int navIndex, int row, const QString &text, const QVariant &userData)
 {
-    m_curvePickers->curveItemClicked(side, navIndex, row, text, userData);
+    if (m_curvePickers->curveItemClicked(side, navIndex, row, text, userData) && side == 0)
+        adoptModelCurve(text);
+}
+
+void CloudPages::adoptModelCurve(const QString &name)
+{
+    // The model's own curve, named before the store held it (a first start), is the one its EQ is drawn on from
+    // now on, as it is once stored: the picker and the plot name one curve.
+    if (name.isEmpty() || name != m_shell.devicePages().getCurrEarDeviceName()
+        || !m_map_device_curve_points.value(name).isEmpty())
+        return;
+    m_map_device_curve_points.insert(name, m_curvePickers->sourcePoints());
+    m_shell.soundEffect().slotReplotEQ();
 }
 
 void CloudPages::onCurveUploadClicked(int side, int navIndex)

@@ -105,6 +105,9 @@ private:
     void onLoggedOut();
     // The favourites list reloads; a removal also refetches the excellent page shown.
     void onFavoritesChanged(bool removed);
+    // The product side drew the curve named name: when it is the current model's and the model has no stored curve
+    // yet, the EQ is drawn on it.
+    void adoptModelCurve(const QString &name);
     // The tactical reserve leaves with the user (logout from the navigator only).
     void dropTacticalReserve(int sideBar);
 

@@ -50,12 +50,6 @@ QJsonArray curveArray(const QJsonObject &data, const char *category, const char 
     return data.value(QLatin1String(category)).toObject().value(QLatin1String(group)).toArray();
 }
 
-QString connectedDeviceName()
-{
-    const QSharedPointer<UsbDeviceInfo> device = GLOB_CurrConnDeviceInfo.get();
-    return device ? device->deviceName : QString();
-}
-
 } // namespace
 
 CurveLibrary::CurveLibrary(AppShell &shell, CloudListContext::CurveMap &curves, QObject *parent)
@@ -82,6 +76,18 @@ void CurveLibrary::postCurveQuery(const char *step, const QJsonObject &body, con
                 onData(data);
         },
         token, false, kListTimeoutMs);
+}
+
+bool CurveLibrary::productIsCurrent() const
+{
+    return !GLOB_CurrConnDeviceInfo.isNull() || m_shell.devicePages().currentEarphoneLinked();
+}
+
+QString CurveLibrary::currentProductName() const
+{
+    if (const QSharedPointer<UsbDeviceInfo> device = GLOB_CurrConnDeviceInfo.get())
+        return device->deviceName;
+    return m_shell.devicePages().currentEarphoneLinked() ? m_shell.devicePages().getCurrEarDeviceName() : QString();
 }
 
 void CurveLibrary::queryHalvorisAllEQFileCurve()
@@ -158,9 +164,8 @@ void CurveLibrary::queryEarCurves()
         loadCurveGroups(data, true, Target);
     });
     QJsonObject current = all;
-    const QString device = connectedDeviceName();
-    if (!GLOB_CurrConnDeviceInfo.isNull())
-        current.insert(QStringLiteral("currentDeviceName"), device);
+    if (productIsCurrent())
+        current.insert(QStringLiteral("currentDeviceName"), currentProductName());
     const QSharedPointer<UsbDeviceInfo> asking = GLOB_CurrConnDeviceInfo.get();
     postCurveQuery("getCurrentEarCurve", current, GLOB_LoginAuthorization,
                    [this, asking, request](const QJsonObject &data) {
@@ -202,6 +207,8 @@ void CurveLibrary::loadCurveGroups(const QJsonObject &data, bool allCurves, Side
     const QStringList names = store->getFrequencyResponseDeviceList();
     const QVector<int> ids = store->getFrequencyResponseCurveIdList();
     SoundEffectPort &effects = m_shell.soundEffect();
+    const bool product = productIsCurrent();
+    const QString productName = currentProductName();
     for (int a = 0; a < 4; ++a) {
         const QJsonArray array = curveArray(data, arrays[a].category, arrays[a].group);
         qDebug() << arrays[a].name << "has " << array.size() << "file";
@@ -214,8 +221,8 @@ void CurveLibrary::loadCurveGroups(const QJsonObject &data, bool allCurves, Side
             const int tab = curveMenuTab(allCurves, a, curve.isTestCurve);
             if (tab >= 0)
                 effects.addCurveRow(menu, tab, curve.nickname, QVariant::fromValue(curve));
-            if (!allCurves && a == 1 && curve.isTestCurve && !GLOB_CurrConnDeviceInfo.isNull()
-                && connectedDeviceName().contains(curve.nickname, Qt::CaseInsensitive))
+            if (!allCurves && a == 1 && curve.isTestCurve && product
+                && productName.contains(curve.nickname, Qt::CaseInsensitive))
                 effects.selectCurveRow(Product, 0, 0, true);
             if (mine) {
                 qDebug() << "queryEQFileCurve save_loacl_curveids size" << ids.size() << ids;
@@ -227,7 +234,7 @@ void CurveLibrary::loadCurveGroups(const QJsonObject &data, bool allCurves, Side
 
 void CurveLibrary::selectDefaultSourceCurve()
 {
-    if (GLOB_CurrConnDeviceInfo.isNull())
+    if (!productIsCurrent())
         return;
     selectProductCurveNamed(m_shell.devicePages().getCurrEarDeviceName(), "selectDefaultSourceCurve");
 }

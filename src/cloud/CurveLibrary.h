@@ -47,6 +47,11 @@ signals:
     void notifyLoadSourceCurveDone(bool load);
 
 private:
+    // A USB product or a linked earphone is current.
+    bool productIsCurrent() const;
+    // The name the current product's curves are listed and chosen by: a USB product's display name, an
+    // earphone's model.
+    QString currentProductName() const;
     // Starts the download of a curve that the cache does not hold under both its name and its id.
     void cacheUnlessStored(const CurveInfo &curve, const QStringList &names, const QVector<int> &ids);
     void postCurveQuery(const char *step, const QJsonObject &body, const QString &token,

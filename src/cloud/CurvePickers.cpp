@@ -45,11 +45,11 @@ CurvePickers::CurvePickers(AppShell &shell, QObject *parent)
     registerCurveInfoType();
 }
 
-void CurvePickers::curveItemClicked(int side, int navIndex, int row, const QString &text, const QVariant &userData)
+bool CurvePickers::curveItemClicked(int side, int navIndex, int row, const QString &text, const QVariant &userData)
 {
     CurveInfo curve;
     if (!readCurve(userData, curve))
-        return;
+        return false;
     qDebug() << "curveItemClicked nav =" << navIndex << row << text << curve.fileUrl;
     SoundEffectPort &effects = m_shell.soundEffect();
     if (side == 0) {
@@ -59,14 +59,14 @@ void CurvePickers::curveItemClicked(int side, int navIndex, int row, const QStri
     effects.setCurvePicker(side, text, curve.id);
     if (effects.curvePickerId(1 - side) == curve.id) {
         m_shell.toast(tr("产品曲线和目标曲线不能相同，请重新选择"), 2500, Toast::Error);
-        return;
+        return false;
     }
     const QVector<QPointF> cached = DatabaseManager::instance()->getFrequencyResponseByCurveId(curve.id);
     if (!cached.isEmpty()) {
         pointsOf(side) = cached;
         qDebug() << "getLocalCurvePoint(" << text << cached.size();
         effects.setCurveGraph(side, cached);
-        return;
+        return true;
     }
     m_shell.toast(tr("下载曲线数据中..."), 4000, Toast::Loading);
     const qint64 started = m_shell.elapsedMs();
@@ -75,11 +75,12 @@ void CurvePickers::curveItemClicked(int side, int navIndex, int row, const QStri
     // Clicks are handled while the download waits: a newer choice on this side stands.
     if (!self || effects.curvePickerId(side) != curve.id) {
         qDebug() << prefixOf(side) << "stale download of" << curve.id << "dropped";
-        return;
+        return false;
     }
     NormalisedCurve normalised;
     // A file with no point between 20 Hz and 20 kHz has nothing to draw: that is no finished curve either.
-    if (!normaliseCurveFile(body, normalised) || normalised.points.isEmpty()) {
+    const bool drawn = normaliseCurveFile(body, normalised) && !normalised.points.isEmpty();
+    if (!drawn) {
         m_shell.toast(tr("下载曲线数据失败"), 1500, Toast::Error);
     } else {
         qDebug() << (side == 0 ? "graph(2) baseline[" : "graph(3) baseline[") << normalised.baselineIndex
@@ -91,6 +92,7 @@ void CurvePickers::curveItemClicked(int side, int navIndex, int row, const QStri
             m_shell.toast(tr("数据处理完成"), 1500, Toast::Success);
     }
     qDebug() << prefixOf(side) << "syncHttpGetFile(" << curve.fileUrl << m_shell.elapsedMs() - started;
+    return drawn;
 }
 
 void CurvePickers::forgetProductCurve()

@@ -24,7 +24,8 @@ public:
 
     void setDialogRunner(DialogRunner runner) { m_runDialog = std::move(runner); }
 
-    void curveItemClicked(int side, int navIndex, int row, const QString &text, const QVariant &userData);
+    // True when the side now draws the chosen curve.
+    bool curveItemClicked(int side, int navIndex, int row, const QString &text, const QVariant &userData);
     void uploadClicked(int side, int navIndex);
     void curveDeleteClicked(int side, int navIndex, int row, const QString &text, const QVariant &userData);
     // The product side names, holds and draws no curve and cannot be opened: the one it had was another

@@ -161,23 +161,23 @@ QString DevicePages::checkQuickPresetByEqId(const QString &eqId)
     return m_presetList && quickPresetsShown() ? m_presetList->checkQuickPresetByEqId(eqId) : QString();
 }
 
-void DevicePages::selectDevicePresetRow(int row)
+int DevicePages::selectDevicePresetRow(int row)
 {
     if (!m_dacPage)
-        return;
+        return -1;
     // Applied even when the row already is the current one.
     {
         const QSignalBlocker blocker(m_dacPage->presetList);
         m_dacPage->presetList->setCurrentRow(row);
     }
-    onDevicePresetRowChanged(row);
+    return onDevicePresetRowChanged(row);
 }
 
-void DevicePages::onDevicePresetRowChanged(int row)
+int DevicePages::onDevicePresetRowChanged(int row)
 {
     QListWidgetItem *item = m_dacPage ? m_dacPage->presetList->item(row) : nullptr;
     if (!item)
-        return;
+        return -1;
     const bool noDevice = GLOB_CurrDeviceFamily == DeviceFamily::None;
     SoundEffectItem preset;
     if (noDevice || !m_shell.soundEffect().getSoundEffectItem(1000, row, preset)) {
@@ -186,17 +186,19 @@ void DevicePages::onDevicePresetRowChanged(int row)
         m_presetList->restoreCurrentRowToChecked();
         if (noDevice)
             m_shell.toast(tr("当前尚未连接设备"), 2000, Toast::Error);
-        return;
+        return -1;
     }
     const int held = m_presetList->checkedId();
     if (auto *radio = qobject_cast<QRadioButton *>(m_dacPage->presetList->itemWidget(item)))
         radio->setChecked(true);
-    if (m_shell.soundEffect().onSoundEffectItemSelected(1000, row) != SoundEffectPort::PresetRefused)
-        return;
+    const int result = m_shell.soundEffect().onSoundEffectItemSelected(1000, row);
+    if (result != SoundEffectPort::PresetRefused)
+        return result;
     // Nothing was sent: the list keeps showing the preset the device has.
     m_presetList->cancelAllCheckedStatus(false);
     m_presetList->resetCheckedStatus(held, false);
     m_presetList->restoreCurrentRowToChecked();
+    return result;
 }
 
 QWidget *DevicePages::createTWSDevicePage()

@@ -87,8 +87,9 @@ public:
                                               const QVector<SoundEffectItem> &items) override;
     void checkDevicePresetByEqId(const QString &eqId) override;
     QString checkQuickPresetByEqId(const QString &eqId) override;
-    void selectDevicePresetRow(int row) override;
-    void onDevicePresetRowChanged(int row);
+    int selectDevicePresetRow(int row) override;
+    // Applies the row's preset: the apply's result, -1 when nothing was applied.
+    int onDevicePresetRowChanged(int row);
 
     QStringList connectedProductIds() const override;
     bool currentEarphoneLinked() const override;
@@ -235,6 +236,9 @@ private:
     // Keeps the row of the bar on display for the bar the pass places, unless a menu chose one.
     void armSideBarSelectionFromShownBar();
     void clickFirstSettingsRow();
+    // The product-curve menus list the current product's curves anew, and the stored curves of the models are
+    // in the cache before its EQ is drawn.
+    void askForProductCurves();
     bool matchDeviceEq(const QSharedPointer<UsbDeviceInfo> &info);
     bool liveObjectOf(const UsbDeviceInfo &info) const;
     bool quickPresetsShown() const;

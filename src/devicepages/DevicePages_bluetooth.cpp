@@ -177,6 +177,10 @@ bool DevicePages::showLinkedEarphone(const ProductDisplayInfo &entry)
     showHomeCards(true);
     armSideBarSelectionFromShownBar();
     placeFamilyBar(getCurrFamilySideBar());
+    // An earphone with a model of its own has its curves as a USB product has: the picker names the curve its EQ
+    // is drawn on.
+    if (!getCurrEarDeviceName().isEmpty())
+        askForProductCurves();
     SoundEffectPort &effects = m_shell.soundEffect();
     effects.readDefultEqData();
     showEarphoneViews(entry);

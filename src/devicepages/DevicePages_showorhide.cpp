@@ -75,12 +75,17 @@ void DevicePages::armSideBarSelectionFromShownBar()
     m_sidebar_select_pending = true;
 }
 
+void DevicePages::askForProductCurves()
+{
+    m_shell.soundEffect().clearCurveMenus();
+    m_shell.cloud().queryEarCurves();
+    m_shell.cloud().loadMissingDeviceCurves();
+}
+
 bool DevicePages::matchDeviceEq(const QSharedPointer<UsbDeviceInfo> &info)
 {
     SoundEffectPort &effects = m_shell.soundEffect();
-    effects.clearCurveMenus();
-    m_shell.cloud().queryEarCurves();
-    m_shell.cloud().loadMissingDeviceCurves();
+    askForProductCurves();
     effects.setSourceCurveButtonEnabled(isWendmoor2ORDravom(info));
     const QString model = info->modelName;
     if (model != GLOB_CurrDeviceName) {

@@ -289,10 +289,11 @@ QWidget *TwsDevicePage::buildSettingsColumn()
     // area's sheet, and every widget in it with a sheet of its own polished again.
     contentLayout->addWidget(buildNoiseCard(content));
     contentLayout->addWidget(buildVolumeCard(content));
-    contentLayout->addWidget(
-        buildSwitchCard(tr("回盒记忆音量"), QStringLiteral("label_memory_back"), memorySwitch, memoryTips, content));
-    contentLayout->addWidget(buildSwitchCard(tr("入耳检测功能"), QStringLiteral("label_ear_detection"),
-                                             earDetectionSwitch, earDetectionTips, content));
+    contentLayout->addWidget(buildSwitchCard(QStringLiteral("rwidget_memory_back"), tr("回盒记忆音量"),
+                                             QStringLiteral("label_memory_back"), memorySwitch, memoryTips, content));
+    contentLayout->addWidget(buildSwitchCard(QStringLiteral("rwidget_ear_detection"), tr("入耳检测功能"),
+                                             QStringLiteral("label_ear_detection"), earDetectionSwitch,
+                                             earDetectionTips, content));
     contentLayout->addStretch();
     return column;
 }
@@ -421,11 +422,12 @@ RoundedWidget *TwsDevicePage::buildVolumeCard(QWidget *parent)
     return card;
 }
 
-RoundedWidget *TwsDevicePage::buildSwitchCard(const QString &text, const QString &labelName,
-                                              SwitchButtonWidget *&switchWidget, ClickableLabel *&tips,
-                                              QWidget *parent)
+RoundedWidget *TwsDevicePage::buildSwitchCard(const QString &cardName, const QString &text, const QString &labelName,
+                                              SwitchButtonWidget *&switchWidget, ClickableLabel *&tips, QWidget *parent)
 {
     auto *card = whiteCard(1, 2, parent);
+    // Solid white only in the light theme: the sheets colour it by its name.
+    card->setObjectName(cardName);
     card->setBorderGradientColor(QColor(0, 0, 0, 10), QColor(0, 0, 0, 10));
     card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     addDropShadow(card, 24, 1);

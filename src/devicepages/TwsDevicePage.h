@@ -76,7 +76,7 @@ private:
     RoundedWidget *buildNoiseCard(QWidget *parent);
     QListWidget *buildNoiseList(const QString &objectName, QButtonGroup *group);
     RoundedWidget *buildVolumeCard(QWidget *parent);
-    RoundedWidget *buildSwitchCard(const QString &text, const QString &labelName, SwitchButtonWidget *&switchWidget,
-                                   ClickableLabel *&tips, QWidget *parent);
+    RoundedWidget *buildSwitchCard(const QString &cardName, const QString &text, const QString &labelName,
+                                   SwitchButtonWidget *&switchWidget, ClickableLabel *&tips, QWidget *parent);
     QWidget *buildProductNameRow();
 };

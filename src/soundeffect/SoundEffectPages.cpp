@@ -683,6 +683,14 @@ int SoundEffectPages::onSoundEffectItemSelected(int pageIndex, int itemIndex)
     return result;
 }
 
+bool SoundEffectPages::deviceTakesPreset(int pageIndex, int itemIndex) const
+{
+    SoundEffectItem item;
+    EqModel eq;
+    return GLOB_CurrDeviceFamily != DeviceFamily::None && getSoundEffectItem(pageIndex, itemIndex, item)
+        && presetForDevice(item, pageIndex, eq);
+}
+
 bool SoundEffectPages::presetForDevice(const SoundEffectItem &item, int pageIndex, EqModel &eq) const
 {
     if (!PresetBands::bringsBands(item))
@@ -730,7 +738,13 @@ void SoundEffectPages::onResetClicked()
         return;
     }
     m_b_flash_busy = true;
-    m_shell.devicePages().selectDevicePresetRow(0);
+    const int applied = m_shell.devicePages().selectDevicePresetRow(0);
+    if (applied != 0) {
+        // The device did not take its first preset: what it holds is neither stored nor marked as reset.
+        m_i_reset_result = applied;
+        m_resetTimer.start();
+        return;
+    }
     m_shell.devicePages().cancelAllCheckedStatus();
     if (family == DeviceFamily::RegisterDongle)
         markRebooting();

@@ -54,6 +54,7 @@ public:
     bool isCurrentEqMatched(const SoundEffectItem &item) const override;
     void showBandRows(int n) override;
     int onSoundEffectItemSelected(int pageIndex, int itemIndex) override;
+    bool deviceTakesPreset(int pageIndex, int itemIndex) const override;
     void clearOtherSelectableWidgetStatus(const void *keep) override;
     void setSoundEffectItems(int pageKey, const QMap<int, SoundEffectItem> &items) override;
     void clearSoundEffectItems(int pageKey) override;
@@ -213,6 +214,8 @@ private:
         bool slider, ticks;
     };
     void applyDacGainRange(const DacGainRange &range);
+    // The earphone selector named another model than before: the EQ is drawn again, on that model's curve.
+    void redrawForAnotherModel(const QString &before);
 
     EqDeviceTarget currentTarget() const;
     EqDeviceWriter::Band band(int i) const;

@@ -41,10 +41,15 @@ void SoundEffectPages::setCurrentEffectTexts(const QString &name, const QString 
 void SoundEffectPages::setCurrentEarphoneIndex(int index)
 {
     // The match only shows which earphone its preset is for; the lists stay as they are.
-    if (CustomToolButton *selector = m_library->m_customtool_btn_earname) {
+    CustomToolButton *selector = m_library->m_customtool_btn_earname;
+    if (!selector)
+        return;
+    const QString model = selector->currentText();
+    {
         const QSignalBlocker blocker(selector);
         selector->setCurrentIndex(index);
     }
+    redrawForAnotherModel(model);
 }
 
 bool SoundEffectPages::eqListTabExists(int tab, bool visibleOnly) const

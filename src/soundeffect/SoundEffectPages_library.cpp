@@ -128,13 +128,25 @@ void SoundEffectPages::setSortLabelText(const QString &text)
 
 void SoundEffectPages::setEarModelSelectorItems(const QStringList &names)
 {
-    if (CustomToolButton *selector = m_library->m_customtool_btn_earname) {
+    CustomToolButton *selector = m_library->m_customtool_btn_earname;
+    if (!selector)
+        return;
+    const QString model = selector->currentText();
+    {
         // A refill is no choice of the user: no list reloads.
         const QSignalBlocker blocker(selector);
         selector->clear();
         selector->addItems(names);
         selector->setCurrentIndex(-1);
     }
+    redrawForAnotherModel(model);
+}
+
+void SoundEffectPages::redrawForAnotherModel(const QString &before)
+{
+    // Where the selector names the model, the model's stored curve is the one the EQ is drawn on.
+    if (earModelSelectorText() != before)
+        slotReplotEQ();
 }
 
 QStringList SoundEffectPages::earModelSelectorItems() const

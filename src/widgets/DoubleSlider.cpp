@@ -1,11 +1,13 @@
 #include "DoubleSlider.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStyleOptionSlider>
 #include <QTimer>
 #include <cmath>
+#include <utility>
 
 namespace {
 // Halves go upwards: 2.5 gives 3, -2.5 gives -2.
@@ -131,8 +133,10 @@ void DoubleSlider::sliderChange(SliderChange change)
     // The only announcement of a value change: one band write per step.
     if (change == SliderRangeChange && !m_settingRange)
         emit doubleRangeChanged(m_minimum, m_maximum);
-    else if (change == SliderValueChange)
+    else if (change == SliderValueChange) {
+        m_keyStepped = m_keyStepped || m_keyPressing;
         emit doubleValueChanged(doubleValue());
+    }
 }
 
 void DoubleSlider::mouseReleaseEvent(QMouseEvent *event)
@@ -146,6 +150,35 @@ void DoubleSlider::wheelEvent(QWheelEvent *event)
     QAbstractSlider::wheelEvent(event);
     ++m_wheelCount;
     m_wheelReleaseTimer->start();
+}
+
+void DoubleSlider::keyPressEvent(QKeyEvent *event)
+{
+    // A step counts even when a receiver of the change puts the value back.
+    m_keyPressing = true;
+    QSlider::keyPressEvent(event);
+    m_keyPressing = false;
+}
+
+void DoubleSlider::keyReleaseEvent(QKeyEvent *event)
+{
+    QSlider::keyReleaseEvent(event);
+    // A held key repeats its steps: the gesture ends when it is let go.
+    if (!event->isAutoRepeat())
+        endKeySteps();
+}
+
+void DoubleSlider::focusOutEvent(QFocusEvent *event)
+{
+    QSlider::focusOutEvent(event);
+    // A key let go elsewhere still ends the steps it made here.
+    endKeySteps();
+}
+
+void DoubleSlider::endKeySteps()
+{
+    if (std::exchange(m_keyStepped, false))
+        emit dsliderReleased(doubleValue());
 }
 
 void DoubleSlider::mouseDoubleClickEvent(QMouseEvent *event)

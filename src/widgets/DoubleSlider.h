@@ -6,7 +6,8 @@
 class QTimer;
 
 // A slider with a floating-point range and a value rounded to one decimal, release and double-click
-// signals carrying that value, and an optional gradient border around the handle.
+// signals carrying that value, and an optional gradient border around the handle. The release signal ends every
+// gesture that moved it: a mouse press, wheel steps (after a quiet time) and key steps (when the key is let go).
 class DoubleSlider : public QSlider
 {
     Q_OBJECT
@@ -67,17 +68,24 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void sliderChange(SliderChange change) override;
 
 private:
     void applyRange(double min, double max, int steps);
+    // The keys stepped the value: their gesture ends with the release signal.
+    void endKeySteps();
 
     double m_minimum = 0.0;
     double m_maximum = 1.0;
     double m_singleStep = 0.01;
     double m_scale = 100.0;
     int m_wheelCount = 0;
+    bool m_keyPressing = false;
+    bool m_keyStepped = false;
     bool m_settingRange = false;
     QTimer *m_wheelReleaseTimer = nullptr;
     QColor m_borderGradientColor0;

@@ -69,6 +69,13 @@ public:
         selected.append({ pageIndex, itemIndex });
         return 0;
     }
+    // The device takes every preset.
+    bool deviceTakesPreset(int pageIndex, int itemIndex) const override
+    {
+        Q_UNUSED(pageIndex)
+        Q_UNUSED(itemIndex)
+        return true;
+    }
     void setSoundEffectItems(int pageKey, const QMap<int, SoundEffectItem> &items) override { pages[pageKey] = items; }
     void clearPageSelection(int pageKey) override { clearedPages.append(pageKey); }
     void setLibraryBarShown(int bar) override { bars.append(bar); }

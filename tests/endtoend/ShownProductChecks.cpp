@@ -2,6 +2,7 @@
 
 #include "Bluetooth/TaviHeadphones.h"
 #include "ClickableLabel.h"
+#include "CloudPort.h"
 #include "CustomCurveMenu.h"
 #include "CustomPlot.h"
 #include "DacDevicePage.h"
@@ -63,7 +64,7 @@ const Expected kExpected[ProductCount] = {
       "1.2.0", true },
     { "DAC/amplifier", DeviceFamily::DacAmp, 2, 0, true, "HALVORIS-KYRAL", "", false, true, "20", "2.1", false },
     { "sound card", DeviceFamily::SoundCard, 3, 0, false, "HALVORIS-QUARNEL", "", false, true, "", "1.0.6", false },
-    { "earphone", DeviceFamily::Tavi, 0, 10, false, "", "", false, false, "", "", false },
+    { "earphone", DeviceFamily::Tavi, 0, 10, false, "", "TAVI", false, false, "", "", false },
 };
 
 // How far a shown picture is from a product's picture brought to the same size. The products' pictures differ
@@ -124,8 +125,23 @@ DemoWindow::~DemoWindow()
 
 bool DemoWindow::open()
 {
-    if (!m_rig.start())
-        return false;
+    return m_rig.start() && openWindow();
+}
+
+bool DemoWindow::restart()
+{
+    m_window->cleanupBeforeExit();
+    m_window.reset();
+    m_rig.disconnect();
+    GLOB_TUsbAudioApiDll.unload();
+    // A new process knows no device yet.
+    GLOB_CurrDeviceFamily = int(DeviceFamily::None);
+    GLOB_CurrConnDeviceInfo = QSharedPointer<UsbDeviceInfo>();
+    return openWindow();
+}
+
+bool DemoWindow::openWindow()
+{
     MainWindow::Options options = m_rig.windowOptions(m_data.path());
     options.updateCheckDelayMs = -1;
     options.notices = m_notices;
@@ -329,6 +345,8 @@ void ShownProductChecks::verifyCurveMenus(int product, const QString &step)
     const QString named = editor->m_tibtn_source_curve->captionLabel()->text();
     if (!named.isEmpty() && !listed.contains(named))
         note(step, QStringLiteral("product curve picker"), named, QStringLiteral("none or one listed for it"));
+    if (kExpected[product].bands > 0)
+        verifyDrawnCurveIsNamed(step);
     // The target menu, filled with every curve whatever the product, lists each once.
     for (int tab = 0; tab < editor->m_curvemenu_desc->navCount(); ++tab) {
         QStringList rows = editor->m_curvemenu_desc->curveTexts(tab);
@@ -336,6 +354,27 @@ void ShownProductChecks::verifyCurveMenus(int product, const QString &step)
             note(step, QStringLiteral("target curve menu tab %1").arg(tab), QStringLiteral("a curve listed twice"),
                  QStringLiteral("each curve once"));
     }
+}
+
+void ShownProductChecks::verifyDrawnCurveIsNamed(const QString &step)
+{
+    const EqEditorColumn *editor = m_demo.effects().editorColumn();
+    const QString model = m_demo.pages().getCurrEarDeviceName();
+    CloudPort &cloud = m_demo.window().cloud();
+    const auto caption = [editor] { return editor->m_tibtn_source_curve->captionLabel()->text(); };
+    // A DSP dongle without an earphone chosen has no model: its picker may name the dongle's own curve.
+    if (!model.isEmpty()) {
+        // The model's curve is named once the cloud has listed the product's curves.
+        TestHelpers::waitUntil([&] { return (caption() == model) == !cloud.sourceCurve(model).isEmpty(); });
+        note(step, QStringLiteral("the product curve picker of model \"%1\" names it").arg(model),
+             QString::number(int(caption() == model)), QString::number(int(!cloud.sourceCurve(model).isEmpty())));
+    }
+    // The EQ is drawn on the stored curve, at its points, or alone on the plain grid.
+    const QVector<QPointF> stored = cloud.sourceCurve(model);
+    const int points = stored.isEmpty() ? 1000 : stored.size();
+    COMPARE_AT(step + QStringLiteral(", editor plot"), editor->m_customplot_eq->graph(0)->dataCount(), points);
+    COMPARE_AT(step + QStringLiteral(", home card"), m_demo.window().homePage()->thumbnail()->graph(0)->dataCount(),
+               points);
 }
 
 EqModel ShownProductChecks::deviceEq(int product) const

@@ -24,6 +24,9 @@ public:
     DemoWindow &operator=(const DemoWindow &) = delete;
 
     bool open();
+    // The program started again over the same store and folders, as a restart after a language change leaves
+    // them, and every product connected again; false when they did not come.
+    bool restart();
 
     MainWindow &window() const { return *m_window; }
     DevicePages &pages() const;
@@ -38,6 +41,8 @@ private:
     std::shared_ptr<RecordingNotices> m_notices = std::make_shared<RecordingNotices>();
     DemoRig m_rig;
     std::unique_ptr<MainWindow> m_window;
+
+    bool openWindow();
 };
 
 // What the demo window shows of its current product, checked against what each of the demo's products should
@@ -77,6 +82,9 @@ private:
     // The EQ editor's product-curve menu lists the product's own curves, and its picker names one of them or
     // none and is enabled as the product has it; the target menu lists each curve once.
     void verifyCurveMenus(int product, const QString &step);
+    // The product-curve picker names the model's stored curve exactly when the EQ editor and the home card draw
+    // the EQ on it.
+    void verifyDrawnCurveIsNamed(const QString &step);
     EqModel deviceEq(int product) const;
     void verifyEditorShowsTheDevice(int product, const QString &step);
     QByteArray eqState(int product);

@@ -188,29 +188,43 @@ private slots:
 
     // ---- cloud presets the device cannot hold
 
-    // An official or community preset with a band the device cannot hold, or whose bands cannot be read, shows no
-    // curve on its card and is refused whole when chosen: nothing is sent, its card is not marked, and the match
-    // and the captions stay on the preset the device has.
+    // An official or community preset with a band the device cannot hold, or whose bands cannot be read, is refused
+    // whole when chosen: nothing is sent, its card is not marked, and the match and the captions stay on the preset
+    // the device has; its apply icon counts no download. Its card shows no curve, unless its bands are ones another
+    // device could hold.
     void aPresetTheDeviceCannotHoldIsRefusedWhole_data()
     {
         QTest::addColumn<bool>("official");
         QTest::addColumn<QString>("eqData");
+        QTest::addColumn<QString>("iirStr");
         QTest::addColumn<bool>("applyIcon"); // else the card itself is clicked
+        QTest::addColumn<bool>("curveShown");
+        const QString peaking = QStringLiteral("2 2 2 2 2 2 2 2");
         const QString thirdAt200
             = QStringLiteral("2 100 1 1 200 1 200 500 1 -1 1000 1 2 2000 1 1 4000 1 0 8000 1 -2 12000 1");
         const QString unreadable = QStringLiteral("2,100,1 1,200,1 0,500,1");
-        QTest::newRow("official, a band at +200 dB") << true << thirdAt200 << false;
-        QTest::newRow("community, a band at +200 dB") << false << thirdAt200 << false;
-        QTest::newRow("community, bands that cannot be read") << false << unreadable << false;
-        QTest::newRow("community, a band at +200 dB, apply icon") << false << thirdAt200 << true;
-        QTest::newRow("community, bands that cannot be read, apply icon") << false << unreadable << true;
+        // The third band a +6 dB high shelf at 1 kHz, which no DSP word holds.
+        const QString shelf
+            = QStringLiteral("1 100 1 1 200 1 6 1000 0.75 1 2000 1 1 4000 1 1 6000 1 1 8000 1 1 12000 1");
+        const QString thirdShelf = QStringLiteral("2 2 3 2 2 2 2 2");
+        QTest::newRow("official, a band at +200 dB") << true << thirdAt200 << peaking << false << false;
+        QTest::newRow("community, a band at +200 dB") << false << thirdAt200 << peaking << false << false;
+        QTest::newRow("community, bands that cannot be read") << false << unreadable << peaking << false << false;
+        QTest::newRow("community, a band at +200 dB, apply icon") << false << thirdAt200 << peaking << true << false;
+        QTest::newRow("community, bands that cannot be read, apply icon")
+            << false << unreadable << peaking << true << false;
+        QTest::newRow("community, a band no DSP word holds") << false << shelf << thirdShelf << false << true;
+        QTest::newRow("community, a band no DSP word holds, apply icon")
+            << false << shelf << thirdShelf << true << true;
     }
 
     void aPresetTheDeviceCannotHoldIsRefusedWhole()
     {
         QFETCH(bool, official);
         QFETCH(QString, eqData);
+        QFETCH(QString, iirStr);
         QFETCH(bool, applyIcon);
+        QFETCH(bool, curveShown);
         CleanState state;
         CloudLineAt line(m_cloud);
         // The apply icon counts for a logged-in user only.
@@ -229,7 +243,7 @@ private slots:
             preset.eqPointNum = 8;
             preset.eqName = bands == eqData ? QStringLiteral("refused") : QStringLiteral("held");
             preset.eqData = bands;
-            preset.iirStr = QStringLiteral("2 2 2 2 2 2 2 2");
+            preset.iirStr = bands == eqData ? iirStr : QStringLiteral("2 2 2 2 2 2 2 2");
             preset.author = official ? QString() : kAccount;
             official ? m_service->addOfficialPreset(preset) : m_service->addMemberPreset(preset);
         }
@@ -257,7 +271,7 @@ private slots:
             return preview && preview->graphCount() > 0 ? preview->graph(0)->dataCount() : 0;
         };
         QVERIFY(curvePoints(card("held")) > 0);
-        QCOMPARE(curvePoints(card("refused")), 0);
+        QCOMPARE(curvePoints(card("refused")) > 0, curveShown);
 
         QTest::mouseClick(card("held"), Qt::LeftButton);
         QCOMPARE(shell.toastCount(QStringLiteral("实时应用音效成功")), 1);
@@ -267,12 +281,18 @@ private slots:
         QVERIFY(heldCaption.contains(QStringLiteral("held")));
         dongle->clearWrites();
 
+        if (curveShown)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("has no DSP coefficient words"));
         if (applyIcon) {
             m_cloud.clearRequests();
+            const QLabel *count
+                = card("refused")->findChild<QLabel *>(QStringLiteral("label_apply_count_sepage_sublayout"));
+            const QString counted = count->text();
             QTest::mouseClick(applyIconOf(card("refused")), Qt::LeftButton);
             // The flash store would follow at once.
             QCoreApplication::processEvents();
             QVERIFY(requests("v1/eqManage/setCntById").isEmpty());
+            QCOMPARE(count->text(), counted);
         } else {
             QTest::mouseClick(card("refused"), Qt::LeftButton);
         }

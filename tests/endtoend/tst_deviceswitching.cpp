@@ -1,5 +1,6 @@
 #include "CircleProgressBar.h"
 #include "ClickableLabel.h"
+#include "CloudPages.h"
 #include "CustomMenu.h"
 #include "CustomPlot.h"
 #include "DacDevicePage.h"
@@ -21,6 +22,7 @@
 #include "GradientBorderButton.h"
 #include "HomePage.h"
 #include "HttpDownloader.h"
+#include "LinearGradientButton.h"
 #include "MarqueeLabel.h"
 #include "Monitor/BluetoothDeviceInfo.h"
 #include "Monitor/BluetoothWatcher.h"
@@ -193,6 +195,52 @@ void changeEarphone(SimEarphone &earphone)
     }
 }
 
+// A DSP dongle in a window whose cloud lists two official presets of eight bands for it; the one at refusedRow has a
+// +6 dB high shelf at 1 kHz as its third band, which no DSP word holds.
+struct DongleWithARefusedPreset
+{
+    explicit DongleWithARefusedPreset(int refusedRow)
+        : refusedRow(refusedRow)
+    {
+    }
+
+    // The window on screen, the dongle current and its two presets listed; false when one of them did not come.
+    bool open()
+    {
+        if (!cloud.start())
+            return false;
+        const char *const bands[] = { "2 100 1 1 200 1 0 500 1 -1 1000 1 2 2000 1 1 4000 1 0 8000 1 -2 12000 1",
+                                      "1 100 1 1 200 1 6 1000 0.75 1 2000 1 1 4000 1 1 6000 1 1 8000 1 1 12000 1" };
+        for (int row = 0; row < 2; ++row) {
+            FakeCloudService::Preset preset;
+            preset.deviceName = QStringLiteral("GRELO");
+            preset.eqPointNum = 8;
+            preset.eqName = QStringLiteral("官方%1").arg(row);
+            preset.eqData = QLatin1String(bands[row == refusedRow ? 1 : 0]);
+            preset.iirStr = QLatin1String(row == refusedRow ? "2 2 3 2 2 2 2 2" : "2 2 2 2 2 2 2 2");
+            service.addOfficialPreset(preset);
+        }
+        line = std::make_unique<CloudLineAt>(cloud);
+        shell = std::make_unique<Window>();
+        if (!showOnScreen(shell->window()))
+            return false;
+        dongle = plugDspDongle();
+        DevicePresetList &presets = shell->devicePages().devicePresetList();
+        if (!waitForFamily(DeviceFamily::DspDongle) || !TestHelpers::waitUntil([&] { return presets.count() == 2; }))
+            return false;
+        shell->window().navigateTo(1);
+        return true;
+    }
+
+    int refusedRow;
+    CleanState state;
+    FakeCloud cloud;
+    FakeCloudService service { cloud };
+    std::unique_ptr<CloudLineAt> line;
+    std::unique_ptr<Window> shell;
+    std::shared_ptr<SimDspDongle> dongle;
+};
+
 } // namespace
 
 // Switching between the products in the whole window: after every switch, plug and removal every page shows the
@@ -248,6 +296,37 @@ private slots:
             checks.verifyShows(product, name);
             checks.editFirstGain(product, name);
         }
+        QVERIFY2(checks.passed(),
+                 qPrintable(QStringLiteral("%1 mismatches, listed above").arg(checks.mismatchCount())));
+    }
+
+    // The earphone chosen at the first start, at the next start (over the store the first one filled with the
+    // maker's curves), and again while its curve is not stored, as at a first start before the maker's curves
+    // came: the curve its EQ is drawn on is the one the product-curve picker names.
+    void theEarphonesDrawnCurveIsNamedAtEveryStart()
+    {
+        DemoWindow demo;
+        QVERIFY(demo.open());
+        ShownProductChecks checks(demo);
+        DatabaseManager *store = DatabaseManager::instance();
+        const QString model = QStringLiteral("TAVI");
+        QVERIFY(TestHelpers::waitUntil([&] { return store->getFrequencyResponseDeviceList().contains(model); }));
+        checks.choose(Product::Earphone, true);
+        checks.verifyShows(Product::Earphone, QStringLiteral("the earphone at the first start"));
+
+        QVERIFY(demo.restart());
+        checks.choose(Product::Earphone, true);
+        checks.verifyShows(Product::Earphone, QStringLiteral("the earphone at the next start"));
+
+        const QVector<QPointF> stored = store->getFrequencyResponse(model);
+        for (int id : store->getFrequencyResponseCurveIdList()) {
+            if (store->getFrequencyResponseByCurveId(id) == stored)
+                QVERIFY(store->deleteFrequencyResponseByCurveId(id));
+        }
+        dynamic_cast<CloudPages &>(demo.window().cloud()).deviceCurvePoints().remove(model);
+        checks.choose(Product::RegisterDongle, true);
+        checks.choose(Product::Earphone, true);
+        checks.verifyShows(Product::Earphone, QStringLiteral("the earphone before its curve is stored"));
         QVERIFY2(checks.passed(),
                  qPrintable(QStringLiteral("%1 mismatches, listed above").arg(checks.mismatchCount())));
     }
@@ -343,31 +422,12 @@ private slots:
     // on the preset the dongle has.
     void aRefusedDevicePresetLeavesTheHeldPresetShown()
     {
-        CleanState state;
-        FakeCloud cloud;
-        QVERIFY(cloud.start());
-        FakeCloudService service(cloud);
-        const char *const bands[] = { "2 100 1 1 200 1 0 500 1 -1 1000 1 2 2000 1 1 4000 1 0 8000 1 -2 12000 1",
-                                      "1 100 1 1 200 1 6 1000 0.75 1 2000 1 1 4000 1 1 6000 1 1 8000 1 1 12000 1" };
-        for (int i = 0; i < 2; ++i) {
-            FakeCloudService::Preset preset;
-            preset.deviceName = QStringLiteral("GRELO");
-            preset.eqPointNum = 8;
-            preset.eqName = QStringLiteral("官方%1").arg(i);
-            preset.eqData = QLatin1String(bands[i]);
-            // The second one's third band is a +6 dB high shelf at 1 kHz, which no DSP word holds.
-            preset.iirStr = QLatin1String(i == 0 ? "2 2 2 2 2 2 2 2" : "2 2 3 2 2 2 2 2");
-            service.addOfficialPreset(preset);
-        }
-        CloudLineAt line(cloud);
-        Window shell;
+        DongleWithARefusedPreset fixture(1);
+        QVERIFY(fixture.open());
+        Window &shell = *fixture.shell;
         MainWindow &window = shell.window();
-        QVERIFY(showOnScreen(window));
-        const std::shared_ptr<SimDspDongle> dongle = plugDspDongle();
-        QVERIFY(waitForFamily(DeviceFamily::DspDongle));
         DevicePresetList &presets = shell.devicePages().devicePresetList();
-        QVERIFY(TestHelpers::waitUntil([&] { return presets.count() == 2; }));
-        window.navigateTo(1);
+        const std::shared_ptr<SimDspDongle> &dongle = fixture.dongle;
 
         presets.list()->setCurrentRow(0);
         QCOMPARE(shell.toastCount(QStringLiteral("实时应用音效成功")), 1);
@@ -398,6 +458,34 @@ private slots:
         QCOMPARE(shown.m_vec_dynamic_gain, heldEq.m_vec_dynamic_gain);
         QCOMPARE(shell.soundEffects().bandPanel()->m_vec_combobox_filter_type.at(2)->currentIndex(), 0);
         QCOMPARE(shell.soundEffects().bandPanel()->m_map_edit_freq.value(2)->text(), QStringLiteral("500"));
+    }
+
+    // A reset whose first device preset the dongle refuses stores nothing in the dongle's flash and marks nothing:
+    // the preset the dongle holds stays checked and named, and the reset says it failed.
+    void aResetWhoseFirstPresetIsRefusedStoresNothing()
+    {
+        DongleWithARefusedPreset fixture(0);
+        QVERIFY(fixture.open());
+        Window &shell = *fixture.shell;
+        MainWindow &window = shell.window();
+        DevicePresetList &presets = shell.devicePages().devicePresetList();
+        presets.list()->setCurrentRow(1);
+        QCOMPARE(shell.toastCount(QStringLiteral("实时应用音效成功")), 1);
+        const QString heldCaption = window.homePage()->effectName()->text();
+        QVERIFY(heldCaption.contains(QStringLiteral("官方1")));
+        fixture.dongle->clearWrites();
+
+        shell.soundEffects().setResetReadDelay(10);
+        window.navigateTo(2);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("has no DSP coefficient words"));
+        shell.soundEffects().editorColumn()->m_lgbtn_reset->click();
+        QVERIFY(TestHelpers::waitUntil([&] { return shell.toastCount(QStringLiteral("重置设备音效失败 -8")) == 1; }));
+        QCOMPARE(shell.toastCount(QStringLiteral("实时应用音效失败-8")), 1);
+        QCOMPARE(shell.toastCount(QStringLiteral("重置设备音效成功")), 0);
+        QCOMPARE(fixture.dongle->settingWrites(), QList<QByteArray>());
+        QCOMPARE(presets.checkedId(), 1);
+        QCOMPARE(window.homePage()->effectName()->text(), heldCaption);
+        QCOMPARE(shell.soundEffects().editorColumn()->m_label_curr_sename->text(), heldCaption);
     }
 
     // A firmware offer belongs to the product it was pressed for. Another product chosen in any menu, or the

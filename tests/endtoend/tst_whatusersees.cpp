@@ -9,6 +9,7 @@
 #include "FeatureAreas.h"
 #include "FileDropArea.h"
 #include "MainWindow.h"
+#include "MarqueeLabel.h"
 #include "NavItem.h"
 #include "SchemeFileOperations.h"
 #include "SimSoundCard.h"
@@ -16,9 +17,12 @@
 #include "SoundCardConsole.h"
 #include "SoundCardDevicePage.h"
 #include "StyledListWidget.h"
+#include "SwitchButtonWidget.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
+#include "TextContrast.h"
 #include "TextFit.h"
+#include "TextIconDisplayPushButton.h"
 #include "ThemeSheets.h"
 #include "TwsDevicePage.h"
 #include "UploadFileDialog.h"
@@ -34,6 +38,8 @@
 #include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -47,6 +53,7 @@
 namespace {
 
 constexpr int ListTimeoutMs = 20000;
+constexpr int HomePageCode = 0;
 constexpr int DevicePageCode = 1;
 constexpr int SoundEffectPageCode = 2;
 constexpr int SoundCardPageCode = 8;
@@ -225,6 +232,29 @@ void judgeBatteryFigures(TwsDevicePage &page, QStringList &faults)
     }
 }
 
+// The earphone page's switch cards scrolled into view and pictured as name; the captions on them read.
+void pictureSwitchCards(MainWindow &window, TwsDevicePage &page, const QString &name, QStringList &faults)
+{
+    QScrollArea *scroll = nullptr;
+    for (QWidget *up = page.memorySwitch->parentWidget(); up && !scroll; up = up->parentWidget())
+        scroll = qobject_cast<QScrollArea *>(up);
+    if (!scroll) {
+        faults << name + QStringLiteral(": the switch cards are not in the column's scroll area");
+        return;
+    }
+    scroll->ensureWidgetVisible(page.earDetectionSwitch);
+    QCoreApplication::processEvents();
+    pictureWindow(window, name, faults);
+    for (SwitchButtonWidget *captioned : { page.memorySwitch, page.earDetectionSwitch }) {
+        for (QLabel *label : captioned->parentWidget()->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly)) {
+            const double contrast = label->text().isEmpty() ? TextContrast::kReadable : TextContrast::ofLabel(label);
+            if (contrast < TextContrast::kReadable)
+                faults << QStringLiteral("%1: \"%2\" reads at %3").arg(name, label->text()).arg(contrast, 0, 'f', 2);
+        }
+    }
+    scroll->verticalScrollBar()->setValue(0);
+}
+
 // The product's picture takes the room the page gives it, not the size of a first fit into a page not laid out yet.
 void judgeProductPicture(const TwsDevicePage &page, QStringList &faults)
 {
@@ -331,6 +361,27 @@ private slots:
                           faults);
             judgeBatteryFigures(*tws, faults);
             judgeProductPicture(*tws, faults);
+            pictureSwitchCards(demo.window(), *tws,
+                               QStringLiteral("language_earphone_switches_%1_%2").arg(language, themeName(theme)),
+                               faults);
+        }
+        // The earphone's EQ drawn on its curve, which the product-curve picker names, in the editor and on the home
+        // page's card.
+        auto *picker = demo.window().findChild<TextIconDisplayPushButton *>(
+            QStringLiteral("pushbutton_select_add_customplot_source"));
+        QVERIFY(picker);
+        QVERIFY(TestHelpers::waitUntil([picker] { return picker->captionLabel()->text() == QLatin1String("TAVI"); },
+                                       ListTimeoutMs));
+        // The dark theme is on from the pictures above.
+        for (int theme : { 1, 0 }) {
+            QVERIFY(theme == 1 || WindowTheme::switchTo(demo.window(), theme));
+            for (const int code : { SoundEffectPageCode, HomePageCode }) {
+                demo.window().navigateTo(code);
+                pictureWindow(demo.window(),
+                              QStringLiteral("language_earphone_%1_%2_%3")
+                                  .arg(QLatin1String(code == HomePageCode ? "home" : "eq"), language, themeName(theme)),
+                              faults);
+            }
         }
 
         if (language == QLatin1String("en")) {

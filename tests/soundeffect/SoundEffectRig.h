@@ -37,6 +37,12 @@ public:
     TaviHeadphones *taviDevice(const QString &deviceKey) const override { return deviceKey == key ? tavi : nullptr; }
     OlvaHeadphones *olvaDevice(const QString &deviceKey) const override { return deviceKey == key ? olva : nullptr; }
     void cancelAllCheckedStatus() override { ++cancelCalls; }
+    // The device page's list applies its row, which the device takes.
+    int selectDevicePresetRow(int row) override
+    {
+        Q_UNUSED(row)
+        return 0;
+    }
 
     QString key;
     int bandCount = 5;

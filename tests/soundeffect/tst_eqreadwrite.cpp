@@ -785,6 +785,63 @@ private slots:
         QCOMPARE(GLOB_CurrMatchEqID, QString());
     }
 
+    // Key steps of a gain slider are a gesture each, ended when the key is let go: band 1 stepped from -2 to -1 dB,
+    // then +5 dB typed, then a step the dongle does not take: the row shows the +5 dB the dongle holds, and the user
+    // is told.
+    void aFailedKeyStepShowsWhatTheDeviceHolds()
+    {
+        SoundEffectRig rig;
+        auto dongle = rig.connectRegisterDongle(QStringLiteral("GERVA"));
+        dongle->setRegister(0x26, quint16(qint16(-20)), 1000); // -2 dB at 1 kHz
+        dongle->setRegister(0x27, 1000, 0);
+        rig.pages->readDefultEqData();
+        PeqBandPanel *panel = rig.pages->bandPanel();
+        DoubleSlider *slider = panel->m_map_silider_gain.value(0);
+        QTest::keyClick(slider, Qt::Key_PageUp);
+        QCOMPARE(dongle->registerWords(0x26).first, quint16(qint16(-10)));
+        finishEditing(panel->m_map_edit_gain.value(0), QStringLiteral("5"));
+        QCOMPARE(dongle->registerWords(0x26).first, quint16(50));
+        rig.shell.toasts.clear();
+
+        dongle->failNextWrites(1000);
+        QTest::keyClick(slider, Qt::Key_PageUp);
+        QCOMPARE(rig.pages->eq().m_vec_dynamic_gain.at(0), 5.0);
+        QCOMPARE(text(panel->m_map_edit_gain.value(0)), QStringLiteral("5"));
+        QCOMPARE(slider->doubleValue(), 5.0);
+        QCOMPARE(rig.shell.toasts.size(), 1);
+        QVERIFY2(rig.shell.lastToast().startsWith(QStringLiteral("实时应用音效失败")),
+                 qPrintable(rig.shell.lastToast()));
+    }
+
+    // A key step ends its gesture as a release does: the DSP dongle that applies at the end gets its apply, the
+    // earphone its one command.
+    void aKeyStepEndsItsGesture_data()
+    {
+        QTest::addColumn<int>("family");
+        QTest::newRow("DSP dongle applying at the end") << int(DeviceFamily::DspDongle);
+        QTest::newRow("earphone") << int(DeviceFamily::Olva);
+    }
+
+    void aKeyStepEndsItsGesture()
+    {
+        QFETCH(int, family);
+        SoundEffectRig rig;
+        std::shared_ptr<SimDspDongle> dongle;
+        if (family == DeviceFamily::DspDongle)
+            dongle = rig.connectDspDongle(0xC222);
+        else
+            QVERIFY(rig.connectEarphone(DeviceFamily::Olva));
+        DoubleSlider *slider = rig.pages->bandPanel()->m_map_silider_gain.value(1);
+        QTest::keyClick(slider, Qt::Key_PageUp);
+        if (dongle) {
+            QCOMPARE(dongle->writeCount(), 2);
+            QCOMPARE(dongle->writes().last().left(3), QByteArray::fromHex("4b010a"));
+        } else {
+            QCOMPARE(rig.simOlva->requests().size(), 1);
+        }
+        QCOMPARE(rig.pages->editorColumn()->m_label_curr_sename->text(), QStringLiteral("自定义音效"));
+    }
+
     void earphoneSliderSendsOneCommandOnRelease()
     {
         SoundEffectRig rig;

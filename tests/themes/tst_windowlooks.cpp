@@ -30,6 +30,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QScrollArea>
 #include <QSize>
 #include <QStackedWidget>
 #include <QTest>
@@ -210,8 +211,23 @@ private slots:
             };
             const auto check = [&](QLabel *label) { checkText(label, label->text()); };
             for (auto *captioned : stack->widget(page)->findChildren<SwitchButtonWidget *>()) {
+                if (!captioned->isVisible())
+                    continue;
+                // The card the switch stands on, with the texts beside it, as the page scrolls it into view.
+                for (QWidget *up = captioned->parentWidget(); up; up = up->parentWidget()) {
+                    if (auto *scroll = qobject_cast<QScrollArea *>(up)) {
+                        scroll->ensureWidgetVisible(captioned);
+                        QCoreApplication::processEvents();
+                        break;
+                    }
+                }
+                for (auto *beside :
+                     captioned->parentWidget()->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly)) {
+                    if (beside->isVisible() && !beside->text().isEmpty())
+                        check(beside);
+                }
                 auto *label = captioned->findChild<QLabel *>();
-                if (!captioned->isVisible() || label->text().isEmpty())
+                if (label->text().isEmpty())
                     continue;
                 // Both states, flipped without telling the device.
                 for (int flip = 0; flip < 2; ++flip) {

@@ -4,6 +4,7 @@
 #include "TestRegistry.h"
 #include "ThemeSheets.h"
 
+#include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -135,6 +136,44 @@ private slots:
         QCOMPARE(released.count(), 1);
         QCOMPARE(released.last().first().toDouble(), slider.doubleValue());
         QVERIFY(!released.wait(100));
+    }
+
+    // Key steps end their gesture when the key is let go: a held key's repeats are one gesture, a key that moved
+    // nothing (at the end of the range) none, and steps whose key the focus left before it was let go end then.
+    void keyStepsReleaseWhenTheKeyIsLetGo()
+    {
+        DoubleSlider slider;
+        configureEq(slider);
+        slider.setOrientation(Qt::Vertical);
+        QSignalSpy released(&slider, &DoubleSlider::dsliderReleased);
+        QTest::keyPress(&slider, Qt::Key_PageUp);
+        // The key held: the system repeats it as a release and a press, both marked as repeats.
+        for (QEvent::Type type : { QEvent::KeyRelease, QEvent::KeyPress }) {
+            QKeyEvent repeat(type, Qt::Key_PageUp, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(&slider, &repeat);
+        }
+        QCOMPARE(released.count(), 0);
+        QTest::keyRelease(&slider, Qt::Key_PageUp);
+        QCOMPARE(released.count(), 1);
+        QCOMPARE(released.last().first().toDouble(), 2.0);
+
+        slider.setDoubleValueSilently(12.0);
+        QTest::keyClick(&slider, Qt::Key_Up);
+        QCOMPARE(released.count(), 1);
+
+        QTest::keyPress(&slider, Qt::Key_Down);
+        QFocusEvent focusLeft(QEvent::FocusOut);
+        QApplication::sendEvent(&slider, &focusLeft);
+        QCOMPARE(released.count(), 2);
+        QCOMPARE(released.last().first().toDouble(), 11.9);
+        QTest::keyRelease(&slider, Qt::Key_Down);
+        QCOMPARE(released.count(), 2);
+
+        // A receiver that puts the value back (a device that did not take it) still sees the step end.
+        connect(&slider, &DoubleSlider::doubleValueChanged, &slider, [&slider] { slider.setDoubleValueSilently(5.0); });
+        QTest::keyClick(&slider, Qt::Key_Up);
+        QCOMPARE(released.count(), 3);
+        QCOMPARE(released.last().first().toDouble(), 5.0);
     }
 
     void doubleClicks_data()

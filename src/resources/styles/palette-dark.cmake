@@ -5,6 +5,8 @@ set(GLYPH white)
 set(WINDOW_BG "#1C1C20")
 set(PANEL_BG "#26262B")
 set(PANEL_BG_ALT "#303036")
+# A card raised off a panel, such as a switch's.
+set(RAISED_CARD_BG "#303036")
 set(PANEL_RGB "38, 38, 43")
 set(TEXT "#F2F2F2")
 set(TEXT_RGB "242, 242, 242")

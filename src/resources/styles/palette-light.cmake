@@ -5,6 +5,8 @@ set(GLYPH black)
 set(WINDOW_BG "#F4F6F9")
 set(PANEL_BG "#FFFFFF")
 set(PANEL_BG_ALT "#F0F4F7")
+# A card raised off a panel, such as a switch's.
+set(RAISED_CARD_BG "#FFFFFF")
 set(PANEL_RGB "255, 255, 255")
 set(TEXT "#1F1F1F")
 set(TEXT_RGB "31, 31, 31")

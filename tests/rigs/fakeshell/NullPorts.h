@@ -50,7 +50,11 @@ public:
         Q_UNUSED(deviceKey)
         return nullptr;
     }
-    void selectDevicePresetRow(int row) override { Q_UNUSED(row) }
+    int selectDevicePresetRow(int row) override
+    {
+        Q_UNUSED(row)
+        return -1;
+    }
     void resetCheckedStatus(int index) override { Q_UNUSED(index) }
     void cancelAllCheckedStatus() override { }
     QString getCurrEarDeviceName() const override { return QString(); }
@@ -73,6 +77,12 @@ public:
     void slotReplotEQ(int globGain = 0) override { Q_UNUSED(globGain) }
     void readDefultEqData() override { }
     void readDefultEqData4Device() override { }
+    bool deviceTakesPreset(int pageIndex, int itemIndex) const override
+    {
+        Q_UNUSED(pageIndex)
+        Q_UNUSED(itemIndex)
+        return false;
+    }
     int onSoundEffectItemSelected(int pageIndex, int itemIndex) override
     {
         Q_UNUSED(pageIndex)
