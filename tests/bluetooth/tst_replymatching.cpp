@@ -6,8 +6,10 @@
 #include "SimBrin.h"
 #include "SimTavi.h"
 #include "SimZundOlva.h"
+#include "TestHelpers.h"
 #include "TestRegistry.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <functional>
@@ -30,7 +32,23 @@ struct ModelReads
     QString first;
     QString untouched;
     QString second;
+    // Another command's reply with a marking bit in its header, holding what looks like a reply of the getter's
+    // command with other values.
+    QByteArray markedOther;
+    // A header with a long length, ahead of the getter's reply; whether the model's frames can be that long.
+    QByteArray longHeader;
+    bool longHeaderBelieved;
 };
+
+// Text of a serial line in between frames, free of the bytes that start the models' frames.
+const QByteArray GLOB_LineText("\r\n+EVT:1\r\n");
+
+// A frame with one header byte changed, as an earphone that marks its replies sends it.
+QByteArray marked(QByteArray frame, int at, char mark)
+{
+    frame[at] = mark;
+    return frame;
+}
 
 template<typename Values> QString joined(int code, const Values &values)
 {
@@ -62,7 +80,10 @@ ModelReads taviReads()
              },
              "0 9 1",
              "1 -7 -7",
-             "0 4 0" };
+             "0 4 0",
+             marked(SimTavi::frame(0x54, SimTavi::frame(0x95, QByteArray::fromHex("0300")) + "\1\2"), 1, '\x80'),
+             QByteArray::fromHex("110000ff7fff"),
+             false };
 }
 
 ModelReads zundReads()
@@ -85,7 +106,11 @@ ModelReads zundReads()
              },
              "0 1 80 1 90 60",
              "1 7 7 7 7 7",
-             "0 1 50 1 50 40" };
+             "0 1 50 1 50 40",
+             marked(SimZundOlva::frame(0x0B, SimZundOlva::frame(0x02, QByteArray::fromHex("0164016403")) + "\1\2"), 1,
+                    '\xa9'),
+             QByteArray::fromHex("ffa1ff7f"),
+             false };
 }
 
 ModelReads olvaReads()
@@ -108,7 +133,11 @@ ModelReads olvaReads()
              },
              "0 6.7",
              "1 -7",
-             "0 -3.5" };
+             "0 -3.5",
+             marked(SimZundOlva::frame(0x0B, SimZundOlva::frame(0x0F, QByteArray::fromHex("010201")) + "\1\2"), 1,
+                    '\xa9'),
+             QByteArray::fromHex("ffa1ff7f"),
+             false };
 }
 
 ModelReads brinReads()
@@ -119,8 +148,7 @@ ModelReads brinReads()
                  const int code = pair.as<BrinHeadphones>().getBattery(&battery);
                  return joined(code, battery);
              },
-             SimBrin::frame(0x02, 0x10, QByteArray()),
-             SimBrin::frame(0x02, 0x10, QByteArray("1.3.7", 6)),
+             SimBrin::frame(0x02, 0x10, QByteArray()), SimBrin::frame(0x02, 0x10, QByteArray("1.3.7", 6)),
              [](ModelPair &pair) {
                  QString version;
                  return pair.as<BrinHeadphones>().getVersion(&version);
@@ -132,9 +160,11 @@ ModelReads brinReads()
                      state.peerBattery = 60;
                  });
              },
-             "0 1 90 85",
-             "1 -7 -7 -7",
-             "0 0 70 60" };
+             "0 1 90 85", "1 -7 -7 -7", "0 0 70 60",
+             marked(SimBrin::frame(0x0A, 0x05, SimBrin::frame(0x02, 0x16, QByteArray::fromHex("0100640003")) + "\1\2"),
+                    2, '\x80'),
+             // Its one length byte can announce no more than its name and version replies may hold.
+             QByteArray::fromHex("ff0400ff001d7f7f"), true };
 }
 
 ModelReads readsOf(const QString &model)
@@ -205,6 +235,77 @@ private slots:
         // The next read finds its reply in step, and never an earlier one.
         reads.change(*pair.earphone);
         QCOMPARE(reads.read(pair), reads.second);
+    }
+
+    // Bytes that are not a getter's reply never hold it past the waits for a reply's first byte: on a line that
+    // keeps bringing noise and another command's frames the getter ends as on a silent one, or takes its reply from
+    // among them. A header that announces more than the model's frames hold starts no frame; another command's
+    // reply is passed over whole, marked or not; a late reply is never a later request's, even when the later one's
+    // own does not come. Each read ends well within the command's time-out, and with the getter's own values or
+    // none. Before the second read of a row the earphone's state changes.
+    void noOtherBytesHoldARead_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<bool>("busyLine"); // noise and another command's frames come all the while
+        QTest::addColumn<QList<SimEarphone::ReplyShape>>("shapes"); // one a read
+        QTest::addColumn<QStringList>("expected"); // per read: "first", "second" or "untouched" of the model's reads
+
+        SimEarphone::ReplyShape none;
+        none.timing = PtyPeer::ReplyTiming::silent();
+        SimEarphone::ReplyShape lateAgain;
+        lateAgain.late = true;
+        lateAgain.untilAskedAgain = true;
+        using Shapes = QList<SimEarphone::ReplyShape>;
+        for (const QString &model : QStringList { "TAVI", "ZUND", "OLVA", "BRIN" }) {
+            const ModelReads reads = readsOf(model);
+            const auto row
+                = [&](const char *what) -> QTestData & { return QTest::addRow("%s %s", qPrintable(model), what); };
+            row("noise and no reply") << model << true << Shapes { none } << QStringList { "untouched" };
+            row("a reply among noise") << model << true
+                                       << Shapes { { GLOB_LineText + reads.otherReply + GLOB_LineText, {}, false } }
+                                       << QStringList { "first" };
+            row("a long false header ahead") << model << false << Shapes { { reads.longHeader, {}, false } }
+                                             << QStringList { reads.longHeaderBelieved ? "untouched" : "first" };
+            row("another command's reply with a mark ahead")
+                << model << false << Shapes { { reads.markedOther, {}, false } } << QStringList { "first" };
+            row("two late reads in a row") << model << false << Shapes { lateAgain, lateAgain, {} }
+                                           << QStringList { "untouched", "untouched", "second" };
+            // It answers the read that gave up, not the next one.
+            row("a late reply between two reads")
+                << model << false << Shapes { { {}, PtyPeer::ReplyTiming::late(250), false }, {} }
+                << QStringList { "untouched", "second" };
+        }
+    }
+
+    void noOtherBytesHoldARead()
+    {
+        QFETCH(QString, model);
+        QFETCH(bool, busyLine);
+        QFETCH(QList<SimEarphone::ReplyShape>, shapes);
+        QFETCH(QStringList, expected);
+        const ModelReads reads = readsOf(model);
+        ModelPair pair(model);
+        QVERIFY(connectModel(*pair.headphones, *pair.earphone));
+        pair.headphones->setFirstByteWait(50);
+        if (busyLine)
+            pair.earphone->streamUnasked(GLOB_LineText + reads.otherReply,
+                                         GLOB_LineText.size() + reads.otherReply.size(), 5);
+        const QMap<QString, QString> values { { "first", reads.first },
+                                              { "second", reads.second },
+                                              { "untouched", reads.untouched } };
+        for (int i = 0; i < shapes.size(); ++i) {
+            if (i == 1) {
+                QVERIFY(TestHelpers::waitUntil([&] { return pair.earphone->allSent(); }));
+                reads.change(*pair.earphone);
+            }
+            pair.earphone->shapeNextReplyTo(reads.request, shapes.at(i));
+            QElapsedTimer clock;
+            clock.start();
+            QCOMPARE(reads.read(pair), values.value(expected.at(i)));
+            // Within the command's time-out of five seconds, which only its own reply's bytes may take up.
+            QVERIFY2(clock.elapsed() < 5000,
+                     qPrintable(QStringLiteral("read %1 took %2 ms").arg(i).arg(clock.elapsed())));
+        }
     }
 };
 

@@ -39,6 +39,8 @@ public:
         // The answer is held back and goes out ahead of the next request's, as one that comes after its
         // request gave up.
         bool late = false;
+        // With late: held back until this request comes again, and sent ahead of that one's answer.
+        bool untilAskedAgain = false;
     };
     // The next time this request comes, its answer takes the shape.
     void shapeNextReplyTo(const QByteArray &request, const ReplyShape &shape);
@@ -47,6 +49,9 @@ public:
     // Sends bytes that no request asked for (a late reply, noise); allSent() tells when they are on the line.
     void sendUnasked(const QByteArray &bytes) { m_peer.send(bytes); }
     bool allSent() const { return m_peer.allSent(); }
+    // Keeps sending the bytes, chunkSize every gapMs, between its answers: noise, or status frames of its own.
+    void streamUnasked(const QByteArray &bytes, int chunkSize, int gapMs) { m_peer.stream(bytes, chunkSize, gapMs); }
+    void stopStream() { m_peer.stopStream(); }
     // The next reply is cut after its first `bytes` bytes; the rest never comes.
     void cutNextReply(int bytes);
     // Closes the line as an earphone that goes out of reach.
@@ -83,6 +88,7 @@ private:
     std::deque<QByteArray> m_rawReplies;
     QList<QPair<QByteArray, ReplyShape>> m_shapes;
     QByteArray m_heldBack;
+    QList<QPair<QByteArray, QByteArray>> m_heldUntilAsked; // request, answer
     PtyPeer::ReplyTiming m_timing;
     QList<QByteArray> m_requests;
     int m_cutNextReplyAt = -1;
