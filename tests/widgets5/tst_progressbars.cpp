@@ -82,6 +82,27 @@ private slots:
         QVERIFY(!TestHelpers::render(&ring).isNull());
     }
 
+    // A ring without a value draws no arc and no figure until it is given one again, which it announces.
+    void ringWithoutValueShowsNone()
+    {
+        CircleProgressBar ring;
+        ring.resize(120, 120);
+        ring.setBackgroundColor(Qt::white);
+        ring.setProgressColor(Qt::blue);
+        ring.setValue(25);
+        ring.clearValue();
+        QVERIFY(!ring.hasValue());
+        QCOMPARE(ring.text(), QString());
+        QCOMPARE(ring.spanDegrees(), 0);
+        QCOMPARE(TestHelpers::render(&ring).pixelColor(10, 60), QColor(Qt::white));
+        QSignalSpy spy(&ring, &CircleProgressBar::valueChanged);
+        ring.setValue(25);
+        QVERIFY(ring.hasValue());
+        QCOMPARE(ring.text(), QStringLiteral("25%"));
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(TestHelpers::render(&ring).pixelColor(10, 60), QColor(Qt::blue));
+    }
+
     void ringGradientColorsSpreadEvenly()
     {
         CircleProgressBar ring;
