@@ -40,16 +40,6 @@ struct ModelReads
     bool longHeaderBelieved;
 };
 
-// Text of a serial line in between frames, free of the bytes that start the models' frames.
-const QByteArray GLOB_LineText("\r\n+EVT:1\r\n");
-
-// A frame with one header byte changed, as an earphone that marks its replies sends it.
-QByteArray marked(QByteArray frame, int at, char mark)
-{
-    frame[at] = mark;
-    return frame;
-}
-
 template<typename Values> QString joined(int code, const Values &values)
 {
     QStringList texts { QString::number(code) };
@@ -81,8 +71,8 @@ ModelReads taviReads()
              "0 9 1",
              "1 -7 -7",
              "0 4 0",
-             marked(SimTavi::frame(0x54, SimTavi::frame(0x95, QByteArray::fromHex("0300")) + "\1\2"), 1, '\x80'),
-             QByteArray::fromHex("110000ff7fff"),
+             SimTavi::markedHolding(SimTavi::frame(0x95, QByteArray::fromHex("0300"))),
+             SimTavi::longFalseHeader(),
              false };
 }
 
@@ -107,9 +97,8 @@ ModelReads zundReads()
              "0 1 80 1 90 60",
              "1 7 7 7 7 7",
              "0 1 50 1 50 40",
-             marked(SimZundOlva::frame(0x0B, SimZundOlva::frame(0x02, QByteArray::fromHex("0164016403")) + "\1\2"), 1,
-                    '\xa9'),
-             QByteArray::fromHex("ffa1ff7f"),
+             SimZundOlva::markedHolding(SimZundOlva::frame(0x02, QByteArray::fromHex("0164016403"))),
+             SimZundOlva::longFalseHeader(),
              false };
 }
 
@@ -134,9 +123,8 @@ ModelReads olvaReads()
              "0 6.7",
              "1 -7",
              "0 -3.5",
-             marked(SimZundOlva::frame(0x0B, SimZundOlva::frame(0x0F, QByteArray::fromHex("010201")) + "\1\2"), 1,
-                    '\xa9'),
-             QByteArray::fromHex("ffa1ff7f"),
+             SimZundOlva::markedHolding(SimZundOlva::frame(0x0F, QByteArray::fromHex("010201"))),
+             SimZundOlva::longFalseHeader(),
              false };
 }
 
@@ -148,7 +136,8 @@ ModelReads brinReads()
                  const int code = pair.as<BrinHeadphones>().getBattery(&battery);
                  return joined(code, battery);
              },
-             SimBrin::frame(0x02, 0x10, QByteArray()), SimBrin::frame(0x02, 0x10, QByteArray("1.3.7", 6)),
+             SimBrin::frame(0x02, 0x10, QByteArray()),
+             SimBrin::frame(0x02, 0x10, QByteArray("1.3.7", 6)),
              [](ModelPair &pair) {
                  QString version;
                  return pair.as<BrinHeadphones>().getVersion(&version);
@@ -160,11 +149,12 @@ ModelReads brinReads()
                      state.peerBattery = 60;
                  });
              },
-             "0 1 90 85", "1 -7 -7 -7", "0 0 70 60",
-             marked(SimBrin::frame(0x0A, 0x05, SimBrin::frame(0x02, 0x16, QByteArray::fromHex("0100640003")) + "\1\2"),
-                    2, '\x80'),
-             // Its one length byte can announce no more than its name and version replies may hold.
-             QByteArray::fromHex("ff0400ff001d7f7f"), true };
+             "0 1 90 85",
+             "1 -7 -7 -7",
+             "0 0 70 60",
+             SimBrin::markedHolding(SimBrin::frame(0x02, 0x16, QByteArray::fromHex("0100640003"))),
+             SimBrin::longFalseHeader(),
+             true };
 }
 
 ModelReads readsOf(const QString &model)
@@ -261,9 +251,10 @@ private slots:
             const auto row
                 = [&](const char *what) -> QTestData & { return QTest::addRow("%s %s", qPrintable(model), what); };
             row("noise and no reply") << model << true << Shapes { none } << QStringList { "untouched" };
-            row("a reply among noise") << model << true
-                                       << Shapes { { GLOB_LineText + reads.otherReply + GLOB_LineText, {}, false } }
-                                       << QStringList { "first" };
+            row("a reply among noise")
+                << model << true
+                << Shapes { { SimEarphone::lineText() + reads.otherReply + SimEarphone::lineText(), {}, false } }
+                << QStringList { "first" };
             row("a long false header ahead") << model << false << Shapes { { reads.longHeader, {}, false } }
                                              << QStringList { reads.longHeaderBelieved ? "untouched" : "first" };
             row("another command's reply with a mark ahead")
@@ -288,8 +279,7 @@ private slots:
         QVERIFY(connectModel(*pair.headphones, *pair.earphone));
         pair.headphones->setFirstByteWait(50);
         if (busyLine)
-            pair.earphone->streamUnasked(GLOB_LineText + reads.otherReply,
-                                         GLOB_LineText.size() + reads.otherReply.size(), 5);
+            pair.earphone->keepLineBusy(reads.otherReply);
         const QMap<QString, QString> values { { "first", reads.first },
                                               { "second", reads.second },
                                               { "untouched", reads.untouched } };

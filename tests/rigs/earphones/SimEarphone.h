@@ -49,8 +49,16 @@ public:
     // Sends bytes that no request asked for (a late reply, noise); allSent() tells when they are on the line.
     void sendUnasked(const QByteArray &bytes) { m_peer.send(bytes); }
     bool allSent() const { return m_peer.allSent(); }
-    // Keeps sending the bytes, chunkSize every gapMs, between its answers: noise, or status frames of its own.
-    void streamUnasked(const QByteArray &bytes, int chunkSize, int gapMs) { m_peer.stream(bytes, chunkSize, gapMs); }
+    // Text a serial line may carry between frames (status lines of the earphone's own), with none of the bytes
+    // that start a frame of any model.
+    static QByteArray lineText() { return QByteArrayLiteral("\r\n+EVT:1\r\n"); }
+    // Keeps the line busy between its answers: every 5 ms its status text and the frame (a reply to another
+    // command), whole, until stopStream().
+    void keepLineBusy(const QByteArray &frame)
+    {
+        const QByteArray bytes = lineText() + frame;
+        m_peer.stream(bytes, bytes.size(), 5);
+    }
     void stopStream() { m_peer.stopStream(); }
     // The next reply is cut after its first `bytes` bytes; the rest never comes.
     void cutNextReply(int bytes);

@@ -129,3 +129,15 @@ bool SimTavi::setsValue(const QByteArray &request) const
     static const QByteArray setters = QByteArray::fromHex("535584929698");
     return setters.contains(request.at(3));
 }
+
+QByteArray SimTavi::markedHolding(const QByteArray &bytes)
+{
+    QByteArray reply = frame(0x54, bytes + "\1\2");
+    reply[1] = char(0x80);
+    return reply;
+}
+
+QByteArray SimTavi::longFalseHeader()
+{
+    return QByteArray::fromHex("110000ff7fff");
+}
