@@ -251,13 +251,7 @@ private slots:
         QFETCH(QString, model);
         QFETCH(SimEarphone::ReplyShape, shape);
         const EarphoneModel earphone = modelNamed(model);
-        // One window a model: the rows of a model leave its earphone as they found it.
-        if (!m_window || m_windowModel != model) {
-            m_window.reset();
-            m_window = std::make_unique<LinkedEarphone>(earphone.make(), earphone.name);
-            m_windowModel = model;
-            QVERIFY(m_window->open());
-        }
+        QVERIFY(openWindowOf(earphone, model, false));
         LinkedEarphone &window = *m_window;
         window.showPageAgain();
         const TwsDevicePage &page = *window.pages().twsPage();
@@ -304,16 +298,8 @@ private slots:
         QFETCH(QString, model);
         QFETCH(QString, shape);
         const EarphoneModel earphone = modelNamed(model);
-        if (!m_window || m_windowModel != model) {
-            m_window.reset();
-            m_window = std::make_unique<LinkedEarphone>(earphone.make(), earphone.name);
-            m_windowModel = model;
-            QVERIFY(m_window->open());
-        } else {
-            // Back in reach, so that no read that gave up in an earlier row waits for its reply.
-            QVERIFY(m_window->goOutOfReach());
-            QVERIFY(m_window->findAndShow());
-        }
+        // Linked anew, so that no read that gave up in an earlier row waits for its reply.
+        QVERIFY(openWindowOf(earphone, model, true));
         LinkedEarphone &window = *m_window;
         SimEarphone &sim = window.earphone();
         const TwsDevicePage &page = *window.pages().twsPage();
@@ -379,6 +365,18 @@ private slots:
     void cleanupTestCase() { m_window.reset(); }
 
 private:
+    // One window a model: the rows of a model leave its earphone as they found it. With relink, the earphone of a
+    // window kept from an earlier row goes out of reach and is found again.
+    bool openWindowOf(const EarphoneModel &earphone, const QString &model, bool relink)
+    {
+        if (m_window && m_windowModel == model)
+            return !relink || (m_window->goOutOfReach() && m_window->findAndShow());
+        m_window.reset();
+        m_window = std::make_unique<LinkedEarphone>(earphone.make(), earphone.name);
+        m_windowModel = model;
+        return m_window->open();
+    }
+
     std::unique_ptr<LinkedEarphone> m_window;
     QString m_windowModel;
 };

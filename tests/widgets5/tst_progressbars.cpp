@@ -15,6 +15,15 @@ void sendMouse(QWidget *widget, QEvent::Type type, Qt::MouseButton button, Qt::M
     QMouseEvent event(type, pos, widget->mapToGlobal(pos), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
 }
+
+// A ring of a quarter on a white background with a blue arc, so that the arc's pixels tell.
+void quarterRing(CircleProgressBar &ring, int width, int height)
+{
+    ring.resize(width, height);
+    ring.setBackgroundColor(Qt::white);
+    ring.setProgressColor(Qt::blue);
+    ring.setValue(25);
+}
 } // namespace
 
 class TestProgressBars : public QObject
@@ -86,10 +95,7 @@ private slots:
     void ringWithoutValueShowsNone()
     {
         CircleProgressBar ring;
-        ring.resize(120, 120);
-        ring.setBackgroundColor(Qt::white);
-        ring.setProgressColor(Qt::blue);
-        ring.setValue(25);
+        quarterRing(ring, 120, 120);
         ring.clearValue();
         QVERIFY(!ring.hasValue());
         QCOMPARE(ring.text(), QString());
@@ -119,10 +125,7 @@ private slots:
     void ringPaintsArcFromTwelveOClockCounterClockwise()
     {
         CircleProgressBar ring;
-        ring.resize(200, 120);
-        ring.setBackgroundColor(Qt::white);
-        ring.setProgressColor(Qt::blue);
-        ring.setValue(25);
+        quarterRing(ring, 200, 120);
         ring.show();
         const QImage image = TestHelpers::render(&ring);
         // Circle of the 120 square at the left edge: centre (60, 60), radius 50.

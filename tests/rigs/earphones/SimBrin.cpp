@@ -128,9 +128,7 @@ bool SimBrin::setsValue(const QByteArray &request) const
 
 QByteArray SimBrin::markedHolding(const QByteArray &bytes)
 {
-    QByteArray reply = frame(0x0A, 0x05, bytes + "\1\2");
-    reply[2] = char(0x80);
-    return reply;
+    return marked(frame(0x0A, 0x05, bytes + "\1\2"), 2, '\x80');
 }
 
 // Its one length byte announces no more than its name and version replies may hold.

@@ -84,6 +84,12 @@ protected:
 
     // A request byte, 0 where the request ends.
     static quint8 byteAt(const QByteArray &bytes, int pos) { return pos < bytes.size() ? quint8(bytes.at(pos)) : 0; }
+    // The frame with one header byte set otherwise, as an earphone that marks its replies sends it.
+    static QByteArray marked(QByteArray frame, int at, char mark)
+    {
+        frame[at] = mark;
+        return frame;
+    }
 
     std::unique_lock<std::mutex> lock() const { return std::unique_lock<std::mutex>(m_mutex); }
 

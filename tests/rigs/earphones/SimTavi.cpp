@@ -132,9 +132,7 @@ bool SimTavi::setsValue(const QByteArray &request) const
 
 QByteArray SimTavi::markedHolding(const QByteArray &bytes)
 {
-    QByteArray reply = frame(0x54, bytes + "\1\2");
-    reply[1] = char(0x80);
-    return reply;
+    return marked(frame(0x54, bytes + "\1\2"), 1, '\x80');
 }
 
 QByteArray SimTavi::longFalseHeader()

@@ -160,9 +160,7 @@ bool SimZundOlva::setsValue(const QByteArray &request) const
 
 QByteArray SimZundOlva::markedHolding(const QByteArray &bytes)
 {
-    QByteArray reply = frame(0x0B, bytes + "\1\2");
-    reply[1] = char(0xA9);
-    return reply;
+    return marked(frame(0x0B, bytes + "\1\2"), 1, '\xa9');
 }
 
 QByteArray SimZundOlva::longFalseHeader()
