@@ -64,8 +64,9 @@ public:
     void setProbeFrameBuilder(ProbeFrameBuilder builder) { m_probeFrameBuilder = builder; }
     // Where the model's replies keep their command and length.
     void setReplyFormat(const ReplyFormat &format) { m_replyFormat = format; }
-    // How long each of the three waits for a reply's first byte lasts; for earphones that stay silent. The rest
-    // of a reply that has begun is awaited as long as the three together.
+    // How long each of the three waits for a reply's first byte lasts; for earphones that stay silent. A model
+    // command's own reply that has not begun within the three together is none, whatever other bytes came; the
+    // rest of a reply that has begun is awaited as long as the three together after its last bytes.
     void setFirstByteWait(int ms) { m_firstByteWaitMs = ms; }
     // Where the Bluetooth ports are looked up; the system's source by default.
     void setPortSource(std::shared_ptr<const BluetoothPortSource> source);
