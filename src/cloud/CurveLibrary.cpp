@@ -56,6 +56,7 @@ CurveLibrary::CurveLibrary(AppShell &shell, CloudListContext::CurveMap &curves, 
     : QObject(parent)
     , m_shell(shell)
     , m_curves(curves)
+    , m_listTimeoutMs(kListTimeoutMs)
 {
     registerCurveInfoType();
     connect(this, &CurveLibrary::notifyLoadSourceCurveDone, this, &CurveLibrary::selectDefaultSourceCurve);
@@ -75,7 +76,7 @@ void CurveLibrary::postCurveQuery(const char *step, const QJsonObject &body, con
             if (self && replyData(reply, ok, data))
                 onData(data);
         },
-        token, false, kListTimeoutMs);
+        token, false, m_listTimeoutMs);
 }
 
 bool CurveLibrary::productIsCurrent() const

@@ -42,6 +42,8 @@ public:
     void selectProductCurveNamed(const QString &name, const char *logPrefix);
     // The two menus' "My Curve" pages (a logout).
     void emptyMyCurvePages();
+    // How long a curve list request waits for the cloud's answer.
+    void setListTimeoutMs(int ms) { m_listTimeoutMs = ms; }
 
 signals:
     void notifyLoadSourceCurveDone(bool load);
@@ -62,4 +64,5 @@ private:
     // The latest call of queryEarCurves, and the one whose answer the product menu takes (0: none).
     int m_menusRequest = 0;
     int m_productRequest = 0;
+    int m_listTimeoutMs;
 };

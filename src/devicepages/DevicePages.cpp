@@ -239,7 +239,7 @@ void DevicePages::refreshEarphonePage()
         return;
     const QString key = getCurrDeviceName();
     m_earphoneRefreshRunning = true;
-    m_earphoneRefresh->run(bluetoothModel(key), TwsPageRules::modelOfKey(key));
+    m_earphoneRefresh->run(key, bluetoothModel(key), TwsPageRules::modelOfKey(key));
     m_earphoneRefreshRunning = false;
 }
 

@@ -108,10 +108,14 @@ void EarphoneRefresh::runSteps(const QString &routine, const QVector<Step> &step
     qDebug().noquote() << frame;
 }
 
-bool EarphoneRefresh::run(BTSerialPortComm *model, TwsPageRules::Model which)
+bool EarphoneRefresh::run(const QString &key, BTSerialPortComm *model, TwsPageRules::Model which)
 {
     if (!model)
         return false;
+    if (key != m_shownFor) {
+        showNoValues();
+        m_shownFor = key;
+    }
     switch (which) {
     case TwsPageRules::Model::Brin:
         if (auto *brin = qobject_cast<BrinHeadphones *>(model))
@@ -141,6 +145,36 @@ void EarphoneRefresh::setBatteries(int left, int right)
     m_page.batteryRight->setValue(right);
 }
 
+void EarphoneRefresh::showNoGesture()
+{
+    m_page.gestureGroup->setExclusive(false);
+    for (QAbstractButton *each : m_page.gestureGroup->buttons())
+        MirroredValue::show(each, false);
+    m_page.gestureGroup->setExclusive(true);
+}
+
+void EarphoneRefresh::showNoValues()
+{
+    m_page.batteryLeft->clearValue();
+    m_page.batteryRight->clearValue();
+    for (QLabel *label : m_page.keyLabels)
+        label->clear();
+    m_page.functionList->setCurrentRow(-1);
+    m_page.functionTitle->setText(TwsPageRules::functionName(0));
+    MirroredValue::show(m_page.earBar, -1);
+    showNoGesture();
+    for (QButtonGroup *group : { m_page.leftNoiseGroup, m_page.rightNoiseGroup }) {
+        for (QAbstractButton *each : group->buttons())
+            MirroredValue::show(each, false);
+    }
+    m_controls.rememberNoiseModes(-1, -1);
+    MirroredValue::show(m_page.volumeSlider, 0);
+    m_page.volumeValue->setText(QString::number(0));
+    MirroredValue::show(m_page.memorySwitch, false);
+    MirroredValue::show(m_page.soundModeBar, -1);
+    MirroredValue::show(m_page.earDetectionSwitch, false);
+}
+
 void EarphoneRefresh::showAssignments(const QVector<QPair<int, int>> &assignments, TwsPageRules::Model model)
 {
     const bool offShowsEarOnly = model != TwsPageRules::Model::Brin;
@@ -155,14 +189,10 @@ void EarphoneRefresh::showAssignments(const QVector<QPair<int, int>> &assignment
             const int bar = TwsPageRules::earBarIndex(ear, model);
             if (bar >= 0 || ear < 0 || ear > 3)
                 MirroredValue::show(m_page.earBar, bar);
-            if (gesture >= 0 && gesture <= 3) {
+            if (gesture >= 0 && gesture <= 3)
                 MirroredValue::show(m_page.gestureGroup, gesture);
-            } else {
-                m_page.gestureGroup->setExclusive(false);
-                for (QAbstractButton *each : m_page.gestureGroup->buttons())
-                    MirroredValue::show(each, false);
-                m_page.gestureGroup->setExclusive(true);
-            }
+            else
+                showNoGesture();
         }
         m_page.keyLabels[i]->setText(TwsPageRules::keyLabel(ear, gesture, offShowsEarOnly));
     }

@@ -174,7 +174,8 @@ QWidget *TwsDevicePage::buildDeviceColumn()
         ring->setUseGradient(true);
         ring->setGradientColors({ GLOB_BrandStart, GLOB_BrandEnd });
         ring->setRange(0, 100);
-        ring->setValue(75);
+        // No battery is shown before one is read.
+        ring->clearValue();
         // Room for a full battery's figure at a readable size inside the line. The default line of 10 px left
         // the Japanese label too little of the half's width beside a ring that large.
         ring->setLineWidth(8);

@@ -35,11 +35,17 @@ void CircleProgressBar::clampValue()
 
 void CircleProgressBar::setValue(qlonglong value)
 {
-    if (value == m_value)
+    if (value == m_value && m_hasValue)
         return;
+    m_hasValue = true;
     m_value = qMax(m_minimum, qMin(value, m_maximum));
     emit valueChanged(m_value);
     update();
+}
+
+void CircleProgressBar::clearValue()
+{
+    assign(m_hasValue, false);
 }
 
 void CircleProgressBar::setMinimum(qlonglong min)
@@ -106,7 +112,7 @@ void CircleProgressBar::setGradientColors(const QList<QColor> &colors)
 
 QString CircleProgressBar::text() const
 {
-    return textFor(m_value);
+    return m_hasValue ? textFor(m_value) : QString();
 }
 
 QString CircleProgressBar::textFor(qlonglong value) const
@@ -123,7 +129,7 @@ QString CircleProgressBar::textFor(qlonglong value) const
 
 int CircleProgressBar::spanDegrees() const
 {
-    if (m_maximum <= m_minimum)
+    if (m_maximum <= m_minimum || !m_hasValue)
         return 0;
     const double fraction = static_cast<double>(m_value - m_minimum) / static_cast<double>(m_maximum - m_minimum);
     return static_cast<int>(fraction * 360);

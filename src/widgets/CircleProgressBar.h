@@ -36,7 +36,9 @@ public:
     bool useGradient() const { return m_useGradient; }
     QGradientStops gradientStops() const { return m_gradientStops; }
 
-    // The centre text for the current value.
+    // Whether the ring shows a value: one without is drawn empty and without a figure, until setValue.
+    bool hasValue() const { return m_hasValue; }
+    // The centre text for the current value; empty without one.
     QString text() const;
     // Sweep of the arc in whole degrees; 0 for an empty range.
     int spanDegrees() const;
@@ -53,6 +55,8 @@ public:
 
 public slots:
     void setValue(qlonglong value);
+    // Shows no value (value() keeps the last one).
+    void clearValue();
     void setMinimum(qlonglong min);
     void setMaximum(qlonglong max);
     void setRange(qlonglong min, qlonglong max);
@@ -80,6 +84,7 @@ private:
     static double inkReach(const QString &shown, const QFont &font);
 
     qlonglong m_value = 0;
+    bool m_hasValue = true;
     qlonglong m_minimum = 0;
     qlonglong m_maximum = 100;
     QColor m_backgroundColor = Qt::gray;

@@ -220,6 +220,8 @@ private slots:
         QTest::addColumn<QString>("model");
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<Getter>("getter");
+        QTest::addColumn<int>("result");
+        const int unusable = BTSerialPortComm::GLOB_ReplyUnusable;
 
         const Getter preset = [](ModelPair &pair, bool *untouched) {
             int value = -7;
@@ -284,39 +286,47 @@ private slots:
             return code;
         };
 
-        QTest::newRow("TAVI preset, header only") << "TAVI" << QByteArray::fromHex("1100006a0000000000") << preset;
-        QTest::newRow("TAVI colour, header only") << "TAVI" << QByteArray::fromHex("110000900000000000") << color;
+        QTest::newRow("TAVI preset, header only")
+            << "TAVI" << QByteArray::fromHex("1100006a0000000000") << preset << unusable;
+        QTest::newRow("TAVI colour, header only")
+            << "TAVI" << QByteArray::fromHex("110000900000000000") << color << unusable;
         QTest::newRow("TAVI volume without its flag")
-            << "TAVI" << SimTavi::frame(0x95, QByteArray(1, '\x09')) << volume;
+            << "TAVI" << SimTavi::frame(0x95, QByteArray(1, '\x09')) << volume << unusable;
         QTest::newRow("TAVI volume above the maximum")
-            << "TAVI" << SimTavi::frame(0x95, QByteArray::fromHex("0d01")) << volume;
+            << "TAVI" << SimTavi::frame(0x95, QByteArray::fromHex("0d01")) << volume << unusable;
         QTest::newRow("TAVI volume below the minimum")
-            << "TAVI" << SimTavi::frame(0x95, QByteArray::fromHex("f301")) << volume;
+            << "TAVI" << SimTavi::frame(0x95, QByteArray::fromHex("f301")) << volume << unusable;
         QTest::newRow("TAVI battery above 100")
-            << "TAVI" << SimTavi::frame(0x4E, QByteArray::fromHex("0101020a65010209")) + char(50) << versionBattery;
+            << "TAVI" << SimTavi::frame(0x4E, QByteArray::fromHex("0101020a65010209")) + char(50) << versionBattery
+            << unusable;
+        // Its length bytes read as a negative number of points, but no TAVI frame is that long: not its reply.
         QTest::newRow("TAVI curve length read as negative")
-            << "TAVI" << QByteArray::fromHex("110000540088000000") + QByteArray(136, '\1') << taviCurve;
+            << "TAVI" << QByteArray::fromHex("110000540088000000") + QByteArray(136, '\1') << taviCurve
+            << int(BTSerialPortComm::TransferNoReply);
         QTest::newRow("TAVI curve cut short of its length")
-            << "TAVI" << QByteArray::fromHex("110000540046000000") + QByteArray(20, '\1') << taviCurve;
-        QTest::newRow("ZUND battery, header only") << "ZUND" << SimZundOlva::frame(0x02, QByteArray()) << zundBattery;
+            << "TAVI" << QByteArray::fromHex("110000540046000000") + QByteArray(20, '\1') << taviCurve << unusable;
+        QTest::newRow("ZUND battery, header only")
+            << "ZUND" << SimZundOlva::frame(0x02, QByteArray()) << zundBattery << unusable;
         QTest::newRow("ZUND battery cut after its first value")
-            << "ZUND" << SimZundOlva::frame(0x02, QByteArray(1, '\1')) << zundBattery;
+            << "ZUND" << SimZundOlva::frame(0x02, QByteArray(1, '\1')) << zundBattery << unusable;
         QTest::newRow("ZUND battery above 100")
-            << "ZUND" << SimZundOlva::frame(0x02, QByteArray::fromHex("0150016564")) << zundBattery;
+            << "ZUND" << SimZundOlva::frame(0x02, QByteArray::fromHex("0150016564")) << zundBattery << unusable;
         QTest::newRow("OLVA case battery above 100")
-            << "OLVA" << SimZundOlva::frame(0x02, QByteArray::fromHex("0165")) << olvaBattery;
+            << "OLVA" << SimZundOlva::frame(0x02, QByteArray::fromHex("0165")) << olvaBattery << unusable;
         QTest::newRow("OLVA curve count read as negative")
-            << "OLVA" << SimZundOlva::frame(0x0B, QByteArray::fromHex("88") + QByteArray(56, '\1')) << zundOlvaCurve;
+            << "OLVA" << SimZundOlva::frame(0x0B, QByteArray::fromHex("88") + QByteArray(56, '\1')) << zundOlvaCurve
+            << unusable;
         QTest::newRow("OLVA curve count beyond the points held")
             << "OLVA" << SimZundOlva::frame(0x0B, QByteArray::fromHex("080100000064006401000000c8006400"))
-            << zundOlvaCurve;
-        QTest::newRow("BRIN battery, header only") << "BRIN" << SimBrin::frame(0x02, 0x16, QByteArray()) << brinBattery;
+            << zundOlvaCurve << unusable;
+        QTest::newRow("BRIN battery, header only")
+            << "BRIN" << SimBrin::frame(0x02, 0x16, QByteArray()) << brinBattery << unusable;
         QTest::newRow("BRIN battery cut after the main earbud's")
-            << "BRIN" << SimBrin::frame(0x02, 0x16, QByteArray::fromHex("01005a")) << brinBattery;
+            << "BRIN" << SimBrin::frame(0x02, 0x16, QByteArray::fromHex("01005a")) << brinBattery << unusable;
         QTest::newRow("BRIN peer battery above 100")
-            << "BRIN" << SimBrin::frame(0x02, 0x16, QByteArray::fromHex("01005a012c")) << brinBattery;
+            << "BRIN" << SimBrin::frame(0x02, 0x16, QByteArray::fromHex("01005a012c")) << brinBattery << unusable;
         QTest::newRow("BRIN presets beyond the reply")
-            << "BRIN" << SimBrin::frame(0x0A, 0x01, QByteArray::fromHex("0401")) << brinPresets;
+            << "BRIN" << SimBrin::frame(0x0A, 0x01, QByteArray::fromHex("0401")) << brinPresets << unusable;
     }
 
     void failedReadsWriteNothing()
@@ -324,11 +334,12 @@ private slots:
         QFETCH(QString, model);
         QFETCH(QByteArray, reply);
         QFETCH(Getter, getter);
+        QFETCH(int, result);
         ModelPair pair(model);
         QVERIFY(connectModel(*pair.headphones, *pair.earphone));
         pair.earphone->queueRawReply(reply);
         bool untouched = false;
-        QCOMPARE(getter(pair, &untouched), BTSerialPortComm::GLOB_ReplyUnusable);
+        QCOMPARE(getter(pair, &untouched), result);
         QVERIFY(untouched);
         QCOMPARE(pair.earphone->requests().size(), 1);
     }

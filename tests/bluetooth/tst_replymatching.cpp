@@ -6,8 +6,10 @@
 #include "SimBrin.h"
 #include "SimTavi.h"
 #include "SimZundOlva.h"
+#include "TestHelpers.h"
 #include "TestRegistry.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <functional>
@@ -30,6 +32,12 @@ struct ModelReads
     QString first;
     QString untouched;
     QString second;
+    // Another command's reply with a marking bit in its header, holding what looks like a reply of the getter's
+    // command with other values.
+    QByteArray markedOther;
+    // A header with a long length, ahead of the getter's reply; whether the model's frames can be that long.
+    QByteArray longHeader;
+    bool longHeaderBelieved;
 };
 
 template<typename Values> QString joined(int code, const Values &values)
@@ -62,7 +70,10 @@ ModelReads taviReads()
              },
              "0 9 1",
              "1 -7 -7",
-             "0 4 0" };
+             "0 4 0",
+             SimTavi::markedHolding(SimTavi::frame(0x95, QByteArray::fromHex("0300"))),
+             SimTavi::longFalseHeader(),
+             false };
 }
 
 ModelReads zundReads()
@@ -85,7 +96,10 @@ ModelReads zundReads()
              },
              "0 1 80 1 90 60",
              "1 7 7 7 7 7",
-             "0 1 50 1 50 40" };
+             "0 1 50 1 50 40",
+             SimZundOlva::markedHolding(SimZundOlva::frame(0x02, QByteArray::fromHex("0164016403"))),
+             SimZundOlva::longFalseHeader(),
+             false };
 }
 
 ModelReads olvaReads()
@@ -108,7 +122,10 @@ ModelReads olvaReads()
              },
              "0 6.7",
              "1 -7",
-             "0 -3.5" };
+             "0 -3.5",
+             SimZundOlva::markedHolding(SimZundOlva::frame(0x0F, QByteArray::fromHex("010201"))),
+             SimZundOlva::longFalseHeader(),
+             false };
 }
 
 ModelReads brinReads()
@@ -134,7 +151,10 @@ ModelReads brinReads()
              },
              "0 1 90 85",
              "1 -7 -7 -7",
-             "0 0 70 60" };
+             "0 0 70 60",
+             SimBrin::markedHolding(SimBrin::frame(0x02, 0x16, QByteArray::fromHex("0100640003"))),
+             SimBrin::longFalseHeader(),
+             true };
 }
 
 ModelReads readsOf(const QString &model)
@@ -205,6 +225,77 @@ private slots:
         // The next read finds its reply in step, and never an earlier one.
         reads.change(*pair.earphone);
         QCOMPARE(reads.read(pair), reads.second);
+    }
+
+    // Bytes that are not a getter's reply never hold it past the waits for a reply's first byte: on a line that
+    // keeps bringing noise and another command's frames the getter ends as on a silent one, or takes its reply from
+    // among them. A header that announces more than the model's frames hold starts no frame; another command's
+    // reply is passed over whole, marked or not; a late reply is never a later request's, even when the later one's
+    // own does not come. Each read ends well within the command's time-out, and with the getter's own values or
+    // none. Before the second read of a row the earphone's state changes.
+    void noOtherBytesHoldARead_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<bool>("busyLine"); // noise and another command's frames come all the while
+        QTest::addColumn<QList<SimEarphone::ReplyShape>>("shapes"); // one a read
+        QTest::addColumn<QStringList>("expected"); // per read: "first", "second" or "untouched" of the model's reads
+
+        SimEarphone::ReplyShape none;
+        none.timing = PtyPeer::ReplyTiming::silent();
+        SimEarphone::ReplyShape lateAgain;
+        lateAgain.late = true;
+        lateAgain.untilAskedAgain = true;
+        using Shapes = QList<SimEarphone::ReplyShape>;
+        for (const QString &model : QStringList { "TAVI", "ZUND", "OLVA", "BRIN" }) {
+            const ModelReads reads = readsOf(model);
+            const auto row
+                = [&](const char *what) -> QTestData & { return QTest::addRow("%s %s", qPrintable(model), what); };
+            row("noise and no reply") << model << true << Shapes { none } << QStringList { "untouched" };
+            row("a reply among noise")
+                << model << true
+                << Shapes { { SimEarphone::lineText() + reads.otherReply + SimEarphone::lineText(), {}, false } }
+                << QStringList { "first" };
+            row("a long false header ahead") << model << false << Shapes { { reads.longHeader, {}, false } }
+                                             << QStringList { reads.longHeaderBelieved ? "untouched" : "first" };
+            row("another command's reply with a mark ahead")
+                << model << false << Shapes { { reads.markedOther, {}, false } } << QStringList { "first" };
+            row("two late reads in a row") << model << false << Shapes { lateAgain, lateAgain, {} }
+                                           << QStringList { "untouched", "untouched", "second" };
+            // It answers the read that gave up, not the next one.
+            row("a late reply between two reads")
+                << model << false << Shapes { { {}, PtyPeer::ReplyTiming::late(250), false }, {} }
+                << QStringList { "untouched", "second" };
+        }
+    }
+
+    void noOtherBytesHoldARead()
+    {
+        QFETCH(QString, model);
+        QFETCH(bool, busyLine);
+        QFETCH(QList<SimEarphone::ReplyShape>, shapes);
+        QFETCH(QStringList, expected);
+        const ModelReads reads = readsOf(model);
+        ModelPair pair(model);
+        QVERIFY(connectModel(*pair.headphones, *pair.earphone));
+        pair.headphones->setFirstByteWait(50);
+        if (busyLine)
+            pair.earphone->keepLineBusy(reads.otherReply);
+        const QMap<QString, QString> values { { "first", reads.first },
+                                              { "second", reads.second },
+                                              { "untouched", reads.untouched } };
+        for (int i = 0; i < shapes.size(); ++i) {
+            if (i == 1) {
+                QVERIFY(TestHelpers::waitUntil([&] { return pair.earphone->allSent(); }));
+                reads.change(*pair.earphone);
+            }
+            pair.earphone->shapeNextReplyTo(reads.request, shapes.at(i));
+            QElapsedTimer clock;
+            clock.start();
+            QCOMPARE(reads.read(pair), values.value(expected.at(i)));
+            // Within the command's time-out of five seconds, which only its own reply's bytes may take up.
+            QVERIFY2(clock.elapsed() < 5000,
+                     qPrintable(QStringLiteral("read %1 took %2 ms").arg(i).arg(clock.elapsed())));
+        }
     }
 };
 

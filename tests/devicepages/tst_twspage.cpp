@@ -161,8 +161,9 @@ private slots:
         QCOMPARE(page.earBar->currentIndex(), -1);
         QCOMPARE(page.gestureGroup->checkedId(), -1);
         QCOMPARE(page.functionList->count(), 6);
-        QCOMPARE(page.batteryLeft->value(), 75);
-        QCOMPARE(page.batteryRight->value(), 75);
+        // No battery before one is read.
+        QCOMPARE(page.batteryLeft->text(), QString());
+        QCOMPARE(page.batteryRight->text(), QString());
         QCOMPARE(page.volumeSlider->value(), 0);
         QCOMPARE(page.volumeValue->text(), QStringLiteral("0"));
         QVERIFY(!page.memorySwitch->switchButton()->isChecked());
@@ -318,48 +319,44 @@ private slots:
     }
 
     // A read that fails (silence, a reply cut short, one without its values or with a value outside its field)
-    // keeps what the page showed, and the refresh waits out no command's time-out for a reply that stopped.
+    // keeps what the page showed of the earphone, and the refresh waits out no command's time-out for a reply that
+    // stopped.
     void failedReadsKeepWhatThePageShows_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<EarphoneChange>("change");
-        QTest::addColumn<int>("mode"); // the noise mode bar afterwards: only a mode read is shown
         const QString tavi = QStringLiteral("HALVORIS-TAVI");
         // Silent on its line rather than hung up: the read that gets nothing reopens the port by its path, and a
         // freed pseudo-terminal's path soon names another process's.
         QTest::newRow("TAVI silent") << tavi << EarphoneChange([](EarphoneFixture &fixture) {
             fixture.earphone->setReplyTiming(PtyPeer::ReplyTiming::silent());
-        }) << -1;
+        });
         // Each reply announces two payload bytes and brings one.
         QTest::newRow("TAVI replies cut short") << tavi << EarphoneChange([](EarphoneFixture &fixture) {
             for (int i = 0; i < 9; ++i)
                 fixture.earphone->queueRawReply(QByteArray::fromHex("11000000000200000009"));
-        }) << -1;
+        });
         QTest::newRow("TAVI battery above 100, volume above the maximum")
             << tavi << changeState<SimTavi>([](SimTavi::State &state) {
                    state.leftBattery = 101;
                    state.volume = 13;
-               })
-            << 2;
+               });
         QTest::newRow("ZUND battery, header only")
-            << "HALVORIS-ZUND" << changeState<SimZundOlva>([](SimZundOlva::State &state) { state.battery.clear(); })
-            << -1;
+            << "HALVORIS-ZUND" << changeState<SimZundOlva>([](SimZundOlva::State &state) { state.battery.clear(); });
         QTest::newRow("ZUND battery cut after its first value")
             << "HALVORIS-ZUND"
-            << changeState<SimZundOlva>([](SimZundOlva::State &state) { state.battery = QByteArray(1, '\1'); }) << -1;
+            << changeState<SimZundOlva>([](SimZundOlva::State &state) { state.battery = QByteArray(1, '\1'); });
         QTest::newRow("OLVA case battery above 100")
             << "HALVORIS-OLVA"
-            << changeState<SimZundOlva>([](SimZundOlva::State &state) { state.battery = QByteArray::fromHex("0165"); })
-            << -1;
+            << changeState<SimZundOlva>([](SimZundOlva::State &state) { state.battery = QByteArray::fromHex("0165"); });
         QTest::newRow("BRIN peer battery above 100")
-            << "HALVORIS-BRIN" << changeState<SimBrin>([](SimBrin::State &state) { state.peerBattery = 300; }) << -1;
+            << "HALVORIS-BRIN" << changeState<SimBrin>([](SimBrin::State &state) { state.peerBattery = 300; });
     }
 
     void failedReadsKeepWhatThePageShows()
     {
         QFETCH(QString, name);
         QFETCH(EarphoneChange, change);
-        QFETCH(int, mode);
         std::unique_ptr<SimEarphone> sim;
         if (name.endsWith(QLatin1String("TAVI")))
             sim = std::make_unique<SimTavi>();
@@ -370,13 +367,18 @@ private slots:
                                                                                      : SimZundOlva::Olva);
         EarphoneFixture fixture(std::move(sim), name);
         TwsDevicePage &page = *fixture.page;
-        {
-            const QSignalBlocker blocker(page.volumeSlider);
-            page.volumeSlider->setValue(5);
-        }
-        page.volumeValue->setText(QStringLiteral("5"));
-        page.memorySwitch->switchButton()->setCheckedSilently(true);
-        page.earDetectionSwitch->switchButton()->setCheckedSilently(true);
+        const auto shown = [&page] {
+            return QStringList { page.batteryLeft->text(),
+                                 page.batteryRight->text(),
+                                 QString::number(page.volumeSlider->value()),
+                                 page.volumeValue->text(),
+                                 QString::number(page.memorySwitch->switchButton()->isChecked()),
+                                 QString::number(page.earDetectionSwitch->switchButton()->isChecked()),
+                                 QString::number(page.soundModeBar->currentIndex()) };
+        };
+        fixture.rig->pages->pageShown(1);
+        const QStringList read = shown();
+        QVERIFY(!page.batteryLeft->text().isEmpty());
         change(fixture);
         fixture.rig->pages->bluetoothModel(fixture.report.deviceId)->setFirstByteWait(5);
 
@@ -385,13 +387,70 @@ private slots:
         fixture.rig->pages->pageShown(1);
         // Less than one command's five seconds for the whole refresh.
         QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
-        QCOMPARE(page.batteryLeft->value(), 75);
-        QCOMPARE(page.batteryRight->value(), 75);
-        QCOMPARE(page.volumeSlider->value(), 5);
-        QCOMPARE(page.volumeValue->text(), QStringLiteral("5"));
-        QVERIFY(page.memorySwitch->switchButton()->isChecked());
-        QVERIFY(page.earDetectionSwitch->switchButton()->isChecked());
-        QCOMPARE(page.soundModeBar->currentIndex(), mode);
+        QCOMPARE(shown(), read);
+    }
+
+    // What the page shows of an earphone is what was read from it: before any read of it, or where the reads of
+    // the earphone on show fail, no battery and no button assignment, never the page's start values nor what
+    // another earphone showed.
+    void aValueNotReadShowsNone_data()
+    {
+        QTest::addColumn<bool>("anotherFirst"); // another earphone was read and shown before
+        QTest::newRow("a silent earphone's first page") << false;
+        QTest::newRow("a silent earphone after another one") << true;
+    }
+
+    void aValueNotReadShowsNone()
+    {
+        QFETCH(bool, anotherFirst);
+        SimTavi tavi;
+        SimZundOlva zund(SimZundOlva::Zund);
+        QVERIFY(tavi.open() && zund.open());
+        const QString zundAddress = QStringLiteral("11:22:33:44:55:77");
+        auto ports = std::make_shared<ScriptedPortSource>();
+        BluetoothPortInfo port;
+        port.portName = tavi.portPath();
+        port.address = GLOB_Address;
+        ports->addPort(port);
+        port.portName = zund.portPath();
+        port.address = zundAddress;
+        ports->addPort(port);
+        DevicePages::Options options = DevicePagesRig::defaultOptions();
+        options.bluetoothPorts = ports;
+        DevicePagesRig rig(options);
+        std::unique_ptr<TwsDevicePage> page(qobject_cast<TwsDevicePage *>(rig.pages->createTWSDevicePage()));
+        const QStringList noKeys = QVector<QString>(6).toList();
+        const auto keys = [&page] {
+            QStringList texts;
+            for (const QLabel *label : page->keyLabels)
+                texts << label->text();
+            return texts;
+        };
+
+        if (anotherFirst) {
+            const DeviceInfo report
+                = DevicePagesRig::bluetoothReport(QStringLiteral("HALVORIS-TAVI"), GLOB_Address, 10);
+            rig.pages->onBluetoothDeviceOnline(report);
+            QCOMPARE(rig.pages->currentDeviceId(), report.deviceId);
+            rig.pages->pageShown(1);
+            QCOMPARE(page->batteryLeft->text(), QStringLiteral("80%"));
+            QVERIFY(keys() != noKeys);
+        }
+        const DeviceInfo report = DevicePagesRig::bluetoothReport(QStringLiteral("HALVORIS-ZUND"), zundAddress, 10);
+        rig.pages->onBluetoothDeviceOnline(report);
+        if (anotherFirst) {
+            rig.pages->onProductMenuItemClicked(DevicePages::SelectorHome, 1, report.deviceName, report.deviceId);
+        }
+        QCOMPARE(rig.pages->currentDeviceId(), report.deviceId);
+        zund.setReplyTiming(PtyPeer::ReplyTiming::silent());
+        rig.pages->bluetoothModel(report.deviceId)->setFirstByteWait(5);
+        rig.pages->pageShown(1);
+        QCOMPARE(page->batteryLeft->text(), QString());
+        QCOMPARE(page->batteryRight->text(), QString());
+        QCOMPARE(keys(), noKeys);
+        QCOMPARE(page->earBar->currentIndex(), -1);
+        QCOMPARE(page->gestureGroup->checkedId(), -1);
+        rig.pages->shutdown();
     }
 
     void zundWithOneBandSendsNoSingleBandWrite()

@@ -2,6 +2,7 @@
 
 #include "CloudListContext.h"
 #include "CloudPages.h"
+#include "CurveLibrary.h"
 #include "DatabaseManager.h"
 #include "DeviceFamily.h"
 #include "DevicePages.h"
@@ -311,6 +312,11 @@ bool LinkedEarphone::goOutOfReach()
     const QString id = pages().currentDeviceId();
     m_window.deviceMonitor()->bluetoothWatcher()->updateBluetoothDeviceState(id, false, info);
     return TestHelpers::waitUntil([this] { return !pages().currentEarphoneLinked(); });
+}
+
+void patientCurveLists(MainWindow &window)
+{
+    dynamic_cast<CloudPages &>(window.cloud()).curveLibrary().setListTimeoutMs(60000);
 }
 
 std::shared_ptr<SimDspDongle> plugDspDongle(quint16 productId)

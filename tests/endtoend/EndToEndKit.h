@@ -211,6 +211,9 @@ bool showOnScreen(QWidget &window);
 // The firmware page's version queries wait for the local cloud's answer, not for the program's bound: a loaded
 // machine can take longer than that to serve it.
 void patientVersionQueries(MainWindow &window);
+// The curve lists likewise: under the address sanitizer a product's restyle of the window alone (which holds a
+// list request's body back until it is over) can outlast the program's bound while its lists are asked for.
+void patientCurveLists(MainWindow &window);
 
 // Waits until the device pages made a device of the family current.
 bool waitForFamily(int family);

@@ -18,10 +18,12 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -54,6 +56,11 @@ struct EarphoneModel
     QByteArray otherReply; // a reply to a command that the page's refresh asks before the shown one
     QByteArray lateRequest;
     QString lateRead; // what the page shows of the late request ("" for nothing)
+    QByteArray batteryRequest;
+    // Another command's reply with a marking bit, holding a battery reply of other levels.
+    QByteArray markedOther;
+    QByteArray longHeader; // ahead of the battery reply
+    bool longHeaderBelieved; // the model's frames can be as long as it announces
 };
 
 EarphoneModel modelNamed(const QString &model)
@@ -77,7 +84,11 @@ EarphoneModel modelNamed(const QString &model)
                  SimTavi::frame(0x93, QByteArray()),
                  SimTavi::frame(0x90, QByteArray(1, '\3')),
                  SimTavi::frame(0x93, QByteArray()),
-                 QStringLiteral("noise") };
+                 QStringLiteral("noise"),
+                 SimTavi::frame(0x4E, QByteArray()),
+                 SimTavi::markedHolding(SimTavi::frame(0x4E, QByteArray::fromHex("0101020a640102090300"))),
+                 SimTavi::longFalseHeader(),
+                 false };
     }
     if (model == QLatin1String("ZUND")) {
         return { QStringLiteral("HALVORIS-ZUND"),
@@ -91,7 +102,11 @@ EarphoneModel modelNamed(const QString &model)
                  SimZundOlva::frame(0x02, QByteArray()),
                  SimZundOlva::frame(0x01, "105"),
                  SimZundOlva::frame(0x03, QByteArray()),
-                 QString() };
+                 QString(),
+                 SimZundOlva::frame(0x02, QByteArray()),
+                 SimZundOlva::markedHolding(SimZundOlva::frame(0x02, QByteArray::fromHex("0164010303"))),
+                 SimZundOlva::longFalseHeader(),
+                 false };
     }
     if (model == QLatin1String("OLVA")) {
         return { QStringLiteral("HALVORIS-OLVA"),
@@ -103,7 +118,11 @@ EarphoneModel modelNamed(const QString &model)
                  SimZundOlva::frame(0x02, QByteArray()),
                  SimZundOlva::frame(0x01, "105"),
                  SimZundOlva::frame(0x01, QByteArray()),
-                 QString() };
+                 QString(),
+                 SimZundOlva::frame(0x02, QByteArray()),
+                 SimZundOlva::markedHolding(SimZundOlva::frame(0x02, QByteArray::fromHex("0103"))),
+                 SimZundOlva::longFalseHeader(),
+                 false };
     }
     return { QStringLiteral("HALVORIS-BRIN"),
              [] { return std::make_unique<SimBrin>(); },
@@ -120,14 +139,17 @@ EarphoneModel modelNamed(const QString &model)
              SimBrin::frame(0x02, 0x16, QByteArray()),
              SimBrin::frame(0x02, 0x11, QByteArray("HALVORIS-BRIN", 14)),
              SimBrin::frame(0x02, 0x16, QByteArray()),
-             QStringLiteral("battery") };
+             QStringLiteral("battery"),
+             SimBrin::frame(0x02, 0x16, QByteArray()),
+             SimBrin::markedHolding(SimBrin::frame(0x02, 0x16, QByteArray::fromHex("0100640003"))),
+             SimBrin::longFalseHeader(),
+             true };
 }
 
 Shown shownOn(const TwsDevicePage &page, const QString &model)
 {
     Shown shown;
-    shown[QStringLiteral("battery")]
-        = QStringLiteral("%1/%2").arg(page.batteryLeft->value()).arg(page.batteryRight->value());
+    shown[QStringLiteral("battery")] = QStringLiteral("%1/%2").arg(page.batteryLeft->text(), page.batteryRight->text());
     if (model == QLatin1String("OLVA"))
         return shown;
     QStringList keys;
@@ -149,6 +171,33 @@ Shown shownOn(const TwsDevicePage &page, const QString &model)
     shown[QStringLiteral("mode")] = QString::number(page.soundModeBar->currentIndex());
     shown[QStringLiteral("ear detection")] = QString::number(page.earDetectionSwitch->switchButton()->isChecked());
     return shown;
+}
+
+// The longest time the window's event loop kept a 10 ms timer waiting (so the window could not repaint) while
+// the action ran from it.
+qint64 longestRepaintGap(const std::function<void()> &action)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastTick = 0;
+    qint64 longest = 0;
+    int ticksAfter = -1; // ticks since the action ended
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longest = qMax(longest, now - lastTick);
+        lastTick = now;
+        if (ticksAfter >= 0)
+            ++ticksAfter;
+    });
+    ticker.start();
+    QTimer::singleShot(0, [&] {
+        action();
+        ticksAfter = 0;
+    });
+    TestHelpers::waitUntil([&] { return ticksAfter > 0; }, 120000);
+    return longest;
 }
 
 } // namespace
@@ -202,13 +251,7 @@ private slots:
         QFETCH(QString, model);
         QFETCH(SimEarphone::ReplyShape, shape);
         const EarphoneModel earphone = modelNamed(model);
-        // One window a model: the rows of a model leave its earphone as they found it.
-        if (!m_window || m_windowModel != model) {
-            m_window.reset();
-            m_window = std::make_unique<LinkedEarphone>(earphone.make(), earphone.name);
-            m_windowModel = model;
-            QVERIFY(m_window->open());
-        }
+        QVERIFY(openWindowOf(earphone, model, false));
         LinkedEarphone &window = *m_window;
         window.showPageAgain();
         const TwsDevicePage &page = *window.pages().twsPage();
@@ -231,9 +274,109 @@ private slots:
         QCOMPARE(lines(shaped), lines(expected));
     }
 
+    // The page opened while the line brings more than the earphone's replies: noise and another command's frames
+    // all the while, a long false header or another command's marked reply ahead of the battery reply, or the
+    // battery reply twice late. The page shows what each read gave and keeps what it showed where a read fails;
+    // bytes that are not a read's reply never hold it, so the window is never kept from repainting for longer than
+    // the time-outs of the requests the refresh makes (five seconds each), and far less in fact.
+    void pageNeverWaitsOnOtherBytes_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("shape");
+        const QStringList models = { "TAVI", "ZUND", "OLVA", "BRIN" };
+        // Shape by shape, so that each of the class's processes meets one model and opens one window.
+        for (const char *shape :
+             { "a reply among noise", "a long false header ahead", "another command's reply with a mark ahead",
+               "two late reads in a row", "noise and no reply" }) {
+            for (const QString &model : models)
+                QTest::addRow("%s %s", qPrintable(model), shape) << model << QString::fromLatin1(shape);
+        }
+    }
+
+    void pageNeverWaitsOnOtherBytes()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, shape);
+        const EarphoneModel earphone = modelNamed(model);
+        // Linked anew, so that no read that gave up in an earlier row waits for its reply.
+        QVERIFY(openWindowOf(earphone, model, true));
+        LinkedEarphone &window = *m_window;
+        SimEarphone &sim = window.earphone();
+        const TwsDevicePage &page = *window.pages().twsPage();
+        window.showPageAgain();
+        const Shown first = shownOn(page, model);
+        // What the page shows of the changed state when the line brings only the replies.
+        const auto firstBack = earphone.change(sim);
+        window.showPageAgain();
+        const Shown changed = shownOn(page, model);
+        // The page shows the first state, the earphone holds the changed one.
+        firstBack();
+        window.showPageAgain();
+        const auto changeBack = earphone.change(sim);
+        // The page opened once more, its longest repaint gap held against the requests' time-outs.
+        const auto open = [&](const char *what) {
+            const int before = sim.requests().size();
+            const qint64 gap = longestRepaintGap([&] { window.showPageAgain(); });
+            const int requests = sim.requests().size() - before;
+            qInfo("longest repaint gap, %s %s, %s: %lld ms for %d requests", qPrintable(model), qPrintable(shape), what,
+                  gap, requests);
+            QVERIFY2(gap < 5000 * requests, qPrintable(QStringLiteral("%1 ms").arg(gap)));
+        };
+        Shown expected = changed;
+        SimEarphone::ReplyShape lateAgain;
+        lateAgain.late = true;
+        lateAgain.untilAskedAgain = true;
+        if (shape == QLatin1String("a reply among noise")) {
+            sim.keepLineBusy(earphone.otherReply);
+            sim.shapeNextReplyTo(earphone.batteryRequest, { SimEarphone::lineText(), {}, false });
+            open("opened");
+        } else if (shape == QLatin1String("a long false header ahead")) {
+            sim.shapeNextReplyTo(earphone.batteryRequest, { earphone.longHeader, {}, false });
+            open("opened");
+            if (earphone.longHeaderBelieved)
+                expected[QStringLiteral("battery")] = first.value(QStringLiteral("battery"));
+        } else if (shape == QLatin1String("another command's reply with a mark ahead")) {
+            sim.shapeNextReplyTo(earphone.batteryRequest, { earphone.markedOther, {}, false });
+            open("opened");
+        } else if (shape == QLatin1String("two late reads in a row")) {
+            // Late while the earphone holds the changed state; late again once it holds the first, when the first
+            // late answer comes: the page keeps what it showed.
+            sim.shapeNextReplyTo(earphone.batteryRequest, lateAgain);
+            open("first opening");
+            changeBack();
+            sim.shapeNextReplyTo(earphone.batteryRequest, lateAgain);
+            open("second opening");
+            QCOMPARE(lines(shownOn(page, model)), lines(first));
+            expected = first;
+            open("third opening");
+        } else {
+            sim.keepLineBusy(earphone.otherReply);
+            sim.setReplyTiming(PtyPeer::ReplyTiming::silent());
+            open("opened");
+            expected = first;
+        }
+        const Shown shaped = shownOn(page, model);
+        sim.stopStream();
+        sim.setReplyTiming(PtyPeer::ReplyTiming::atOnce());
+        changeBack();
+        QCOMPARE(lines(shaped), lines(expected));
+    }
+
     void cleanupTestCase() { m_window.reset(); }
 
 private:
+    // One window a model: the rows of a model leave its earphone as they found it. With relink, the earphone of a
+    // window kept from an earlier row goes out of reach and is found again.
+    bool openWindowOf(const EarphoneModel &earphone, const QString &model, bool relink)
+    {
+        if (m_window && m_windowModel == model)
+            return !relink || (m_window->goOutOfReach() && m_window->findAndShow());
+        m_window.reset();
+        m_window = std::make_unique<LinkedEarphone>(earphone.make(), earphone.name);
+        m_windowModel = model;
+        return m_window->open();
+    }
+
     std::unique_ptr<LinkedEarphone> m_window;
     QString m_windowModel;
 };

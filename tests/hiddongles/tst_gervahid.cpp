@@ -102,8 +102,18 @@ private slots:
         QCOMPARE(m_dongle->writes(), QList<QByteArray>() << report);
     }
 
+    // A dongle need not repeat the register in its replies.
+    void readsDecodeTheRegisters_data()
+    {
+        QTest::addColumn<bool>("echoes");
+        QTest::newRow("register repeated") << true;
+        QTest::newRow("register not repeated") << false;
+    }
+
     void readsDecodeTheRegisters()
     {
+        QFETCH(bool, echoes);
+        m_dongle->setEchoesRequest(echoes);
         m_dongle->setRegister(0x65, 0xE2);
         m_dongle->setRegister(0x3B, 0x0C);
         m_dongle->setRegister(0x28, 0xFFDD, 1000);
@@ -235,54 +245,64 @@ private slots:
         QCOMPARE(m_dongle->writeCount(), 5);
     }
 
-    // Reports that are not the answer to the request waiting: the late answer of the read before, another
-    // command's answer in its place, a stray one before it, a burst of them. The request takes its own answer
-    // or fails; it never decodes another command's, and only its own report is sent.
+    // What a request meets before or instead of its answer, from a dongle that repeats the register in its replies
+    // and from one that does not (a reply promises only its tag and its operation). The request skips a report only
+    // when it repeats another operation: a write's acknowledgement is no read's answer, nor a read's answer a
+    // write's acknowledgement. What came after a request gave up is dropped before the next one goes out. Only the
+    // request's own report is sent.
     void requestsTakeOnlyTheirOwnAnswer_data()
     {
-        QTest::addColumn<bool>("afterLateRead"); // a microphone-gain read answered too late comes first
+        QTest::addColumn<bool>("echoes"); // the dongle repeats the register in its replies
+        QTest::addColumn<bool>("afterLateAnswer"); // a read gave up first, and its answer came afterwards
         QTest::addColumn<bool>("write"); // the request sets the level to 3 instead of reading it
         QTest::addColumn<QList<QByteArray>>("before"); // sent by the dongle ahead of its answer
         QTest::addColumn<bool>("answered");
         QTest::addColumn<int>("result");
         QTest::addColumn<int>("level"); // as read; 77 when nothing was read
-        const QByteArray micAnswer = QByteArray::fromHex("4b650000005200e2000000");
-        const QByteArray levelAck = QByteArray::fromHex("4b3b0000005700 03000000");
-        const QByteArray levelAnswer = QByteArray::fromHex("4b3b0000005200 09000000");
-        const QByteArray bandAnswer = QByteArray::fromHex("4b270000005200 e8030400");
-        const QByteArray storeAck = QByteArray::fromHex("4b000000005300 03000000");
         using Reports = QList<QByteArray>;
-        const Reports none;
-        QTest::newRow("late answer of the read before") << true << false << none << true << 0 << 9;
-        QTest::newRow("another register's answer instead")
-            << false << false << Reports { micAnswer } << false << -7 << 77;
-        QTest::newRow("a write's acknowledgement instead")
-            << false << false << Reports { levelAck } << false << -7 << 77;
-        QTest::newRow("stray answer first") << false << false << Reports { micAnswer } << true << 0 << 9;
-        QTest::newRow("burst of other answers first")
-            << false << false << Reports { micAnswer, levelAck, bandAnswer, storeAck, micAnswer, bandAnswer } << true
-            << 0 << 9;
-        QTest::newRow("write met by its register's read answer")
-            << false << true << Reports { levelAnswer } << false << -7 << 77;
+        for (const bool echoes : { true, false }) {
+            // Bytes 1 and 5: the register, or 0 from a dongle that does not repeat it, and the operation.
+            const auto answer = [echoes](const char *registerHex, const char *rest) {
+                return QByteArray::fromHex(QByteArray("4b") + (echoes ? registerHex : "00") + rest);
+            };
+            const QByteArray micAck = answer("65", "0000005700 03000000");
+            const QByteArray levelAck = answer("3b", "0000005700 03000000");
+            const QByteArray storeAck = answer("00", "0000005300 03000000");
+            const QByteArray levelAnswer = answer("3b", "0000005200 09000000");
+            const auto row = [echoes](const char *what) -> QTestData & {
+                return QTest::addRow("%s, %s", what, echoes ? "register repeated" : "register not repeated");
+            };
+            row("its answer") << echoes << false << false << Reports() << true << 0 << 9;
+            row("its acknowledgement") << echoes << false << true << Reports() << true << 0 << 77;
+            row("the answer of a read that gave up, come before the request")
+                << echoes << true << false << Reports() << true << 0 << 9;
+            row("a write's acknowledgement instead")
+                << echoes << false << false << Reports { levelAck } << false << -7 << 77;
+            row("acknowledgements first")
+                << echoes << false << false << Reports { micAck, levelAck, storeAck, micAck } << true << 0 << 9;
+            row("a write met by a read's answer")
+                << echoes << false << true << Reports { levelAnswer } << false << -7 << 77;
+        }
     }
 
     void requestsTakeOnlyTheirOwnAnswer()
     {
-        QFETCH(bool, afterLateRead);
+        QFETCH(bool, echoes);
+        QFETCH(bool, afterLateAnswer);
         QFETCH(bool, write);
         QFETCH(QList<QByteArray>, before);
         QFETCH(bool, answered);
         QFETCH(int, result);
         QFETCH(int, level);
+        m_dongle->setEchoesRequest(echoes);
         m_dongle->setRegister(0x65, 0xE2);
         m_dongle->setRegister(0x3B, 9);
         QList<QByteArray> sent;
-        if (afterLateRead) {
-            // The microphone answer comes after its read gave up, while the level read waits for its own.
-            m_hid->setMaxTimeout(300);
-            m_dongle->delayNextInputs({ 400, 200 });
+        if (afterLateAnswer) {
+            m_dongle->setFault(SimHidDongle::Fault::Silent, 1);
             qint8 mic = 0;
             QCOMPARE(m_hid->getMicGain(mic), -7);
+            m_dongle->queueInput(QByteArray::fromHex("4b650000005200e2000000"));
             sent << QByteArray::fromHex("4b650000005200 00000000");
         }
         m_dongle->meetNextRequest(before, answered);

@@ -215,8 +215,18 @@ private slots:
         QCOMPARE(call(*m_hid), expected);
     }
 
+    // A dongle need not repeat the request's header in its replies.
+    void otherReadsDecode_data()
+    {
+        QTest::addColumn<bool>("echoes");
+        QTest::newRow("header repeated") << true;
+        QTest::newRow("header not repeated") << false;
+    }
+
     void otherReadsDecode()
     {
+        QFETCH(bool, echoes);
+        m_dongle->setEchoesRequest(echoes);
         m_dongle->setBalance(0, 7);
         m_dongle->setBalance(1, 9);
         quint8 left = 0, right = 0;
@@ -513,52 +523,38 @@ private slots:
         }
     }
 
-    // Reports that are not the answer to the read waiting: the late answer of the read before, another
-    // command's answer in its place, a stray one before it, a burst of them. The read takes its own answer or
-    // fails; it never decodes another command's, and only its own report is sent.
-    void readsTakeOnlyTheirOwnAnswer_data()
+    // A read takes the tagged 64-byte report that follows it, from a dongle that repeats the request's header and
+    // from one that does not (a reply promises only its tag and its length). What came after a read gave up is
+    // dropped before the next request goes out; only the read's own report is sent.
+    void readsTakeTheReportThatFollowsThem_data()
     {
-        QTest::addColumn<bool>("afterLateRead"); // a volume read answered too late comes first
-        QTest::addColumn<QList<QByteArray>>("before"); // sent by the dongle ahead of its answer
-        QTest::addColumn<bool>("answered");
-        QTest::addColumn<int>("result");
-        QTest::addColumn<int>("level"); // the gain level read; 99 when nothing was read
-        using Reports = QList<QByteArray>;
-        const QByteArray volumeAnswer = report("4b80853c28");
-        const QByteArray writeEcho = report("4b01193c07");
-        const QByteArray bandAnswer = report("4b80091f00000000e8030000");
-        const QByteArray chipAnswer = report("4b800e3c80400149");
-        QTest::newRow("late answer of the read before") << true << Reports() << true << 0 << 2;
-        QTest::newRow("another command's answer instead") << false << Reports { volumeAnswer } << false << -7 << 99;
-        QTest::newRow("its write's echo instead") << false << Reports { writeEcho } << false << -7 << 99;
-        QTest::newRow("stray answer first") << false << Reports { volumeAnswer } << true << 0 << 2;
-        QTest::newRow("burst of other answers first")
-            << false << Reports { volumeAnswer, writeEcho, bandAnswer, chipAnswer, volumeAnswer, bandAnswer } << true
-            << 0 << 2;
+        QTest::addColumn<bool>("echoes"); // the dongle repeats direction, command and length byte
+        QTest::addColumn<bool>("afterLateAnswer"); // a volume read gave up first, and its answer came afterwards
+        for (const bool echoes : { true, false }) {
+            const char *header = echoes ? "header repeated" : "header not repeated";
+            QTest::addRow("its answer, %s", header) << echoes << false;
+            QTest::addRow("the answer of a read that gave up, come before the request, %s", header) << echoes << true;
+        }
     }
 
-    void readsTakeOnlyTheirOwnAnswer()
+    void readsTakeTheReportThatFollowsThem()
     {
-        QFETCH(bool, afterLateRead);
-        QFETCH(QList<QByteArray>, before);
-        QFETCH(bool, answered);
-        QFETCH(int, result);
-        QFETCH(int, level);
+        QFETCH(bool, echoes);
+        QFETCH(bool, afterLateAnswer);
+        m_dongle->setEchoesRequest(echoes);
         m_dongle->setSetting(0x85, 40);
         m_dongle->setSetting(0x19, 2);
         QList<QByteArray> sent;
-        if (afterLateRead) {
-            // The volume answer comes after its read gave up, while the level read waits for its own.
-            m_hid->setMaxTimeout(300);
-            m_dongle->delayNextInputs({ 400, 200 });
+        if (afterLateAnswer) {
+            m_dongle->setFault(SimHidDongle::Fault::Silent, 1);
             quint8 volume = 0;
             QCOMPARE(m_hid->getVolumeValue(volume), -7);
+            m_dongle->queueInput(report(echoes ? "4b80853c28" : "4b00000028"));
             sent << report("4b80853c");
         }
-        m_dongle->meetNextRequest(before, answered);
         quint8 read = 99;
-        QCOMPARE(m_hid->getGainLevel(read), result);
-        QCOMPARE(int(read), level);
+        QCOMPARE(m_hid->getGainLevel(read), 0);
+        QCOMPARE(int(read), 2);
         sent << report("4b80193c");
         QCOMPARE(m_dongle->writes(), sent);
     }

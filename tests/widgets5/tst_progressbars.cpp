@@ -15,6 +15,15 @@ void sendMouse(QWidget *widget, QEvent::Type type, Qt::MouseButton button, Qt::M
     QMouseEvent event(type, pos, widget->mapToGlobal(pos), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
 }
+
+// A ring of a quarter on a white background with a blue arc, so that the arc's pixels tell.
+void quarterRing(CircleProgressBar &ring, int width, int height)
+{
+    ring.resize(width, height);
+    ring.setBackgroundColor(Qt::white);
+    ring.setProgressColor(Qt::blue);
+    ring.setValue(25);
+}
 } // namespace
 
 class TestProgressBars : public QObject
@@ -82,6 +91,24 @@ private slots:
         QVERIFY(!TestHelpers::render(&ring).isNull());
     }
 
+    // A ring without a value draws no arc and no figure until it is given one again, which it announces.
+    void ringWithoutValueShowsNone()
+    {
+        CircleProgressBar ring;
+        quarterRing(ring, 120, 120);
+        ring.clearValue();
+        QVERIFY(!ring.hasValue());
+        QCOMPARE(ring.text(), QString());
+        QCOMPARE(ring.spanDegrees(), 0);
+        QCOMPARE(TestHelpers::render(&ring).pixelColor(10, 60), QColor(Qt::white));
+        QSignalSpy spy(&ring, &CircleProgressBar::valueChanged);
+        ring.setValue(25);
+        QVERIFY(ring.hasValue());
+        QCOMPARE(ring.text(), QStringLiteral("25%"));
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(TestHelpers::render(&ring).pixelColor(10, 60), QColor(Qt::blue));
+    }
+
     void ringGradientColorsSpreadEvenly()
     {
         CircleProgressBar ring;
@@ -98,10 +125,7 @@ private slots:
     void ringPaintsArcFromTwelveOClockCounterClockwise()
     {
         CircleProgressBar ring;
-        ring.resize(200, 120);
-        ring.setBackgroundColor(Qt::white);
-        ring.setProgressColor(Qt::blue);
-        ring.setValue(25);
+        quarterRing(ring, 200, 120);
         ring.show();
         const QImage image = TestHelpers::render(&ring);
         // Circle of the 120 square at the left edge: centre (60, 60), radius 50.

@@ -154,12 +154,12 @@ int BTSerialPortComm::syncTransfer(const QByteArray &request, QByteArray *reply,
 {
     const int start = reply->size();
     return transfer(request, reply, timeoutMs, [this, &request, start](const QByteArray &received, bool quiet) {
-        return replyComplete(request, received.mid(start), quiet);
+        return replyProgress(request, received.mid(start), quiet);
     });
 }
 
 int BTSerialPortComm::transfer(const QByteArray &request, QByteArray *received, int timeoutMs,
-                               const ReplyComplete &complete)
+                               const ReplyTracker &track)
 {
     m_exchangeRunning = true;
     const auto release = qScopeGuard([this] { m_exchangeRunning = false; });
@@ -181,7 +181,7 @@ int BTSerialPortComm::transfer(const QByteArray &request, QByteArray *received, 
     }
 
     const int start = received->size();
-    collectReply(received, timeoutMs, clock, complete);
+    collectReply(received, timeoutMs, clock, track);
     qDebug().noquote() << "syncTransfer << [ " << received->mid(start).toHex(' ') << " ]";
 
     if (received->size() == start && clock.elapsed() >= timeoutMs) {
@@ -210,25 +210,29 @@ bool BTSerialPortComm::waitForFirstBytes()
 }
 
 // Waits on the port alone, in short slices, so that no other event of the thread runs inside an exchange.
+// Only the reply's own bytes lengthen the wait: a reply that has not begun once the waits for a first byte are
+// over (counted from the request, so a line that stayed silent through them is not awaited again) is none,
+// however many other bytes come, and one whose rest does not follow as soon as a first byte would is not
+// awaited any longer, as waiting out the whole time-out would only delay the failure.
 void BTSerialPortComm::collectReply(QByteArray *received, qint64 deadline, const QElapsedTimer &clock,
-                                    const ReplyComplete &complete)
+                                    const ReplyTracker &track)
 {
-    // Bytes whose rest does not follow as soon as a first byte would are not awaited any longer: waiting out the
-    // whole time-out would only delay the failure. Counted from the request, so a line that stayed silent
-    // through the first waits is not awaited again.
-    const qint64 stallMs = qint64(m_firstByteWaitMs) * GLOB_FirstByteWaits;
-    qint64 lastBytesAt = 0;
+    const qint64 firstBytesMs = qint64(m_firstByteWaitMs) * GLOB_FirstByteWaits;
+    qint64 lastReplyBytesAt = 0;
     bool quiet = false;
     for (;;) {
-        if (m_serialPort->bytesAvailable() > 0) {
+        const bool arrived = m_serialPort->bytesAvailable() > 0;
+        if (arrived)
             received->append(m_serialPort->readAll());
-            lastBytesAt = clock.elapsed();
-        }
+        const ReplyProgress progress = track(*received, quiet);
         const qint64 now = clock.elapsed();
-        if (complete(*received, quiet) || m_serialPort->error() != QSerialPort::NoError || now - lastBytesAt >= stallMs
+        if (arrived && progress != ReplyProgress::NotBegun)
+            lastReplyBytesAt = now;
+        const qint64 until = progress == ReplyProgress::NotBegun ? firstBytesMs : lastReplyBytesAt + firstBytesMs;
+        if (progress == ReplyProgress::Complete || m_serialPort->error() != QSerialPort::NoError || now >= until
             || now >= deadline)
             return;
-        const qint64 slice = qMin<qint64>(GLOB_CollectSliceMs, qMin(deadline - now, stallMs - (now - lastBytesAt)));
+        const qint64 slice = qMin<qint64>(GLOB_CollectSliceMs, qMin(deadline, until) - now);
         quiet = !m_serialPort->waitForReadyRead(int(slice));
         // A slice that brought nothing is no fault of the port.
         if (quiet && m_serialPort->error() == QSerialPort::TimeoutError)
@@ -236,29 +240,42 @@ void BTSerialPortComm::collectReply(QByteArray *received, qint64 deadline, const
     }
 }
 
-// The length the reply's header announces when it starts with the model's frame; otherwise nine bytes, or a
-// slice of waiting that brought nothing more.
-bool BTSerialPortComm::replyComplete(const QByteArray &request, const QByteArray &reply, bool quiet) const
+BTSerialPortComm::ReplyProgress BTSerialPortComm::replyProgress(const QByteArray &request, const QByteArray &reply,
+                                                                bool quiet) const
 {
     if (reply.isEmpty())
-        return quiet;
+        return ReplyProgress::NotBegun;
     const int announced = m_replyFormat.frameAt(reply, 0, request).length;
+    bool complete = false;
     if (announced > 0)
-        return reply.size() >= announced;
-    if (announced == 0)
-        return false;
-    return reply.size() >= GLOB_UnframedReplySize || quiet;
+        complete = reply.size() >= announced;
+    else if (announced < 0)
+        complete = reply.size() >= GLOB_UnframedReplySize || quiet;
+    return complete ? ReplyProgress::Complete : ReplyProgress::Begun;
+}
+
+QByteArray BTSerialPortComm::takeLeftovers()
+{
+    // One look only: a line that never stops sending must not keep the request from going out.
+    const bool waiting = m_serialPort->bytesAvailable() > 0 || m_serialPort->waitForReadyRead(0);
+    if (m_serialPort->error() == QSerialPort::TimeoutError)
+        m_serialPort->clearError();
+    return waiting ? m_serialPort->readAll() : QByteArray();
 }
 
 int BTSerialPortComm::exchange(const QByteArray &frame, QByteArray *reply, bool *begun)
 {
     if (!isOpen())
         return -1;
+    // Replies of requests that gave up may have come since; the transfer drops them unread.
+    m_lateReplies.settleAmong(m_replyFormat, frame, takeLeftovers());
     ReplySearch search(m_replyFormat, frame, m_lateReplies);
     QByteArray received;
     const int code = transfer(frame, &received, GLOB_CommandTimeoutMs, [&search](const QByteArray &bytes, bool) {
         search.scan(bytes);
-        return search.found();
+        if (search.found())
+            return ReplyProgress::Complete;
+        return search.begun() ? ReplyProgress::Begun : ReplyProgress::NotBegun;
     });
     *reply = search.reply();
     *begun = search.begun();

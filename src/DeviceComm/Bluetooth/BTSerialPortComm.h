@@ -64,8 +64,9 @@ public:
     void setProbeFrameBuilder(ProbeFrameBuilder builder) { m_probeFrameBuilder = builder; }
     // Where the model's replies keep their command and length.
     void setReplyFormat(const ReplyFormat &format) { m_replyFormat = format; }
-    // How long each of the three waits for a reply's first byte lasts; for earphones that stay silent. The rest
-    // of a reply that has begun is awaited as long as the three together.
+    // How long each of the three waits for a reply's first byte lasts; for earphones that stay silent. A model
+    // command's own reply that has not begun within the three together is none, whatever other bytes came; the
+    // rest of a reply that has begun is awaited as long as the three together after its last bytes.
     void setFirstByteWait(int ms) { m_firstByteWaitMs = ms; }
     // Where the Bluetooth ports are looked up; the system's source by default.
     void setPortSource(std::shared_ptr<const BluetoothPortSource> source);
@@ -86,7 +87,8 @@ protected:
     // A model command that reads values: as sendCommand, but only the request's own reply is decoded. Bytes
     // left over from earlier exchanges are discarded before the request goes out; what comes back before its
     // reply (a stray byte, noise, another command's reply, a reply that a request which gave up awaited) is
-    // passed over. Its header may differ from ours in one marking byte, as an earphone may set a bit there. No
+    // passed over, and never lengthens the wait: a reply that has not begun within the waits for a first byte
+    // is none. Its header may differ from ours in one marking byte, as an earphone may set a bit there. No
     // reply of its own gives 1 (no reply) instead of values; one cut short of its announced length, one with fewer
     // than minimumReply bytes, or one whose value decode refuses (decode returns false, writing nothing) gives
     // GLOB_ReplyUnusable and writes nothing.
@@ -104,19 +106,24 @@ protected:
     static bool isBatteryLevel(int percent) { return percent >= 0 && percent <= 100; }
 
 private:
-    // Whether the bytes collected so far complete the exchange; `quiet` after a slice of waiting brought nothing.
-    using ReplyComplete = std::function<bool(const QByteArray &received, bool quiet)>;
+    // How far the bytes collected so far have come towards the reply.
+    enum class ReplyProgress { NotBegun, Begun, Complete };
+    // Tells how far the bytes collected so far have come; `quiet` after a slice of waiting brought nothing.
+    using ReplyTracker = std::function<ReplyProgress(const QByteArray &received, bool quiet)>;
 
     int runQuery(const QByteArray &frame, QByteArray *reply);
     // Sends a model command and waits for its own reply (empty when none came whole); -1 when the port is closed,
     // else the exchange's code. `begun` tells whether the reply came cut short.
     int exchange(const QByteArray &frame, QByteArray *reply, bool *begun);
-    int transfer(const QByteArray &request, QByteArray *received, int timeoutMs, const ReplyComplete &complete);
+    int transfer(const QByteArray &request, QByteArray *received, int timeoutMs, const ReplyTracker &track);
     static int unusableReply(const QByteArray &frame, const QByteArray &reply);
     bool waitForFirstBytes();
-    void collectReply(QByteArray *received, qint64 deadline, const QElapsedTimer &clock, const ReplyComplete &complete);
-    // Without the model's frame at its start, a reply is taken as complete at nine bytes or when nothing more came.
-    bool replyComplete(const QByteArray &request, const QByteArray &reply, bool quiet) const;
+    void collectReply(QByteArray *received, qint64 deadline, const QElapsedTimer &clock, const ReplyTracker &track);
+    // Any byte begins the reply. Without the model's frame at its start, a reply is taken as complete at nine
+    // bytes or when nothing more came.
+    ReplyProgress replyProgress(const QByteArray &request, const QByteArray &reply, bool quiet) const;
+    // What came since the last exchange and is still unread.
+    QByteArray takeLeftovers();
     void closeHungUpLine(QSerialPort::SerialPortError error);
 
     QString m_portName;

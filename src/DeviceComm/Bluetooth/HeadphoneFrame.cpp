@@ -1,5 +1,7 @@
 #include "HeadphoneFrame.h"
 
+#include "HeadphoneEqCodec.h"
+
 QByteArray HeadphoneFrame::brin(quint8 group, quint8 command, const QByteArray &payload)
 {
     QByteArray frame;
@@ -36,6 +38,8 @@ ReplyFormat HeadphoneFrame::brinReplies()
     format.marksAt = { 0, 1, 2, 4, 5 };
     format.lengthAt = 3;
     format.lengthBase = 8;
+    // Its version and name replies are texts of any length its one length byte can announce.
+    format.maxLength = format.lengthBase + 0xFF;
     return format;
 }
 
@@ -49,6 +53,8 @@ ReplyFormat HeadphoneFrame::taviReplies()
     format.lengthAt = 4;
     format.lengthSize = 2;
     format.lengthBase = 9;
+    // Its longest reply is the curve of its ten bands.
+    format.maxLength = format.lengthBase + 10 * HeadphoneEqCodec::GLOB_PointSize;
     return format;
 }
 
@@ -61,6 +67,9 @@ ReplyFormat HeadphoneFrame::zundOlvaReplies()
     format.marksAt = { 0, 1, -1 };
     format.lengthAt = 2;
     format.lengthBase = 4;
+    // Its longest reply is a curve: a count, then up to thirteen points (the band indexes 0 to 12 both models
+    // take), and the end byte.
+    format.maxLength = format.lengthBase + 1 + 1 + 13 * HeadphoneEqCodec::GLOB_PointSize;
     return format;
 }
 

@@ -24,7 +24,7 @@ ReplyFormat::Frame ReplyFormat::frameAt(const QByteArray &bytes, int at, const Q
     const int length = lengthBase + announced;
     const bool endMarks = std::any_of(marksAt.cbegin(), marksAt.cend(), [](int mark) { return mark < 0; });
     // End marks stand after the header.
-    if (length < headerSize + (endMarks ? 1 : 0))
+    if (length < headerSize + (endMarks ? 1 : 0) || length > maxLength)
         return { -1, 0 };
     const int differing = differingMarks(bytes, at, held >= length ? length : 0, request);
     return { differing <= GLOB_MarksThatMayDiffer ? length : -1, differing };

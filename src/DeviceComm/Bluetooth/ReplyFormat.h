@@ -21,6 +21,9 @@ struct ReplyFormat
     int lengthAt = 0;
     int lengthSize = 1; // big-endian
     int lengthBase = 0; // a frame's total length is this plus the announced length
+    // The longest frame the model sends; a header that announces more starts no frame of the model, so a few
+    // bytes of noise never make a wait for a frame that cannot come.
+    int maxLength = 0;
 
     // The frame that starts at `at`, judged against the request's marks.
     Frame frameAt(const QByteArray &bytes, int at, const QByteArray &request) const;

@@ -18,11 +18,6 @@ std::deque<LateReplies::Request>::iterator LateReplies::oldestOf(const ReplyForm
                         [&](const Request &request) { return format.sameCommand(reply, 0, request.frame); });
 }
 
-bool LateReplies::awaits(const ReplyFormat &format, const QByteArray &reply)
-{
-    return oldestOf(format, reply) != m_requests.end();
-}
-
 bool LateReplies::settle(const ReplyFormat &format, const QByteArray &reply)
 {
     const auto request = oldestOf(format, reply);
@@ -31,6 +26,20 @@ bool LateReplies::settle(const ReplyFormat &format, const QByteArray &reply)
     qDebug().noquote() << "late reply to" << request->frame.toHex(' ') << ":" << reply.toHex(' ');
     m_requests.erase(request);
     return true;
+}
+
+void LateReplies::settleAmong(const ReplyFormat &format, const QByteArray &request, const QByteArray &bytes)
+{
+    int pos = 0;
+    while (pos < bytes.size()) {
+        const int length = format.frameAt(bytes, pos, request).length;
+        if (length <= 0 || bytes.size() - pos < length) {
+            ++pos;
+            continue;
+        }
+        settle(format, bytes.mid(pos, length));
+        pos += length;
+    }
 }
 
 ReplySearch::ReplySearch(const ReplyFormat &format, const QByteArray &request, LateReplies &late)
@@ -46,13 +55,13 @@ void ReplySearch::scan(const QByteArray &received)
         const ReplyFormat::Frame frame = m_format.frameAt(received, m_pos, m_request);
         if (frame.length == 0)
             return;
-        const bool ours = frame.length > 0 && m_format.sameCommand(received, m_pos, m_request);
-        // Another command's reply is passed over whole only when it carries the model's marks exactly; anything
-        // else that is not our reply is passed over a byte at a time.
-        if (frame.length < 0 || (!ours && frame.differingMarks > 0)) {
+        // Bytes that start no frame of the model are passed over one at a time; a frame, ours or another
+        // command's, is taken whole, so that nothing inside another command's reply passes for ours.
+        if (frame.length < 0) {
             ++m_pos;
             continue;
         }
+        const bool ours = m_format.sameCommand(received, m_pos, m_request);
         if (received.size() - m_pos < frame.length) {
             m_begun = ours;
             return;
@@ -70,24 +79,7 @@ void ReplySearch::take(const QByteArray &frame, bool ours)
             qDebug().noquote() << "reply to another request skipped:" << frame.toHex(' ');
         return;
     }
-    if (!m_late.awaits(m_format, frame)) {
+    // The first reply of the command answers the earliest request that still waits for one; ours is the next.
+    if (!m_late.settle(m_format, frame))
         m_found = frame;
-        return;
-    }
-    if (m_candidate.isEmpty()) {
-        m_candidate = frame;
-        return;
-    }
-    m_late.settle(m_format, m_candidate);
-    m_found = frame;
-}
-
-QByteArray ReplySearch::reply()
-{
-    if (!found() && !m_begun && !m_candidate.isEmpty()) {
-        // The earlier request's reply never came.
-        m_late.settle(m_format, m_candidate);
-        m_found = m_candidate;
-    }
-    return m_found;
 }

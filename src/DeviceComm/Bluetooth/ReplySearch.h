@@ -13,10 +13,11 @@ class LateReplies
 {
 public:
     void add(const QByteArray &request, int forMs);
-    // Whether a request of the reply's command still waits for its reply.
-    bool awaits(const ReplyFormat &format, const QByteArray &reply);
     // The reply answered the oldest such request, which waits no more; false when none waits for it.
     bool settle(const ReplyFormat &format, const QByteArray &reply);
+    // Settles the requests whose replies are among bytes that came between exchanges (dropped unread before the
+    // next request goes out); `request` is any request of the model, for its marks.
+    void settleAmong(const ReplyFormat &format, const QByteArray &request, const QByteArray &bytes);
     void clear() { m_requests.clear(); }
 
 private:
@@ -32,8 +33,8 @@ private:
 };
 
 // Finds a request's reply among the bytes received since the request went out. Stray bytes and noise are passed
-// over, another command's reply whole, and a reply that a request which gave up still awaits goes to that
-// request.
+// over, another command's reply whole (whether or not it carries a marking bit), and a reply that a request which
+// gave up still awaits goes to that request: a late reply is never a later request's.
 class ReplySearch
 {
 public:
@@ -45,9 +46,8 @@ public:
     bool found() const { return !m_found.isEmpty(); }
     // The request's reply has begun but not all of it came.
     bool begun() const { return m_begun; }
-    // Once no more bytes come: the request's reply, or empty. A reply of its command that came while an earlier
-    // request of that command still waited is the earlier one's when a second follows; alone, it is this one's.
-    QByteArray reply();
+    // The request's reply, or empty.
+    QByteArray reply() const { return m_found; }
 
 private:
     void take(const QByteArray &frame, bool ours);
@@ -58,5 +58,4 @@ private:
     int m_pos = 0;
     bool m_begun = false;
     QByteArray m_found;
-    QByteArray m_candidate;
 };

@@ -11,7 +11,6 @@ constexpr quint8 OP_WRITE = 0x57;
 constexpr quint8 OP_STORE = 0x53;
 constexpr unsigned char ACK = 3;
 constexpr int REPORT_LENGTH = 11;
-constexpr int REGISTER_BYTE = 1;
 constexpr int OPERATION_BYTE = 5;
 constexpr int REPLY_CAPACITY = 256;
 constexpr int TIMEOUT_MS = 2000;
@@ -47,10 +46,10 @@ GervaHid::GervaHid(QObject *parent)
 
 bool GervaHid::answersOther(const unsigned char *request, const unsigned char *report, int length)
 {
-    // A reply names its register and repeats the operation: a write's acknowledgement is no read's answer, nor
-    // is one register's value another's. Untagged or cut reports are left to the reply check.
-    return length > OPERATION_BYTE && report[0] == TAG
-        && (report[REGISTER_BYTE] != request[REGISTER_BYTE] || report[OPERATION_BYTE] != request[OPERATION_BYTE]);
+    // A reply repeats the operation, so a write's acknowledgement is no read's answer and a read's value no
+    // write's acknowledgement. Nothing else of the request comes back for sure (a dongle need not name the
+    // register), so nothing else skips a report. Untagged or cut reports are left to the reply check.
+    return length > OPERATION_BYTE && report[0] == TAG && report[OPERATION_BYTE] != request[OPERATION_BYTE];
 }
 
 int GervaHid::checkReply(unsigned char *reply, int *length)

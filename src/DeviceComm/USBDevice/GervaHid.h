@@ -6,8 +6,8 @@
 #include <QVector>
 
 // Register protocol of the vendor-id 0x31B2 DAC dongles: each command reads or writes one register
-// through an 11-byte report and waits for the device's reply, the report that names the same register and
-// operation; replies naming others are skipped.
+// through an 11-byte report and waits for the device's reply, the report that repeats its operation; reports
+// repeating another operation are skipped.
 //
 // Results: 0 success, -1 hidapi error, -3 not open, -4 reply without the 'K' tag, -5 write not
 // acknowledged, -7 no reply in time or a reply too short to hold its values, -8 argument out of range

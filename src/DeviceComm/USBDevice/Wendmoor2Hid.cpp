@@ -15,8 +15,6 @@ constexpr quint8 WRITE = 0x01;
 constexpr int REPORT_LENGTH = 64;
 constexpr int SHORT_REPORT_LENGTH = 5;
 constexpr int HEADER_LENGTH = 4;
-constexpr int DIRECTION_BYTE = 1;
-constexpr int COMMAND_BYTE = 2;
 constexpr int PAYLOAD_LENGTH = REPORT_LENGTH - HEADER_LENGTH;
 constexpr int REPLY_CAPACITY = 256;
 constexpr int SMALL_REPLY_CAPACITY = 64;
@@ -108,15 +106,9 @@ void putGain(quint8 *at, double gain)
 Wendmoor2Hid::Wendmoor2Hid(QObject *parent)
     : UsbHidCommBase(parent)
 {
+    // A reply holds only its tag and its payload for sure: a dongle need not repeat the request's header, so
+    // the first report after the request is its answer. What an earlier exchange left is dropped before it.
     setReplyCallback(&Wendmoor2Hid::checkReply);
-    setOtherReplyCheck(&Wendmoor2Hid::answersOther);
-}
-
-bool Wendmoor2Hid::answersOther(const unsigned char *request, const unsigned char *report, int length)
-{
-    // A reply repeats the request's direction and command; untagged or cut reports are left to the reply check.
-    return length > COMMAND_BYTE && report[0] == TAG
-        && (report[DIRECTION_BYTE] != request[DIRECTION_BYTE] || report[COMMAND_BYTE] != request[COMMAND_BYTE]);
 }
 
 int Wendmoor2Hid::checkReply(unsigned char *reply, int *length)

@@ -6,9 +6,9 @@
 #include <QVector>
 
 // Command protocol of the vendor-id 0x3302 DSP dongles: 64-byte reports of a 4-byte header (tag,
-// direction, command, length byte) and a 60-byte payload. Reads wait for a 64-byte reply that repeats their
-// direction and command (replies to other commands are skipped); writes return once the report is written,
-// since the device does not confirm them.
+// direction, command, length byte) and a 60-byte payload. Reads take the report that follows them, which must
+// be tagged and 64 bytes long (the device need not repeat their header); writes return once the report is
+// written, since the device does not confirm them.
 //
 // Results: 0 success, -1 hidapi error, -3 not open, -4 reply without the 'K' tag, -7 no reply in time or a
 // reply of other than 64 bytes, -8 an argument the device cannot take or an unknown chip (nothing sent).
@@ -84,7 +84,6 @@ private:
     int writeByte(quint8 code, quint8 lengthByte, quint8 value, int timeoutMs = 1500, int reportLength = 64);
     int writeGain(quint8 code, quint8 signByte, qint8 gain);
     static int checkReply(unsigned char *reply, int *length);
-    static bool answersOther(const unsigned char *request, const unsigned char *report, int length);
 
     QMutex m_commandMutex;
 };

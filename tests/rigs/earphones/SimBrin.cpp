@@ -125,3 +125,14 @@ bool SimBrin::setsValue(const QByteArray &request) const
     const int code = quint8(request.at(6)) << 8 | quint8(request.at(7));
     return code == 0x0212 || code == 0x0A14;
 }
+
+QByteArray SimBrin::markedHolding(const QByteArray &bytes)
+{
+    return marked(frame(0x0A, 0x05, bytes + "\1\2"), 2, '\x80');
+}
+
+// Its one length byte announces no more than its name and version replies may hold.
+QByteArray SimBrin::longFalseHeader()
+{
+    return QByteArray::fromHex("ff0400ff001d7f7f");
+}

@@ -97,21 +97,27 @@ QByteArray SimEarphone::respond(QByteArray &pending)
 // Sets the peer's timing for the answer about to go out. Called with the lock held.
 QByteArray SimEarphone::shaped(const QByteArray &request, QByteArray reply)
 {
-    reply.prepend(m_heldBack);
+    QByteArray held = m_heldBack;
     m_heldBack.clear();
+    for (int i = 0; i < m_heldUntilAsked.size(); ++i) {
+        if (m_heldUntilAsked.at(i).first == request)
+            held += m_heldUntilAsked.takeAt(i--).second;
+    }
     PtyPeer::ReplyTiming timing = m_timing;
     for (int i = 0; i < m_shapes.size(); ++i) {
         if (m_shapes.at(i).first != request)
             continue;
         const ReplyShape shape = m_shapes.takeAt(i).second;
-        if (shape.late) {
+        if (shape.late && shape.untilAskedAgain)
+            m_heldUntilAsked << qMakePair(request, reply);
+        else if (shape.late)
             m_heldBack = reply;
+        if (shape.late)
             reply.clear();
-        }
         reply.prepend(shape.ahead);
         timing = shape.timing;
         break;
     }
     m_peer.setReplyTiming(timing);
-    return reply;
+    return held + reply;
 }

@@ -39,6 +39,8 @@ public:
         // The answer is held back and goes out ahead of the next request's, as one that comes after its
         // request gave up.
         bool late = false;
+        // With late: held back until this request comes again, and sent ahead of that one's answer.
+        bool untilAskedAgain = false;
     };
     // The next time this request comes, its answer takes the shape.
     void shapeNextReplyTo(const QByteArray &request, const ReplyShape &shape);
@@ -47,6 +49,17 @@ public:
     // Sends bytes that no request asked for (a late reply, noise); allSent() tells when they are on the line.
     void sendUnasked(const QByteArray &bytes) { m_peer.send(bytes); }
     bool allSent() const { return m_peer.allSent(); }
+    // Text a serial line may carry between frames (status lines of the earphone's own), with none of the bytes
+    // that start a frame of any model.
+    static QByteArray lineText() { return QByteArrayLiteral("\r\n+EVT:1\r\n"); }
+    // Keeps the line busy between its answers: every 5 ms its status text and the frame (a reply to another
+    // command), whole, until stopStream().
+    void keepLineBusy(const QByteArray &frame)
+    {
+        const QByteArray bytes = lineText() + frame;
+        m_peer.stream(bytes, bytes.size(), 5);
+    }
+    void stopStream() { m_peer.stopStream(); }
     // The next reply is cut after its first `bytes` bytes; the rest never comes.
     void cutNextReply(int bytes);
     // Closes the line as an earphone that goes out of reach.
@@ -71,6 +84,12 @@ protected:
 
     // A request byte, 0 where the request ends.
     static quint8 byteAt(const QByteArray &bytes, int pos) { return pos < bytes.size() ? quint8(bytes.at(pos)) : 0; }
+    // The frame with one header byte set otherwise, as an earphone that marks its replies sends it.
+    static QByteArray marked(QByteArray frame, int at, char mark)
+    {
+        frame[at] = mark;
+        return frame;
+    }
 
     std::unique_lock<std::mutex> lock() const { return std::unique_lock<std::mutex>(m_mutex); }
 
@@ -83,6 +102,7 @@ private:
     std::deque<QByteArray> m_rawReplies;
     QList<QPair<QByteArray, ReplyShape>> m_shapes;
     QByteArray m_heldBack;
+    QList<QPair<QByteArray, QByteArray>> m_heldUntilAsked; // request, answer
     PtyPeer::ReplyTiming m_timing;
     QList<QByteArray> m_requests;
     int m_cutNextReplyAt = -1;

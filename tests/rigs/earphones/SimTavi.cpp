@@ -129,3 +129,13 @@ bool SimTavi::setsValue(const QByteArray &request) const
     static const QByteArray setters = QByteArray::fromHex("535584929698");
     return setters.contains(request.at(3));
 }
+
+QByteArray SimTavi::markedHolding(const QByteArray &bytes)
+{
+    return marked(frame(0x54, bytes + "\1\2"), 1, '\x80');
+}
+
+QByteArray SimTavi::longFalseHeader()
+{
+    return QByteArray::fromHex("110000ff7fff");
+}

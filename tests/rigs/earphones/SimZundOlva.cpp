@@ -157,3 +157,13 @@ bool SimZundOlva::setsValue(const QByteArray &request) const
     static const QByteArray setters = QByteArray::fromHex("07080a24252b2c2f30");
     return setters.contains(request.at(3));
 }
+
+QByteArray SimZundOlva::markedHolding(const QByteArray &bytes)
+{
+    return marked(frame(0x0B, bytes + "\1\2"), 1, '\xa9');
+}
+
+QByteArray SimZundOlva::longFalseHeader()
+{
+    return QByteArray::fromHex("ffa1ff7f");
+}

@@ -32,6 +32,11 @@ public:
     void setState(const State &state);
 
     static QByteArray frame(quint8 command, const QByteArray &payload);
+    // A reply to another command with a marking bit in its header, whose payload holds the bytes (such as what
+    // looks like a reply of their own).
+    static QByteArray markedHolding(const QByteArray &bytes);
+    // A header of another command announcing a long payload that never comes.
+    static QByteArray longFalseHeader();
 
 protected:
     int requestLength(const QByteArray &pending) const override;

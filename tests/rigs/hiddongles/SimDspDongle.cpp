@@ -173,3 +173,10 @@ bool SimDspDongle::setsValue(const QByteArray &report) const
 {
     return report.size() > 1 && report.at(0) == 'K' && quint8(report.at(1)) == 0x01;
 }
+
+// Only the tag comes back for sure, not the direction, command and length byte.
+void SimDspDongle::dropEcho(QByteArray &reply) const
+{
+    for (int i = 1; i < HEADER_LENGTH; ++i)
+        reply[i] = 0;
+}

@@ -31,6 +31,7 @@ public:
 protected:
     void handleCommand(const QByteArray &report) override;
     bool setsValue(const QByteArray &report) const override;
+    void dropEcho(QByteArray &reply) const override;
 
 private:
     void answerRead(quint8 command, const QByteArray &request, QByteArray &payload);

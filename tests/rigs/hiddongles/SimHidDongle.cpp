@@ -16,6 +16,12 @@ void SimHidDongle::setWriteDelay(int delayMs)
     m_writeDelayMs = delayMs;
 }
 
+void SimHidDongle::setEchoesRequest(bool echoes)
+{
+    std::lock_guard<std::mutex> lock(m_faultMutex);
+    m_echoesRequest = echoes;
+}
+
 void SimHidDongle::meetNextRequest(const QList<QByteArray> &before, bool answered)
 {
     precedeAnswers(before);
@@ -52,6 +58,8 @@ void SimHidDongle::reply(QByteArray report)
     Fault fault = Fault::None;
     {
         std::lock_guard<std::mutex> lock(m_faultMutex);
+        if (!m_echoesRequest)
+            dropEcho(report);
         if (m_faultAfter > 0) {
             --m_faultAfter;
         } else if (m_faultCount != 0) {

@@ -24,6 +24,9 @@ public:
     void setFault(Fault fault, int count = Always, int after = 0);
     // Each write takes this long before the device handles it, as a busy device's does.
     void setWriteDelay(int delayMs);
+    // Whether replies repeat the bytes of the request that the protocol does not promise to repeat (on by
+    // default); a dongle may fill them with anything, here zeros.
+    void setEchoesRequest(bool echoes);
     // The next request meets these reports first, then its answer, or nothing more when it is not answered.
     void meetNextRequest(const QList<QByteArray> &before, bool answered);
     // The output reports that set a value or store one, leaving out those that only read, oldest first.
@@ -35,6 +38,8 @@ protected:
     virtual bool setsValue(const QByteArray &report) const = 0;
     // Changes a reply into the protocol's refusal; default: none, the reply goes out unchanged.
     virtual void markFailure(QByteArray &reply);
+    // Clears the bytes of a reply that repeat the request beyond what the protocol promises.
+    virtual void dropEcho(QByteArray &reply) const = 0;
     void reply(QByteArray report);
 
 private:
@@ -43,4 +48,5 @@ private:
     int m_faultCount = 0;
     int m_faultAfter = 0;
     int m_writeDelayMs = 0;
+    bool m_echoesRequest = true;
 };

@@ -94,3 +94,9 @@ bool SimRegisterDongle::setsValue(const QByteArray &report) const
 {
     return report.size() > 5 && report.at(0) == 'K' && (report.at(5) == 'W' || report.at(5) == 'S');
 }
+
+// Only the tag and the operation come back for sure, not the register.
+void SimRegisterDongle::dropEcho(QByteArray &reply) const
+{
+    reply[1] = 0;
+}

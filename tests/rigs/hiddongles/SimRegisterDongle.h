@@ -24,6 +24,7 @@ protected:
     void handleCommand(const QByteArray &report) override;
     bool setsValue(const QByteArray &report) const override;
     void markFailure(QByteArray &reply) override;
+    void dropEcho(QByteArray &reply) const override;
 
 private:
     mutable std::mutex m_mutex;

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -114,6 +115,25 @@ void PtyPeer::send(const QByteArray &bytes)
     wake();
 }
 
+void PtyPeer::stream(const QByteArray &bytes, int chunkSize, int gapMs)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stream = bytes;
+        m_streamChunk = qMax(1, chunkSize);
+        m_streamGap = std::chrono::milliseconds(qMax(1, gapMs));
+        m_streamPos = 0;
+        m_streamDue = Clock::now();
+    }
+    wake();
+}
+
+void PtyPeer::stopStream()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stream.clear();
+}
+
 bool PtyPeer::allSent() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -216,6 +236,7 @@ void PtyPeer::serve()
             std::lock_guard<std::mutex> lock(m_mutex);
             m_hangUpRequested = true;
         }
+        writeStreamDue();
     }
 }
 
@@ -275,12 +296,36 @@ bool PtyPeer::writeDue()
     return true;
 }
 
+// A piece of the stream that is due, unless a reply is half written; a full pty buffer drops it, as noise may be.
+void PtyPeer::writeStreamDue()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_stream.isEmpty() || m_outgoingOffset > 0 || m_masterFd < 0 || m_streamDue > Clock::now())
+        return;
+    QByteArray piece;
+    for (int i = 0; i < m_streamChunk; ++i) {
+        piece += m_stream.at(m_streamPos);
+        m_streamPos = (m_streamPos + 1) % m_stream.size();
+    }
+    if (::write(m_masterFd, piece.constData(), size_t(piece.size())) < 0 && errno != EAGAIN && errno != EINTR)
+        qWarning("PtyPeer: writing the stream failed: %s", std::strerror(errno));
+    m_streamDue = Clock::now() + m_streamGap;
+}
+
 int PtyPeer::pollTimeoutMs()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_outgoing.empty() || m_outgoingOffset > 0)
+    // A half-written reply waits for the line to take more.
+    if (m_outgoingOffset > 0)
         return -1;
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(m_outgoing.front().due - Clock::now());
+    Clock::time_point due = Clock::time_point::max();
+    if (!m_outgoing.empty())
+        due = m_outgoing.front().due;
+    if (!m_stream.isEmpty())
+        due = std::min(due, m_streamDue);
+    if (due == Clock::time_point::max())
+        return -1;
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now());
     return wait.count() > 0 ? int(wait.count()) : 0;
 }
 
@@ -295,4 +340,5 @@ void PtyPeer::closeMaster()
     m_open = false;
     m_outgoing.clear();
     m_outgoingOffset = 0;
+    m_stream.clear();
 }

@@ -69,6 +69,11 @@ public:
 
     // Bytes the device sends on its own (a notification, stale data), after any reply still waiting.
     void send(const QByteArray &bytes);
+    // Sends the bytes over and over, chunkSize of them every gapMs, between the pieces of the replies (never inside
+    // one), as a line that carries noise or the device's own status frames; until stopStream(), close() or a
+    // hang-up.
+    void stream(const QByteArray &bytes, int chunkSize, int gapMs);
+    void stopStream();
     // True when every reply and every byte given to send() has been written to the line.
     bool allSent() const;
 
@@ -96,6 +101,7 @@ private:
     void queueLocked(const QByteArray &bytes, const ReplyTiming &timing);
     bool readFromMaster(QByteArray &pending);
     bool writeDue();
+    void writeStreamDue();
     int pollTimeoutMs();
     void closeMaster();
 
@@ -114,5 +120,10 @@ private:
     ReplyTiming m_timing;
     std::deque<Outgoing> m_outgoing;
     int m_outgoingOffset = 0; // bytes of the front entry already written
+    QByteArray m_stream; // empty: no stream
+    int m_streamChunk = 1;
+    std::chrono::milliseconds m_streamGap { 0 };
+    int m_streamPos = 0;
+    Clock::time_point m_streamDue;
     QByteArray m_received;
 };
