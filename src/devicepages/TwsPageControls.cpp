@@ -75,11 +75,6 @@ void TwsPageControls::rememberNoiseModes(int leftMode, int rightMode)
     m_touched[0] = m_touched[1] = false;
 }
 
-void TwsPageControls::forgetNoiseModes()
-{
-    m_touched[0] = m_touched[1] = true;
-}
-
 void TwsPageControls::onSoundModeChanged(int index)
 {
     qDebug() << "m_dynamic_btnbar_sound_mode DynamicButtonBar::currentIndexChanged index : " << index;

@@ -23,7 +23,6 @@ public:
 
     // The noise modes a refresh read; an ear the user has not touched since is sent back as read.
     void rememberNoiseModes(int leftMode, int rightMode);
-    void forgetNoiseModes();
 
     void onSoundModeChanged(int index);
     void onNoiseControlClicked(int earGroup);
