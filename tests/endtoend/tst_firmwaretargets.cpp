@@ -244,8 +244,13 @@ private slots:
             QCOMPARE(f.bootloader.image(), image);
         QCOMPARE(f.runsStarted(), QStringList());
         verifyCurrentStays();
-        if (current >= 0)
-            QCOMPARE(rig.settingWrites(Product(current)), QList<QByteArray>());
+        if (current < 0)
+            return;
+        QCOMPARE(rig.settingWrites(Product(current)), QList<QByteArray>());
+        // Nothing restarted the current product, so its removal right after the run is taken at once, not held
+        // as a restart's would be.
+        rig.unplug(Product(current));
+        QVERIFY(TestHelpers::waitUntil([&] { return pages.productList().indexOfId(currentKey) < 0; }, 5000));
     }
 
     // A product's own upgrade, pressed for on its firmware page with nothing waiting: the DSP dongle restarts into its
@@ -303,8 +308,11 @@ private slots:
         QCOMPARE(firmwareRequests(rig), (QStringList { QStringLiteral("version of ") + model, file }));
         if (product == Product::DspDongle)
             QVERIFY(loaderHolds(*loader, image));
-        if (product == Product::RegisterDongle)
+        if (product == Product::RegisterDongle) {
             QCOMPARE(f.bootloader.image(), image);
+            // Gone as it restarts into the bootloader, it stays listed, waited for as a restart.
+            QVERIFY(f.demo.pages().productList().indexOfId(ShownProductChecks::productId(product)) >= 0);
+        }
         QCOMPARE(f.runsStarted(), expectedRuns);
     }
 };

@@ -107,7 +107,8 @@ private slots:
             QVERIFY(waitUntil([&] { return !run->runThread(); }));
             QCOMPARE(FirmwareUpdater::instance().thread(), QThread::currentThread());
         }
-        QVERIFY(f.logged("grace period: 16000 ms"));
+        // The earphone already waited in the bootloader: no product of the window restarts for its run.
+        QVERIFY(!f.logged("grace period"));
     }
 
     void serialHandshakeRefusal()

@@ -116,10 +116,14 @@ QThread *UpgradeRunControl::newRunThread()
 void UpgradeRunControl::startSerialRun(FirmwareUpdater::Switch deviceSwitch)
 {
     m_shell.stopCheckingUpgradeDevice();
-    const QString deviceId = currentDeviceId();
-    qInfo() << "Will upgrade device " << deviceId;
-    if (DeviceMonitorThread *monitor = m_shell.deviceMonitor())
-        monitor->markDeviceRebooting(deviceId, REBOOT_GRACE_MS);
+    // Only the current product that this run switches into the bootloader restarts; for an earphone already
+    // waiting there, the current product is another device, and its removal is no restart.
+    if (deviceSwitch != FirmwareUpdater::Switch::Never) {
+        const QString deviceId = currentDeviceId();
+        qInfo() << "Will upgrade device " << deviceId;
+        if (DeviceMonitorThread *monitor = m_shell.deviceMonitor())
+            monitor->markDeviceRebooting(deviceId, REBOOT_GRACE_MS);
+    }
 
     // The updater comes back from the previous run's thread just before that thread ends.
     waitForRun(5000);
