@@ -310,7 +310,7 @@ private slots:
             QVERIFY(loaderHolds(*loader, image));
         if (product == Product::RegisterDongle) {
             QCOMPARE(f.bootloader.image(), image);
-            // Gone as it restarts into the bootloader, it stays listed, waited for as a restart.
+            // Gone as it restarts into the bootloader, it is not taken for unplugged.
             QVERIFY(f.demo.pages().productList().indexOfId(ShownProductChecks::productId(product)) >= 0);
         }
         QCOMPARE(f.runsStarted(), expectedRuns);
