@@ -432,8 +432,12 @@ private slots:
         QCOMPARE(pointsText(m_pages->deviceCurvePoints().value(QStringLiteral("Late"))), QStringLiteral("1:2"));
         m_pages->queryEarCurves();
         QVERIFY(TestHelpers::waitUntil([&] { return m_effects->captions[0] == QLatin1String("GERVA DSP"); }));
-        QCOMPARE(requests("getEqFileGrouped").last().json().value(QStringLiteral("currentDeviceName")).toString(),
-                 QStringLiteral("GERVA DSP Pro"));
+        // The two lists are asked for at once, so the cloud may receive them in either order.
+        QStringList namesSent;
+        for (const FakeCloudRequest &request : requests("getEqFileGrouped"))
+            if (request.json().contains(QStringLiteral("currentDeviceName")))
+                namesSent << request.json().value(QStringLiteral("currentDeviceName")).toString();
+        QCOMPARE(namesSent, QStringList { QStringLiteral("GERVA DSP Pro") });
         QCOMPARE(m_effects->menus[0].currentCurveIndex(0), 1);
     }
 
