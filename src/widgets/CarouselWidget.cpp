@@ -184,6 +184,7 @@ CarouselWidget::CarouselWidget(QWidget *parent)
     m_picture->setScaledContents(true);
     m_picture->setStyleSheet(QStringLiteral("QLabel { background: transparent; border: none; }"));
     m_pictureArea->setWidget(m_pictureContent);
+    m_pictureArea->installEventFilter(this);
 
     content->addWidget(textColumn, 1);
     content->addWidget(m_pictureArea, 1);
@@ -391,7 +392,17 @@ void CarouselWidget::resizeEvent(QResizeEvent *event)
 {
     RoundedWidget::resizeEvent(event);
     placeBody();
-    m_resizeTimer->start(GLOB_ResizeSettleMs);
+}
+
+bool CarouselWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    // The picture area also changes size while the carousel keeps its own, when a caption of another width takes
+    // its room. Its contents follow at once; the picture is scaled again once the size settles.
+    if (watched == m_pictureArea && event->type() == QEvent::Resize) {
+        m_pictureContent->setFixedSize(m_pictureArea->size());
+        m_resizeTimer->start(GLOB_ResizeSettleMs);
+    }
+    return RoundedWidget::eventFilter(watched, event);
 }
 
 void CarouselWidget::changeEvent(QEvent *event)
