@@ -426,6 +426,33 @@ private slots:
         ThemeSheets::saveOnPageInBothThemes(&carousel, QStringLiteral("CarouselWidget"));
     }
 
+    // A wider caption takes room from the picture area while the carousel keeps its size: the area's contents
+    // never stand out past it, and the picture is fitted and centred again.
+    void aWiderCaptionRefitsThePicture()
+    {
+        QTemporaryDir dir;
+        const QString picture = writePicture(dir, "a.png", QSize(40, 20), Qt::red);
+        CarouselWidget carousel;
+        carousel.addAdItem({ QStringLiteral("A"), QStringLiteral("Short"), picture, QString() });
+        carousel.addAdItem({ QStringLiteral("B"), QStringLiteral("A caption line that is much longer than half the "
+                                                                 "carousel is wide"),
+                             picture, QString() });
+        carousel.setFadeDuration(SHORT_FADE_MS);
+        carousel.resize(800, 300);
+        carousel.show();
+        carousel.startAutoPlay(GLOB_NeverFires);
+        auto *area = carousel.findChild<QScrollArea *>();
+        QLabel *label = pictureLabel(carousel);
+        QVERIFY(TestHelpers::waitUntil([&] { return !label->pixmap(Qt::ReturnByValue).isNull(); }, 3000));
+        const int before = area->width();
+
+        carousel.switchAd();
+        QVERIFY(TestHelpers::waitUntil([&] { return area->width() < before; }, 3000));
+        QCOMPARE(area->widget()->size(), area->viewport()->size());
+        QVERIFY(TestHelpers::waitUntil([&] { return label->width() <= area->width(); }, 3000));
+        QVERIFY(qAbs(label->x() * 2 + label->width() - area->width()) <= 1);
+    }
+
     void detailsOpensOnlyWebLinks_data()
     {
         QTest::addColumn<QString>("link");
