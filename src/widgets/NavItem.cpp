@@ -156,7 +156,7 @@ void NavItem::paintEvent(QPaintEvent *event)
 
     const int s = iconBox();
     const int y = (height() - s) / 2;
-    const int x = m_expanded ? 20 : (width() - s) / 2;
+    const int x = iconLeft();
     const QPoint square = m_large ? QPoint(x - 6, y - 6) : QPoint(x - 10, y - 10);
     const int pillInset = m_large ? 6 : 2;
 
@@ -185,7 +185,12 @@ void NavItem::paintEvent(QPaintEvent *event)
         font.setWeight(m_selected ? QFont::Bold : QFont::Normal);
         painter.setFont(font);
         painter.setPen(m_textColor);
-        const int left = x + s + 20;
-        painter.drawText(QRect(left, 0, width() - left, height()), Qt::AlignLeft | Qt::AlignVCenter, m_caption);
+        painter.drawText(captionRect(), CaptionFlags, m_caption);
     }
+}
+
+QRect NavItem::captionRect() const
+{
+    const int left = iconLeft() + iconBox() + 20;
+    return { left, 0, width() - left, height() };
 }

@@ -24,6 +24,9 @@ public:
 
     // The caption; the button's own text stays empty so the base never paints one.
     QString text() const { return m_caption; }
+    // Where the expanded entry draws its caption, and how: a caption too long for one line takes two.
+    QRect captionRect() const;
+    static constexpr int CaptionFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
     QPixmap pixmap() const;
     void setIcons(const QIcon &normal, const QIcon &hover, const QIcon &selected);
 
@@ -63,6 +66,7 @@ protected:
 
 private:
     int iconBox() const { return m_large ? 36 : 28; }
+    int iconLeft() const { return m_expanded ? 20 : (width() - iconBox()) / 2; }
     QIcon fitted(const QIcon &icon) const;
     // The icon of the current state, fitted to the box the first time it is drawn.
     const QIcon &shownIcon();
