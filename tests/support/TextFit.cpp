@@ -133,10 +133,24 @@ QString buttonFault(QAbstractButton *button)
     return fits(needed, available) ? QString() : describe(button, text, needed, available);
 }
 
+// A side-bar entry draws its caption itself, in bold once selected.
+QString navItemFault(const NavItem *item)
+{
+    if (!item->isExpanded() || item->text().isEmpty())
+        return QString();
+    QFont bold = item->font();
+    bold.setWeight(QFont::Bold);
+    const QRect available = item->captionRect();
+    const QSize needed = QFontMetrics(bold).boundingRect(available, NavItem::CaptionFlags, item->text()).size();
+    return fits(needed, available.size()) ? QString() : describe(item, item->text(), needed, available.size());
+}
+
 QString fault(QWidget *widget)
 {
     if (elides(widget))
         return QString();
+    if (const auto *item = qobject_cast<const NavItem *>(widget))
+        return navItemFault(item);
     if (const auto *label = qobject_cast<const QLabel *>(widget))
         return labelFault(label);
     if (auto *button = qobject_cast<QAbstractButton *>(widget))
