@@ -38,10 +38,11 @@ public:
 protected:
     void draw(QPainter *painter) override
     {
-        if (opacity() <= 0.0)
+        const QPixmap pixmap = m_picture->pixmap(Qt::ReturnByValue);
+        // Before its first picture the label has none to draw.
+        if (opacity() <= 0.0 || pixmap.isNull())
             return;
         const QRect target = m_picture->contentsRect();
-        const QPixmap pixmap = m_picture->pixmap(Qt::ReturnByValue);
         painter->save();
         painter->setOpacity(painter->opacity() * opacity());
         // The pixmap is scaled for the label: drawn pixel for pixel, the raster engine blends it on its fast
