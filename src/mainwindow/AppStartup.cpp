@@ -3,6 +3,7 @@
 #include "DatabaseManager.h"
 #include "EqCurveUtils.h"
 #include "Globals.h"
+#include "InstanceAddress.h"
 #include "InstanceFolder.h"
 #include "MainWindow.h"
 #include "PlaceholderTone.h"
@@ -236,10 +237,9 @@ int AppStartup::loadFonts(const QString &fontDir)
     return 0;
 }
 
-QString AppStartup::singleInstanceServerName(const QString &name)
+std::unique_ptr<InstanceAddress> AppStartup::singleInstanceAddress(const QString &name)
 {
-    const QString folder = InstanceFolder::find(InstanceFolder::userHome());
-    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + name;
+    return std::make_unique<InstanceAddress>(InstanceFolder::find(InstanceFolder::userHome()), name);
 }
 
 bool AppStartup::raiseRunningInstance(const QString &serverName, int timeoutMs)
@@ -266,8 +266,9 @@ bool AppStartup::raiseRunningInstance(const QString &serverName, int timeoutMs)
     return true;
 }
 
-QLocalServer *AppStartup::listenSingleInstance(const QString &serverName)
+QLocalServer *AppStartup::listenSingleInstance(std::unique_ptr<InstanceAddress> address)
 {
+    const QString serverName = address->serverName();
     if (serverName.isEmpty()) {
         qWarning("无法创建本地服务: %s; the program runs on, but a second start will not raise this window",
                  "no folder of this user's own holds the socket");
@@ -281,6 +282,7 @@ QLocalServer *AppStartup::listenSingleInstance(const QString &serverName)
                  server->errorString().toLocal8Bit().constData(), QFile::encodeName(serverName).constData());
         return nullptr;
     }
+    address.release()->setParent(server.get());
     return server.release();
 }
 
@@ -432,11 +434,12 @@ int AppStartup::run(int argc, char *argv[])
     std::future<void> fontConfiguration = std::async(std::launch::async, [] { FcInit(); });
     ProgramApplication app(argc, argv);
     try {
-        const QString instanceName = singleInstanceServerName(GLOB_AppUniqueName);
-        if (!QCoreApplication::arguments().contains(QStringLiteral("--restart")) && raiseRunningInstance(instanceName))
+        std::unique_ptr<InstanceAddress> instance = singleInstanceAddress(GLOB_AppUniqueName);
+        if (!QCoreApplication::arguments().contains(QStringLiteral("--restart"))
+            && raiseRunningInstance(instance->serverName()))
             return 0;
 
-        GLOB_SingleInstanceServer = listenSingleInstance(instanceName);
+        GLOB_SingleInstanceServer = listenSingleInstance(std::move(instance));
         fontConfiguration.wait();
 
         Translators translators;

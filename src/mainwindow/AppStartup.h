@@ -6,7 +6,9 @@
 #include <QStringList>
 #include <QTranslator>
 #include <functional>
+#include <memory>
 
+class InstanceAddress;
 class QLocalServer;
 
 // The program's start-up steps, run once in the GUI thread by main.
@@ -51,16 +53,16 @@ public:
     static int loadFonts(const QString &fontDir = QStringLiteral(":/fonts/"));
 
     // Where this user's instance listens: the name in the user's own instance folder, however the program was
-    // started; empty when the user has no such folder. One instance runs per user, not per machine.
-    static QString singleInstanceServerName(const QString &name);
+    // started; an empty server name when the user has no such folder. One instance runs per user, not per machine.
+    static std::unique_ptr<InstanceAddress> singleInstanceAddress(const QString &name);
 
     // Asks a running instance to show itself. True when one answered. A socket of another user's, or a link at
     // the name, is never asked: it would take the request and leave this start with nothing.
     static bool raiseRunningInstance(const QString &serverName, int timeoutMs = 300);
 
-    // Becomes the instance: listens on serverName, for this user only. Null, with the reason logged, when the
-    // socket cannot be made: the program then runs without a second start raising it.
-    static QLocalServer *listenSingleInstance(const QString &serverName);
+    // Becomes the instance: listens on the address, for this user only, and keeps it. Null, with the reason
+    // logged, when the socket cannot be made: the program then runs without a second start raising it.
+    static QLocalServer *listenSingleInstance(std::unique_ptr<InstanceAddress> address);
 
     // Every connection to the server shows the window; what the peer sends is never read.
     static void onSingleInstanceConnection(QLocalServer *server, const std::function<void()> &showPanel);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QtGlobal>
 #include <algorithm>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,12 +27,17 @@ QString passwordDatabaseHome()
     return QFile::decodeName(found->pw_dir);
 }
 
-// A folder, not a link, of this uid's, that only it may enter.
+// A folder of this uid's that only it may enter.
+bool isOwnFolder(const struct stat &status)
+{
+    return S_ISDIR(status.st_mode) && status.st_uid == ::getuid() && (status.st_mode & 0777) == 0700;
+}
+
+// The same, and not a link.
 bool isOwnFolder(const QByteArray &path)
 {
     struct stat status = {};
-    return ::lstat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::getuid()
-        && (status.st_mode & 0777) == 0700;
+    return ::lstat(path.constData(), &status) == 0 && isOwnFolder(status);
 }
 
 // The place's folder, made when nothing is there yet: true when it is the user's own.
@@ -76,4 +82,15 @@ bool InstanceFolder::isOwnSocket(const QString &path)
     struct stat status = {};
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISSOCK(status.st_mode)
         && status.st_uid == ::getuid();
+}
+
+int InstanceFolder::open(const QString &path)
+{
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat status = {};
+    if (descriptor >= 0 && ::fstat(descriptor, &status) == 0 && isOwnFolder(status))
+        return descriptor;
+    if (descriptor >= 0)
+        ::close(descriptor);
+    return -1;
 }

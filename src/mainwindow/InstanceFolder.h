@@ -23,4 +23,8 @@ public:
 
     // Whether path is a socket of this user's, not a link to one elsewhere.
     static bool isOwnSocket(const QString &path);
+
+    // A descriptor of the folder at path while it is still a folder of this user's own, or -1. Whatever is
+    // reached through it stays in that folder, even if the path is changed afterwards.
+    static int open(const QString &path);
 };

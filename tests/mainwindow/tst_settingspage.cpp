@@ -1,9 +1,11 @@
+#include "AppStartup.h"
 #include "AttachmentItem.h"
 #include "CloudLine.h"
 #include "DatabaseManager.h"
 #include "FakeCloud.h"
 #include "FeedbackForm.h"
 #include "Globals.h"
+#include "InstanceAddress.h"
 #include "SettingsPage.h"
 #include "ShellTestKit.h"
 #include "TestHelpers.h"
@@ -12,6 +14,7 @@
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLocalServer>
@@ -54,8 +57,8 @@ private slots:
                 QJsonObject { { "imgUrl", QStringLiteral("https://files/%1.png").arg(++m_uploads) } });
         });
         m_cloud.on("POST", "/api/v1/recommend", [](const FakeCloudRequest &) { return FakeCloudResponse::ok(); });
-        m_small = noiseImage(m_dir.filePath("small.png"), 600);   // about 1.4 MB
-        m_large = noiseImage(m_dir.filePath("large.png"), 900);   // about 3.2 MB
+        m_small = noiseImage(m_dir.filePath("small.png"), 600); // about 1.4 MB
+        m_large = noiseImage(m_dir.filePath("large.png"), 900); // about 3.2 MB
     }
 
     void init()
@@ -214,9 +217,13 @@ private slots:
 
     void restartFreesTheNameBeforeRelaunching()
     {
-        const QString name = QStringLiteral("test-restart-%1").arg(QCoreApplication::applicationPid());
-        GLOB_SingleInstanceServer = new QLocalServer;
-        QVERIFY(GLOB_SingleInstanceServer->listen(name));
+        // A folder of the user's own, as the instance's is, reached whatever the depth of the temporary folder.
+        const QString folder = m_dir.filePath(QStringLiteral("instance"));
+        QVERIFY(QDir().mkpath(folder)
+                && QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QString name = QStringLiteral("test-restart");
+        GLOB_SingleInstanceServer = AppStartup::listenSingleInstance(std::make_unique<InstanceAddress>(folder, name));
+        QVERIFY(GLOB_SingleInstanceServer);
         QStringList launched;
         bool nameFree = false;
         MainWindow::Options options;
@@ -226,11 +233,13 @@ private slots:
         options.updateCheckDelayMs = -1;
         int quits = 0;
         options.quit = [&quits] { ++quits; };
-        options.areas = [](AreaRegistry &registry, AppShell &, QWidget *) { registry.add(std::make_unique<NullPortsArea>()); };
+        options.areas
+            = [](AreaRegistry &registry, AppShell &, QWidget *) { registry.add(std::make_unique<NullPortsArea>()); };
         options.launcher = [&](const QString &program, const QStringList &arguments) {
             launched = QStringList { program } + arguments;
             QLocalServer probe;
-            nameFree = !GLOB_SingleInstanceServer && probe.listen(name);
+            InstanceAddress again(folder, name);
+            nameFree = !GLOB_SingleInstanceServer && probe.listen(again.serverName());
             return false;
         };
         MainWindow window(options);

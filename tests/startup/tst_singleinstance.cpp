@@ -1,6 +1,7 @@
 #include "AppStartup.h"
 #include "CFramelessWindow.h"
 #include "Globals.h"
+#include "InstanceAddress.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
 
@@ -13,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <signal.h>
 #include <sys/socket.h>
@@ -42,6 +44,27 @@ struct User
     uid_t uid;
     QString home;
     QString runtimeDir; // empty: the session names none
+};
+
+// A name for a socket in a folder however deep the test's own folder lies: a socket's address holds fewer than 108
+// bytes, so the folder is reached through a descriptor of it, open while the object lives. A server listening on
+// the name keeps it as its child, for it removes its socket through the name.
+class SocketPlace : public QObject
+{
+public:
+    SocketPlace(const QString &folder, const QString &name, QObject *parent = nullptr)
+        : QObject(parent)
+        , m_folder(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+        , m_path(QStringLiteral("/proc/self/fd/%1/").arg(m_folder) + name)
+    {
+    }
+    ~SocketPlace() override { ::close(m_folder); }
+
+    QString path() const { return m_path; }
+
+private:
+    int m_folder;
+    QString m_path;
 };
 
 } // namespace
@@ -135,7 +158,8 @@ private:
     // A socket whose program ended without removing it: nothing listens there.
     static bool makeStaleSocket(const QString &path)
     {
-        const QByteArray bytes = QFile::encodeName(path);
+        const SocketPlace place(QFileInfo(path).path(), QFileInfo(path).fileName());
+        const QByteArray bytes = QFile::encodeName(place.path());
         sockaddr_un address {};
         address.sun_family = AF_UNIX;
         if (bytes.size() >= int(sizeof address.sun_path))
@@ -187,23 +211,27 @@ private slots:
     // user's own.
     void serverNameIsPerUser()
     {
-        const auto nameWith = [](const QString &tmpDir, const QByteArray &runtimeDir) {
+        // The folder the name leads to, however deep it lies.
+        const auto folderWith = [](const QString &tmpDir, const QByteArray &runtimeDir) {
             qputenv("TMPDIR", QFile::encodeName(tmpDir));
             if (runtimeDir.isNull())
                 qunsetenv("XDG_RUNTIME_DIR");
             else
                 qputenv("XDG_RUNTIME_DIR", runtimeDir);
-            return AppStartup::singleInstanceServerName(GLOB_AppUniqueName);
+            const std::unique_ptr<InstanceAddress> address = AppStartup::singleInstanceAddress(GLOB_AppUniqueName);
+            return QFileInfo(QFileInfo(address->serverName()).path()).canonicalFilePath();
         };
-        const QString name = nameWith(m_dir->path(), m_dir->path().toLocal8Bit());
+        const QString first = folderWith(m_dir->path(), m_dir->path().toLocal8Bit());
+        const QString place = QFileInfo(m_dir->path() + GLOB_InstancePlace).canonicalFilePath();
+        QCOMPARE(first, place);
         for (const QString &tmp : { m_dir->filePath(QStringLiteral("tmp")), m_dir->filePath(QStringLiteral("tmp2")) }) {
             QVERIFY(QDir().mkpath(tmp));
-            QCOMPARE(nameWith(tmp, m_dir->path().toLocal8Bit()), name);
-            QCOMPARE(nameWith(tmp, QByteArray()), name);
-            QCOMPARE(nameWith(tmp, "/no/such/runtime"), name);
+            QCOMPARE(folderWith(tmp, m_dir->path().toLocal8Bit()), place);
+            QCOMPARE(folderWith(tmp, QByteArray()), place);
+            QCOMPARE(folderWith(tmp, "/no/such/runtime"), place);
         }
-        const QFileInfo folder(QFileInfo(name).path());
-        QCOMPARE(folder.filePath(), m_dir->path() + GLOB_InstancePlace);
+        QVERIFY(!place.isEmpty());
+        const QFileInfo folder(m_dir->path() + GLOB_InstancePlace);
         QVERIFY(folder.isDir() && !folder.isSymLink());
         QCOMPARE(folder.ownerId(), ::getuid());
         const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
@@ -339,26 +367,31 @@ private slots:
         QSignalSpy asked(&lure, &QLocalServer::newConnection);
         QString target;
         if (place == AtTheName)
-            target = AppStartup::singleInstanceServerName(GLOB_AppUniqueName);
+            target = user.home + GLOB_InstancePlace + QLatin1Char('/') + GLOB_AppUniqueName;
         else if (place == InTheFoldersPlace)
             target = user.home + GLOB_InstancePlace;
         else
             target = shared + QStringLiteral("/AppUniqueName_Halvoris_%1").arg(uid);
-        const QString lureName = QStringLiteral("/") + GLOB_AppUniqueName;
+        if (place == AtTheName)
+            QVERIFY(makeOwnFolder(QFileInfo(target).path(), uid));
+        const QString lureName = GLOB_AppUniqueName;
+        const auto listenIn = [&lure](const QString &folder, const QString &name) {
+            return lure.listen((new SocketPlace(folder, name, &lure))->path());
+        };
         if (squatter == AFile) {
             QFile file(target);
             QVERIFY(file.open(QIODevice::WriteOnly) && file.write("mine") == 4);
         } else if (squatter == AStaleSocket) {
             QVERIFY(makeStaleSocket(target));
         } else if (squatter == ALink) {
-            QVERIFY(lure.listen(elsewhere + lureName));
-            QVERIFY(QFile::link(place == AtTheName ? lure.fullServerName() : elsewhere, target));
+            QVERIFY(listenIn(elsewhere, lureName));
+            QVERIFY(QFile::link(place == AtTheName ? elsewhere + QLatin1Char('/') + lureName : elsewhere, target));
         } else if (squatter == AFolder) {
             QVERIFY(QDir().mkpath(target));
             QCOMPARE(::chmod(QFile::encodeName(target).constData(), anotherUser ? 0755 : 0777), 0);
-            QVERIFY(lure.listen(target + lureName));
+            QVERIFY(listenIn(target, lureName));
         } else {
-            QVERIFY(lure.listen(target));
+            QVERIFY(listenIn(shared, QFileInfo(target).fileName()));
         }
         const QString before = kindOf(target);
 
@@ -374,12 +407,39 @@ private slots:
             QCOMPARE(kindOf(target), before);
     }
 
-    // A home too deep for a local socket's name: the program runs without the single-instance raise.
-    void unmadeSocketLeavesTheProgramRunning()
+    // A home of any depth: the second start raises the first window and ends.
+    void oneWindowWhateverTheHomesLength_data()
     {
-        const QString deep = m_dir->filePath(QString(120, QLatin1Char('h')));
-        QVERIFY(makeOwnFolder(deep, ::getuid()));
-        QProcess *program = start(User { ::getuid(), deep, m_dir->path() }, m_dir->path(), {});
+        QTest::addColumn<int>("length");
+        QTest::newRow("60 characters") << 60;
+        QTest::newRow("150 characters") << 150;
+    }
+
+    void oneWindowWhateverTheHomesLength()
+    {
+        QFETCH(int, length);
+        // The test's folder may already be longer than the row's length; the home is at least that long.
+        const QString home = m_dir->filePath(QString(qMax(1, length - m_dir->path().size() - 1), QLatin1Char('h')));
+        QVERIFY(home.size() >= length && makeOwnFolder(home, ::getuid()));
+        const User user { ::getuid(), home, QString() };
+        QProcess *first = start(user, m_dir->path(), {});
+        QVERIFY2(windowCameUp(first), qPrintable(output(first)));
+        QVERIFY2(!output(first).contains(QStringLiteral("无法创建本地服务")), qPrintable(output(first)));
+        QProcess *second = start(user, m_dir->path(), {});
+        QVERIFY2(endedWithZero(second), qPrintable(output(second)));
+        QVERIFY(!output(second).contains(QString::fromLatin1(GLOB_WindowShown)));
+        QCOMPARE(first->state(), QProcess::Running);
+    }
+
+    // No place below the home can hold the instance's folder: the program says so and runs without the raise.
+    void noPlaceLeavesTheProgramRunning()
+    {
+        const QString home = m_dir->filePath(QStringLiteral("home"));
+        QVERIFY(makeOwnFolder(home, ::getuid()));
+        QFile cache(home + QStringLiteral("/.cache"));
+        QVERIFY(cache.open(QIODevice::WriteOnly));
+        cache.close();
+        QProcess *program = start(User { ::getuid(), home, QString() }, m_dir->path(), {});
         QVERIFY2(windowCameUp(program), qPrintable(output(program)));
         QVERIFY(output(program).contains(QStringLiteral("无法创建本地服务")));
     }
@@ -387,7 +447,7 @@ private slots:
     void secondStartRaisesRunningInstanceAndExits()
     {
         std::unique_ptr<QLocalServer> server(
-            AppStartup::listenSingleInstance(AppStartup::singleInstanceServerName(GLOB_AppUniqueName)));
+            AppStartup::listenSingleInstance(AppStartup::singleInstanceAddress(GLOB_AppUniqueName)));
         QVERIFY(server);
         CFramelessWindow window;
         int shown = 0;
@@ -409,7 +469,7 @@ private slots:
     void restartSkipsCheckAndBecomesInstance()
     {
         std::unique_ptr<QLocalServer> server(
-            AppStartup::listenSingleInstance(AppStartup::singleInstanceServerName(GLOB_AppUniqueName)));
+            AppStartup::listenSingleInstance(AppStartup::singleInstanceAddress(GLOB_AppUniqueName)));
         QVERIFY(server);
         QSignalSpy connections(server.get(), &QLocalServer::newConnection);
 
