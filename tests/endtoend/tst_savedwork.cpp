@@ -247,6 +247,16 @@ QList<int> storeTargets(const SimSoundCardControl &control)
     return targets;
 }
 
+// A DSP dongle plugged in beside the card and made current; null when it did not become current.
+std::shared_ptr<SimDspDongle> chooseADspDongle(DevicePages &pages)
+{
+    std::shared_ptr<SimDspDongle> dongle = plugDspDongle();
+    if (!TestHelpers::waitUntil([&] { return pages.productList().size() == 2; }))
+        return nullptr;
+    chooseProduct(pages, pages.productList().at(1).deviceId);
+    return waitForFamily(DeviceFamily::DspDongle) ? dongle : nullptr;
+}
+
 // The card's reports on its status interface, sent one at a time.
 class CardReports
 {
@@ -556,10 +566,8 @@ private slots:
         }
         std::shared_ptr<SimDspDongle> dongle;
         if (away) {
-            dongle = plugDspDongle();
-            QVERIFY(TestHelpers::waitUntil([&] { return pages.productList().size() == 2; }));
-            chooseProduct(pages, pages.productList().at(1).deviceId);
-            QVERIFY(waitForFamily(DeviceFamily::DspDongle));
+            dongle = chooseADspDongle(pages);
+            QVERIFY(dongle);
         }
         if (change == KnobReportWithACommand) {
             model.setOnCard(58, quint8(-40));
@@ -681,10 +689,8 @@ private slots:
 
         std::shared_ptr<SimDspDongle> dongle;
         if (away) {
-            dongle = plugDspDongle();
-            QVERIFY(TestHelpers::waitUntil([&] { return pages.productList().size() == 2; }));
-            chooseProduct(pages, pages.productList().at(1).deviceId);
-            QVERIFY(waitForFamily(DeviceFamily::DspDongle));
+            dongle = chooseADspDongle(pages);
+            QVERIFY(dongle);
         }
         if (keyLoadsB) {
             model.loadStored(0x0B);
