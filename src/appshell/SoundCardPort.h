@@ -43,8 +43,8 @@ public:
     // Checks the A/B button of the checked scheme whose configuration equals the workspace.
     virtual void checkMatchingSchemeSlot() = 0;
     // The card is current again after another product was: its reports are connected, its live status and
-    // mixers are read into the pages as at its arrival and the scheme slot that matches is checked. The
-    // workspace baseline and its unsaved flag stay as they are.
+    // mixers are read into the pages as at its arrival and, when the card changed meanwhile, the scheme slot
+    // follows what it plays. The workspace baseline and its unsaved flag stay as they are.
     virtual void readSoundCardAgain() = 0;
     // The driver's results: firmware revision label, the sample-rate and buffer-size menus (ascending)
     // with the current values selected and shown on their labels.

@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -50,6 +51,36 @@ public:
     QStringList toasts;
     QStringList alerts;
     std::function<void()> whileAsking;
+};
+
+// Counts the log messages that contain a text while it lives, passing every message on.
+class LogLineCount
+{
+public:
+    explicit LogLineCount(const char *text)
+    {
+        s_text = text;
+        s_count = 0;
+        s_previous = qInstallMessageHandler(&LogLineCount::handle);
+    }
+    ~LogLineCount() { qInstallMessageHandler(s_previous); }
+    LogLineCount(const LogLineCount &) = delete;
+    LogLineCount &operator=(const LogLineCount &) = delete;
+
+    int count() const { return s_count; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (message.contains(QLatin1String(s_text)))
+            ++s_count;
+        if (s_previous)
+            s_previous(type, context, message);
+    }
+
+    static inline const char *s_text = nullptr;
+    static inline std::atomic<int> s_count { 0 };
+    static inline QtMessageHandler s_previous = nullptr;
 };
 
 // A fresh working folder and database for one test; the buses are empty, nobody is logged in and the

@@ -20,7 +20,6 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
-#include <atomic>
 #include <functional>
 
 using namespace EndToEnd;
@@ -29,36 +28,6 @@ namespace {
 
 using Product = DemoRig::Product;
 constexpr int ProductCount = DemoRig::ProductCount;
-
-// Counts the log messages that contain a text while it lives, passing every message on.
-class LogLineCount
-{
-public:
-    explicit LogLineCount(const char *text)
-    {
-        s_text = text;
-        s_count = 0;
-        s_previous = qInstallMessageHandler(&LogLineCount::handle);
-    }
-    ~LogLineCount() { qInstallMessageHandler(s_previous); }
-    LogLineCount(const LogLineCount &) = delete;
-    LogLineCount &operator=(const LogLineCount &) = delete;
-
-    int count() const { return s_count; }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        if (message.contains(QLatin1String(s_text)))
-            ++s_count;
-        if (s_previous)
-            s_previous(type, context, message);
-    }
-
-    static inline const char *s_text = nullptr;
-    static inline std::atomic<int> s_count { 0 };
-    static inline QtMessageHandler s_previous = nullptr;
-};
 
 } // namespace
 

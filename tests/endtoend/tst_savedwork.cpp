@@ -37,6 +37,7 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <algorithm>
 #include <csignal>
 #include <cstddef>
 #include <memory>
@@ -206,6 +207,83 @@ QByteArray configSection(const QString &path, Quarnel::ConfigSlot slot)
     const int next = text.indexOf("\n[", start);
     return text.mid(start, next < 0 ? -1 : next + 1 - start);
 }
+
+// The configuration the card stores as its B in the tables below: it differs from the card's defaults in the
+// inputs' gains, a mute and Output 3+4's volume.
+QByteArray storedB()
+{
+    QByteArray b = SimSoundCardModel().status;
+    b[46] = b[47] = char(55);
+    b[16] = b[17] = char(1);
+    b[58] = b[59] = char(-30);
+    return b;
+}
+
+// Status bytes with linked Output 1+2 at volume.
+QByteArray withOutput12(QByteArray status, int volume)
+{
+    status[56] = status[57] = char(volume);
+    return status;
+}
+
+// A scheme file of an earlier session, in folder under the scheme's name.
+bool writeScheme(const QString &folder, const QString &name, const QByteArray &a, const QByteArray &b)
+{
+    ConfigScheme scheme;
+    scheme.schemeName = name;
+    scheme.configA = configOfStatus(a);
+    scheme.configB = configOfStatus(b);
+    return QDir().mkpath(folder) && scheme.save(folder + QLatin1Char('/') + name + QStringLiteral(".ini"));
+}
+
+// The slots the card was told to store its settings as (0x0A for A, 0x0B for B), in order.
+QList<int> storeTargets(const SimSoundCardControl &control)
+{
+    QList<int> targets;
+    for (const QByteArray &command : control.commands()) {
+        if (quint8(command.at(0)) == 0xB1)
+            targets << quint8(command.at(1));
+    }
+    return targets;
+}
+
+// A DSP dongle plugged in beside the card and made current; null when it did not become current.
+std::shared_ptr<SimDspDongle> chooseADspDongle(DevicePages &pages)
+{
+    std::shared_ptr<SimDspDongle> dongle = plugDspDongle();
+    if (!TestHelpers::waitUntil([&] { return pages.productList().size() == 2; }))
+        return nullptr;
+    chooseProduct(pages, pages.productList().at(1).deviceId);
+    return waitForFamily(DeviceFamily::DspDongle) ? dongle : nullptr;
+}
+
+// The card's reports on its status interface, sent one at a time.
+class CardReports
+{
+public:
+    CardReports(SimSoundCard &card, AudioHidCtrl *object)
+        : m_card(card)
+    {
+        // Connected after the console: a report that reaches this receiver has been handled by the console.
+        QObject::connect(object, &AudioHidCtrl::sigDeviceStatusDataArrived, &m_receiver, [this] { ++m_handled; });
+    }
+
+    // The model's next report, its change flag raised when changed (else as the model has it); true once it has
+    // been handled.
+    bool send(bool changed = false)
+    {
+        SimSoundCardControl &control = m_card.control();
+        control.model().changed = control.model().changed || changed;
+        const int before = m_handled;
+        m_card.sendStatus(control.takeReport(SimSoundCardModel::ReportLength));
+        return TestHelpers::waitUntil([&] { return m_handled > before; });
+    }
+
+private:
+    SimSoundCard &m_card;
+    QObject m_receiver;
+    int m_handled = 0;
+};
 
 } // namespace
 
@@ -464,12 +542,7 @@ private slots:
             start.status[58] = start.status[59] = char(-25);
             start.storedStatus[0x0A] = start.status;
         } else if (change == KeyLoadsB) {
-            // B differs from A in the inputs' gains, a mute and Output 3+4's volume.
-            QByteArray b = start.status;
-            b[46] = b[47] = char(55);
-            b[16] = b[17] = char(1);
-            b[58] = b[59] = char(-30);
-            start.storedStatus[0x0B] = b;
+            start.storedStatus[0x0B] = storedB();
         }
         std::unique_ptr<SimSoundCard> card = plugCard(start);
         SimSoundCardControl &control = card->control();
@@ -485,28 +558,16 @@ private slots:
 
         DevicePages &pages = shell.devicePages();
         const QString cardId = pages.currentDeviceId();
-        // Connected after the console: a report that reaches this receiver has been handled by the console.
-        QObject receiver;
-        bool announced = false;
-        connect(GLOB_map_soundcard_libusb.value(cardId), &AudioHidCtrl::sigDeviceStatusDataArrived, &receiver,
-                [&](const QVector<quint8> &report) { announced = announced || report.value(0) == 1; });
-        // The card's report of its change on its status interface, handled by the console.
-        const auto announceChange = [&] {
-            model.changed = true;
-            card->sendStatus(control.takeReport(SimSoundCardModel::ReportLength));
-            return TestHelpers::waitUntil([&] { return announced; });
-        };
+        CardReports reports(*card, GLOB_map_soundcard_libusb.value(cardId));
         if (change == FactoryReset) {
             console.devicePage()->m_pbtn_scdev_reset->click();
-            QVERIFY(announceChange());
+            QVERIFY(reports.send(true));
             QVERIFY(consoleShowsTheCard(console, model));
         }
         std::shared_ptr<SimDspDongle> dongle;
         if (away) {
-            dongle = plugDspDongle();
-            QVERIFY(TestHelpers::waitUntil([&] { return pages.productList().size() == 2; }));
-            chooseProduct(pages, pages.productList().at(1).deviceId);
-            QVERIFY(waitForFamily(DeviceFamily::DspDongle));
+            dongle = chooseADspDongle(pages);
+            QVERIFY(dongle);
         }
         if (change == KnobReportWithACommand) {
             model.setOnCard(58, quint8(-40));
@@ -515,7 +576,7 @@ private slots:
                 { SimSoundCardControl::frame(0x51, control.takeReport(SimSoundCardModel::ReportLength)) });
         } else if (change != FactoryReset) {
             model.loadStored(0x0B);
-            QVERIFY(announceChange());
+            QVERIFY(reports.send(true));
             QCOMPARE(consoleShowsTheCard(console, model), !away);
         }
         if (away) {
@@ -526,16 +587,8 @@ private slots:
 
         control.clearCommands();
         moveOutput12(shell, -33);
-        const auto stores = [&] {
-            QList<int> targets;
-            for (const QByteArray &command : control.commands()) {
-                if (quint8(command.at(0)) == 0xB1)
-                    targets << quint8(command.at(1));
-            }
-            return targets;
-        };
-        QVERIFY(TestHelpers::waitUntil([&] { return !stores().isEmpty(); }));
-        QCOMPARE(stores(), QList<int>({ storedKey(saved) }));
+        QVERIFY(TestHelpers::waitUntil([&] { return !storeTargets(control).isEmpty(); }));
+        QCOMPARE(storeTargets(control), QList<int>({ storedKey(saved) }));
         QCOMPARE(console.devicePage()->m_btngroup_config_slot->checkedId(), int(saved));
         QCOMPARE(configSection(schemePath(), other), otherSection);
         QCOMPARE(model.storedStatus.value(storedKey(other)), otherStored);
@@ -545,6 +598,152 @@ private slots:
         QCOMPARE(playedOutput12(model), qMakePair(-33, -33));
         QVERIFY(Quarnel::sameConfig(scheme.config(saved), configOfStatus(model.status)));
         QVERIFY(Quarnel::sameConfig(scheme.config(saved), configOfStatus(model.storedStatus.value(storedKey(saved)))));
+    }
+
+    // Two schemes of earlier sessions: 预设1 with the card's defaults as A and, as B, the card's own B (saved from it
+    // earlier) or another configuration; S2 with Output 1+2 at -27 in A and at -24 in B. The user applies S2's A.
+    // Then a key of the card loads the card's B, with the card current or while a DSP dongle is; or, on a card that
+    // announces the console's own settings as changes too, the user moves Output 1+2 to S2's B. The slot the card
+    // plays is checked, none when no listed slot holds it; the user moves Output 1+2 to -33 and the idle save goes
+    // into that slot alone. Without a slot the idle save, "保存" and the window's closing write nothing. Every other
+    // section of both files and what the card stores for every other slot stay as they were.
+    void aConfigurationIsSavedOnlyIntoItsOwnSlot_data()
+    {
+        QTest::addColumn<bool>("ownSettingsAnnounced");
+        QTest::addColumn<bool>("away"); // a DSP dongle is current while the key loads B
+        QTest::addColumn<bool>("keyLoadsB"); // else the user edits S2's A until it equals S2's B
+        QTest::addColumn<bool>("bOfAScheme"); // 预设1's B is what the card stores as B
+        QTest::addColumn<QString>("savedScheme"); // empty: no slot
+        QTest::addColumn<Quarnel::ConfigSlot>("savedSlot");
+        using Quarnel::ConfigSlot;
+        const QString first = tr("预设1");
+        QTest::newRow("a key loads the other scheme's B, the card current")
+            << false << false << true << true << first << ConfigSlot::B;
+        QTest::newRow("a key loads the other scheme's B, the card announcing the console's settings too")
+            << true << false << true << true << first << ConfigSlot::B;
+        QTest::newRow("a key loads the other scheme's B, the card chosen again after a DSP dongle")
+            << false << true << true << true << first << ConfigSlot::B;
+        QTest::newRow("a key loads a B no scheme holds, the card current")
+            << false << false << true << false << QString() << ConfigSlot::A;
+        QTest::newRow("a key loads a B no scheme holds, the card announcing the console's settings too")
+            << true << false << true << false << QString() << ConfigSlot::A;
+        QTest::newRow("a key loads a B no scheme holds, the card chosen again after a DSP dongle")
+            << false << true << true << false << QString() << ConfigSlot::A;
+        QTest::newRow("the card announcing the console's settings, A edited to equal B and on")
+            << true << false << false << true << QStringLiteral("S2") << ConfigSlot::A;
+    }
+    void aConfigurationIsSavedOnlyIntoItsOwnSlot()
+    {
+        QFETCH(bool, ownSettingsAnnounced);
+        QFETCH(bool, away);
+        QFETCH(bool, keyLoadsB);
+        QFETCH(bool, bOfAScheme);
+        QFETCH(QString, savedScheme);
+        QFETCH(Quarnel::ConfigSlot, savedSlot);
+        using Quarnel::ConfigSlot;
+        CleanState state;
+        DriverStandIn driver;
+        QVERIFY(driver.loaded());
+        const QString folder = m_appDir->filePath(QStringLiteral("ConfigScheme"));
+        const QByteArray defaults = SimSoundCardModel().status;
+        const QString first = tr("预设1");
+        const QString second = QStringLiteral("S2");
+        QVERIFY(writeScheme(folder, first, defaults, bOfAScheme ? storedB() : withOutput12(defaults, -21)));
+        QVERIFY(writeScheme(folder, second, withOutput12(defaults, -27), withOutput12(defaults, -24)));
+
+        auto shell = std::make_unique<Window>(m_appDir->path());
+        SoundCardConsole &console = shell->soundCard();
+        WorkspaceAutoSave::Timing quick;
+        quick.pollMs = 20;
+        quick.idleMs = 100;
+        console.autoSave().setTiming(quick);
+        SimSoundCardModel start;
+        start.storedStatus[0x0B] = storedB();
+        start.changeFlagAfterSet = ownSettingsAnnounced;
+        std::unique_ptr<SimSoundCard> card = plugCard(start);
+        SimSoundCardControl &control = card->control();
+        SimSoundCardModel &model = control.model();
+        QVERIFY(waitForFamily(DeviceFamily::SoundCard));
+        QVERIFY(TestHelpers::waitUntil([&] { return console.state().m_config_scheme_paths.size() == 2; }));
+        const QStringList paths = console.state().m_config_scheme_paths;
+        const auto slotId = [&](const QString &scheme, ConfigSlot slot) {
+            const int row = paths.indexOf(QDir(folder).absoluteFilePath(scheme + QStringLiteral(".ini")));
+            return row < 0 ? -2 : row * 2 + int(slot);
+        };
+        SoundCardDevicePage &page = *console.devicePage();
+        QVERIFY(TestHelpers::waitUntil(
+            [&] { return page.m_btngroup_config_slot->checkedId() == slotId(first, ConfigSlot::A); }));
+        DevicePages &pages = shell->devicePages();
+        const QString cardId = pages.currentDeviceId();
+        CardReports reports(*card, GLOB_map_soundcard_libusb.value(cardId));
+        page.m_btngroup_config_slot->button(slotId(second, ConfigSlot::A))->click();
+        QVERIFY(reports.send());
+        QCOMPARE(playedOutput12(model), qMakePair(-27, -27));
+
+        QMap<QPair<QString, ConfigSlot>, QByteArray> sections;
+        for (const QString &path : paths) {
+            for (const ConfigSlot slot : { ConfigSlot::A, ConfigSlot::B })
+                sections[qMakePair(path, slot)] = configSection(path, slot);
+        }
+        const QMap<int, QByteArray> storedBefore = model.storedStatus;
+
+        std::shared_ptr<SimDspDongle> dongle;
+        if (away) {
+            dongle = chooseADspDongle(pages);
+            QVERIFY(dongle);
+        }
+        if (keyLoadsB) {
+            model.loadStored(0x0B);
+            QVERIFY(reports.send());
+        } else {
+            control.clearCommands();
+            moveOutput12(*shell, -24);
+            QVERIFY(reports.send());
+            const QList<QByteArray> commands = control.commands();
+            QVERIFY2(std::any_of(commands.cbegin(), commands.cend(),
+                                 [](const QByteArray &command) { return quint8(command.at(0)) == 0xA9; }),
+                     "the card announced the edit, and the console read the card");
+        }
+        if (away) {
+            chooseProduct(pages, cardId);
+            QVERIFY(waitForFamily(DeviceFamily::SoundCard));
+        }
+        QVERIFY(TestHelpers::waitUntil([&] { return consoleShowsTheCard(console, model); }));
+        const int expected = savedScheme.isEmpty() ? -1 : slotId(savedScheme, savedSlot);
+        QCOMPARE(page.m_btngroup_config_slot->checkedId(), expected);
+        QCOMPARE(page.m_btngroup_config_scheme->checkedId(), expected < 0 ? -1 : expected / 2);
+
+        control.clearCommands();
+        const LogLineCount failedSaves("auto save result: false");
+        moveOutput12(*shell, -33);
+        QVERIFY(reports.send());
+        QCOMPARE(playedOutput12(model), qMakePair(-33, -33));
+        const QString savedPath = savedScheme.isEmpty() ? QString() : paths.at(expected / 2);
+        if (savedPath.isEmpty()) {
+            QVERIFY(TestHelpers::waitUntil([&] { return failedSaves.count() > 0; }));
+            page.m_pbtn_scdev_save_config->click();
+            QCOMPARE(shell->toastCount(tr("请先在预设栏选择配置A或配置B")), 1);
+            shell.reset();
+            QCOMPARE(storeTargets(control), QList<int>());
+        } else {
+            QVERIFY(TestHelpers::waitUntil([&] { return !storeTargets(control).isEmpty(); }));
+            QCOMPARE(storeTargets(control), QList<int>({ 0x0A + int(savedSlot) }));
+            bool ok = false;
+            const ConfigScheme saved = ConfigScheme::load(savedPath, &ok);
+            QVERIFY(ok);
+            QVERIFY(Quarnel::sameConfig(saved.config(savedSlot), configOfStatus(model.status)));
+            QVERIFY(Quarnel::sameConfig(saved.config(savedSlot),
+                                        configOfStatus(model.storedStatus.value(0x0A + int(savedSlot)))));
+        }
+        for (auto section = sections.cbegin(); section != sections.cend(); ++section) {
+            if (section.key() != qMakePair(savedPath, savedSlot))
+                QCOMPARE(configSection(section.key().first, section.key().second), section.value());
+        }
+        for (const ConfigSlot slot : { ConfigSlot::A, ConfigSlot::B }) {
+            const int key = 0x0A + int(slot);
+            if (savedPath.isEmpty() || slot != savedSlot)
+                QCOMPARE(model.storedStatus.value(key), storedBefore.value(key));
+        }
     }
 
     // A scheme folder that holds only an .ini of something else gets the card's default scheme all the same, and

@@ -679,6 +679,32 @@ private slots:
         QVERIFY(m_rig->shell.toasts.isEmpty());
     }
 
+    // With no scheme current, the card's own change to what no listed slot holds (a knob) leaves none current;
+    // one to a listed slot makes that scheme and slot current, silently and in memory only.
+    void theCardsOwnChangeToAListedSlotEndsNoSlot()
+    {
+        const QString path
+            = write(inFolder(QStringLiteral("Gig.ini")), QStringLiteral("Gig"), other(), other(20), ConfigSlot::A);
+        const QByteArray before = readFile(path);
+        console().loadConfigSchemesFromDir();
+        QCOMPARE(state().m_curr_scheme_index, -1);
+        SimSoundCardModel &card = m_rig->control().model();
+        const char gain = card.status.at(60);
+        card.setOnCard(60, quint8(gain + 5));
+        console().readSoundCardAgain();
+        QCOMPARE(state().m_curr_scheme_index, -1);
+        QCOMPARE(page().m_btngroup_config_slot->checkedId(), -1);
+
+        card.setOnCard(60, quint8(gain + 20));
+        console().readSoundCardAgain();
+        QCOMPARE(state().m_curr_scheme_index, 0);
+        QCOMPARE(page().m_btngroup_config_scheme->checkedId(), 0);
+        QCOMPARE(page().m_btngroup_config_slot->checkedId(), 1);
+        QCOMPARE(readFile(path), before);
+        QVERIFY(m_rig->shell.toasts.isEmpty());
+        console().dropStatusConnection();
+    }
+
     // A linked pair is moved on its S fader only; its hidden L and R faders keep their old values.
     void linkedStereoVolumeRoundTrips_data()
     {

@@ -179,7 +179,7 @@ void SchemeList::matchCard()
         if (const std::optional<ConfigSlot> slot = runningSlot(state.m_config_schemes.at(index))) {
             qDebug() << "loadConfigSchemesFromDir: matched scheme" << state.m_config_schemes.at(index).schemeName
                      << "slot" << Quarnel::configSlotToText(*slot);
-            select(index, *slot);
+            select(index, *slot, false, "loadConfigSchemesFromDir:");
             return;
         }
     }
@@ -191,25 +191,41 @@ void SchemeList::matchCard()
         if (cardPlaysStored(chosen)) {
             qDebug() << "loadConfigSchemesFromDir: card plays its stored slot of scheme"
                      << state.m_config_schemes.at(index).schemeName << "slot" << Quarnel::configSlotToText(chosen);
-            select(index, chosen);
+            select(index, chosen, false, "loadConfigSchemesFromDir:");
             return;
         }
     }
 }
 
-void SchemeList::select(int index, ConfigSlot slot)
+void SchemeList::select(int index, ConfigSlot slot, bool silently, const char *caller)
 {
     SoundCardState &state = m_console.state();
     Quarnel::ConfigScheme &scheme = state.m_config_schemes[index];
     state.m_curr_scheme_index = index;
     scheme.activeConfig = slot; // in memory only
     state.curr_use_config_scheme = scheme;
-    check(index, slot, false);
+    check(index, slot, silently);
     SoundCardDevicePage *page = m_console.devicePage();
-    qDebug() << "loadConfigSchemesFromDir: select scheme" << scheme.schemeName << "slot"
-             << Quarnel::configSlotToText(slot) << "titleChecked"
-             << page->m_btngroup_config_scheme->button(index)->isChecked() << "slotChecked"
+    qDebug() << caller << "select scheme" << scheme.schemeName << "slot" << Quarnel::configSlotToText(slot)
+             << "titleChecked" << page->m_btngroup_config_scheme->button(index)->isChecked() << "slotChecked"
              << page->m_btngroup_config_slot->button(index * 2 + int(slot))->isChecked();
+}
+
+void SchemeList::selectNone()
+{
+    m_console.state().m_curr_scheme_index = -1;
+    SoundCardDevicePage *page = m_console.devicePage();
+    for (QButtonGroup *group : { page->m_btngroup_config_scheme, page->m_btngroup_config_slot }) {
+        QAbstractButton *checked = group->checkedButton();
+        if (!checked)
+            continue;
+        // An exclusive group keeps one button checked.
+        const bool blocked = checked->blockSignals(true);
+        group->setExclusive(false);
+        checked->setChecked(false);
+        group->setExclusive(true);
+        checked->blockSignals(blocked);
+    }
 }
 
 void SchemeList::check(int index, ConfigSlot slot, bool silently)
@@ -375,4 +391,37 @@ void SchemeList::checkMatchingSchemeSlot()
     qDebug() << "checkMatchingSchemeSlot checkedId" << checked << "running slot" << (slot ? int(*slot) : -1);
     if (slot)
         check(checked, *slot, true);
+}
+
+void SchemeList::followCardChange()
+{
+    SoundCardDevicePage *page = m_console.devicePage();
+    if (!page || !page->m_btngroup_config_scheme || !page->m_btngroup_config_slot)
+        return;
+    const SoundCardState &state = m_console.state();
+    const int current = state.m_curr_scheme_index;
+    const bool hasCurrent = current >= 0 && current < state.m_config_schemes.size();
+    if (hasCurrent) {
+        if (const std::optional<ConfigSlot> slot = runningSlot(state.curr_use_config_scheme)) {
+            select(current, *slot, true, "followCardChange:");
+            return;
+        }
+        // Back at what it stores for the chosen slot (a reset): the user's choice holds.
+        if (cardPlaysStored(state.curr_use_config_scheme.activeConfig))
+            return;
+    }
+    for (int index = 0; index < state.m_config_schemes.size(); ++index) {
+        if (index == current)
+            continue;
+        if (const std::optional<ConfigSlot> slot = runningSlot(state.m_config_schemes.at(index))) {
+            select(index, *slot, true, "followCardChange:");
+            return;
+        }
+    }
+    // A key loaded a stored configuration that is no listed slot: saving it into the current slot, or into any
+    // other, would write one configuration over another.
+    if (hasCurrent && (cardPlaysStored(ConfigSlot::A) || cardPlaysStored(ConfigSlot::B))) {
+        qDebug() << "followCardChange: the card plays a stored configuration that no listed slot holds";
+        selectNone();
+    }
 }

@@ -34,6 +34,10 @@ public:
     void appendRow();
     // With a scheme checked, checks (silently) its slot whose configuration equals the card's.
     void checkMatchingSchemeSlot();
+    // A read-in found the card playing other than the pages showed (a key, a knob, a reset): the scheme slot it now
+    // plays becomes current, the current scheme's first, then any listed one's; a stored configuration of the card
+    // that no listed slot holds leaves no slot current; anything else (a knob) is an edit of the current slot.
+    void followCardChange();
 
     struct SchemeFile
     {
@@ -49,8 +53,10 @@ private:
     QWidget *rowFor(int index);
     void matchCard();
     // Makes the scheme current with slot (in memory only) and checks its radios.
-    void select(int index, Quarnel::ConfigSlot slot);
-    // Whether the card plays what it stores itself for slot, as read at its connection.
+    void select(int index, Quarnel::ConfigSlot slot, bool silently, const char *caller);
+    // No scheme and no slot current, their radios unchecked: nothing is saved until the user chooses.
+    void selectNone();
+    // Whether the card plays what it stores itself for slot, as last read from it.
     bool cardPlaysStored(Quarnel::ConfigSlot slot) const;
     // The scheme's slot that the card runs: its chosen one, or the other when the card has switched to that.
     std::optional<Quarnel::ConfigSlot> runningSlot(const Quarnel::ConfigScheme &scheme) const;

@@ -351,9 +351,10 @@ void SoundCardConsole::readSoundCardAgain()
         m_readInPending = true;
         return;
     }
+    const Quarnel::Config shown = shownWorkspace();
     querySoundCardDeviceStatus();
     readLiveMixers(*card);
-    checkMatchingSchemeSlot();
+    followCardChange(shown);
 }
 
 void SoundCardConsole::onSoundCardStatusReport(AudioHidCtrl *card, const QVector<quint8> &report)
@@ -388,10 +389,25 @@ void SoundCardConsole::setBusy(bool busy)
 
 void SoundCardConsole::readChangedCard()
 {
+    const Quarnel::Config shown = shownWorkspace();
     querySoundCardDeviceStatus();
-    // A key of the card may have loaded one of its stored configurations: what is saved from now on goes into the
-    // slot the card plays.
-    checkMatchingSchemeSlot();
+    followCardChange(shown);
+}
+
+Quarnel::Config SoundCardConsole::shownWorkspace()
+{
+    Quarnel::Config config;
+    workspace().captureWorkspaceConfig(config);
+    return config;
+}
+
+void SoundCardConsole::followCardChange(const Quarnel::Config &shownBefore)
+{
+    // A card that announces the console's own settings too reads back what the pages already show: the user's
+    // edits stay in the slot they were made in. Only what the card changed itself (a key that loaded one of its
+    // stored configurations, a knob) moves the slot to what it plays.
+    if (!Quarnel::sameConfig(shownBefore, shownWorkspace()))
+        m_schemeList->followCardChange();
 }
 
 SoundCardWorkspace &SoundCardConsole::workspace()

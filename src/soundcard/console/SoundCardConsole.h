@@ -132,6 +132,10 @@ private:
     void readLiveMixers(AudioHidCtrl &card);
     // The read-in that a change of the card asks for: its status, and the scheme slot it plays.
     void readChangedCard();
+    // The pages as a configuration.
+    Quarnel::Config shownWorkspace();
+    // After a read-in: the scheme slot follows what the read-in changed on the pages (see SchemeList).
+    void followCardChange(const Quarnel::Config &shownBefore);
 
     AppShell &m_shell;
     QWidget *m_window;
