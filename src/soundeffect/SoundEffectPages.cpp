@@ -699,9 +699,16 @@ bool SoundEffectPages::presetForDevice(const SoundEffectItem &item, int pageInde
     const QVector<int> types
         = item.filterTypes.isEmpty() ? parseIirStr(family, item.iirStr, item.eqPointNum) : item.filterTypes;
     eq = PresetBands::presetEq(m_eq, item, types, isGamePage(pageIndex), family);
-    return EqDeviceWriter(currentTarget())
-        .takesWhole(eq.m_vec_dynamic_type, eq.m_vec_dynamic_freq, eq.m_vec_dynamic_gain, eq.m_vec_dynamic_q,
-                    bandCount());
+    const int n = bandCount();
+    if (!EqDeviceWriter(currentTarget())
+             .takesWhole(eq.m_vec_dynamic_type, eq.m_vec_dynamic_freq, eq.m_vec_dynamic_gain, eq.m_vec_dynamic_q, n))
+        return false;
+    // A band the editor cannot show would leave the rows and the curve on other values than the device's.
+    if (!PresetBands::fitsEditor(eq, item, n, family)) {
+        qWarning() << "preset" << item.eqId << item.effectName << "has a band outside the editor's ranges; not sent";
+        return false;
+    }
+    return true;
 }
 
 void SoundEffectPages::setDacGainShown(double value, const QString &text)
