@@ -433,7 +433,12 @@ void SoundEffectPages::finishCustomEdit(bool clearsMatch)
     emit signalReplotEQ(0);
 }
 
-void SoundEffectPages::settleWrite(int i, const EqDeviceWriter::Band &before, int result, bool clearsMatch)
+SoundEffectPages::BandGesture SoundEffectPages::startGesture(int i) const
+{
+    return BandGesture { i, false, false, 0, band(i), GLOB_EqSourceTag };
+}
+
+void SoundEffectPages::settleWrite(int i, const BandGesture &start, int result, bool clearsMatch)
 {
     if (result == 0) {
         finishCustomEdit(clearsMatch);
@@ -445,8 +450,10 @@ void SoundEffectPages::settleWrite(int i, const EqDeviceWriter::Band &before, in
             GLOB_CurrMatchEqID.clear();
         return;
     }
-    if (settleFailedWrite(i, before, result))
+    if (settleFailedWrite(i, start.held, result))
         finishCustomEdit(clearsMatch);
+    else
+        GLOB_EqSourceTag = start.tag;
 }
 
 bool SoundEffectPages::settleFailedWrite(int i, const EqDeviceWriter::Band &held, int result)
@@ -473,14 +480,22 @@ bool SoundEffectPages::settleFailedWrite(int i, const EqDeviceWriter::Band &held
     return !writer.sameOnDevice(onDevice, held);
 }
 
-void SoundEffectPages::noteGestureWrite(BandGesture &gesture, int i, int result) const
+void SoundEffectPages::noteGestureWrite(BandGesture &gesture, int i, int result, bool applied) const
 {
     gesture.wrote = true;
     gesture.failure = result;
-    if (result == 0) {
+    if (result == 0 && applied) {
         gesture.taken = true;
         gesture.held = band(i);
     }
+}
+
+void SoundEffectPages::endGesture(int i, const BandGesture &gesture)
+{
+    if (settleGesture(i, gesture))
+        finishCustomEdit(true);
+    else
+        GLOB_EqSourceTag = gesture.tag;
 }
 
 bool SoundEffectPages::settleGesture(int i, const BandGesture &gesture)
@@ -879,10 +894,10 @@ void SoundEffectPages::onFilterTypeChanged(int i, int index)
     if (index < 0 || index == m_eq.m_vec_dynamic_type.at(i))
         return;
     qDebug() << "currentIndexChanged m_vec_combobox_filter_type[" << i << "] : " << index;
-    const EqDeviceWriter::Band before = band(i);
+    const BandGesture start = startGesture(i);
     m_eq.m_vec_dynamic_type[i] = index;
     GLOB_EqSourceTag = kEditSourceTag;
-    settleWrite(i, before, sendBand(i, EqDeviceWriter::Part::TypeAndQ), true);
+    settleWrite(i, start, sendBand(i, EqDeviceWriter::Part::TypeAndQ), true);
 }
 
 void SoundEffectPages::onFrequencyEdited(int i)
@@ -893,7 +908,7 @@ void SoundEffectPages::onFrequencyEdited(int i)
     if (!ok || value == m_eq.m_vec_dynamic_freq.at(i))
         return;
     qDebug() << "editingFinished m_map_edit_freq[" << i << "] : " << value;
-    const EqDeviceWriter::Band before = band(i);
+    const BandGesture start = startGesture(i);
     m_eq.m_vec_dynamic_freq[i] = value;
     if (EqDeviceWriter(currentTarget()).isHalfFrequencyModel() && value % 2 != 0) {
         // These models count in 2 Hz: the band shows the even frequency it gets.
@@ -902,7 +917,7 @@ void SoundEffectPages::onFrequencyEdited(int i)
         edit->setText(QString::number(value + 1));
     }
     GLOB_EqSourceTag = kEditSourceTag;
-    settleWrite(i, before, sendBand(i, EqDeviceWriter::Part::GainAndFreq));
+    settleWrite(i, start, sendBand(i, EqDeviceWriter::Part::GainAndFreq));
 }
 
 void SoundEffectPages::onGainEdited(int i)
@@ -918,12 +933,12 @@ void SoundEffectPages::onGainEdited(int i)
         return;
     }
     qDebug() << "editingFinished m_map_edit_gain[" << i << "] : " << value;
-    const EqDeviceWriter::Band before = band(i);
+    const BandGesture start = startGesture(i);
     m_eq.m_vec_dynamic_gain[i] = value;
     if (DoubleSlider *slider = m_panel->m_map_silider_gain.value(i))
         slider->setDoubleValueSilently(value);
     GLOB_EqSourceTag = kEditSourceTag;
-    settleWrite(i, before, sendBand(i, EqDeviceWriter::Part::GainAndFreq));
+    settleWrite(i, start, sendBand(i, EqDeviceWriter::Part::GainAndFreq));
 }
 
 void SoundEffectPages::onQEdited(int i)
@@ -939,10 +954,10 @@ void SoundEffectPages::onQEdited(int i)
         return;
     }
     qDebug() << "editingFinished m_map_edit_quality[" << i << "] : " << value;
-    const EqDeviceWriter::Band before = band(i);
+    const BandGesture start = startGesture(i);
     m_eq.m_vec_dynamic_q[i] = value;
     GLOB_EqSourceTag = kEditSourceTag;
-    settleWrite(i, before, sendBand(i, EqDeviceWriter::Part::TypeAndQ));
+    settleWrite(i, start, sendBand(i, EqDeviceWriter::Part::TypeAndQ));
 }
 
 void SoundEffectPages::onGainSliderMoved(int i, double value)
@@ -950,7 +965,7 @@ void SoundEffectPages::onGainSliderMoved(int i, double value)
     if (value == m_eq.m_vec_dynamic_gain.at(i))
         return;
     if (m_slider_gesture.band != i)
-        m_slider_gesture = BandGesture { i, false, false, 0, band(i) };
+        m_slider_gesture = startGesture(i);
     m_eq.m_vec_dynamic_gain[i] = value;
     if (ValidatingLineEdit *edit = m_panel->m_map_edit_gain.value(i))
         edit->setText(rowGainText(value));
@@ -963,10 +978,13 @@ void SoundEffectPages::onGainSliderMoved(int i, double value)
     const EqDeviceTarget target = currentTarget();
     if (family == DeviceFamily::RegisterDongle || family == DeviceFamily::DspDongle) {
         const EqDeviceWriter writer(target);
-        const int result = writer.writeBand(i, band(i), EqDeviceWriter::Part::GainAndFreq, !writer.defersApply());
-        noteGestureWrite(m_slider_gesture, i, result);
-        if (result == 0)
+        const bool applies = !writer.defersApply();
+        const int result = writer.writeBand(i, band(i), EqDeviceWriter::Part::GainAndFreq, applies);
+        noteGestureWrite(m_slider_gesture, i, result, applies);
+        if (result == 0 && applies)
             finishCustomEdit(true);
+        else if (result == 0)
+            emit signalReplotEQ(0); // staged: the effect is the user's once the release applies it
         else if (!writer.timedOut(result))
             showHeldBand(i, m_slider_gesture.held); // told once, on release; a time-out is settled there too
         return;
@@ -980,7 +998,7 @@ void SoundEffectPages::onGainSliderReleased(int i, double value)
 {
     BandGesture gesture = std::exchange(m_slider_gesture, BandGesture {});
     if (gesture.band != i)
-        gesture = BandGesture { i, false, false, 0, band(i) };
+        gesture = startGesture(i);
     m_eq.m_vec_dynamic_gain[i] = value;
     if (ValidatingLineEdit *edit = m_panel->m_map_edit_gain.value(i))
         edit->setText(rowGainText(value));
@@ -1000,8 +1018,7 @@ void SoundEffectPages::onGainSliderReleased(int i, double value)
         noteGestureWrite(gesture, i, result);
     }
     // A gesture whose writes all failed leaves the caption, the match and the marks on what the device holds.
-    if (settleGesture(i, gesture))
-        finishCustomEdit(true);
+    endGesture(i, gesture);
 }
 
 void SoundEffectPages::alertIfOutOfRange(int i, int which)
@@ -1136,7 +1153,7 @@ void SoundEffectPages::onScatterPointPressed(int i, double freq, double gain)
     m_d_drag_band_freq = m_eq.m_vec_dynamic_freq.at(i);
     m_d_drag_band_gain = m_eq.m_vec_dynamic_gain.at(i);
     m_b_drag_changed = false;
-    m_drag_gesture = BandGesture { i, false, false, 0, band(i) };
+    m_drag_gesture = startGesture(i);
     QVector<double> xs;
     QVector<double> ys;
     if (!buildShownEqCurve(xs, ys)) {
@@ -1226,8 +1243,7 @@ void SoundEffectPages::onScatterPointDragFinished()
     qDebug() << "[drag] finished idx" << i << "gain" << m_eq.m_vec_dynamic_gain.at(i) << "freq"
              << m_eq.m_vec_dynamic_freq.at(i);
     // A drag whose writes all failed leaves the caption, the match and the marks on what the device holds.
-    if (settleGesture(i, std::exchange(m_drag_gesture, BandGesture {})))
-        finishCustomEdit(true);
+    endGesture(i, std::exchange(m_drag_gesture, BandGesture {}));
 }
 
 QString SoundEffectPages::rowGainText(double gain) const
@@ -1261,9 +1277,10 @@ void SoundEffectPages::sendBandToDevice(int i, bool final)
             edit->setText(QString::number(f + 1));
         }
     }
-    const int result = writer.writeBand(i, band(i), EqDeviceWriter::Part::GainAndFreq, final || !writer.defersApply());
+    const bool applies = final || !writer.defersApply();
+    const int result = writer.writeBand(i, band(i), EqDeviceWriter::Part::GainAndFreq, applies);
     if (m_drag_gesture.band == i)
-        noteGestureWrite(m_drag_gesture, i, result);
+        noteGestureWrite(m_drag_gesture, i, result, applies);
 }
 
 // ---- virtual surround
