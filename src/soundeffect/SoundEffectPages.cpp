@@ -757,8 +757,14 @@ void SoundEffectPages::onResetClicked()
         m_shell.toast(tr("当前尚未连接设备"), kToastMs, Toast::Error);
         return;
     }
-    if (family != DeviceFamily::RegisterDongle && family != DeviceFamily::DspDongle) {
+    const bool earphone = family == DeviceFamily::Tavi || family == DeviceFamily::Olva;
+    if (family != DeviceFamily::RegisterDongle && family != DeviceFamily::DspDongle && !earphone) {
         m_shell.toast(tr("重置设备音效成功"), kToastMs, Toast::Success);
+        return;
+    }
+    // An earphone goes back to the first entry of its own sound-effect list, where the cloud has one for it.
+    if (earphone && !m_map_all_sedata_items.value(kDevicePresetPage).contains(0)) {
+        m_shell.toast(tr("该耳机没有自己的音效列表，未重置"), kToastMs, Toast::Info);
         return;
     }
     m_b_flash_busy = true;
@@ -772,7 +778,8 @@ void SoundEffectPages::onResetClicked()
     m_shell.devicePages().cancelAllCheckedStatus();
     if (family == DeviceFamily::RegisterDongle)
         markRebooting();
-    m_i_reset_result = EqDeviceWriter(currentTarget()).saveRegData2Flash();
+    // The earphones keep the whole curve they are sent: applying the entry stored it, as "保存" stores it.
+    m_i_reset_result = earphone ? 0 : EqDeviceWriter(currentTarget()).saveRegData2Flash();
     if (m_i_reset_result == 0)
         m_shell.devicePages().resetCheckedStatus(0);
     // The device stores and restarts its EQ: read it back a little later, without holding the window.
