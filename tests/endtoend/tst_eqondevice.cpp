@@ -250,6 +250,65 @@ private slots:
     }
 };
 
+namespace {
+
+// A DSP dongle on its own official preset "官方0" (eight bands, band 1 at +2 dB), chosen on its device page, with the
+// sound-effect page open.
+struct DongleOnItsPreset
+{
+    bool open(quint16 productId, const QString &model)
+    {
+        if (!cloud.start())
+            return false;
+        service = std::make_unique<FakeCloudService>(cloud);
+        FakeCloudService::Preset preset;
+        preset.deviceName = model;
+        preset.eqPointNum = 8;
+        preset.eqName = QStringLiteral("官方0");
+        preset.eqData = QStringLiteral("2 100 1 1 200 1 0 500 1 -1 1000 1 2 2000 1 1 4000 1 0 8000 1 -2 12000 1");
+        preset.iirStr = QStringLiteral("2 2 2 2 2 2 2 2");
+        service->addOfficialPreset(preset);
+        line = std::make_unique<CloudLineAt>(cloud);
+        shell = std::make_unique<Window>();
+        MainWindow &window = shell->window();
+        if (!showOnScreen(window))
+            return false;
+        dongle = plugDspDongle(productId);
+        DevicePresetList &presets = shell->devicePages().devicePresetList();
+        if (!waitForFamily(DeviceFamily::DspDongle) || !TestHelpers::waitUntil([&] { return presets.count() == 1; }))
+            return false;
+        window.navigateTo(1);
+        presets.list()->setCurrentRow(0);
+        match = GLOB_CurrMatchEqID;
+        caption = window.homePage()->effectName()->text();
+        window.navigateTo(2);
+        return shell->toastCount(QStringLiteral("实时应用音效成功")) == 1 && caption.contains(QStringLiteral("官方0"));
+    }
+
+    // After one failed gesture: the editor's band 1 is the preset's, the user heard of the failure once, and the
+    // preset row, the cloud match and both captions are the preset's.
+    void verifyPresetKept() const
+    {
+        QCOMPARE(shell->soundEffects().eq().m_vec_dynamic_gain.at(0), 2.0);
+        QCOMPARE(shell->toastCount(QStringLiteral("实时应用音效失败-1")), 1);
+        QCOMPARE(shell->devicePages().devicePresetList().checkedId(), 0);
+        QCOMPARE(GLOB_CurrMatchEqID, match);
+        QCOMPARE(shell->window().homePage()->effectName()->text(), caption);
+        QCOMPARE(shell->soundEffects().editorColumn()->m_label_curr_sename->text(), caption);
+    }
+
+    CleanState state;
+    FakeCloud cloud;
+    std::unique_ptr<FakeCloudService> service;
+    std::unique_ptr<CloudLineAt> line;
+    std::unique_ptr<Window> shell;
+    std::shared_ptr<SimDspDongle> dongle;
+    QString match;
+    QString caption;
+};
+
+} // namespace
+
 // Band edits in the real window whose writes the dongle never took: the device page's preset row, the captions and
 // the cloud match stay on the preset the dongle holds.
 class TestBandWritesOnDevice : public QObject
@@ -261,47 +320,19 @@ private slots:
 
     void failedSliderKeepsTheDevicePreset()
     {
-        CleanState state;
-        FakeCloud cloud;
-        QVERIFY(cloud.start());
-        FakeCloudService service(cloud);
-        FakeCloudService::Preset preset;
-        preset.deviceName = QStringLiteral("WENDMOOR II");
-        preset.eqPointNum = 8;
-        preset.eqName = QStringLiteral("官方0");
-        preset.eqData = QStringLiteral("2 100 1 1 200 1 0 500 1 -1 1000 1 2 2000 1 1 4000 1 0 8000 1 -2 12000 1");
-        preset.iirStr = QStringLiteral("2 2 2 2 2 2 2 2");
-        service.addOfficialPreset(preset);
-        CloudLineAt line(cloud);
-        Window shell;
-        MainWindow &window = shell.window();
-        QVERIFY(showOnScreen(window));
-        const std::shared_ptr<SimDspDongle> dongle = plugDspDongle(0x43D4);
-        QVERIFY(waitForFamily(DeviceFamily::DspDongle));
-        DevicePresetList &presets = shell.devicePages().devicePresetList();
-        QVERIFY(TestHelpers::waitUntil([&] { return presets.count() == 1; }));
-        window.navigateTo(1);
-        presets.list()->setCurrentRow(0);
-        QCOMPARE(shell.toastCount(QStringLiteral("实时应用音效成功")), 1);
-        const QString match = GLOB_CurrMatchEqID;
-        const QString caption = window.homePage()->effectName()->text();
-        QVERIFY(caption.contains(QStringLiteral("官方0")));
-        const QByteArray held = dongle->band(0);
+        DongleOnItsPreset fixture;
+        QVERIFY(fixture.open(0x43D4, QStringLiteral("WENDMOOR II")));
+        SimDspDongle &dongle = *fixture.dongle;
+        const QByteArray held = dongle.band(0);
 
         // Two steps of the first band's slider, each band write refused by the dongle, then the release.
-        window.navigateTo(2);
-        dongle->failNextWrites(2);
-        DoubleSlider *slider = shell.soundEffects().bandPanel()->m_map_silider_gain.value(0);
+        dongle.failNextWrites(2);
+        DoubleSlider *slider = fixture.shell->soundEffects().bandPanel()->m_map_silider_gain.value(0);
         emit slider->doubleValueChanged(4.0);
         emit slider->doubleValueChanged(5.0);
         emit slider->dsliderReleased(5.0);
-        QCOMPARE(dongle->band(0), held);
-        QCOMPARE(shell.soundEffects().eq().m_vec_dynamic_gain.at(0), 2.0);
-        QCOMPARE(shell.toastCount(QStringLiteral("实时应用音效失败-1")), 1);
-        QCOMPARE(presets.checkedId(), 0);
-        QCOMPARE(GLOB_CurrMatchEqID, match);
-        QCOMPARE(window.homePage()->effectName()->text(), caption);
-        QCOMPARE(shell.soundEffects().editorColumn()->m_label_curr_sename->text(), caption);
+        QCOMPARE(dongle.band(0), held);
+        fixture.verifyPresetKept();
     }
 
     // A gain gesture on a dongle that applies bands at the gesture's end, whose closing apply the dongle does not
@@ -317,58 +348,29 @@ private slots:
     void failedClosingApplyKeepsTheDevicePreset()
     {
         QFETCH(bool, keys);
-        CleanState state;
-        FakeCloud cloud;
-        QVERIFY(cloud.start());
-        FakeCloudService service(cloud);
-        FakeCloudService::Preset preset;
-        preset.deviceName = QStringLiteral("GRELO");
-        preset.eqPointNum = 8;
-        preset.eqName = QStringLiteral("官方0");
-        preset.eqData = QStringLiteral("2 100 1 1 200 1 0 500 1 -1 1000 1 2 2000 1 1 4000 1 0 8000 1 -2 12000 1");
-        preset.iirStr = QStringLiteral("2 2 2 2 2 2 2 2");
-        service.addOfficialPreset(preset);
-        CloudLineAt line(cloud);
-        Window shell;
-        MainWindow &window = shell.window();
-        QVERIFY(showOnScreen(window));
-        const std::shared_ptr<SimDspDongle> dongle = plugDspDongle(0xC222);
-        QVERIFY(waitForFamily(DeviceFamily::DspDongle));
-        DevicePresetList &presets = shell.devicePages().devicePresetList();
-        QVERIFY(TestHelpers::waitUntil([&] { return presets.count() == 1; }));
-        window.navigateTo(1);
-        presets.list()->setCurrentRow(0);
-        QCOMPARE(shell.toastCount(QStringLiteral("实时应用音效成功")), 1);
-        const QString match = GLOB_CurrMatchEqID;
-        const QString caption = window.homePage()->effectName()->text();
-        QVERIFY(caption.contains(QStringLiteral("官方0")));
-        const QByteArray played = dongle->playedBand(0);
+        DongleOnItsPreset fixture;
+        QVERIFY(fixture.open(0xC222, QStringLiteral("GRELO")));
+        SimDspDongle &dongle = *fixture.dongle;
+        const QByteArray played = dongle.playedBand(0);
 
-        window.navigateTo(2);
-        SoundEffectPages &effects = shell.soundEffects();
-        DoubleSlider *slider = effects.bandPanel()->m_map_silider_gain.value(0);
+        DoubleSlider *slider = fixture.shell->soundEffects().bandPanel()->m_map_silider_gain.value(0);
         if (keys) {
             QTest::keyPress(slider, Qt::Key_PageUp);
-            dongle->failNextWrites(1);
+            dongle.failNextWrites(1);
             QTest::keyRelease(slider, Qt::Key_PageUp);
         } else {
             emit slider->doubleValueChanged(4.0);
             emit slider->doubleValueChanged(5.0);
-            dongle->failNextWrites(1);
+            dongle.failNextWrites(1);
             emit slider->dsliderReleased(5.0);
         }
-        QCOMPARE(dongle->playedBand(0), played);
-        QCOMPARE(effects.eq().m_vec_dynamic_gain.at(0), 2.0);
+        QCOMPARE(dongle.playedBand(0), played);
         QCOMPARE(slider->doubleValue(), 2.0);
-        QCOMPARE(shell.toastCount(QStringLiteral("实时应用音效失败-1")), 1);
-        QCOMPARE(presets.checkedId(), 0);
-        QCOMPARE(GLOB_CurrMatchEqID, match);
-        QCOMPARE(window.homePage()->effectName()->text(), caption);
-        QCOMPARE(effects.editorColumn()->m_label_curr_sename->text(), caption);
+        fixture.verifyPresetKept();
 
-        effects.editorColumn()->m_lgbtn_save->click();
-        QCOMPARE(shell.toastCount(QStringLiteral("音效保存至设备成功")), 1);
-        QCOMPARE(presets.checkedId(), 0);
+        fixture.shell->soundEffects().editorColumn()->m_lgbtn_save->click();
+        QCOMPARE(fixture.shell->toastCount(QStringLiteral("音效保存至设备成功")), 1);
+        QCOMPARE(fixture.shell->devicePages().devicePresetList().checkedId(), 0);
     }
 };
 
@@ -595,7 +597,8 @@ private slots:
         FakeCloud cloud;
         QVERIFY(cloud.start());
         FakeCloudService service(cloud);
-        addFirstPresets(service, registers ? QStringLiteral("GERVA") : QStringLiteral("WENDMOOR II"), registers ? 5 : 8);
+        addFirstPresets(service, registers ? QStringLiteral("GERVA") : QStringLiteral("WENDMOOR II"),
+                        registers ? 5 : 8);
         CloudLineAt line(cloud);
         Window shell;
         MainWindow &window = shell.window();
