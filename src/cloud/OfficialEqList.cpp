@@ -108,9 +108,17 @@ void OfficialEqList::initOrQueryOfficialDefaultEQData(const QString &deviceName)
     QJsonObject extra { { QStringLiteral("deviceName"), deviceName } };
     if (CloudListContext::displayModelName().contains(QLatin1String("OLVA DSP")))
         extra.insert(QStringLiteral("color"), QStringLiteral("1"));
+    const int id = ++m_devicePresetRequest;
     request(
         1, kDevicePageSize, extra, false,
-        [this, deviceName](const ApiResponse &reply) {
+        [this, deviceName, id](const ApiResponse &reply) {
+            // Another product's presets were asked for since: this answer is not the current product's.
+            if (id != m_devicePresetRequest) {
+                qDebug() << "initOrQueryOfficialDefaultEQData stale answer for" << deviceName << "ignored";
+                return;
+            }
+            // An empty answer leaves no presets of the product before.
+            m_items.remove(EqItemConversion::DevicePresets);
             QVector<SoundEffectItem> items;
             EqItemConversion::parseEQData2SoundEffectItem(reply, EqItemConversion::DevicePresets,
                                                           m_context.conversion(), m_items, items);

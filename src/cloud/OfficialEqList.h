@@ -36,7 +36,8 @@ public:
     // The "官方" group button was pressed: page 1 again, pager and stack rebuilt.
     void onGroupPressed();
     void onPageChanged(int page);
-    // The device page's official presets of a model (page key 1000), without the login token.
+    // The device page's official presets of a model (page key 1000), without the login token. Only the answer
+    // to the latest request is taken, and it replaces the presets whole.
     void initOrQueryOfficialDefaultEQData(const QString &deviceName);
 
 private:
@@ -50,4 +51,5 @@ private:
     EqCardBuilder &m_cards;
     EqCardBuilder::ItemMap &m_items;
     EqListView *m_view;
+    int m_devicePresetRequest = 0;
 };

@@ -11,6 +11,7 @@
 #include "Globals.h"
 #include "Monitor/DeviceInfo.h"
 #include "Monitor/UsbDeviceInfo.h"
+#include "SoundEffectItem.h"
 #include "SoundEffectPort.h"
 #include "USBDevice/GervaHid.h"
 #include "USBDevice/Wendmoor2Hid.h"
@@ -177,10 +178,13 @@ bool DevicePages::showLinkedEarphone(const ProductDisplayInfo &entry)
     showHomeCards(true);
     armSideBarSelectionFromShownBar();
     placeFamilyBar(getCurrFamilySideBar());
-    // An earphone with a model of its own has its curves as a USB product has: the picker names the curve its EQ
-    // is drawn on.
-    if (!getCurrEarDeviceName().isEmpty())
+    // An earphone with a model of its own has its curves and its presets as a USB product has: the picker names
+    // the curve its EQ is drawn on, and the reset puts it back on its first preset.
+    const QString model = getCurrEarDeviceName();
+    if (!model.isEmpty()) {
         askForProductCurves();
+        askForEarphonePresets(model);
+    }
     SoundEffectPort &effects = m_shell.soundEffect();
     effects.readDefultEqData();
     showEarphoneViews(entry);
@@ -194,6 +198,14 @@ bool DevicePages::showLinkedEarphone(const ProductDisplayInfo &entry)
         return false;
     effects.setCurrentEqListTab(tab);
     return true;
+}
+
+void DevicePages::askForEarphonePresets(const QString &model)
+{
+    // The list held another product's presets: until the earphone's own come, it has none.
+    m_shell.soundEffect().clearSoundEffectItems(1000);
+    createDevicePresetSoundEffectDisplay(model, QVector<SoundEffectItem>());
+    m_shell.cloud().initOrQueryOfficialDefaultEQData(model);
 }
 
 void DevicePages::unlinkBluetoothProduct(const ProductDisplayInfo &entry)

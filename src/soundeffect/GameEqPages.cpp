@@ -328,7 +328,8 @@ SelectableRoundedWidget *GameEqPages::createGameCard(Place place, const GameEqIn
     item.previewPlot = preview;
     item.card = card;
     const int pageKey = GameEqRules::kPageKeyBase + deviceType;
-    drawPreview(place, item, pageKey, preview);
+    m_previews.append({ preview, place, pageKey, item, {} });
+    drawPreview(m_previews.last(), currentContext());
 
     if (!item.eqId.isEmpty() && item.eqId == GLOB_CurrMatchEqID) {
         if (!card->isSelected())
@@ -345,26 +346,74 @@ SelectableRoundedWidget *GameEqPages::createGameCard(Place place, const GameEqIn
     return card;
 }
 
-void GameEqPages::drawPreview(Place place, const SoundEffectItem &item, int pageKey, CustomPlot *plot) const
+bool GameEqPages::PreviewContext::operator==(const PreviewContext &other) const
 {
+    return family == other.family && bands == other.bands && modelGroup == other.modelGroup && model == other.model
+        && preamp == other.preamp && curve == other.curve;
+}
+
+GameEqPages::PreviewContext GameEqPages::currentContext() const
+{
+    PreviewContext context;
+    context.family = GLOB_CurrDeviceFamily;
+    context.bands = m_pages.bandCount();
+    context.modelGroup = m_shell.devicePages().isWendmoor2ORDravom();
+    context.model = m_shell.devicePages().getCurrEarDeviceName();
+    context.preamp = m_pages.preampGain();
+    context.curve = m_shell.cloud().sourceCurve(context.model);
+    return context;
+}
+
+void GameEqPages::followCurrentProduct()
+{
+    const PreviewContext context = currentContext();
+    bool redrawn = false;
+    for (int i = m_previews.size() - 1; i >= 0; --i) {
+        Preview &preview = m_previews[i];
+        if (!preview.plot) {
+            m_previews.remove(i);
+            continue;
+        }
+        if (preview.drawnFor == context)
+            continue;
+        preview.item.filterTypes = m_pages.parseIirStr(context.family, preview.item.iirStr, preview.item.eqPointNum);
+        drawPreview(preview, context);
+        redrawn = true;
+    }
+    if (!redrawn)
+        return;
+    // A click sends the band types of the current product's codes.
+    for (int key = GameEqRules::kPageKeyBase + 1; key <= GameEqRules::kPageKeyBase + 3; ++key) {
+        QMap<int, SoundEffectItem> items = m_pages.soundEffectItems(key);
+        if (items.isEmpty())
+            continue;
+        for (SoundEffectItem &item : items)
+            item.filterTypes = m_pages.parseIirStr(context.family, item.iirStr, item.eqPointNum);
+        m_pages.setSoundEffectItems(key, items);
+    }
+}
+
+void GameEqPages::drawPreview(Preview &preview, const PreviewContext &context) const
+{
+    preview.drawnFor = context;
+    CustomPlot *plot = preview.plot;
+    const CardLook &look = kLooks[preview.place];
     // Exactly what a click would send: nothing at all when the device cannot take the game whole.
     EqModel sent;
-    const int n = m_pages.presetForDevice(item, pageKey, sent) ? m_pages.bandCount() : 0;
+    const int n = m_pages.presetForDevice(preview.item, preview.pageKey, sent) ? context.bands : 0;
     const QVector<int> types = sent.m_vec_dynamic_type.mid(0, n);
     const QVector<double> freqs = sent.m_vec_dynamic_freq.mid(0, n);
     const QVector<double> gains = sent.m_vec_dynamic_gain.mid(0, n);
     const QVector<double> qs = sent.m_vec_dynamic_q.mid(0, n);
-    if (place == LibraryPage && m_shell.devicePages().isWendmoor2ORDravom()) {
-        updateEqResponseCurve(plot, types, freqs, gains, qs, 96000);
-        return;
-    }
-    const QVector<QPointF> source = m_shell.cloud().sourceCurve(m_shell.devicePages().getCurrEarDeviceName());
-    const double offset = place == LibraryPage ? m_pages.preampGain() : 0.0;
-    const CurveResult curve = applyEQToCurve(source, n, freqs, gains, qs, types, offset, 44100);
+    const double offset = preview.place == LibraryPage ? context.preamp : 0.0;
+    const CurveResult curve = preview.place == LibraryPage && context.modelGroup
+        ? CurveResult()
+        : applyEQToCurve(context.curve, n, freqs, gains, qs, types, offset, 44100);
     if (!curve.first.isEmpty())
         updateCurvePoints(plot, curve.first, curve.second);
     else
         updateEqResponseCurve(plot, types, freqs, gains, qs, 96000);
+    fitPreviewRange(plot, look.yMin, look.yMax);
 }
 
 QString GameEqPages::queryGameNameAndUpdateSelectedStatusByEQId(const QString &eqId)

@@ -9,10 +9,13 @@
 
 #include <QMap>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <QSet>
+#include <QVector>
 
 class AppShell;
+class CustomPlot;
 class SelectableRoundedWidget;
 class SoundEffectPages;
 class QWidget;
@@ -44,6 +47,9 @@ public:
     // Marks the card of the game with this id, unmarks the others; the game's name when a card was newly
     // marked, else empty.
     QString queryGameNameAndUpdateSelectedStatusByEQId(const QString &eqId);
+    // The previews of every card, and the types a click sends, drawn again for the current product where they
+    // were drawn for another (or another model, curve or pre-amplifier gain).
+    void followCurrentProduct();
     // The platform icons in the theme (0 light, 1 dark), for both bars.
     void applyThemeIcons(int theme);
     static QStringList platformIcons(int theme);
@@ -52,9 +58,32 @@ public:
     QStackedWidget *gamePageStack() const { return m_stack; }
 
 private:
+    // What a card's preview depends on besides its game.
+    struct PreviewContext
+    {
+        int family = -1;
+        int bands = 0;
+        bool modelGroup = false;
+        QString model;
+        double preamp = 0.0;
+        QVector<QPointF> curve;
+
+        bool operator==(const PreviewContext &other) const;
+    };
+    struct Preview
+    {
+        QPointer<CustomPlot> plot;
+        Place place;
+        int pageKey;
+        SoundEffectItem item;
+        PreviewContext drawnFor;
+    };
+
     SelectableRoundedWidget *createGameCard(Place place, const GameEqInfo &game, int deviceType, int position,
                                             SoundEffectItem &item);
-    void drawPreview(Place place, const SoundEffectItem &item, int pageKey, class CustomPlot *plot) const;
+    PreviewContext currentContext() const;
+    // Draws what a click on the card would send to the current product.
+    void drawPreview(Preview &preview, const PreviewContext &context) const;
     // Files the platform's items; the place that loaded it last owns them.
     void storeItems(int deviceType, const QMap<int, SoundEffectItem> &items);
 
@@ -64,4 +93,5 @@ private:
     QPointer<DynamicButtonBar> m_bar;
     QPointer<QStackedWidget> m_stack;
     QSet<int> m_loading; // game-page platforms whose request is running
+    QVector<Preview> m_previews;
 };

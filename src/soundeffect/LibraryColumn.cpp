@@ -226,6 +226,8 @@ QWidget *LibraryColumn::buildTabRow()
         qDebug() << "m_customtool_btn_earname CustomToolButton::activated " << index << "text:"
                  << m_customtool_btn_earname->itemText(index);
         m_custommenu_sorteqgroup->setCurrentIndex(m_custommenu_sorteqgroup->currentIndex());
+        // The EQ is drawn on the chosen model's curve, or alone where none is stored for it.
+        m_pages.slotReplotEQ();
     });
     stripLayout->addWidget(m_customtool_btn_earname);
     stripLayout->addWidget(new QLabel(QStringLiteral(" "), strip));

@@ -2,8 +2,8 @@
 
 #include "CenteredListComboBox.h"
 #include "CustomScale.h"
-#include "DeviceFamily.h"
 #include "DoubleSlider.h"
+#include "EqEditorRanges.h"
 #include "FrequencyValidator.h"
 #include "GainValidator.h"
 #include "IconCache.h"
@@ -35,24 +35,6 @@ const FilterItem GLOB_FilterItems[] = {
     { "HP", "High Pass Filter", ":/icons/icon_filtertype/gd_highpass.png" },
     { "LS", "Low Shelf Filter", ":/icons/icon_filtertype/gd_lowshelf.png" },
     { "HS", "High Shelf Filter", ":/icons/icon_filtertype/gd_highshelf.png" },
-};
-
-// The limits of the band editors per family; families without a row absent.
-struct FamilyRanges
-{
-    int family;
-    int freqMin;
-    double gainMin, gainMax;
-    double qMin, qMax;
-    int qDecimals;
-    bool setsRuler;
-};
-const FamilyRanges GLOB_FamilyRanges[] = {
-    { DeviceFamily::RegisterDongle, 30, -12, 12, 0.1, 10, 1, false },
-    { DeviceFamily::DspDongle, 20, -10, 10, 0.1, 5, 2, true },
-    { DeviceFamily::DacAmp, 20, -10, 10, 0.1, 5, 2, true },
-    { DeviceFamily::Tavi, 20, -11, 12, 0.1, 10, 1, true },
-    { DeviceFamily::Olva, 20, -11, 12, 0.01, 10, 2, true },
 };
 
 QLabel *columnLabel(const QString &text, const QFont &font)
@@ -268,17 +250,13 @@ void PeqBandPanel::showType(int i, int type)
 
 void PeqBandPanel::setRangesForFamily(int family, QObject *validatorOwner)
 {
-    const FamilyRanges *ranges = nullptr;
-    for (const FamilyRanges &entry : GLOB_FamilyRanges) {
-        if (entry.family == family)
-            ranges = &entry;
-    }
+    const EqEditorRanges *ranges = EqEditorRanges::ofFamily(family);
     if (!ranges)
         return;
     for (auto it = m_map_silider_gain.cbegin(); it != m_map_silider_gain.cend(); ++it) {
         const int i = it.key();
         if (ValidatingLineEdit *edit = m_map_edit_freq.value(i))
-            replaceValidator(edit, new FrequencyValidator(ranges->freqMin, 20000, validatorOwner));
+            replaceValidator(edit, new FrequencyValidator(ranges->freqMin, ranges->freqMax, validatorOwner));
         if (ValidatingLineEdit *edit = m_map_edit_gain.value(i))
             replaceValidator(edit, new GainValidator(ranges->gainMin, ranges->gainMax, 1, validatorOwner));
         if (ValidatingLineEdit *edit = m_map_edit_quality.value(i))

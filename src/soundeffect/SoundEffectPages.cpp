@@ -374,6 +374,8 @@ void SoundEffectPages::shownCurve(int n, QVector<double> &xs, QVector<double> &y
 void SoundEffectPages::slotReplotEQ(int globGain)
 {
     Q_UNUSED(globGain)
+    // Every change of product, model, curve or DAC gain ends here: the game cards follow it.
+    m_games->followCurrentProduct();
     CustomPlot *plot = m_column->m_customplot_eq;
     if (m_column->m_vec_point_labels.isEmpty() || !plot)
         return;
@@ -433,7 +435,12 @@ void SoundEffectPages::finishCustomEdit(bool clearsMatch)
     emit signalReplotEQ(0);
 }
 
-void SoundEffectPages::settleWrite(int i, const EqDeviceWriter::Band &before, int result, bool clearsMatch)
+SoundEffectPages::BandGesture SoundEffectPages::startGesture(int i) const
+{
+    return BandGesture { i, false, false, 0, band(i), GLOB_EqSourceTag };
+}
+
+void SoundEffectPages::settleWrite(int i, const BandGesture &start, int result, bool clearsMatch)
 {
     if (result == 0) {
         finishCustomEdit(clearsMatch);
@@ -445,8 +452,10 @@ void SoundEffectPages::settleWrite(int i, const EqDeviceWriter::Band &before, in
             GLOB_CurrMatchEqID.clear();
         return;
     }
-    if (settleFailedWrite(i, before, result))
+    if (settleFailedWrite(i, start.held, result))
         finishCustomEdit(clearsMatch);
+    else
+        GLOB_EqSourceTag = start.tag;
 }
 
 bool SoundEffectPages::settleFailedWrite(int i, const EqDeviceWriter::Band &held, int result)
@@ -473,14 +482,22 @@ bool SoundEffectPages::settleFailedWrite(int i, const EqDeviceWriter::Band &held
     return !writer.sameOnDevice(onDevice, held);
 }
 
-void SoundEffectPages::noteGestureWrite(BandGesture &gesture, int i, int result) const
+void SoundEffectPages::noteGestureWrite(BandGesture &gesture, int i, int result, bool applied) const
 {
     gesture.wrote = true;
     gesture.failure = result;
-    if (result == 0) {
+    if (result == 0 && applied) {
         gesture.taken = true;
         gesture.held = band(i);
     }
+}
+
+void SoundEffectPages::endGesture(int i, const BandGesture &gesture)
+{
+    if (settleGesture(i, gesture))
+        finishCustomEdit(true);
+    else
+        GLOB_EqSourceTag = gesture.tag;
 }
 
 bool SoundEffectPages::settleGesture(int i, const BandGesture &gesture)
@@ -699,9 +716,16 @@ bool SoundEffectPages::presetForDevice(const SoundEffectItem &item, int pageInde
     const QVector<int> types
         = item.filterTypes.isEmpty() ? parseIirStr(family, item.iirStr, item.eqPointNum) : item.filterTypes;
     eq = PresetBands::presetEq(m_eq, item, types, isGamePage(pageIndex), family);
-    return EqDeviceWriter(currentTarget())
-        .takesWhole(eq.m_vec_dynamic_type, eq.m_vec_dynamic_freq, eq.m_vec_dynamic_gain, eq.m_vec_dynamic_q,
-                    bandCount());
+    const int n = bandCount();
+    if (!EqDeviceWriter(currentTarget())
+             .takesWhole(eq.m_vec_dynamic_type, eq.m_vec_dynamic_freq, eq.m_vec_dynamic_gain, eq.m_vec_dynamic_q, n))
+        return false;
+    // A band the editor cannot show would leave the rows and the curve on other values than the device's.
+    if (!PresetBands::fitsEditor(eq, item, n, family)) {
+        qWarning() << "preset" << item.eqId << item.effectName << "has a band outside the editor's ranges; not sent";
+        return false;
+    }
+    return true;
 }
 
 void SoundEffectPages::setDacGainShown(double value, const QString &text)
@@ -733,8 +757,14 @@ void SoundEffectPages::onResetClicked()
         m_shell.toast(tr("当前尚未连接设备"), kToastMs, Toast::Error);
         return;
     }
-    if (family != DeviceFamily::RegisterDongle && family != DeviceFamily::DspDongle) {
+    const bool earphone = family == DeviceFamily::Tavi || family == DeviceFamily::Olva;
+    if (family != DeviceFamily::RegisterDongle && family != DeviceFamily::DspDongle && !earphone) {
         m_shell.toast(tr("重置设备音效成功"), kToastMs, Toast::Success);
+        return;
+    }
+    // An earphone goes back to the first entry of its own sound-effect list, where the cloud has one for it.
+    if (earphone && !m_map_all_sedata_items.value(kDevicePresetPage).contains(0)) {
+        m_shell.toast(tr("该耳机没有自己的音效列表，未重置"), kToastMs, Toast::Info);
         return;
     }
     m_b_flash_busy = true;
@@ -748,7 +778,8 @@ void SoundEffectPages::onResetClicked()
     m_shell.devicePages().cancelAllCheckedStatus();
     if (family == DeviceFamily::RegisterDongle)
         markRebooting();
-    m_i_reset_result = EqDeviceWriter(currentTarget()).saveRegData2Flash();
+    // The earphones keep the whole curve they are sent: applying the entry stored it, as "保存" stores it.
+    m_i_reset_result = earphone ? 0 : EqDeviceWriter(currentTarget()).saveRegData2Flash();
     if (m_i_reset_result == 0)
         m_shell.devicePages().resetCheckedStatus(0);
     // The device stores and restarts its EQ: read it back a little later, without holding the window.
@@ -872,10 +903,10 @@ void SoundEffectPages::onFilterTypeChanged(int i, int index)
     if (index < 0 || index == m_eq.m_vec_dynamic_type.at(i))
         return;
     qDebug() << "currentIndexChanged m_vec_combobox_filter_type[" << i << "] : " << index;
-    const EqDeviceWriter::Band before = band(i);
+    const BandGesture start = startGesture(i);
     m_eq.m_vec_dynamic_type[i] = index;
     GLOB_EqSourceTag = kEditSourceTag;
-    settleWrite(i, before, sendBand(i, EqDeviceWriter::Part::TypeAndQ), true);
+    settleWrite(i, start, sendBand(i, EqDeviceWriter::Part::TypeAndQ), true);
 }
 
 void SoundEffectPages::onFrequencyEdited(int i)
@@ -886,7 +917,7 @@ void SoundEffectPages::onFrequencyEdited(int i)
     if (!ok || value == m_eq.m_vec_dynamic_freq.at(i))
         return;
     qDebug() << "editingFinished m_map_edit_freq[" << i << "] : " << value;
-    const EqDeviceWriter::Band before = band(i);
+    const BandGesture start = startGesture(i);
     m_eq.m_vec_dynamic_freq[i] = value;
     if (EqDeviceWriter(currentTarget()).isHalfFrequencyModel() && value % 2 != 0) {
         // These models count in 2 Hz: the band shows the even frequency it gets.
@@ -895,7 +926,7 @@ void SoundEffectPages::onFrequencyEdited(int i)
         edit->setText(QString::number(value + 1));
     }
     GLOB_EqSourceTag = kEditSourceTag;
-    settleWrite(i, before, sendBand(i, EqDeviceWriter::Part::GainAndFreq));
+    settleWrite(i, start, sendBand(i, EqDeviceWriter::Part::GainAndFreq));
 }
 
 void SoundEffectPages::onGainEdited(int i)
@@ -911,12 +942,12 @@ void SoundEffectPages::onGainEdited(int i)
         return;
     }
     qDebug() << "editingFinished m_map_edit_gain[" << i << "] : " << value;
-    const EqDeviceWriter::Band before = band(i);
+    const BandGesture start = startGesture(i);
     m_eq.m_vec_dynamic_gain[i] = value;
     if (DoubleSlider *slider = m_panel->m_map_silider_gain.value(i))
         slider->setDoubleValueSilently(value);
     GLOB_EqSourceTag = kEditSourceTag;
-    settleWrite(i, before, sendBand(i, EqDeviceWriter::Part::GainAndFreq));
+    settleWrite(i, start, sendBand(i, EqDeviceWriter::Part::GainAndFreq));
 }
 
 void SoundEffectPages::onQEdited(int i)
@@ -932,10 +963,10 @@ void SoundEffectPages::onQEdited(int i)
         return;
     }
     qDebug() << "editingFinished m_map_edit_quality[" << i << "] : " << value;
-    const EqDeviceWriter::Band before = band(i);
+    const BandGesture start = startGesture(i);
     m_eq.m_vec_dynamic_q[i] = value;
     GLOB_EqSourceTag = kEditSourceTag;
-    settleWrite(i, before, sendBand(i, EqDeviceWriter::Part::TypeAndQ));
+    settleWrite(i, start, sendBand(i, EqDeviceWriter::Part::TypeAndQ));
 }
 
 void SoundEffectPages::onGainSliderMoved(int i, double value)
@@ -943,7 +974,7 @@ void SoundEffectPages::onGainSliderMoved(int i, double value)
     if (value == m_eq.m_vec_dynamic_gain.at(i))
         return;
     if (m_slider_gesture.band != i)
-        m_slider_gesture = BandGesture { i, false, false, 0, band(i) };
+        m_slider_gesture = startGesture(i);
     m_eq.m_vec_dynamic_gain[i] = value;
     if (ValidatingLineEdit *edit = m_panel->m_map_edit_gain.value(i))
         edit->setText(rowGainText(value));
@@ -956,10 +987,13 @@ void SoundEffectPages::onGainSliderMoved(int i, double value)
     const EqDeviceTarget target = currentTarget();
     if (family == DeviceFamily::RegisterDongle || family == DeviceFamily::DspDongle) {
         const EqDeviceWriter writer(target);
-        const int result = writer.writeBand(i, band(i), EqDeviceWriter::Part::GainAndFreq, !writer.defersApply());
-        noteGestureWrite(m_slider_gesture, i, result);
-        if (result == 0)
+        const bool applies = !writer.defersApply();
+        const int result = writer.writeBand(i, band(i), EqDeviceWriter::Part::GainAndFreq, applies);
+        noteGestureWrite(m_slider_gesture, i, result, applies);
+        if (result == 0 && applies)
             finishCustomEdit(true);
+        else if (result == 0)
+            emit signalReplotEQ(0); // staged: the effect is the user's once the release applies it
         else if (!writer.timedOut(result))
             showHeldBand(i, m_slider_gesture.held); // told once, on release; a time-out is settled there too
         return;
@@ -973,7 +1007,7 @@ void SoundEffectPages::onGainSliderReleased(int i, double value)
 {
     BandGesture gesture = std::exchange(m_slider_gesture, BandGesture {});
     if (gesture.band != i)
-        gesture = BandGesture { i, false, false, 0, band(i) };
+        gesture = startGesture(i);
     m_eq.m_vec_dynamic_gain[i] = value;
     if (ValidatingLineEdit *edit = m_panel->m_map_edit_gain.value(i))
         edit->setText(rowGainText(value));
@@ -993,8 +1027,7 @@ void SoundEffectPages::onGainSliderReleased(int i, double value)
         noteGestureWrite(gesture, i, result);
     }
     // A gesture whose writes all failed leaves the caption, the match and the marks on what the device holds.
-    if (settleGesture(i, gesture))
-        finishCustomEdit(true);
+    endGesture(i, gesture);
 }
 
 void SoundEffectPages::alertIfOutOfRange(int i, int which)
@@ -1129,7 +1162,7 @@ void SoundEffectPages::onScatterPointPressed(int i, double freq, double gain)
     m_d_drag_band_freq = m_eq.m_vec_dynamic_freq.at(i);
     m_d_drag_band_gain = m_eq.m_vec_dynamic_gain.at(i);
     m_b_drag_changed = false;
-    m_drag_gesture = BandGesture { i, false, false, 0, band(i) };
+    m_drag_gesture = startGesture(i);
     QVector<double> xs;
     QVector<double> ys;
     if (!buildShownEqCurve(xs, ys)) {
@@ -1219,8 +1252,7 @@ void SoundEffectPages::onScatterPointDragFinished()
     qDebug() << "[drag] finished idx" << i << "gain" << m_eq.m_vec_dynamic_gain.at(i) << "freq"
              << m_eq.m_vec_dynamic_freq.at(i);
     // A drag whose writes all failed leaves the caption, the match and the marks on what the device holds.
-    if (settleGesture(i, std::exchange(m_drag_gesture, BandGesture {})))
-        finishCustomEdit(true);
+    endGesture(i, std::exchange(m_drag_gesture, BandGesture {}));
 }
 
 QString SoundEffectPages::rowGainText(double gain) const
@@ -1254,9 +1286,10 @@ void SoundEffectPages::sendBandToDevice(int i, bool final)
             edit->setText(QString::number(f + 1));
         }
     }
-    const int result = writer.writeBand(i, band(i), EqDeviceWriter::Part::GainAndFreq, final || !writer.defersApply());
+    const bool applies = final || !writer.defersApply();
+    const int result = writer.writeBand(i, band(i), EqDeviceWriter::Part::GainAndFreq, applies);
     if (m_drag_gesture.band == i)
-        noteGestureWrite(m_drag_gesture, i, result);
+        noteGestureWrite(m_drag_gesture, i, result, applies);
 }
 
 // ---- virtual surround

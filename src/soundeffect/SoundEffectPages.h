@@ -224,8 +224,9 @@ private:
     // A change made here: the page's own caption, then every caption through the shell (which comes back
     // to updateCurrentEffectDisplay, not here).
     void showCurrentEffect(const QString &name, const QString &iconPath);
-    // What the device did with the writes of one gesture on band i (a gain slider or a point drag): whether it
-    // wrote at all, took one of them, the last one's failure and the band as the device last took it.
+    // What the device did with the writes of one edit or gesture on band i (a gain slider or a point drag):
+    // whether it wrote at all, took one of them, the last one's failure, the band as the device last took it and
+    // the source tag from before the edit, which an edit the device took none of leaves in place.
     struct BandGesture
     {
         int band = -1;
@@ -233,21 +234,26 @@ private:
         bool taken = false;
         int failure = 0;
         EqDeviceWriter::Band held {};
+        int tag = 0;
     };
+    BandGesture startGesture(int i) const;
 
     // After an edit the device took: the user's own effect (and no cloud match, where the edit drops it), no
     // preset marked, the curve redrawn.
     void finishCustomEdit(bool clearsMatch);
     // The end of a band edit: the custom ending once the device holds another band than before; otherwise the
     // editor shows what the device holds and the user is told. Without a device the edit stays as it is.
-    void settleWrite(int i, const EqDeviceWriter::Band &before, int result, bool clearsMatch = false);
+    void settleWrite(int i, const BandGesture &start, int result, bool clearsMatch = false);
     // After a failed write of band i: the row shows what the device holds. A write that timed out is read back,
     // since the device may have taken it; unread, the row keeps the new band and the user hears that it may not
     // have arrived. True when the device now holds another band than held.
     bool settleFailedWrite(int i, const EqDeviceWriter::Band &held, int result);
-    void noteGestureWrite(BandGesture &gesture, int i, int result) const;
-    // The end of a gesture: settles its last failure; true when the custom ending is due (the device took a
-    // write, or nothing was written, as without a device).
+    // A write of the gesture; one that only stages the band on a device that applies at the gesture's end is not
+    // taken: the device plays the band it held until the apply.
+    void noteGestureWrite(BandGesture &gesture, int i, int result, bool applied = true) const;
+    // The end of a gesture: settles its last failure; the custom ending when the device took a write (or nothing
+    // was written, as without a device), else the source tag from before it.
+    void endGesture(int i, const BandGesture &gesture);
     bool settleGesture(int i, const BandGesture &gesture);
     // Band i could not be sent: the editor shows the band the device holds (and says why).
     void showHeldBand(int i, const EqDeviceWriter::Band &held);

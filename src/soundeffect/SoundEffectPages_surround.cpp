@@ -4,6 +4,7 @@
 
 #include "AppShell.h"
 #include "DevicePagesPort.h"
+#include "GameEqPages.h"
 #include "Globals.h"
 #include "LibraryTabRule.h"
 #include "Monitor/UsbDeviceInfo.h"
@@ -52,9 +53,11 @@ void SoundEffectPages::pageShown(int code)
 {
     switch (code) {
     case kSoundEffectCode:
+        m_games->followCurrentProduct();
         showSoundEffectPage();
         break;
     case kGameCode:
+        m_games->followCurrentProduct();
         emit gamePlatformRequested(m_i_curr_game_platform);
         break;
     case kTacticalCode:

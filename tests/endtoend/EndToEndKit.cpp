@@ -263,7 +263,7 @@ LinkedEarphone::LinkedEarphone(std::unique_ptr<SimEarphone> earphone, const QStr
     : m_earphone(std::move(earphone))
     , m_opened(m_earphone->open())
     , m_name(name)
-    , m_window(windowWithPorts(portOf(*m_earphone), std::make_shared<RecordingNotices>()))
+    , m_window(windowWithPorts(portOf(*m_earphone), m_notices))
 {
 }
 

@@ -212,6 +212,7 @@ public:
     MainWindow &window() { return m_window; }
     DevicePages &pages();
     TwsDevicePage &page();
+    int toastCount(const QString &text) const { return int(m_notices->toasts.count(text)); }
 
     // The window on screen, the earphone found and linked and its page shown (and so read); false when one of them
     // did not come.
@@ -229,6 +230,7 @@ private:
     std::unique_ptr<SimEarphone> m_earphone;
     bool m_opened;
     QString m_name;
+    std::shared_ptr<RecordingNotices> m_notices = std::make_shared<RecordingNotices>();
     MainWindow m_window;
 };
 

@@ -1,4 +1,7 @@
+#include "CloudPort.h"
 #include "CustomPlot.h"
+#include "CustomScale.h"
+#include "CustomToolButton.h"
 #include "DeviceFamily.h"
 #include "DevicePages.h"
 #include "DevicePresetList.h"
@@ -17,12 +20,17 @@
 #include "GameEqPages.h"
 #include "Globals.h"
 #include "HomePage.h"
+#include "LibraryColumn.h"
+#include "LinearGradientButton.h"
 #include "MarqueeLabel.h"
 #include "PeqBandPanel.h"
 #include "SelectableRoundedWidget.h"
+#include "ShownProductChecks.h"
 #include "SimDspDongle.h"
 #include "SimHidBus.h"
 #include "SimRegisterDongle.h"
+#include "SimTavi.h"
+#include "SimZundOlva.h"
 #include "SoundEffectPages.h"
 #include "StyledListWidget.h"
 #include "TestRegistry.h"
@@ -31,6 +39,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace EndToEnd;
@@ -95,15 +104,32 @@ private slots:
     {
         QTest::addColumn<int>("family");
         QTest::addColumn<QString>("bands");
-        QTest::addColumn<bool>("taken");
+        QTest::addColumn<QString>("refusal"); // the warning a game the dongle cannot take is refused with
+        QTest::addColumn<bool>("dacFirst"); // the cards were built while a DAC/amplifier was current
+        const QString words = QStringLiteral("is outside the device's words");
+        const QString editor = QStringLiteral("outside the editor's ranges");
         for (const int family : { int(DeviceFamily::RegisterDongle), int(DeviceFamily::DspDongle) }) {
-            const char *name = family == DeviceFamily::RegisterDongle ? "register dongle" : "DSP dongle";
-            QTest::addRow("%s, three bands", name) << family << QStringLiteral("4 100 1 -3 1000 2 5 8000 0.7") << true;
-            QTest::addRow("%s, six bands", name)
-                << family << QStringLiteral("2 60 1 -1 250 1 3 1000 1.5 -2 3000 1 -4 9000 0.8 1 14000 1") << true;
+            const bool registers = family == DeviceFamily::RegisterDongle;
+            const char *name = registers ? "register dongle" : "DSP dongle";
+            const QString sixBands = QStringLiteral("2 60 1 -1 250 1 3 1000 1.5 -2 3000 1 -4 9000 0.8 1 14000 1");
+            QTest::addRow("%s, three bands", name)
+                << family << QStringLiteral("4 100 1 -3 1000 2 5 8000 0.7") << QString() << false;
+            QTest::addRow("%s, six bands", name) << family << sixBands << QString() << false;
+            if (!registers)
+                QTest::addRow("%s, six bands, a DAC/amplifier current first", name)
+                    << family << sixBands << QString() << true;
+            // Its curve falls far below the card's range after the fifth band's low-pass.
+            QTest::addRow("%s, a low-pass at 550 Hz", name)
+                << family << QStringLiteral("2 60 1 -1 250 1 3 1000 1.5 -2 3000 1 0 550 1") << QString() << false;
+            QTest::addRow("%s, bands at the editor's limits", name)
+                << family
+                << (registers ? QStringLiteral("12 30 0.1 -12 20000 10") : QStringLiteral("10 20 0.1 -10 20000 5"))
+                << QString() << false;
+            QTest::addRow("%s, 1 kHz at +50 dB", name)
+                << family << QStringLiteral("0 100 1 50 1000 1") << editor << false;
             QTest::addRow("%s, 1 kHz at +200 dB", name)
-                << family << QStringLiteral("0 100 1 200 1000 1 0 8000 1") << false;
-            QTest::addRow("%s, Q 0", name) << family << QStringLiteral("2 100 0 1 1000 1") << false;
+                << family << QStringLiteral("0 100 1 200 1000 1 0 8000 1") << words << false;
+            QTest::addRow("%s, Q 0", name) << family << QStringLiteral("2 100 0 1 1000 1") << words << false;
         }
     }
 
@@ -111,7 +137,9 @@ private slots:
     {
         QFETCH(int, family);
         QFETCH(QString, bands);
-        QFETCH(bool, taken);
+        QFETCH(QString, refusal);
+        QFETCH(bool, dacFirst);
+        const bool taken = refusal.isEmpty();
         CleanState state;
         FakeCloud cloud;
         QVERIFY(cloud.start());
@@ -121,6 +149,14 @@ private slots:
         CloudLineAt line(cloud);
         Window shell;
         QVERIFY(showOnScreen(shell.window()));
+        SoundEffectPages &effects = shell.soundEffects();
+        std::unique_ptr<PluggedDacAmp> amp;
+        if (dacFirst) {
+            amp = std::make_unique<PluggedDacAmp>(0);
+            QVERIFY(waitForFamily(DeviceFamily::DacAmp));
+            shell.window().navigateTo(kGamePageCode);
+            QVERIFY(TestHelpers::waitUntil([&] { return effects.soundEffectItems(kPcGames).size() == 2; }));
+        }
         std::shared_ptr<SimHidDevice> dongle;
         if (family == DeviceFamily::RegisterDongle) {
             auto registers = std::make_shared<SimRegisterDongle>(0x0111, 2);
@@ -129,13 +165,19 @@ private slots:
         } else {
             dongle = plugDspDongle();
         }
+        if (amp) {
+            // The user makes the dongle current.
+            DevicePages &pages = shell.devicePages();
+            QVERIFY(TestHelpers::waitUntil([&] { return pages.productList().size() == 2; }));
+            const int listed = pages.productList().at(0).deviceId.contains(QLatin1String("2FC6")) ? 1 : 0;
+            chooseProduct(pages, pages.productList().at(listed).deviceId);
+        }
         QVERIFY(waitForFamily(family));
-        SoundEffectPages &effects = shell.soundEffects();
         const int n = shell.devicePages().getCurrEarDeviceEQPointCount();
         QVERIFY(n >= 5);
 
         if (!taken)
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is outside the device's words"));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(refusal));
         shell.window().navigateTo(kGamePageCode);
         QVERIFY(TestHelpers::waitUntil([&] { return effects.soundEffectItems(kPcGames).size() == 2; }));
         const SoundEffectItem held = effects.soundEffectItems(kPcGames).value(0);
@@ -146,10 +188,20 @@ private slots:
         const EqModel heldEq = effects.eq();
 
         if (!taken)
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is outside the device's words"));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(refusal));
         QTest::mouseClick(tried.card, Qt::LeftButton);
         const QSharedPointer<QCPGraphDataContainer> preview = tried.previewPlot->graph(0)->data();
         QVERIFY(!preview->isEmpty());
+        // The card holds the whole curve.
+        bool found = false;
+        const QCPRange drawn = preview->valueRange(found);
+        const QCPRange card = tried.previewPlot->yAxis->range();
+        QVERIFY2(found && card.contains(drawn.lower) && card.contains(drawn.upper),
+                 qPrintable(QStringLiteral("the curve runs from %1 to %2 dB, the card shows %3 to %4 dB")
+                                .arg(drawn.lower)
+                                .arg(drawn.upper)
+                                .arg(card.lower)
+                                .arg(card.upper)));
         if (!taken) {
             QCOMPARE(shell.toastCount(QStringLiteral("实时应用音效失败-8")), 1);
             QCOMPARE(deviceWords(*dongle, family), heldWords);
@@ -198,6 +250,65 @@ private slots:
     }
 };
 
+namespace {
+
+// A DSP dongle on its own official preset "官方0" (eight bands, band 1 at +2 dB), chosen on its device page, with the
+// sound-effect page open.
+struct DongleOnItsPreset
+{
+    bool open(quint16 productId, const QString &model)
+    {
+        if (!cloud.start())
+            return false;
+        service = std::make_unique<FakeCloudService>(cloud);
+        FakeCloudService::Preset preset;
+        preset.deviceName = model;
+        preset.eqPointNum = 8;
+        preset.eqName = QStringLiteral("官方0");
+        preset.eqData = QStringLiteral("2 100 1 1 200 1 0 500 1 -1 1000 1 2 2000 1 1 4000 1 0 8000 1 -2 12000 1");
+        preset.iirStr = QStringLiteral("2 2 2 2 2 2 2 2");
+        service->addOfficialPreset(preset);
+        line = std::make_unique<CloudLineAt>(cloud);
+        shell = std::make_unique<Window>();
+        MainWindow &window = shell->window();
+        if (!showOnScreen(window))
+            return false;
+        dongle = plugDspDongle(productId);
+        DevicePresetList &presets = shell->devicePages().devicePresetList();
+        if (!waitForFamily(DeviceFamily::DspDongle) || !TestHelpers::waitUntil([&] { return presets.count() == 1; }))
+            return false;
+        window.navigateTo(1);
+        presets.list()->setCurrentRow(0);
+        match = GLOB_CurrMatchEqID;
+        caption = window.homePage()->effectName()->text();
+        window.navigateTo(2);
+        return shell->toastCount(QStringLiteral("实时应用音效成功")) == 1 && caption.contains(QStringLiteral("官方0"));
+    }
+
+    // After one failed gesture: the editor's band 1 is the preset's, the user heard of the failure once, and the
+    // preset row, the cloud match and both captions are the preset's.
+    void verifyPresetKept() const
+    {
+        QCOMPARE(shell->soundEffects().eq().m_vec_dynamic_gain.at(0), 2.0);
+        QCOMPARE(shell->toastCount(QStringLiteral("实时应用音效失败-1")), 1);
+        QCOMPARE(shell->devicePages().devicePresetList().checkedId(), 0);
+        QCOMPARE(GLOB_CurrMatchEqID, match);
+        QCOMPARE(shell->window().homePage()->effectName()->text(), caption);
+        QCOMPARE(shell->soundEffects().editorColumn()->m_label_curr_sename->text(), caption);
+    }
+
+    CleanState state;
+    FakeCloud cloud;
+    std::unique_ptr<FakeCloudService> service;
+    std::unique_ptr<CloudLineAt> line;
+    std::unique_ptr<Window> shell;
+    std::shared_ptr<SimDspDongle> dongle;
+    QString match;
+    QString caption;
+};
+
+} // namespace
+
 // Band edits in the real window whose writes the dongle never took: the device page's preset row, the captions and
 // the cloud match stay on the preset the dongle holds.
 class TestBandWritesOnDevice : public QObject
@@ -209,47 +320,57 @@ private slots:
 
     void failedSliderKeepsTheDevicePreset()
     {
-        CleanState state;
-        FakeCloud cloud;
-        QVERIFY(cloud.start());
-        FakeCloudService service(cloud);
-        FakeCloudService::Preset preset;
-        preset.deviceName = QStringLiteral("WENDMOOR II");
-        preset.eqPointNum = 8;
-        preset.eqName = QStringLiteral("官方0");
-        preset.eqData = QStringLiteral("2 100 1 1 200 1 0 500 1 -1 1000 1 2 2000 1 1 4000 1 0 8000 1 -2 12000 1");
-        preset.iirStr = QStringLiteral("2 2 2 2 2 2 2 2");
-        service.addOfficialPreset(preset);
-        CloudLineAt line(cloud);
-        Window shell;
-        MainWindow &window = shell.window();
-        QVERIFY(showOnScreen(window));
-        const std::shared_ptr<SimDspDongle> dongle = plugDspDongle(0x43D4);
-        QVERIFY(waitForFamily(DeviceFamily::DspDongle));
-        DevicePresetList &presets = shell.devicePages().devicePresetList();
-        QVERIFY(TestHelpers::waitUntil([&] { return presets.count() == 1; }));
-        window.navigateTo(1);
-        presets.list()->setCurrentRow(0);
-        QCOMPARE(shell.toastCount(QStringLiteral("实时应用音效成功")), 1);
-        const QString match = GLOB_CurrMatchEqID;
-        const QString caption = window.homePage()->effectName()->text();
-        QVERIFY(caption.contains(QStringLiteral("官方0")));
-        const QByteArray held = dongle->band(0);
+        DongleOnItsPreset fixture;
+        QVERIFY(fixture.open(0x43D4, QStringLiteral("WENDMOOR II")));
+        SimDspDongle &dongle = *fixture.dongle;
+        const QByteArray held = dongle.band(0);
 
         // Two steps of the first band's slider, each band write refused by the dongle, then the release.
-        window.navigateTo(2);
-        dongle->failNextWrites(2);
-        DoubleSlider *slider = shell.soundEffects().bandPanel()->m_map_silider_gain.value(0);
+        dongle.failNextWrites(2);
+        DoubleSlider *slider = fixture.shell->soundEffects().bandPanel()->m_map_silider_gain.value(0);
         emit slider->doubleValueChanged(4.0);
         emit slider->doubleValueChanged(5.0);
         emit slider->dsliderReleased(5.0);
-        QCOMPARE(dongle->band(0), held);
-        QCOMPARE(shell.soundEffects().eq().m_vec_dynamic_gain.at(0), 2.0);
-        QCOMPARE(shell.toastCount(QStringLiteral("实时应用音效失败-1")), 1);
-        QCOMPARE(presets.checkedId(), 0);
-        QCOMPARE(GLOB_CurrMatchEqID, match);
-        QCOMPARE(window.homePage()->effectName()->text(), caption);
-        QCOMPARE(shell.soundEffects().editorColumn()->m_label_curr_sename->text(), caption);
+        QCOMPARE(dongle.band(0), held);
+        fixture.verifyPresetKept();
+    }
+
+    // A gain gesture on a dongle that applies bands at the gesture's end, whose closing apply the dongle does not
+    // take: the dongle plays its preset still, and so the editor, the captions, the preset row and the cloud match
+    // stay on it; "保存" then keeps the row marked.
+    void failedClosingApplyKeepsTheDevicePreset_data()
+    {
+        QTest::addColumn<bool>("keys");
+        QTest::newRow("slider released") << false;
+        QTest::newRow("key released") << true;
+    }
+
+    void failedClosingApplyKeepsTheDevicePreset()
+    {
+        QFETCH(bool, keys);
+        DongleOnItsPreset fixture;
+        QVERIFY(fixture.open(0xC222, QStringLiteral("GRELO")));
+        SimDspDongle &dongle = *fixture.dongle;
+        const QByteArray played = dongle.playedBand(0);
+
+        DoubleSlider *slider = fixture.shell->soundEffects().bandPanel()->m_map_silider_gain.value(0);
+        if (keys) {
+            QTest::keyPress(slider, Qt::Key_PageUp);
+            dongle.failNextWrites(1);
+            QTest::keyRelease(slider, Qt::Key_PageUp);
+        } else {
+            emit slider->doubleValueChanged(4.0);
+            emit slider->doubleValueChanged(5.0);
+            dongle.failNextWrites(1);
+            emit slider->dsliderReleased(5.0);
+        }
+        QCOMPARE(dongle.playedBand(0), played);
+        QCOMPARE(slider->doubleValue(), 2.0);
+        fixture.verifyPresetKept();
+
+        fixture.shell->soundEffects().editorColumn()->m_lgbtn_save->click();
+        QCOMPARE(fixture.shell->toastCount(QStringLiteral("音效保存至设备成功")), 1);
+        QCOMPARE(fixture.shell->devicePages().devicePresetList().checkedId(), 0);
     }
 };
 
@@ -359,7 +480,222 @@ private slots:
     }
 };
 
+// Presets "官方0" and "官方1" of the model: band 1 at +3 and +2 dB, the others flat, at 100 Hz steps.
+void addFirstPresets(FakeCloudService &service, const QString &model, int bands)
+{
+    for (int row = 0; row < 2; ++row) {
+        FakeCloudService::Preset preset;
+        preset.deviceName = model;
+        preset.eqPointNum = bands;
+        preset.eqName = QStringLiteral("官方%1").arg(row);
+        QStringList words;
+        for (int band = 0; band < bands; ++band)
+            words << QString::number(band == 0 ? 3 - row : 0) << QString::number(100 * (band + 1)) << "1";
+        preset.eqData = words.join(QLatin1Char(' '));
+        service.addOfficialPreset(preset);
+    }
+}
+
+// Band 1 of the editor typed to +5 dB, which the device takes.
+void typeFirstGain(SoundEffectPages &effects)
+{
+    ValidatingLineEdit *gain = effects.bandPanel()->m_map_edit_gain.value(0);
+    gain->setText(QStringLiteral("5"));
+    emit gain->editingFinished();
+}
+
+// The sound-effect page's reset and band ranges in the real window: "重置" puts a linked earphone whose model the
+// cloud lists presets for back on the first of them, as it puts the dongles, while one without says that nothing
+// was reset and sends nothing; the band rows and their ruler hold what the earphone's bands hold.
+class TestResetAndRanges : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { GLOB_CurrMatchEqID.clear(); }
+
+    void resetPutsTheEarphoneOnItsFirstPreset_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<bool>("ownList"); // the cloud lists presets of the model
+        QTest::addColumn<int>("writes"); // what the reset sends: the curve, and OLVA's DAC gain
+        QTest::newRow("TAVI with presets of its own") << "TAVI" << true << 1;
+        QTest::newRow("TAVI without") << "TAVI" << false << 0;
+        QTest::newRow("OLVA with presets of its own") << "OLVA" << true << 2;
+        QTest::newRow("OLVA without") << "OLVA" << false << 0;
+    }
+
+    void resetPutsTheEarphoneOnItsFirstPreset()
+    {
+        QFETCH(QString, model);
+        QFETCH(bool, ownList);
+        QFETCH(int, writes);
+        const bool tavi = model == QLatin1String("TAVI");
+        const int bands = tavi ? 10 : 12;
+        CleanState state;
+        FakeCloud cloud;
+        QVERIFY(cloud.start());
+        FakeCloudService service(cloud);
+        if (ownList)
+            addFirstPresets(service, model, bands);
+        CloudLineAt line(cloud);
+        std::unique_ptr<SimEarphone> sim;
+        if (tavi)
+            sim = std::make_unique<SimTavi>();
+        else
+            sim = std::make_unique<SimZundOlva>(SimZundOlva::Olva);
+        LinkedEarphone ear(std::move(sim), QStringLiteral("HALVORIS-") + model);
+        QVERIFY(ear.open());
+        MainWindow &window = ear.window();
+        auto &effects = dynamic_cast<SoundEffectPages &>(window.soundEffect());
+        const QString presetRoute = QStringLiteral("/api/v1/eqManage/getHalvorisEqList");
+        QVERIFY(TestHelpers::waitUntil([&] {
+            return !cloud.requests(presetRoute).isEmpty() && effects.soundEffectItems(1000).size() == (ownList ? 2 : 0);
+        }));
+
+        // Band 1 typed to +5 dB, which the earphone takes.
+        window.navigateTo(2);
+        effects.setResetReadDelay(10);
+        typeFirstGain(effects);
+        QCOMPARE(effects.eq().m_vec_dynamic_gain.at(0), 5.0);
+        QCOMPARE(window.homePage()->effectName()->text(), QStringLiteral("自定义音效"));
+        ear.earphone().clearRequests();
+
+        effects.editorColumn()->m_lgbtn_reset->click();
+        if (!ownList) {
+            QCOMPARE(ear.toastCount(QStringLiteral("该耳机没有自己的音效列表，未重置")), 1);
+            QCOMPARE(ear.toastCount(QStringLiteral("重置设备音效成功")), 0);
+            QCOMPARE(ear.earphone().requests(), QList<QByteArray>());
+            QCOMPARE(effects.eq().m_vec_dynamic_gain.at(0), 5.0);
+            QCOMPARE(window.homePage()->effectName()->text(), QStringLiteral("自定义音效"));
+            QCOMPARE(effects.editorColumn()->m_label_curr_sename->text(), QStringLiteral("自定义音效"));
+            return;
+        }
+        QVERIFY(TestHelpers::waitUntil([&] { return ear.toastCount(QStringLiteral("重置设备音效成功")) == 1; }));
+        QCOMPARE(ear.earphone().settingWrites().size(), writes);
+        // Read back from the earphone: it holds the first preset.
+        QCOMPARE(effects.eq().m_vec_dynamic_gain.at(0), 3.0);
+        QCOMPARE(effects.eq().m_vec_dynamic_freq.at(bands - 1), 100.0 * bands);
+        QCOMPARE(ear.pages().devicePresetList().checkedId(), 0);
+        QVERIFY(window.homePage()->effectName()->text().contains(QStringLiteral("官方0")));
+        QCOMPARE(effects.editorColumn()->m_label_curr_sename->text(), window.homePage()->effectName()->text());
+    }
+
+    // The dongles' reset as it was: their first preset applied, one flash store, its row marked and named.
+    void dongleResetAppliesAndStoresTheFirstPreset_data()
+    {
+        QTest::addColumn<int>("family");
+        QTest::newRow("register dongle") << int(DeviceFamily::RegisterDongle);
+        QTest::newRow("DSP dongle") << int(DeviceFamily::DspDongle);
+    }
+
+    void dongleResetAppliesAndStoresTheFirstPreset()
+    {
+        QFETCH(int, family);
+        const bool registers = family == DeviceFamily::RegisterDongle;
+        CleanState state;
+        FakeCloud cloud;
+        QVERIFY(cloud.start());
+        FakeCloudService service(cloud);
+        addFirstPresets(service, registers ? QStringLiteral("GERVA") : QStringLiteral("WENDMOOR II"),
+                        registers ? 5 : 8);
+        CloudLineAt line(cloud);
+        Window shell;
+        MainWindow &window = shell.window();
+        QVERIFY(showOnScreen(window));
+        std::shared_ptr<SimRegisterDongle> registerDongle;
+        std::shared_ptr<SimDspDongle> dspDongle;
+        if (registers) {
+            registerDongle = std::make_shared<SimRegisterDongle>(0x1112, 2);
+            SimHidBus::instance().plug(registerDongle);
+        } else {
+            dspDongle = plugDspDongle(0x43D4);
+        }
+        QVERIFY(waitForFamily(family));
+        DevicePresetList &presets = shell.devicePages().devicePresetList();
+        QVERIFY(TestHelpers::waitUntil([&] { return presets.count() == 2; }));
+        const auto flashStores = [&] {
+            if (registerDongle)
+                return registerDongle->flashStores();
+            const QList<QByteArray> writes = dspDongle->settingWrites();
+            return int(std::count_if(writes.cbegin(), writes.cend(),
+                                     [](const QByteArray &write) { return quint8(write.at(2)) == 0x01; }));
+        };
+        window.navigateTo(2);
+        SoundEffectPages &effects = shell.soundEffects();
+        effects.setResetReadDelay(10);
+        typeFirstGain(effects);
+        QCOMPARE(window.homePage()->effectName()->text(), QStringLiteral("自定义音效"));
+        const int storesBefore = flashStores();
+
+        effects.editorColumn()->m_lgbtn_reset->click();
+        QVERIFY(TestHelpers::waitUntil([&] { return shell.toastCount(QStringLiteral("重置设备音效成功")) == 1; }));
+        QCOMPARE(flashStores() - storesBefore, 1);
+        QCOMPARE(effects.eq().m_vec_dynamic_gain.at(0), 3.0);
+        QCOMPARE(presets.checkedId(), 0);
+        QVERIFY(window.homePage()->effectName()->text().contains(QStringLiteral("官方0")));
+    }
+
+    // A TAVI band at -12 dB, the lowest its gain word holds: the row shows it as it is, and the ruler beside the
+    // rows is labelled with their range.
+    void rowsHoldTheTavisLowestGain()
+    {
+        CleanState state;
+        LinkedEarphone ear(std::make_unique<SimTavi>(), QStringLiteral("HALVORIS-TAVI"));
+        editState<SimTavi>(ear.earphone(), [](SimTavi::State &held) { held.eq.replace(1, 2, QByteArray(2, '\0')); });
+        QVERIFY(ear.open());
+        ear.window().navigateTo(2);
+        auto &effects = dynamic_cast<SoundEffectPages &>(ear.window().soundEffect());
+        PeqBandPanel *panel = effects.bandPanel();
+        QCOMPARE(effects.eq().m_vec_dynamic_gain.at(0), -12.0);
+        QCOMPARE(panel->m_map_silider_gain.value(0)->doubleValue(), -12.0);
+        QCOMPARE(panel->m_map_edit_gain.value(0)->text(), QStringLiteral("-12"));
+        for (DoubleSlider *slider : panel->m_map_silider_gain) {
+            QCOMPARE(double(panel->customscale_peq_text->minimum()), slider->doubleMinimum());
+            QCOMPARE(double(panel->customscale_peq_text->maximum()), slider->doubleMaximum());
+        }
+        QCOMPARE(panel->customscale_peq_text->minimum(), -12.0f);
+    }
+};
+
+// The earphone selector of the demo's DSP dongle, whose EQ is drawn over its earphone's curve: the user's own choice
+// draws the EQ on the chosen model's stored curve at once, or alone where none is stored for it.
+class TestEarphoneSelector : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void chosenModelDrawsItsCurve()
+    {
+        DemoWindow demo;
+        QVERIFY(demo.open());
+        ShownProductChecks checks(demo);
+        checks.choose(DemoRig::DspDongle, true);
+        SoundEffectPages &effects = demo.effects();
+        CustomToolButton *selector = effects.library()->m_customtool_btn_earname;
+        const QStringList models { QStringLiteral("TAVI"), QStringLiteral("OLVA") };
+        QVERIFY(TestHelpers::waitUntil([&] { return selector->itemTexts() == models; }));
+        CloudPort &cloud = demo.window().cloud();
+        CustomPlot *plot = effects.editorColumn()->m_customplot_eq;
+        const auto drawnOn = [&](const QString &model) {
+            const QVector<QPointF> stored = cloud.sourceCurve(model);
+            return plot->graph(0)->dataCount() == (stored.isEmpty() ? 1000 : stored.size())
+                && (stored.isEmpty() || plot->graph(0)->data()->constBegin()->key == stored.first().x());
+        };
+        // The demo's cloud has a curve of the TAVI only; once it is at hand, each choice draws at once.
+        selector->setCurrentIndex(0);
+        QVERIFY(TestHelpers::waitUntil(
+            [&] { return drawnOn(models.at(0)) && !cloud.sourceCurve(models.at(0)).isEmpty(); }));
+        for (const QString &model : { models.at(1), models.at(0), models.at(1) }) {
+            selector->setCurrentIndex(models.indexOf(model));
+            QVERIFY2(drawnOn(model), qPrintable(model));
+        }
+    }
+};
+
 HALVORIS_TEST_CLASS(TestGameEqOnDevice)
 HALVORIS_TEST_CLASS(TestBandWritesOnDevice)
 HALVORIS_TEST_CLASS(TestLateBandAnswers)
+HALVORIS_TEST_CLASS(TestResetAndRanges)
+HALVORIS_TEST_CLASS(TestEarphoneSelector)
 #include "tst_eqondevice.moc"

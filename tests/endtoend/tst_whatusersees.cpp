@@ -2,20 +2,26 @@
 #include "CircleProgressBar.h"
 #include "ClickableLabel.h"
 #include "CustomCurveMenu.h"
+#include "CustomPlot.h"
 #include "DacDevicePage.h"
 #include "DatabaseManager.h"
 #include "DemoRig.h"
 #include "DevicePages.h"
 #include "FeatureAreas.h"
 #include "FileDropArea.h"
+#include "GameEqPages.h"
+#include "GradientButton.h"
+#include "LibraryColumn.h"
 #include "MainWindow.h"
 #include "MarqueeLabel.h"
 #include "NavItem.h"
 #include "SchemeFileOperations.h"
+#include "SelectableRoundedWidget.h"
 #include "SimSoundCard.h"
 #include "SimulatedWindow.h"
 #include "SoundCardConsole.h"
 #include "SoundCardDevicePage.h"
+#include "SoundEffectPages.h"
 #include "StyledListWidget.h"
 #include "SwitchButtonWidget.h"
 #include "TestHelpers.h"
@@ -56,6 +62,7 @@ constexpr int ListTimeoutMs = 20000;
 constexpr int HomePageCode = 0;
 constexpr int DevicePageCode = 1;
 constexpr int SoundEffectPageCode = 2;
+constexpr int GamePageCode = 3;
 constexpr int SoundCardPageCode = 8;
 const char *const DspDongleId = "USB_3302_43D4_3_8";
 const char *const SoundCardId = "USB_152A_8979_4_0";
@@ -522,6 +529,88 @@ private:
 };
 
 HALVORIS_TEST_CLASS(TestDemoProducts)
+
+namespace {
+
+// Every game card's preview shows the whole of its curve.
+void judgePreviews(QWidget *place, const QString &name, QStringList &faults)
+{
+    int cards = 0;
+    for (const SelectableRoundedWidget *card : place->findChildren<SelectableRoundedWidget *>()) {
+        if (!card->objectName().startsWith(QLatin1String("selectable_rwidget_game_se")) || !card->isVisible())
+            continue;
+        ++cards;
+        const CustomPlot *preview = card->findChild<CustomPlot *>();
+        bool found = false;
+        const QCPRange drawn = preview ? preview->graph(0)->data()->valueRange(found) : QCPRange();
+        const QCPRange shown = preview ? preview->yAxis->range() : QCPRange();
+        if (!found || !shown.contains(drawn.lower) || !shown.contains(drawn.upper))
+            faults << QStringLiteral("%1: a card's curve runs from %2 to %3 dB, its preview shows %4 to %5 dB")
+                          .arg(name)
+                          .arg(drawn.lower)
+                          .arg(drawn.upper)
+                          .arg(shown.lower)
+                          .arg(shown.upper);
+    }
+    if (cards == 0)
+        faults << name + QStringLiteral(": no game card shown");
+}
+
+} // namespace
+
+// The PC game cards of the demo's register dongle, on the game page and in the sound-effect page's game group, in
+// each interface language and both themes: pictured, and every preview holding its whole curve.
+class TestGameCardLooks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanupTestCase() { delete DatabaseManager::instance(); }
+
+    void pcGameCards_data() { languageRows(); }
+
+    void pcGameCards()
+    {
+        QFETCH(QString, language);
+        AppStartup::Translators translators;
+        QVERIFY(startIn(language, translators));
+        QTemporaryDir folder;
+        DemoWindow demo(folder.path());
+        QVERIFY(demo.isListed());
+        QStringList faults;
+        auto &effects = dynamic_cast<SoundEffectPages &>(demo.window().soundEffect());
+        const int pcGames = 2002;
+
+        QVERIFY(demo.show(DemoRig::productIds().at(DemoRig::RegisterDongle), GamePageCode));
+        effects.games()->gamePageBar()->setCurrentIndex(1);
+        QVERIFY(TestHelpers::waitUntil([&] { return !effects.soundEffectItems(pcGames).isEmpty(); }, ListTimeoutMs));
+        for (int theme : { 0, 1 }) {
+            QVERIFY(WindowTheme::switchTo(demo.window(), theme));
+            const QString name = QStringLiteral("games_page_%1_%2").arg(language, themeName(theme));
+            pictureWindow(demo.window(), name, faults, effects.games()->gamePageStack());
+            judgePreviews(effects.games()->gamePageStack(), name, faults);
+        }
+
+        demo.window().navigateTo(SoundEffectPageCode);
+        LibraryColumn *library = effects.library();
+        library->m_gbtn_game_eq->click();
+        library->m_dynamic_btnbar_game->setCurrentIndex(1);
+        QVERIFY(TestHelpers::waitUntil([&] { return library->m_map_game_platform_loaded.value(1); }, ListTimeoutMs));
+        QCoreApplication::processEvents();
+        for (int theme : { 0, 1 }) {
+            QVERIFY(WindowTheme::switchTo(demo.window(), theme));
+            const QString name = QStringLiteral("games_library_%1_%2").arg(language, themeName(theme));
+            pictureWindow(demo.window(), name, faults, library->m_stacked_game_platforms);
+            judgePreviews(library->m_stacked_game_platforms, name, faults);
+        }
+        report(faults);
+    }
+
+private:
+    TestHelpers::ScopedWorkDir m_dir;
+};
+
+HALVORIS_TEST_CLASS(TestGameCardLooks)
 
 #ifdef HALVORIS_HAS_XCB
 namespace {

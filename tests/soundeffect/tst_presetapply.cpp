@@ -8,6 +8,7 @@
 #include "SimDspDongle.h"
 #include "SimRegisterDongle.h"
 #include "SimTavi.h"
+#include "SimZundOlva.h"
 #include "SoundEffectRig.h"
 #include "TestRegistry.h"
 #include "ValidatingLineEdit.h"
@@ -255,6 +256,90 @@ private slots:
         rig.pages->onSoundEffectItemSelected(1000, 0);
         QVERIFY(!otherCard.isSelected());
         QCOMPARE(rig.devices.cancelCalls, 0); // the device page's own list keeps its radio
+    }
+
+    // A preset applies on every family with bands at the editor's limits, and is refused whole, sending nothing,
+    // with a band past them: the rows could not show what the device would hold.
+    void presetsWithinTheEditorsRangesApply_data()
+    {
+        QTest::addColumn<int>("family");
+        QTest::addColumn<QList<QVector<double>>>("bands"); // frequency, gain, Q of each
+        QTest::addColumn<bool>("taken");
+        struct Limits
+        {
+            int family;
+            const char *name;
+            QVector<double> low, high, pastGain, pastOther;
+        };
+        const Limits families[] = {
+            { DeviceFamily::RegisterDongle,
+              "register dongle",
+              { 30, -12, 0.1 },
+              { 20000, 12, 10 },
+              { 1000, 12.1, 1 },
+              { 29, 0, 1 } },
+            { DeviceFamily::DspDongle,
+              "DSP dongle",
+              { 20, -10, 0.1 },
+              { 20000, 10, 5 },
+              { 1000, -10.1, 1 },
+              { 1000, 0, 5.01 } },
+            { DeviceFamily::Tavi, "TAVI", { 20, -12, 0.1 }, { 20000, 12, 10 }, { 1000, 12.5, 1 }, { 1000, 0, 0.09 } },
+            { DeviceFamily::Olva, "OLVA", { 20, -11, 0.01 }, { 20000, 12, 10 }, { 1000, 12.5, 1 }, { 21000, 0, 1 } },
+        };
+        for (const Limits &limits : families) {
+            QTest::addRow("%s, at the limits", limits.name)
+                << limits.family << QList<QVector<double>> { limits.low, limits.high } << true;
+            QTest::addRow("%s, a gain past them", limits.name)
+                << limits.family << QList<QVector<double>> { limits.low, limits.pastGain } << false;
+            QTest::addRow("%s, a frequency or Q past them", limits.name)
+                << limits.family << QList<QVector<double>> { limits.pastOther, limits.high } << false;
+        }
+    }
+
+    void presetsWithinTheEditorsRangesApply()
+    {
+        QFETCH(int, family);
+        QFETCH(QList<QVector<double>>, bands);
+        QFETCH(bool, taken);
+        SoundEffectRig rig;
+        std::shared_ptr<SimHidDevice> dongle;
+        if (family == DeviceFamily::RegisterDongle)
+            dongle = rig.connectRegisterDongle(QStringLiteral("GERVA"));
+        else if (family == DeviceFamily::DspDongle)
+            dongle = rig.connectDspDongle();
+        else
+            QVERIFY(rig.connectEarphone(family));
+        const auto sent = [&] {
+            if (dongle)
+                return dongle->writeCount();
+            return int(family == DeviceFamily::Tavi ? rig.simTavi->requests().size() : rig.simOlva->requests().size());
+        };
+        SoundEffectItem item;
+        for (const QVector<double> &band : bands) {
+            item.freqs << band.at(0);
+            item.gains << band.at(1);
+            item.qs << band.at(2);
+            item.filterTypes << 0;
+        }
+        item.eqPointNum = bands.size();
+        store(rig, 0, 0, item);
+        const EqModel before = rig.pages->eq();
+
+        if (!taken)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("outside the editor's ranges"));
+        const int result = rig.pages->onSoundEffectItemSelected(0, 0);
+        if (!taken) {
+            QCOMPARE(result, int(SoundEffectPort::PresetRefused));
+            QCOMPARE(sent(), 0);
+            QCOMPARE(rig.pages->eq().m_vec_dynamic_gain, before.m_vec_dynamic_gain);
+            QCOMPARE(rig.shell.lastToast(), QStringLiteral("实时应用音效失败-8"));
+            return;
+        }
+        QCOMPARE(result, 0);
+        QVERIFY(sent() > 0);
+        QCOMPARE(rig.pages->eq().m_vec_dynamic_gain.at(1), bands.at(1).at(1));
+        QCOMPARE(rig.shell.lastToast(), QStringLiteral("实时应用音效成功"));
     }
 
     void saveAndResetByFamily()

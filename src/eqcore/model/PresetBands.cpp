@@ -2,6 +2,7 @@
 
 #include "DeviceFamily.h"
 #include "EqBandType.h"
+#include "EqEditorRanges.h"
 
 #include <algorithm>
 
@@ -30,6 +31,21 @@ EqModel presetEq(const EqModel &base, const SoundEffectItem &item, const QVector
         eq.setBand(i, type, item.freqs.at(i), item.gains.at(i), item.qs.at(i));
     }
     return eq;
+}
+
+bool fitsEditor(const EqModel &eq, const SoundEffectItem &item, int n, int family)
+{
+    const EqEditorRanges *ranges = EqEditorRanges::ofFamily(family);
+    if (!ranges)
+        return true;
+    // Bands past the preset's own count are the list's neutral filling.
+    const int brought = std::min({ int(item.freqs.size()), int(item.gains.size()), int(item.qs.size()), item.eqPointNum,
+                                   n, int(EqModel::BandCount) });
+    for (int i = 0; i < brought; ++i) {
+        if (!ranges->holds(eq.m_vec_dynamic_freq.at(i), eq.m_vec_dynamic_gain.at(i), eq.m_vec_dynamic_q.at(i)))
+            return false;
+    }
+    return true;
 }
 
 } // namespace PresetBands

@@ -8,6 +8,7 @@
 #include <QSharedPointer>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -149,6 +150,23 @@ CustomPlot *createEqPreviewPlot(double yMin, double yMax)
     plot->yAxis2->setVisible(false);
     plot->yAxis2->setTickLabels(false);
     return plot;
+}
+
+void fitPreviewRange(CustomPlot *plot, double yMin, double yMax)
+{
+    if (!plot || plot->graphCount() < 1)
+        return;
+    double low = std::min(yMin, yMax);
+    double high = std::max(yMin, yMax);
+    bool found = false;
+    const QCPRange values = plot->graph(0)->data()->valueRange(found);
+    // A whole dB beyond the curve keeps its lowest and highest points off the card's edge.
+    if (found && values.lower < low)
+        low = std::floor(values.lower) - 1.0;
+    if (found && values.upper > high)
+        high = std::ceil(values.upper) + 1.0;
+    plot->yAxis->setRange(low, high);
+    plot->replotUnlessResizePending();
 }
 
 void updateEqResponseCurve(CustomPlot *plot, QVector<int> types, const QVector<double> &freqs,

@@ -20,6 +20,8 @@ CustomPlot *createTypecEqPlot();
 
 // A card's read-only thumbnail: only the curve shows, 20..20000 Hz by yMin..yMax dB.
 CustomPlot *createEqPreviewPlot(double yMin, double yMax);
+// The thumbnail's gain range: yMin..yMax, widened to the whole of its curve where the curve leaves it.
+void fitPreviewRange(CustomPlot *plot, double yMin, double yMax);
 
 // Graph 0 = the response of the bands on the 1000-point grid; missing types are peaking.
 void updateEqResponseCurve(CustomPlot *plot, QVector<int> types, const QVector<double> &freqs,

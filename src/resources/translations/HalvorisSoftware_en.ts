@@ -2473,6 +2473,10 @@ Dual DAC chips</translation>
         <translation>Failed to reset the device EQ %1</translation>
     </message>
     <message>
+        <source>该耳机没有自己的音效列表，未重置</source>
+        <translation>This earphone has no sound effect list of its own; nothing was reset</translation>
+    </message>
+    <message>
         <source>音效保存至设备成功</source>
         <translation>EQ saved to the device</translation>
     </message>

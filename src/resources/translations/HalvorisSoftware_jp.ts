@@ -2473,6 +2473,10 @@ HiFiインイヤーイヤホン</translation>
         <translation>デバイスのサウンドのリセットに失敗しました %1</translation>
     </message>
     <message>
+        <source>该耳机没有自己的音效列表，未重置</source>
+        <translation>このイヤホンには専用のサウンドリストがないため、リセットしませんでした</translation>
+    </message>
+    <message>
         <source>音效保存至设备成功</source>
         <translation>サウンドをデバイスに保存しました</translation>
     </message>

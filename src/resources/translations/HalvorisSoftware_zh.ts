@@ -2461,6 +2461,10 @@ HIFI入耳式耳机</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>该耳机没有自己的音效列表，未重置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>音效保存至设备成功</source>
         <translation type="unfinished"></translation>
     </message>

@@ -2473,6 +2473,10 @@ HIFI入耳式耳機</translation>
         <translation>重置裝置音效失敗 %1</translation>
     </message>
     <message>
+        <source>该耳机没有自己的音效列表，未重置</source>
+        <translation>該耳機沒有自己的音效列表，未重置</translation>
+    </message>
+    <message>
         <source>音效保存至设备成功</source>
         <translation>音效保存至裝置成功</translation>
     </message>

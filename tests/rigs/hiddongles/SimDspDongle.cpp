@@ -55,12 +55,19 @@ void SimDspDongle::setBand(int band, const QByteArray &bytes)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_bands[band] = bytes.leftJustified(BAND_BYTES, '\0', true);
+    m_playedBands[band] = m_bands[band];
 }
 
 QByteArray SimDspDongle::band(int band) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_bands.value(band, QByteArray(BAND_BYTES, '\0'));
+}
+
+QByteArray SimDspDongle::playedBand(int band) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_playedBands.value(band, QByteArray(BAND_BYTES, '\0'));
 }
 
 void SimDspDongle::setChipVersion(const QByteArray &threeChars)
@@ -158,9 +165,11 @@ void SimDspDongle::applyWrite(quint8 command, const QByteArray &request)
     case 0x16:
         m_balance[request.at(0) & 1] = quint8(request.at(2));
         break;
-    case 0x01: // save, commit, apply and restart change nothing kept here; tests read them from writes()
-    case 0x04:
     case 0x0A:
+        m_playedBands = m_bands;
+        break;
+    case 0x01: // save, commit and restart change nothing kept here; tests read them from writes()
+    case 0x04:
     case 0xFF:
         break;
     default:

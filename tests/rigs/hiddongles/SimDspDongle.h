@@ -20,9 +20,11 @@ public:
     quint8 setting(quint8 command) const;
     void setBalance(int channel, quint8 attenuation);
     quint8 balance(int channel) const;
-    // A band's bytes as the band write carries them after its four leading payload bytes.
+    // A band's bytes as the band write carries them after its four leading payload bytes. A band set here is
+    // played at once; a band written is kept, and played once the apply command (0x0A) comes.
     void setBand(int band, const QByteArray &bytes);
     QByteArray band(int band) const;
+    QByteArray playedBand(int band) const;
     void setChipVersion(const QByteArray &threeChars);
     void setChipId(quint32 chipId);
     // Flash bytes not written read as 0xFF.
@@ -41,6 +43,7 @@ private:
     QMap<quint8, quint8> m_settings;
     quint8 m_balance[2] = {};
     QMap<int, QByteArray> m_bands;
+    QMap<int, QByteArray> m_playedBands;
     QByteArray m_chipVersion = "101";
     quint32 m_chipId = 0x49014080;
     QMap<quint32, quint8> m_flash;
