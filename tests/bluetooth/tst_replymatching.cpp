@@ -230,9 +230,10 @@ private slots:
     // Bytes that are not a getter's reply never hold it past the waits for a reply's first byte: on a line that
     // keeps bringing noise and another command's frames the getter ends as on a silent one, or takes its reply from
     // among them. A header that announces more than the model's frames hold starts no frame; another command's
-    // reply is passed over whole, marked or not; a late reply is never a later request's, even when the later one's
-    // own does not come. Each read ends well within the command's time-out, and with the getter's own values or
-    // none. Before the second read of a row the earphone's state changes.
+    // reply is passed over whole, marked or not. A late reply that comes ahead of a later read's own is passed over;
+    // one that comes alone answers the later read, which asked the same question, so that read shows what the
+    // earphone held when it was first asked. Each read ends well within the command's time-out, and with values the
+    // earphone gave for the getter or none. Before the second read of a row the earphone's state changes.
     void noOtherBytesHoldARead_data()
     {
         QTest::addColumn<QString>("model");
@@ -260,7 +261,7 @@ private slots:
             row("another command's reply with a mark ahead")
                 << model << false << Shapes { { reads.markedOther, {}, false } } << QStringList { "first" };
             row("two late reads in a row") << model << false << Shapes { lateAgain, lateAgain, {} }
-                                           << QStringList { "untouched", "untouched", "second" };
+                                           << QStringList { "untouched", "first", "second" };
             // It answers the read that gave up, not the next one.
             row("a late reply between two reads")
                 << model << false << Shapes { { {}, PtyPeer::ReplyTiming::late(250), false }, {} }

@@ -276,9 +276,10 @@ private slots:
 
     // The page opened while the line brings more than the earphone's replies: noise and another command's frames
     // all the while, a long false header or another command's marked reply ahead of the battery reply, or the
-    // battery reply twice late. The page shows what each read gave and keeps what it showed where a read fails;
-    // bytes that are not a read's reply never hold it, so the window is never kept from repainting for longer than
-    // the time-outs of the requests the refresh makes (five seconds each), and far less in fact.
+    // battery reply twice late. The page shows what each read gave (a late reply that comes alone answers the next
+    // read of its command) and keeps what it showed where a read fails; bytes that are not a read's reply never hold
+    // it, so the window is never kept from repainting for longer than the time-outs of the requests the refresh
+    // makes (five seconds each), and far less in fact.
     void pageNeverWaitsOnOtherBytes_data()
     {
         QTest::addColumn<QString>("model");
@@ -339,14 +340,19 @@ private slots:
             sim.shapeNextReplyTo(earphone.batteryRequest, { earphone.markedOther, {}, false });
             open("opened");
         } else if (shape == QLatin1String("two late reads in a row")) {
-            // Late while the earphone holds the changed state; late again once it holds the first, when the first
-            // late answer comes: the page keeps what it showed.
+            // Late while the earphone holds the changed state: the page keeps the battery it showed. Late again once
+            // the earphone holds the first state, when the first late answer comes alone: it answers the same
+            // question, so the page shows the battery the earphone gave for the first opening. The third opening
+            // shows the earphone's own.
             sim.shapeNextReplyTo(earphone.batteryRequest, lateAgain);
             open("first opening");
             changeBack();
             sim.shapeNextReplyTo(earphone.batteryRequest, lateAgain);
             open("second opening");
-            QCOMPARE(lines(shownOn(page, model)), lines(first));
+            const QString battery = QStringLiteral("battery");
+            Shown answeredLate = first;
+            answeredLate[battery] = changed.value(battery);
+            QCOMPARE(lines(shownOn(page, model)), lines(answeredLate));
             expected = first;
             open("third opening");
         } else {
