@@ -368,6 +368,50 @@ private slots:
         QCOMPARE(lines(shaped), lines(expected));
     }
 
+    // The earphone out of reach for a moment while the page is opened, then answering again when the page is opened
+    // a second later: that opening shows what the earphone holds, and keeps the window from repainting no longer
+    // than an opening of an earphone that always answered.
+    void aSilentOpeningCostsOnlyItself_data()
+    {
+        QTest::addColumn<QString>("model");
+        for (const QString &model : QStringList { "TAVI", "ZUND", "OLVA", "BRIN" })
+            QTest::newRow(qPrintable(model)) << model;
+    }
+
+    void aSilentOpeningCostsOnlyItself()
+    {
+        QFETCH(QString, model);
+        const EarphoneModel earphone = modelNamed(model);
+        QVERIFY(openWindowOf(earphone, model, false));
+        LinkedEarphone &window = *m_window;
+        SimEarphone &sim = window.earphone();
+        const TwsDevicePage &page = *window.pages().twsPage();
+        const auto opening = [&] { return longestRepaintGap([&] { window.showPageAgain(); }); };
+        // Two openings of the earphone answering, the first of its changed state.
+        auto changeBack = earphone.change(sim);
+        const qint64 answeringChanged = opening();
+        const Shown changed = shownOn(page, model);
+        changeBack();
+        const qint64 answering = qMax(answeringChanged, opening());
+        const Shown first = shownOn(page, model);
+
+        sim.setReplyTiming(PtyPeer::ReplyTiming::silent());
+        const qint64 silent = opening();
+        QCOMPARE(lines(shownOn(page, model)), lines(first));
+        sim.setReplyTiming(PtyPeer::ReplyTiming::atOnce());
+        changeBack = earphone.change(sim);
+        // The time since the silent opening is what the row is about.
+        QTest::qWait(1000);
+        const qint64 after = opening();
+        const Shown shown = shownOn(page, model);
+        changeBack();
+        qInfo("longest repaint gap, %s: %lld ms answering, %lld ms silent, %lld ms answering a second later",
+              qPrintable(model), answering, silent, after);
+        QCOMPARE(lines(shown), lines(changed));
+        // Less than one read's give-up (its three waits for a first byte) over an opening that every read answered.
+        QVERIFY2(after < answering + 300, qPrintable(QStringLiteral("%1 ms").arg(after)));
+    }
+
     void cleanupTestCase() { m_window.reset(); }
 
 private:
