@@ -32,12 +32,15 @@ struct ModelReads
     QString first;
     QString untouched;
     QString second;
-    // Another command's reply with a marking bit in its header, holding what looks like a reply of the getter's
-    // command with other values.
+    // A reply of the getter's command with other values, as the earphone gave it to an earlier request.
+    QByteArray earlierReply;
+    // Another command's reply with a marking bit in its header, holding the earlier reply.
     QByteArray markedOther;
     // A header with a long length, ahead of the getter's reply; whether the model's frames can be that long.
     QByteArray longHeader;
     bool longHeaderBelieved;
+    // A setter of the model that leaves what the getter reads as the earphone holds it at first.
+    std::function<int(ModelPair &pair)> set;
 };
 
 template<typename Values> QString joined(int code, const Values &values)
@@ -50,6 +53,7 @@ template<typename Values> QString joined(int code, const Values &values)
 
 ModelReads taviReads()
 {
+    const QByteArray earlier = SimTavi::frame(0x95, QByteArray::fromHex("0300"));
     return { SimTavi::frame(0x95, QByteArray()),
              [](ModelPair &pair) {
                  int level = -7, save = -7;
@@ -71,13 +75,16 @@ ModelReads taviReads()
              "0 9 1",
              "1 -7 -7",
              "0 4 0",
-             SimTavi::markedHolding(SimTavi::frame(0x95, QByteArray::fromHex("0300"))),
+             earlier,
+             SimTavi::markedHolding(earlier),
              SimTavi::longFalseHeader(),
-             false };
+             false,
+             [](ModelPair &pair) { return pair.as<TaviHeadphones>().setVolume(9, 1); } };
 }
 
 ModelReads zundReads()
 {
+    const QByteArray earlier = SimZundOlva::frame(0x02, QByteArray::fromHex("0164016403"));
     return { SimZundOlva::frame(0x02, QByteArray()),
              [](ModelPair &pair) {
                  std::array<quint8, 5> battery = { 7, 7, 7, 7, 7 };
@@ -97,13 +104,16 @@ ModelReads zundReads()
              "0 1 80 1 90 60",
              "1 7 7 7 7 7",
              "0 1 50 1 50 40",
-             SimZundOlva::markedHolding(SimZundOlva::frame(0x02, QByteArray::fromHex("0164016403"))),
+             earlier,
+             SimZundOlva::markedHolding(earlier),
              SimZundOlva::longFalseHeader(),
-             false };
+             false,
+             [](ModelPair &pair) { return pair.as<ZundHeadphones>().setGameMode(1); } };
 }
 
 ModelReads olvaReads()
 {
+    const QByteArray earlier = SimZundOlva::frame(0x0F, QByteArray::fromHex("010201"));
     return { SimZundOlva::frame(0x0F, QByteArray()),
              [](ModelPair &pair) {
                  double value = -7;
@@ -123,13 +133,16 @@ ModelReads olvaReads()
              "0 6.7",
              "1 -7",
              "0 -3.5",
-             SimZundOlva::markedHolding(SimZundOlva::frame(0x0F, QByteArray::fromHex("010201"))),
+             earlier,
+             SimZundOlva::markedHolding(earlier),
              SimZundOlva::longFalseHeader(),
-             false };
+             false,
+             [](ModelPair &pair) { return pair.as<OlvaHeadphones>().setDAC(6.7); } };
 }
 
 ModelReads brinReads()
 {
+    const QByteArray earlier = SimBrin::frame(0x02, 0x16, QByteArray::fromHex("0100640003"));
     return { SimBrin::frame(0x02, 0x16, QByteArray()),
              [](ModelPair &pair) {
                  std::array<int, 3> battery = { -7, -7, -7 };
@@ -152,9 +165,11 @@ ModelReads brinReads()
              "0 1 90 85",
              "1 -7 -7 -7",
              "0 0 70 60",
-             SimBrin::markedHolding(SimBrin::frame(0x02, 0x16, QByteArray::fromHex("0100640003"))),
+             earlier,
+             SimBrin::markedHolding(earlier),
              SimBrin::longFalseHeader(),
-             true };
+             true,
+             [](ModelPair &pair) { return pair.as<BrinHeadphones>().setDeviceName(QStringLiteral("HALVORIS-BRIN")); } };
 }
 
 ModelReads readsOf(const QString &model)
@@ -203,6 +218,16 @@ private slots:
             // Real earphones' links cut replies into pieces as well.
             row("in pieces") << model << SimEarphone::ReplyShape { {}, PtyPeer::ReplyTiming::chunked(3, 15), false }
                              << false << false;
+            // The earphone answers in turn: the last reply of the command is the getter's own, and one that has
+            // begun after a whole one is awaited.
+            row("an earlier reply of its command ahead")
+                << model << SimEarphone::ReplyShape { reads.earlierReply, {}, false } << false << false;
+            const int allButTheLastByte = 2 * reads.earlierReply.size() - 1;
+            row("an earlier reply of its command ahead, its own in two pieces")
+                << model
+                << SimEarphone::ReplyShape { reads.earlierReply, PtyPeer::ReplyTiming::chunked(allButTheLastByte, 30),
+                                             false }
+                << false << false;
         }
     }
 
@@ -230,9 +255,10 @@ private slots:
     // Bytes that are not a getter's reply never hold it past the waits for a reply's first byte: on a line that
     // keeps bringing noise and another command's frames the getter ends as on a silent one, or takes its reply from
     // among them. A header that announces more than the model's frames hold starts no frame; another command's
-    // reply is passed over whole, marked or not; a late reply is never a later request's, even when the later one's
-    // own does not come. Each read ends well within the command's time-out, and with the getter's own values or
-    // none. Before the second read of a row the earphone's state changes.
+    // reply is passed over whole, marked or not. A late reply that comes ahead of a later read's own is passed over;
+    // one that comes alone answers the later read, which asked the same question, so that read shows what the
+    // earphone held when it was first asked. Each read ends well within the command's time-out, and with values the
+    // earphone gave for the getter or none. Before the second read of a row the earphone's state changes.
     void noOtherBytesHoldARead_data()
     {
         QTest::addColumn<QString>("model");
@@ -260,7 +286,7 @@ private slots:
             row("another command's reply with a mark ahead")
                 << model << false << Shapes { { reads.markedOther, {}, false } } << QStringList { "first" };
             row("two late reads in a row") << model << false << Shapes { lateAgain, lateAgain, {} }
-                                           << QStringList { "untouched", "untouched", "second" };
+                                           << QStringList { "untouched", "first", "second" };
             // It answers the read that gave up, not the next one.
             row("a late reply between two reads")
                 << model << false << Shapes { { {}, PtyPeer::ReplyTiming::late(250), false }, {} }
@@ -299,5 +325,60 @@ private slots:
     }
 };
 
+// A request that the earphone leaves unanswered (or two or three of a command in a row, as while it is out of reach
+// for a moment) costs only itself: the next requests of the command, 300 ms, 1 s and 3 s apart, that the earphone
+// answers at once each take their answer on the first try, as soon as it is there.
+class TestLostReplies : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aLostReplyCostsOnlyItsRequest_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("unanswered"); // requests of the getter's and of the setter's command
+        for (const int unanswered : { 1, 2, 3 }) {
+            for (const QString &model : QStringList { "TAVI", "ZUND", "OLVA", "BRIN" })
+                QTest::addRow("%s, %d unanswered", qPrintable(model), unanswered) << model << unanswered;
+        }
+    }
+
+    void aLostReplyCostsOnlyItsRequest()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, unanswered);
+        const ModelReads reads = readsOf(model);
+        ModelPair pair(model);
+        QVERIFY(connectModel(*pair.headphones, *pair.earphone));
+        // The unanswered requests give up soon.
+        pair.headphones->setFirstByteWait(50);
+        pair.earphone->setReplyTiming(PtyPeer::ReplyTiming::silent());
+        for (int i = 0; i < unanswered; ++i) {
+            QCOMPARE(reads.read(pair), reads.untouched);
+            QCOMPARE(reads.set(pair), 0);
+        }
+
+        // The answered ones would wait long before they gave up, so a give-up shows in their time.
+        constexpr int firstByteWaitMs = 500;
+        constexpr int giveUpMs = 3 * firstByteWaitMs;
+        pair.headphones->setFirstByteWait(firstByteWaitMs);
+        pair.earphone->setReplyTiming(PtyPeer::ReplyTiming::atOnce());
+        QElapsedTimer clock;
+        for (const int apartMs : { 300, 1000, 3000 }) {
+            // The time since the command's last request is what the row is about.
+            QTest::qWait(apartMs);
+            clock.start();
+            QCOMPARE(reads.read(pair), reads.first);
+            QVERIFY2(clock.elapsed() < giveUpMs, qPrintable(QStringLiteral("read took %1 ms").arg(clock.elapsed())));
+            clock.start();
+            QCOMPARE(reads.set(pair), 0);
+            QVERIFY2(clock.elapsed() < giveUpMs, qPrintable(QStringLiteral("setting took %1 ms").arg(clock.elapsed())));
+        }
+        // Each sent once.
+        QCOMPARE(pair.earphone->requests().size(), 2 * (unanswered + 3));
+    }
+};
+
 HALVORIS_TEST_CLASS(TestReplyMatching)
+HALVORIS_TEST_CLASS(TestLostReplies)
 #include "tst_replymatching.moc"

@@ -276,9 +276,10 @@ private slots:
 
     // The page opened while the line brings more than the earphone's replies: noise and another command's frames
     // all the while, a long false header or another command's marked reply ahead of the battery reply, or the
-    // battery reply twice late. The page shows what each read gave and keeps what it showed where a read fails;
-    // bytes that are not a read's reply never hold it, so the window is never kept from repainting for longer than
-    // the time-outs of the requests the refresh makes (five seconds each), and far less in fact.
+    // battery reply twice late. The page shows what each read gave (a late reply that comes alone answers the next
+    // read of its command) and keeps what it showed where a read fails; bytes that are not a read's reply never hold
+    // it, so the window is never kept from repainting for longer than the time-outs of the requests the refresh
+    // makes (five seconds each), and far less in fact.
     void pageNeverWaitsOnOtherBytes_data()
     {
         QTest::addColumn<QString>("model");
@@ -339,14 +340,19 @@ private slots:
             sim.shapeNextReplyTo(earphone.batteryRequest, { earphone.markedOther, {}, false });
             open("opened");
         } else if (shape == QLatin1String("two late reads in a row")) {
-            // Late while the earphone holds the changed state; late again once it holds the first, when the first
-            // late answer comes: the page keeps what it showed.
+            // Late while the earphone holds the changed state: the page keeps the battery it showed. Late again once
+            // the earphone holds the first state, when the first late answer comes alone: it answers the same
+            // question, so the page shows the battery the earphone gave for the first opening. The third opening
+            // shows the earphone's own.
             sim.shapeNextReplyTo(earphone.batteryRequest, lateAgain);
             open("first opening");
             changeBack();
             sim.shapeNextReplyTo(earphone.batteryRequest, lateAgain);
             open("second opening");
-            QCOMPARE(lines(shownOn(page, model)), lines(first));
+            const QString battery = QStringLiteral("battery");
+            Shown answeredLate = first;
+            answeredLate[battery] = changed.value(battery);
+            QCOMPARE(lines(shownOn(page, model)), lines(answeredLate));
             expected = first;
             open("third opening");
         } else {
@@ -360,6 +366,50 @@ private slots:
         sim.setReplyTiming(PtyPeer::ReplyTiming::atOnce());
         changeBack();
         QCOMPARE(lines(shaped), lines(expected));
+    }
+
+    // The earphone out of reach for a moment while the page is opened, then answering again when the page is opened
+    // a second later: that opening shows what the earphone holds, and keeps the window from repainting no longer
+    // than an opening of an earphone that always answered.
+    void aSilentOpeningCostsOnlyItself_data()
+    {
+        QTest::addColumn<QString>("model");
+        for (const QString &model : QStringList { "TAVI", "ZUND", "OLVA", "BRIN" })
+            QTest::newRow(qPrintable(model)) << model;
+    }
+
+    void aSilentOpeningCostsOnlyItself()
+    {
+        QFETCH(QString, model);
+        const EarphoneModel earphone = modelNamed(model);
+        QVERIFY(openWindowOf(earphone, model, false));
+        LinkedEarphone &window = *m_window;
+        SimEarphone &sim = window.earphone();
+        const TwsDevicePage &page = *window.pages().twsPage();
+        const auto opening = [&] { return longestRepaintGap([&] { window.showPageAgain(); }); };
+        // Two openings of the earphone answering, the first of its changed state.
+        auto changeBack = earphone.change(sim);
+        const qint64 answeringChanged = opening();
+        const Shown changed = shownOn(page, model);
+        changeBack();
+        const qint64 answering = qMax(answeringChanged, opening());
+        const Shown first = shownOn(page, model);
+
+        sim.setReplyTiming(PtyPeer::ReplyTiming::silent());
+        const qint64 silent = opening();
+        QCOMPARE(lines(shownOn(page, model)), lines(first));
+        sim.setReplyTiming(PtyPeer::ReplyTiming::atOnce());
+        changeBack = earphone.change(sim);
+        // The time since the silent opening is what the row is about.
+        QTest::qWait(1000);
+        const qint64 after = opening();
+        const Shown shown = shownOn(page, model);
+        changeBack();
+        qInfo("longest repaint gap, %s: %lld ms answering, %lld ms silent, %lld ms answering a second later",
+              qPrintable(model), answering, silent, after);
+        QCOMPARE(lines(shown), lines(changed));
+        // Less than one read's give-up (its three waits for a first byte) over an opening that every read answered.
+        QVERIFY2(after < answering + 300, qPrintable(QStringLiteral("%1 ms").arg(after)));
     }
 
     void cleanupTestCase() { m_window.reset(); }

@@ -1,6 +1,7 @@
 #include "BTSerialPortComm.h"
 
 #include "BluetoothPortFinder.h"
+#include "ReplySearch.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -107,8 +108,6 @@ bool BTSerialPortComm::openPort(const QString &name, int matchMode, int baudRate
         return false;
     }
     m_portInfo = found;
-    // Requests of an earlier link wait for nothing on this one.
-    m_lateReplies.clear();
 
     m_portName = name;
     m_serialPort->setBaudRate(baudRate, QSerialPort::AllDirections);
@@ -254,22 +253,12 @@ BTSerialPortComm::ReplyProgress BTSerialPortComm::replyProgress(const QByteArray
     return complete ? ReplyProgress::Complete : ReplyProgress::Begun;
 }
 
-QByteArray BTSerialPortComm::takeLeftovers()
-{
-    // One look only: a line that never stops sending must not keep the request from going out.
-    const bool waiting = m_serialPort->bytesAvailable() > 0 || m_serialPort->waitForReadyRead(0);
-    if (m_serialPort->error() == QSerialPort::TimeoutError)
-        m_serialPort->clearError();
-    return waiting ? m_serialPort->readAll() : QByteArray();
-}
-
-int BTSerialPortComm::exchange(const QByteArray &frame, QByteArray *reply, bool *begun)
+int BTSerialPortComm::exchange(const QByteArray &frame, QByteArray *reply, bool *cutShort)
 {
     if (!isOpen())
         return -1;
-    // Replies of requests that gave up may have come since; the transfer drops them unread.
-    m_lateReplies.settleAmong(m_replyFormat, frame, takeLeftovers());
-    ReplySearch search(m_replyFormat, frame, m_lateReplies);
+    // Replies of earlier requests that came since their exchanges ended are theirs: the transfer drops them unread.
+    ReplySearch search(m_replyFormat, frame);
     QByteArray received;
     const int code = transfer(frame, &received, GLOB_CommandTimeoutMs, [&search](const QByteArray &bytes, bool) {
         search.scan(bytes);
@@ -278,27 +267,24 @@ int BTSerialPortComm::exchange(const QByteArray &frame, QByteArray *reply, bool 
         return search.begun() ? ReplyProgress::Begun : ReplyProgress::NotBegun;
     });
     *reply = search.reply();
-    *begun = search.begun();
-    // A request that gave up may still be answered; that answer must not be taken for a later request's.
-    if (reply->isEmpty() && !*begun && (code == TransferDone || code == TransferNoReply))
-        m_lateReplies.add(frame, GLOB_CommandTimeoutMs);
+    *cutShort = reply->isEmpty() && search.begun();
     return code;
 }
 
 int BTSerialPortComm::sendCommand(const QByteArray &frame)
 {
     QByteArray reply;
-    bool begun = false;
-    return exchange(frame, &reply, &begun);
+    bool cutShort = false;
+    return exchange(frame, &reply, &cutShort);
 }
 
 int BTSerialPortComm::runQuery(const QByteArray &frame, QByteArray *reply)
 {
-    bool begun = false;
-    const int code = exchange(frame, reply, &begun);
+    bool cutShort = false;
+    const int code = exchange(frame, reply, &cutShort);
     if (code != TransferDone)
         return code;
-    if (begun) {
+    if (cutShort) {
         qWarning().noquote() << "command" << frame.toHex(' ') << "got a reply cut short of its announced length";
         return GLOB_ReplyUnusable;
     }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ReplyFormat.h"
-#include "ReplySearch.h"
 
 #include <QBluetoothAddress>
 #include <QByteArray>
@@ -84,11 +83,12 @@ protected:
     // A model command whose reply is not looked at: -1 when the port is closed, else the exchange's code. It
     // still waits for its own reply, so that the reply cannot be taken for a later request's.
     int sendCommand(const QByteArray &frame);
-    // A model command that reads values: as sendCommand, but only the request's own reply is decoded. Bytes
-    // left over from earlier exchanges are discarded before the request goes out; what comes back before its
-    // reply (a stray byte, noise, another command's reply, a reply that a request which gave up awaited) is
-    // passed over, and never lengthens the wait: a reply that has not begun within the waits for a first byte
-    // is none. Its header may differ from ours in one marking byte, as an earphone may set a bit there. No
+    // A model command that reads values: as sendCommand, but only a reply of the request's command is decoded.
+    // Bytes left over from earlier exchanges are discarded before the request goes out; what comes back around
+    // its reply (a stray byte, noise, another command's reply) is passed over, and never lengthens the wait: a
+    // reply that has not begun within the waits for a first byte is none. An earlier request's late reply that
+    // comes ahead of the request's own is passed over too, and when it comes alone it is taken, as it answers the
+    // same question. Its header may differ from ours in one marking byte, as an earphone may set a bit there. No
     // reply of its own gives 1 (no reply) instead of values; one cut short of its announced length, one with fewer
     // than minimumReply bytes, or one whose value decode refuses (decode returns false, writing nothing) gives
     // GLOB_ReplyUnusable and writes nothing.
@@ -113,8 +113,8 @@ private:
 
     int runQuery(const QByteArray &frame, QByteArray *reply);
     // Sends a model command and waits for its own reply (empty when none came whole); -1 when the port is closed,
-    // else the exchange's code. `begun` tells whether the reply came cut short.
-    int exchange(const QByteArray &frame, QByteArray *reply, bool *begun);
+    // else the exchange's code. `cutShort` tells whether a reply began but none came whole.
+    int exchange(const QByteArray &frame, QByteArray *reply, bool *cutShort);
     int transfer(const QByteArray &request, QByteArray *received, int timeoutMs, const ReplyTracker &track);
     static int unusableReply(const QByteArray &frame, const QByteArray &reply);
     bool waitForFirstBytes();
@@ -122,14 +122,11 @@ private:
     // Any byte begins the reply. Without the model's frame at its start, a reply is taken as complete at nine
     // bytes or when nothing more came.
     ReplyProgress replyProgress(const QByteArray &request, const QByteArray &reply, bool quiet) const;
-    // What came since the last exchange and is still unread.
-    QByteArray takeLeftovers();
     void closeHungUpLine(QSerialPort::SerialPortError error);
 
     QString m_portName;
     ProbeFrameBuilder m_probeFrameBuilder = nullptr;
     ReplyFormat m_replyFormat;
-    LateReplies m_lateReplies;
     int m_firstByteWaitMs;
     QSerialPort *m_serialPort = nullptr;
     QSerialPortInfo m_portInfo;
