@@ -84,7 +84,7 @@ void UpgradeRunControl::onStartUpgrade()
     const FirmwareTarget target = FirmwareTarget::resolve(currentDeviceId());
     qInfo().noquote() << "onStartUpgrade for the" << target.describe();
     if (target.kind == FirmwareTarget::SerialBootloader) {
-        startSerialRun(FirmwareUpdater::Switch::Never);
+        startSerialRun(FirmwareUpdater::SwitchTarget());
         return;
     }
     if (target.kind == FirmwareTarget::OtaLoader) {
@@ -92,7 +92,7 @@ void UpgradeRunControl::onStartUpgrade()
         return;
     }
     if (currentProductIs(DeviceFamily::RegisterDongle)) {
-        startSerialRun(FirmwareUpdater::Switch::WhenAbsent);
+        startSerialRun(currentProductSwitch());
         return;
     }
     if (currentProductIs(DeviceFamily::DspDongle)) {
@@ -113,12 +113,26 @@ QThread *UpgradeRunControl::newRunThread()
     return thread;
 }
 
-void UpgradeRunControl::startSerialRun(FirmwareUpdater::Switch deviceSwitch)
+FirmwareUpdater::SwitchTarget UpgradeRunControl::currentProductSwitch() const
+{
+    FirmwareUpdater::SwitchTarget target;
+    const QString deviceId = currentDeviceId();
+    const GervaHid *dongle = GLOB_map_gerva_hid.value(deviceId);
+    if (!dongle)
+        return target;
+    target.productId = quint16(dongle->productId());
+    target.interfaceNumber = dongle->interfaceNumber();
+    if (const DeviceMonitorThread *monitor = m_shell.deviceMonitor())
+        target.path = monitor->devicePath(deviceId);
+    return target;
+}
+
+void UpgradeRunControl::startSerialRun(const FirmwareUpdater::SwitchTarget &target)
 {
     m_shell.stopCheckingUpgradeDevice();
     // Only the current product that this run switches into the bootloader restarts; for an earphone already
     // waiting there, the current product is another device, and its removal is no restart.
-    if (deviceSwitch != FirmwareUpdater::Switch::Never) {
+    if (target.productId != 0) {
         const QString deviceId = currentDeviceId();
         qInfo() << "Will upgrade device " << deviceId;
         if (DeviceMonitorThread *monitor = m_shell.deviceMonitor())
@@ -133,9 +147,9 @@ void UpgradeRunControl::startSerialRun(FirmwareUpdater::Switch deviceSwitch)
     QThread *guiThread = QCoreApplication::instance()->thread();
     const QString path = m_upgrade_firmware_path;
     // The run is one synchronous call; afterwards the updater goes back for the next run and the thread ends.
-    connect(thread, &QThread::started, updater, [updater, thread, guiThread, path, deviceSwitch] {
+    connect(thread, &QThread::started, updater, [updater, thread, guiThread, path, target] {
         GLOB_is_dsp_ear_on_upgrade_state = true;
-        updater->startUpgrade(path, deviceSwitch);
+        updater->startUpgrade(path, target);
         updater->moveToThread(guiThread);
         thread->quit();
     });

@@ -5,8 +5,8 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QThread>
 #include <QString>
+#include <QThread>
 
 class AppShell;
 class FirmwareUpgradePage;
@@ -59,7 +59,9 @@ signals:
 private:
     // The current product is of the family and has its device object.
     bool currentProductIs(int family) const;
-    void startSerialRun(FirmwareUpdater::Switch deviceSwitch);
+    // The current register dongle, to be sent into the bootloader: by its ids and the node the monitor knows.
+    FirmwareUpdater::SwitchTarget currentProductSwitch() const;
+    void startSerialRun(const FirmwareUpdater::SwitchTarget &target);
     // sendToLoader: the current dongle is restarted into its loader first.
     void startOtaRun(bool sendToLoader);
     void continueOtaRun(); // after the loader pause
