@@ -372,6 +372,66 @@ private slots:
         QCOMPARE(earphones[1 - pressed]->switchCount(), 0);
         QVERIFY(pages.productList().indexOfId(ids[1 - pressed]) >= 0);
     }
+
+    // GRELO waiting in the dongles' loader, the register dongle current, leaves during its download (which the cloud
+    // holds) or with the firmware page naming it: the window lets it go at once. The offer ends with its download
+    // and staging file, the button comes back, nothing is run, and the page names the register dongle again
+    // without the waiting line.
+    void aWaitingDeviceThatLeavesIsLetGoAtOnce_data()
+    {
+        QTest::addColumn<bool>("downloading");
+        QTest::newRow("during its download") << true;
+        QTest::newRow("with its page shown") << false;
+    }
+
+    void aWaitingDeviceThatLeavesIsLetGoAtOnce()
+    {
+        QFETCH(bool, downloading);
+        FirmwareDemo f;
+        QVERIFY(f.open());
+        DemoRig &rig = f.rig();
+        ShownProductChecks checks(f.demo);
+        checks.choose(Product::RegisterDongle, true);
+        checks.verifyShows(Product::RegisterDongle, QStringLiteral("chosen"));
+        QVERIFY2(checks.passed(), "the product shown as it was chosen");
+        FirmwareUpgradePage &page = f.page();
+        const QString productName = page.deviceNameLabel()->text();
+        QVERIFY(!productName.isEmpty());
+        const QString waitingLine = QStringLiteral("当前设备处于待升级状态，请点击「固件OTA升级」按钮进行升级");
+        publishNewest(rig, QStringLiteral("GRELO"), SimOtaLoader::sampleImage(16 * 1024));
+        const std::shared_ptr<SimOtaLoader> loader = plugLoaderOf(0xC222);
+        QVERIFY(TestHelpers::waitUntil([] { return GLOB_is_wendmoor2_on_upgrade_state.load(); }, 10000));
+        f.demo.window().navigateTo(7);
+        QVERIFY(TestHelpers::waitUntil(
+            [&] {
+                return page.deviceNameLabel()->text() == QLatin1String("HALVORIS-GRELO")
+                    && page.newestVersionLabel()->text() == QLatin1String("999");
+            },
+            10000));
+        QCOMPARE(page.stateLabel()->text(), waitingLine);
+
+        FakeCloud &cloud = rig.cloud().server();
+        if (downloading) {
+            FakeCloud::Fault held;
+            held.held = true;
+            cloud.setFault(QStringLiteral("/files/*"), held);
+            f.press();
+            QVERIFY(TestHelpers::waitUntil(
+                [&] { return firmwareRequests(rig).contains(QStringLiteral("/files/firmware/GRELO.bin")); }));
+        }
+        SimHidBus::instance().unplug(loader);
+        // The download is still held: only the loader's going lets the window go on.
+        QVERIFY(TestHelpers::waitUntil([&] { return page.deviceNameLabel()->text() == productName; }, 5000));
+        QVERIFY(page.upgradeButton()->isEnabled());
+        QVERIFY(page.stateLabel()->text() != waitingLine);
+        QCOMPARE(firmwareFiles(f.flow()), QStringList());
+        // The register dongle's own version is read again.
+        QVERIFY(TestHelpers::waitUntil([&] { return page.currentVersionLabel()->text() == QLatin1String("1.1.8"); }));
+        cloud.releaseHeld();
+        QCOMPARE(firmwareFiles(f.flow()), QStringList());
+        QCOMPARE(f.runsStarted(), QStringList());
+        QCOMPARE(f.outcome, QString());
+    }
 };
 
 HALVORIS_TEST_CLASS(TestFirmwareTargets)
