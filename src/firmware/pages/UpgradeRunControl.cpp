@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QtDebug>
 
+#include <memory>
+
 QPointer<Wendmoor2Ota> GLOB_wendmoor2_ota;
 
 namespace {
@@ -249,9 +251,22 @@ void UpgradeRunControl::showRunFailure(const QString &text)
     m_page->stateLabel()->setText(text);
 }
 
+bool UpgradeRunControl::serialDeviceStillWaits()
+{
+    // The updater has let go of the port before it reports.
+    return FirmwareUpdater::instance().isBootloaderPresent();
+}
+
+bool UpgradeRunControl::otaDeviceStillWaits() const
+{
+    const std::unique_ptr<Wendmoor2Ota> ota(createOta());
+    return ota->open_device();
+}
+
 void UpgradeRunControl::onSerialUpgradeError(const QString &text)
 {
-    GLOB_is_dsp_ear_on_upgrade_state = false;
+    // An earphone left in the bootloader still waits: the page keeps naming it and the next press is for it.
+    GLOB_is_dsp_ear_on_upgrade_state = serialDeviceStillWaits();
     showRunFailure(text);
     // A device left in the bootloader is found again.
     m_shell.startCheckingUpgradeDevice(0, PROBE_RESTART_MS);
@@ -260,7 +275,9 @@ void UpgradeRunControl::onSerialUpgradeError(const QString &text)
 
 void UpgradeRunControl::onOtaUpgradeError(const QString &text)
 {
-    GLOB_is_wendmoor2_on_upgrade_state = false;
+    // A dongle left in its loader still waits: the page keeps naming it and the next press is for it. The page lets
+    // one gone meanwhile go when the monitor, watching the loader's ids again, reports it gone.
+    GLOB_is_wendmoor2_on_upgrade_state = otaDeviceStillWaits();
     showRunFailure(text);
     if (DeviceMonitorThread *monitor = m_shell.deviceMonitor())
         monitor->addSupportedDevice(Wendmoor2Ota::LOADER_VID, Wendmoor2Ota::LOADER_PID, LOADER_INTERFACE, LOADER_TYPE);
@@ -273,7 +290,7 @@ void UpgradeRunControl::onOtaUpgradeError(const QString &text)
 void UpgradeRunControl::onSerialUpgradeFinished(bool success)
 {
     GLOB_ShowDeviceToast = true;
-    GLOB_is_dsp_ear_on_upgrade_state = false;
+    GLOB_is_dsp_ear_on_upgrade_state = !success && serialDeviceStillWaits();
     if (success)
         DatabaseManager::instance()->clearUpgradeDevices();
     finishRun(success);

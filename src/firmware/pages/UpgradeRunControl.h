@@ -66,6 +66,9 @@ private:
     void startOtaRun(bool sendToLoader);
     void continueOtaRun(); // after the loader pause
     QThread *newRunThread();
+    // After a run that did not succeed: whether its device still waits in its loader, to be named and pressed for.
+    static bool serialDeviceStillWaits();
+    bool otaDeviceStillWaits() const;
     void showRunFailure(const QString &text);
     // Steps shared by both finish handlers after their own.
     void finishRun(bool success);
