@@ -112,16 +112,35 @@ private slots:
         QVERIFY(!f.logged("grace period"));
     }
 
+    // An over-the-air run restarts the current dongle into its loader and writes it there, or writes a dongle already
+    // waiting in its loader while another product is current. The loader's ids leave the monitor's table for the
+    // run and come back; only the dongle the run restarted is given a reboot grace, and its end.
+    void overTheAirRun_data()
+    {
+        QTest::addColumn<bool>("waiting");
+        QTest::newRow("the current dongle, restarted into its loader") << false;
+        QTest::newRow("a dongle waiting, the register dongle current") << true;
+    }
+
     void overTheAirRun()
     {
+        QFETCH(bool, waiting);
         FirmwareAreaFixture f;
         QVERIFY(f.isValid());
         DeviceMonitorThread monitor;
         f.shell.monitor = &monitor;
-        auto dongle = f.connectDspDongle("1.1");
-        dongle->setChipId(CHIP_ID);
         auto loader = std::make_shared<SimOtaLoader>();
         loader->setChipId(CHIP_ID);
+        std::shared_ptr<SimDspDongle> dongle;
+        std::shared_ptr<SimRegisterDongle> current;
+        if (waiting) {
+            current = f.connectRegisterDongle("1.0.0");
+            SimHidBus::instance().plug(loader);
+            GLOB_is_wendmoor2_on_upgrade_state = true;
+        } else {
+            dongle = f.connectDspDongle("1.1");
+            dongle->setChipId(CHIP_ID);
+        }
         const QByteArray image = SimOtaLoader::sampleImage();
         UpgradeRunControl *run = f.area->runControl();
         run->setFirmwarePath(f.writeFile("dongle.bin", image));
@@ -133,21 +152,26 @@ private slots:
                 [&] { loaderLeftTable |= !monitor.isSupportedDevice(0x0666, 0x0888, 0, 0); });
         run->onStartUpgrade();
         QVERIFY(GLOB_is_wendmoor2_on_upgrade_state);
-        // The dongle restarts as its loader during the pause before the handshake.
-        SimHidBus::instance().unplug(dongle);
-        SimHidBus::instance().plug(loader);
+        if (!waiting) {
+            // The dongle restarts as its loader during the pause before the handshake.
+            SimHidBus::instance().unplug(dongle);
+            SimHidBus::instance().plug(loader);
+        }
         QVERIFY(runEnds(run));
-        QCOMPARE(dongle->flash(0x3F000, 4).toHex(), QByteArray("0233d443"));
+        if (!waiting)
+            QCOMPARE(dongle->flash(0x3F000, 4).toHex(), QByteArray("0233d443"));
         QVERIFY(loaderLeftTable);
         QCOMPARE(loader->flash(0x10000000 + 4096, 4096), image.mid(4096, 4096));
         QVERIFY(loader->problems().isEmpty());
         QVERIFY(!GLOB_is_wendmoor2_on_upgrade_state);
         QVERIFY(GLOB_ShowDeviceToast);
         QVERIFY(monitor.isSupportedDevice(0x0666, 0x0888, 0, 0));
-        QVERIFY(f.logged("grace period: 16000 ms"));
-        QVERIFY(f.logged("grace period: 1020 ms"));
+        QCOMPARE(f.logged("grace period: 16000 ms"), waiting ? 0 : 1);
+        QCOMPARE(f.logged("grace period: 1020 ms"), waiting ? 0 : 1);
         QCOMPARE(stateIcon(f.page), int(FirmwareUpgradePage::Success));
         QVERIFY(f.page->upgradeButton()->isEnabled());
+        if (waiting)
+            QCOMPARE(current->writeCount(), 0);
     }
 
     void silentLoaderStartsNoThread()

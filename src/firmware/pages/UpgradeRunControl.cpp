@@ -174,10 +174,12 @@ void UpgradeRunControl::startOtaRun(bool sendToLoader)
 {
     // Only the current dongle sent to its loader by this run restarts; a dongle already waiting there is written
     // as it is, and the current product, another device, is left alone.
+    m_restartedDeviceId.clear();
     if (sendToLoader) {
         const QSharedPointer<UsbDeviceInfo> info = GLOB_CurrConnDeviceInfo.get();
         DeviceMonitorThread *monitor = m_shell.deviceMonitor();
         const QString deviceId = currentDeviceId();
+        m_restartedDeviceId = deviceId;
         if (info) {
             qInfo() << "Will upgrade device " << deviceId;
             if (monitor) {
@@ -300,7 +302,9 @@ void UpgradeRunControl::onOtaUpgradeFinished(bool success)
 {
     GLOB_is_wendmoor2_on_upgrade_state = false;
     if (DeviceMonitorThread *monitor = m_shell.deviceMonitor()) {
-        monitor->markDeviceRebooting(currentDeviceId(), REBOOT_GRACE_END_MS);
+        // The grace ends for the product the run restarted; no other device had one.
+        if (!m_restartedDeviceId.isEmpty())
+            monitor->markDeviceRebooting(m_restartedDeviceId, REBOOT_GRACE_END_MS);
         monitor->addSupportedDevice(Wendmoor2Ota::LOADER_VID, Wendmoor2Ota::LOADER_PID, LOADER_INTERFACE, LOADER_TYPE);
     }
     GLOB_ShowDeviceToast = true;

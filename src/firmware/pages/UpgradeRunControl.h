@@ -80,4 +80,6 @@ private:
     FirmwareTimings m_timings;
     QString m_upgrade_firmware_path;
     QPointer<QThread> m_upgrade_thread;
+    // The product the over-the-air run under way restarted into its loader; empty for a device that waited there.
+    QString m_restartedDeviceId;
 };
