@@ -25,4 +25,7 @@ public:
     virtual void showDeviceVersion(const QString &version) = 0;
     // Another product is current: the versions, the state line and the offer of the one before go.
     virtual void clearDeviceVersions() = 0;
+    // The device waiting in the dongles' loader has gone: an offer and a page naming it go over to what waits
+    // now, else to the current product, at once.
+    virtual void waitingDeviceLeft() = 0;
 };

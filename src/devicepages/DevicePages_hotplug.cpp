@@ -172,6 +172,8 @@ void DevicePages::onUsbDeviceOffline(const DeviceInfo &removedDeviceInfo)
                  << " 频点 " << usb.eqPointCount;
         if (isLoader(usb)) {
             GLOB_is_wendmoor2_on_upgrade_state.store(false);
+            // Nothing waits there any more: the firmware page and an offer made for the loader follow now.
+            m_shell.firmware().waitingDeviceLeft();
             return;
         }
         slotDeviceHotPlugged(removedDeviceInfo);

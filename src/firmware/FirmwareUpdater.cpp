@@ -10,6 +10,7 @@
 #include <QThread>
 #include <easylogging++.h>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -181,7 +182,12 @@ int FirmwareUpdater::replyWait(int ms) const
     return cap > 0 && cap < ms ? cap : ms;
 }
 
-void FirmwareUpdater::startUpgrade(QString firmwarePath, FirmwareUpdater::Switch deviceSwitch)
+void FirmwareUpdater::startUpgrade(QString firmwarePath)
+{
+    startUpgrade(firmwarePath, SwitchTarget());
+}
+
+void FirmwareUpdater::startUpgrade(QString firmwarePath, FirmwareUpdater::SwitchTarget target)
 {
     LOG(INFO) << "[升级] 开始升级流程...";
     bool idle = false;
@@ -196,7 +202,7 @@ void FirmwareUpdater::startUpgrade(QString firmwarePath, FirmwareUpdater::Switch
     Run run(m_portLock);
     QString failure;
     try {
-        runSteps(run, firmwarePath, deviceSwitch);
+        runSteps(run, firmwarePath, target);
         return;
     } catch (const std::exception &error) {
         LOG(ERROR) << "[升级] 发生异常: " << error.what();
@@ -213,7 +219,7 @@ void FirmwareUpdater::startUpgrade(QString firmwarePath, FirmwareUpdater::Switch
     emit upgradeFinished(false);
 }
 
-void FirmwareUpdater::runSteps(Run &run, const QString &firmwarePath, Switch deviceSwitch)
+void FirmwareUpdater::runSteps(Run &run, const QString &firmwarePath, const SwitchTarget &target)
 {
     QFile file(firmwarePath);
     if (!file.open(QIODevice::ReadOnly))
@@ -240,9 +246,9 @@ void FirmwareUpdater::runSteps(Run &run, const QString &firmwarePath, Switch dev
         LOG(INFO) << "[升级] 设备已就绪";
     run.releaseLock();
 
-    if (!present && deviceSwitch == Switch::WhenAbsent) {
+    if (!present && target.productId != 0) {
         emit statusMessage(tr("切换串口..."), 0);
-        switchToBootloader();
+        switchToBootloader(target);
     }
 
     LOG(INFO) << "[升级] 获取串口锁，开始升级...";
@@ -304,38 +310,45 @@ void FirmwareUpdater::runSteps(Run &run, const QString &firmwarePath, Switch dev
     emit upgradeFinished(true);
 }
 
-void FirmwareUpdater::switchToBootloader()
+void FirmwareUpdater::switchToBootloader(const SwitchTarget &target)
 {
     UsbHidCommBase hid;
-    const QByteArray command = switchCommand();
-    bool anyOpened = false;
-    for (const quint16 productId : GLOB_SwitchProductIds) {
-        bool opened = false;
-        for (const quint16 interfaceNumber : GLOB_SwitchInterfaces) {
-            if (hid.openHidDevice(DEVICE_VID, productId, interfaceNumber) == 0) {
-                opened = true;
-                break;
-            }
-        }
-        if (!opened)
-            continue;
-        anyOpened = true;
-        LOG(INFO) << "找到HID设备 (0x31B2," << QString::number(productId, 16).toStdString() << ",0x02|0x03)";
-        unsigned char reply[SWITCH_REPLY_CAPACITY];
-        int replyLength = 0;
-        const int result
-            = hid.interruptTransfer(reinterpret_cast<const unsigned char *>(command.constData()), command.size(), reply,
-                                    SWITCH_REPLY_CAPACITY, &replyLength, SWITCH_REPLY_TIMEOUT_MS);
-        hid.closeHidDevice();
-        if (result == 0) {
-            LOG(INFO) << "发送切换命令成功";
-            emit statusMessage(tr("正在切换到升级状态，请勿断开设备"), 3);
-            QThread::msleep(ulong(m_timings.switchSettleMs));
-            return;
-        }
-    }
-    if (!anyOpened)
+    if (!openSwitchTarget(hid, target)) {
         LOG(WARNING) << "未找到HID设备";
+        return;
+    }
+    LOG(INFO) << "找到HID设备 (0x31B2," << QString::number(target.productId, 16).toStdString() << ",0x02|0x03)";
+    const QByteArray command = switchCommand();
+    unsigned char reply[SWITCH_REPLY_CAPACITY];
+    int replyLength = 0;
+    const int result
+        = hid.interruptTransfer(reinterpret_cast<const unsigned char *>(command.constData()), command.size(), reply,
+                                SWITCH_REPLY_CAPACITY, &replyLength, replyWait(SWITCH_REPLY_TIMEOUT_MS));
+    hid.closeHidDevice();
+    if (result == 0)
+        LOG(INFO) << "发送切换命令成功";
+    else
+        // A device may restart into the bootloader without answering: it gets its time all the same, and the
+        // port tells whether it came.
+        LOG(WARNING) << "切换命令未获应答: " << result;
+    emit statusMessage(tr("正在切换到升级状态，请勿断开设备"), 3);
+    QThread::msleep(ulong(m_timings.switchSettleMs));
+}
+
+bool FirmwareUpdater::openSwitchTarget(UsbHidCommBase &hid, const SwitchTarget &target) const
+{
+    // Only the products whose application takes the command.
+    if (std::find(std::begin(GLOB_SwitchProductIds), std::end(GLOB_SwitchProductIds), target.productId)
+        == std::end(GLOB_SwitchProductIds))
+        return false;
+    // A known node is the device itself; its ids alone may reach another unit of the same product.
+    if (!target.path.isEmpty())
+        return hid.openHidPath(target.path, DEVICE_VID, target.productId, quint16(target.interfaceNumber)) == 0;
+    for (const quint16 interfaceNumber : GLOB_SwitchInterfaces) {
+        if (hid.openHidDevice(DEVICE_VID, target.productId, interfaceNumber) == 0)
+            return true;
+    }
+    return false;
 }
 
 bool FirmwareUpdater::exchange(Run &run, const QByteArray &bytes, int waitMs, int minBytes, char accept,

@@ -10,6 +10,7 @@
 
 class SerialPortEnumerator;
 class USBSerialPort;
+class UsbHidCommBase;
 
 // Writes a firmware image into a register-protocol earphone through its serial bootloader: switches the
 // running device into the bootloader over HID when needed, walks the bootloader's command sequence, sends
@@ -36,9 +37,17 @@ public:
     static constexpr quint32 HIGH_BASE = 0x8000;
     static constexpr int UPGRADE_MODE = 1;
 
-    // Whether a run may send a running earphone into the bootloader when no bootloader port is found. A run for
-    // the earphone already waiting there must not: the earphone it would reach is another one.
-    enum class Switch { WhenAbsent, Never };
+    // The running earphone that a run sends into the bootloader when no bootloader port is found: the one the run
+    // is for, and no other. Without a product id nothing is sent; so goes a run for the earphone already waiting
+    // there, since the earphone it would reach is another one.
+    struct SwitchTarget
+    {
+        quint16 productId = 0;
+        int interfaceNumber = -1;
+        // Its HID node where known, which tells apart two units of the same ids; else the first unit with its
+        // ids, interface 2 then 3.
+        QByteArray path;
+    };
 
     static FirmwareUpdater &instance();
 
@@ -66,7 +75,9 @@ signals:
     void errorOccurred(QString error);
 
 public slots:
-    void startUpgrade(QString firmwarePath, FirmwareUpdater::Switch deviceSwitch = Switch::WhenAbsent);
+    // A run for the earphone already in the bootloader: no switch.
+    void startUpgrade(QString firmwarePath);
+    void startUpgrade(QString firmwarePath, FirmwareUpdater::SwitchTarget target);
     void cancelUpgrade();
 
 private:
@@ -74,10 +85,11 @@ private:
 
     FirmwareUpdater();
 
-    void runSteps(Run &run, const QString &firmwarePath, Switch deviceSwitch);
+    void runSteps(Run &run, const QString &firmwarePath, const SwitchTarget &target);
     bool openBootloaderPort(USBSerialPort &port) const;
     // A switch that fails is found out when the port does not open.
-    void switchToBootloader();
+    void switchToBootloader(const SwitchTarget &target);
+    bool openSwitchTarget(UsbHidCommBase &hid, const SwitchTarget &target) const;
     // Writes the bytes and reads one reply; false (after failing the run) on a write failure or a reply
     // without the acceptance byte. With accept 0, any non-empty reply passes.
     bool exchange(Run &run, const QByteArray &bytes, int waitMs, int minBytes, char accept, const QString &writeFailure,

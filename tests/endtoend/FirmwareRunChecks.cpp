@@ -1,7 +1,6 @@
 #include "FirmwareRunChecks.h"
 
 #include "DemoRig.h"
-#include "FirmwareUpdater.h"
 #include "FirmwareUpgradeFlow.h"
 #include "SimDspDongle.h"
 #include "SimRegisterDongle.h"
@@ -21,10 +20,8 @@ QStringList firmwareRunsStarted(const DemoRig &rig, const QString &toolMark)
         if (report.size() > 2 && report.at(0) == 'K' && quint8(report.at(1)) == 0x01 && quint8(report.at(2)) == 0xFF)
             started << QStringLiteral("the DSP dongle's loader reboot");
     }
-    for (const QByteArray &report : rig.registerDongle().writes()) {
-        if (report.startsWith(FirmwareUpdater::switchCommand()))
-            started << QStringLiteral("the register dongle's bootloader switch");
-    }
+    if (rig.registerDongle().switchCount() > 0)
+        started << QStringLiteral("the register dongle's bootloader switch");
     return started;
 }
 

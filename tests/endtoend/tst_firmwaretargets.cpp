@@ -13,9 +13,11 @@
 #include "ShownProductChecks.h"
 #include "SimHidBus.h"
 #include "SimOtaLoader.h"
+#include "SimRegisterDongle.h"
 #include "SimSerialBootloader.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
+#include "USBDevice/GervaHid.h"
 #include "UpgradeRunControl.h"
 
 #include <QFile>
@@ -45,12 +47,12 @@ FirmwareTimings quickFirmwareTimings()
     return timings;
 }
 
-// The earphones' bootloader answers at once; the earphone takes a second to become it after the switch, time for
-// a test to put the bootloader's port in place.
+// The earphones' bootloader answers at once, and an earphone becomes it as it takes the switch (a test's switch
+// hook puts the bootloader's port in place before the switch's write returns).
 void quickBootloaderRuns()
 {
     FirmwareUpdater::Timings timings;
-    timings.switchSettleMs = 1000;
+    timings.switchSettleMs = 0;
     timings.beforeStopMs = 0;
     timings.afterResetMs = 0;
     timings.replyTimeoutCapMs = 2000;
@@ -278,6 +280,7 @@ private slots:
         checks.verifyShows(product, QStringLiteral("chosen"));
         QVERIFY2(checks.passed(), "the product shown as it was chosen");
         const QString file = publishNewest(rig, model, image);
+        rig.registerDongle().setSwitchHook([&f] { f.bootloader.setPresent(true); });
         f.demo.window().navigateTo(7);
 
         f.press();
@@ -290,10 +293,9 @@ private slots:
             loader = plugLoaderOf(0x43D4);
             expectedRuns << QStringLiteral("the DSP dongle's loader reboot");
         } else if (product == Product::RegisterDongle) {
-            // The earphone becomes its bootloader after the switch.
+            // The earphone becomes its bootloader as it takes the switch, and leaves the bus as it restarts.
             QVERIFY(TestHelpers::waitUntil([&] { return !f.runsStarted().isEmpty(); }, 10000));
             rig.unplug(Product::RegisterDongle);
-            f.bootloader.setPresent(true);
             expectedRuns << QStringLiteral("the register dongle's bootloader switch");
         } else {
             expectedRuns << QStringLiteral("the chip tool");
@@ -314,6 +316,121 @@ private slots:
             QVERIFY(f.demo.pages().productList().indexOfId(ShownProductChecks::productId(product)) >= 0);
         }
         QCOMPARE(f.runsStarted(), expectedRuns);
+    }
+
+    // Two register-protocol earphones of different ids plugged, DRAVOM (0x0111, first in the switch's list) and the
+    // demo's GERVA (0x1112), the one pressed for current: the bootloader switch reaches it alone, whether it answers
+    // the switch or not, and its image goes into the bootloader it becomes. The other is sent no switch and stays
+    // listed.
+    void theSwitchReachesOnlyThePressedEarphone_data()
+    {
+        QTest::addColumn<bool>("dravomPressed"); // else GERVA
+        QTest::addColumn<bool>("answers");
+        for (const bool dravomPressed : { false, true }) {
+            for (const bool answers : { true, false })
+                QTest::addRow("%s pressed, the switch %s", dravomPressed ? "DRAVOM" : "GERVA",
+                              answers ? "answered" : "unanswered")
+                    << dravomPressed << answers;
+        }
+    }
+
+    void theSwitchReachesOnlyThePressedEarphone()
+    {
+        QFETCH(bool, dravomPressed);
+        QFETCH(bool, answers);
+        FirmwareDemo f;
+        QVERIFY(f.open());
+        DemoRig &rig = f.rig();
+        DevicePages &pages = f.demo.pages();
+        auto dravom = std::make_shared<SimRegisterDongle>(0x0111, 2);
+        dravom->setFirmwareVersion("1.1.8");
+        SimHidBus::instance().plug(dravom);
+        const QString ids[]
+            = { ShownProductChecks::productId(Product::RegisterDongle), QStringLiteral("USB_31B2_0111_2_5") };
+        SimRegisterDongle *const earphones[] = { &rig.registerDongle(), dravom.get() };
+        QVERIFY(TestHelpers::waitUntil([&] { return pages.productList().indexOfId(ids[1]) >= 0; }, 10000));
+        for (SimRegisterDongle *earphone : earphones) {
+            earphone->setAnswersSwitch(answers);
+            // Whichever takes the switch becomes the bootloader.
+            earphone->setSwitchHook([&f] { f.bootloader.setPresent(true); });
+        }
+        const int pressed = dravomPressed ? 1 : 0;
+        const QString model = QLatin1String(dravomPressed ? "DRAVOM" : "GERVA");
+        const QByteArray image = SimSerialBootloader::sampleImage(16 * 1024);
+        const QString file = publishNewest(rig, model, image);
+        chooseProduct(pages, ids[pressed]);
+        QVERIFY(TestHelpers::waitUntil(
+            [&] { return pages.currentDeviceId() == ids[pressed] && GLOB_map_gerva_hid.value(ids[pressed]); }, 10000));
+        f.demo.window().navigateTo(7);
+
+        f.press();
+        QVERIFY(TestHelpers::waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
+        QCOMPARE(f.outcome, QStringLiteral("固件升级成功！"));
+        QCOMPARE(firmwareRequests(rig), (QStringList { QStringLiteral("version of ") + model, file }));
+        QCOMPARE(f.bootloader.image(), image);
+        QCOMPARE(earphones[pressed]->switchCount(), 1);
+        QCOMPARE(earphones[1 - pressed]->switchCount(), 0);
+        QVERIFY(pages.productList().indexOfId(ids[1 - pressed]) >= 0);
+    }
+
+    // GRELO waiting in the dongles' loader, the register dongle current, leaves during its download (which the cloud
+    // holds) or with the firmware page naming it: the window lets it go at once. The offer ends with its download
+    // and staging file, the button comes back, nothing is run, and the page names the register dongle again
+    // without the waiting line.
+    void aWaitingDeviceThatLeavesIsLetGoAtOnce_data()
+    {
+        QTest::addColumn<bool>("downloading");
+        QTest::newRow("during its download") << true;
+        QTest::newRow("with its page shown") << false;
+    }
+
+    void aWaitingDeviceThatLeavesIsLetGoAtOnce()
+    {
+        QFETCH(bool, downloading);
+        FirmwareDemo f;
+        QVERIFY(f.open());
+        DemoRig &rig = f.rig();
+        ShownProductChecks checks(f.demo);
+        checks.choose(Product::RegisterDongle, true);
+        checks.verifyShows(Product::RegisterDongle, QStringLiteral("chosen"));
+        QVERIFY2(checks.passed(), "the product shown as it was chosen");
+        FirmwareUpgradePage &page = f.page();
+        const QString productName = page.deviceNameLabel()->text();
+        QVERIFY(!productName.isEmpty());
+        const QString waitingLine = QStringLiteral("当前设备处于待升级状态，请点击「固件OTA升级」按钮进行升级");
+        publishNewest(rig, QStringLiteral("GRELO"), SimOtaLoader::sampleImage(16 * 1024));
+        const std::shared_ptr<SimOtaLoader> loader = plugLoaderOf(0xC222);
+        QVERIFY(TestHelpers::waitUntil([] { return GLOB_is_wendmoor2_on_upgrade_state.load(); }, 10000));
+        f.demo.window().navigateTo(7);
+        QVERIFY(TestHelpers::waitUntil(
+            [&] {
+                return page.deviceNameLabel()->text() == QLatin1String("HALVORIS-GRELO")
+                    && page.newestVersionLabel()->text() == QLatin1String("999");
+            },
+            10000));
+        QCOMPARE(page.stateLabel()->text(), waitingLine);
+
+        FakeCloud &cloud = rig.cloud().server();
+        if (downloading) {
+            FakeCloud::Fault held;
+            held.held = true;
+            cloud.setFault(QStringLiteral("/files/*"), held);
+            f.press();
+            QVERIFY(TestHelpers::waitUntil(
+                [&] { return firmwareRequests(rig).contains(QStringLiteral("/files/firmware/GRELO.bin")); }));
+        }
+        SimHidBus::instance().unplug(loader);
+        // The download is still held: only the loader's going lets the window go on.
+        QVERIFY(TestHelpers::waitUntil([&] { return page.deviceNameLabel()->text() == productName; }, 5000));
+        QVERIFY(page.upgradeButton()->isEnabled());
+        QVERIFY(page.stateLabel()->text() != waitingLine);
+        QCOMPARE(firmwareFiles(f.flow()), QStringList());
+        // The register dongle's own version is read again.
+        QVERIFY(TestHelpers::waitUntil([&] { return page.currentVersionLabel()->text() == QLatin1String("1.1.8"); }));
+        cloud.releaseHeld();
+        QCOMPARE(firmwareFiles(f.flow()), QStringList());
+        QCOMPARE(f.runsStarted(), QStringList());
+        QCOMPARE(f.outcome, QString());
     }
 };
 

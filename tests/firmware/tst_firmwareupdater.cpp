@@ -1,7 +1,7 @@
 #include "Crc32.h"
 #include "FirmwareUpdater.h"
-#include "SimBootloaderSwitch.h"
 #include "SimHidBus.h"
+#include "SimRegisterDongle.h"
 #include "SimSerialBootloader.h"
 #include "TestRegistry.h"
 
@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <stdexcept>
 
 using Step = SimSerialBootloader::Step;
@@ -48,16 +49,35 @@ struct Outcome
     bool ended = false;
 };
 
+// A register-protocol earphone running its application, plugged in; onSwitch runs when it takes the switch.
+std::shared_ptr<SimRegisterDongle> plugApplication(quint16 productId, int interfaceNumber,
+                                                   std::function<void()> onSwitch = nullptr, bool answers = true)
+{
+    auto application = std::make_shared<SimRegisterDongle>(productId, interfaceNumber);
+    application->setAnswersSwitch(answers);
+    application->setSwitchHook(std::move(onSwitch));
+    SimHidBus::instance().plug(application);
+    return application;
+}
+
+FirmwareUpdater::SwitchTarget switchTarget(quint16 productId, int interfaceNumber = 2, const QString &path = {})
+{
+    FirmwareUpdater::SwitchTarget target;
+    target.productId = productId;
+    target.interfaceNumber = interfaceNumber;
+    target.path = path.toLocal8Bit();
+    return target;
+}
+
 // Runs startUpgrade on a thread of its own, as the program does, and waits for it.
-Outcome runUpgrade(const QString &path, FirmwareUpdater::Switch deviceSwitch = FirmwareUpdater::Switch::WhenAbsent)
+Outcome runUpgrade(const QString &path, const FirmwareUpdater::SwitchTarget &target = FirmwareUpdater::SwitchTarget())
 {
     FirmwareUpdater &updater = FirmwareUpdater::instance();
     QSignalSpy statuses(&updater, &FirmwareUpdater::statusMessage);
     QSignalSpy errors(&updater, &FirmwareUpdater::errorOccurred);
     QSignalSpy finished(&updater, &FirmwareUpdater::upgradeFinished);
     QSignalSpy progress(&updater, &FirmwareUpdater::progressUpdated);
-    std::unique_ptr<QThread> worker(
-        QThread::create([&updater, path, deviceSwitch] { updater.startUpgrade(path, deviceSwitch); }));
+    std::unique_ptr<QThread> worker(QThread::create([&updater, path, target] { updater.startUpgrade(path, target); }));
     worker->start();
     Outcome outcome;
     outcome.ended = worker->wait(RUN_LIMIT_MS);
@@ -213,8 +233,7 @@ private slots:
         FirmwareUpdater &updater = FirmwareUpdater::instance();
         updater.setPortEnumerator(loader.ports());
         // The bootloader is there already: the application's HID interface must be left alone.
-        auto application = std::make_shared<SimBootloaderSwitch>(0x0111, 2, nullptr);
-        SimHidBus::instance().plug(application);
+        const auto application = plugApplication(0x0111, 2);
         std::atomic_int presentDuringRun { -1 };
         loader.setPacketHook([&](int index) {
             if (index == 1)
@@ -222,7 +241,7 @@ private slots:
         });
 
         const QByteArray image = makeImage(33 * 1024 + 5, highBase);
-        const Outcome outcome = runUpgrade(writeImage(image));
+        const Outcome outcome = runUpgrade(writeImage(image), switchTarget(0x0111));
         QVERIFY(outcome.ended);
         QCOMPARE(outcome.errors, QStringList());
         QCOMPARE(outcome.finished, QList<bool>() << true);
@@ -269,8 +288,8 @@ private slots:
             << Step::DataPacket << Fault::Refuse << "第 1 包数据未收到确认" << 7 << QString();
         QTest::newRow("device gone at packet 1")
             << Step::DataPacket << Fault::HangUp << "第 1 包数据未收到确认" << 7 << QString();
-        QTest::newRow("header refused")
-            << Step::HeaderPacket << Fault::Refuse << "固件头数据未收到确认" << 9 << QString();
+        QTest::newRow("header refused") << Step::HeaderPacket << Fault::Refuse << "固件头数据未收到确认" << 9
+                                        << QString();
         QTest::newRow("stop refused") << Step::Stop << Fault::Refuse << "停止命令失败" << 10 << QString();
         QTest::newRow("reset unanswered") << Step::Reset << Fault::Silent << "复位命令失败" << 11 << QString();
     }
@@ -328,18 +347,17 @@ private slots:
         QVERIFY(loader.open());
         FirmwareUpdater &updater = FirmwareUpdater::instance();
         updater.setPortEnumerator(loader.ports());
-        auto application = std::make_shared<SimBootloaderSwitch>(0x0111, 2, [&loader, &updater, cancelAt] {
+        plugApplication(0x0111, 2, [&loader, &updater, cancelAt] {
             loader.setPresent(true);
             if (cancelAt < 0)
                 updater.cancelUpgrade();
         });
-        SimHidBus::instance().plug(application);
         loader.setPacketHook([&updater, cancelAt](int index) {
             if (index == cancelAt)
                 updater.cancelUpgrade();
         });
 
-        const Outcome outcome = runUpgrade(writeImage(makeImage(8 * 1024, false)));
+        const Outcome outcome = runUpgrade(writeImage(makeImage(8 * 1024, false)), switchTarget(0x0111));
         QVERIFY(outcome.ended);
         QCOMPARE(outcome.errors, QStringList());
         QCOMPARE(outcome.finished, QList<bool>() << false);
@@ -408,56 +426,89 @@ private slots:
         QCOMPARE(loader.count(Step::Handshake), 1);
     }
 
-    void hidSwitchTriesProductsAndInterfacesInOrder_data()
+    // The switch reaches the earphone the run is for and no other, by its node where known, else the first unit of
+    // its ids on interface 2, then 3; a run for no earphone (one already waiting in the bootloader) sends none.
+    // Answered or not, the earphone switched gets its time to become the bootloader, and the run goes on to it.
+    void hidSwitchReachesOnlyItsEarphone_data()
     {
-        QTest::addColumn<QList<int>>("plugged"); // product id and interface, pairwise
-        QTest::addColumn<int>("switched"); // index of the device that gets the command
-        QTest::newRow("interface 2") << (QList<int>() << 0x1123 << 2) << 0;
-        QTest::newRow("interface 3 when 2 is missing") << (QList<int>() << 0x0113 << 3) << 0;
-        QTest::newRow("earlier product id first") << (QList<int>() << 0x1113 << 2 << 0x0119 << 3) << 1;
-        QTest::newRow("interface 2 before 3") << (QList<int>() << 0x0111 << 3 << 0x0111 << 2) << 1;
+        QTest::addColumn<QList<int>>("plugged"); // product id and interface, pairwise, in plug order
+        QTest::addColumn<int>("productId"); // the run's earphone; 0: none
+        QTest::addColumn<int>("node"); // the plugged unit whose node the run names; -1: none, -2: a node gone
+        QTest::addColumn<bool>("answers");
+        QTest::addColumn<int>("switched"); // the plugged unit that gets the switch; -1: none
+        const struct
+        {
+            const char *name;
+            QList<int> plugged;
+            int productId;
+            int node;
+            int switched;
+        } rows[] = {
+            { "interface 2", { 0x1123, 2 }, 0x1123, -1, 0 },
+            { "interface 3 when 2 is missing", { 0x0113, 3 }, 0x0113, -1, 0 },
+            { "interface 2 before 3", { 0x0111, 3, 0x0111, 2 }, 0x0111, -1, 1 },
+            { "a product earlier in the list left alone", { 0x0111, 2, 0x1112, 2 }, 0x1112, -1, 1 },
+            { "of two units of its ids, the one at its node", { 0x1112, 2, 0x1112, 2 }, 0x1112, 1, 1 },
+            { "its node gone: no other unit", { 0x1112, 2 }, 0x1112, -2, -1 },
+            { "its node now another product's", { 0x0111, 2, 0x1112, 2 }, 0x1112, 0, -1 },
+            { "a product that takes no switch", { 0x1124, 2 }, 0x1124, -1, -1 },
+            { "no earphone: a run for the one waiting", { 0x0111, 2 }, 0, -1, -1 },
+        };
+        for (const auto &row : rows) {
+            for (const bool answers : { true, false }) {
+                // Only a unit that gets the switch can answer it.
+                if (row.switched < 0 && !answers)
+                    continue;
+                QTest::addRow("%s%s", row.name, answers ? "" : ", unanswered")
+                    << row.plugged << row.productId << row.node << answers << row.switched;
+            }
+        }
     }
 
-    void hidSwitchTriesProductsAndInterfacesInOrder()
+    void hidSwitchReachesOnlyItsEarphone()
     {
         QFETCH(QList<int>, plugged);
+        QFETCH(int, productId);
+        QFETCH(int, node);
+        QFETCH(bool, answers);
         QFETCH(int, switched);
         SimSerialBootloader loader;
         QVERIFY(loader.open());
-        FirmwareUpdater::instance().setPortEnumerator(loader.ports());
-        std::vector<std::shared_ptr<SimBootloaderSwitch>> devices;
+        FirmwareUpdater &updater = FirmwareUpdater::instance();
+        updater.setPortEnumerator(loader.ports());
+        std::vector<std::shared_ptr<SimRegisterDongle>> units;
+        QStringList nodes;
         for (int i = 0; i < plugged.size(); i += 2) {
-            devices.push_back(std::make_shared<SimBootloaderSwitch>(quint16(plugged[i]), plugged[i + 1],
-                                                                    [&loader] { loader.setPresent(true); }));
-            SimHidBus::instance().plug(devices.back());
+            units.push_back(plugApplication(
+                quint16(plugged[i]), plugged[i + 1], [&loader] { loader.setPresent(true); }, answers));
+            nodes << SimHidBus::instance().entries().back().path.c_str();
         }
+        const QString path = node == -2 ? QStringLiteral("/dev/hidraw-gone") : nodes.value(node);
+        // An unanswered switch is waited for briefly: that wait running out is part of the row.
+        QObject quietGuard;
+        connect(
+            &updater, &FirmwareUpdater::statusMessage, &quietGuard,
+            [&updater](const QString &text) {
+                const bool switching = text == QStringLiteral("切换串口...");
+                if (!switching && text != QStringLiteral("正在切换到升级状态，请勿断开设备"))
+                    return;
+                FirmwareUpdater::Timings timings = updater.timings();
+                timings.replyTimeoutCapMs = switching ? QUIET_REPLY_CAP_MS : REPLY_CAP_MS;
+                updater.setTimings(timings);
+            },
+            Qt::DirectConnection);
 
-        const Outcome outcome = runUpgrade(writeImage(makeImage(1500, false)));
+        const Outcome outcome
+            = runUpgrade(writeImage(makeImage(1500, false)), switchTarget(quint16(productId), 2, path));
         QVERIFY(outcome.ended);
-        QCOMPARE(outcome.errors, QStringList());
-        QCOMPARE(outcome.finished, QList<bool>() << true);
-        QVERIFY(outcome.statuses.contains(qMakePair(QStringLiteral("正在切换到升级状态，请勿断开设备"), 3)));
-        for (int i = 0; i < int(devices.size()); ++i)
-            QCOMPARE(devices[size_t(i)]->writes(),
-                     i == switched ? QList<QByteArray>() << "KENTERBOOT" : QList<QByteArray>());
-    }
-
-    // A run for the earphone already waiting in the bootloader, whose port has gone meanwhile, sends no running
-    // earphone there: that one would be another earphone.
-    void aRunForTheWaitingEarphoneSwitchesNoOther()
-    {
-        SimSerialBootloader loader;
-        QVERIFY(loader.open());
-        FirmwareUpdater::instance().setPortEnumerator(loader.ports());
-        auto application = std::make_shared<SimBootloaderSwitch>(0x0111, 2, [&loader] { loader.setPresent(true); });
-        SimHidBus::instance().plug(application);
-
-        const Outcome outcome = runUpgrade(writeImage(makeImage(1500, false)), FirmwareUpdater::Switch::Never);
-        QVERIFY(outcome.ended);
-        QCOMPARE(outcome.errors, QStringList() << QStringLiteral("打开串口失败"));
-        QCOMPARE(outcome.finished, QList<bool>() << false);
-        QCOMPARE(application->writeCount(), 0);
-        QVERIFY(loader.steps().empty());
+        QCOMPARE(outcome.errors, switched < 0 ? QStringList { QStringLiteral("打开串口失败") } : QStringList());
+        QCOMPARE(outcome.finished, QList<bool>() << (switched >= 0));
+        QCOMPARE(outcome.statuses.contains(qMakePair(QStringLiteral("正在切换到升级状态，请勿断开设备"), 3)),
+                 switched >= 0);
+        for (int i = 0; i < int(units.size()); ++i)
+            QCOMPARE(units[size_t(i)]->switchCount(), i == switched ? 1 : 0);
+        if (switched >= 0)
+            QCOMPARE(loader.image(), makeImage(1500, false));
     }
 
     void runEndsBeforeTheDevice_data()
@@ -481,13 +532,12 @@ private slots:
         loader.setPresent(bootloaderPresent);
         FirmwareUpdater::instance().setPortEnumerator(loader.ports());
         // Present only when the bootloader is not, as on a real device.
-        auto application = std::make_shared<SimBootloaderSwitch>(0x0111, 2, nullptr);
-        if (!bootloaderPresent)
-            SimHidBus::instance().plug(application);
+        const auto application
+            = bootloaderPresent ? std::make_shared<SimRegisterDongle>(0x0111, 2) : plugApplication(0x0111, 2);
 
         const QString path
             = size < 0 ? m_dir.filePath(QStringLiteral("absent.bin")) : writeImage(makeImage(size, false));
-        const Outcome outcome = runUpgrade(path);
+        const Outcome outcome = runUpgrade(path, switchTarget(0x0111));
         QVERIFY(outcome.ended);
         QCOMPARE(outcome.errors, QStringList() << error);
         QCOMPARE(outcome.finished, QList<bool>() << false);

@@ -8,6 +8,7 @@
 #include "SimDspDongle.h"
 #include "SimHidBus.h"
 #include "SimOtaLoader.h"
+#include "SimRegisterDongle.h"
 #include "SimSerialBootloader.h"
 #include "TestRegistry.h"
 #include "UpgradeRunControl.h"
@@ -111,40 +112,35 @@ private slots:
         QVERIFY(!f.logged("grace period"));
     }
 
-    void serialHandshakeRefusal()
+    // An over-the-air run restarts the current dongle into its loader and writes it there, or writes a dongle already
+    // waiting in its loader while another product is current. The loader's ids leave the monitor's table for the
+    // run and come back; only the dongle the run restarted is given a reboot grace, and its end.
+    void overTheAirRun_data()
     {
-        FirmwareAreaFixture f;
-        QVERIFY(f.isValid());
-        SimSerialBootloader loader;
-        QVERIFY(loader.open());
-        loader.setPresent(true);
-        loader.setFault(SimSerialBootloader::Step::Handshake, SimSerialBootloader::Fault::Refuse);
-        FirmwareUpdater::instance().setPortEnumerator(loader.ports());
-        addRecord();
-        UpgradeRunControl *run = f.area->runControl();
-        run->setFirmwarePath(f.writeFile("earphone.bin", SimSerialBootloader::sampleImage(4096)));
-        GLOB_is_dsp_ear_on_upgrade_state = true;
-        run->onStartUpgrade();
-        QVERIFY(runEnds(run));
-        QCOMPARE(f.page->stateLabel()->text(), QStringLiteral("握手失败"));
-        QCOMPARE(stateIcon(f.page), int(FirmwareUpgradePage::Failure));
-        QVERIFY(f.page->progressBar()->isHidden());
-        QCOMPARE(f.shell.probeStarts, (QVector<QPair<int, int>> { { 0, 1000 } }));
-        QCOMPARE(DatabaseManager::instance()->getAllUpgradeDevices().size(), 1);
-        QVERIFY(!GLOB_is_dsp_ear_on_upgrade_state);
-        QVERIFY(f.page->upgradeButton()->isEnabled());
+        QTest::addColumn<bool>("waiting");
+        QTest::newRow("the current dongle, restarted into its loader") << false;
+        QTest::newRow("a dongle waiting, the register dongle current") << true;
     }
 
     void overTheAirRun()
     {
+        QFETCH(bool, waiting);
         FirmwareAreaFixture f;
         QVERIFY(f.isValid());
         DeviceMonitorThread monitor;
         f.shell.monitor = &monitor;
-        auto dongle = f.connectDspDongle("1.1");
-        dongle->setChipId(CHIP_ID);
         auto loader = std::make_shared<SimOtaLoader>();
         loader->setChipId(CHIP_ID);
+        std::shared_ptr<SimDspDongle> dongle;
+        std::shared_ptr<SimRegisterDongle> current;
+        if (waiting) {
+            current = f.connectRegisterDongle("1.0.0");
+            SimHidBus::instance().plug(loader);
+            GLOB_is_wendmoor2_on_upgrade_state = true;
+        } else {
+            dongle = f.connectDspDongle("1.1");
+            dongle->setChipId(CHIP_ID);
+        }
         const QByteArray image = SimOtaLoader::sampleImage();
         UpgradeRunControl *run = f.area->runControl();
         run->setFirmwarePath(f.writeFile("dongle.bin", image));
@@ -156,21 +152,26 @@ private slots:
                 [&] { loaderLeftTable |= !monitor.isSupportedDevice(0x0666, 0x0888, 0, 0); });
         run->onStartUpgrade();
         QVERIFY(GLOB_is_wendmoor2_on_upgrade_state);
-        // The dongle restarts as its loader during the pause before the handshake.
-        SimHidBus::instance().unplug(dongle);
-        SimHidBus::instance().plug(loader);
+        if (!waiting) {
+            // The dongle restarts as its loader during the pause before the handshake.
+            SimHidBus::instance().unplug(dongle);
+            SimHidBus::instance().plug(loader);
+        }
         QVERIFY(runEnds(run));
-        QCOMPARE(dongle->flash(0x3F000, 4).toHex(), QByteArray("0233d443"));
+        if (!waiting)
+            QCOMPARE(dongle->flash(0x3F000, 4).toHex(), QByteArray("0233d443"));
         QVERIFY(loaderLeftTable);
         QCOMPARE(loader->flash(0x10000000 + 4096, 4096), image.mid(4096, 4096));
         QVERIFY(loader->problems().isEmpty());
         QVERIFY(!GLOB_is_wendmoor2_on_upgrade_state);
         QVERIFY(GLOB_ShowDeviceToast);
         QVERIFY(monitor.isSupportedDevice(0x0666, 0x0888, 0, 0));
-        QVERIFY(f.logged("grace period: 16000 ms"));
-        QVERIFY(f.logged("grace period: 1020 ms"));
+        QCOMPARE(f.logged("grace period: 16000 ms"), waiting ? 0 : 1);
+        QCOMPARE(f.logged("grace period: 1020 ms"), waiting ? 0 : 1);
         QCOMPARE(stateIcon(f.page), int(FirmwareUpgradePage::Success));
         QVERIFY(f.page->upgradeButton()->isEnabled());
+        if (waiting)
+            QCOMPARE(current->writeCount(), 0);
     }
 
     void silentLoaderStartsNoThread()
@@ -191,28 +192,103 @@ private slots:
         QVERIFY(GLOB_ShowDeviceToast);
     }
 
-    void failingWriteEndsInTheErrorHandler()
+    // A run for a device waiting in a loader, the register dongle current, fails: the state line says why beside the
+    // failure icon, the bar goes and the button comes back. A device still there still waits, so the next run is
+    // for it, not for the current product; one gone waits no more. The serial run's error handler looks for the
+    // bootloader again and leaves the earphone's records; the loader's ids are watched again.
+    void aFailedRunLeavesItsDeviceWaiting_data()
     {
+        QTest::addColumn<bool>("overTheAir");
+        QTest::addColumn<bool>("stays");
+        QTest::addColumn<QString>("error"); // empty: whatever the device's going makes of it
+        QTest::newRow("the bootloader refuses the handshake") << false << true << "握手失败";
+        QTest::newRow("the bootloader gone mid-write") << false << false << "";
+        QTest::newRow("the loader refuses a write") << true << true << "写入flash数据失败";
+        QTest::newRow("the loader gone mid-write") << true << false << "";
+    }
+
+    void aFailedRunLeavesItsDeviceWaiting()
+    {
+        QFETCH(bool, overTheAir);
+        QFETCH(bool, stays);
+        QFETCH(QString, error);
         FirmwareAreaFixture f;
         QVERIFY(f.isValid());
         DeviceMonitorThread monitor;
         f.shell.monitor = &monitor;
-        // Already waiting in the loader: no device object, no reboot request.
-        GLOB_is_wendmoor2_on_upgrade_state = true;
-        auto loader = std::make_shared<SimOtaLoader>();
-        loader->setChipId(CHIP_ID);
-        loader->setFault(0x121, SimOtaLoader::Fault::WriteStatus, 3);
-        SimHidBus::instance().plug(loader);
+        const auto current = f.connectRegisterDongle("1.0.0");
         UpgradeRunControl *run = f.area->runControl();
-        run->setFirmwarePath(f.writeFile("dongle.bin", SimOtaLoader::sampleImage(8192)));
+        SimSerialBootloader bootloader;
+        auto loader = std::make_shared<SimOtaLoader>();
+        QByteArray image;
+        if (overTheAir) {
+            loader->setChipId(CHIP_ID);
+            SimHidBus::instance().plug(loader);
+            image = SimOtaLoader::sampleImage(8192);
+            // Gone: silent at a write, and pulled out while the run waits for the answer.
+            loader->setFault(0x121, stays ? SimOtaLoader::Fault::WriteStatus : SimOtaLoader::Fault::Silent, 3);
+            if (!stays) {
+                f.timings.otaReplyTimeoutMs = RUN_LIMIT_MS;
+                f.area->setTimings(f.timings);
+            }
+            GLOB_is_wendmoor2_on_upgrade_state = true;
+        } else {
+            QVERIFY(bootloader.open());
+            bootloader.setPresent(true);
+            FirmwareUpdater::instance().setPortEnumerator(bootloader.ports());
+            image = SimSerialBootloader::sampleImage(4096);
+            if (stays) {
+                bootloader.setFault(SimSerialBootloader::Step::Handshake, SimSerialBootloader::Fault::Refuse);
+            } else {
+                bootloader.setPacketHook([&bootloader](int index) {
+                    if (index == 1)
+                        bootloader.setPresent(false);
+                });
+                bootloader.setFault(SimSerialBootloader::Step::DataPacket, SimSerialBootloader::Fault::HangUp, 1);
+            }
+            addRecord();
+            GLOB_is_dsp_ear_on_upgrade_state = true;
+        }
+        run->setFirmwarePath(f.writeFile("waiting.bin", image));
+        f.page->upgradeButton()->setEnabled(false);
+        QSignalSpy ended(run, &UpgradeRunControl::runEnded);
+        run->onStartUpgrade();
+        if (overTheAir && !stays) {
+            QVERIFY(waitUntil([&] { return loader->commands().count(0x121) > 3; }));
+            SimHidBus::instance().unplug(loader);
+        }
+        QVERIFY(!ended.isEmpty() || ended.wait(RUN_LIMIT_MS));
+        if (!error.isEmpty())
+            QCOMPARE(f.page->stateLabel()->text(), error);
+        QCOMPARE(stateIcon(f.page), int(FirmwareUpgradePage::Failure));
+        QVERIFY(f.page->progressBar()->isHidden());
+        QVERIFY(f.page->upgradeButton()->isEnabled());
+        QVERIFY(GLOB_ShowDeviceToast);
+        QCOMPARE(bool(overTheAir ? GLOB_is_wendmoor2_on_upgrade_state : GLOB_is_dsp_ear_on_upgrade_state), stays);
+        if (overTheAir) {
+            QVERIFY(monitor.isSupportedDevice(0x0666, 0x0888, 0, 0));
+        } else {
+            QCOMPARE(f.shell.probeStarts, (QVector<QPair<int, int>> { { 0, 1000 } }));
+            QCOMPARE(DatabaseManager::instance()->getAllUpgradeDevices().size(), 1);
+        }
+        if (!stays)
+            return;
+
+        // Pressed again: the device that waits gets its image, and the current product is sent nothing.
+        if (overTheAir)
+            loader->setFault(0x121, SimOtaLoader::Fault::None);
+        else
+            bootloader.setFault(SimSerialBootloader::Step::Handshake, SimSerialBootloader::Fault::None);
+        QVERIFY(waitUntil([&] { return !run->runThread(); }));
         run->onStartUpgrade();
         QVERIFY(runEnds(run));
-        QCOMPARE(f.page->stateLabel()->text(), QStringLiteral("写入flash数据失败"));
-        QCOMPARE(stateIcon(f.page), int(FirmwareUpgradePage::Failure));
-        QVERIFY(!GLOB_is_wendmoor2_on_upgrade_state);
-        QVERIFY(GLOB_ShowDeviceToast);
-        QVERIFY(monitor.isSupportedDevice(0x0666, 0x0888, 0, 0));
-        QVERIFY(f.page->upgradeButton()->isEnabled());
+        QCOMPARE(stateIcon(f.page), int(FirmwareUpgradePage::Success));
+        if (overTheAir)
+            QCOMPARE(loader->flash(0x10000000 + 4096, 4096), image.mid(4096, 4096));
+        else
+            QCOMPARE(bootloader.image(), image);
+        QCOMPARE(current->writeCount(), 0);
+        QVERIFY(!f.logged("grace period"));
     }
 
     void neitherPathOrNoFile()

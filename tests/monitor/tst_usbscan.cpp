@@ -168,22 +168,32 @@ private slots:
         QCOMPARE(first.usbInfo.eqPointCount, points);
     }
 
+    // The record stands for the unit the scan finds first, and its node says which.
     void identicalUnitsShareOneId()
     {
         MonitorRecorder recorder;
         auto monitor = makeMonitor(recorder);
+        const QString id = QStringLiteral("USB_3302_C222_2_8");
         const auto first = plug(0x3302, 0xC222, 2, QStringLiteral("unit one"));
+        const QByteArray firstNode = SimHidBus::instance().entries().back().path.c_str();
         plug(0x3302, 0xC222, 2, QStringLiteral("unit two"));
+        const QByteArray secondNode = SimHidBus::instance().entries().back().path.c_str();
 
         monitor->scanUsbDevices();
         QCOMPARE(recorder.count(MonitorRecorder::Online), 1);
-        QCOMPARE(recorder.last(MonitorRecorder::Online, QStringLiteral("USB_3302_C222_2_8")).info.deviceName,
-                 QStringLiteral("HALVORIS-GRELO"));
+        const DeviceInfo online = recorder.last(MonitorRecorder::Online, id).info;
+        QCOMPARE(online.deviceName, QStringLiteral("HALVORIS-GRELO"));
+        QCOMPARE(online.usbInfo.devicePath, firstNode);
+        QCOMPARE(monitor->devicePath(id), firstNode);
 
-        // Pulling one of the two leaves the id present.
+        // Pulling one of the two leaves the id present, at the other unit's node.
         SimHidBus::instance().unplug(first);
         monitor->scanUsbDevices();
         QCOMPARE(recorder.count(MonitorRecorder::Offline), 0);
+        QCOMPARE(monitor->devicePath(id), secondNode);
+        SimHidBus::instance().reset();
+        monitor->scanUsbDevices();
+        QCOMPARE(monitor->devicePath(id), QByteArray());
     }
 
     void namesFollowProductAndInterface_data()

@@ -246,6 +246,13 @@ bool DeviceMonitorThread::isSupportedDevice(quint16 vendorId, quint16 productId,
     return m_supportedDevices.contains(SupportedUsbDevice { vendorId, productId, interfaceNumber, eqPointCount });
 }
 
+QByteArray DeviceMonitorThread::devicePath(const QString &deviceId) const
+{
+    std::lock_guard<std::mutex> locker(m_deviceMutex);
+    const auto it = m_usbDevices.constFind(deviceId);
+    return it != m_usbDevices.cend() && it->isOnline ? it->devicePath : QByteArray();
+}
+
 void DeviceMonitorThread::addBluetoothNamePrefix(const QString &text, int eqPointCount)
 {
     std::lock_guard<std::mutex> locker(m_tableMutex);
@@ -306,11 +313,14 @@ void DeviceMonitorThread::scanUsbDevices()
         if (entry && wasOnline) {
             std::lock_guard<std::mutex> locker(m_deviceMutex);
             const auto it = m_usbDevices.find(id);
-            if (it != m_usbDevices.end())
+            if (it != m_usbDevices.end()) {
                 it->lastSeen = now;
+                it->devicePath = QByteArray(entry->path);
+            }
         } else if (entry) {
             UsbDeviceInfo record(row.vendorId, row.productId, entry->interface_number, row.eqPointCount);
             record.lastSeen = now;
+            record.devicePath = QByteArray(entry->path);
             const QString product = fromWide(entry->product_string);
             if (!product.isEmpty()) {
                 UsbDeviceNaming::apply(record, product);

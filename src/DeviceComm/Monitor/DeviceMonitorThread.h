@@ -54,6 +54,8 @@ public:
     void addSupportedDevice(quint16 vendorId, quint16 productId, int interfaceNumber, int eqPointCount);
     void removeSupportedDevice(quint16 vendorId, quint16 productId, int interfaceNumber, int eqPointCount);
     bool isSupportedDevice(quint16 vendorId, quint16 productId, int interfaceNumber, int eqPointCount) const;
+    // The node of the device present under the id, as the last scan found it; empty when none is.
+    QByteArray devicePath(const QString &deviceId) const;
     void addBluetoothNamePrefix(const QString &text, int eqPointCount);
     // EQ point count of the first name-table text found in the name; 0 when none is.
     int bluetoothEqPointCount(const QString &name) const;
@@ -115,7 +117,7 @@ private:
     bool m_enumerateAgain = false;
 
     // Under m_deviceMutex
-    std::mutex m_deviceMutex;
+    mutable std::mutex m_deviceMutex;
     QMap<QString, UsbDeviceInfo> m_usbDevices;
 
     // Under m_rebootMutex

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QtGlobal>
@@ -24,6 +25,9 @@ struct UsbDeviceInfo
     QString modelName;
     QDateTime disconnectedAt;
     int reservedValue = 0;
+    // The interface's node as the scan last found it (hidapi's path): with two units of the same ids plugged, the
+    // one this record stands for.
+    QByteArray devicePath;
 };
 
 // "USB_VVVV_PPPP_<interface>_<points>", hexadecimal in capitals; the key of the family device maps.

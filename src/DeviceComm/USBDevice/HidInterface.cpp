@@ -26,6 +26,22 @@ hid_device *HidInterface::open(quint16 vendorId, quint16 productId, int interfac
     return handle;
 }
 
+hid_device *HidInterface::openPath(const QByteArray &path, quint16 vendorId, quint16 productId, int interfaceNumber)
+{
+    hid_device *handle = hid_open_path(path.constData());
+    if (!handle) {
+        DeviceAccess::reportIfDenied(QString::fromLocal8Bit(path), vendorId, productId);
+        return nullptr;
+    }
+    const hid_device_info *info = hid_get_device_info(handle);
+    if (!info || info->vendor_id != vendorId || info->product_id != productId
+        || info->interface_number != interfaceNumber) {
+        hid_close(handle);
+        return nullptr;
+    }
+    return handle;
+}
+
 QString HidInterface::readString(hid_device *handle, int (*getter)(hid_device *, wchar_t *, size_t), bool *ok)
 {
     wchar_t buffer[STRING_CHARS] = {};

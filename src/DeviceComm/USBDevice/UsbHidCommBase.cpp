@@ -19,6 +19,19 @@ UsbHidCommBase::~UsbHidCommBase()
 
 int UsbHidCommBase::openHidDevice(quint16 vendorId, quint16 productId, quint16 interfaceNumber)
 {
+    return open(vendorId, productId, interfaceNumber,
+                [&] { return HidInterface::open(vendorId, productId, interfaceNumber); });
+}
+
+int UsbHidCommBase::openHidPath(const QByteArray &path, quint16 vendorId, quint16 productId, quint16 interfaceNumber)
+{
+    return open(vendorId, productId, interfaceNumber,
+                [&] { return HidInterface::openPath(path, vendorId, productId, interfaceNumber); });
+}
+
+int UsbHidCommBase::open(quint16 vendorId, quint16 productId, quint16 interfaceNumber,
+                         const std::function<hid_device *()> &opener)
+{
     releaseHandle();
     // A failed open must not keep the previous device's identity.
     m_manufacturer.clear();
@@ -31,7 +44,7 @@ int UsbHidCommBase::openHidDevice(quint16 vendorId, quint16 productId, quint16 i
 
     // Opened into a local handle and published under both mutexes: a re-open after a device restart can
     // happen while the status checker exchanges on this object from its thread.
-    hid_device *handle = HidInterface::open(vendorId, productId, interfaceNumber);
+    hid_device *handle = opener();
     if (!handle) {
         LOG(ERROR) << "openHidDevice failed: "
                    << QString::asprintf("%04x:%04x interface %d", vendorId, productId, interfaceNumber).toStdString();

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QThread>
 
+#include <functional>
+
 struct hid_device_;
 
 // One HID interface of a device and one synchronous exchange at a time: drop what is queued, write an output
@@ -36,6 +38,8 @@ public:
 
     // Opens the interface by vendor id, product id and interface number, replacing any open one.
     int openHidDevice(quint16 vendorId, quint16 productId, quint16 interfaceNumber);
+    // Opens the interface at this node, while it is still that interface of a device with these ids.
+    int openHidPath(const QByteArray &path, quint16 vendorId, quint16 productId, quint16 interfaceNumber);
 
     // The reply length is stored only when data arrived and a reply check is installed.
     int interruptTransfer(const unsigned char *report, int reportLength, unsigned char *reply, int replyCapacity,
@@ -68,6 +72,9 @@ protected:
     void devicePause(int ms) const { m_pauseCap.pause(ms); }
 
 private:
+    // Releases any open handle and forgets its device; then takes the handle opener gives, when it gives one.
+    int open(quint16 vendorId, quint16 productId, quint16 interfaceNumber,
+             const std::function<hid_device_ *()> &opener);
     void releaseHandle();
 
     HidApiGuard m_hidApi;

@@ -30,8 +30,10 @@ FirmwarePages::FirmwarePages(AppShell &shell, QObject *parent)
     , m_dfu(new SoundCardDfu(this))
 {
     // The download's bar and text belong to the sound-card device page.
-    connect(m_dfu, &SoundCardDfu::progressChanged, this, [this](int value) { m_shell.soundCard().showFirmwareDownloadProgress(value); });
-    connect(m_dfu, &SoundCardDfu::textChanged, this, [this](const QString &text) { m_shell.soundCard().showFirmwareDownloadText(text); });
+    connect(m_dfu, &SoundCardDfu::progressChanged, this,
+            [this](int value) { m_shell.soundCard().showFirmwareDownloadProgress(value); });
+    connect(m_dfu, &SoundCardDfu::textChanged, this,
+            [this](const QString &text) { m_shell.soundCard().showFirmwareDownloadText(text); });
 }
 
 FirmwarePages::~FirmwarePages() = default;
@@ -53,7 +55,8 @@ FirmwareUpgradePage *FirmwarePages::page() const
 
 QVector<FeatureArea::PageBuilder> FirmwarePages::pageBuilders()
 {
-    return { { STACK_INDEX, QStringLiteral("createFirmwareUpgradePage"), [this] { return createFirmwareUpgradePage(); } } };
+    return { { STACK_INDEX, QStringLiteral("createFirmwareUpgradePage"),
+               [this] { return createFirmwareUpgradePage(); } } };
 }
 
 QWidget *FirmwarePages::createFirmwareUpgradePage()
@@ -159,7 +162,7 @@ void FirmwarePages::checkVersion(const QString &deviceName, const FirmwareTarget
     if (!m_page)
         return;
     // What the line said of the device shown before says nothing of this one.
-    withdrawVersionClaim();
+    withdrawLine(m_versionClaim);
     const quint64 check = ++m_versionCheck;
     getDeviceNewestFirmwareVersion(deviceName, m_timings.versionQueryTimeoutMs, this,
                                    [this, check, target, deviceName](const FirmwareVersionRecord &record) {
@@ -221,12 +224,19 @@ void FirmwarePages::showVersionClaim(const QString &text)
     m_versionClaim = text;
 }
 
-void FirmwarePages::withdrawVersionClaim()
+void FirmwarePages::withdrawLine(QString &line)
 {
-    // Only while the line still shows it: a run's state or the waiting text stays.
-    if (!m_versionClaim.isEmpty() && m_page->stateLabel()->text() == m_versionClaim)
+    // Only while the line still shows it: a run's state, or what another line said since, stays.
+    if (!line.isEmpty() && m_page->stateLabel()->text() == line)
         m_page->stateLabel()->clear();
-    m_versionClaim.clear();
+    line.clear();
+}
+
+void FirmwarePages::waitingDeviceLeft()
+{
+    if (m_flow)
+        m_flow->dropOfferOfAnotherProduct();
+    waitUpgradeDevieList();
 }
 
 void FirmwarePages::waitUpgradeDevieList()
@@ -238,7 +248,10 @@ void FirmwarePages::waitUpgradeDevieList()
     switch (target.kind) {
     case FirmwareTarget::Product:
         // No device waits (any more): the page names the product again and reads its versions.
-        if (m_page->showProductAgain() && !m_productModel.isEmpty())
+        if (!m_page->showProductAgain())
+            return;
+        withdrawLine(m_waitingLine);
+        if (!m_productModel.isEmpty())
             checkVersion(m_productModel, target);
         return;
     case FirmwareTarget::SerialBootloader:
@@ -256,6 +269,7 @@ void FirmwarePages::waitUpgradeDevieList()
     }
     }
     m_page->showWaitingDevice(waiting.picture, waiting.displayName());
-    m_page->stateLabel()->setText(tr("当前设备处于待升级状态，请点击「固件OTA升级」按钮进行升级"));
+    m_waitingLine = tr("当前设备处于待升级状态，请点击「固件OTA升级」按钮进行升级");
+    m_page->stateLabel()->setText(m_waitingLine);
     checkVersion(waiting.model, target);
 }

@@ -43,6 +43,7 @@ public:
     void showDeviceProduct(const QPixmap &picture, const QString &name) override;
     void showDeviceVersion(const QString &version) override;
     void clearDeviceVersions() override;
+    void waitingDeviceLeft() override;
 
     QWidget *createFirmwareUpgradePage();
     // Names the device that waits in the serial bootloader or in the dongles' loader.
@@ -67,7 +68,8 @@ private:
     void showNewestVersion(const FirmwareVersionRecord &record, const FirmwareTarget &target);
     // The state line's word on the comparison of the device's version with the newest one.
     void showVersionClaim(const QString &text);
-    void withdrawVersionClaim();
+    // Clears the state line while it still shows the line given, which is forgotten.
+    void withdrawLine(QString &line);
 
     AppShell &m_shell;
     FirmwareTimings m_timings;
@@ -76,6 +78,7 @@ private:
     FirmwareUpgradeFlow *m_flow = nullptr;
     SoundCardDfu *m_dfu = nullptr;
     QString m_versionClaim; // what showVersionClaim last put on the state line
+    QString m_waitingLine; // the line that last said a device waits for its image
     QString m_productModel; // the model the device pages last asked the versions of
     quint64 m_versionCheck = 0; // numbers the checks; an answer applies only to the latest one
 };

@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QtDebug>
 
+#include <memory>
+
 QPointer<Wendmoor2Ota> GLOB_wendmoor2_ota;
 
 namespace {
@@ -84,7 +86,7 @@ void UpgradeRunControl::onStartUpgrade()
     const FirmwareTarget target = FirmwareTarget::resolve(currentDeviceId());
     qInfo().noquote() << "onStartUpgrade for the" << target.describe();
     if (target.kind == FirmwareTarget::SerialBootloader) {
-        startSerialRun(FirmwareUpdater::Switch::Never);
+        startSerialRun(FirmwareUpdater::SwitchTarget());
         return;
     }
     if (target.kind == FirmwareTarget::OtaLoader) {
@@ -92,7 +94,7 @@ void UpgradeRunControl::onStartUpgrade()
         return;
     }
     if (currentProductIs(DeviceFamily::RegisterDongle)) {
-        startSerialRun(FirmwareUpdater::Switch::WhenAbsent);
+        startSerialRun(currentProductSwitch());
         return;
     }
     if (currentProductIs(DeviceFamily::DspDongle)) {
@@ -113,12 +115,26 @@ QThread *UpgradeRunControl::newRunThread()
     return thread;
 }
 
-void UpgradeRunControl::startSerialRun(FirmwareUpdater::Switch deviceSwitch)
+FirmwareUpdater::SwitchTarget UpgradeRunControl::currentProductSwitch() const
+{
+    FirmwareUpdater::SwitchTarget target;
+    const QString deviceId = currentDeviceId();
+    const GervaHid *dongle = GLOB_map_gerva_hid.value(deviceId);
+    if (!dongle)
+        return target;
+    target.productId = quint16(dongle->productId());
+    target.interfaceNumber = dongle->interfaceNumber();
+    if (const DeviceMonitorThread *monitor = m_shell.deviceMonitor())
+        target.path = monitor->devicePath(deviceId);
+    return target;
+}
+
+void UpgradeRunControl::startSerialRun(const FirmwareUpdater::SwitchTarget &target)
 {
     m_shell.stopCheckingUpgradeDevice();
     // Only the current product that this run switches into the bootloader restarts; for an earphone already
     // waiting there, the current product is another device, and its removal is no restart.
-    if (deviceSwitch != FirmwareUpdater::Switch::Never) {
+    if (target.productId != 0) {
         const QString deviceId = currentDeviceId();
         qInfo() << "Will upgrade device " << deviceId;
         if (DeviceMonitorThread *monitor = m_shell.deviceMonitor())
@@ -133,9 +149,9 @@ void UpgradeRunControl::startSerialRun(FirmwareUpdater::Switch deviceSwitch)
     QThread *guiThread = QCoreApplication::instance()->thread();
     const QString path = m_upgrade_firmware_path;
     // The run is one synchronous call; afterwards the updater goes back for the next run and the thread ends.
-    connect(thread, &QThread::started, updater, [updater, thread, guiThread, path, deviceSwitch] {
+    connect(thread, &QThread::started, updater, [updater, thread, guiThread, path, target] {
         GLOB_is_dsp_ear_on_upgrade_state = true;
-        updater->startUpgrade(path, deviceSwitch);
+        updater->startUpgrade(path, target);
         updater->moveToThread(guiThread);
         thread->quit();
     });
@@ -158,10 +174,12 @@ void UpgradeRunControl::startOtaRun(bool sendToLoader)
 {
     // Only the current dongle sent to its loader by this run restarts; a dongle already waiting there is written
     // as it is, and the current product, another device, is left alone.
+    m_restartedDeviceId.clear();
     if (sendToLoader) {
         const QSharedPointer<UsbDeviceInfo> info = GLOB_CurrConnDeviceInfo.get();
         DeviceMonitorThread *monitor = m_shell.deviceMonitor();
         const QString deviceId = currentDeviceId();
+        m_restartedDeviceId = deviceId;
         if (info) {
             qInfo() << "Will upgrade device " << deviceId;
             if (monitor) {
@@ -235,9 +253,22 @@ void UpgradeRunControl::showRunFailure(const QString &text)
     m_page->stateLabel()->setText(text);
 }
 
+bool UpgradeRunControl::serialDeviceStillWaits()
+{
+    // The updater has let go of the port before it reports.
+    return FirmwareUpdater::instance().isBootloaderPresent();
+}
+
+bool UpgradeRunControl::otaDeviceStillWaits() const
+{
+    const std::unique_ptr<Wendmoor2Ota> ota(createOta());
+    return ota->open_device();
+}
+
 void UpgradeRunControl::onSerialUpgradeError(const QString &text)
 {
-    GLOB_is_dsp_ear_on_upgrade_state = false;
+    // An earphone left in the bootloader still waits: the page keeps naming it and the next press is for it.
+    GLOB_is_dsp_ear_on_upgrade_state = serialDeviceStillWaits();
     showRunFailure(text);
     // A device left in the bootloader is found again.
     m_shell.startCheckingUpgradeDevice(0, PROBE_RESTART_MS);
@@ -246,7 +277,9 @@ void UpgradeRunControl::onSerialUpgradeError(const QString &text)
 
 void UpgradeRunControl::onOtaUpgradeError(const QString &text)
 {
-    GLOB_is_wendmoor2_on_upgrade_state = false;
+    // A dongle left in its loader still waits: the page keeps naming it and the next press is for it. The page lets
+    // one gone meanwhile go when the monitor, watching the loader's ids again, reports it gone.
+    GLOB_is_wendmoor2_on_upgrade_state = otaDeviceStillWaits();
     showRunFailure(text);
     if (DeviceMonitorThread *monitor = m_shell.deviceMonitor())
         monitor->addSupportedDevice(Wendmoor2Ota::LOADER_VID, Wendmoor2Ota::LOADER_PID, LOADER_INTERFACE, LOADER_TYPE);
@@ -259,7 +292,7 @@ void UpgradeRunControl::onOtaUpgradeError(const QString &text)
 void UpgradeRunControl::onSerialUpgradeFinished(bool success)
 {
     GLOB_ShowDeviceToast = true;
-    GLOB_is_dsp_ear_on_upgrade_state = false;
+    GLOB_is_dsp_ear_on_upgrade_state = !success && serialDeviceStillWaits();
     if (success)
         DatabaseManager::instance()->clearUpgradeDevices();
     finishRun(success);
@@ -269,7 +302,9 @@ void UpgradeRunControl::onOtaUpgradeFinished(bool success)
 {
     GLOB_is_wendmoor2_on_upgrade_state = false;
     if (DeviceMonitorThread *monitor = m_shell.deviceMonitor()) {
-        monitor->markDeviceRebooting(currentDeviceId(), REBOOT_GRACE_END_MS);
+        // The grace ends for the product the run restarted; no other device had one.
+        if (!m_restartedDeviceId.isEmpty())
+            monitor->markDeviceRebooting(m_restartedDeviceId, REBOOT_GRACE_END_MS);
         monitor->addSupportedDevice(Wendmoor2Ota::LOADER_VID, Wendmoor2Ota::LOADER_PID, LOADER_INTERFACE, LOADER_TYPE);
     }
     GLOB_ShowDeviceToast = true;

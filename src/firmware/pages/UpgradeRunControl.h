@@ -5,8 +5,8 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QThread>
 #include <QString>
+#include <QThread>
 
 class AppShell;
 class FirmwareUpgradePage;
@@ -59,11 +59,16 @@ signals:
 private:
     // The current product is of the family and has its device object.
     bool currentProductIs(int family) const;
-    void startSerialRun(FirmwareUpdater::Switch deviceSwitch);
+    // The current register dongle, to be sent into the bootloader: by its ids and the node the monitor knows.
+    FirmwareUpdater::SwitchTarget currentProductSwitch() const;
+    void startSerialRun(const FirmwareUpdater::SwitchTarget &target);
     // sendToLoader: the current dongle is restarted into its loader first.
     void startOtaRun(bool sendToLoader);
     void continueOtaRun(); // after the loader pause
     QThread *newRunThread();
+    // After a run that did not succeed: whether its device still waits in its loader, to be named and pressed for.
+    static bool serialDeviceStillWaits();
+    bool otaDeviceStillWaits() const;
     void showRunFailure(const QString &text);
     // Steps shared by both finish handlers after their own.
     void finishRun(bool success);
@@ -75,4 +80,6 @@ private:
     FirmwareTimings m_timings;
     QString m_upgrade_firmware_path;
     QPointer<QThread> m_upgrade_thread;
+    // The product the over-the-air run under way restarted into its loader; empty for a device that waited there.
+    QString m_restartedDeviceId;
 };

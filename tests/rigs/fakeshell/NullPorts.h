@@ -413,6 +413,7 @@ public:
     }
     void showDeviceVersion(const QString &version) override { Q_UNUSED(version) }
     void clearDeviceVersions() override { }
+    void waitingDeviceLeft() override { }
 };
 
 // An area that answers every port with nothing: a window test that builds only some areas adds it first,

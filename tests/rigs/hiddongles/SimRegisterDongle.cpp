@@ -55,8 +55,41 @@ int SimRegisterDongle::flashStores() const
     return m_flashStores;
 }
 
+void SimRegisterDongle::setAnswersSwitch(bool answers)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_answersSwitch = answers;
+}
+
+void SimRegisterDongle::setSwitchHook(std::function<void()> hook)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_switchHook = std::move(hook);
+}
+
+int SimRegisterDongle::switchCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_switches;
+}
+
 void SimRegisterDongle::handleCommand(const QByteArray &report)
 {
+    if (report == QByteArrayLiteral("KENTERBOOT")) {
+        bool answers = false;
+        std::function<void()> hook;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_switches;
+            answers = m_answersSwitch;
+            hook = m_switchHook;
+        }
+        if (answers)
+            queueInput(report.left(1) + QByteArray(63, '\0'));
+        if (hook)
+            hook();
+        return;
+    }
     if (report.size() < REPORT_LENGTH || report.at(0) != 'K')
         return;
     const quint8 reg = quint8(report.at(1));
