@@ -1,4 +1,5 @@
 #include "AppStartup.h"
+#include "CardChangeWatch.h"
 #include "DatabaseManager.h"
 #include "DeviceFamily.h"
 #include "DevicePages.h"
@@ -247,6 +248,18 @@ QList<int> storeTargets(const SimSoundCardControl &control)
     return targets;
 }
 
+// The console's judgement of what the card did by itself, once the card has settled, is over.
+bool cardSettled(SoundCardConsole &console)
+{
+    return TestHelpers::waitUntil([&console] { return !console.cardChanges().isPending(); });
+}
+
+// The card's own changes are judged after a short settling time: tests need not wait the program's second.
+void settleQuickly(SoundCardConsole &console)
+{
+    console.cardChanges().setSettleMs(200);
+}
+
 // A DSP dongle plugged in beside the card and made current; null when it did not become current.
 std::shared_ptr<SimDspDongle> chooseADspDongle(DevicePages &pages)
 {
@@ -445,8 +458,10 @@ private slots:
     }
 
     // Over restarts in each interface language the console shows the scheme and slot chosen at the first run, and
-    // the change of every run lands in that slot: with a card that keeps its state between runs, and with one that
-    // starts from its defaults each time (as after a reset), which equal the default scheme's untouched slot B.
+    // the change of every run lands in that slot, with a card that keeps its state between runs. A card that starts
+    // from its defaults each time (as after a reset) plays what the default scheme's untouched slot B holds, while
+    // the chosen A holds the first run's change: after a restart no slot is current, and the changes of the later
+    // runs are written over neither slot.
     void chosenSlotHoldsAcrossRestartsInEveryLanguage_data()
     {
         QTest::addColumn<bool>("cardStartsFromDefaults");
@@ -461,9 +476,12 @@ private slots:
         QVERIFY(driver.loaded());
         std::unique_ptr<SimSoundCard> card;
         int volume = -20;
+        int savedVolume = 0;
+        bool firstRun = true;
         for (const QString &language : AppStartup::languageCodes()) {
             QTranslator catalogue;
             QVERIFY(AppStartup::installTranslator(catalogue, language));
+            const bool slotShown = firstRun || !cardStartsFromDefaults;
             {
                 Window shell(m_appDir->path());
                 if (!card)
@@ -472,21 +490,24 @@ private slots:
                 QVERIFY(waitForFamily(DeviceFamily::SoundCard));
                 QVERIFY(TestHelpers::waitUntil([&] { return !console.state().m_config_scheme_paths.isEmpty(); }));
                 const SoundCardDevicePage &page = *console.devicePage();
-                QCOMPARE(page.m_btngroup_config_scheme->checkedId(), 0);
-                QCOMPARE(page.m_btngroup_config_slot->checkedId(), 0);
+                QCOMPARE(page.m_btngroup_config_scheme->checkedId(), slotShown ? 0 : -1);
+                QCOMPARE(page.m_btngroup_config_slot->checkedId(), slotShown ? 0 : -1);
                 moveOutput12(shell, volume);
             } // the window closes with the change pending
+            if (slotShown)
+                savedVolume = volume;
             bool ok = false;
             const ConfigScheme scheme = ConfigScheme::load(schemePath(), &ok);
             QVERIFY2(ok, qPrintable(language));
             QCOMPARE(scheme.activeConfig, Quarnel::ConfigSlot::A);
-            QCOMPARE(output12Volumes(schemePath()), QVector<int>({ volume, volume, volume }));
+            QCOMPARE(output12Volumes(schemePath()), QVector<int>({ savedVolume, savedVolume, savedVolume }));
             QCOMPARE(scheme.configB.outputs[0].volumeStereo, int(qint8(SimSoundCardModel().status.at(56))));
             if (cardStartsFromDefaults) {
                 card->unplug();
                 card.reset();
             }
             volume -= 3;
+            firstRun = false;
         }
     }
 
@@ -534,6 +555,7 @@ private slots:
         quick.pollMs = 20;
         quick.idleMs = 100;
         console.autoSave().setTiming(quick);
+        settleQuickly(console);
         SimSoundCardModel start;
         if (change == FactoryReset) {
             // The card plays what it stores as A, which is not its defaults.
@@ -657,6 +679,7 @@ private slots:
         quick.pollMs = 20;
         quick.idleMs = 100;
         console.autoSave().setTiming(quick);
+        settleQuickly(console);
         SimSoundCardModel start;
         start.storedStatus[0x0B] = storedB();
         start.changeFlagAfterSet = ownSettingsAnnounced;
@@ -709,6 +732,7 @@ private slots:
             QVERIFY(waitForFamily(DeviceFamily::SoundCard));
         }
         QVERIFY(TestHelpers::waitUntil([&] { return consoleShowsTheCard(console, model); }));
+        QVERIFY(cardSettled(console));
         const int expected = savedScheme.isEmpty() ? -1 : slotId(savedScheme, savedSlot);
         QCOMPARE(page.m_btngroup_config_slot->checkedId(), expected);
         QCOMPARE(page.m_btngroup_config_scheme->checkedId(), expected < 0 ? -1 : expected / 2);

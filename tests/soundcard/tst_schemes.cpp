@@ -1,3 +1,4 @@
+#include "CardChangeWatch.h"
 #include "ClickableLabel.h"
 #include "ConsoleRig.h"
 #include "CustomMenu.h"
@@ -214,30 +215,30 @@ private slots:
     }
 
     // A card back at what it stores for both slots (reset, or started from its defaults) equals the scheme's
-    // untouched slot only by chance: the slot the user chose stays current, and a save goes there.
-    void cardAtItsStoredSlotsKeepsTheChosenSlot_data()
+    // untouched slot only by chance, and the slot the user chose holds something else: no slot is current, and
+    // a save is refused rather than written over either slot.
+    void cardAtItsStoredSlotsMatchesNoSlotOfOtherContent_data()
     {
         QTest::addColumn<ConfigSlot>("chosen");
         QTest::newRow("A chosen") << ConfigSlot::A;
         QTest::newRow("B chosen") << ConfigSlot::B;
     }
-    void cardAtItsStoredSlotsKeepsTheChosenSlot()
+    void cardAtItsStoredSlotsMatchesNoSlotOfOtherContent()
     {
         QFETCH(ConfigSlot, chosen);
         const bool aChosen = chosen == ConfigSlot::A;
         const QString path = write(inFolder(QStringLiteral("Gig.ini")), QStringLiteral("Gig"),
                                    aChosen ? other() : live(), aChosen ? live() : other(), chosen);
+        const QByteArray before = readFile(path);
         console().onSoundCardLinked(SoundCardDeviceInfo());
-        QCOMPARE(state().m_curr_scheme_index, 0);
-        QCOMPARE(page().m_btngroup_config_slot->checkedId(), int(chosen));
+        QCOMPARE(state().m_curr_scheme_index, -1);
+        QCOMPARE(page().m_btngroup_config_slot->checkedId(), -1);
 
-        QVERIFY(files().saveConfigScheme(true));
-        bool ok = false;
-        ConfigScheme saved = ConfigScheme::load(path, &ok);
-        QVERIFY(ok);
-        QCOMPARE(saved.activeConfig, chosen);
-        QVERIFY(Quarnel::sameConfig(saved.config(chosen), live()));
-        QVERIFY(m_rig->commands().contains(ConsoleRig::cmd(0xB1, aChosen ? 10 : 11)));
+        m_rig->clearCommands();
+        QVERIFY(!files().saveConfigScheme(true));
+        QCOMPARE(m_rig->shell.lastToast(), tr("请先在预设栏选择配置A或配置B"));
+        QCOMPARE(readFile(path), before);
+        QVERIFY(m_rig->commands().isEmpty());
     }
 
     void clickingTheCurrentRowAppliesNothingButItsSlotRadioApplies()
@@ -679,24 +680,35 @@ private slots:
         QVERIFY(m_rig->shell.toasts.isEmpty());
     }
 
-    // With no scheme current, the card's own change to what no listed slot holds (a knob) leaves none current;
-    // one to a listed slot makes that scheme and slot current, silently and in memory only.
-    void theCardsOwnChangeToAListedSlotEndsNoSlot()
+    // With no scheme current, a knob of the card leaves none current, also where it stops on what a listed slot
+    // holds; the card's key that loads its stored B, which a listed B holds, makes that scheme and slot current,
+    // silently and in memory only, once the card has settled.
+    void theCardsKeyAloneMakesAListedSlotCurrent()
     {
+        SimSoundCardModel &card = m_rig->control().model();
+        const char gain = card.status.at(60);
         const QString path
             = write(inFolder(QStringLiteral("Gig.ini")), QStringLiteral("Gig"), other(), other(20), ConfigSlot::A);
         const QByteArray before = readFile(path);
         console().loadConfigSchemesFromDir();
         QCOMPARE(state().m_curr_scheme_index, -1);
-        SimSoundCardModel &card = m_rig->control().model();
-        const char gain = card.status.at(60);
-        card.setOnCard(60, quint8(gain + 5));
-        console().readSoundCardAgain();
-        QCOMPARE(state().m_curr_scheme_index, -1);
-        QCOMPARE(page().m_btngroup_config_slot->checkedId(), -1);
+        for (const char value : { char(gain + 5), char(gain + 20) }) {
+            card.setOnCard(60, quint8(value));
+            console().readSoundCardAgain();
+            QVERIFY(console().cardChanges().isPending());
+            console().cardChanges().settleNow();
+            QCOMPARE(state().m_curr_scheme_index, -1);
+            QCOMPARE(page().m_btngroup_config_slot->checkedId(), -1);
+        }
 
-        card.setOnCard(60, quint8(gain + 20));
+        card.setOnCard(60, quint8(gain));
         console().readSoundCardAgain();
+        console().cardChanges().settleNow();
+        card.storedStatus[0x0B][60] = char(gain + 20);
+        console().querySoundCardDeviceDefaultConfig(); // what the card stores, as at its connection
+        card.loadStored(0x0B);
+        console().readSoundCardAgain();
+        QTRY_VERIFY_WITH_TIMEOUT(!console().cardChanges().isPending(), 5000);
         QCOMPARE(state().m_curr_scheme_index, 0);
         QCOMPARE(page().m_btngroup_config_scheme->checkedId(), 0);
         QCOMPARE(page().m_btngroup_config_slot->checkedId(), 1);
