@@ -126,6 +126,18 @@ void SimSoundCardControl::turnKnob(const QList<int> &indices, const QList<int> &
         announcer();
 }
 
+void SimSoundCardControl::pressKey(int slot)
+{
+    std::function<void()> announcer;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_model.loadStored(slot);
+        announcer = m_announce;
+    }
+    if (announcer)
+        announcer();
+}
+
 bool SimSoundCardControl::knobTurning() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

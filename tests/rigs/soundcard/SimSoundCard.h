@@ -44,6 +44,8 @@ public:
     // that the host sees every value. An action on the model right after the card has taken command (a key pressed
     // while a save is in flight), once.
     void turnKnob(const QList<int> &indices, const QList<int> &values);
+    // A key loads the stored configuration slot (0x0A, 0x0B), announced.
+    void pressKey(int slot);
     bool knobTurning() const;
     void afterCommand(quint8 command, std::function<void(SimSoundCardModel &)> action);
     void setAnnouncer(std::function<void()> announce);
