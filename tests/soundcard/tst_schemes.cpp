@@ -527,8 +527,9 @@ private slots:
         QTemporaryDir elsewhere;
         const QString file = source.mid(source.indexOf(QLatin1Char(':')) + 1);
         const QString path = source.startsWith(QLatin1String("in:")) ? inFolder(file) : elsewhere.filePath(file);
+        const Config storedB = other(5);
         if (!QFile::exists(path))
-            write(path, schemeName, other(3), live(), ConfigSlot::B);
+            write(path, schemeName, other(3), storedB, ConfigSlot::B);
         if (file == QLatin1String("Broken.ini"))
             QFile(path).resize(0);
         const QStringList before = state().m_config_scheme_paths;
@@ -536,19 +537,24 @@ private slots:
         m_dialogs->openFiles.enqueue(path);
         emit page().m_label_scdev_scheme_import->clicked();
         QCOMPARE(m_rig->shell.lastToast(), tr("导入配置中"));
-        QTRY_COMPARE_WITH_TIMEOUT(m_rig->shell.lastToast(), toast, 5000);
+        // The import runs from the event loop: its outcome is waited for, not a toast's place among the others.
+        QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(toast), 5000);
         if (listedFile.isEmpty()) {
             QCOMPARE(state().m_config_scheme_paths, before);
             return;
         }
         QCOMPARE(state().m_config_scheme_paths, before + QStringList({ inFolder(listedFile) }));
+        QVERIFY(QFile::exists(inFolder(listedFile)));
         QVERIFY(QFile::exists(path)); // the chosen file stays where it was
         const int index = before.size();
         QCOMPARE(state().m_curr_scheme_index, index);
         QVERIFY(page().m_btngroup_config_scheme->button(index)->isChecked());
         QCOMPARE(page().m_btngroup_config_slot->checkedId(), index * 2 + 1);
-        QVERIFY(toastTexts().contains(tr("加载预设配置成功"))); // the stored slot B was applied
-        QVERIFY(Quarnel::sameConfig(state().curr_use_worksp_config, live()));
+        // The stored slot B was applied: the pages show it, and it is the workspace.
+        Config shown;
+        console().workspace().captureWorkspaceConfig(shown);
+        QVERIFY(Quarnel::sameConfig(shown, storedB));
+        QVERIFY(Quarnel::sameConfig(state().curr_use_worksp_config, storedB));
     }
 
     void importIntoAnEmptyListPutsTheSeparatorFirst()
@@ -715,6 +721,47 @@ private slots:
         QCOMPARE(readFile(path), before);
         QVERIFY(m_rig->shell.toasts.isEmpty());
         console().dropStatusConnection();
+    }
+
+    // With no slot current, a slot click asks before it applies over settings that no listed scheme holds, and a
+    // cancel changes nothing; over settings that a listed slot holds (a card at its stored slots, which the chosen
+    // slot does not hold) it applies at once.
+    void aSlotClickAsksOnlyOverSettingsNoSchemeHolds_data()
+    {
+        QTest::addColumn<bool>("heldByASlot");
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("held by no scheme, cancelled") << false << false;
+        QTest::newRow("held by no scheme, confirmed") << false << true;
+        QTest::newRow("held by a slot not current") << true << true;
+    }
+    void aSlotClickAsksOnlyOverSettingsNoSchemeHolds()
+    {
+        QFETCH(bool, heldByASlot);
+        QFETCH(bool, confirmed);
+        const Config a = other();
+        const QString path = write(inFolder(QStringLiteral("Gig.ini")), QStringLiteral("Gig"), a,
+                                   heldByASlot ? live() : other(20), ConfigSlot::A);
+        const QByteArray before = readFile(path);
+        console().querySoundCardDeviceDefaultConfig(); // the card stores what it plays, as A and B
+        console().loadConfigSchemesFromDir();
+        QCOMPARE(state().m_curr_scheme_index, -1);
+        m_rig->clearCommands();
+        m_rig->shell.confirmAnswers.enqueue(confirmed);
+
+        page().m_btngroup_config_slot->button(0)->click();
+        QCOMPARE(m_rig->shell.questions.size(), heldByASlot ? 0 : 1);
+        if (!confirmed) {
+            QCOMPARE(page().m_btngroup_config_slot->checkedId(), -1);
+            QCOMPARE(page().m_btngroup_config_scheme->checkedId(), -1);
+            QCOMPARE(state().m_curr_scheme_index, -1);
+            QVERIFY(m_rig->commands().isEmpty());
+            QCOMPARE(readFile(path), before);
+            return;
+        }
+        QCOMPARE(page().m_btngroup_config_slot->checkedId(), 0);
+        QCOMPARE(state().m_curr_scheme_index, 0);
+        QCOMPARE(m_rig->shell.lastToast(), tr("加载预设配置成功"));
+        QVERIFY(Quarnel::sameConfig(state().curr_use_worksp_config, a));
     }
 
     // A linked pair is moved on its S fader only; its hidden L and R faders keep their old values.
