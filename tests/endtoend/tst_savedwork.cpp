@@ -1034,6 +1034,7 @@ class TestCardSlots : public QObject
     enum Change {
         KeyLoadsA,
         KeyLoadsB,
+        KeyLoadsBEditAnnounced,
         KnobThroughS2sA,
         KnobThroughStoredB,
         KnobStopsOnStoredB,
@@ -1132,6 +1133,8 @@ private slots:
             << int(KnobStopsOnStoredB) << d << b21 << first() << ConfigSlot::B;
         QTest::newRow("a key loads the card's B, which 预设1's B holds")
             << int(KeyLoadsB) << d << b21 << first() << ConfigSlot::B;
+        QTest::newRow("a key loads the card's B, the user's edit right after it announced by the card")
+            << int(KeyLoadsBEditAnnounced) << d << b21 << first() << ConfigSlot::B;
         QTest::newRow("a key loads a B that no slot holds")
             << int(KeyLoadsB) << d << storedB() << QString() << ConfigSlot::A;
         QTest::newRow("deleting the current scheme, S2 holding nothing the card plays")
@@ -1196,6 +1199,16 @@ private slots:
         case KeyLoadsB:
             control.pressKey(0x0B);
             break;
+        case KeyLoadsBEditAnnounced: {
+            // Before the card has settled: the edit's report reads back what the pages show.
+            CardReports reports(*card, GLOB_map_soundcard_libusb.value(shell->devicePages().currentDeviceId()));
+            model.changeFlagAfterSet = true;
+            control.pressKey(0x0B);
+            QVERIFY(TestHelpers::waitUntil([&] { return consoleShowsTheCard(console, model); }));
+            moveOutput12(*shell, -33);
+            QVERIFY(reports.send());
+            break;
+        }
         case KnobThroughS2sA:
             control.turnKnob({ 56, 57 }, { -22, -27, -30 });
             break;

@@ -18,12 +18,12 @@ void CardChangeWatch::setSettleMs(int ms)
 
 void CardChangeWatch::changeReported(const Quarnel::Config &shownBefore, const Quarnel::Config &read)
 {
-    if (!m_before) {
-        // The card announced what the pages already show: the console's own setting.
-        if (Quarnel::sameConfig(shownBefore, read))
-            return;
+    // The card announced what the pages already show: the console's own setting, not the card's doing, and not
+    // what the card settles in by itself either.
+    if (Quarnel::sameConfig(shownBefore, read))
+        return;
+    if (!m_before)
         m_before = shownBefore;
-    }
     m_read = read;
     m_timer.start();
 }

@@ -24,9 +24,9 @@ public:
     int settleMs() const { return m_timer.interval(); }
 
     // A change report has been read in: shownBefore is what the pages showed before that read, read what it found.
-    // The first report of a burst that changed the pages keeps shownBefore as what the card played before; the last
-    // one's read is what the card settles in, whatever the user changes on the pages meanwhile. Any report of a
-    // burst restarts the wait.
+    // Only a read that changed the pages counts: the first of a burst keeps shownBefore as what the card played
+    // before, the last one's read is what the card settles in, whatever the user changes on the pages meanwhile,
+    // and each restarts the wait.
     void changeReported(const Quarnel::Config &shownBefore, const Quarnel::Config &read);
     // A pending change is judged at once: a save is about to go by the current slot.
     void settleNow();
