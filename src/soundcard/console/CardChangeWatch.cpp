@@ -3,11 +3,11 @@
 #include "SchemeList.h"
 #include "SoundCardConsole.h"
 
-CardChangeWatch::CardChangeWatch(SoundCardConsole &console, int settleMs)
+CardChangeWatch::CardChangeWatch(SoundCardConsole &console)
     : m_console(console)
 {
     m_timer.setSingleShot(true);
-    m_timer.setInterval(settleMs);
+    m_timer.setInterval(DefaultSettleMs);
     connect(&m_timer, &QTimer::timeout, this, &CardChangeWatch::settle);
 }
 

@@ -18,10 +18,10 @@ class CardChangeWatch : public QObject
 public:
     static constexpr int DefaultSettleMs = 1000;
 
-    explicit CardChangeWatch(SoundCardConsole &console, int settleMs = DefaultSettleMs);
+    explicit CardChangeWatch(SoundCardConsole &console);
 
+    // Another settling time from now on; tests shorten it.
     void setSettleMs(int ms);
-    int settleMs() const { return m_timer.interval(); }
 
     // A change report has been read in: shownBefore is what the pages showed before that read, read what it found.
     // Only a read that changed the pages counts: the first of a burst keeps shownBefore as what the card played
