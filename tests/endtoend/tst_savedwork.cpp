@@ -256,9 +256,14 @@ bool cardSettled(SoundCardConsole &console)
     return TestHelpers::waitUntil([&console] { return !console.cardChanges().isPending(); });
 }
 
-// The card's own changes are judged after a short settling time: tests need not wait the program's second.
-void settleQuickly(SoundCardConsole &console)
+// The idle save comes 100 ms after the last change and the card's own changes are judged after 200 ms of quiet:
+// tests need not wait the program's minute and second.
+void quickConsole(SoundCardConsole &console)
 {
+    WorkspaceAutoSave::Timing quick;
+    quick.pollMs = 20;
+    quick.idleMs = 100;
+    console.autoSave().setTiming(quick);
     console.cardChanges().setSettleMs(200);
 }
 
@@ -564,11 +569,7 @@ private slots:
         QVERIFY(driver.loaded());
         Window shell(m_appDir->path());
         SoundCardConsole &console = shell.soundCard();
-        WorkspaceAutoSave::Timing quick;
-        quick.pollMs = 20;
-        quick.idleMs = 100;
-        console.autoSave().setTiming(quick);
-        settleQuickly(console);
+        quickConsole(console);
         SimSoundCardModel start;
         if (change == FactoryReset) {
             // The card plays what it stores as A, which is not its defaults.
@@ -688,11 +689,7 @@ private slots:
 
         auto shell = std::make_unique<Window>(m_appDir->path());
         SoundCardConsole &console = shell->soundCard();
-        WorkspaceAutoSave::Timing quick;
-        quick.pollMs = 20;
-        quick.idleMs = 100;
-        console.autoSave().setTiming(quick);
-        settleQuickly(console);
+        quickConsole(console);
         SimSoundCardModel start;
         start.storedStatus[0x0B] = storedB();
         start.changeFlagAfterSet = ownSettingsAnnounced;
@@ -1059,11 +1056,7 @@ class TestCardSlots : public QObject
             return nullptr;
         shell = std::make_unique<Window>(m_appDir->path());
         SoundCardConsole &console = shell->soundCard();
-        WorkspaceAutoSave::Timing quick;
-        quick.pollMs = 20;
-        quick.idleMs = 100;
-        console.autoSave().setTiming(quick);
-        settleQuickly(console);
+        quickConsole(console);
         SimSoundCardModel start;
         start.storedStatus[0x0A] = a;
         start.storedStatus[0x0B] = b;
