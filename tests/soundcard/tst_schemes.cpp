@@ -712,6 +712,7 @@ private slots:
         console().cardChanges().settleNow();
         card.storedStatus[0x0B][60] = char(gain + 20);
         console().querySoundCardDeviceDefaultConfig(); // what the card stores, as at its connection
+        console().cardChanges().setSettleMs(50);
         card.loadStored(0x0B);
         console().readSoundCardAgain();
         QTRY_VERIFY_WITH_TIMEOUT(!console().cardChanges().isPending(), 5000);
