@@ -33,24 +33,27 @@ struct Config;
 // The whole window with the program's own areas, as the flows across areas need it.
 namespace EndToEnd {
 
-// Records the window's toasts and alerts and confirms every question, after whileAsking when one is set: what
-// happens while a modal prompt is open.
+// Records the window's toasts, questions and alerts and answers every question with confirmAnswer (yes unless a
+// test says otherwise), after whileAsking when one is set: what happens while a modal prompt is open.
 class RecordingNotices : public ShellNotices
 {
 public:
     void toast(const QString &text, int, Toast::Status) override { toasts << text; }
-    bool confirm(QWidget *, const QString &, const QString &) override
+    bool confirm(QWidget *, const QString &, const QString &text) override
     {
+        questions << text;
         if (whileAsking)
             whileAsking();
-        return true;
+        return confirmAnswer;
     }
     void alert(QWidget *, const QString &, const QString &text) override { alerts << text; }
     bool ask(QWidget *, const QString &, const QString &, const QString &, const QString &) override { return true; }
 
     QStringList toasts;
+    QStringList questions;
     QStringList alerts;
     std::function<void()> whileAsking;
+    bool confirmAnswer = true;
 };
 
 // Counts the log messages that contain a text while it lives, passing every message on.
@@ -132,6 +135,7 @@ public:
     int toastCount(const QString &text) const { return int(m_notices->toasts.count(text)); }
     int alertCount() const { return int(m_notices->alerts.size()); }
     QString lastAlert() const { return m_notices->alerts.value(m_notices->alerts.size() - 1); }
+    RecordingNotices &notices() const { return *m_notices; }
 
 private:
     std::shared_ptr<RecordingNotices> m_notices;

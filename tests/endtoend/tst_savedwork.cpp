@@ -1,4 +1,6 @@
 #include "AppStartup.h"
+#include "CardChangeWatch.h"
+#include "CustomMenu.h"
 #include "DatabaseManager.h"
 #include "DeviceFamily.h"
 #include "DevicePages.h"
@@ -11,6 +13,7 @@
 #include "SimSoundCard.h"
 #include "SoundCardConsole.h"
 #include "SoundCardDevicePage.h"
+#include "SoundCardDialogs.h"
 #include "SoundCardOutputPage.h"
 #include "StoreNotice.h"
 #include "TUsbAudioApiDll.h"
@@ -247,6 +250,23 @@ QList<int> storeTargets(const SimSoundCardControl &control)
     return targets;
 }
 
+// The console's judgement of what the card did by itself, once the card has settled, is over.
+bool cardSettled(SoundCardConsole &console)
+{
+    return TestHelpers::waitUntil([&console] { return !console.cardChanges().isPending(); });
+}
+
+// The idle save comes 100 ms after the last change and the card's own changes are judged after 200 ms of quiet:
+// tests need not wait the program's minute and second.
+void quickConsole(SoundCardConsole &console)
+{
+    WorkspaceAutoSave::Timing quick;
+    quick.pollMs = 20;
+    quick.idleMs = 100;
+    console.autoSave().setTiming(quick);
+    console.cardChanges().setSettleMs(200);
+}
+
 // A DSP dongle plugged in beside the card and made current; null when it did not become current.
 std::shared_ptr<SimDspDongle> chooseADspDongle(DevicePages &pages)
 {
@@ -256,6 +276,26 @@ std::shared_ptr<SimDspDongle> chooseADspDongle(DevicePages &pages)
     chooseProduct(pages, pages.productList().at(1).deviceId);
     return waitForFamily(DeviceFamily::DspDongle) ? dongle : nullptr;
 }
+
+// Output 1+2, linked on the card, moved on its S fader as the user does: the value and then the focus leaving.
+void moveOutput12(Window &shell, int volume)
+{
+    DoubleClickSlider *stereo = shell.soundCard().outputPage()->m_map_dsilider_output_sound_gainS[0];
+    stereo->setValue(volume);
+    QFocusEvent focusOut(QEvent::FocusOut);
+    QCoreApplication::sendEvent(stereo, &focusOut);
+}
+
+// Names every new scheme "N" with configurations "A" and "B".
+class NamingDialogs : public SoundCardDialogs
+{
+public:
+    bool askSchemeNames(QWidget *, const QString &, bool, SchemeNames &names) override
+    {
+        names = { QStringLiteral("N"), QStringLiteral("A"), QStringLiteral("B") };
+        return true;
+    }
+};
 
 // The card's reports on its status interface, sent one at a time.
 class CardReports
@@ -298,15 +338,6 @@ class TestSavedWork : public QObject
     enum CardChange { KeyLoadsB, KeyLoadsUntouchedB, KnobReportWithACommand, FactoryReset };
 
     QString schemePath() const { return m_appDir->filePath(QStringLiteral("ConfigScheme/") + tr("预设1") + ".ini"); }
-
-    // Output 1+2, linked on the card, moved on its S fader as the user does: the value and then the focus leaving.
-    static void moveOutput12(Window &shell, int volume)
-    {
-        DoubleClickSlider *stereo = shell.soundCard().outputPage()->m_map_dsilider_output_sound_gainS[0];
-        stereo->setValue(volume);
-        QFocusEvent focusOut(QEvent::FocusOut);
-        QCoreApplication::sendEvent(stereo, &focusOut);
-    }
 
 private slots:
     void init() { m_appDir = std::make_unique<QTemporaryDir>(); }
@@ -445,8 +476,10 @@ private slots:
     }
 
     // Over restarts in each interface language the console shows the scheme and slot chosen at the first run, and
-    // the change of every run lands in that slot: with a card that keeps its state between runs, and with one that
-    // starts from its defaults each time (as after a reset), which equal the default scheme's untouched slot B.
+    // the change of every run lands in that slot, with a card that keeps its state between runs. A card that starts
+    // from its defaults each time (as after a reset) plays what the default scheme's untouched slot B holds, while
+    // the chosen A holds the first run's change: after a restart no slot is current, and the changes of the later
+    // runs are written over neither slot.
     void chosenSlotHoldsAcrossRestartsInEveryLanguage_data()
     {
         QTest::addColumn<bool>("cardStartsFromDefaults");
@@ -461,9 +494,12 @@ private slots:
         QVERIFY(driver.loaded());
         std::unique_ptr<SimSoundCard> card;
         int volume = -20;
+        int savedVolume = 0;
+        bool firstRun = true;
         for (const QString &language : AppStartup::languageCodes()) {
             QTranslator catalogue;
             QVERIFY(AppStartup::installTranslator(catalogue, language));
+            const bool slotShown = firstRun || !cardStartsFromDefaults;
             {
                 Window shell(m_appDir->path());
                 if (!card)
@@ -472,21 +508,24 @@ private slots:
                 QVERIFY(waitForFamily(DeviceFamily::SoundCard));
                 QVERIFY(TestHelpers::waitUntil([&] { return !console.state().m_config_scheme_paths.isEmpty(); }));
                 const SoundCardDevicePage &page = *console.devicePage();
-                QCOMPARE(page.m_btngroup_config_scheme->checkedId(), 0);
-                QCOMPARE(page.m_btngroup_config_slot->checkedId(), 0);
+                QCOMPARE(page.m_btngroup_config_scheme->checkedId(), slotShown ? 0 : -1);
+                QCOMPARE(page.m_btngroup_config_slot->checkedId(), slotShown ? 0 : -1);
                 moveOutput12(shell, volume);
             } // the window closes with the change pending
+            if (slotShown)
+                savedVolume = volume;
             bool ok = false;
             const ConfigScheme scheme = ConfigScheme::load(schemePath(), &ok);
             QVERIFY2(ok, qPrintable(language));
             QCOMPARE(scheme.activeConfig, Quarnel::ConfigSlot::A);
-            QCOMPARE(output12Volumes(schemePath()), QVector<int>({ volume, volume, volume }));
+            QCOMPARE(output12Volumes(schemePath()), QVector<int>({ savedVolume, savedVolume, savedVolume }));
             QCOMPARE(scheme.configB.outputs[0].volumeStereo, int(qint8(SimSoundCardModel().status.at(56))));
             if (cardStartsFromDefaults) {
                 card->unplug();
                 card.reset();
             }
             volume -= 3;
+            firstRun = false;
         }
     }
 
@@ -530,10 +569,7 @@ private slots:
         QVERIFY(driver.loaded());
         Window shell(m_appDir->path());
         SoundCardConsole &console = shell.soundCard();
-        WorkspaceAutoSave::Timing quick;
-        quick.pollMs = 20;
-        quick.idleMs = 100;
-        console.autoSave().setTiming(quick);
+        quickConsole(console);
         SimSoundCardModel start;
         if (change == FactoryReset) {
             // The card plays what it stores as A, which is not its defaults.
@@ -653,10 +689,7 @@ private slots:
 
         auto shell = std::make_unique<Window>(m_appDir->path());
         SoundCardConsole &console = shell->soundCard();
-        WorkspaceAutoSave::Timing quick;
-        quick.pollMs = 20;
-        quick.idleMs = 100;
-        console.autoSave().setTiming(quick);
+        quickConsole(console);
         SimSoundCardModel start;
         start.storedStatus[0x0B] = storedB();
         start.changeFlagAfterSet = ownSettingsAnnounced;
@@ -709,6 +742,7 @@ private slots:
             QVERIFY(waitForFamily(DeviceFamily::SoundCard));
         }
         QVERIFY(TestHelpers::waitUntil([&] { return consoleShowsTheCard(console, model); }));
+        QVERIFY(cardSettled(console));
         const int expected = savedScheme.isEmpty() ? -1 : slotId(savedScheme, savedSlot);
         QCOMPARE(page.m_btngroup_config_slot->checkedId(), expected);
         QCOMPARE(page.m_btngroup_config_scheme->checkedId(), expected < 0 ? -1 : expected / 2);
@@ -984,6 +1018,299 @@ private slots:
     }
 };
 
+// Two schemes of earlier sessions, 预设1 (A: the card's defaults, Output 1+2 at -18; B: Output 1+2 at -21) and S2
+// (A at -27, B at -24), and a card that stores what a row says as its A and B. What the card does by itself moves
+// the scheme slot only when the settled card plays one of its stored configurations that it did not play before,
+// and only to a slot of that letter that holds it; nothing is then saved over another slot, in a file or in the card.
+class TestCardSlots : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_appDir;
+
+    enum Change {
+        KeyLoadsA,
+        KeyLoadsB,
+        KeyLoadsBEditAnnounced,
+        KnobThroughS2sA,
+        KnobThroughStoredB,
+        KnobStopsOnStoredB,
+        DeleteCurrent,
+        NewWhileBThenKeys,
+        KeyDuringSave
+    };
+
+    static QString first() { return tr("预设1"); }
+    static QString second() { return QStringLiteral("S2"); }
+    static QByteArray defaults() { return SimSoundCardModel().status; }
+    static QString noSlotText() { return tr("声卡正在使用的设置不在任何预设中，点击“新建”可保留这些设置"); }
+    QString folder() const { return m_appDir->filePath(QStringLiteral("ConfigScheme")); }
+
+    // The two schemes, and the window over the card that stores a and b and plays plays, 预设1's A current unless
+    // the card plays what no slot holds; null when the card did not come.
+    std::unique_ptr<SimSoundCard> plugOver(std::unique_ptr<Window> &shell, const QByteArray &a, const QByteArray &b,
+                                           const QByteArray &plays)
+    {
+        if (!writeScheme(folder(), first(), defaults(), withOutput12(defaults(), -21))
+            || !writeScheme(folder(), second(), withOutput12(defaults(), -27), withOutput12(defaults(), -24)))
+            return nullptr;
+        shell = std::make_unique<Window>(m_appDir->path());
+        SoundCardConsole &console = shell->soundCard();
+        quickConsole(console);
+        SimSoundCardModel start;
+        start.storedStatus[0x0A] = a;
+        start.storedStatus[0x0B] = b;
+        start.status = plays;
+        std::unique_ptr<SimSoundCard> card = plugCard(start);
+        if (!waitForFamily(DeviceFamily::SoundCard)
+            || !TestHelpers::waitUntil([&] { return console.state().m_config_scheme_paths.size() == 2; }))
+            return nullptr;
+        return card;
+    }
+
+    // The slot radio's id of a listed scheme's slot; -2 when the scheme is not listed.
+    static int slotId(SoundCardConsole &console, const QString &scheme, Quarnel::ConfigSlot slot)
+    {
+        const QStringList &paths = console.state().m_config_scheme_paths;
+        for (int row = 0; row < paths.size(); ++row) {
+            if (QFileInfo(paths.at(row)).completeBaseName() == scheme)
+                return row * 2 + int(slot);
+        }
+        return -2;
+    }
+
+    // Every section of every scheme file in the folder, by file and slot.
+    QMap<QPair<QString, Quarnel::ConfigSlot>, QByteArray> sections() const
+    {
+        QMap<QPair<QString, Quarnel::ConfigSlot>, QByteArray> all;
+        for (const QFileInfo &file : QDir(folder()).entryInfoList({ QStringLiteral("*.ini") }, QDir::Files)) {
+            for (const Quarnel::ConfigSlot slot : { Quarnel::ConfigSlot::A, Quarnel::ConfigSlot::B })
+                all[qMakePair(file.completeBaseName(), slot)] = configSection(file.absoluteFilePath(), slot);
+        }
+        return all;
+    }
+
+    // The card's change read in and judged once it has settled.
+    static bool judged(SoundCardConsole &console, SimSoundCardControl &control)
+    {
+        return TestHelpers::waitUntil([&] {
+            return !control.knobTurning() && consoleShowsTheCard(console, control.model())
+                && !console.cardChanges().isPending();
+        });
+    }
+
+private slots:
+    void init() { m_appDir = std::make_unique<QTemporaryDir>(); }
+    void cleanup() { m_appDir.reset(); }
+
+    // Each row checks the radios once the card has settled, then the idle save after the user moves Output 1+2 and
+    // the next "保存": into the expected slot alone, in its file and in the card; with no slot, nothing anywhere and
+    // the drop said once. Every other section of every file and what the card stores for the other letter stay.
+    void theSlotFollowsOnlyTheCardsKeys_data()
+    {
+        using Quarnel::ConfigSlot;
+        QTest::addColumn<int>("change");
+        QTest::addColumn<QByteArray>("storedA");
+        QTest::addColumn<QByteArray>("storedB");
+        QTest::addColumn<QString>("savedScheme"); // empty: no slot
+        QTest::addColumn<ConfigSlot>("savedSlot");
+        const QByteArray d = defaults();
+        const QByteArray b21 = withOutput12(d, -21);
+        QTest::newRow("a key loads the card's A, which S2's A holds, while 预设1's A is current")
+            << int(KeyLoadsA) << withOutput12(d, -27) << b21 << second() << ConfigSlot::A;
+        QTest::newRow("a knob through S2's A to -30 is an edit of 预设1's A")
+            << int(KnobThroughS2sA) << d << b21 << first() << ConfigSlot::A;
+        QTest::newRow("a knob through the card's stored B, 预设1's B, to -30 is an edit of 预设1's A")
+            << int(KnobThroughStoredB) << d << b21 << first() << ConfigSlot::A;
+        QTest::newRow("a knob that stops on the card's stored B is taken for its key: 预设1's B")
+            << int(KnobStopsOnStoredB) << d << b21 << first() << ConfigSlot::B;
+        QTest::newRow("a key loads the card's B, which 预设1's B holds")
+            << int(KeyLoadsB) << d << b21 << first() << ConfigSlot::B;
+        QTest::newRow("a key loads the card's B, the user's edit right after it announced by the card")
+            << int(KeyLoadsBEditAnnounced) << d << b21 << first() << ConfigSlot::B;
+        QTest::newRow("a key loads a B that no slot holds")
+            << int(KeyLoadsB) << d << storedB() << QString() << ConfigSlot::A;
+        QTest::newRow("deleting the current scheme, S2 holding nothing the card plays")
+            << int(DeleteCurrent) << d << b21 << QString() << ConfigSlot::A;
+        QTest::newRow("a scheme made by 新建 while the card played its B holds it as A: the keys load A, then B")
+            << int(NewWhileBThenKeys) << d << storedB() << QString() << ConfigSlot::A;
+        QTest::newRow("a key loads B while a save into 预设1's A is in flight")
+            << int(KeyDuringSave) << d << b21 << first() << ConfigSlot::B;
+    }
+    void theSlotFollowsOnlyTheCardsKeys()
+    {
+        using Quarnel::ConfigSlot;
+        QFETCH(int, change);
+        QFETCH(QByteArray, storedA);
+        QFETCH(QByteArray, storedB);
+        QFETCH(QString, savedScheme);
+        QFETCH(ConfigSlot, savedSlot);
+        CleanState state;
+        DriverStandIn driver;
+        QVERIFY(driver.loaded());
+        std::unique_ptr<Window> shell;
+        const QByteArray plays = change == NewWhileBThenKeys ? storedB : defaults();
+        std::unique_ptr<SimSoundCard> card = plugOver(shell, storedA, storedB, plays);
+        QVERIFY(card);
+        SoundCardConsole &console = shell->soundCard();
+        SoundCardDevicePage &page = *console.devicePage();
+        SimSoundCardControl &control = card->control();
+        SimSoundCardModel &model = control.model();
+        const int firstA = slotId(console, first(), ConfigSlot::A);
+        QVERIFY(TestHelpers::waitUntil(
+            [&] { return page.m_btngroup_config_slot->checkedId() == (change == NewWhileBThenKeys ? -1 : firstA); }));
+
+        // What the console itself does first.
+        if (change == DeleteCurrent) {
+            auto *menu = page.m_btngroup_config_scheme->button(firstA / 2)->parentWidget()->findChild<CustomMenu *>();
+            QVERIFY(menu);
+            emit menu->itemClicked(1, tr("删除"), QVariant());
+            // The list is rebuilt from the event loop: one row, two slot radios.
+            QVERIFY(TestHelpers::waitUntil([&] { return page.m_btngroup_config_slot->buttons().size() == 2; }));
+        } else if (change == NewWhileBThenKeys) {
+            console.setDialogs(std::make_unique<NamingDialogs>());
+            page.m_pbtn_scdev_new_config->click();
+            QVERIFY(TestHelpers::waitUntil(
+                [&] { return page.m_btngroup_config_slot->checkedId() == slotId(console, "N", ConfigSlot::A); }));
+        } else if (change == KeyDuringSave) {
+            moveOutput12(*shell, -33);
+            control.afterCommand(0xB1, [](SimSoundCardModel &card) { card.loadStored(0x0B); });
+            page.m_pbtn_scdev_save_config->click();
+            QCOMPARE(shell->toastCount(tr("已保存到设备并同步预设文件")), 1);
+            QCOMPARE(output12Volumes(folder() + QLatin1Char('/') + first() + QStringLiteral(".ini")),
+                     QVector<int>({ -33, -33, -33 }));
+            QCOMPARE(playedOutput12(model), qMakePair(-21, -21));
+        }
+        const auto files = sections();
+        const QMap<int, QByteArray> storedBefore = model.storedStatus;
+
+        // What the card does by itself.
+        switch (change) {
+        case KeyLoadsA:
+            control.pressKey(0x0A);
+            break;
+        case KeyLoadsB:
+            control.pressKey(0x0B);
+            break;
+        case KeyLoadsBEditAnnounced: {
+            // Before the card has settled: the edit's report reads back what the pages show.
+            CardReports reports(*card, GLOB_map_soundcard_libusb.value(shell->devicePages().currentDeviceId()));
+            model.changeFlagAfterSet = true;
+            control.pressKey(0x0B);
+            QVERIFY(TestHelpers::waitUntil([&] { return consoleShowsTheCard(console, model); }));
+            moveOutput12(*shell, -33);
+            QVERIFY(reports.send());
+            break;
+        }
+        case KnobThroughS2sA:
+            control.turnKnob({ 56, 57 }, { -22, -27, -30 });
+            break;
+        case KnobThroughStoredB:
+            control.turnKnob({ 56, 57 }, { -20, -21, -23, -30 });
+            break;
+        case KnobStopsOnStoredB:
+            control.turnKnob({ 56, 57 }, { -20, -21 });
+            break;
+        case NewWhileBThenKeys:
+            control.pressKey(0x0A);
+            QVERIFY(judged(console, control));
+            QCOMPARE(page.m_btngroup_config_slot->checkedId(), slotId(console, first(), ConfigSlot::A));
+            control.pressKey(0x0B);
+            break;
+        default:
+            break;
+        }
+        QVERIFY(judged(console, control));
+        const int expected = savedScheme.isEmpty() ? -1 : slotId(console, savedScheme, savedSlot);
+        QCOMPARE(page.m_btngroup_config_slot->checkedId(), expected);
+        QCOMPARE(page.m_btngroup_config_scheme->checkedId(), expected < 0 ? -1 : expected / 2);
+        QCOMPARE(shell->toastCount(noSlotText()), expected < 0 ? 1 : 0);
+
+        control.clearCommands();
+        const LogLineCount failedSaves("auto save result: false");
+        moveOutput12(*shell, -36);
+        QCOMPARE(playedOutput12(model), qMakePair(-36, -36));
+        const int key = 0x0A + int(savedSlot);
+        if (expected < 0) {
+            QVERIFY(TestHelpers::waitUntil([&] { return failedSaves.count() > 0; }));
+            page.m_pbtn_scdev_save_config->click();
+            QCOMPARE(shell->toastCount(tr("请先在预设栏选择配置A或配置B")), 1);
+            QCOMPARE(storeTargets(control), QList<int>());
+        } else {
+            QVERIFY(TestHelpers::waitUntil([&] { return !storeTargets(control).isEmpty(); }));
+            page.m_pbtn_scdev_save_config->click();
+            QCOMPARE(storeTargets(control), QList<int>({ key, key }));
+            const QString path = console.state().m_config_scheme_paths.at(expected / 2);
+            bool ok = false;
+            const ConfigScheme saved = ConfigScheme::load(path, &ok);
+            QVERIFY(ok);
+            QVERIFY(Quarnel::sameConfig(saved.config(savedSlot), configOfStatus(model.status)));
+            QVERIFY(Quarnel::sameConfig(configOfStatus(model.storedStatus.value(key)), configOfStatus(model.status)));
+        }
+        QCOMPARE(shell->toastCount(noSlotText()), expected < 0 ? 1 : 0);
+        for (auto section = files.cbegin(); section != files.cend(); ++section) {
+            if (expected < 0 || section.key() != qMakePair(savedScheme, savedSlot))
+                QVERIFY2(sections().value(section.key()) == section.value(), qPrintable(section.key().first));
+        }
+        for (const int stored : { 0x0A, 0x0B }) {
+            if (expected < 0 || stored != key)
+                QCOMPARE(model.storedStatus.value(stored), storedBefore.value(stored));
+        }
+    }
+
+    // A key of the card loads a B that no slot holds: no slot, said. The user's edit on top of it is held by no
+    // scheme, so a click on 预设1's A asks first; cancelled, the radios, the card and the files stay as they were
+    // and nothing is saved; confirmed, 预设1's A is applied.
+    void aSlotClickOverSettingsNoSchemeHoldsAsksFirst_data()
+    {
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("cancelled") << false;
+        QTest::newRow("confirmed") << true;
+    }
+    void aSlotClickOverSettingsNoSchemeHoldsAsksFirst()
+    {
+        QFETCH(bool, confirmed);
+        CleanState state;
+        DriverStandIn driver;
+        QVERIFY(driver.loaded());
+        std::unique_ptr<Window> shell;
+        std::unique_ptr<SimSoundCard> card = plugOver(shell, defaults(), storedB(), defaults());
+        QVERIFY(card);
+        SoundCardConsole &console = shell->soundCard();
+        SoundCardDevicePage &page = *console.devicePage();
+        SimSoundCardControl &control = card->control();
+        const int firstA = slotId(console, first(), Quarnel::ConfigSlot::A);
+        QVERIFY(TestHelpers::waitUntil([&] { return page.m_btngroup_config_slot->checkedId() == firstA; }));
+        control.pressKey(0x0B);
+        QVERIFY(judged(console, control));
+        QCOMPARE(page.m_btngroup_config_slot->checkedId(), -1);
+        moveOutput12(*shell, -36);
+        const auto files = sections();
+
+        control.clearCommands();
+        shell->notices().confirmAnswer = confirmed;
+        page.m_btngroup_config_slot->button(firstA)->click();
+        QCOMPARE(shell->notices().questions.size(), 1);
+        QVERIFY(shell->notices().questions.constFirst().contains(first()));
+        if (confirmed) {
+            QCOMPARE(page.m_btngroup_config_slot->checkedId(), firstA);
+            QCOMPARE(playedOutput12(control.model()), qMakePair(-18, -18));
+            QCOMPARE(shell->toastCount(tr("加载预设配置成功")), 1);
+            return;
+        }
+        QCOMPARE(page.m_btngroup_config_slot->checkedId(), -1);
+        QCOMPARE(page.m_btngroup_config_scheme->checkedId(), -1);
+        QCOMPARE(control.settingWrites(), QList<QByteArray>());
+        QCOMPARE(playedOutput12(control.model()), qMakePair(-36, -36));
+        const LogLineCount failedSaves("auto save result: false");
+        QVERIFY(TestHelpers::waitUntil([&] { return failedSaves.count() > 0; }));
+        QCOMPARE(storeTargets(control), QList<int>());
+        QCOMPARE(sections(), files);
+        QCOMPARE(shell->toastCount(noSlotText()), 1);
+    }
+};
+
 HALVORIS_TEST_CLASS(TestSavedWork)
 HALVORIS_TEST_CLASS(TestUnusableStore)
+HALVORIS_TEST_CLASS(TestCardSlots)
 #include "tst_savedwork.moc"

@@ -1,3 +1,4 @@
+#include "CardChangeWatch.h"
 #include "ClickableLabel.h"
 #include "ConsoleRig.h"
 #include "CustomMenu.h"
@@ -214,30 +215,30 @@ private slots:
     }
 
     // A card back at what it stores for both slots (reset, or started from its defaults) equals the scheme's
-    // untouched slot only by chance: the slot the user chose stays current, and a save goes there.
-    void cardAtItsStoredSlotsKeepsTheChosenSlot_data()
+    // untouched slot only by chance, and the slot the user chose holds something else: no slot is current, and
+    // a save is refused rather than written over either slot.
+    void cardAtItsStoredSlotsMatchesNoSlotOfOtherContent_data()
     {
         QTest::addColumn<ConfigSlot>("chosen");
         QTest::newRow("A chosen") << ConfigSlot::A;
         QTest::newRow("B chosen") << ConfigSlot::B;
     }
-    void cardAtItsStoredSlotsKeepsTheChosenSlot()
+    void cardAtItsStoredSlotsMatchesNoSlotOfOtherContent()
     {
         QFETCH(ConfigSlot, chosen);
         const bool aChosen = chosen == ConfigSlot::A;
         const QString path = write(inFolder(QStringLiteral("Gig.ini")), QStringLiteral("Gig"),
                                    aChosen ? other() : live(), aChosen ? live() : other(), chosen);
+        const QByteArray before = readFile(path);
         console().onSoundCardLinked(SoundCardDeviceInfo());
-        QCOMPARE(state().m_curr_scheme_index, 0);
-        QCOMPARE(page().m_btngroup_config_slot->checkedId(), int(chosen));
+        QCOMPARE(state().m_curr_scheme_index, -1);
+        QCOMPARE(page().m_btngroup_config_slot->checkedId(), -1);
 
-        QVERIFY(files().saveConfigScheme(true));
-        bool ok = false;
-        ConfigScheme saved = ConfigScheme::load(path, &ok);
-        QVERIFY(ok);
-        QCOMPARE(saved.activeConfig, chosen);
-        QVERIFY(Quarnel::sameConfig(saved.config(chosen), live()));
-        QVERIFY(m_rig->commands().contains(ConsoleRig::cmd(0xB1, aChosen ? 10 : 11)));
+        m_rig->clearCommands();
+        QVERIFY(!files().saveConfigScheme(true));
+        QCOMPARE(m_rig->shell.lastToast(), tr("请先在预设栏选择配置A或配置B"));
+        QCOMPARE(readFile(path), before);
+        QVERIFY(m_rig->commands().isEmpty());
     }
 
     void clickingTheCurrentRowAppliesNothingButItsSlotRadioApplies()
@@ -526,8 +527,9 @@ private slots:
         QTemporaryDir elsewhere;
         const QString file = source.mid(source.indexOf(QLatin1Char(':')) + 1);
         const QString path = source.startsWith(QLatin1String("in:")) ? inFolder(file) : elsewhere.filePath(file);
+        const Config storedB = other(5);
         if (!QFile::exists(path))
-            write(path, schemeName, other(3), live(), ConfigSlot::B);
+            write(path, schemeName, other(3), storedB, ConfigSlot::B);
         if (file == QLatin1String("Broken.ini"))
             QFile(path).resize(0);
         const QStringList before = state().m_config_scheme_paths;
@@ -535,19 +537,24 @@ private slots:
         m_dialogs->openFiles.enqueue(path);
         emit page().m_label_scdev_scheme_import->clicked();
         QCOMPARE(m_rig->shell.lastToast(), tr("导入配置中"));
-        QTRY_COMPARE_WITH_TIMEOUT(m_rig->shell.lastToast(), toast, 5000);
+        // The import runs from the event loop: its outcome is waited for, not a toast's place among the others.
+        QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(toast), 5000);
         if (listedFile.isEmpty()) {
             QCOMPARE(state().m_config_scheme_paths, before);
             return;
         }
         QCOMPARE(state().m_config_scheme_paths, before + QStringList({ inFolder(listedFile) }));
+        QVERIFY(QFile::exists(inFolder(listedFile)));
         QVERIFY(QFile::exists(path)); // the chosen file stays where it was
         const int index = before.size();
         QCOMPARE(state().m_curr_scheme_index, index);
         QVERIFY(page().m_btngroup_config_scheme->button(index)->isChecked());
         QCOMPARE(page().m_btngroup_config_slot->checkedId(), index * 2 + 1);
-        QVERIFY(toastTexts().contains(tr("加载预设配置成功"))); // the stored slot B was applied
-        QVERIFY(Quarnel::sameConfig(state().curr_use_worksp_config, live()));
+        // The stored slot B was applied: the pages show it, and it is the workspace.
+        Config shown;
+        console().workspace().captureWorkspaceConfig(shown);
+        QVERIFY(Quarnel::sameConfig(shown, storedB));
+        QVERIFY(Quarnel::sameConfig(state().curr_use_worksp_config, storedB));
     }
 
     void importIntoAnEmptyListPutsTheSeparatorFirst()
@@ -679,30 +686,83 @@ private slots:
         QVERIFY(m_rig->shell.toasts.isEmpty());
     }
 
-    // With no scheme current, the card's own change to what no listed slot holds (a knob) leaves none current;
-    // one to a listed slot makes that scheme and slot current, silently and in memory only.
-    void theCardsOwnChangeToAListedSlotEndsNoSlot()
+    // With no scheme current, a knob of the card leaves none current, also where it stops on what a listed slot
+    // holds; the card's key that loads its stored B, which a listed B holds, makes that scheme and slot current,
+    // silently and in memory only, once the card has settled.
+    void theCardsKeyAloneMakesAListedSlotCurrent()
     {
+        SimSoundCardModel &card = m_rig->control().model();
+        const char gain = card.status.at(60);
         const QString path
             = write(inFolder(QStringLiteral("Gig.ini")), QStringLiteral("Gig"), other(), other(20), ConfigSlot::A);
         const QByteArray before = readFile(path);
         console().loadConfigSchemesFromDir();
         QCOMPARE(state().m_curr_scheme_index, -1);
-        SimSoundCardModel &card = m_rig->control().model();
-        const char gain = card.status.at(60);
-        card.setOnCard(60, quint8(gain + 5));
-        console().readSoundCardAgain();
-        QCOMPARE(state().m_curr_scheme_index, -1);
-        QCOMPARE(page().m_btngroup_config_slot->checkedId(), -1);
+        for (const char value : { char(gain + 5), char(gain + 20) }) {
+            card.setOnCard(60, quint8(value));
+            console().readSoundCardAgain();
+            QVERIFY(console().cardChanges().isPending());
+            console().cardChanges().settleNow();
+            QCOMPARE(state().m_curr_scheme_index, -1);
+            QCOMPARE(page().m_btngroup_config_slot->checkedId(), -1);
+        }
 
-        card.setOnCard(60, quint8(gain + 20));
+        card.setOnCard(60, quint8(gain));
         console().readSoundCardAgain();
+        console().cardChanges().settleNow();
+        card.storedStatus[0x0B][60] = char(gain + 20);
+        console().querySoundCardDeviceDefaultConfig(); // what the card stores, as at its connection
+        console().cardChanges().setSettleMs(50);
+        card.loadStored(0x0B);
+        console().readSoundCardAgain();
+        QTRY_VERIFY_WITH_TIMEOUT(!console().cardChanges().isPending(), 5000);
         QCOMPARE(state().m_curr_scheme_index, 0);
         QCOMPARE(page().m_btngroup_config_scheme->checkedId(), 0);
         QCOMPARE(page().m_btngroup_config_slot->checkedId(), 1);
         QCOMPARE(readFile(path), before);
         QVERIFY(m_rig->shell.toasts.isEmpty());
         console().dropStatusConnection();
+    }
+
+    // With no slot current, a slot click asks before it applies over settings that no listed scheme holds, and a
+    // cancel changes nothing; over settings that a listed slot holds (a card at its stored slots, which the chosen
+    // slot does not hold) it applies at once.
+    void aSlotClickAsksOnlyOverSettingsNoSchemeHolds_data()
+    {
+        QTest::addColumn<bool>("heldByASlot");
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("held by no scheme, cancelled") << false << false;
+        QTest::newRow("held by no scheme, confirmed") << false << true;
+        QTest::newRow("held by a slot not current") << true << true;
+    }
+    void aSlotClickAsksOnlyOverSettingsNoSchemeHolds()
+    {
+        QFETCH(bool, heldByASlot);
+        QFETCH(bool, confirmed);
+        const Config a = other();
+        const QString path = write(inFolder(QStringLiteral("Gig.ini")), QStringLiteral("Gig"), a,
+                                   heldByASlot ? live() : other(20), ConfigSlot::A);
+        const QByteArray before = readFile(path);
+        console().querySoundCardDeviceDefaultConfig(); // the card stores what it plays, as A and B
+        console().loadConfigSchemesFromDir();
+        QCOMPARE(state().m_curr_scheme_index, -1);
+        m_rig->clearCommands();
+        m_rig->shell.confirmAnswers.enqueue(confirmed);
+
+        page().m_btngroup_config_slot->button(0)->click();
+        QCOMPARE(m_rig->shell.questions.size(), heldByASlot ? 0 : 1);
+        if (!confirmed) {
+            QCOMPARE(page().m_btngroup_config_slot->checkedId(), -1);
+            QCOMPARE(page().m_btngroup_config_scheme->checkedId(), -1);
+            QCOMPARE(state().m_curr_scheme_index, -1);
+            QVERIFY(m_rig->commands().isEmpty());
+            QCOMPARE(readFile(path), before);
+            return;
+        }
+        QCOMPARE(page().m_btngroup_config_slot->checkedId(), 0);
+        QCOMPARE(state().m_curr_scheme_index, 0);
+        QCOMPARE(m_rig->shell.lastToast(), tr("加载预设配置成功"));
+        QVERIFY(Quarnel::sameConfig(state().curr_use_worksp_config, a));
     }
 
     // A linked pair is moved on its S fader only; its hidden L and R faders keep their old values.

@@ -122,6 +122,12 @@ private slots:
             std::function<void()> act;
             QList<QByteArray> sent;
         } rows[] = {
+            // What the card then stores, and then plays (names and status), is read back; the page then
+            // shows the card's defaults, which the rows below change.
+            { "factory reset",
+              [this] { emit m_page->m_pbtn_scdev_reset->pressed(); },
+              { cmd(0xD9), cmd(0xE9, 10), cmd(0xE9, 11), cmd(0xB3, 10), cmd(0xB3, 11), cmd(0xB3, 12), cmd(0xB3, 12),
+                cmd(0xA9) } },
             { "RGB 1 / 10",
               [this] {
                   m_page->m_slider_rgb_brightness->setValue(1);
@@ -152,10 +158,6 @@ private slots:
                   emit m_page->m_pbtn_scdevice_color[6]->pressed();
               },
               {} },
-            // What the card then stores is read back.
-            { "factory reset",
-              [this] { emit m_page->m_pbtn_scdev_reset->pressed(); },
-              { cmd(0xD9), cmd(0xE9, 10), cmd(0xE9, 11) } },
         };
         for (const auto &row : rows) {
             m_rig->clearCommands();

@@ -216,6 +216,14 @@ std::vector<std::pair<QString, std::unique_ptr<QWidget>>> makeDialogs(const QStr
     alert->setTitle(QObject::tr("提示"));
     alert->setMessage(QObject::tr("确定要删除这个预设吗？"));
     dialogs.emplace_back(QStringLiteral("AlertboxDialog"), std::move(alert));
+    // The longest question the sound-card console asks: a slot click over settings that no scheme holds.
+    auto slotQuestion = std::make_unique<AlertboxDialog>();
+    slotQuestion->setObjectName(QStringLiteral("myAlert"));
+    slotQuestion->setTitle(QObject::tr("加载配置"));
+    slotQuestion->setMessage(
+        QObject::tr("当前设置不在任何预设中，加载“%1”会覆盖这些设置（点击“新建”可先保留）。确定要加载吗？")
+            .arg(QObject::tr("预设1") + QStringLiteral(" - ") + QObject::tr("配置A")));
+    dialogs.emplace_back(QStringLiteral("AlertboxDialogSlotQuestion"), std::move(slotQuestion));
     auto progress = std::make_unique<AlertboxProgressDialog>();
     progress->setStatusText(QObject::tr("固件下载中..."));
     progress->setProgress(42, 100);
@@ -232,6 +240,11 @@ std::vector<std::pair<QString, std::unique_ptr<QWidget>>> makeDialogs(const QStr
     toast->setMessage(QObject::tr("主题应用成功"));
     toast->setStatus(Toast::Success);
     dialogs.emplace_back(QStringLiteral("Toast"), std::move(toast));
+    auto noSlot = std::make_unique<Toast>();
+    noSlot->setObjectName(QStringLiteral("myToast"));
+    noSlot->setMessage(QObject::tr("声卡正在使用的设置不在任何预设中，点击“新建”可保留这些设置"));
+    noSlot->setStatus(Toast::Info);
+    dialogs.emplace_back(QStringLiteral("ToastNoSlot"), std::move(noSlot));
     dialogs.emplace_back(QStringLiteral("SchemeNameDialog"), std::make_unique<SchemeNameDialog>());
     dialogs.emplace_back(QStringLiteral("SubmitDialog"), std::make_unique<SubmitDialog>());
     dialogs.emplace_back(QStringLiteral("UploadFileDialog"), std::make_unique<UploadFileDialog>());

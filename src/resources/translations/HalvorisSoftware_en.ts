@@ -1914,6 +1914,18 @@ Dual DAC chips</translation>
         <translation>The preset file could not be saved</translation>
     </message>
     <message>
+        <source>声卡正在使用的设置不在任何预设中，点击“新建”可保留这些设置</source>
+        <translation>The sound card is playing settings that no preset holds; &quot;New&quot; keeps them</translation>
+    </message>
+    <message>
+        <source>加载配置</source>
+        <translation>Load configuration</translation>
+    </message>
+    <message>
+        <source>当前设置不在任何预设中，加载“%1”会覆盖这些设置（点击“新建”可先保留）。确定要加载吗？</source>
+        <translation>The current settings are not in any preset. Loading &quot;%1&quot; replaces them (&quot;New&quot; keeps them first). Load it?</translation>
+    </message>
+    <message>
         <source>导出</source>
         <translation>Export</translation>
     </message>

@@ -1914,6 +1914,18 @@ HiFiインイヤーイヤホン</translation>
         <translation>プリセットファイルを保存できませんでした</translation>
     </message>
     <message>
+        <source>声卡正在使用的设置不在任何预设中，点击“新建”可保留这些设置</source>
+        <translation>サウンドカードはどのプリセットにもない設定で動作しています。「新規」で保存できます</translation>
+    </message>
+    <message>
+        <source>加载配置</source>
+        <translation>構成の読み込み</translation>
+    </message>
+    <message>
+        <source>当前设置不在任何预设中，加载“%1”会覆盖这些设置（点击“新建”可先保留）。确定要加载吗？</source>
+        <translation>現在の設定はどのプリセットにもありません。「%1」を読み込むと上書きされます（先に「新規」で保存できます）。読み込みますか？</translation>
+    </message>
+    <message>
         <source>导出</source>
         <translation>エクスポート</translation>
     </message>

@@ -1902,6 +1902,18 @@ HIFI入耳式耳机</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>声卡正在使用的设置不在任何预设中，点击“新建”可保留这些设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加载配置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>当前设置不在任何预设中，加载“%1”会覆盖这些设置（点击“新建”可先保留）。确定要加载吗？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>导出</source>
         <translation type="unfinished"></translation>
     </message>

@@ -1914,6 +1914,18 @@ HIFI入耳式耳機</translation>
         <translation>預設檔案保存失敗</translation>
     </message>
     <message>
+        <source>声卡正在使用的设置不在任何预设中，点击“新建”可保留这些设置</source>
+        <translation>聲卡正在使用的設定不在任何預設中，點擊「新建」可保留這些設定</translation>
+    </message>
+    <message>
+        <source>加载配置</source>
+        <translation>載入配置</translation>
+    </message>
+    <message>
+        <source>当前设置不在任何预设中，加载“%1”会覆盖这些设置（点击“新建”可先保留）。确定要加载吗？</source>
+        <translation>目前設定不在任何預設中，載入「%1」會覆蓋這些設定（點擊「新建」可先保留）。確定要載入嗎？</translation>
+    </message>
+    <message>
         <source>导出</source>
         <translation>匯出</translation>
     </message>

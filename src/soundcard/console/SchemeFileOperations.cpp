@@ -1,6 +1,7 @@
 #include "SchemeFileOperations.h"
 
 #include "AppShell.h"
+#include "CardChangeWatch.h"
 #include "Quarnel/ConfigScheme.h"
 #include "SchemeList.h"
 #include "SoundCardConsole.h"
@@ -80,18 +81,6 @@ bool SchemeFileOperations::validIndex(int index) const
     return index >= 0 && index < m_console.state().m_config_schemes.size();
 }
 
-template<typename Dialog> bool SchemeFileOperations::whileBusy(Dialog dialog)
-{
-    if (m_console.isBusy()) {
-        qWarning() << "scheme operation refused: the console is busy";
-        return false;
-    }
-    m_console.setBusy(true);
-    const bool answered = dialog();
-    m_console.setBusy(false);
-    return answered;
-}
-
 bool SchemeFileOperations::nameTaken(const QString &name, int except) const
 {
     const QVector<ConfigScheme> &schemes = m_console.state().m_config_schemes;
@@ -142,7 +131,8 @@ void SchemeFileOperations::newConfigScheme()
     if (!m_console.currentCard())
         return;
     SchemeNames names;
-    if (!whileBusy([&] { return m_console.dialogs().askSchemeNames(nullptr, QObject::tr("新建预设"), false, names); }))
+    if (!m_console.whileBusy(
+            [&] { return m_console.dialogs().askSchemeNames(nullptr, QObject::tr("新建预设"), false, names); }))
         return;
     // Writing over another scheme's file would lose it.
     if (refuseName(names.scheme.trimmed()))
@@ -153,6 +143,8 @@ void SchemeFileOperations::newConfigScheme()
         return;
     }
     SoundCardState &state = m_console.state();
+    // The new scheme holds what the card plays now, whatever the card did by itself before.
+    m_console.cardChanges().forget();
     ConfigScheme scheme;
     takeNames(scheme, names);
     m_console.workspace().captureWorkspaceConfig(state.curr_device_config);
@@ -173,7 +165,7 @@ void SchemeFileOperations::newConfigScheme()
 void SchemeFileOperations::chooseImportFile()
 {
     QString path;
-    whileBusy([&] {
+    m_console.whileBusy([&] {
         path = m_console.dialogs().getOpenFileName(m_console.dialogParent(), QObject::tr("请选择一个 .ini 文件"),
                                                    QObject::tr("Binary files (*.ini);;All files (*.*)"));
         return true;
@@ -248,7 +240,7 @@ void SchemeFileOperations::exportConfigScheme(int index)
         base = QStringLiteral("scheme");
     const QString proposed = pathInFolder(base);
     QString path;
-    const bool chosen = whileBusy([&] {
+    const bool chosen = m_console.whileBusy([&] {
         path = m_console.dialogs().getSaveFileName(m_console.dialogParent(), QObject::tr("导出配置方案"), proposed,
                                                    QObject::tr("INI 文件 (*.ini);;所有文件 (*.*)"));
         return !path.isEmpty();
@@ -269,7 +261,7 @@ void SchemeFileOperations::deleteConfigScheme(int index)
         return;
     SoundCardState &state = m_console.state();
     const QString name = state.m_config_schemes.at(index).schemeName;
-    if (!whileBusy([&] {
+    if (!m_console.whileBusy([&] {
             return m_console.shell().confirm(QObject::tr("删除预设"), QObject::tr("确定要删除预设“%1”吗？").arg(name));
         }))
         return;
@@ -297,7 +289,7 @@ void SchemeFileOperations::renameConfigScheme(int index)
     SoundCardState &state = m_console.state();
     ConfigScheme copy = state.m_config_schemes.at(index);
     SchemeNames names { copy.schemeName, copy.configAName, copy.configBName };
-    if (!whileBusy([&] {
+    if (!m_console.whileBusy([&] {
             return m_console.dialogs().askSchemeNames(m_console.dialogParent(), QObject::tr("重命名预设"), true, names);
         }))
         return;
@@ -335,7 +327,7 @@ void SchemeFileOperations::saveAsConfigScheme(int index)
     ConfigScheme copy = m_console.state().m_config_schemes.at(index);
     const QString base = copy.schemeName.trimmed().isEmpty() ? QStringLiteral("scheme") : copy.schemeName.trimmed();
     SchemeNames names { base + QStringLiteral("_copy"), copy.configAName, copy.configBName };
-    if (!whileBusy([&] {
+    if (!m_console.whileBusy([&] {
             return m_console.dialogs().askSchemeNames(m_console.dialogParent(), QObject::tr("另存为预设"), true, names);
         }))
         return;
@@ -401,6 +393,8 @@ bool SchemeFileOperations::saveConfigScheme(bool showMessages)
         qWarning() << "saveConfigScheme refused: the console is busy";
         return false;
     }
+    // A change of the card not judged yet decides the slot first.
+    m_console.cardChanges().settleNow();
     int index = -1;
     ConfigSlot slot = ConfigSlot::A;
     if (!chosenSlot(index, slot)) {
@@ -441,6 +435,7 @@ bool SchemeFileOperations::saveWorkspaceBeforeCardGoes(AudioHidCtrl *card)
         return true;
     if (m_console.isBusy())
         return false;
+    m_console.cardChanges().settleNow();
     int index = -1;
     ConfigSlot slot = ConfigSlot::A;
     if (!chosenSlot(index, slot))

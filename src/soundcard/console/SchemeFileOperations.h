@@ -45,9 +45,6 @@ private:
     // Captures the workspace into the current scheme's file; on success it is the saved workspace.
     bool saveWorkspaceAsSaved();
     bool validIndex(int index) const;
-    // Runs a modal dialog with the console busy, so no idle save or scheme operation starts inside it;
-    // false when something else is running.
-    template<typename Dialog> bool whileBusy(Dialog dialog);
     // True when another listed scheme (not except) has name, in any letter case.
     bool nameTaken(const QString &name, int except = -1) const;
     // Tells the user why name cannot be taken (not usable, or taken); false when it can.

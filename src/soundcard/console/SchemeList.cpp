@@ -1,6 +1,7 @@
 #include "SchemeList.h"
 
 #include "AppShell.h"
+#include "CardChangeWatch.h"
 #include "ClickableLabel.h"
 #include "CustomMenu.h"
 #include "SchemeFileOperations.h"
@@ -113,6 +114,8 @@ void SchemeList::loadConfigSchemesFromDir()
         return;
     }
 
+    // A slot current before the rebuild that the card's content no longer matches is dropped, and said.
+    const bool hadSlot = hasSlot();
     for (QButtonGroup *group : { page->m_btngroup_config_scheme, page->m_btngroup_config_slot }) {
         for (QAbstractButton *button : group->buttons())
             group->removeButton(button);
@@ -148,15 +151,22 @@ void SchemeList::loadConfigSchemesFromDir()
 
     matchCard();
     qDebug() << "loadConfigSchemesFromDir:" << state.m_config_schemes.size() << "schemes from" << folder;
-    if (state.m_curr_scheme_index < 0)
+    if (state.m_curr_scheme_index < 0) {
         qDebug() << "loadConfigSchemesFromDir: no scheme matched current device config";
+        if (hadSlot)
+            sayNoSlot();
+    }
+}
+
+bool SchemeList::storedAs(ConfigSlot slot, const Quarnel::Config &config) const
+{
+    const std::optional<Quarnel::Config> &stored = m_console.state().m_card_stored_configs[size_t(slot)];
+    return stored && Quarnel::sameConfig(config, *stored);
 }
 
 bool SchemeList::cardPlaysStored(ConfigSlot slot) const
 {
-    const SoundCardState &state = m_console.state();
-    const std::optional<Quarnel::Config> &stored = state.m_card_stored_configs[size_t(slot)];
-    return stored && Quarnel::sameConfig(state.curr_device_config, *stored);
+    return storedAs(slot, m_console.state().curr_device_config);
 }
 
 std::optional<ConfigSlot> SchemeList::runningSlot(const Quarnel::ConfigScheme &scheme) const
@@ -174,24 +184,13 @@ std::optional<ConfigSlot> SchemeList::runningSlot(const Quarnel::ConfigScheme &s
 
 void SchemeList::matchCard()
 {
+    // By content only: a slot that holds something else is never current, whatever the user chose before.
     SoundCardState &state = m_console.state();
     for (int index = 0; index < state.m_config_schemes.size(); ++index) {
         if (const std::optional<ConfigSlot> slot = runningSlot(state.m_config_schemes.at(index))) {
             qDebug() << "loadConfigSchemesFromDir: matched scheme" << state.m_config_schemes.at(index).schemeName
                      << "slot" << Quarnel::configSlotToText(*slot);
             select(index, *slot, false, "loadConfigSchemesFromDir:");
-            return;
-        }
-    }
-    // No listed slot is what the card plays, but the card plays what it stores itself for a slot (a reset card, one
-    // started from its defaults): the newest scheme in which the user chose that slot stays current, so that the
-    // work on the pages is saved where the user chose.
-    for (int index = 0; index < state.m_config_schemes.size(); ++index) {
-        const ConfigSlot chosen = state.m_config_schemes.at(index).activeConfig;
-        if (cardPlaysStored(chosen)) {
-            qDebug() << "loadConfigSchemesFromDir: card plays its stored slot of scheme"
-                     << state.m_config_schemes.at(index).schemeName << "slot" << Quarnel::configSlotToText(chosen);
-            select(index, chosen, false, "loadConfigSchemesFromDir:");
             return;
         }
     }
@@ -228,6 +227,27 @@ void SchemeList::selectNone()
     }
 }
 
+bool SchemeList::hasSlot() const
+{
+    const SoundCardDevicePage *page = m_console.devicePage();
+    return m_console.state().m_curr_scheme_index >= 0
+        || (page && page->m_btngroup_config_slot && page->m_btngroup_config_slot->checkedId() >= 0);
+}
+
+void SchemeList::sayNoSlot()
+{
+    m_console.shell().toast(QObject::tr("声卡正在使用的设置不在任何预设中，点击“新建”可保留这些设置"), 3000,
+                            Toast::Info);
+}
+
+void SchemeList::dropSlot()
+{
+    const bool had = hasSlot();
+    selectNone();
+    if (had)
+        sayNoSlot();
+}
+
 void SchemeList::check(int index, ConfigSlot slot, bool silently)
 {
     SoundCardDevicePage *page = m_console.devicePage();
@@ -248,8 +268,7 @@ QWidget *SchemeList::rowFor(int index)
     const Quarnel::ConfigScheme &scheme = state.m_config_schemes.at(index);
     return createSoundCardConfigItem(index, page->m_btngroup_config_scheme, page->m_btngroup_config_slot,
                                      displayName(scheme, state.m_config_scheme_paths.at(index)), scheme.configAName,
-                                     scheme.configBName,
-                                     [this, index](ConfigSlot slot) { applyConfigScheme(index, slot); });
+                                     scheme.configBName, [this, index](ConfigSlot slot) { chooseSlot(index, slot); });
 }
 
 QWidget *SchemeList::createSoundCardConfigItem(int index, QButtonGroup *schemeGroup, QButtonGroup *slotGroup,
@@ -363,6 +382,8 @@ void SchemeList::applyConfigScheme(int index, ConfigSlot slot)
     SoundCardState &state = m_console.state();
     if (index < 0 || index >= state.m_config_schemes.size() || m_console.isBusy())
         return;
+    // What the card did by itself before is replaced by the slot applied.
+    m_console.cardChanges().forget();
     state.m_curr_scheme_index = index;
     state.m_config_schemes[index].activeConfig = slot;
     state.curr_use_config_scheme = state.m_config_schemes.at(index);
@@ -379,6 +400,41 @@ void SchemeList::applyConfigScheme(int index, ConfigSlot slot)
         m_console.shell().toast(QObject::tr("预设文件保存失败"), 1800, Toast::Error);
 }
 
+bool SchemeList::anySchemeHolds(const Quarnel::Config &config) const
+{
+    for (const Quarnel::ConfigScheme &scheme : m_console.state().m_config_schemes) {
+        if (Quarnel::sameConfig(config, scheme.configA) || Quarnel::sameConfig(config, scheme.configB))
+            return true;
+    }
+    return false;
+}
+
+void SchemeList::chooseSlot(int index, ConfigSlot slot)
+{
+    const SoundCardState &state = m_console.state();
+    if (index < 0 || index >= state.m_config_schemes.size())
+        return;
+    Quarnel::Config shown;
+    m_console.workspace().captureWorkspaceConfig(shown);
+    if (state.m_curr_scheme_index < 0 && !anySchemeHolds(shown)) {
+        const Quarnel::ConfigScheme &scheme = state.m_config_schemes.at(index);
+        const QString name = displayName(scheme, state.m_config_scheme_paths.at(index)) + QStringLiteral(" - ")
+            + scheme.configName(slot);
+        const bool confirmed = m_console.whileBusy([&] {
+            return m_console.shell().confirm(
+                QObject::tr("加载配置"),
+                QObject::tr("当前设置不在任何预设中，加载“%1”会覆盖这些设置（点击“新建”可先保留）。确定要加载吗？")
+                    .arg(name));
+        });
+        if (!confirmed) {
+            // The click checked its radio: undone, so nothing changes.
+            selectNone();
+            return;
+        }
+    }
+    applyConfigScheme(index, slot);
+}
+
 void SchemeList::checkMatchingSchemeSlot()
 {
     SoundCardDevicePage *page = m_console.devicePage();
@@ -393,35 +449,55 @@ void SchemeList::checkMatchingSchemeSlot()
         check(checked, *slot, true);
 }
 
-void SchemeList::followCardChange()
+std::optional<ConfigSlot> SchemeList::loadedSlot(const Quarnel::Config &before, const Quarnel::Config &now) const
+{
+    const bool playsA = storedAs(ConfigSlot::A, now);
+    const bool playsB = storedAs(ConfigSlot::B, now);
+    if (!playsA && !playsB)
+        return std::nullopt;
+    // The card stores A and B alike: the key loaded the letter of the current slot, as far as anyone can tell.
+    const ConfigSlot letter = playsA && playsB ? m_console.state().curr_use_config_scheme.activeConfig
+        : playsA                               ? ConfigSlot::A
+                                               : ConfigSlot::B;
+    // Played before the change as well: a knob that came back, not a key.
+    if (storedAs(letter, before))
+        return std::nullopt;
+    return letter;
+}
+
+int SchemeList::schemeHolding(ConfigSlot letter, const Quarnel::Config &config) const
+{
+    const SoundCardState &state = m_console.state();
+    const auto holds = [&state, &config, letter](int index) {
+        return index >= 0 && index < state.m_config_schemes.size()
+            && Quarnel::sameConfig(config, state.m_config_schemes.at(index).config(letter));
+    };
+    const int current = state.m_curr_scheme_index;
+    if (holds(current))
+        return current;
+    for (int index = 0; index < state.m_config_schemes.size(); ++index) {
+        if (index != current && holds(index))
+            return index;
+    }
+    return -1;
+}
+
+void SchemeList::followCardChange(const Quarnel::Config &before, const Quarnel::Config &settled)
 {
     SoundCardDevicePage *page = m_console.devicePage();
     if (!page || !page->m_btngroup_config_scheme || !page->m_btngroup_config_slot)
         return;
-    const SoundCardState &state = m_console.state();
-    const int current = state.m_curr_scheme_index;
-    const bool hasCurrent = current >= 0 && current < state.m_config_schemes.size();
-    if (hasCurrent) {
-        if (const std::optional<ConfigSlot> slot = runningSlot(state.curr_use_config_scheme)) {
-            select(current, *slot, true, "followCardChange:");
-            return;
-        }
-        // Back at what it stores for the chosen slot (a reset): the user's choice holds.
-        if (cardPlaysStored(state.curr_use_config_scheme.activeConfig))
-            return;
+    const std::optional<ConfigSlot> letter = loadedSlot(before, settled);
+    if (!letter) {
+        qDebug() << "followCardChange: an edit of the current slot";
+        return;
     }
-    for (int index = 0; index < state.m_config_schemes.size(); ++index) {
-        if (index == current)
-            continue;
-        if (const std::optional<ConfigSlot> slot = runningSlot(state.m_config_schemes.at(index))) {
-            select(index, *slot, true, "followCardChange:");
-            return;
-        }
+    const int holder = schemeHolding(*letter, settled);
+    if (holder >= 0) {
+        select(holder, *letter, true, "followCardChange:");
+        return;
     }
-    // A key loaded a stored configuration that is no listed slot: saving it into the current slot, or into any
-    // other, would write one configuration over another.
-    if (hasCurrent && (cardPlaysStored(ConfigSlot::A) || cardPlaysStored(ConfigSlot::B))) {
-        qDebug() << "followCardChange: the card plays a stored configuration that no listed slot holds";
-        selectNone();
-    }
+    // Saving it into any slot would write one configuration over another.
+    qDebug() << "followCardChange: a key loaded" << Quarnel::configSlotToText(*letter) << "that no listed slot holds";
+    dropSlot();
 }

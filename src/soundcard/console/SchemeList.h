@@ -34,10 +34,14 @@ public:
     void appendRow();
     // With a scheme checked, checks (silently) its slot whose configuration equals the card's.
     void checkMatchingSchemeSlot();
-    // A read-in found the card playing other than the pages showed (a key, a knob, a reset): the scheme slot it now
-    // plays becomes current, the current scheme's first, then any listed one's; a stored configuration of the card
-    // that no listed slot holds leaves no slot current; anything else (a knob) is an edit of the current slot.
-    void followCardChange();
+    // A row's slot chosen by the user: with no slot current and pages that no scheme holds, the user is asked
+    // before the slot is applied over them; cancelled, nothing changes.
+    void chooseSlot(int index, Quarnel::ConfigSlot slot);
+    // The card, changed by itself from playing `before`, has settled in `settled`. When it now plays one of its two
+    // stored configurations and did not before, a key loaded that letter: the slot of that letter whose scheme holds
+    // exactly what it plays becomes current (the current scheme's first, then in list order), none holding it
+    // leaves no slot. Anything else (a knob) is an edit of the current slot.
+    void followCardChange(const Quarnel::Config &before, const Quarnel::Config &settled);
 
     struct SchemeFile
     {
@@ -56,8 +60,19 @@ private:
     void select(int index, Quarnel::ConfigSlot slot, bool silently, const char *caller);
     // No scheme and no slot current, their radios unchecked: nothing is saved until the user chooses.
     void selectNone();
+    // selectNone, said once when a slot was current.
+    void dropSlot();
+    bool hasSlot() const;
+    void sayNoSlot();
+    // The letter a key of the card loaded, judged on what the card plays now and before the change; none for an edit.
+    std::optional<Quarnel::ConfigSlot> loadedSlot(const Quarnel::Config &before, const Quarnel::Config &now) const;
+    // The scheme whose slot of that letter holds config: the current one first; -1 for none.
+    int schemeHolding(Quarnel::ConfigSlot letter, const Quarnel::Config &config) const;
+    // Whether some listed scheme holds config as its A or B.
+    bool anySchemeHolds(const Quarnel::Config &config) const;
     // Whether the card plays what it stores itself for slot, as last read from it.
     bool cardPlaysStored(Quarnel::ConfigSlot slot) const;
+    bool storedAs(Quarnel::ConfigSlot slot, const Quarnel::Config &config) const;
     // The scheme's slot that the card runs: its chosen one, or the other when the card has switched to that.
     std::optional<Quarnel::ConfigSlot> runningSlot(const Quarnel::ConfigScheme &scheme) const;
     void check(int index, Quarnel::ConfigSlot slot, bool silently);

@@ -2,6 +2,7 @@
 
 #include "AppShell.h"
 #include "AutoGainCheck.h"
+#include "CardChangeWatch.h"
 #include "DevicePagesPort.h"
 #include "FirmwarePort.h"
 #include "Globals.h"
@@ -37,6 +38,7 @@ SoundCardConsole::SoundCardConsole(AppShell &shell, QWidget *window)
     , m_dialogs(std::make_unique<SoundCardDialogs>())
     , m_schemeList(std::make_unique<SchemeList>(*this))
     , m_schemeFiles(std::make_unique<SchemeFileOperations>(*this))
+    , m_cardChanges(std::make_unique<CardChangeWatch>(*this))
 {
     m_autoSave = std::make_unique<WorkspaceAutoSave>(*this, [this] { return m_schemeFiles->saveConfigScheme(false); });
     // The card's firmware download is the firmware area's; its progress comes back through this port.
@@ -289,6 +291,9 @@ void SoundCardConsole::markWorkspaceSaved()
 void SoundCardConsole::connectStatusReports(AudioHidCtrl *card)
 {
     dropStatusConnection();
+    // What another card did by itself has nothing to do with this one.
+    if (card != m_linkedCard)
+        m_cardChanges->forget();
     m_linkedCard = card;
     if (!card)
         return;
@@ -387,6 +392,18 @@ void SoundCardConsole::setBusy(bool busy)
     }
 }
 
+bool SoundCardConsole::whileBusy(const std::function<bool()> &dialog)
+{
+    if (m_busy) {
+        qWarning() << "dialog refused: the console is busy";
+        return false;
+    }
+    setBusy(true);
+    const bool answered = dialog();
+    setBusy(false);
+    return answered;
+}
+
 void SoundCardConsole::readChangedCard()
 {
     const Quarnel::Config shown = shownWorkspace();
@@ -403,11 +420,9 @@ Quarnel::Config SoundCardConsole::shownWorkspace()
 
 void SoundCardConsole::followCardChange(const Quarnel::Config &shownBefore)
 {
-    // A card that announces the console's own settings too reads back what the pages already show: the user's
-    // edits stay in the slot they were made in. Only what the card changed itself (a key that loaded one of its
-    // stored configurations, a knob) moves the slot to what it plays.
-    if (!Quarnel::sameConfig(shownBefore, shownWorkspace()))
-        m_schemeList->followCardChange();
+    // A card that announces the console's own settings too reads back what the pages already show: nothing changed
+    // on the card by itself.
+    m_cardChanges->changeReported(shownBefore, shownWorkspace());
 }
 
 SoundCardWorkspace &SoundCardConsole::workspace()

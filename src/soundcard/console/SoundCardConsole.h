@@ -6,11 +6,13 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class AppShell;
 class AudioHidCtrl;
 class AutoGainCheck;
+class CardChangeWatch;
 class SoundCardInputPage;
 class SoundCardWorkspace;
 class WorkspaceAutoSave;
@@ -80,10 +82,14 @@ public:
     // status report waits until the run ends.
     bool isBusy() const { return m_busy; }
     void setBusy(bool busy);
+    // Runs a modal dialog with the console busy, so that no read-in, idle save or scheme operation starts inside
+    // it; false without asking when something else is running, else the dialog's answer.
+    bool whileBusy(const std::function<bool()> &dialog);
     SoundCardWorkspace &workspace();
     WorkspaceAutoSave &autoSave() const { return *m_autoSave; }
     SchemeList &schemeList() const { return *m_schemeList; }
     SchemeFileOperations &schemeFiles() const { return *m_schemeFiles; }
+    CardChangeWatch &cardChanges() const { return *m_cardChanges; }
 
     // The device page's entry points.
     // "v" + the controller firmware, and the serial number.
@@ -134,7 +140,7 @@ private:
     void readChangedCard();
     // The pages as a configuration.
     Quarnel::Config shownWorkspace();
-    // After a read-in: the scheme slot follows what the read-in changed on the pages (see SchemeList).
+    // After a read-in: what it changed on the pages is judged once the card has settled (see CardChangeWatch).
     void followCardChange(const Quarnel::Config &shownBefore);
 
     AppShell &m_shell;
@@ -156,6 +162,7 @@ private:
     std::unique_ptr<SchemeList> m_schemeList;
     std::unique_ptr<SchemeFileOperations> m_schemeFiles;
     std::unique_ptr<WorkspaceAutoSave> m_autoSave;
+    std::unique_ptr<CardChangeWatch> m_cardChanges;
     // The watched pages' root widgets, as the builders returned them.
     QPointer<QWidget> m_soundcard_input_page, m_soundcard_mixer_page, m_soundcard_output_page;
 };

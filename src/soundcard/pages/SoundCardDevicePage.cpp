@@ -1,6 +1,7 @@
 #include "SoundCardDevicePage.h"
 
 #include "AppShell.h"
+#include "CardChangeWatch.h"
 #include "ClickableLabel.h"
 #include "CustomDelegate.h"
 #include "CustomMenu.h"
@@ -757,6 +758,10 @@ void SoundCardDevicePage::onScdevRestoreDefaults()
     qDebug() << "restoreDefaultSettings ret" << card->restoreDefaultSettings();
     // The card's stored configurations may be its defaults now.
     SoundCardReadIn(m_console).readCardStoredConfigs();
+    // The reset is the console's own: the pages show what the card plays now, so that the card's report of it
+    // reads back nothing new and is not taken for a key of the card.
+    m_console.cardChanges().forget();
+    m_console.querySoundCardDeviceStatus();
 }
 
 void SoundCardDevicePage::onScdevProductPixClicked()

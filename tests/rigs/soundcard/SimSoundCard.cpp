@@ -110,6 +110,75 @@ void SimSoundCardControl::setLevels(const std::array<quint32, SimSoundCardModel:
     m_model.levels = levels;
 }
 
+void SimSoundCardControl::turnKnob(const QList<int> &indices, const QList<int> &values)
+{
+    std::function<void()> announcer;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_knobIndices = indices;
+        m_knobValues = values;
+        if (m_knobValues.isEmpty())
+            return;
+        setKnobStep();
+        announcer = m_announce;
+    }
+    if (announcer)
+        announcer();
+}
+
+void SimSoundCardControl::pressKey(int slot)
+{
+    std::function<void()> announcer;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_model.loadStored(slot);
+        announcer = m_announce;
+    }
+    if (announcer)
+        announcer();
+}
+
+bool SimSoundCardControl::knobTurning() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return !m_knobValues.isEmpty();
+}
+
+void SimSoundCardControl::afterCommand(quint8 command, std::function<void(SimSoundCardModel &)> action)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_actionCommand = command;
+    m_action = std::move(action);
+}
+
+void SimSoundCardControl::setAnnouncer(std::function<void()> announce)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_announce = std::move(announce);
+}
+
+void SimSoundCardControl::setKnobStep()
+{
+    const int value = m_knobValues.takeFirst();
+    for (int index : qAsConst(m_knobIndices))
+        m_model.setOnCard(index, quint8(value));
+}
+
+bool SimSoundCardControl::takeCardStep(quint8 command)
+{
+    if (m_action && command == m_actionCommand) {
+        const std::function<void(SimSoundCardModel &)> action = std::move(m_action);
+        m_action = nullptr;
+        action(m_model);
+        return true;
+    }
+    if (command == 0xA9 && !m_knobValues.isEmpty()) {
+        setKnobStep();
+        return true;
+    }
+    return false;
+}
+
 void SimSoundCardControl::handleOutputReport(const QByteArray &report)
 {
     if (report.size() != 9 || report.left(3) != QByteArray::fromHex("000205")
@@ -117,6 +186,8 @@ void SimSoundCardControl::handleOutputReport(const QByteArray &report)
         return;
     const quint8 command = quint8(report[3]);
     QByteArray answer;
+    bool announce = false;
+    std::function<void()> announcer;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_commands.append(report.mid(3, 4));
@@ -137,10 +208,15 @@ void SimSoundCardControl::handleOutputReport(const QByteArray &report)
             answer = frame(command, data, status);
             if (m_reportIdPrefix)
                 answer.prepend(char(0x00));
+            announce = m_useModel && takeCardStep(command);
         }
+        announcer = m_announce;
     }
     if (!answer.isEmpty())
         queueInput(answer);
+    // After the answer: the host reads the change only once it has taken what it asked for.
+    if (announce && announcer)
+        announcer();
 }
 
 SimSoundCard::SimSoundCard()
@@ -149,8 +225,15 @@ SimSoundCard::SimSoundCard()
 {
     SimHidBus::instance().plug(m_control);
     SimHidBus::instance().plug(m_status);
+    m_control->setAnnouncer([this] { sendStatus(m_control->takeReport(SimSoundCardModel::ReportLength)); });
     m_reportTimer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&m_reportTimer, &QTimer::timeout, [this] { sendReport(); });
+}
+
+SimSoundCard::~SimSoundCard()
+{
+    // The bus may keep the command interface beyond the card's life.
+    m_control->setAnnouncer(nullptr);
 }
 
 void SimSoundCard::sendStatus(const QByteArray &data, int delayMs)

@@ -5,6 +5,7 @@
 
 #include <QMap>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -37,6 +38,18 @@ public:
     // The model; read or change it only while no command is in flight.
     SimSoundCardModel &model() { return m_model; }
 
+    // What the card's own controls do while the host talks to it, each change announced by a report through the
+    // announcer (the whole card sets it). A knob turned through values (status bytes indices set to each value in
+    // turn): the first step at once, each next one as the host's status read of the step before is answered, so
+    // that the host sees every value. An action on the model right after the card has taken command (a key pressed
+    // while a save is in flight), once.
+    void turnKnob(const QList<int> &indices, const QList<int> &values);
+    // A key loads the stored configuration slot (0x0A, 0x0B), announced.
+    void pressKey(int slot);
+    bool knobTurning() const;
+    void afterCommand(quint8 command, std::function<void(SimSoundCardModel &)> action);
+    void setAnnouncer(std::function<void()> announce);
+
     // The model's next status report (see SimSoundCardModel::takeReport).
     QByteArray takeReport(int length);
     void setLevels(const std::array<quint32, SimSoundCardModel::MeterSlots> &levels);
@@ -61,6 +74,15 @@ private:
     QList<QByteArray> m_commands;
     SimSoundCardModel m_model;
     bool m_useModel = false;
+    QList<int> m_knobIndices;
+    QList<int> m_knobValues;
+    quint8 m_actionCommand = 0;
+    std::function<void(SimSoundCardModel &)> m_action;
+    std::function<void()> m_announce;
+
+    // Under the lock: the card's own step due after command; true when the model changed.
+    bool takeCardStep(quint8 command);
+    void setKnobStep();
 };
 
 // The whole card: the command interface and the status interface (interface 5), which streams the level
@@ -69,6 +91,9 @@ class SimSoundCard
 {
 public:
     SimSoundCard();
+    ~SimSoundCard();
+    SimSoundCard(const SimSoundCard &) = delete;
+    SimSoundCard &operator=(const SimSoundCard &) = delete;
 
     SimSoundCardControl &control() { return *m_control; }
     SimHidDevice &status() { return *m_status; }
