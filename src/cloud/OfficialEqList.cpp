@@ -109,6 +109,13 @@ void OfficialEqList::initOrQueryOfficialDefaultEQData(const QString &deviceName)
     if (CloudListContext::displayModelName().contains(QLatin1String("OLVA DSP")))
         extra.insert(QStringLiteral("color"), QStringLiteral("1"));
     const int id = ++m_devicePresetRequest;
+    // Until another product's presets arrive, the device page and the reset have none to offer.
+    if (deviceName != m_devicePresetsOf) {
+        m_devicePresetsOf = deviceName;
+        m_items.remove(EqItemConversion::DevicePresets);
+        m_shell.soundEffect().clearSoundEffectItems(EqItemConversion::DevicePresets);
+        m_shell.devicePages().createDevicePresetSoundEffectDisplay(deviceName, QVector<SoundEffectItem>());
+    }
     request(
         1, kDevicePageSize, extra, false,
         [this, deviceName, id](const ApiResponse &reply) {
