@@ -1,4 +1,5 @@
 #include "CloudPages.h"
+#include "DacDevicePage.h"
 #include "DeviceFamily.h"
 #include "DevicePages.h"
 #include "DevicePresetList.h"
@@ -26,6 +27,7 @@
 #include "TestRegistry.h"
 #include "ValidatingLineEdit.h"
 
+#include <QButtonGroup>
 #include <QLabel>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -85,29 +87,35 @@ QStringList rowNames(const DevicePresetList &presets)
     return names;
 }
 
+constexpr quint16 kGerva = 0x1112;
+constexpr quint16 kWendmoor = 0x43D4;
+constexpr quint16 kKyralProZy = 0x4307; // a DSP dongle with quick presets beside its settings
+
 // A dongle of either family on the bus, with what the tests ask of it.
 struct PluggedDongle
 {
-    static PluggedDongle plug(bool registers)
+    static PluggedDongle plug(quint16 productId)
     {
         PluggedDongle plugged;
-        if (registers) {
-            plugged.registers = std::make_shared<SimRegisterDongle>(0x1112, 2);
+        plugged.productId = productId;
+        if (productId == kGerva) {
+            plugged.registers = std::make_shared<SimRegisterDongle>(productId, 2);
             plugged.device = plugged.registers;
-            SimHidBus::instance().plug(plugged.device);
         } else {
-            plugged.dsp = plugDspDongle(0x43D4);
+            plugged.dsp = std::make_shared<SimDspDongle>(productId, productId == kKyralProZy ? 1 : 3);
             plugged.device = plugged.dsp;
         }
+        SimHidBus::instance().plug(plugged.device);
         return plugged;
     }
 
-    static QString modelOf(bool registers)
+    static QString modelOf(quint16 productId)
     {
-        return registers ? QStringLiteral("GERVA") : QStringLiteral("WENDMOOR II");
+        return productId == kGerva   ? QStringLiteral("GERVA")
+            : productId == kWendmoor ? QStringLiteral("WENDMOOR II")
+                                     : QStringLiteral("KYRAL PRO ZY");
     }
     int family() const { return registers ? int(DeviceFamily::RegisterDongle) : int(DeviceFamily::DspDongle); }
-    quint16 productId() const { return registers ? 0x1112 : 0x43D4; }
     int flashStores() const
     {
         if (registers)
@@ -117,6 +125,7 @@ struct PluggedDongle
                                  [](const QByteArray &write) { return quint8(write.at(2)) == 0x01; }));
     }
 
+    quint16 productId = 0;
     std::shared_ptr<SimHidDevice> device;
     std::shared_ptr<SimRegisterDongle> registers;
     std::shared_ptr<SimDspDongle> dsp;
@@ -183,7 +192,7 @@ private slots:
         SoundEffectPages &effects = shell.soundEffects();
         effects.setResetReadDelay(10);
 
-        PluggedDongle first = PluggedDongle::plug(gervaFirst);
+        PluggedDongle first = PluggedDongle::plug(gervaFirst ? kGerva : kWendmoor);
         const QString firstPrefix = gervaFirst ? QStringLiteral("G") : QStringLiteral("W");
         QVERIFY(waitForFamily(first.family()));
         QVERIFY(TestHelpers::waitUntil([&] {
@@ -204,11 +213,11 @@ private slots:
         if (again) {
             SimHidBus::instance().unplug(first.device);
             QVERIFY(waitForFamily(DeviceFamily::None));
-            second = PluggedDongle::plug(secondGerva);
+            second = PluggedDongle::plug(first.productId);
         } else {
-            second = PluggedDongle::plug(secondGerva);
+            second = PluggedDongle::plug(secondGerva ? kGerva : kWendmoor);
             QVERIFY(TestHelpers::waitUntil([&] { return pages.productList().size() == 2; }));
-            chooseProduct(pages, listedIdOf(pages, second.productId()));
+            chooseProduct(pages, listedIdOf(pages, second.productId));
         }
         QVERIFY(waitForFamily(second.family()));
         QVERIFY(TestHelpers::waitUntil([&] { return devicePresetRequests(cloud, secondModel) > asked; }));
@@ -241,9 +250,9 @@ private slots:
             cloud.releaseHeld();
         } else {
             cloud.clearFaults();
-            chooseProduct(pages, listedIdOf(pages, first.productId()));
+            chooseProduct(pages, listedIdOf(pages, first.productId));
             QVERIFY(waitForFamily(first.family()));
-            chooseProduct(pages, listedIdOf(pages, second.productId()));
+            chooseProduct(pages, listedIdOf(pages, second.productId));
             QVERIFY(waitForFamily(second.family()));
         }
         QVERIFY(TestHelpers::waitUntil([&] {
@@ -262,27 +271,29 @@ private slots:
 namespace {
 
 // How a preset reaches the device in the rows below.
-enum Route { Row, Card, Game, Reset };
+enum Route { Row, Card, Game, Reset, Quick };
 
 // A dongle on its second preset "<prefix>摇滚", chosen on its device page, with a cloud card "卡片" and a game
 // "试玩" at hand; the sound-effect page open.
 struct DongleOnItsSecondPreset
 {
-    bool open(bool registers)
+    bool open(quint16 productId)
     {
+        const bool registers = productId == kGerva;
         if (!cloud.start())
             return false;
         service = std::make_unique<FakeCloudService>(cloud);
         games = std::make_unique<FakeCloudGames>(cloud, QStringLiteral("/api/"));
         games->addRecord(
             2, FakeCloudGames::game(42, QStringLiteral("试玩"), QStringLiteral("4 100 1 -3 1000 2 5 8000 0.7")));
-        addPresets(*service, PluggedDongle::modelOf(registers), QStringLiteral("P"), registers ? 5 : 8);
+        addPresets(*service, PluggedDongle::modelOf(productId), QStringLiteral("P"),
+                   registers ? 5 : (productId == kKyralProZy ? 10 : 8));
         line = std::make_unique<CloudLineAt>(cloud);
         shell = std::make_unique<Window>();
         MainWindow &window = shell->window();
         if (!showOnScreen(window))
             return false;
-        dongle = PluggedDongle::plug(registers);
+        dongle = PluggedDongle::plug(productId);
         if (!waitForFamily(dongle.family()))
             return false;
         DevicePresetList &presets = shell->devicePages().devicePresetList();
@@ -356,6 +367,9 @@ struct DongleOnItsSecondPreset
         case Reset:
             shell->soundEffects().editorColumn()->m_lgbtn_reset->click();
             break;
+        case Quick:
+            shell->devicePages().dacPage()->eqFilterTypeGroup->button(0)->click();
+            break;
         }
     }
 
@@ -385,37 +399,39 @@ private slots:
 
     void failedApplyShowsWhatTheDevicePlays_data()
     {
-        QTest::addColumn<bool>("registers");
+        QTest::addColumn<int>("product");
         QTest::addColumn<int>("route");
         // Writes that go through before the failing one, and how it fails: lost on the way (-1), or a register
         // dongle's refusal of one write while it takes the others.
         QTest::addColumn<int>("after");
         QTest::addColumn<bool>("refusal");
-        QTest::newRow("GERVA, device-page row") << true << int(Row) << 0 << false;
-        QTest::newRow("GERVA, game card") << true << int(Game) << 0 << false;
-        QTest::newRow("GERVA, reset") << true << int(Reset) << 0 << false;
-        QTest::newRow("GERVA, device-page row, band 3's gain refused") << true << int(Row) << 5 << true;
-        QTest::newRow("GERVA, device-page row, lost at band 3") << true << int(Row) << 4 << false;
-        QTest::newRow("DSP dongle, device-page row") << false << int(Row) << 0 << false;
-        QTest::newRow("DSP dongle, cloud card") << false << int(Card) << 0 << false;
-        QTest::newRow("DSP dongle, reset") << false << int(Reset) << 0 << false;
-        QTest::newRow("DSP dongle, device-page row, its apply lost") << false << int(Row) << -1 << false;
+        QTest::newRow("GERVA, device-page row") << int(kGerva) << int(Row) << 0 << false;
+        QTest::newRow("GERVA, game card") << int(kGerva) << int(Game) << 0 << false;
+        QTest::newRow("GERVA, reset") << int(kGerva) << int(Reset) << 0 << false;
+        QTest::newRow("GERVA, device-page row, band 3's gain refused") << int(kGerva) << int(Row) << 5 << true;
+        QTest::newRow("GERVA, device-page row, lost at band 3") << int(kGerva) << int(Row) << 4 << false;
+        QTest::newRow("DSP dongle, device-page row") << int(kWendmoor) << int(Row) << 0 << false;
+        QTest::newRow("DSP dongle, cloud card") << int(kWendmoor) << int(Card) << 0 << false;
+        QTest::newRow("DSP dongle, reset") << int(kWendmoor) << int(Reset) << 0 << false;
+        QTest::newRow("DSP dongle, device-page row, its apply lost") << int(kWendmoor) << int(Row) << -1 << false;
+        QTest::newRow("DSP dongle, quick preset") << int(kKyralProZy) << int(Quick) << 0 << false;
     }
 
     void failedApplyShowsWhatTheDevicePlays()
     {
-        QFETCH(bool, registers);
+        QFETCH(int, product);
         QFETCH(int, route);
         QFETCH(int, after);
         QFETCH(bool, refusal);
         DongleOnItsSecondPreset fixture;
-        QVERIFY(fixture.open(registers));
+        QVERIFY(fixture.open(quint16(product)));
+        const bool registers = product == kGerva;
         Window &shell = *fixture.shell;
         PluggedDongle &dongle = fixture.dongle;
         SoundEffectPages &effects = shell.soundEffects();
         DevicePresetList &presets = shell.devicePages().devicePresetList();
         SelectableRoundedWidget *card = fixture.prepare(route);
-        QVERIFY(route == Row || route == Reset || card);
+        QVERIFY(route == Row || route == Reset || route == Quick || card);
         const int stores = dongle.flashStores();
         const int n = shell.devicePages().getCurrEarDeviceEQPointCount();
         if (after < 0)
@@ -437,6 +453,9 @@ private slots:
         QCOMPARE(presets.checkedId(), 1);
         if (card)
             QVERIFY(!card->isSelected());
+        QAbstractButton *quick = shell.devicePages().dacPage()->eqFilterTypeGroup->button(0);
+        if (route == Quick)
+            QVERIFY(!quick->isChecked());
         QCOMPARE(dongle.flashStores(), stores);
         // The editor shows what the dongle plays: all it held, or with a register dongle what it took of the
         // preset's bands before and after the one it refused.
@@ -466,6 +485,8 @@ private slots:
         QCOMPARE(captions(shell).at(1), captions(shell).at(0));
         if (card)
             QVERIFY(card->isSelected());
+        else if (route == Quick)
+            QVERIFY(quick->isChecked());
         else
             QCOMPARE(presets.checkedId(), 0);
         QCOMPARE(dongle.flashStores(), stores + (route == Reset ? 1 : 0));
@@ -500,7 +521,7 @@ private slots:
         CloudLineAt line(cloud);
         Window shell;
         QVERIFY(showOnScreen(shell.window()));
-        PluggedDongle dongle = PluggedDongle::plug(true);
+        PluggedDongle dongle = PluggedDongle::plug(kGerva);
         QVERIFY(waitForFamily(DeviceFamily::RegisterDongle));
         DevicePresetList &presets = shell.devicePages().devicePresetList();
         QVERIFY(TestHelpers::waitUntil([&] { return presets.count() == 1; }));
