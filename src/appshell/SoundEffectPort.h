@@ -26,7 +26,8 @@ public:
     // editor and the captions keep the EQ the device has.
     static constexpr int PresetRefused = -8;
     // Applies item itemIndex of library page pageIndex to the device: 0 when the device took it, PresetRefused,
-    // -1 without a device or such an item, or the device's failure code (the editor then shows the preset).
+    // -1 without a device or such an item, or the device's failure code (the editor then shows what the device
+    // plays, and no caption names the preset).
     virtual int onSoundEffectItemSelected(int pageIndex, int itemIndex) = 0;
     // Whether the current device would take that item whole, as its apply would send it; nothing is sent. False
     // without a device or such an item.

@@ -160,8 +160,8 @@ QWidget *EqCardBuilder::buildCard(int pageKey, int group, int index, SoundEffect
     item.card = card;
     SelectableRoundedWidget::addToGroup(kSelectionGroup, card);
     QObject::connect(card, &SelectableRoundedWidget::clicked, card, [this, card, pageKey, index] {
-        // A preset the device cannot take is not applied: the card it was chosen over stays marked.
-        if (m_shell.soundEffect().onSoundEffectItemSelected(pageKey, index) == SoundEffectPort::PresetRefused)
+        // A preset the device did not take is not marked: the card it was chosen over stays marked.
+        if (m_shell.soundEffect().onSoundEffectItemSelected(pageKey, index) != 0)
             card->undoPress();
     });
     QObject::connect(preview, &QCustomPlot::mousePress, card, [card] { card->simulateMouseClick(); });

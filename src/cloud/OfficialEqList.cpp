@@ -109,6 +109,13 @@ void OfficialEqList::initOrQueryOfficialDefaultEQData(const QString &deviceName)
     if (CloudListContext::displayModelName().contains(QLatin1String("OLVA DSP")))
         extra.insert(QStringLiteral("color"), QStringLiteral("1"));
     const int id = ++m_devicePresetRequest;
+    // The presets held are another product's: until this one's arrive, the device page and the reset have none.
+    if (!m_devicePresetsOf.isEmpty() && deviceName != m_devicePresetsOf) {
+        m_devicePresetsOf.clear();
+        m_items.remove(EqItemConversion::DevicePresets);
+        m_shell.soundEffect().clearSoundEffectItems(EqItemConversion::DevicePresets);
+        m_shell.devicePages().createDevicePresetSoundEffectDisplay(deviceName, QVector<SoundEffectItem>());
+    }
     request(
         1, kDevicePageSize, extra, false,
         [this, deviceName, id](const ApiResponse &reply) {
@@ -118,6 +125,7 @@ void OfficialEqList::initOrQueryOfficialDefaultEQData(const QString &deviceName)
                 return;
             }
             // An empty answer leaves no presets of the product before.
+            m_devicePresetsOf = deviceName;
             m_items.remove(EqItemConversion::DevicePresets);
             QVector<SoundEffectItem> items;
             EqItemConversion::parseEQData2SoundEffectItem(reply, EqItemConversion::DevicePresets,

@@ -37,7 +37,8 @@ public:
     void onGroupPressed();
     void onPageChanged(int page);
     // The device page's official presets of a model (page key 1000), without the login token. Only the answer
-    // to the latest request is taken, and it replaces the presets whole.
+    // to the latest request is taken, and it replaces the presets whole. Asking for another model's than those held
+    // empties the presets at once (the device page's built-in names, which apply nothing, stay until an answer).
     void initOrQueryOfficialDefaultEQData(const QString &deviceName);
 
 private:
@@ -52,4 +53,5 @@ private:
     EqCardBuilder::ItemMap &m_items;
     EqListView *m_view;
     int m_devicePresetRequest = 0;
+    QString m_devicePresetsOf; // the model whose presets are held; empty while none are
 };

@@ -163,8 +163,8 @@ void DacPageControls::onSettingClicked(Setting setting, int id)
     if (Wendmoor2Hid *dongle = GLOB_map_zove_hid.value(key)) {
         if (setting == OfficialPreset) {
             const int applied = m_shell.soundEffect().onSoundEffectItemSelected(1000, id);
-            if (applied == SoundEffectPort::PresetRefused) {
-                // Nothing was sent: the quick presets show the one the device has, if any.
+            if (applied != 0) {
+                // The device did not take it: the quick presets show the one the device has, if any.
                 DevicePresetList::uncheckAll(groups[setting]);
                 m_pages.checkQuickPresetByEqId(GLOB_CurrMatchEqID);
             }

@@ -192,9 +192,9 @@ int DevicePages::onDevicePresetRowChanged(int row)
     if (auto *radio = qobject_cast<QRadioButton *>(m_dacPage->presetList->itemWidget(item)))
         radio->setChecked(true);
     const int result = m_shell.soundEffect().onSoundEffectItemSelected(1000, row);
-    if (result != SoundEffectPort::PresetRefused)
+    if (result == 0)
         return result;
-    // Nothing was sent: the list keeps showing the preset the device has.
+    // The device did not take it: the list keeps showing the preset the device has.
     m_presetList->cancelAllCheckedStatus(false);
     m_presetList->resetCheckedStatus(held, false);
     m_presetList->restoreCurrentRowToChecked();

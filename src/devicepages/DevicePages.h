@@ -239,8 +239,6 @@ private:
     // The product-curve menus list the current product's curves anew, and the stored curves of the models are
     // in the cache before its EQ is drawn.
     void askForProductCurves();
-    // The official presets of a linked earphone's model, its sound-effect list; none until they come.
-    void askForEarphonePresets(const QString &model);
     bool matchDeviceEq(const QSharedPointer<UsbDeviceInfo> &info);
     bool liveObjectOf(const UsbDeviceInfo &info) const;
     bool quickPresetsShown() const;

@@ -183,7 +183,7 @@ bool DevicePages::showLinkedEarphone(const ProductDisplayInfo &entry)
     const QString model = getCurrEarDeviceName();
     if (!model.isEmpty()) {
         askForProductCurves();
-        askForEarphonePresets(model);
+        m_shell.cloud().initOrQueryOfficialDefaultEQData(model);
     }
     SoundEffectPort &effects = m_shell.soundEffect();
     effects.readDefultEqData();
@@ -198,14 +198,6 @@ bool DevicePages::showLinkedEarphone(const ProductDisplayInfo &entry)
         return false;
     effects.setCurrentEqListTab(tab);
     return true;
-}
-
-void DevicePages::askForEarphonePresets(const QString &model)
-{
-    // The list held another product's presets: until the earphone's own come, it has none.
-    m_shell.soundEffect().clearSoundEffectItems(1000);
-    createDevicePresetSoundEffectDisplay(model, QVector<SoundEffectItem>());
-    m_shell.cloud().initOrQueryOfficialDefaultEQData(model);
 }
 
 void DevicePages::unlinkBluetoothProduct(const ProductDisplayInfo &entry)

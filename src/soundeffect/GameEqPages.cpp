@@ -338,8 +338,8 @@ SelectableRoundedWidget *GameEqPages::createGameCard(Place place, const GameEqIn
         m_pages.clearOtherSelectableWidgetStatus(1);
     }
     connect(card, &SelectableRoundedWidget::clicked, this, [this, card, pageKey, position] {
-        // A game the device cannot take is not applied: the card it was chosen over stays marked.
-        if (m_pages.onSoundEffectItemSelected(pageKey, position) == SoundEffectPort::PresetRefused)
+        // A game the device did not take is not marked: the card it was chosen over stays marked.
+        if (m_pages.onSoundEffectItemSelected(pageKey, position) != 0)
             card->undoPress();
     });
     connect(preview, &QCustomPlot::mousePress, card, [card] { card->simulateMouseClick(); });

@@ -437,7 +437,7 @@ void SoundEffectPages::finishCustomEdit(bool clearsMatch)
 
 SoundEffectPages::BandGesture SoundEffectPages::startGesture(int i) const
 {
-    return BandGesture { i, false, false, 0, band(i), GLOB_EqSourceTag };
+    return BandGesture { i, false, false, 0, band(i), GLOB_EqSourceTag, false };
 }
 
 void SoundEffectPages::settleWrite(int i, const BandGesture &start, int result, bool clearsMatch)
@@ -452,17 +452,19 @@ void SoundEffectPages::settleWrite(int i, const BandGesture &start, int result, 
             GLOB_CurrMatchEqID.clear();
         return;
     }
-    if (settleFailedWrite(i, start.held, result))
+    if (settleFailedWrite(i, start, result))
         finishCustomEdit(clearsMatch);
     else
         GLOB_EqSourceTag = start.tag;
 }
 
-bool SoundEffectPages::settleFailedWrite(int i, const EqDeviceWriter::Band &held, int result)
+bool SoundEffectPages::settleFailedWrite(int i, const BandGesture &gesture, int result)
 {
+    const EqDeviceWriter::Band &held = gesture.held;
     const EqDeviceTarget target = currentTarget();
     const EqDeviceWriter writer(target);
     if (!writer.timedOut(result)) {
+        restageHeldBand(i, gesture);
         showUnwrittenBand(i, held, result);
         return false;
     }
@@ -490,6 +492,9 @@ void SoundEffectPages::noteGestureWrite(BandGesture &gesture, int i, int result,
         gesture.taken = true;
         gesture.held = band(i);
     }
+    // An apply plays what was staged; a failed write stages nothing more.
+    if (result == 0)
+        gesture.staged = !applied;
 }
 
 void SoundEffectPages::endGesture(int i, const BandGesture &gesture)
@@ -506,7 +511,7 @@ bool SoundEffectPages::settleGesture(int i, const BandGesture &gesture)
         return true;
     if (gesture.failure == 0)
         return gesture.taken;
-    return settleFailedWrite(i, gesture.held, gesture.failure) || gesture.taken;
+    return settleFailedWrite(i, gesture, gesture.failure) || gesture.taken;
 }
 
 void SoundEffectPages::showHeldBand(int i, const EqDeviceWriter::Band &held)
@@ -529,6 +534,58 @@ void SoundEffectPages::toastUnwrittenBand(int result)
         m_shell.toast(tr("该滤波器超出设备可实现范围，未写入"), kToastMs, Toast::Error);
     else
         m_shell.toast(tr("实时应用音效失败") + QString::number(result), kToastMs, Toast::Error);
+}
+
+void SoundEffectPages::showUntakenPreset(const EqModel &sent, const QVector<int> &taken, int result)
+{
+    m_shell.toast(tr("实时应用音效失败") + QString::number(result), kToastMs, Toast::Error);
+    const EqDeviceTarget target = currentTarget();
+    // A register dongle that answers may hold part of a band it refused: it is asked, until a read fails. One that
+    // did not answer is not waited for again.
+    bool asks = target.family == DeviceFamily::RegisterDongle && !EqDeviceWriter(target).isTransportFailure(result);
+    for (int i = 0; i < bandCount(); ++i) {
+        if (taken.contains(i)) {
+            // A DSP dongle plays none of the bands without the apply, and gets its own back so that no later
+            // apply plays them; the other families play what they took.
+            if (target.family == DeviceFamily::DspDongle)
+                restageBand(i, band(i));
+            else
+                m_eq.setBand(i, sent.m_vec_dynamic_type.at(i), sent.m_vec_dynamic_freq.at(i),
+                             sent.m_vec_dynamic_gain.at(i), sent.m_vec_dynamic_q.at(i));
+            continue;
+        }
+        EqModel read = m_eq;
+        asks = asks && EqDeviceReader(target).readBand(i, read) == 0;
+        if (asks
+            && m_panel->rowHolds(i, read.m_vec_dynamic_freq.at(i), read.m_vec_dynamic_gain.at(i),
+                                 read.m_vec_dynamic_q.at(i)))
+            m_eq.setBand(i, read.m_vec_dynamic_type.at(i), read.m_vec_dynamic_freq.at(i), read.m_vec_dynamic_gain.at(i),
+                         read.m_vec_dynamic_q.at(i));
+    }
+    for (int i = 0; i < m_panel->rowCount(); ++i)
+        showBandInRow(i);
+    emit signalReplotEQ(0);
+}
+
+bool SoundEffectPages::restageHeldBand(int i, const BandGesture &gesture)
+{
+    if (!gesture.staged)
+        return false;
+    const int tag = std::exchange(GLOB_EqSourceTag, gesture.tag);
+    const bool restaged = restageBand(i, gesture.held);
+    GLOB_EqSourceTag = tag;
+    return restaged;
+}
+
+bool SoundEffectPages::restageBand(int i, const EqDeviceWriter::Band &held)
+{
+    const EqDeviceTarget target = currentTarget();
+    if (target.family != DeviceFamily::DspDongle)
+        return false;
+    const int result = EqDeviceWriter(target).writeBand(i, held, EqDeviceWriter::Part::GainAndFreq, false);
+    if (result != 0)
+        qWarning() << "band" << i << "could not be put back on the dongle (" << result << ")";
+    return result == 0;
 }
 
 void SoundEffectPages::clearOtherEQItemSelectedStatus(int pageindex, bool isVscp, bool isTc)
@@ -604,15 +661,14 @@ void SoundEffectPages::clearOtherSelectableWidgetStatus(const void *keep)
 
 // ---- applying a preset
 
-int SoundEffectPages::applyEqToDevice(int family, int tag, const QVector<int> &types, const QVector<double> &freqs,
-                                      const QVector<double> &gains, const QVector<double> &qs)
+int SoundEffectPages::applyEqToDevice(int family, const EqModel &eq, QVector<int> *taken)
 {
-    Q_UNUSED(tag) // the writer sends GLOB_EqSourceTag, which the caller has just set
     if (family == DeviceFamily::None)
         return -1;
     EqDeviceTarget target = currentTarget();
     target.family = family;
-    return EqDeviceWriter(target).writeEq(types, freqs, gains, qs, bandCount());
+    return EqDeviceWriter(target).writeEq(eq.m_vec_dynamic_type, eq.m_vec_dynamic_freq, eq.m_vec_dynamic_gain,
+                                          eq.m_vec_dynamic_q, bandCount(), nullptr, taken);
 }
 
 static_assert(SoundEffectPort::PresetRefused == EqDeviceWriter::NotRepresentable,
@@ -637,9 +693,22 @@ int SoundEffectPages::onSoundEffectItemSelected(int pageIndex, int itemIndex)
         m_shell.toast(tr("实时应用音效失败") + QString::number(PresetRefused), kToastMs, Toast::Error);
         return PresetRefused;
     }
+    // The writer sends the preset's source tag with each band.
+    const int heldTag = std::exchange(GLOB_EqSourceTag, sourceTagOf(pageIndex, itemIndex));
+    QVector<int> taken;
+    const int result = applyEqToDevice(family, next, &taken);
+    if (result != 0) {
+        GLOB_EqSourceTag = heldTag;
+        showUntakenPreset(next, taken, result);
+        return result;
+    }
     m_eq = next;
     for (int i = 0; i < m_panel->rowCount(); ++i)
         showBandInRow(i);
+    m_shell.toast(tr("实时应用音效成功"), kToastMs, Toast::Success);
+    GLOB_EQData4Device = currentEqStr();
+    if (family == DeviceFamily::DspDongle)
+        GLOB_EQData4Device += QLatin1Char(' ') + QString::number(item.preamp, 'g', 6);
 
     GLOB_CurrMatchEqID = item.eqId;
     if (item.card)
@@ -648,22 +717,9 @@ int SoundEffectPages::onSoundEffectItemSelected(int pageIndex, int itemIndex)
     if (item.previewPlot)
         setPlotCurveGradient(item.previewPlot, item.previewPlot->gradientColor0(), item.previewPlot->gradientColor1());
     m_shell.cloud().loadAuthorAvatar(item.userIconPath);
-
-    const int tag = sourceTagOf(pageIndex, itemIndex);
     if (isGamePage(pageIndex))
         m_i_curr_game_platform = pageIndex - 2001;
     clearOtherEQItemSelectedStatus(pageIndex, false, false);
-    GLOB_EqSourceTag = tag;
-    const int result = applyEqToDevice(family, tag, m_eq.m_vec_dynamic_type, m_eq.m_vec_dynamic_freq,
-                                       m_eq.m_vec_dynamic_gain, m_eq.m_vec_dynamic_q);
-    if (result != 0) {
-        m_shell.toast(tr("实时应用音效失败") + QString::number(result), kToastMs, Toast::Error);
-    } else {
-        m_shell.toast(tr("实时应用音效成功"), kToastMs, Toast::Success);
-        GLOB_EQData4Device = currentEqStr();
-        if (family == DeviceFamily::DspDongle)
-            GLOB_EQData4Device += QLatin1Char(' ') + QString::number(item.preamp, 'g', 6);
-    }
 
     QString icon;
     const struct
@@ -684,11 +740,9 @@ int SoundEffectPages::onSoundEffectItemSelected(int pageIndex, int itemIndex)
 
     const EqDeviceTarget target = currentTarget();
     const EqDeviceWriter writer(target);
-    // After a transport failure the DAC write would only wait for its own time-out.
-    if ((family == DeviceFamily::RegisterDongle || family == DeviceFamily::DspDongle || family == DeviceFamily::Olva)
-        && !writer.isTransportFailure(result)) {
+    if (family == DeviceFamily::RegisterDongle || family == DeviceFamily::DspDongle || family == DeviceFamily::Olva) {
         const double v = writer.preampLimit(item.preamp);
-        const int written = family == DeviceFamily::Olva && !target.olva ? result : writer.writeDacGain(v);
+        const int written = family == DeviceFamily::Olva && !target.olva ? 0 : writer.writeDacGain(v);
         if (written == 0) {
             m_eq.m_d_dac_gain = v;
             setDacGainShown(v, QString::number(v, 'f', 1) + QStringLiteral("dB"));
@@ -994,8 +1048,12 @@ void SoundEffectPages::onGainSliderMoved(int i, double value)
             finishCustomEdit(true);
         else if (result == 0)
             emit signalReplotEQ(0); // staged: the effect is the user's once the release applies it
-        else if (!writer.timedOut(result))
-            showHeldBand(i, m_slider_gesture.held); // told once, on release; a time-out is settled there too
+        else if (!writer.timedOut(result)) {
+            // Told once, on release; a time-out is settled there too.
+            if (restageHeldBand(i, m_slider_gesture))
+                m_slider_gesture.staged = false;
+            showHeldBand(i, m_slider_gesture.held);
+        }
         return;
     }
     // The earphones get the band when the slider is released; the other families have no band writes.

@@ -125,9 +125,13 @@ public:
     bool presetForDevice(const SoundEffectItem &item, int pageIndex, EqModel &eq) const;
     // Item index of page pageIndex, or a default item.
     SoundEffectItem getSoundEffectItem(int pageIndex, int itemIndex) const;
-    // Writes the first N bands of the arrays to the device; 0 on success, else the first failure or -1.
-    int applyEqToDevice(int family, int tag, const QVector<int> &types, const QVector<double> &freqs,
-                        const QVector<double> &gains, const QVector<double> &qs);
+    // Writes the first N bands of eq to the device; 0 on success, else the first failure or -1. taken receives
+    // the bands the device took as sent (EqDeviceWriter::writeEq).
+    int applyEqToDevice(int family, const EqModel &eq, QVector<int> *taken);
+    // A preset the device did not take: the user is told, and the editor shows what the device plays: the bands
+    // it held, those of sent it took and plays, and what a register dongle answers for the others; no caption,
+    // mark or match changes.
+    void showUntakenPreset(const EqModel &sent, const QVector<int> &taken, int result);
     // Deselects the cards of one page of the item store.
     void clearOtherSelectableWidgetStatus(int pageKey);
 
@@ -235,6 +239,7 @@ private:
         int failure = 0;
         EqDeviceWriter::Band held {};
         int tag = 0;
+        bool staged = false; // a band written without its apply: the device plays held until one comes
     };
     BandGesture startGesture(int i) const;
 
@@ -247,7 +252,7 @@ private:
     // After a failed write of band i: the row shows what the device holds. A write that timed out is read back,
     // since the device may have taken it; unread, the row keeps the new band and the user hears that it may not
     // have arrived. True when the device now holds another band than held.
-    bool settleFailedWrite(int i, const EqDeviceWriter::Band &held, int result);
+    bool settleFailedWrite(int i, const BandGesture &gesture, int result);
     // A write of the gesture; one that only stages the band on a device that applies at the gesture's end is not
     // taken: the device plays the band it held until the apply.
     void noteGestureWrite(BandGesture &gesture, int i, int result, bool applied = true) const;
@@ -255,6 +260,12 @@ private:
     // was written, as without a device), else the source tag from before it.
     void endGesture(int i, const BandGesture &gesture);
     bool settleGesture(int i, const BandGesture &gesture);
+    // A DSP dongle keeps a band written without its apply and plays it at the next apply: after a write or an
+    // apply it did not take, band i goes back to the band it plays (one band write, no apply), so that the next
+    // apply plays what the editor shows. Other families play what they take and get nothing. True when sent.
+    bool restageBand(int i, const EqDeviceWriter::Band &held);
+    // The same for a gesture that staged a band, with the gesture's source tag.
+    bool restageHeldBand(int i, const BandGesture &gesture);
     // Band i could not be sent: the editor shows the band the device holds (and says why).
     void showHeldBand(int i, const EqDeviceWriter::Band &held);
     void showUnwrittenBand(int i, const EqDeviceWriter::Band &held, int result);

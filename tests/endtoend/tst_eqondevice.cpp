@@ -5,6 +5,7 @@
 #include "DeviceFamily.h"
 #include "DevicePages.h"
 #include "DevicePresetList.h"
+#include "DongleEqChecks.h"
 #include "DoubleSlider.h"
 #include "DynamicButtonBar.h"
 #include "EndToEndKit.h"
@@ -50,35 +51,6 @@ constexpr int kGamePageCode = 3;
 constexpr int kPcGames = 2002;
 // A game of five bands, the fifth a low-pass, that every dongle takes.
 const char *const kHeldGame = "3 200 1 -2 1000 2 4 4000 1 1 6000 1 0 12000 0.7";
-
-// The bands a dongle holds, as its own words: registers 0x26..0x2F, or the DSP dongle's band records.
-QByteArray deviceWords(SimHidDevice &device, int family)
-{
-    QByteArray words;
-    if (family == DeviceFamily::RegisterDongle) {
-        for (quint8 reg = 0x26; reg <= 0x2F; ++reg) {
-            const SimRegisterDongle::Words held = static_cast<SimRegisterDongle &>(device).registerWords(reg);
-            words += QByteArray::number(held.first) + ' ' + QByteArray::number(held.second) + ';';
-        }
-        return words;
-    }
-    for (int band = 0; band < EqModel::BandCount; ++band)
-        words += static_cast<SimDspDongle &>(device).band(band);
-    return words;
-}
-
-// The dongle's EQ as a fresh read gives it.
-EqModel deviceEq(DevicePages &pages)
-{
-    EqDeviceTarget target;
-    target.family = GLOB_CurrDeviceFamily;
-    target.info = GLOB_CurrConnDeviceInfo.get();
-    target.gerva = GLOB_map_gerva_hid.value(pages.getCurrDeviceName());
-    target.wendmoor = GLOB_map_zove_hid.value(pages.getCurrDeviceName());
-    EqModel eq;
-    EqDeviceReader(target).read(eq, pages.getCurrEarDeviceEQPointCount());
-    return eq;
-}
 
 // The response of the first n bands of an EQ at the frequencies given.
 QVector<double> responseOf(const EqModel &eq, int n, const QVector<double> &at)
@@ -371,6 +343,66 @@ private slots:
         fixture.shell->soundEffects().editorColumn()->m_lgbtn_save->click();
         QCOMPARE(fixture.shell->toastCount(QStringLiteral("音效保存至设备成功")), 1);
         QCOMPARE(fixture.shell->devicePages().devicePresetList().checkedId(), 0);
+    }
+
+    // A gain gesture on band 1 of a dongle that applies at a gesture's end, then an edit of band 2 that the dongle
+    // writes and applies: band 1 then plays as the editor shows it, a failed write or apply having put the band
+    // the dongle plays back in its place, and a taken gesture's band staying.
+    void theNextApplyPlaysWhatTheEditorShows_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<double>("shown"); // band 1's gain in the editor after the gesture
+        QTest::newRow("slider released, its apply lost") << "slider" << 2.0;
+        QTest::newRow("keys released, their apply lost") << "keys" << 2.0;
+        QTest::newRow("a step's write lost, then released") << "step" << 2.0;
+        // Nothing was staged: nothing is put back.
+        QTest::newRow("the first step's write lost, then released") << "first" << 2.0;
+        QTest::newRow("slider released, its apply taken") << "taken" << 5.0;
+    }
+
+    void theNextApplyPlaysWhatTheEditorShows()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(double, shown);
+        DongleOnItsPreset fixture;
+        QVERIFY(fixture.open(0xC222, QStringLiteral("GRELO")));
+        SimDspDongle &dongle = *fixture.dongle;
+        SoundEffectPages &effects = fixture.shell->soundEffects();
+        const QByteArray held = dongle.band(0);
+
+        DoubleSlider *slider = effects.bandPanel()->m_map_silider_gain.value(0);
+        if (gesture == QLatin1String("keys")) {
+            QTest::keyPress(slider, Qt::Key_PageUp);
+            dongle.failNextWrites(1);
+            QTest::keyRelease(slider, Qt::Key_PageUp);
+        } else if (gesture == QLatin1String("step") || gesture == QLatin1String("first")) {
+            if (gesture == QLatin1String("step"))
+                emit slider->doubleValueChanged(3.0);
+            const int writes = dongle.writeCount();
+            dongle.failNextWrites(1);
+            emit slider->doubleValueChanged(4.0);
+            QCOMPARE(dongle.writeCount() - writes, gesture == QLatin1String("step") ? 1 : 0);
+            emit slider->dsliderReleased(slider->doubleValue());
+        } else {
+            emit slider->doubleValueChanged(4.0);
+            emit slider->doubleValueChanged(5.0);
+            if (gesture == QLatin1String("slider"))
+                dongle.failNextWrites(1);
+            emit slider->dsliderReleased(5.0);
+        }
+        QCOMPARE(effects.eq().m_vec_dynamic_gain.at(0), shown);
+        if (shown == 2.0)
+            QCOMPARE(dongle.band(0), held);
+
+        ValidatingLineEdit *second = effects.bandPanel()->m_map_edit_gain.value(1);
+        second->setText(QStringLiteral("-3"));
+        emit second->editingFinished();
+        QCOMPARE(effects.eq().m_vec_dynamic_gain.at(1), -3.0);
+        QCOMPARE(dongle.playedBand(1), dongle.band(1));
+        QCOMPARE(dongle.playedBand(0), dongle.band(0));
+        const EqModel played = deviceEq(fixture.shell->devicePages());
+        QCOMPARE(played.m_vec_dynamic_gain.at(0), shown);
+        QCOMPARE(played.m_vec_dynamic_gain.at(1), -3.0);
     }
 };
 

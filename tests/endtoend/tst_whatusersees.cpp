@@ -494,8 +494,11 @@ private slots:
         QVERIFY(presetPanel);
         const auto shownIds = [presets] {
             QStringList ids;
-            for (const QRadioButton *row : presets->findChildren<QRadioButton *>())
-                ids << row->property("eqid").toString();
+            for (const QRadioButton *row : presets->findChildren<QRadioButton *>()) {
+                // Rows of a list taken down are hidden until deleted.
+                if (!row->isHidden())
+                    ids << row->property("eqid").toString();
+            }
             return ids;
         };
         // Rows of another product may still show until the dongle's own list arrives.

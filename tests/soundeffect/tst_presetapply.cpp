@@ -245,21 +245,23 @@ private slots:
     void selectionClearing()
     {
         SoundEffectRig rig;
-        rig.setFamily(DeviceFamily::DacAmp, 0);
+        // An earphone without its object takes every preset; a DAC/amplifier takes none.
+        rig.setFamily(DeviceFamily::Tavi, 10);
         SelectableRoundedWidget otherCard(false, Qt::white, 1.0);
         otherCard.setObjectName(QStringLiteral("srwidget_display_eq_item"));
         otherCard.setSelectedSilently(true);
         SoundEffectItem other = preset(5);
         other.card = &otherCard;
         store(rig, 3, 0, other);
-        store(rig, 1000, 0, preset(5));
+        store(rig, 1000, 0, preset(10));
         rig.pages->onSoundEffectItemSelected(1000, 0);
         QVERIFY(!otherCard.isSelected());
         QCOMPARE(rig.devices.cancelCalls, 0); // the device page's own list keeps its radio
     }
 
     // A preset applies on every family with bands at the editor's limits, and is refused whole, sending nothing,
-    // with a band past them: the rows could not show what the device would hold.
+    // with a gain or a Q past them: the rows could not show what the device would hold. A frequency past them that
+    // the device holds is shown as it is, and applies.
     void presetsWithinTheEditorsRangesApply_data()
     {
         QTest::addColumn<int>("family");
@@ -269,7 +271,7 @@ private slots:
         {
             int family;
             const char *name;
-            QVector<double> low, high, pastGain, pastOther;
+            QVector<double> low, high, pastGain, pastQ, pastFrequency;
         };
         const Limits families[] = {
             { DeviceFamily::RegisterDongle,
@@ -277,23 +279,39 @@ private slots:
               { 30, -12, 0.1 },
               { 20000, 12, 10 },
               { 1000, 12.1, 1 },
+              { 1000, 0, 10.5 },
               { 29, 0, 1 } },
             { DeviceFamily::DspDongle,
               "DSP dongle",
               { 20, -10, 0.1 },
               { 20000, 10, 5 },
               { 1000, -10.1, 1 },
-              { 1000, 0, 5.01 } },
-            { DeviceFamily::Tavi, "TAVI", { 20, -12, 0.1 }, { 20000, 12, 10 }, { 1000, 12.5, 1 }, { 1000, 0, 0.09 } },
-            { DeviceFamily::Olva, "OLVA", { 20, -11, 0.01 }, { 20000, 12, 10 }, { 1000, 12.5, 1 }, { 21000, 0, 1 } },
+              { 1000, 0, 5.01 },
+              { 21000, 0, 1 } },
+            { DeviceFamily::Tavi,
+              "TAVI",
+              { 20, -12, 0.1 },
+              { 20000, 12, 10 },
+              { 1000, 12.5, 1 },
+              { 1000, 0, 0.09 },
+              { 21000, 0, 1 } },
+            { DeviceFamily::Olva,
+              "OLVA",
+              { 20, -11, 0.01 },
+              { 20000, 12, 10 },
+              { 1000, 12.5, 1 },
+              { 1000, 0, 10.5 },
+              { 21000, 0, 1 } },
         };
         for (const Limits &limits : families) {
             QTest::addRow("%s, at the limits", limits.name)
                 << limits.family << QList<QVector<double>> { limits.low, limits.high } << true;
             QTest::addRow("%s, a gain past them", limits.name)
                 << limits.family << QList<QVector<double>> { limits.low, limits.pastGain } << false;
-            QTest::addRow("%s, a frequency or Q past them", limits.name)
-                << limits.family << QList<QVector<double>> { limits.pastOther, limits.high } << false;
+            QTest::addRow("%s, a Q past them", limits.name)
+                << limits.family << QList<QVector<double>> { limits.pastQ, limits.high } << false;
+            QTest::addRow("%s, a frequency past them", limits.name)
+                << limits.family << QList<QVector<double>> { limits.pastFrequency, limits.high } << true;
         }
     }
 

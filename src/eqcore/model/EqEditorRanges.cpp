@@ -24,7 +24,7 @@ const EqEditorRanges *EqEditorRanges::ofFamily(int family)
     return nullptr;
 }
 
-bool EqEditorRanges::holds(double freq, double gain, double q) const
+bool EqEditorRanges::shows(double gain, double q) const
 {
-    return freq >= freqMin && freq <= freqMax && gain >= gainMin && gain <= gainMax && q >= qMin && q <= qMax;
+    return gain >= gainMin && gain <= gainMax && q >= qMin && q <= qMax;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // The values the band editor lets a device family's bands take: its validators, sliders and ruler. A preset
-// with a band outside them is one the editor could not show as the device would hold it.
+// with a gain or a Q outside them is one the editor could not show as the device would hold it; a frequency the
+// device takes is shown as it is, in its row's text.
 struct EqEditorRanges
 {
     int family;
@@ -16,5 +17,5 @@ struct EqEditorRanges
 
     // The family's ranges; null for a family without band editors.
     static const EqEditorRanges *ofFamily(int family);
-    bool holds(double freq, double gain, double q) const;
+    bool shows(double gain, double q) const;
 };

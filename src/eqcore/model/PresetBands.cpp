@@ -42,7 +42,7 @@ bool fitsEditor(const EqModel &eq, const SoundEffectItem &item, int n, int famil
     const int brought = std::min({ int(item.freqs.size()), int(item.gains.size()), int(item.qs.size()), item.eqPointNum,
                                    n, int(EqModel::BandCount) });
     for (int i = 0; i < brought; ++i) {
-        if (!ranges->holds(eq.m_vec_dynamic_freq.at(i), eq.m_vec_dynamic_gain.at(i), eq.m_vec_dynamic_q.at(i)))
+        if (!ranges->shows(eq.m_vec_dynamic_gain.at(i), eq.m_vec_dynamic_q.at(i)))
             return false;
     }
     return true;

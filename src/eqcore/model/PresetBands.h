@@ -17,8 +17,9 @@ bool bringsBands(const SoundEffectItem &item);
 // but only when the game brings it: a neutral low-pass at 20 Hz would silence the device.
 EqModel presetEq(const EqModel &base, const SoundEffectItem &item, const QVector<int> &types, bool game, int family);
 
-// Whether the first n bands of eq that the item brings as its own (below its eqPointNum) lie within the family's
-// editor ranges (any, for a family without band editors); the neutral bands filled in after them always do.
+// Whether the gains and Qs of the first n bands of eq that the item brings as its own (below its eqPointNum) lie
+// within the family's editor ranges (any, for a family without band editors); the neutral bands filled in after
+// them always do. Frequencies are the device's words' to limit.
 bool fitsEditor(const EqModel &eq, const SoundEffectItem &item, int n, int family);
 
 } // namespace PresetBands

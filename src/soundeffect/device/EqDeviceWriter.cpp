@@ -94,7 +94,7 @@ int EqDeviceWriter::applyEQ() const
 }
 
 int EqDeviceWriter::writeEq(const QVector<int> &types, const QVector<double> &freqs, const QVector<double> &gains,
-                            const QVector<double> &qs, int n, QVector<int> *refused) const
+                            const QVector<double> &qs, int n, QVector<int> *refused, QVector<int> *taken) const
 {
     const auto bandAt = [&](int i) {
         return Band { effectiveBandType(types.value(i)), freqs.value(i), gains.value(i), qs.value(i) };
@@ -108,14 +108,20 @@ int EqDeviceWriter::writeEq(const QVector<int> &types, const QVector<double> &fr
         if (refused)
             refused->append(i);
     };
+    const auto noteTaken = [taken](int i) {
+        if (taken)
+            taken->append(i);
+    };
     switch (m_target.family) {
     case DeviceFamily::RegisterDongle:
         if (n <= 0)
             return -1;
         for (int i = 0; i < n; ++i) {
+            bool whole = true;
             for (Part part : { Part::TypeAndQ, Part::GainAndFreq }) {
                 const int written = writeRegisterBand(i, bandAt(i), part);
                 keep(written);
+                whole = whole && written == 0;
                 if (written == NotRepresentable) {
                     noteRefused(i);
                     break;
@@ -123,6 +129,8 @@ int EqDeviceWriter::writeEq(const QVector<int> &types, const QVector<double> &fr
                 if (isTransportFailure(written))
                     return result;
             }
+            if (whole)
+                noteTaken(i);
         }
         return result;
     case DeviceFamily::DspDongle:
@@ -131,6 +139,8 @@ int EqDeviceWriter::writeEq(const QVector<int> &types, const QVector<double> &fr
         for (int i = 0; i < n; ++i) {
             const int written = writeDspBand(i, bandAt(i), false);
             keep(written);
+            if (written == 0)
+                noteTaken(i);
             if (written == NotRepresentable)
                 noteRefused(i);
             if (isTransportFailure(written))
@@ -158,9 +168,14 @@ int EqDeviceWriter::writeEq(const QVector<int> &types, const QVector<double> &fr
             point.eqQ = band.q;
             points << point;
         }
+        int sent = 0;
         if (m_target.family == DeviceFamily::Tavi)
-            return m_target.tavi ? m_target.tavi->setUserEQData(points) : 0;
-        return m_target.olva ? m_target.olva->setUserEQData(points) : 0;
+            sent = m_target.tavi ? m_target.tavi->setUserEQData(points) : 0;
+        else
+            sent = m_target.olva ? m_target.olva->setUserEQData(points) : 0;
+        for (int i = 0; sent == 0 && i < n; ++i)
+            noteTaken(i);
+        return sent;
     }
     default:
         return -1;

@@ -40,9 +40,11 @@ public:
     // earphones' whole curve in one command; -1 for the families without an EQ write. The result is the first
     // failure of all writes in the order sent; after a transport failure the remaining writes are skipped.
     // A band the device cannot take is not sent (an earphone then gets no curve at all); refused, when given,
-    // receives the indices of the bands the device keeps unchanged for that reason.
+    // receives the indices of the bands the device keeps unchanged for that reason. taken, when given, receives
+    // those the device took as sent: a register dongle plays them, a DSP dongle holds them and plays them from a
+    // successful apply on, an earphone takes its curve whole or not at all.
     int writeEq(const QVector<int> &types, const QVector<double> &freqs, const QVector<double> &gains,
-                const QVector<double> &qs, int n, QVector<int> *refused = nullptr) const;
+                const QVector<double> &qs, int n, QVector<int> *refused = nullptr, QVector<int> *taken = nullptr) const;
     // Whether the device can hold every one of the first n bands as they stand; nothing is sent. A preset that
     // fails this is not sent at all, so that the device keeps the EQ it has.
     bool takesWhole(const QVector<int> &types, const QVector<double> &freqs, const QVector<double> &gains,

@@ -96,14 +96,20 @@ void FakeCloud::serveFile(const QString &pattern, const QByteArray &bytes, FakeC
 
 void FakeCloud::setFault(const QString &pattern, const Fault &fault)
 {
+    setFault(pattern, fault, RequestFilter());
+}
+
+void FakeCloud::setFault(const QString &pattern, const Fault &fault, RequestFilter only)
+{
     QMutexLocker lock(&m_mutex);
     for (FaultEntry &entry : m_faults) {
         if (entry.pattern == pattern) {
             entry.fault = fault;
+            entry.only = std::move(only);
             return;
         }
     }
-    m_faults.append(FaultEntry { pattern, fault });
+    m_faults.append(FaultEntry { pattern, fault, std::move(only) });
 }
 
 void FakeCloud::clearFaults()
@@ -172,6 +178,8 @@ FakeCloud::Plan FakeCloud::answer(const FakeCloudRequest &request)
         m_requests.append(request);
         int best = -1;
         for (const FaultEntry &entry : qAsConst(m_faults)) {
+            if (entry.only && !entry.only(request))
+                continue;
             const int length = matchLength(entry.pattern, request.path);
             if (length > best) {
                 best = length;

@@ -44,6 +44,8 @@ public:
         int bodyGapMs = 0; // the body goes out in pieces of 4096 bytes this far apart
         bool held = false; // the reply (or the close) waits for releaseHeld()
     };
+    // Which requests of a pattern a fault is for; it runs with the cloud's lock held and must not call the cloud.
+    using RequestFilter = std::function<bool(const FakeCloudRequest &request)>;
 
     FakeCloud();
     ~FakeCloud();
@@ -65,6 +67,8 @@ public:
 
     // Sets or replaces the fault for requests of any method whose path the pattern matches.
     void setFault(const QString &pattern, const Fault &fault);
+    // The same for only the requests the filter accepts; the others go on as if no fault were set.
+    void setFault(const QString &pattern, const Fault &fault, RequestFilter only);
     void clearFaults();
     // Lets the held replies go on, oldest first: all of them, or only the oldest count. A reply stays held
     // until then whatever becomes of its fault; a request that has not reached the cloud yet is not released.
@@ -100,6 +104,7 @@ private:
     {
         QString pattern;
         Fault fault;
+        RequestFilter only;
     };
 
     Plan answer(const FakeCloudRequest &request);

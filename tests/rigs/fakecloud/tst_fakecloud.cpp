@@ -189,6 +189,22 @@ private slots:
         QVERIFY(!m_cloud.requests().isEmpty());
     }
 
+    // A fault with a filter meets only the requests it accepts; the others of its path are answered as usual.
+    void filteredFaultMeetsOnlyItsRequests()
+    {
+        m_cloud.setFault("/api/v1/members/*", FakeCloud::Fault { 0, 500, false, false },
+                         [](const FakeCloudRequest &request) { return request.json().value("phone") == "faulted"; });
+        QNetworkAccessManager manager;
+        for (const char *phone : { "faulted", "other" }) {
+            std::unique_ptr<QNetworkReply> reply(
+                manager.post(jsonRequest(m_cloud.url("/api/v1/members/login")),
+                             QJsonDocument(QJsonObject { { "phone", phone } }).toJson()));
+            QVERIFY(finished(reply.get()));
+            QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                     qstrcmp(phone, "faulted") == 0 ? 500 : 200);
+        }
+    }
+
     // Released oldest first, as many as asked.
     void heldRepliesGoOnWhenReleased()
     {

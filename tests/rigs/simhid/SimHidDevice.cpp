@@ -68,10 +68,11 @@ void SimHidDevice::precedeAnswers(const QList<QByteArray> &reports, int count)
     m_precededWrites = count;
 }
 
-void SimHidDevice::failNextWrites(int count)
+void SimHidDevice::failNextWrites(int count, int after)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_writeFailures = count;
+    m_writesBeforeFailures = after;
 }
 
 void SimHidDevice::dropNextInputs(int count)
@@ -166,7 +167,9 @@ int SimHidDevice::hostWrite(const unsigned char *data, size_t length, std::wstri
             error = L"Invalid argument";
             return -1;
         }
-        if (takeFault(m_writeFailures)) {
+        if (m_writesBeforeFailures > 0) {
+            --m_writesBeforeFailures;
+        } else if (takeFault(m_writeFailures)) {
             error = L"Input/output error";
             return -1;
         }

@@ -90,7 +90,8 @@ public:
     void queueInput(const QByteArray &report, int delayMs = 0);
 
     // Faults. Counts are "the next n calls", or Always.
-    void failNextWrites(int count); // hid_write returns -1; nothing recorded or handled
+    // hid_write returns -1, nothing recorded or handled, for count writes after the next `after` good ones.
+    void failNextWrites(int count, int after = 0);
     void dropNextInputs(int count); // queued input reports vanish
     void setInputDelay(int delayMs); // every input report arrives this much later
     void setInputLengthLimit(int length); // input reports are cut to this length; -1 for none
@@ -145,6 +146,7 @@ private:
     QList<QByteArray> m_writes;
     QList<int> m_readTimeouts;
     int m_writeFailures = 0;
+    int m_writesBeforeFailures = 0;
     int m_inputDrops = 0;
     int m_inputDelayMs = 0;
     int m_inputLengthLimit = -1;

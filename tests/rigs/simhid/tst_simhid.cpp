@@ -170,9 +170,11 @@ private slots:
         QTest::addColumn<int>("failures");
         QTest::addColumn<QByteArray>("report");
         QTest::addColumn<int>("failedWrites");
-        QTest::newRow("next write fails") << 1 << QByteArray("K\x05") << 1;
-        QTest::newRow("every write fails") << int(SimHidDevice::Always) << QByteArray("K\x05") << 3;
-        QTest::newRow("report id alone is refused") << 0 << QByteArray("K") << 3;
+        QTest::addColumn<int>("after"); // good writes before the failures
+        QTest::newRow("next write fails") << 1 << QByteArray("K\x05") << 1 << 0;
+        QTest::newRow("every write fails") << int(SimHidDevice::Always) << QByteArray("K\x05") << 3 << 0;
+        QTest::newRow("report id alone is refused") << 0 << QByteArray("K") << 3 << 0;
+        QTest::newRow("the third write fails") << 1 << QByteArray("K\x05") << 1 << 2;
     }
 
     void writeFailures()
@@ -180,13 +182,15 @@ private slots:
         QFETCH(int, failures);
         QFETCH(QByteArray, report);
         QFETCH(int, failedWrites);
+        QFETCH(int, after);
         auto device = std::make_shared<EchoDevice>(dongle());
         hid_device *dev = hid_open_path(SimHidBus::instance().plug(device).toUtf8().constData());
-        device->failNextWrites(failures);
+        device->failNextWrites(failures, after);
 
         int failed = 0;
         for (int i = 0; i < 3; ++i) {
             if (writeReport(dev, report) == -1) {
+                QVERIFY(i >= after);
                 ++failed;
                 QVERIFY(QString::fromWCharArray(hid_error(dev)) != QLatin1String("Success"));
             }

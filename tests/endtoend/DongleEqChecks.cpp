@@ -1,0 +1,41 @@
+#include "DongleEqChecks.h"
+
+#include "DeviceFamily.h"
+#include "DevicePages.h"
+#include "EqDeviceReader.h"
+#include "EqDeviceTarget.h"
+#include "EqModel.h"
+#include "Globals.h"
+#include "SimDspDongle.h"
+#include "SimRegisterDongle.h"
+
+namespace EndToEnd {
+
+QByteArray deviceWords(SimHidDevice &device, int family)
+{
+    QByteArray words;
+    if (family == DeviceFamily::RegisterDongle) {
+        for (quint8 reg = 0x26; reg <= 0x2F; ++reg) {
+            const SimRegisterDongle::Words held = static_cast<SimRegisterDongle &>(device).registerWords(reg);
+            words += QByteArray::number(held.first) + ' ' + QByteArray::number(held.second) + ';';
+        }
+        return words;
+    }
+    for (int band = 0; band < EqModel::BandCount; ++band)
+        words += static_cast<SimDspDongle &>(device).band(band);
+    return words;
+}
+
+EqModel deviceEq(DevicePages &pages)
+{
+    EqDeviceTarget target;
+    target.family = GLOB_CurrDeviceFamily;
+    target.info = GLOB_CurrConnDeviceInfo.get();
+    target.gerva = GLOB_map_gerva_hid.value(pages.getCurrDeviceName());
+    target.wendmoor = GLOB_map_zove_hid.value(pages.getCurrDeviceName());
+    EqModel eq;
+    EqDeviceReader(target).read(eq, pages.getCurrEarDeviceEQPointCount());
+    return eq;
+}
+
+} // namespace EndToEnd
