@@ -1,6 +1,8 @@
 #include "SoundEffectPages.h"
 
+#include "AppShell.h"
 #include "ClickableLabel.h"
+#include "CloudPort.h"
 #include "CustomCurveMenu.h"
 #include "CustomMenu.h"
 #include "CustomToolButton.h"
@@ -13,8 +15,8 @@
 #include "SearchLineEdit.h"
 
 #include <QLabel>
-#include <QSignalBlocker>
 #include <QPixmap>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 
 void SoundEffectPages::createLibrary()
@@ -140,6 +142,12 @@ void SoundEffectPages::setEarModelSelectorItems(const QStringList &names)
         selector->setCurrentIndex(-1);
     }
     redrawForAnotherModel(model);
+}
+
+void SoundEffectPages::followCurrentProduct()
+{
+    m_games->followCurrentProduct();
+    m_shell.cloud().followCurrentProduct();
 }
 
 void SoundEffectPages::redrawForAnotherModel(const QString &before)

@@ -1,6 +1,7 @@
 #include "AppStartup.h"
 #include "CircleProgressBar.h"
 #include "ClickableLabel.h"
+#include "CloudPort.h"
 #include "CustomCurveMenu.h"
 #include "CustomPlot.h"
 #include "DacDevicePage.h"
@@ -532,12 +533,15 @@ HALVORIS_TEST_CLASS(TestDemoProducts)
 
 namespace {
 
-// Every game card's preview shows the whole of its curve.
-void judgePreviews(QWidget *place, const QString &name, QStringList &faults)
+const char *const GameCardName = "selectable_rwidget_game_se";
+const char *const PresetCardName = "srwidget_display_eq_item";
+
+// Every card's preview shows the whole of its curve.
+void judgePreviews(QWidget *place, const char *cardName, const QString &name, QStringList &faults)
 {
     int cards = 0;
     for (const SelectableRoundedWidget *card : place->findChildren<SelectableRoundedWidget *>()) {
-        if (!card->objectName().startsWith(QLatin1String("selectable_rwidget_game_se")) || !card->isVisible())
+        if (!card->objectName().startsWith(QLatin1String(cardName)) || !card->isVisible())
             continue;
         ++cards;
         const CustomPlot *preview = card->findChild<CustomPlot *>();
@@ -553,7 +557,7 @@ void judgePreviews(QWidget *place, const QString &name, QStringList &faults)
                           .arg(shown.upper);
     }
     if (cards == 0)
-        faults << name + QStringLiteral(": no game card shown");
+        faults << name + QStringLiteral(": no card shown");
 }
 
 } // namespace
@@ -588,7 +592,7 @@ private slots:
             QVERIFY(WindowTheme::switchTo(demo.window(), theme));
             const QString name = QStringLiteral("games_page_%1_%2").arg(language, themeName(theme));
             pictureWindow(demo.window(), name, faults, effects.games()->gamePageStack());
-            judgePreviews(effects.games()->gamePageStack(), name, faults);
+            judgePreviews(effects.games()->gamePageStack(), GameCardName, name, faults);
         }
 
         demo.window().navigateTo(SoundEffectPageCode);
@@ -601,7 +605,7 @@ private slots:
             QVERIFY(WindowTheme::switchTo(demo.window(), theme));
             const QString name = QStringLiteral("games_library_%1_%2").arg(language, themeName(theme));
             pictureWindow(demo.window(), name, faults, library->m_stacked_game_platforms);
-            judgePreviews(library->m_stacked_game_platforms, name, faults);
+            judgePreviews(library->m_stacked_game_platforms, GameCardName, name, faults);
         }
         report(faults);
     }
@@ -611,6 +615,79 @@ private:
 };
 
 HALVORIS_TEST_CLASS(TestGameCardLooks)
+
+namespace {
+
+// True once the library shows preset cards and each previews its preset on the current model's stored curve.
+bool previewedOnModelCurve(DemoWindow &demo, QWidget *place)
+{
+    const QVector<QPointF> curve = demo.window().cloud().sourceCurve(demo.pages().getCurrEarDeviceName());
+    int cards = 0;
+    for (const SelectableRoundedWidget *card :
+         place->findChildren<SelectableRoundedWidget *>(QLatin1String(PresetCardName))) {
+        const CustomPlot *preview = card->isVisible() ? card->findChild<CustomPlot *>() : nullptr;
+        if (preview && preview->graph(0)->data()->size() != curve.size())
+            return false;
+        cards += preview ? 1 : 0;
+    }
+    return cards > 0 && !curve.isEmpty();
+}
+
+} // namespace
+
+// The cloud's preset cards of the library after a switch of product, in each interface language and both themes:
+// GERVA's excellent presets (its DAC gain far below 0 dB) and then TAVI's official ones, each pictured, previewed on
+// the product's own earphone curve and holding its whole curve.
+class TestPresetCardLooks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanupTestCase() { delete DatabaseManager::instance(); }
+
+    void presetCardsAfterASwitch_data() { languageRows(); }
+
+    void presetCardsAfterASwitch()
+    {
+        QFETCH(QString, language);
+        AppStartup::Translators translators;
+        QVERIFY(startIn(language, translators));
+        QTemporaryDir folder;
+        DemoWindow demo(folder.path());
+        QVERIFY(demo.isListed());
+        QStringList faults;
+        LibraryColumn *library = dynamic_cast<SoundEffectPages &>(demo.window().soundEffect()).library();
+        const QStringList ids = DemoRig::productIds();
+
+        QVERIFY(demo.show(ids.at(DemoRig::Earphone), SoundEffectPageCode));
+        const struct
+        {
+            int product;
+            int group;
+            const char *name;
+        } shown[] = { { DemoRig::RegisterDongle, LibraryColumn::Excellent, "presets_gerva_excellent" },
+                      { DemoRig::Earphone, LibraryColumn::Official, "presets_tavi_official" } };
+        for (const auto &step : shown) {
+            QVERIFY(demo.show(ids.at(step.product), SoundEffectPageCode));
+            library->groupButton(step.group)->click();
+            QVERIFY(TestHelpers::waitUntil([&] { return previewedOnModelCurve(demo, library->m_stacked_se_groups); },
+                                           ListTimeoutMs));
+            for (int theme : { 0, 1 }) {
+                QVERIFY(WindowTheme::switchTo(demo.window(), theme));
+                const QString name
+                    = QStringLiteral("%1_%2_%3").arg(QLatin1String(step.name), language, themeName(theme));
+                pictureWindow(demo.window(), name, faults, library->m_stacked_se_groups);
+                judgePreviews(library->m_stacked_se_groups, PresetCardName, name, faults);
+            }
+        }
+        report(faults);
+    }
+
+private:
+    TestHelpers::ScopedWorkDir m_dir;
+};
+
+HALVORIS_TEST_CLASS(TestPresetCardLooks)
 
 #ifdef HALVORIS_HAS_XCB
 namespace {

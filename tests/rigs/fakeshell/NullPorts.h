@@ -352,6 +352,7 @@ public:
     void resetExcellentQuery() override { }
     void selectDefaultSourceCurve(bool load) override { Q_UNUSED(load) }
     void forgetProductCurve() override { }
+    void followCurrentProduct() override { }
     int eqListSelectionMode() const override { return 0; }
     void resetEqListSelection() override { }
     QVector<QPointF> sourceCurve(const QString &modelName) const override
