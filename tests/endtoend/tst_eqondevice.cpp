@@ -148,6 +148,7 @@ private slots:
         games.addRecord(2, FakeCloudGames::game(42, QStringLiteral("试玩"), bands));
         CloudLineAt line(cloud);
         Window shell;
+        patientGameLists(shell.window());
         QVERIFY(showOnScreen(shell.window()));
         SoundEffectPages &effects = shell.soundEffects();
         std::unique_ptr<PluggedDacAmp> amp;
