@@ -21,7 +21,7 @@ struct EqCardContext
     int language = 0;
     int theme = 0; // 0 light, 1 dark: the heart pictures
     QString storageBase;
-    PreviewContext preview; // the current model's stored response (empty when none) and the DAC gain among it
+    PreviewContext preview; // what the previews are drawn for: the current model's stored response, the DAC gain
     QString matchEqId; // GLOB_CurrMatchEqID
     QString deviceEqData; // GLOB_EQData4Device
 };

@@ -2,8 +2,8 @@
 
 #include "Globals.h"
 #include "HttpMgr.h"
-#include "Monitor/UsbDeviceInfo.h"
 #include "PagedWidget.h"
+#include "Monitor/UsbDeviceInfo.h"
 
 #include <QDebug>
 #include <QUrl>

@@ -16,8 +16,8 @@
 #include "SearchLineEdit.h"
 
 #include <QLabel>
-#include <QPixmap>
 #include <QSignalBlocker>
+#include <QPixmap>
 #include <QStackedWidget>
 
 void SoundEffectPages::createLibrary()

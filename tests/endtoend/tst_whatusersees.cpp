@@ -51,6 +51,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #ifdef HALVORIS_HAS_XCB
@@ -633,6 +634,20 @@ bool previewedOnModelCurve(DemoWindow &demo, QWidget *place)
     return cards > 0 && !curve.isEmpty();
 }
 
+// The level each preset card's preview shows nearest 1 kHz.
+QMap<const QWidget *, double> levelsAt1kHz(QWidget *place)
+{
+    QMap<const QWidget *, double> levels;
+    for (const SelectableRoundedWidget *card :
+         place->findChildren<SelectableRoundedWidget *>(QLatin1String(PresetCardName))) {
+        const CustomPlot *preview = card->isVisible() ? card->findChild<CustomPlot *>() : nullptr;
+        const auto point = preview ? preview->graph(0)->data()->findBegin(1000.0, false) : nullptr;
+        if (preview && point != preview->graph(0)->data()->constEnd())
+            levels.insert(card, point->value);
+    }
+    return levels;
+}
+
 } // namespace
 
 // The cloud's preset cards of the library after a switch of product, in each interface language and both themes:
@@ -681,6 +696,34 @@ private slots:
             }
         }
         report(faults);
+    }
+
+    // The previews follow a change of the DAC gain as the editor's curve does: GERVA's excellent presets, shown
+    // at its -19.5 dB, rise by as much when the user releases the pre-amplifier at 0 dB.
+    void previewsFollowTheDacGain()
+    {
+        AppStartup::Translators translators;
+        QVERIFY(startIn(QStringLiteral("zh"), translators));
+        QTemporaryDir folder;
+        DemoWindow demo(folder.path());
+        QVERIFY(demo.isListed());
+        auto &effects = dynamic_cast<SoundEffectPages &>(demo.window().soundEffect());
+        QVERIFY(demo.show(DemoRig::productIds().at(DemoRig::RegisterDongle), SoundEffectPageCode));
+        effects.library()->groupButton(LibraryColumn::Excellent)->click();
+        QWidget *place = effects.library()->m_stacked_se_groups;
+        QVERIFY(TestHelpers::waitUntil([&] { return previewedOnModelCurve(demo, place); }, ListTimeoutMs));
+        const double before = effects.preampGain();
+        QVERIFY(before < -10.0);
+        const QMap<const QWidget *, double> shown = levelsAt1kHz(place);
+
+        effects.onDacGainReleased(0.0);
+        QCOMPARE(effects.preampGain(), 0.0);
+        const QMap<const QWidget *, double> now = levelsAt1kHz(place);
+        QCOMPARE(now.keys(), shown.keys());
+        for (auto card = shown.cbegin(); card != shown.cend(); ++card)
+            QVERIFY2(
+                std::fabs(now.value(card.key()) - card.value() + before) < 0.1,
+                qPrintable(QStringLiteral("%1 dB at 1 kHz, then %2 dB").arg(card.value()).arg(now.value(card.key()))));
     }
 
 private:

@@ -21,7 +21,6 @@ struct PreviewContext
     QVector<QPointF> curve;
 
     bool operator==(const PreviewContext &other) const;
-    bool operator!=(const PreviewContext &other) const { return !(*this == other); }
 };
 
 // The previews of a set of cards: each is drawn for the context current when it is added, and drawn again
