@@ -648,6 +648,33 @@ QMap<const QWidget *, double> levelsAt1kHz(QWidget *place)
     return levels;
 }
 
+// The demo's window in an interface language, after the program's own start-up steps.
+struct DemoInLanguage
+{
+    explicit DemoInLanguage(const QString &language)
+        : started(startIn(language, translators))
+        , demo(folder.path())
+    {
+    }
+    bool isListed() const { return started && demo.isListed(); }
+
+    AppStartup::Translators translators;
+    bool started;
+    QTemporaryDir folder;
+    DemoWindow demo;
+};
+
+// Shows a library group of the product on the sound-effect page; true once its cards preview on the model's curve.
+bool showPresets(DemoWindow &demo, int product, int group)
+{
+    LibraryColumn *library = dynamic_cast<SoundEffectPages &>(demo.window().soundEffect()).library();
+    if (!demo.show(DemoRig::productIds().at(product), SoundEffectPageCode))
+        return false;
+    library->groupButton(group)->click();
+    return TestHelpers::waitUntil([&] { return previewedOnModelCurve(demo, library->m_stacked_se_groups); },
+                                  ListTimeoutMs);
+}
+
 } // namespace
 
 // The cloud's preset cards of the library after a switch of product, in each interface language and both themes:
@@ -665,16 +692,13 @@ private slots:
     void presetCardsAfterASwitch()
     {
         QFETCH(QString, language);
-        AppStartup::Translators translators;
-        QVERIFY(startIn(language, translators));
-        QTemporaryDir folder;
-        DemoWindow demo(folder.path());
-        QVERIFY(demo.isListed());
+        DemoInLanguage shell(language);
+        QVERIFY(shell.isListed());
+        DemoWindow &demo = shell.demo;
         QStringList faults;
-        LibraryColumn *library = dynamic_cast<SoundEffectPages &>(demo.window().soundEffect()).library();
-        const QStringList ids = DemoRig::productIds();
+        QWidget *place = dynamic_cast<SoundEffectPages &>(demo.window().soundEffect()).library()->m_stacked_se_groups;
 
-        QVERIFY(demo.show(ids.at(DemoRig::Earphone), SoundEffectPageCode));
+        QVERIFY(demo.show(DemoRig::productIds().at(DemoRig::Earphone), SoundEffectPageCode));
         const struct
         {
             int product;
@@ -683,16 +707,13 @@ private slots:
         } shown[] = { { DemoRig::RegisterDongle, LibraryColumn::Excellent, "presets_gerva_excellent" },
                       { DemoRig::Earphone, LibraryColumn::Official, "presets_tavi_official" } };
         for (const auto &step : shown) {
-            QVERIFY(demo.show(ids.at(step.product), SoundEffectPageCode));
-            library->groupButton(step.group)->click();
-            QVERIFY(TestHelpers::waitUntil([&] { return previewedOnModelCurve(demo, library->m_stacked_se_groups); },
-                                           ListTimeoutMs));
+            QVERIFY(showPresets(demo, step.product, step.group));
             for (int theme : { 0, 1 }) {
                 QVERIFY(WindowTheme::switchTo(demo.window(), theme));
                 const QString name
                     = QStringLiteral("%1_%2_%3").arg(QLatin1String(step.name), language, themeName(theme));
-                pictureWindow(demo.window(), name, faults, library->m_stacked_se_groups);
-                judgePreviews(library->m_stacked_se_groups, PresetCardName, name, faults);
+                pictureWindow(demo.window(), name, faults, place);
+                judgePreviews(place, PresetCardName, name, faults);
             }
         }
         report(faults);
@@ -702,16 +723,11 @@ private slots:
     // at its -19.5 dB, rise by as much when the user releases the pre-amplifier at 0 dB.
     void previewsFollowTheDacGain()
     {
-        AppStartup::Translators translators;
-        QVERIFY(startIn(QStringLiteral("zh"), translators));
-        QTemporaryDir folder;
-        DemoWindow demo(folder.path());
-        QVERIFY(demo.isListed());
-        auto &effects = dynamic_cast<SoundEffectPages &>(demo.window().soundEffect());
-        QVERIFY(demo.show(DemoRig::productIds().at(DemoRig::RegisterDongle), SoundEffectPageCode));
-        effects.library()->groupButton(LibraryColumn::Excellent)->click();
+        DemoInLanguage shell(QStringLiteral("zh"));
+        QVERIFY(shell.isListed());
+        auto &effects = dynamic_cast<SoundEffectPages &>(shell.demo.window().soundEffect());
+        QVERIFY(showPresets(shell.demo, DemoRig::RegisterDongle, LibraryColumn::Excellent));
         QWidget *place = effects.library()->m_stacked_se_groups;
-        QVERIFY(TestHelpers::waitUntil([&] { return previewedOnModelCurve(demo, place); }, ListTimeoutMs));
         const double before = effects.preampGain();
         QVERIFY(before < -10.0);
         const QMap<const QWidget *, double> shown = levelsAt1kHz(place);
