@@ -58,6 +58,9 @@ public:
 
     // The stored frequency-response curve of an earphone model (frequency, level); empty when none.
     virtual QVector<QPointF> sourceCurve(const QString &modelName) const = 0;
+    // The preset cards' previews drawn again for the current product where they were drawn for another (or another
+    // model, curve or DAC gain).
+    virtual void followCurrentProduct() = 0;
 
     // Asks the cloud which preset holds the device's EQ (its IIR and EQ texts) and shows it; the index of
     // the EQ list tab that holds the preset.

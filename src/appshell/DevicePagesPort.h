@@ -58,6 +58,10 @@ public:
     // The model name of the EQ list and curve queries and the key of the stored frequency-response curves
     // (the earphone selector's text where the product names none); empty for families without EQ presets.
     virtual QString getCurrEarDeviceName() const = 0;
+    // The earphone model the user chose in the earphone selector for the current product; it stays with the product
+    // until the product leaves (empty when none was chosen).
+    virtual QString chosenEarModel() const = 0;
+    virtual void setChosenEarModel(const QString &model) = 0;
     // Lists the device's official presets (the items of page key 1000) as the device page's preset radios.
     virtual void createDevicePresetSoundEffectDisplay(const QString &model, const QVector<SoundEffectItem> &items) = 0;
     // Checks the device preset whose cloud EQ id ("eqid") the match found.

@@ -71,10 +71,22 @@ EqCardContext CloudListContext::cards() const
     context.language = m_shell.languageIndex();
     context.theme = m_shell.effectiveTheme();
     context.storageBase = storageBase();
-    context.curvePoints = m_curves[m_shell.devicePages().getCurrEarDeviceName()];
-    context.preampGain = m_shell.soundEffect().preampGain();
+    context.preview = preview();
     context.matchEqId = GLOB_CurrMatchEqID;
     context.deviceEqData = GLOB_EQData4Device;
+    return context;
+}
+
+PreviewContext CloudListContext::preview() const
+{
+    DevicePagesPort &devices = m_shell.devicePages();
+    PreviewContext context;
+    context.family = GLOB_CurrDeviceFamily;
+    context.bands = devices.getCurrEarDeviceEQPointCount();
+    context.modelGroup = devices.isWendmoor2ORDravom();
+    context.model = devices.getCurrEarDeviceName();
+    context.preamp = m_shell.soundEffect().preampGain();
+    context.curve = m_curves[context.model];
     return context;
 }
 

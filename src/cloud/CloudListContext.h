@@ -41,6 +41,8 @@ public:
     EqConversionContext conversion() const;
     // Looks the current model's curve up, adding an empty entry when it is missing.
     EqCardContext cards() const;
+    // What the cards' previews are drawn for: the current product, its model's curve and the DAC gain.
+    PreviewContext preview() const;
     // The model name of the official list requests: "OTHER" becomes the display model name.
     QString requestModelName() const;
 

@@ -340,7 +340,10 @@ void CloudPages::onSortEqGroupSelected(int index, const QString &text)
     if (m_map_device_curve_points[name].isEmpty())
         m_curves->getEqFileByName(name);
     qDebug() << "m_custommenu_sorteqgroup" << index << name;
-    m_curves->selectProductCurveNamed(name, "m_custommenu_sorteqgroup");
+    // A model with no curve of its own: the picker names none rather than the previous model's, as the EQ is drawn.
+    if (!m_curves->selectProductCurveNamed(name, "m_custommenu_sorteqgroup") && !name.isEmpty()
+        && m_curves->productSideNamesMakersRow())
+        m_curvePickers->clearProductCurve();
     m_community->setSortIndex(index);
     switch (m_i_curr_eqgroup_index) {
     case EqCardBuilder::Excellent:

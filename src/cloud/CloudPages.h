@@ -82,6 +82,7 @@ public:
     void forgetProductCurve() override;
     void loadAuthorAvatar(const QString &url) override;
     QVector<QPointF> sourceCurve(const QString &modelName) const override;
+    void followCurrentProduct() override { m_cards.followCurrentProduct(m_context.preview()); }
     void onCurveItemClicked(int side, int navIndex, int row, const QString &text, const QVariant &userData) override;
     void onCurveUploadClicked(int side, int navIndex) override;
     void onCurveDeleteClicked(int side, int navIndex, int row, const QString &text, const QVariant &userData) override;

@@ -240,7 +240,7 @@ void CurveLibrary::selectDefaultSourceCurve()
     selectProductCurveNamed(m_shell.devicePages().getCurrEarDeviceName(), "selectDefaultSourceCurve");
 }
 
-void CurveLibrary::selectProductCurveNamed(const QString &name, const char *logPrefix)
+bool CurveLibrary::selectProductCurveNamed(const QString &name, const char *logPrefix)
 {
     SoundEffectPort &effects = m_shell.soundEffect();
     const QStringList texts = effects.curveRowTexts(Product, 0);
@@ -251,6 +251,19 @@ void CurveLibrary::selectProductCurveNamed(const QString &name, const char *logP
     qDebug() << logPrefix << "wired earphones match in curve list:" << index;
     if (index != -1)
         effects.selectCurveRow(Product, 0, index, true);
+    return index != -1;
+}
+
+bool CurveLibrary::productSideNamesMakersRow() const
+{
+    const SoundEffectPort &effects = m_shell.soundEffect();
+    const int id = effects.curvePickerId(Product);
+    const int rows = effects.curveRowTexts(Product, 0).size();
+    for (int row = 0; id != 0 && row < rows; ++row) {
+        if (effects.curveRowData(Product, 0, row).value<CurveInfo>().id == id)
+            return true;
+    }
+    return false;
 }
 
 void CurveLibrary::emptyMyCurvePages()

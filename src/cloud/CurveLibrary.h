@@ -38,8 +38,11 @@ public:
     // Stores a downloaded curve file under its name and id.
     void cacheCurveFile(int id, const QString &fileUrl, const QString &nickname, const QByteArray &body, bool ok);
 
-    // Makes the product menu's "HALVORIS" row named exactly name current, drawing it; logs under logPrefix.
-    void selectProductCurveNamed(const QString &name, const char *logPrefix);
+    // Makes the product menu's "HALVORIS" row named exactly name current, drawing it; logs under logPrefix. False
+    // when no row has that name.
+    bool selectProductCurveNamed(const QString &name, const char *logPrefix);
+    // Whether the product side names one of the "HALVORIS" rows (a model's curve).
+    bool productSideNamesMakersRow() const;
     // The two menus' "My Curve" pages (a logout).
     void emptyMyCurvePages();
     // How long a curve list request waits for the cloud's answer.

@@ -97,13 +97,18 @@ bool CurvePickers::curveItemClicked(int side, int navIndex, int row, const QStri
 
 void CurvePickers::forgetProductCurve()
 {
+    clearProductCurve();
+    // Until the new product's show decides whether it can be pressed.
+    m_shell.soundEffect().setSourceCurveButtonEnabled(false);
+}
+
+void CurvePickers::clearProductCurve()
+{
     m_vec_source_curve_points.clear();
     SoundEffectPort &effects = m_shell.soundEffect();
     // Id 0 also drops a download of the old choice that is still waiting.
     effects.setCurvePicker(0, QString(), 0);
     effects.setCurveGraph(0, {});
-    // Until the new product's show decides whether it can be pressed.
-    effects.setSourceCurveButtonEnabled(false);
 }
 
 void CurvePickers::uploadClicked(int side, int navIndex)

@@ -31,6 +31,8 @@ public:
     // The product side names, holds and draws no curve and cannot be opened: the one it had was another
     // product's.
     void forgetProductCurve();
+    // The product side names, holds and draws no curve.
+    void clearProductCurve();
 
     // The points last drawn on each side (frequency, level); the automatic EQ starts from the product's.
     const QVector<QPointF> &sourcePoints() const { return m_vec_source_curve_points; }

@@ -22,6 +22,9 @@
 namespace {
 
 constexpr int kCardsPerPage = 9;
+// A preview's gain range, widened where a curve leaves it.
+constexpr double kPreviewMin = -18.0;
+constexpr double kPreviewMax = 16.0;
 
 QPixmap scaledIcon(const QString &path, int side)
 {
@@ -141,14 +144,16 @@ QWidget *EqCardBuilder::buildCard(int pageKey, int group, int index, SoundEffect
                     group == Official ? 3 : 2, card);
     description->setTooltipWidth(300);
 
-    CustomPlot *preview = createEqPreviewPlot(-18, 16);
+    CustomPlot *preview = createEqPreviewPlot(kPreviewMin, kPreviewMax);
     preview->setParent(card);
     preview->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     preview->setContentsMargins(0, 0, 0, 0);
     // The plot paints no background of its own here: the card shows through.
     preview->setAttribute(Qt::WA_OpaquePaintEvent, false);
     item.previewPlot = preview;
-    drawPreview(item, context);
+    m_previews.add(
+        preview, [preset = item](CustomPlot *plot, const PreviewContext &shown) { drawPreview(plot, preset, shown); },
+        context.preview);
 
     layout->addLayout(header);
     layout->addWidget(description);
@@ -255,18 +260,19 @@ QWidget *EqCardBuilder::footer(int pageKey, int group, int index, SoundEffectIte
     return row;
 }
 
-void EqCardBuilder::drawPreview(SoundEffectItem &item, const EqCardContext &context)
+void EqCardBuilder::drawPreview(CustomPlot *plot, const SoundEffectItem &item, const PreviewContext &context)
 {
     const int n = item.eqPointNum;
     if (n <= 0 || item.filterTypes.size() < n || item.freqs.size() < n || item.gains.size() < n || item.qs.size() < n)
         return;
-    if (!context.curvePoints.isEmpty()) {
-        const CurveResult curve = applyEQToCurve(context.curvePoints, n, item.freqs, item.gains, item.qs,
-                                                 item.filterTypes, context.preampGain, 44100);
-        updateCurvePoints(item.previewPlot, curve.first, curve.second);
-        return;
+    if (!context.curve.isEmpty()) {
+        const CurveResult curve = applyEQToCurve(context.curve, n, item.freqs, item.gains, item.qs, item.filterTypes,
+                                                 context.preamp, 44100);
+        updateCurvePoints(plot, curve.first, curve.second);
+    } else {
+        updateEqResponseCurve(plot, item.filterTypes, item.freqs, item.gains, item.qs, 96000);
     }
-    updateEqResponseCurve(item.previewPlot, item.filterTypes, item.freqs, item.gains, item.qs, 96000);
+    fitPreviewRange(plot, kPreviewMin, kPreviewMax);
 }
 
 bool EqCardBuilder::matches(int group, const SoundEffectItem &item, const EqCardContext &context) const

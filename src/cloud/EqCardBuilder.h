@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CardPreviews.h"
 #include "SoundEffectItem.h"
 
 #include <QMap>
@@ -10,6 +11,7 @@
 #include <functional>
 
 class AppShell;
+class CustomPlot;
 class QWidget;
 class SelectableRoundedWidget;
 
@@ -19,8 +21,7 @@ struct EqCardContext
     int language = 0;
     int theme = 0; // 0 light, 1 dark: the heart pictures
     QString storageBase;
-    QVector<QPointF> curvePoints; // the stored response of the current model; empty when none
-    double preampGain = 0.0;
+    PreviewContext preview; // what the previews are drawn for: the current model's stored response, the DAC gain
     QString matchEqId; // GLOB_CurrMatchEqID
     QString deviceEqData; // GLOB_EQData4Device
 };
@@ -53,12 +54,16 @@ public:
     // The page of items (at most nine shown), without parent; items get their card links.
     QWidget *createEQDisplayWidget(int pageKey, int group, QVector<SoundEffectItem> &items,
                                    const EqCardContext &context);
+    // The previews of the cards built, drawn again where they were drawn for another product, model, curve or
+    // DAC gain than context's.
+    void followCurrentProduct(const PreviewContext &context) { m_previews.follow(context); }
 
 private:
     QWidget *buildCard(int pageKey, int group, int index, SoundEffectItem &item, const EqCardContext &context);
     QWidget *footer(int pageKey, int group, int index, SoundEffectItem &item, const EqCardContext &context,
                     QWidget *card);
-    void drawPreview(SoundEffectItem &item, const EqCardContext &context);
+    // The preset's bands on the model's stored curve, or alone where none is stored, all of it in the card.
+    static void drawPreview(CustomPlot *plot, const SoundEffectItem &item, const PreviewContext &context);
     bool matches(int group, const SoundEffectItem &item, const EqCardContext &context) const;
     // Deselects the cards of the official page and of the game pages.
     void clearOtherSelections();
@@ -66,4 +71,5 @@ private:
     AppShell &m_shell;
     ItemMap &m_items;
     Hooks m_hooks;
+    CardPreviews m_previews;
 };

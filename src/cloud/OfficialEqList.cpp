@@ -78,9 +78,14 @@ QWidget *OfficialEqList::buildPage(const ApiResponse &reply)
 void OfficialEqList::onGroupPressed()
 {
     m_shell.soundEffect().setLibraryBarShown(-1);
+    const int id = ++m_libraryRequest;
     request(
         1, kLibraryPageSize, libraryBody(), true,
-        [this](const ApiResponse &reply) {
+        [this, id](const ApiResponse &reply) {
+            if (id != m_libraryRequest) {
+                qDebug() << "m_gbtn_office_eq clicked: stale answer ignored";
+                return;
+            }
             const int pages = (reply.total + kLibraryPageSize - 1) / kLibraryPageSize;
             pager()->setTotalPages(pages);
             pager()->setCurrentPageSilently(1);

@@ -33,7 +33,8 @@ public:
     PagedWidget *pager() const;
     QStackedWidget *stack() const;
 
-    // The "官方" group button was pressed: page 1 again, pager and stack rebuilt.
+    // The "官方" group button was pressed: page 1 again, pager and stack rebuilt, from the answer to the latest
+    // press only (an earlier one asked for the earphone model chosen before).
     void onGroupPressed();
     void onPageChanged(int page);
     // The device page's official presets of a model (page key 1000), without the login token. Only the answer
@@ -51,6 +52,7 @@ private:
     CloudListContext &m_context;
     EqCardBuilder &m_cards;
     EqCardBuilder::ItemMap &m_items;
+    int m_libraryRequest = 0;
     EqListView *m_view;
     int m_devicePresetRequest = 0;
     QString m_devicePresetsOf; // the model whose presets are held; empty while none are

@@ -374,6 +374,19 @@ QString DevicePages::getCurrEarDeviceName() const
                                              m_shell.soundEffect().earModelSelectorText());
 }
 
+QString DevicePages::chosenEarModel() const
+{
+    const int index = m_product_display_list.indexOfId(m_current_deviceid);
+    return index >= 0 ? m_product_display_list.at(index).earModel : QString();
+}
+
+void DevicePages::setChosenEarModel(const QString &model)
+{
+    const int index = m_product_display_list.indexOfId(m_current_deviceid);
+    if (index >= 0)
+        m_product_display_list[index].earModel = model;
+}
+
 QStringList DevicePages::connectedProductIds() const
 {
     QStringList ids;

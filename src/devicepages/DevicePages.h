@@ -94,6 +94,8 @@ public:
     QStringList connectedProductIds() const override;
     bool currentEarphoneLinked() const override;
     QString getCurrEarDeviceName() const override;
+    QString chosenEarModel() const override;
+    void setChosenEarModel(const QString &model) override;
     TaviHeadphones *taviDevice(const QString &deviceKey) const override;
     OlvaHeadphones *olvaDevice(const QString &deviceKey) const override;
 

@@ -20,4 +20,5 @@ struct ProductDisplayInfo
     int interfaceNumber = -1;
     QBluetoothAddress bluetoothAddress;
     int eqPointCount = 5;
+    QString earModel; // the earphone model the user chose for this dongle, or empty
 };

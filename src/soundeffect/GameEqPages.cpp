@@ -328,8 +328,13 @@ SelectableRoundedWidget *GameEqPages::createGameCard(Place place, const GameEqIn
     item.previewPlot = preview;
     item.card = card;
     const int pageKey = GameEqRules::kPageKeyBase + deviceType;
-    m_previews.append({ preview, place, pageKey, item, {} });
-    drawPreview(m_previews.last(), currentContext());
+    m_previews.add(
+        preview,
+        [this, place, pageKey, game = item](CustomPlot *plot, const PreviewContext &context) mutable {
+            game.filterTypes = m_pages.parseIirStr(context.family, game.iirStr, game.eqPointNum);
+            drawPreview(place, pageKey, game, plot, context);
+        },
+        currentContext());
 
     if (!item.eqId.isEmpty() && item.eqId == GLOB_CurrMatchEqID) {
         if (!card->isSelected())
@@ -346,13 +351,7 @@ SelectableRoundedWidget *GameEqPages::createGameCard(Place place, const GameEqIn
     return card;
 }
 
-bool GameEqPages::PreviewContext::operator==(const PreviewContext &other) const
-{
-    return family == other.family && bands == other.bands && modelGroup == other.modelGroup && model == other.model
-        && preamp == other.preamp && curve == other.curve;
-}
-
-GameEqPages::PreviewContext GameEqPages::currentContext() const
+PreviewContext GameEqPages::currentContext() const
 {
     PreviewContext context;
     context.family = GLOB_CurrDeviceFamily;
@@ -367,20 +366,7 @@ GameEqPages::PreviewContext GameEqPages::currentContext() const
 void GameEqPages::followCurrentProduct()
 {
     const PreviewContext context = currentContext();
-    bool redrawn = false;
-    for (int i = m_previews.size() - 1; i >= 0; --i) {
-        Preview &preview = m_previews[i];
-        if (!preview.plot) {
-            m_previews.remove(i);
-            continue;
-        }
-        if (preview.drawnFor == context)
-            continue;
-        preview.item.filterTypes = m_pages.parseIirStr(context.family, preview.item.iirStr, preview.item.eqPointNum);
-        drawPreview(preview, context);
-        redrawn = true;
-    }
-    if (!redrawn)
+    if (!m_previews.follow(context))
         return;
     // A click sends the band types of the current product's codes.
     for (int key = GameEqRules::kPageKeyBase + 1; key <= GameEqRules::kPageKeyBase + 3; ++key) {
@@ -393,20 +379,19 @@ void GameEqPages::followCurrentProduct()
     }
 }
 
-void GameEqPages::drawPreview(Preview &preview, const PreviewContext &context) const
+void GameEqPages::drawPreview(Place place, int pageKey, const SoundEffectItem &game, CustomPlot *plot,
+                              const PreviewContext &context) const
 {
-    preview.drawnFor = context;
-    CustomPlot *plot = preview.plot;
-    const CardLook &look = kLooks[preview.place];
+    const CardLook &look = kLooks[place];
     // Exactly what a click would send: nothing at all when the device cannot take the game whole.
     EqModel sent;
-    const int n = m_pages.presetForDevice(preview.item, preview.pageKey, sent) ? context.bands : 0;
+    const int n = m_pages.presetForDevice(game, pageKey, sent) ? context.bands : 0;
     const QVector<int> types = sent.m_vec_dynamic_type.mid(0, n);
     const QVector<double> freqs = sent.m_vec_dynamic_freq.mid(0, n);
     const QVector<double> gains = sent.m_vec_dynamic_gain.mid(0, n);
     const QVector<double> qs = sent.m_vec_dynamic_q.mid(0, n);
-    const double offset = preview.place == LibraryPage ? context.preamp : 0.0;
-    const CurveResult curve = preview.place == LibraryPage && context.modelGroup
+    const double offset = place == LibraryPage ? context.preamp : 0.0;
+    const CurveResult curve = place == LibraryPage && context.modelGroup
         ? CurveResult()
         : applyEQToCurve(context.curve, n, freqs, gains, qs, types, offset, 44100);
     if (!curve.first.isEmpty())

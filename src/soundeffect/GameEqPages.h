@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CardPreviews.h"
 #include "GameEqInfo.h"
 #include "GameEqListRequests.h"
 #include "SoundEffectItem.h"
@@ -9,10 +10,8 @@
 
 #include <QMap>
 #include <QObject>
-#include <QPointF>
 #include <QPointer>
 #include <QSet>
-#include <QVector>
 
 class AppShell;
 class CustomPlot;
@@ -58,32 +57,12 @@ public:
     QStackedWidget *gamePageStack() const { return m_stack; }
 
 private:
-    // What a card's preview depends on besides its game.
-    struct PreviewContext
-    {
-        int family = -1;
-        int bands = 0;
-        bool modelGroup = false;
-        QString model;
-        double preamp = 0.0;
-        QVector<QPointF> curve;
-
-        bool operator==(const PreviewContext &other) const;
-    };
-    struct Preview
-    {
-        QPointer<CustomPlot> plot;
-        Place place;
-        int pageKey;
-        SoundEffectItem item;
-        PreviewContext drawnFor;
-    };
-
     SelectableRoundedWidget *createGameCard(Place place, const GameEqInfo &game, int deviceType, int position,
                                             SoundEffectItem &item);
     PreviewContext currentContext() const;
-    // Draws what a click on the card would send to the current product.
-    void drawPreview(Preview &preview, const PreviewContext &context) const;
+    // Draws what a click on the game's card would send to the product of context.
+    void drawPreview(Place place, int pageKey, const SoundEffectItem &game, CustomPlot *plot,
+                     const PreviewContext &context) const;
     // Files the platform's items; the place that loaded it last owns them.
     void storeItems(int deviceType, const QMap<int, SoundEffectItem> &items);
 
@@ -93,5 +72,5 @@ private:
     QPointer<DynamicButtonBar> m_bar;
     QPointer<QStackedWidget> m_stack;
     QSet<int> m_loading; // game-page platforms whose request is running
-    QVector<Preview> m_previews;
+    CardPreviews m_previews;
 };

@@ -5,6 +5,7 @@
 #include "CloudPort.h"
 #include "CustomMenu.h"
 #include "CustomToolButton.h"
+#include "DevicePagesPort.h"
 #include "DynamicButtonBar.h"
 #include "GameEqListRequests.h"
 #include "GameEqPages.h"
@@ -225,6 +226,7 @@ QWidget *LibraryColumn::buildTabRow()
     connect(m_customtool_btn_earname, &CustomToolButton::activated, this, [this](int index) {
         qDebug() << "m_customtool_btn_earname CustomToolButton::activated " << index << "text:"
                  << m_customtool_btn_earname->itemText(index);
+        m_shell.devicePages().setChosenEarModel(m_customtool_btn_earname->itemText(index));
         m_custommenu_sorteqgroup->setCurrentIndex(m_custommenu_sorteqgroup->currentIndex());
         // The EQ is drawn on the chosen model's curve, or alone where none is stored for it.
         m_pages.slotReplotEQ();

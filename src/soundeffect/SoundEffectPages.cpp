@@ -374,8 +374,8 @@ void SoundEffectPages::shownCurve(int n, QVector<double> &xs, QVector<double> &y
 void SoundEffectPages::slotReplotEQ(int globGain)
 {
     Q_UNUSED(globGain)
-    // Every change of product, model, curve or DAC gain ends here: the game cards follow it.
-    m_games->followCurrentProduct();
+    // Every change of product, model, curve or DAC gain ends here: the cards follow it.
+    followCurrentProduct();
     CustomPlot *plot = m_column->m_customplot_eq;
     if (m_column->m_vec_point_labels.isEmpty() || !plot)
         return;

@@ -220,6 +220,8 @@ private:
     void applyDacGainRange(const DacGainRange &range);
     // The earphone selector named another model than before: the EQ is drawn again, on that model's curve.
     void redrawForAnotherModel(const QString &before);
+    // The game and preset cards' previews follow the current product, model, curve and DAC gain.
+    void followCurrentProduct();
 
     EqDeviceTarget currentTarget() const;
     EqDeviceWriter::Band band(int i) const;

@@ -1,9 +1,12 @@
 #include "SoundEffectPages.h"
 
+#include "AppShell.h"
 #include "ClickableLabel.h"
+#include "CloudPort.h"
 #include "CustomCurveMenu.h"
 #include "CustomMenu.h"
 #include "CustomToolButton.h"
+#include "DevicePagesPort.h"
 #include "DynamicButtonBar.h"
 #include "EqEditorColumn.h"
 #include "GameEqPages.h"
@@ -132,14 +135,26 @@ void SoundEffectPages::setEarModelSelectorItems(const QStringList &names)
     if (!selector)
         return;
     const QString model = selector->currentText();
+    // The model the user chose for the product stays chosen while the product stays plugged.
+    const int kept = names.indexOf(m_shell.devicePages().chosenEarModel());
+    const bool keptShown = kept >= 0 && names.at(kept) == model;
     {
         // A refill is no choice of the user: no list reloads.
         const QSignalBlocker blocker(selector);
         selector->clear();
         selector->addItems(names);
-        selector->setCurrentIndex(-1);
+        selector->setCurrentIndex(keptShown ? kept : -1);
     }
-    redrawForAnotherModel(model);
+    if (kept >= 0 && !keptShown)
+        selector->setCurrentIndex(kept); // as the user's choice: the model's curve and lists
+    else
+        redrawForAnotherModel(model);
+}
+
+void SoundEffectPages::followCurrentProduct()
+{
+    m_games->followCurrentProduct();
+    m_shell.cloud().followCurrentProduct();
 }
 
 void SoundEffectPages::redrawForAnotherModel(const QString &before)

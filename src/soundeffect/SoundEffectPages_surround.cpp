@@ -4,7 +4,6 @@
 
 #include "AppShell.h"
 #include "DevicePagesPort.h"
-#include "GameEqPages.h"
 #include "Globals.h"
 #include "LibraryTabRule.h"
 #include "Monitor/UsbDeviceInfo.h"
@@ -53,11 +52,11 @@ void SoundEffectPages::pageShown(int code)
 {
     switch (code) {
     case kSoundEffectCode:
-        m_games->followCurrentProduct();
+        followCurrentProduct();
         showSoundEffectPage();
         break;
     case kGameCode:
-        m_games->followCurrentProduct();
+        followCurrentProduct();
         emit gamePlatformRequested(m_i_curr_game_platform);
         break;
     case kTacticalCode:

@@ -5,6 +5,13 @@
 
 namespace {
 
+// What that many lines of wrapped text measure at most: a font with a negative leading (the CJK fonts' Latin
+// letters) makes one line taller than its line spacing.
+int linesHeight(const QFontMetrics &metrics, int lines)
+{
+    return metrics.lineSpacing() * lines + qMax(0, -metrics.leading());
+}
+
 int wrappedHeight(const QFontMetrics &metrics, const QString &text, int width, int boxHeight)
 {
     return metrics.boundingRect(QRect(0, 0, width, boxHeight), Qt::TextWordWrap, text).height();
@@ -116,7 +123,7 @@ void MultiLineLabel::updateShownText()
     }
     setTextFormat(Qt::PlainText);
     const QFontMetrics metrics(font());
-    const int boxHeight = metrics.lineSpacing() * m_maxLines;
+    const int boxHeight = linesHeight(metrics, m_maxLines);
     const int w = width();
 
     if (wrappedHeight(metrics, m_fullText, w, boxHeight) <= boxHeight) {
@@ -157,7 +164,7 @@ bool MultiLineLabel::event(QEvent *event)
     }
     if (event->type() == QEvent::Enter) {
         const QFontMetrics metrics(font());
-        const bool cut = metrics.boundingRect(m_fullText).height() > metrics.lineSpacing() * m_maxLines;
+        const bool cut = metrics.boundingRect(m_fullText).height() > linesHeight(metrics, m_maxLines);
         setCursor(cut ? Qt::PointingHandCursor : Qt::ArrowCursor);
     }
     return QLabel::event(event);

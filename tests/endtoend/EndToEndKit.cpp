@@ -11,6 +11,7 @@
 #include "FeatureAreas.h"
 #include "FirmwarePages.h"
 #include "FirmwareTimings.h"
+#include "GameEqPages.h"
 #include "Globals.h"
 #include "Monitor/BluetoothDeviceInfo.h"
 #include "Monitor/BluetoothWatcher.h"
@@ -332,6 +333,11 @@ bool showOnScreen(QWidget &window)
     window.resize(1707, 960);
     window.show();
     return TestHelpers::waitExposed(&window);
+}
+
+void patientGameLists(MainWindow &window)
+{
+    dynamic_cast<SoundEffectPages &>(window.soundEffect()).games()->requests().setSyncTimeoutMs(60000);
 }
 
 void patientVersionQueries(MainWindow &window)

@@ -251,6 +251,9 @@ void patientVersionQueries(MainWindow &window);
 // The curve lists likewise: under the address sanitizer a product's restyle of the window alone (which holds a
 // list request's body back until it is over) can outlast the program's bound while its lists are asked for.
 void patientCurveLists(MainWindow &window);
+// The game lists likewise: their request waits in a nested event loop, where the window's own work (a product's
+// restyle, another list's cards) runs first, and a reply already in is judged late once that work outlasts the bound.
+void patientGameLists(MainWindow &window);
 
 // Waits until the device pages made a device of the family current.
 bool waitForFamily(int family);

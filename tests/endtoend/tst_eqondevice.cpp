@@ -1,3 +1,4 @@
+#include "CloudPages.h"
 #include "CloudPort.h"
 #include "CustomPlot.h"
 #include "CustomScale.h"
@@ -35,9 +36,12 @@
 #include "SoundEffectPages.h"
 #include "StyledListWidget.h"
 #include "TestRegistry.h"
+#include "TextIconDisplayPushButton.h"
 #include "USBDevice/GervaHid.h"
 #include "ValidatingLineEdit.h"
 
+#include <QPointer>
+#include <QRadioButton>
 #include <QTest>
 
 #include <algorithm>
@@ -120,6 +124,7 @@ private slots:
         games.addRecord(2, FakeCloudGames::game(42, QStringLiteral("试玩"), bands));
         CloudLineAt line(cloud);
         Window shell;
+        patientGameLists(shell.window());
         QVERIFY(showOnScreen(shell.window()));
         SoundEffectPages &effects = shell.soundEffects();
         std::unique_ptr<PluggedDacAmp> amp;
@@ -722,6 +727,79 @@ private slots:
             selector->setCurrentIndex(models.indexOf(model));
             QVERIFY2(drawnOn(model), qPrintable(model));
         }
+    }
+
+    // The product-curve picker names the curve the EQ is drawn on, and the model chosen stays with the dongle while
+    // it stays plugged: a switch to another product and back keeps it with its presets and curve, and the dongle
+    // plugged in again starts without one.
+    void choiceStaysWithThePluggedDongle()
+    {
+        DemoWindow demo;
+        QVERIFY(demo.open());
+        ShownProductChecks checks(demo);
+        const auto show = [&](int product) {
+            checks.choose(product, true);
+            return TestHelpers::waitUntil(
+                [&] { return demo.pages().currentDeviceId() == ShownProductChecks::productId(product); });
+        };
+        QVERIFY(show(DemoRig::DspDongle));
+        demo.window().navigateTo(2);
+        SoundEffectPages &effects = demo.effects();
+        CustomToolButton *selector = effects.library()->m_customtool_btn_earname;
+        const QStringList models { QStringLiteral("TAVI"), QStringLiteral("OLVA") };
+        QVERIFY(TestHelpers::waitUntil([&] { return selector->itemTexts() == models; }));
+        auto *picker = demo.window().findChild<TextIconDisplayPushButton *>(
+            QStringLiteral("pushbutton_select_add_customplot_source"));
+        QVERIFY(picker);
+        const CustomPlot *plot = effects.editorColumn()->m_customplot_eq;
+        // The picker's caption and the grey curve it draws; none where the model has no curve.
+        const auto pickerShows = [&](const QString &curve) {
+            return picker->captionLabel()->text() == curve && (plot->graph(2)->dataCount() > 0) == !curve.isEmpty();
+        };
+        const auto officialFor = [&](const QString &model) {
+            const QMap<int, SoundEffectItem> official
+                = dynamic_cast<CloudPages &>(demo.window().cloud()).items().value(EqItemConversion::OfficialPage);
+            return !official.isEmpty()
+                && std::all_of(official.cbegin(), official.cend(),
+                               [&](const SoundEffectItem &item) { return item.title.startsWith(model); });
+        };
+        // A refill of the selector replaces its rows.
+        const auto refilled
+            = [selector](const QPointer<QRadioButton> &row) { return !row && !selector->itemTexts().isEmpty(); };
+
+        for (const QString &model : { models.at(0), models.at(1), models.at(0) }) {
+            selector->setCurrentIndex(models.indexOf(model));
+            // The demo's cloud holds a curve of the TAVI only.
+            const QString curve = model == models.at(0) ? model : QString();
+            QVERIFY2(TestHelpers::waitUntil([&] { return officialFor(model) && pickerShows(curve); }),
+                     qPrintable(model + QStringLiteral(": the picker shows \"") + picker->captionLabel()->text()
+                                + QLatin1Char('"')));
+            // The EQ is drawn as the picker says: on the model's curve, or alone.
+            QCOMPARE(plot->graph(0)->dataCount(),
+                     curve.isEmpty() ? 1000 : demo.window().cloud().sourceCurve(model).size());
+        }
+
+        // Another product and back: the dongle's earphone list comes again, and the model chosen stays.
+        QPointer<QRadioButton> row = selector->findChild<QRadioButton *>();
+        QVERIFY(show(DemoRig::RegisterDongle));
+        QVERIFY(show(DemoRig::DspDongle));
+        demo.window().navigateTo(2);
+        QVERIFY(TestHelpers::waitUntil([&] { return refilled(row); }));
+        QVERIFY(TestHelpers::waitUntil([&] { return officialFor(models.at(0)) && pickerShows(models.at(0)); }));
+        QCOMPARE(selector->currentText(), models.at(0));
+
+        // Plugged in again, it is another plug: no model is chosen for it.
+        row = selector->findChild<QRadioButton *>();
+        const auto listed = [&] {
+            return demo.pages().productList().indexOfId(ShownProductChecks::productId(DemoRig::DspDongle)) >= 0;
+        };
+        demo.rig().unplug(DemoRig::DspDongle);
+        QVERIFY(TestHelpers::waitUntil([&] { return !listed(); }));
+        demo.rig().plug(DemoRig::DspDongle);
+        QVERIFY(TestHelpers::waitUntil(listed));
+        QVERIFY(show(DemoRig::DspDongle));
+        QVERIFY(TestHelpers::waitUntil([&] { return refilled(row); }));
+        QCOMPARE(selector->currentText(), QString());
     }
 };
 

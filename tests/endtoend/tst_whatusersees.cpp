@@ -1,6 +1,7 @@
 #include "AppStartup.h"
 #include "CircleProgressBar.h"
 #include "ClickableLabel.h"
+#include "CloudPort.h"
 #include "CustomCurveMenu.h"
 #include "CustomPlot.h"
 #include "DacDevicePage.h"
@@ -50,6 +51,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #ifdef HALVORIS_HAS_XCB
@@ -535,12 +537,15 @@ HALVORIS_TEST_CLASS(TestDemoProducts)
 
 namespace {
 
-// Every game card's preview shows the whole of its curve.
-void judgePreviews(QWidget *place, const QString &name, QStringList &faults)
+const char *const GameCardName = "selectable_rwidget_game_se";
+const char *const PresetCardName = "srwidget_display_eq_item";
+
+// Every card's preview shows the whole of its curve.
+void judgePreviews(QWidget *place, const char *cardName, const QString &name, QStringList &faults)
 {
     int cards = 0;
     for (const SelectableRoundedWidget *card : place->findChildren<SelectableRoundedWidget *>()) {
-        if (!card->objectName().startsWith(QLatin1String("selectable_rwidget_game_se")) || !card->isVisible())
+        if (!card->objectName().startsWith(QLatin1String(cardName)) || !card->isVisible())
             continue;
         ++cards;
         const CustomPlot *preview = card->findChild<CustomPlot *>();
@@ -556,7 +561,7 @@ void judgePreviews(QWidget *place, const QString &name, QStringList &faults)
                           .arg(shown.upper);
     }
     if (cards == 0)
-        faults << name + QStringLiteral(": no game card shown");
+        faults << name + QStringLiteral(": no card shown");
 }
 
 } // namespace
@@ -591,7 +596,7 @@ private slots:
             QVERIFY(WindowTheme::switchTo(demo.window(), theme));
             const QString name = QStringLiteral("games_page_%1_%2").arg(language, themeName(theme));
             pictureWindow(demo.window(), name, faults, effects.games()->gamePageStack());
-            judgePreviews(effects.games()->gamePageStack(), name, faults);
+            judgePreviews(effects.games()->gamePageStack(), GameCardName, name, faults);
         }
 
         demo.window().navigateTo(SoundEffectPageCode);
@@ -604,7 +609,7 @@ private slots:
             QVERIFY(WindowTheme::switchTo(demo.window(), theme));
             const QString name = QStringLiteral("games_library_%1_%2").arg(language, themeName(theme));
             pictureWindow(demo.window(), name, faults, library->m_stacked_game_platforms);
-            judgePreviews(library->m_stacked_game_platforms, name, faults);
+            judgePreviews(library->m_stacked_game_platforms, GameCardName, name, faults);
         }
         report(faults);
     }
@@ -614,6 +619,137 @@ private:
 };
 
 HALVORIS_TEST_CLASS(TestGameCardLooks)
+
+namespace {
+
+// True once the library shows preset cards and each previews its preset on the current model's stored curve.
+bool previewedOnModelCurve(DemoWindow &demo, QWidget *place)
+{
+    const QVector<QPointF> curve = demo.window().cloud().sourceCurve(demo.pages().getCurrEarDeviceName());
+    int cards = 0;
+    for (const SelectableRoundedWidget *card :
+         place->findChildren<SelectableRoundedWidget *>(QLatin1String(PresetCardName))) {
+        const CustomPlot *preview = card->isVisible() ? card->findChild<CustomPlot *>() : nullptr;
+        if (preview && preview->graph(0)->data()->size() != curve.size())
+            return false;
+        cards += preview ? 1 : 0;
+    }
+    return cards > 0 && !curve.isEmpty();
+}
+
+// The level each preset card's preview shows nearest 1 kHz.
+QMap<const QWidget *, double> levelsAt1kHz(QWidget *place)
+{
+    QMap<const QWidget *, double> levels;
+    for (const SelectableRoundedWidget *card :
+         place->findChildren<SelectableRoundedWidget *>(QLatin1String(PresetCardName))) {
+        const CustomPlot *preview = card->isVisible() ? card->findChild<CustomPlot *>() : nullptr;
+        const auto point = preview ? preview->graph(0)->data()->findBegin(1000.0, false) : nullptr;
+        if (preview && point != preview->graph(0)->data()->constEnd())
+            levels.insert(card, point->value);
+    }
+    return levels;
+}
+
+// The demo's window in an interface language, after the program's own start-up steps.
+struct DemoInLanguage
+{
+    explicit DemoInLanguage(const QString &language)
+        : started(startIn(language, translators))
+        , demo(folder.path())
+    {
+    }
+    bool isListed() const { return started && demo.isListed(); }
+
+    AppStartup::Translators translators;
+    bool started;
+    QTemporaryDir folder;
+    DemoWindow demo;
+};
+
+// Shows a library group of the product on the sound-effect page; true once its cards preview on the model's curve.
+bool showPresets(DemoWindow &demo, int product, int group)
+{
+    LibraryColumn *library = dynamic_cast<SoundEffectPages &>(demo.window().soundEffect()).library();
+    if (!demo.show(DemoRig::productIds().at(product), SoundEffectPageCode))
+        return false;
+    library->groupButton(group)->click();
+    return TestHelpers::waitUntil([&] { return previewedOnModelCurve(demo, library->m_stacked_se_groups); },
+                                  ListTimeoutMs);
+}
+
+} // namespace
+
+// The cloud's preset cards of the library after a switch of product, in each interface language and both themes:
+// GERVA's excellent presets (its DAC gain far below 0 dB) and then TAVI's official ones, each pictured, previewed on
+// the product's own earphone curve and holding its whole curve.
+class TestPresetCardLooks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanupTestCase() { delete DatabaseManager::instance(); }
+
+    void presetCardsAfterASwitch_data() { languageRows(); }
+
+    void presetCardsAfterASwitch()
+    {
+        QFETCH(QString, language);
+        DemoInLanguage shell(language);
+        QVERIFY(shell.isListed());
+        DemoWindow &demo = shell.demo;
+        QStringList faults;
+        QWidget *place = dynamic_cast<SoundEffectPages &>(demo.window().soundEffect()).library()->m_stacked_se_groups;
+
+        QVERIFY(demo.show(DemoRig::productIds().at(DemoRig::Earphone), SoundEffectPageCode));
+        const struct
+        {
+            int product;
+            int group;
+            const char *name;
+        } shown[] = { { DemoRig::RegisterDongle, LibraryColumn::Excellent, "presets_gerva_excellent" },
+                      { DemoRig::Earphone, LibraryColumn::Official, "presets_tavi_official" } };
+        for (const auto &step : shown) {
+            QVERIFY(showPresets(demo, step.product, step.group));
+            for (int theme : { 0, 1 }) {
+                QVERIFY(WindowTheme::switchTo(demo.window(), theme));
+                const QString name
+                    = QStringLiteral("%1_%2_%3").arg(QLatin1String(step.name), language, themeName(theme));
+                pictureWindow(demo.window(), name, faults, place);
+                judgePreviews(place, PresetCardName, name, faults);
+            }
+        }
+        report(faults);
+    }
+
+    // The previews follow a change of the DAC gain as the editor's curve does: GERVA's excellent presets, shown
+    // at its -19.5 dB, rise by as much when the user releases the pre-amplifier at 0 dB.
+    void previewsFollowTheDacGain()
+    {
+        DemoInLanguage shell(QStringLiteral("zh"));
+        QVERIFY(shell.isListed());
+        auto &effects = dynamic_cast<SoundEffectPages &>(shell.demo.window().soundEffect());
+        QVERIFY(showPresets(shell.demo, DemoRig::RegisterDongle, LibraryColumn::Excellent));
+        QWidget *place = effects.library()->m_stacked_se_groups;
+        const double before = effects.preampGain();
+        QVERIFY(before < -10.0);
+        const QMap<const QWidget *, double> shown = levelsAt1kHz(place);
+
+        effects.onDacGainReleased(0.0);
+        QCOMPARE(effects.preampGain(), 0.0);
+        const QMap<const QWidget *, double> now = levelsAt1kHz(place);
+        QCOMPARE(now.keys(), shown.keys());
+        for (auto card = shown.cbegin(); card != shown.cend(); ++card)
+            QVERIFY2(
+                std::fabs(now.value(card.key()) - card.value() + before) < 0.1,
+                qPrintable(QStringLiteral("%1 dB at 1 kHz, then %2 dB").arg(card.value()).arg(now.value(card.key()))));
+    }
+
+private:
+    TestHelpers::ScopedWorkDir m_dir;
+};
+
+HALVORIS_TEST_CLASS(TestPresetCardLooks)
 
 #ifdef HALVORIS_HAS_XCB
 namespace {

@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QtMath>
 
+#include "MultiLineLabel.h"
 #include "NavItem.h"
 
 namespace {
@@ -145,8 +146,22 @@ QString navItemFault(const NavItem *item)
     return fits(needed, available.size()) ? QString() : describe(item, item->text(), needed, available.size());
 }
 
+// A label that elides on purpose cuts only a text its width cannot hold on one line.
+QString cutFault(const MultiLineLabel *label)
+{
+    if (label->text() == label->fullText())
+        return QString();
+    const int needed = QFontMetrics(label->font()).horizontalAdvance(label->fullText());
+    const QSize available = label->contentsRect().size();
+    return needed < available.width()
+        ? describe(label, label->fullText(), QSize(needed, 0), available) + QStringLiteral(", shown cut")
+        : QString();
+}
+
 QString fault(QWidget *widget)
 {
+    if (const auto *label = qobject_cast<const MultiLineLabel *>(widget))
+        return cutFault(label);
     if (elides(widget))
         return QString();
     if (const auto *item = qobject_cast<const NavItem *>(widget))

@@ -58,6 +58,8 @@ public:
     void resetCheckedStatus(int index) override { Q_UNUSED(index) }
     void cancelAllCheckedStatus() override { }
     QString getCurrEarDeviceName() const override { return QString(); }
+    QString chosenEarModel() const override { return QString(); }
+    void setChosenEarModel(const QString &) override { }
     void createDevicePresetSoundEffectDisplay(const QString &model, const QVector<SoundEffectItem> &items) override
     {
         Q_UNUSED(model)
@@ -352,6 +354,7 @@ public:
     void resetExcellentQuery() override { }
     void selectDefaultSourceCurve(bool load) override { Q_UNUSED(load) }
     void forgetProductCurve() override { }
+    void followCurrentProduct() override { }
     int eqListSelectionMode() const override { return 0; }
     void resetEqListSelection() override { }
     QVector<QPointF> sourceCurve(const QString &modelName) const override
