@@ -396,7 +396,8 @@ private slots:
             QVERIFY(TestHelpers::waitUntil([&] { return pages.productList().indexOfId(id) < 0; }, 5000));
             QVERIFY(TestHelpers::waitUntil([&] { return pages.productList().indexOfId(id) >= 0; }, 5000));
             checks.choose(Product::RegisterDongle, true);
-            QVERIFY(TestHelpers::waitUntil([&] { return pages.currentDeviceId() == id && GLOB_map_gerva_hid.value(id); }));
+            QVERIFY(
+                TestHelpers::waitUntil([&] { return pages.currentDeviceId() == id && GLOB_map_gerva_hid.value(id); }));
             // The twin's own bands: 60 Hz at -2 dB first.
             QVERIFY(TestHelpers::waitUntil([&] { return demo.effects().eq().m_vec_dynamic_freq.at(0) == 60.0; }));
             QCOMPARE(demo.effects().eq().m_vec_dynamic_gain.at(0), -2.0);

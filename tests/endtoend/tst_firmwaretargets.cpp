@@ -242,7 +242,9 @@ private slots:
         f.press();
         QVERIFY(TestHelpers::waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
         QCOMPARE(f.outcome, QStringLiteral("固件升级成功！"));
-        QCOMPARE(firmwareRequests(rig), (QStringList { QStringLiteral("version of ") + model, file }));
+        // What the press asked for; with nothing waiting any more the page then reads the current product's
+        // versions again.
+        QCOMPARE(firmwareRequests(rig).mid(0, 2), (QStringList { QStringLiteral("version of ") + model, file }));
         if (overTheAir)
             QVERIFY(loaderHolds(*loader, image));
         else
@@ -442,7 +444,8 @@ private slots:
             cloud.setFault(QStringLiteral("/files/*"), held);
             f.press();
             QVERIFY(TestHelpers::waitUntil([&] {
-                return firmwareRequests(rig).contains(QStringLiteral("/files/firmware/") + model + QStringLiteral(".bin"));
+                return firmwareRequests(rig).contains(QStringLiteral("/files/firmware/") + model
+                                                      + QStringLiteral(".bin"));
             }));
             break;
         }
@@ -520,8 +523,8 @@ private slots:
         QVERIFY(TestHelpers::waitUntil([&] { return pages.productList().indexOfId(id) >= 0; }, 10000));
         const QString file = publishNewest(rig, model, SimSerialBootloader::sampleImage(16 * 1024));
         chooseProduct(pages, id);
-        QVERIFY(TestHelpers::waitUntil(
-            [&] { return pages.currentDeviceId() == id && GLOB_map_gerva_hid.value(id); }, 10000));
+        QVERIFY(TestHelpers::waitUntil([&] { return pages.currentDeviceId() == id && GLOB_map_gerva_hid.value(id); },
+                                       10000));
         f.demo.window().navigateTo(7);
 
         f.press();

@@ -35,11 +35,16 @@ int enumeratedNodeCount(const hid_device_info *devices)
     return paths.size();
 }
 
+bool isOfRow(const hid_device_info *entry, const SupportedUsbDevice &row)
+{
+    return entry->vendor_id == row.vendorId && entry->product_id == row.productId
+        && entry->interface_number == row.interfaceNumber;
+}
+
 const hid_device_info *findInterface(const hid_device_info *devices, const SupportedUsbDevice &row)
 {
     for (const hid_device_info *entry = devices; entry; entry = entry->next) {
-        if (entry->vendor_id == row.vendorId && entry->product_id == row.productId
-            && entry->interface_number == row.interfaceNumber)
+        if (isOfRow(entry, row))
             return entry;
     }
     return nullptr;
@@ -54,8 +59,7 @@ const hid_device_info *findRecordedUnit(const hid_device_info *devices, const Su
     if (node.isEmpty() || anyNode)
         return findInterface(devices, row);
     for (const hid_device_info *entry = devices; entry; entry = entry->next) {
-        if (entry->vendor_id == row.vendorId && entry->product_id == row.productId
-            && entry->interface_number == row.interfaceNumber && node == entry->path)
+        if (isOfRow(entry, row) && node == entry->path)
             return entry;
     }
     return nullptr;
@@ -333,9 +337,8 @@ void DeviceMonitorThread::scanUsbDevices()
             if (wasOnline)
                 node = it->devicePath;
         }
-        const hid_device_info *entry = wasOnline
-            ? findRecordedUnit(devices, row, node, isRebootReconnectPending(id))
-            : findInterface(devices, row);
+        const hid_device_info *entry = wasOnline ? findRecordedUnit(devices, row, node, isRebootReconnectPending(id))
+                                                 : findInterface(devices, row);
 
         if (entry && wasOnline) {
             std::lock_guard<std::mutex> locker(m_deviceMutex);
