@@ -138,10 +138,24 @@ public:
         page().upgradeButton()->click();
     }
 
+    // A device starts waiting for its image: GRELO in the dongles' loader (then in `loader`), else an earphone in the
+    // serial bootloader, which the window's probe asks for often. False when the window did not notice it.
+    bool startWaiting(bool overTheAir)
+    {
+        if (overTheAir) {
+            loader = plugLoaderOf(0xC222);
+            return TestHelpers::waitUntil([] { return GLOB_is_wendmoor2_on_upgrade_state.load(); }, 10000);
+        }
+        bootloader.setPresent(true);
+        demo.window().startCheckingUpgradeDevice(0, 20);
+        return TestHelpers::waitUntil([] { return GLOB_is_dsp_ear_on_upgrade_state.load(); }, 10000);
+    }
+
     SimSerialBootloader bootloader; // outlives the window that looks for it
     DemoWindow demo;
     QString toolMark;
     QString outcome;
+    std::shared_ptr<SimOtaLoader> loader;
 };
 
 } // namespace
@@ -219,15 +233,7 @@ private slots:
             }
         };
 
-        std::shared_ptr<SimOtaLoader> loader;
-        if (overTheAir) {
-            loader = plugLoaderOf(0xC222);
-            QVERIFY(TestHelpers::waitUntil([] { return GLOB_is_wendmoor2_on_upgrade_state.load(); }, 10000));
-        } else {
-            f.bootloader.setPresent(true);
-            f.demo.window().startCheckingUpgradeDevice(0, 20);
-            QVERIFY(TestHelpers::waitUntil([] { return GLOB_is_dsp_ear_on_upgrade_state.load(); }, 10000));
-        }
+        QVERIFY(f.startWaiting(overTheAir));
         f.demo.window().navigateTo(7);
         FirmwareUpgradePage &page = f.page();
         QVERIFY(TestHelpers::waitUntil(
@@ -246,7 +252,7 @@ private slots:
         // versions again.
         QCOMPARE(firmwareRequests(rig).mid(0, 2), (QStringList { QStringLiteral("version of ") + model, file }));
         if (overTheAir)
-            QVERIFY(loaderHolds(*loader, image));
+            QVERIFY(loaderHolds(*f.loader, image));
         else
             QCOMPARE(f.bootloader.image(), image);
         QCOMPARE(f.runsStarted(), QStringList());
@@ -418,15 +424,7 @@ private slots:
         const QString model = QLatin1String(overTheAir ? "GRELO" : "TELRUNE");
         publishNewest(rig, model,
                       overTheAir ? SimOtaLoader::sampleImage(16 * 1024) : SimSerialBootloader::sampleImage(16 * 1024));
-        std::shared_ptr<SimOtaLoader> loader;
-        if (overTheAir) {
-            loader = plugLoaderOf(0xC222);
-            QVERIFY(TestHelpers::waitUntil([] { return GLOB_is_wendmoor2_on_upgrade_state.load(); }, 10000));
-        } else {
-            f.bootloader.setPresent(true);
-            f.demo.window().startCheckingUpgradeDevice(0, 20);
-            QVERIFY(TestHelpers::waitUntil([] { return GLOB_is_dsp_ear_on_upgrade_state.load(); }, 10000));
-        }
+        QVERIFY(f.startWaiting(overTheAir));
         f.demo.window().navigateTo(7);
         QVERIFY(TestHelpers::waitUntil(
             [&] {
@@ -475,7 +473,7 @@ private slots:
         }
         if (moment != DuringRun) {
             if (overTheAir)
-                SimHidBus::instance().unplug(loader);
+                SimHidBus::instance().unplug(f.loader);
             else
                 f.bootloader.setPresent(false);
         }
@@ -558,10 +556,8 @@ private slots:
         FirmwareUpgradePage &page = f.page();
         f.demo.window().navigateTo(7);
         QVERIFY(TestHelpers::waitUntil([&] { return !page.deviceNameLabel()->text().isEmpty(); }, 10000));
-        std::shared_ptr<SimOtaLoader> loader;
         const auto plugLoader = [&] {
-            loader = plugLoaderOf(0xC222);
-            QVERIFY(TestHelpers::waitUntil([] { return GLOB_is_wendmoor2_on_upgrade_state.load(); }, 10000));
+            QVERIFY(f.startWaiting(true));
             f.demo.window().navigateTo(7);
             QVERIFY(TestHelpers::waitUntil(
                 [&] { return page.deviceNameLabel()->text() == QLatin1String("HALVORIS-GRELO"); }, 10000));
@@ -573,8 +569,8 @@ private slots:
         QVERIFY(TestHelpers::waitUntil([&] { return pages.productList().isEmpty(); }, 10000));
         if (loaderVisit == 1)
             plugLoader();
-        if (loader) {
-            SimHidBus::instance().unplug(loader);
+        if (f.loader) {
+            SimHidBus::instance().unplug(f.loader);
             QVERIFY(TestHelpers::waitUntil([] { return !GLOB_is_wendmoor2_on_upgrade_state.load(); }, 10000));
         }
         QCOMPARE(page.deviceNameLabel()->text(), QString());
