@@ -19,13 +19,13 @@ public:
     // Shows a text in the firmware page's state label ("label_upgrade_state_multi").
     virtual void setUpgradeStateText(const QString &text) = 0;
 
-    // The firmware page's product picture and name of the product now shown.
+    // The firmware page's product picture and name of the product now shown; both empty when none is.
     virtual void showDeviceProduct(const QPixmap &picture, const QString &name) = 0;
     // The firmware page's current-version label.
     virtual void showDeviceVersion(const QString &version) = 0;
     // Another product is current: the versions, the state line and the offer of the one before go.
     virtual void clearDeviceVersions() = 0;
-    // The device waiting in the dongles' loader has gone: an offer and a page naming it go over to what waits
-    // now, else to the current product, at once.
+    // The device waiting in the dongles' loader or in the serial bootloader has gone: an offer and a page naming
+    // it go over to what waits now, else to the current product, at once.
     virtual void waitingDeviceLeft() = 0;
 };

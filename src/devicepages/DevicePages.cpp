@@ -589,6 +589,7 @@ void DevicePages::resetDeviceSelectionUi()
     }
     emit homeProductPictureChanged(QPixmap());
     m_shell.soundCard().setProductPicture(QPixmap());
+    m_shell.firmware().showDeviceProduct(QPixmap(), QString());
     if (m_dacPage)
         FittedPicture::show(m_dacPage->productPicture, QPixmap());
     if (m_twsPage) {

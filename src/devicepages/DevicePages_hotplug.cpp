@@ -172,6 +172,10 @@ void DevicePages::onUsbDeviceOffline(const DeviceInfo &removedDeviceInfo)
                  << " 频点 " << usb.eqPointCount;
         if (isLoader(usb)) {
             GLOB_is_wendmoor2_on_upgrade_state.store(false);
+            // The loader's record stood for the device while no product was current: nothing is connected now.
+            const QSharedPointer<UsbDeviceInfo> record = GLOB_CurrConnDeviceInfo.get();
+            if (record && isLoader(*record))
+                GLOB_CurrConnDeviceInfo = QSharedPointer<UsbDeviceInfo>();
             // Nothing waits there any more: the firmware page and an offer made for the loader follow now.
             m_shell.firmware().waitingDeviceLeft();
             return;

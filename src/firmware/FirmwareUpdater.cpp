@@ -318,6 +318,8 @@ void FirmwareUpdater::switchToBootloader(const SwitchTarget &target)
         return;
     }
     LOG(INFO) << "找到HID设备 (0x31B2," << QString::number(target.productId, 16).toStdString() << ",0x02|0x03)";
+    if (target.switching)
+        target.switching();
     const QByteArray command = switchCommand();
     unsigned char reply[SWITCH_REPLY_CAPACITY];
     int replyLength = 0;

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class SerialPortEnumerator;
@@ -47,6 +48,9 @@ public:
         // Its HID node where known, which tells apart two units of the same ids; else the first unit with its
         // ids, interface 2 then 3.
         QByteArray path;
+        // Called on the run's thread just before the switch is written, when the earphone takes it: from then on
+        // the earphone restarts.
+        std::function<void()> switching;
     };
 
     static FirmwareUpdater &instance();

@@ -21,6 +21,7 @@ UpgradeDeviceProbe::UpgradeDeviceProbe(AppShell &shell, std::function<bool()> is
 void UpgradeDeviceProbe::startCheckingUpgradeDevice(int mode, int intervalMs)
 {
     stop();
+    m_shown = false;
     m_timer_check_upgrade_device = new QTimer(this);
     connect(m_timer_check_upgrade_device, &QTimer::timeout, this, [this, mode] { onCheckUpgradeDeviceTimer(mode); });
     m_timer_check_upgrade_device->start(intervalMs);
@@ -64,10 +65,16 @@ void UpgradeDeviceProbe::onCheckUpgradeDeviceTimer(int mode)
     if (present != m_lastPresent)
         qDebug() << "bootloader present:" << present;
     m_lastPresent = present;
-    if (!present)
+    if (present) {
+        if (!m_shown)
+            showWaitingDevice();
+        m_shown = true;
         return;
-    stop();
-    showWaitingDevice();
+    }
+    m_shown = false;
+    // The earphone that waited there has gone: nothing is named, offered or written for it any more.
+    if (GLOB_is_dsp_ear_on_upgrade_state.exchange(false))
+        m_shell.firmware().waitingDeviceLeft();
 }
 
 void UpgradeDeviceProbe::showWaitingDevice()

@@ -7,8 +7,9 @@
 class AppShell;
 class QTimer;
 
-// Notices a device waiting in the serial bootloader and sends the user to the firmware page. Asks in the
-// GUI thread every interval until it finds one; then it stops for the rest of the run.
+// Notices a device waiting in the serial bootloader and sends the user to the firmware page, and notices it
+// leave: the upgrade state drops and the firmware area lets it go. Asks in the GUI thread every interval; an
+// upgrade run stops it and restarts it when it fails.
 class UpgradeDeviceProbe : public QObject
 {
     Q_OBJECT
@@ -37,4 +38,5 @@ private:
     std::function<bool()> m_isBootloaderPresent;
     QPointer<QTimer> m_timer_check_upgrade_device;
     bool m_lastPresent = false;
+    bool m_shown = false; // the device found since the probe started has been shown waiting
 };

@@ -46,6 +46,7 @@
 #include "TestHelpers.h"
 #include "TestRegistry.h"
 #include "TwsDevicePage.h"
+#include "USBDevice/GervaHid.h"
 #include "ValidatingLineEdit.h"
 
 #include <QApplication>
@@ -359,6 +360,66 @@ private slots:
         checks.editFirstGain(product, name + QStringLiteral(" plugged back and chosen"));
         QVERIFY2(checks.passed(),
                  qPrintable(QStringLiteral("%1 mismatches, listed above").arg(checks.mismatchCount())));
+    }
+
+    // Two GERVA units of the same ids plugged, the demo's one current. The one the pages talk to pulled while its twin
+    // stays: the product leaves and comes back as the twin, and chosen again its pages show the twin's EQ and a band
+    // edit reaches the twin. Its twin pulled instead: the product stays current and untouched, and an edit reaches it.
+    void aTwinUnitTakesOver_data()
+    {
+        QTest::addColumn<bool>("currentPulled");
+        QTest::newRow("the unit in use pulled") << true;
+        QTest::newRow("its twin pulled") << false;
+    }
+
+    void aTwinUnitTakesOver()
+    {
+        QFETCH(bool, currentPulled);
+        DemoWindow demo;
+        QVERIFY(demo.open());
+        ShownProductChecks checks(demo);
+        DevicePages &pages = demo.pages();
+        const QString id = ShownProductChecks::productId(Product::RegisterDongle);
+        checks.choose(Product::RegisterDongle, true);
+        checks.verifyShows(Product::RegisterDongle, QStringLiteral("chosen"));
+        QVERIFY2(checks.passed(), "the product shown as it was chosen");
+        const std::shared_ptr<SimRegisterDongle> twin = plugRegisterDongle(0x1112);
+        // A scan has seen both units.
+        demo.window().deviceMonitor()->scanUsbDevices();
+        QCOMPARE(pages.productList().size(), ProductCount);
+        SimRegisterDongle &inUse = demo.rig().registerDongle();
+        RecordingNotices &notices = demo.notices();
+        notices.toasts.clear();
+
+        if (currentPulled) {
+            demo.rig().unplug(Product::RegisterDongle);
+            QVERIFY(TestHelpers::waitUntil([&] { return pages.productList().indexOfId(id) < 0; }, 5000));
+            QVERIFY(TestHelpers::waitUntil([&] { return pages.productList().indexOfId(id) >= 0; }, 5000));
+            checks.choose(Product::RegisterDongle, true);
+            QVERIFY(
+                TestHelpers::waitUntil([&] { return pages.currentDeviceId() == id && GLOB_map_gerva_hid.value(id); }));
+            // The twin's own bands: 60 Hz at -2 dB first.
+            QVERIFY(TestHelpers::waitUntil([&] { return demo.effects().eq().m_vec_dynamic_freq.at(0) == 60.0; }));
+            QCOMPARE(demo.effects().eq().m_vec_dynamic_gain.at(0), -2.0);
+        } else {
+            SimHidBus::instance().unplug(twin);
+            demo.window().deviceMonitor()->scanUsbDevices();
+            QCOMPARE(pages.currentDeviceId(), id);
+            QCOMPARE(pages.productList().size(), ProductCount);
+            QCOMPARE(demo.effects().eq().m_vec_dynamic_freq.at(0), 32.0);
+        }
+
+        SimRegisterDongle &edited = currentPulled ? *twin : inUse;
+        const SimRegisterDongle::Words before = edited.registerWords(0x26);
+        demo.window().navigateTo(2);
+        ValidatingLineEdit *gain = demo.effects().bandPanel()->m_map_edit_gain.value(0);
+        gain->selectAll();
+        QTest::keyClicks(gain, QStringLiteral("4.5"));
+        QTest::keyClick(gain, Qt::Key_Return);
+        QVERIFY(TestHelpers::waitUntil([&] { return edited.registerWords(0x26).first == 45; }));
+        QCOMPARE(edited.registerWords(0x26).second, before.second);
+        for (const QString &toast : qAsConst(notices.toasts))
+            QVERIFY2(!toast.startsWith(QStringLiteral("实时应用音效失败")), qPrintable(toast));
     }
 
     // A model without a stored curve gets its EQ response on the flat line, with points to drag, on every plot;

@@ -33,6 +33,9 @@ namespace {
 using Product = DemoRig::Product;
 constexpr int ProductCount = DemoRig::ProductCount;
 
+// When a device waiting for its image leaves.
+enum Moment { Downloading, PageShown, AfterFailedRun, DuringRun };
+
 // The firmware area without pauses, but for the dongle's restart into its loader (a test plugs the loader in
 // meanwhile), and with the cloud's answers as long as a loaded machine takes.
 FirmwareTimings quickFirmwareTimings()
@@ -135,10 +138,24 @@ public:
         page().upgradeButton()->click();
     }
 
+    // A device starts waiting for its image: GRELO in the dongles' loader (then in `loader`), else an earphone in the
+    // serial bootloader, which the window's probe asks for often. False when the window did not notice it.
+    bool startWaiting(bool overTheAir)
+    {
+        if (overTheAir) {
+            loader = plugLoaderOf(0xC222);
+            return TestHelpers::waitUntil([] { return GLOB_is_wendmoor2_on_upgrade_state.load(); }, 10000);
+        }
+        bootloader.setPresent(true);
+        demo.window().startCheckingUpgradeDevice(0, 20);
+        return TestHelpers::waitUntil([] { return GLOB_is_dsp_ear_on_upgrade_state.load(); }, 10000);
+    }
+
     SimSerialBootloader bootloader; // outlives the window that looks for it
     DemoWindow demo;
     QString toolMark;
     QString outcome;
+    std::shared_ptr<SimOtaLoader> loader;
 };
 
 } // namespace
@@ -216,15 +233,7 @@ private slots:
             }
         };
 
-        std::shared_ptr<SimOtaLoader> loader;
-        if (overTheAir) {
-            loader = plugLoaderOf(0xC222);
-            QVERIFY(TestHelpers::waitUntil([] { return GLOB_is_wendmoor2_on_upgrade_state.load(); }, 10000));
-        } else {
-            f.bootloader.setPresent(true);
-            f.demo.window().startCheckingUpgradeDevice(0, 20);
-            QVERIFY(TestHelpers::waitUntil([] { return GLOB_is_dsp_ear_on_upgrade_state.load(); }, 10000));
-        }
+        QVERIFY(f.startWaiting(overTheAir));
         f.demo.window().navigateTo(7);
         FirmwareUpgradePage &page = f.page();
         QVERIFY(TestHelpers::waitUntil(
@@ -239,9 +248,11 @@ private slots:
         f.press();
         QVERIFY(TestHelpers::waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
         QCOMPARE(f.outcome, QStringLiteral("固件升级成功！"));
-        QCOMPARE(firmwareRequests(rig), (QStringList { QStringLiteral("version of ") + model, file }));
+        // What the press asked for; with nothing waiting any more the page then reads the current product's
+        // versions again.
+        QCOMPARE(firmwareRequests(rig).mid(0, 2), (QStringList { QStringLiteral("version of ") + model, file }));
         if (overTheAir)
-            QVERIFY(loaderHolds(*loader, image));
+            QVERIFY(loaderHolds(*f.loader, image));
         else
             QCOMPARE(f.bootloader.image(), image);
         QCOMPARE(f.runsStarted(), QStringList());
@@ -373,64 +384,206 @@ private slots:
         QVERIFY(pages.productList().indexOfId(ids[1 - pressed]) >= 0);
     }
 
-    // GRELO waiting in the dongles' loader, the register dongle current, leaves during its download (which the cloud
-    // holds) or with the firmware page naming it: the window lets it go at once. The offer ends with its download
-    // and staging file, the button comes back, nothing is run, and the page names the register dongle again
-    // without the waiting line.
+    // A device waiting for its image leaves: GRELO from the dongles' loader with the register dongle current, or an
+    // earphone from the serial bootloader with the DSP dongle current; during its download (which the cloud holds),
+    // with the firmware page naming it, once a run for it failed with the device still there (the page names it
+    // again), or during its run. The window lets it go at once: the offer ends with its download and staging file, the
+    // button comes back, nothing is run, and the page names the current product again, without the waiting line, and
+    // reads its versions again; nothing waits any more, so the next press is for the current product.
     void aWaitingDeviceThatLeavesIsLetGoAtOnce_data()
     {
-        QTest::addColumn<bool>("downloading");
-        QTest::newRow("during its download") << true;
-        QTest::newRow("with its page shown") << false;
+        QTest::addColumn<bool>("overTheAir"); // the dongles' loader; else the earphones' serial bootloader
+        QTest::addColumn<int>("moment");
+        for (const bool overTheAir : { true, false }) {
+            const char *device = overTheAir ? "the loader" : "the bootloader";
+            QTest::addRow("%s, during its download", device) << overTheAir << int(Downloading);
+            QTest::addRow("%s, with its page shown", device) << overTheAir << int(PageShown);
+        }
+        QTest::newRow("the bootloader, after a failed run") << false << int(AfterFailedRun);
+        QTest::newRow("the bootloader, during its run") << false << int(DuringRun);
     }
 
     void aWaitingDeviceThatLeavesIsLetGoAtOnce()
     {
-        QFETCH(bool, downloading);
+        QFETCH(bool, overTheAir);
+        QFETCH(int, moment);
         FirmwareDemo f;
         QVERIFY(f.open());
         DemoRig &rig = f.rig();
         ShownProductChecks checks(f.demo);
-        checks.choose(Product::RegisterDongle, true);
-        checks.verifyShows(Product::RegisterDongle, QStringLiteral("chosen"));
+        const Product current = overTheAir ? Product::RegisterDongle : Product::DspDongle;
+        checks.choose(current, true);
+        checks.verifyShows(current, QStringLiteral("chosen"));
         QVERIFY2(checks.passed(), "the product shown as it was chosen");
         FirmwareUpgradePage &page = f.page();
         const QString productName = page.deviceNameLabel()->text();
         QVERIFY(!productName.isEmpty());
+        QVERIFY(TestHelpers::waitUntil([&] { return !page.currentVersionLabel()->text().isEmpty(); }));
+        const QString productVersion = page.currentVersionLabel()->text();
         const QString waitingLine = QStringLiteral("当前设备处于待升级状态，请点击「固件OTA升级」按钮进行升级");
-        publishNewest(rig, QStringLiteral("GRELO"), SimOtaLoader::sampleImage(16 * 1024));
-        const std::shared_ptr<SimOtaLoader> loader = plugLoaderOf(0xC222);
-        QVERIFY(TestHelpers::waitUntil([] { return GLOB_is_wendmoor2_on_upgrade_state.load(); }, 10000));
+        const QString model = QLatin1String(overTheAir ? "GRELO" : "TELRUNE");
+        publishNewest(rig, model,
+                      overTheAir ? SimOtaLoader::sampleImage(16 * 1024) : SimSerialBootloader::sampleImage(16 * 1024));
+        QVERIFY(f.startWaiting(overTheAir));
         f.demo.window().navigateTo(7);
         QVERIFY(TestHelpers::waitUntil(
             [&] {
-                return page.deviceNameLabel()->text() == QLatin1String("HALVORIS-GRELO")
+                return page.deviceNameLabel()->text() == QStringLiteral("HALVORIS-") + model
                     && page.newestVersionLabel()->text() == QLatin1String("999");
             },
             10000));
         QCOMPARE(page.stateLabel()->text(), waitingLine);
 
         FakeCloud &cloud = rig.cloud().server();
-        if (downloading) {
+        switch (moment) {
+        case Downloading: {
             FakeCloud::Fault held;
             held.held = true;
             cloud.setFault(QStringLiteral("/files/*"), held);
             f.press();
-            QVERIFY(TestHelpers::waitUntil(
-                [&] { return firmwareRequests(rig).contains(QStringLiteral("/files/firmware/GRELO.bin")); }));
+            QVERIFY(TestHelpers::waitUntil([&] {
+                return firmwareRequests(rig).contains(QStringLiteral("/files/firmware/") + model
+                                                      + QStringLiteral(".bin"));
+            }));
+            break;
         }
-        SimHidBus::instance().unplug(loader);
-        // The download is still held: only the loader's going lets the window go on.
+        case AfterFailedRun:
+            f.bootloader.setFault(SimSerialBootloader::Step::Handshake, SimSerialBootloader::Fault::Refuse);
+            f.press();
+            QVERIFY(TestHelpers::waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
+            QCOMPARE(f.outcome, QStringLiteral("握手失败"));
+            // Still there, it is found again and named: only its going lets it go.
+            QVERIFY(TestHelpers::waitUntil([&] { return page.stateLabel()->text() == waitingLine; }, 5000));
+            QCOMPARE(page.deviceNameLabel()->text(), QStringLiteral("HALVORIS-") + model);
+            QVERIFY(GLOB_is_dsp_ear_on_upgrade_state.load());
+            break;
+        case DuringRun:
+            // It hangs up at the second packet as it leaves.
+            f.bootloader.setPacketHook([&f](int index) {
+                if (index == 1)
+                    f.bootloader.setPresent(false);
+            });
+            f.bootloader.setFault(SimSerialBootloader::Step::DataPacket, SimSerialBootloader::Fault::HangUp, 1);
+            f.press();
+            QVERIFY(TestHelpers::waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
+            QVERIFY(f.outcome != QStringLiteral("固件升级成功！"));
+            break;
+        default:
+            break;
+        }
+        if (moment != DuringRun) {
+            if (overTheAir)
+                SimHidBus::instance().unplug(f.loader);
+            else
+                f.bootloader.setPresent(false);
+        }
+        // A held download is still held: only the device's going lets the window go on.
         QVERIFY(TestHelpers::waitUntil([&] { return page.deviceNameLabel()->text() == productName; }, 5000));
         QVERIFY(page.upgradeButton()->isEnabled());
         QVERIFY(page.stateLabel()->text() != waitingLine);
-        QCOMPARE(firmwareFiles(f.flow()), QStringList());
-        // The register dongle's own version is read again.
-        QVERIFY(TestHelpers::waitUntil([&] { return page.currentVersionLabel()->text() == QLatin1String("1.1.8"); }));
-        cloud.releaseHeld();
-        QCOMPARE(firmwareFiles(f.flow()), QStringList());
+        QVERIFY(!GLOB_is_dsp_ear_on_upgrade_state.load());
+        QVERIFY(!GLOB_is_wendmoor2_on_upgrade_state.load());
+        // The current product's own version is read again.
+        QVERIFY(TestHelpers::waitUntil([&] { return page.currentVersionLabel()->text() == productVersion; }));
+        if (moment == Downloading || moment == PageShown) {
+            QCOMPARE(firmwareFiles(f.flow()), QStringList());
+            cloud.releaseHeld();
+            QCOMPARE(firmwareFiles(f.flow()), QStringList());
+            QCOMPARE(f.outcome, QString());
+        }
         QCOMPARE(f.runsStarted(), QStringList());
-        QCOMPARE(f.outcome, QString());
+    }
+
+    // NUVO and TALVEK ZY, whose application does not take the bootloader switch, current: a press downloads the file,
+    // sends no switch and ends finding no bootloader. Nothing restarted, so the product unplugged right after leaves
+    // the list at once, not once a restart's grace is over.
+    void anUnswitchedProductIsNotHeldAsRestarting_data()
+    {
+        QTest::addColumn<int>("productId");
+        QTest::addColumn<QString>("model");
+        QTest::newRow("NUVO") << 0x1121 << QStringLiteral("NUVO");
+        QTest::newRow("TALVEK ZY") << 0x1124 << QStringLiteral("TALVEK ZY");
+    }
+
+    void anUnswitchedProductIsNotHeldAsRestarting()
+    {
+        QFETCH(int, productId);
+        QFETCH(QString, model);
+        FirmwareDemo f;
+        QVERIFY(f.open());
+        DemoRig &rig = f.rig();
+        DevicePages &pages = f.demo.pages();
+        auto earphone = std::make_shared<SimRegisterDongle>(quint16(productId), 2, QStringLiteral("HALVORIS ") + model);
+        earphone->setFirmwareVersion("1.1.8");
+        earphone->setSwitchHook([&f] { f.bootloader.setPresent(true); });
+        SimHidBus::instance().plug(earphone);
+        const QString id = QStringLiteral("USB_31B2_%1_2_5").arg(productId, 4, 16, QLatin1Char('0')).toUpper();
+        QVERIFY(TestHelpers::waitUntil([&] { return pages.productList().indexOfId(id) >= 0; }, 10000));
+        const QString file = publishNewest(rig, model, SimSerialBootloader::sampleImage(16 * 1024));
+        chooseProduct(pages, id);
+        QVERIFY(TestHelpers::waitUntil([&] { return pages.currentDeviceId() == id && GLOB_map_gerva_hid.value(id); },
+                                       10000));
+        f.demo.window().navigateTo(7);
+
+        f.press();
+        QVERIFY(TestHelpers::waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
+        QCOMPARE(f.outcome, QStringLiteral("打开串口失败"));
+        QCOMPARE(firmwareRequests(rig), (QStringList { QStringLiteral("version of ") + model, file }));
+        QCOMPARE(earphone->switchCount(), 0);
+        SimHidBus::instance().unplug(earphone);
+        QVERIFY(TestHelpers::waitUntil([&] { return pages.productList().indexOfId(id) < 0; }, 5000));
+        QVERIFY(pages.currentDeviceId() != id);
+    }
+
+    // With nothing plugged the upgrade button says so and asks the cloud nothing, and the firmware page names no
+    // product that is gone: with every product unplugged, after the dongles' loader came and went with nothing
+    // plugged, and after the last product left while the loader waited.
+    void nothingPluggedIsSaidSo_data()
+    {
+        QTest::addColumn<int>("loaderVisit"); // 0 none, 1 with nothing plugged, 2 while the last products left
+        QTest::newRow("every product unplugged") << 0;
+        QTest::newRow("a loader came and went") << 1;
+        QTest::newRow("the products left while a loader waited") << 2;
+    }
+
+    void nothingPluggedIsSaidSo()
+    {
+        QFETCH(int, loaderVisit);
+        FirmwareDemo f;
+        QVERIFY(f.open());
+        DemoRig &rig = f.rig();
+        DevicePages &pages = f.demo.pages();
+        FirmwareUpgradePage &page = f.page();
+        f.demo.window().navigateTo(7);
+        QVERIFY(TestHelpers::waitUntil([&] { return !page.deviceNameLabel()->text().isEmpty(); }, 10000));
+        const auto plugLoader = [&] {
+            QVERIFY(f.startWaiting(true));
+            f.demo.window().navigateTo(7);
+            QVERIFY(TestHelpers::waitUntil(
+                [&] { return page.deviceNameLabel()->text() == QLatin1String("HALVORIS-GRELO"); }, 10000));
+        };
+        if (loaderVisit == 2)
+            plugLoader();
+        for (int product = 0; product < ProductCount; ++product)
+            rig.unplug(Product(product));
+        QVERIFY(TestHelpers::waitUntil([&] { return pages.productList().isEmpty(); }, 10000));
+        if (loaderVisit == 1)
+            plugLoader();
+        if (f.loader) {
+            SimHidBus::instance().unplug(f.loader);
+            QVERIFY(TestHelpers::waitUntil([] { return !GLOB_is_wendmoor2_on_upgrade_state.load(); }, 10000));
+        }
+        QCOMPARE(page.deviceNameLabel()->text(), QString());
+
+        RecordingNotices &notices = f.demo.notices();
+        notices.toasts.clear();
+        notices.alerts.clear();
+        f.press();
+        QCOMPARE(notices.toasts, QStringList { QStringLiteral("当前尚未连接设备") });
+        QCOMPARE(notices.alerts, QStringList());
+        QVERIFY(page.upgradeButton()->isEnabled());
+        QCOMPARE(firmwareRequests(rig), QStringList());
+        QCOMPARE(page.deviceNameLabel()->text(), QString());
     }
 };
 

@@ -168,15 +168,26 @@ private slots:
         QCOMPARE(first.usbInfo.eqPointCount, points);
     }
 
-    // The record stands for the unit the scan finds first, and its node says which.
+    // The record stands for the unit the scan finds first, and its node says which. Pulling that unit while another
+    // of the same ids stays is that unit's removal: the id goes offline, and the next scan brings it back at the
+    // other unit's node, so that whoever talked to the pulled unit starts again with the one there. Pulling the other
+    // unit reports nothing.
+    void identicalUnitsShareOneId_data()
+    {
+        QTest::addColumn<bool>("recordedPulled");
+        QTest::newRow("the unit recorded pulled") << true;
+        QTest::newRow("the other unit pulled") << false;
+    }
+
     void identicalUnitsShareOneId()
     {
+        QFETCH(bool, recordedPulled);
         MonitorRecorder recorder;
         auto monitor = makeMonitor(recorder);
         const QString id = QStringLiteral("USB_3302_C222_2_8");
         const auto first = plug(0x3302, 0xC222, 2, QStringLiteral("unit one"));
         const QByteArray firstNode = SimHidBus::instance().entries().back().path.c_str();
-        plug(0x3302, 0xC222, 2, QStringLiteral("unit two"));
+        const auto second = plug(0x3302, 0xC222, 2, QStringLiteral("unit two"));
         const QByteArray secondNode = SimHidBus::instance().entries().back().path.c_str();
 
         monitor->scanUsbDevices();
@@ -186,11 +197,20 @@ private slots:
         QCOMPARE(online.usbInfo.devicePath, firstNode);
         QCOMPARE(monitor->devicePath(id), firstNode);
 
-        // Pulling one of the two leaves the id present, at the other unit's node.
-        SimHidBus::instance().unplug(first);
+        SimHidBus::instance().unplug(recordedPulled ? first : second);
         monitor->scanUsbDevices();
-        QCOMPARE(recorder.count(MonitorRecorder::Offline), 0);
-        QCOMPARE(monitor->devicePath(id), secondNode);
+        monitor->scanUsbDevices();
+        if (recordedPulled) {
+            QCOMPARE(recorder.count(MonitorRecorder::Offline), 1);
+            QCOMPARE(recorder.last(MonitorRecorder::Offline, id).info.usbInfo.devicePath, firstNode);
+            QCOMPARE(recorder.count(MonitorRecorder::Online), 2);
+            QCOMPARE(recorder.last(MonitorRecorder::Online, id).info.usbInfo.devicePath, secondNode);
+            QCOMPARE(monitor->devicePath(id), secondNode);
+        } else {
+            QCOMPARE(recorder.count(MonitorRecorder::Offline), 0);
+            QCOMPARE(recorder.count(MonitorRecorder::Online), 1);
+            QCOMPARE(monitor->devicePath(id), firstNode);
+        }
         SimHidBus::instance().reset();
         monitor->scanUsbDevices();
         QCOMPARE(monitor->devicePath(id), QByteArray());

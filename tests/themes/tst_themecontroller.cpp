@@ -37,7 +37,9 @@ struct RecordingCloud : NullCloudPort
 struct RecordingFirmware : NullFirmwarePort
 {
     QString stateText;
+    int lefts = 0;
     void setUpgradeStateText(const QString &text) override { stateText = text; }
+    void waitingDeviceLeft() override { ++lefts; }
 };
 
 struct RecordingArea : FeatureArea
@@ -252,21 +254,49 @@ private slots:
         QCOMPARE(asks, 0);
     }
 
-    void probeAsksTheSerialBootloader()
+    // The earphone found in the bootloader is shown waiting once; gone, the upgrade state drops and the firmware area
+    // lets it go, once. A probe restarted (after a failed run) with the state set and the earphone already gone lets it
+    // go as well.
+    void probeFollowsTheSerialBootloader()
     {
         SimSerialBootloader loader;
         QVERIFY(loader.open());
         FirmwareUpdater::instance().setPortEnumerator(loader.ports());
         FakeAppShell shell;
-        UpgradeDeviceProbe probe(shell, [] { return FirmwareUpdater::instance().isBootloaderPresent(); });
+        RecordingFirmware firmware;
+        shell.firmwarePort = &firmware;
+        GLOB_is_dsp_ear_on_upgrade_state = false;
+        int asks = 0;
+        UpgradeDeviceProbe probe(shell, [&] {
+            ++asks;
+            return FirmwareUpdater::instance().isBootloaderPresent();
+        });
         probe.startCheckingUpgradeDevice(0, 5);
-        QTest::qWait(40);
-        QVERIFY(probe.isActive());
+        QVERIFY(TestHelpers::waitUntil([&] { return asks >= 3; }));
         QVERIFY(shell.navigations.isEmpty());
+        QCOMPARE(firmware.lefts, 0);
         loader.setPresent(true);
         QVERIFY(TestHelpers::waitUntil([&] { return !shell.navigations.isEmpty(); }));
-        QVERIFY(!probe.isActive());
-        GLOB_is_dsp_ear_on_upgrade_state = false;
+        QVERIFY(GLOB_is_dsp_ear_on_upgrade_state.load());
+        asks = 0;
+        QVERIFY(TestHelpers::waitUntil([&] { return asks >= 3; }));
+        QCOMPARE(shell.navigations.size(), 1);
+        QCOMPARE(firmware.lefts, 0);
+
+        loader.setPresent(false);
+        QVERIFY(TestHelpers::waitUntil([&] { return firmware.lefts == 1; }));
+        QVERIFY(!GLOB_is_dsp_ear_on_upgrade_state.load());
+        asks = 0;
+        QVERIFY(TestHelpers::waitUntil([&] { return asks >= 3; }));
+        QCOMPARE(firmware.lefts, 1);
+        QVERIFY(probe.isActive());
+
+        GLOB_is_dsp_ear_on_upgrade_state = true;
+        probe.startCheckingUpgradeDevice(0, 5);
+        QVERIFY(TestHelpers::waitUntil([&] { return firmware.lefts == 2; }));
+        QVERIFY(!GLOB_is_dsp_ear_on_upgrade_state.load());
+        QCOMPARE(shell.navigations.size(), 1);
+        FirmwareUpdater::instance().setPortEnumerator(nullptr);
     }
 
     void probeFindsAWaitingDeviceOnce_data()
@@ -309,9 +339,9 @@ private slots:
         UpgradeDeviceProbe probe(shell, [&] { return ++asks >= 2; });
         probe.startCheckingUpgradeDevice(0, 5);
         QVERIFY(TestHelpers::waitUntil([&] { return !shell.navigations.isEmpty(); }));
-        QTest::qWait(30);
-        QCOMPARE(asks, 2);
-        QVERIFY(!probe.isActive());
+        // Found again at every tick, it is shown once.
+        QVERIFY(TestHelpers::waitUntil([&] { return asks >= 5; }));
+        QVERIFY(probe.isActive());
         QCOMPARE(shell.navigations, QVector<int> { 7 });
         QCOMPARE(bars[size_t(sideBar)]->currentIndex(), index);
         QVERIFY(GLOB_is_dsp_ear_on_upgrade_state.load());

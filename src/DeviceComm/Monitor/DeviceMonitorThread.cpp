@@ -35,11 +35,31 @@ int enumeratedNodeCount(const hid_device_info *devices)
     return paths.size();
 }
 
+bool isOfRow(const hid_device_info *entry, const SupportedUsbDevice &row)
+{
+    return entry->vendor_id == row.vendorId && entry->product_id == row.productId
+        && entry->interface_number == row.interfaceNumber;
+}
+
 const hid_device_info *findInterface(const hid_device_info *devices, const SupportedUsbDevice &row)
 {
     for (const hid_device_info *entry = devices; entry; entry = entry->next) {
-        if (entry->vendor_id == row.vendorId && entry->product_id == row.productId
-            && entry->interface_number == row.interfaceNumber)
+        if (isOfRow(entry, row))
+            return entry;
+    }
+    return nullptr;
+}
+
+// The unit a present record stands for, at its node. Another unit of the same ids is not it: when the record's unit
+// has gone the record goes too (whoever talked to it talks to nothing now), and the scan after takes the other unit up
+// as an arrival. A device back from a restart that was held as one may come at another node.
+const hid_device_info *findRecordedUnit(const hid_device_info *devices, const SupportedUsbDevice &row,
+                                        const QByteArray &node, bool anyNode)
+{
+    if (node.isEmpty() || anyNode)
+        return findInterface(devices, row);
+    for (const hid_device_info *entry = devices; entry; entry = entry->next) {
+        if (isOfRow(entry, row) && node == entry->path)
             return entry;
     }
     return nullptr;
@@ -195,6 +215,12 @@ bool DeviceMonitorThread::isRebootDevice(quint16 vendorId, quint16 productId) co
     return m_rebootDevices.contains(qMakePair(vendorId, productId));
 }
 
+bool DeviceMonitorThread::isRebootReconnectPending(const QString &id) const
+{
+    std::lock_guard<std::mutex> locker(m_rebootMutex);
+    return m_rebootReconnectPending == id;
+}
+
 bool DeviceMonitorThread::takeRebootReconnectPending(const QString &id)
 {
     std::lock_guard<std::mutex> locker(m_rebootMutex);
@@ -303,12 +329,16 @@ void DeviceMonitorThread::scanUsbDevices()
         const QString &id = ids.at(i);
         const bool rebootDevice = isRebootDevice(row.vendorId, row.productId);
         bool wasOnline = false;
+        QByteArray node;
         {
             std::lock_guard<std::mutex> locker(m_deviceMutex);
             const auto it = m_usbDevices.constFind(id);
             wasOnline = it != m_usbDevices.cend() && it->isOnline;
+            if (wasOnline)
+                node = it->devicePath;
         }
-        const hid_device_info *entry = findInterface(devices, row);
+        const hid_device_info *entry = wasOnline ? findRecordedUnit(devices, row, node, isRebootReconnectPending(id))
+                                                 : findInterface(devices, row);
 
         if (entry && wasOnline) {
             std::lock_guard<std::mutex> locker(m_deviceMutex);

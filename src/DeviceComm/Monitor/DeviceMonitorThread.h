@@ -44,7 +44,7 @@ public:
     // Runs in the monitor's thread; a call from another thread is queued.
     void setMonitoringPaused(bool paused);
 
-    // The device may stay away unreported for milliseconds plus the grace period.
+    // The device may stay away unreported for milliseconds plus the grace period. Any thread.
     void markDeviceRebooting(const QString &deviceId, int milliseconds);
     // Default REBOOT_GRACE_PERIOD_MS; applies to the reboots marked afterwards.
     void setRebootGracePeriod(int milliseconds) { m_rebootGracePeriodMs = milliseconds; }
@@ -91,6 +91,7 @@ private:
     QString activeDeviceId() const;
     // True once for the id whose return from a reboot is awaited; clears the wait.
     bool takeRebootReconnectPending(const QString &id);
+    bool isRebootReconnectPending(const QString &id) const;
     // hidapi's list of the HID devices, enumerated again only when the system's HID nodes changed.
     std::shared_ptr<hid_device_info> hidDevices();
 

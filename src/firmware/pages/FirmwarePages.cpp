@@ -66,6 +66,12 @@ QWidget *FirmwarePages::createFirmwareUpgradePage()
     m_flow = new FirmwareUpgradeFlow(m_shell, m_page, *m_runControl, this);
     setTimings(m_timings);
     connect(m_page->upgradeButton(), &QPushButton::clicked, m_flow, &FirmwareUpgradeFlow::onUpgradeClicked);
+    // A run for a waiting device that ends with nothing waiting any more (written, or gone meanwhile) leaves the page
+    // to the current product.
+    connect(m_runControl, &UpgradeRunControl::runEnded, this, [this] {
+        if (currentTarget().kind == FirmwareTarget::Product)
+            waitUpgradeDevieList();
+    });
     return m_page;
 }
 

@@ -129,16 +129,20 @@ FirmwareUpdater::SwitchTarget UpgradeRunControl::currentProductSwitch() const
     return target;
 }
 
-void UpgradeRunControl::startSerialRun(const FirmwareUpdater::SwitchTarget &target)
+void UpgradeRunControl::startSerialRun(FirmwareUpdater::SwitchTarget target)
 {
     m_shell.stopCheckingUpgradeDevice();
-    // Only the current product that this run switches into the bootloader restarts; for an earphone already
-    // waiting there, the current product is another device, and its removal is no restart.
+    // Only the current product that this run switches into the bootloader restarts, once the switch goes out. An
+    // earphone already waiting there is written with the current product, another device, left alone; one whose
+    // application does not take the switch is sent none. Neither's removal is a restart.
     if (target.productId != 0) {
         const QString deviceId = currentDeviceId();
-        qInfo() << "Will upgrade device " << deviceId;
-        if (DeviceMonitorThread *monitor = m_shell.deviceMonitor())
-            monitor->markDeviceRebooting(deviceId, REBOOT_GRACE_MS);
+        const QPointer<DeviceMonitorThread> monitor = m_shell.deviceMonitor();
+        target.switching = [deviceId, monitor] {
+            qInfo() << "Will upgrade device " << deviceId;
+            if (monitor)
+                monitor->markDeviceRebooting(deviceId, REBOOT_GRACE_MS);
+        };
     }
 
     // The updater comes back from the previous run's thread just before that thread ends.

@@ -61,7 +61,7 @@ private:
     bool currentProductIs(int family) const;
     // The current register dongle, to be sent into the bootloader: by its ids and the node the monitor knows.
     FirmwareUpdater::SwitchTarget currentProductSwitch() const;
-    void startSerialRun(const FirmwareUpdater::SwitchTarget &target);
+    void startSerialRun(FirmwareUpdater::SwitchTarget target);
     // sendToLoader: the current dongle is restarted into its loader first.
     void startOtaRun(bool sendToLoader);
     void continueOtaRun(); // after the loader pause

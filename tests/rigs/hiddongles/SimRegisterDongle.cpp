@@ -17,11 +17,11 @@ void putWord(QByteArray &report, int at, quint16 value)
 
 } // namespace
 
-SimRegisterDongle::SimRegisterDongle(quint16 productId, int interfaceNumber)
+SimRegisterDongle::SimRegisterDongle(quint16 productId, int interfaceNumber, const QString &productString)
     : SimHidDongle([&] {
         Identity id(0x31B2, productId, interfaceNumber);
         id.manufacturer = QStringLiteral("Gerva");
-        id.product = QStringLiteral("USB DAC");
+        id.product = productString;
         id.serialNumber = QStringLiteral("R0001");
         return id;
     }())

@@ -16,7 +16,9 @@
 class SimRegisterDongle : public SimHidDongle
 {
 public:
-    explicit SimRegisterDongle(quint16 productId = 0x0111, int interfaceNumber = 2);
+    // The product string names some models (TALVEK ZY on 0x1124).
+    explicit SimRegisterDongle(quint16 productId = 0x0111, int interfaceNumber = 2,
+                               const QString &productString = QStringLiteral("USB DAC"));
 
     // Whether the switch is acknowledged ('K' and 63 zero bytes); not by default, as a device restarting at once.
     void setAnswersSwitch(bool answers);
