@@ -392,8 +392,18 @@ private slots:
         notices.toasts.clear();
 
         if (currentPulled) {
+            // The product's absence between the two reports may be too short to be seen between two looks: the
+            // monitor's reports say that it left and came back.
+            QStringList reports;
+            QObject context;
+            DeviceMonitorThread *monitor = demo.window().deviceMonitor();
+            QObject::connect(monitor, &DeviceMonitorThread::usbDeviceOffline, &context,
+                             [&](const DeviceInfo &info) { reports << QStringLiteral("off ") + info.deviceId; });
+            QObject::connect(monitor, &DeviceMonitorThread::usbDeviceOnline, &context,
+                             [&](const DeviceInfo &info) { reports << QStringLiteral("on ") + info.deviceId; });
             demo.rig().unplug(Product::RegisterDongle);
-            QVERIFY(TestHelpers::waitUntil([&] { return pages.productList().indexOfId(id) < 0; }, 5000));
+            QVERIFY(TestHelpers::waitUntil([&] { return reports.contains(QStringLiteral("on ") + id); }, 5000));
+            QCOMPARE(reports, QStringList({ QStringLiteral("off ") + id, QStringLiteral("on ") + id }));
             QVERIFY(TestHelpers::waitUntil([&] { return pages.productList().indexOfId(id) >= 0; }, 5000));
             checks.choose(Product::RegisterDongle, true);
             QVERIFY(
