@@ -1,5 +1,6 @@
 #include "CloudPages.h"
 #include "CloudPort.h"
+#include "CustomCurveMenu.h"
 #include "CustomPlot.h"
 #include "CustomScale.h"
 #include "CustomToolButton.h"
@@ -800,6 +801,91 @@ private slots:
         QVERIFY(show(DemoRig::DspDongle));
         QVERIFY(TestHelpers::waitUntil([&] { return refilled(row); }));
         QCOMPARE(selector->currentText(), QString());
+    }
+
+    // The model chosen comes back before the cloud lists the dongle's curves, after a switch back to the dongle or
+    // chosen again once the dongle is plugged in again: OLVA, which has no curve of its own, is named by no picker
+    // and drawn on no curve, as when it is chosen with the curves listed.
+    void pickerNamesTheCurveDrawnWhenTheCurvesComeLast_data()
+    {
+        QTest::addColumn<bool>("replug");
+        QTest::newRow("shown again after another product") << false;
+        QTest::newRow("plugged in again") << true;
+    }
+
+    void pickerNamesTheCurveDrawnWhenTheCurvesComeLast()
+    {
+        QFETCH(bool, replug);
+        DemoWindow demo;
+        QVERIFY(demo.open());
+        ShownProductChecks checks(demo);
+        const auto show = [&](int product) {
+            checks.choose(product, true);
+            const bool shown = TestHelpers::waitUntil(
+                [&] { return demo.pages().currentDeviceId() == ShownProductChecks::productId(product); });
+            demo.window().navigateTo(2);
+            return shown;
+        };
+        QVERIFY(show(DemoRig::DspDongle));
+        SoundEffectPages &effects = demo.effects();
+        EqEditorColumn *editor = effects.editorColumn();
+        CustomToolButton *selector = effects.library()->m_customtool_btn_earname;
+        const QStringList models { QStringLiteral("TAVI"), QStringLiteral("OLVA") };
+        const QStringList dongleCurves { QStringLiteral("WENDMOOR II"), QStringLiteral("TAVI") };
+        const auto listed = [&] {
+            return editor->m_curvemenu_source->curveTexts(0) + editor->m_curvemenu_source->curveTexts(1)
+                == dongleCurves;
+        };
+        const CustomPlot *plot = editor->m_customplot_eq;
+        const auto drawnAlone = [&] {
+            return editor->m_tibtn_source_curve->captionLabel()->text().isEmpty() && plot->graph(2)->dataCount() == 0
+                && plot->graph(0)->dataCount() == 1000;
+        };
+        QVERIFY(TestHelpers::waitUntil([&] { return selector->itemTexts() == models && listed(); }));
+        selector->setCurrentIndex(models.indexOf(QStringLiteral("OLVA")));
+        QVERIFY(TestHelpers::waitUntil(drawnAlone));
+
+        // The dongle's own curves are listed only after the model is back.
+        FakeCloud &cloud = demo.rig().cloud().server();
+        const QString curveRoute = QStringLiteral("/api/v1/eqManage/getEqFileGrouped");
+        const auto asksDongleCurves = [](const FakeCloudRequest &request) {
+            return request.json()
+                .value(QStringLiteral("currentDeviceName"))
+                .toString()
+                .contains(QLatin1String("WENDMOOR"));
+        };
+        FakeCloud::Fault held;
+        held.held = true;
+        cloud.setFault(curveRoute, held, asksDongleCurves);
+        const auto askedCurves = [&] {
+            const QList<FakeCloudRequest> requests = cloud.requests(curveRoute);
+            return int(std::count_if(requests.cbegin(), requests.cend(), asksDongleCurves));
+        };
+        const int asked = askedCurves();
+        if (replug) {
+            const QPointer<QRadioButton> row = selector->findChild<QRadioButton *>();
+            const auto plugged = [&] {
+                return demo.pages().productList().indexOfId(ShownProductChecks::productId(DemoRig::DspDongle)) >= 0;
+            };
+            demo.rig().unplug(DemoRig::DspDongle);
+            QVERIFY(TestHelpers::waitUntil([&] { return !plugged(); }));
+            demo.rig().plug(DemoRig::DspDongle);
+            QVERIFY(TestHelpers::waitUntil(plugged));
+            QVERIFY(show(DemoRig::DspDongle));
+            QVERIFY(TestHelpers::waitUntil([&] { return !row && selector->itemTexts() == models; }));
+            selector->setCurrentIndex(models.indexOf(QStringLiteral("OLVA")));
+        } else {
+            QVERIFY(show(DemoRig::RegisterDongle));
+            QVERIFY(show(DemoRig::DspDongle));
+            QVERIFY(TestHelpers::waitUntil([&] { return selector->currentText() == QStringLiteral("OLVA"); }));
+        }
+        QVERIFY(TestHelpers::waitUntil([&] { return askedCurves() > asked; }));
+        cloud.releaseHeld();
+        QVERIFY(TestHelpers::waitUntil(listed));
+        QVERIFY2(drawnAlone(),
+                 qPrintable(QStringLiteral("the picker names \"%1\", graph 2 holds %2 points")
+                                .arg(editor->m_tibtn_source_curve->captionLabel()->text())
+                                .arg(plot->graph(2)->dataCount())));
     }
 };
 
