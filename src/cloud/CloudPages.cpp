@@ -28,15 +28,15 @@ CloudPages::CloudPages(AppShell &shell, QObject *parent)
     : QObject(parent)
     , m_shell(shell)
     , m_context(shell, m_map_device_curve_points)
-    , m_cards(shell, m_items)
+    , m_cards(shell, m_context, m_items)
     , m_account(new CloudAccount(shell, this))
     , m_official(new OfficialEqList(shell, m_context, m_cards, m_items, this))
     , m_community(new CommunityEqLists(
           shell, m_context, m_cards, m_items,
           [this](const QString &title, const QString &text) { return requireLogin(title, text); }, this))
     , m_actions(new CardActions(
-          shell, m_items, [this](const QString &title, const QString &text) { return requireLogin(title, text); },
-          this))
+          shell, m_cards, m_items,
+          [this](const QString &title, const QString &text) { return requireLogin(title, text); }, this))
     , m_submission(new EqSubmission(
           shell, [this](const QString &title, const QString &text) { return requireLogin(title, text); }, this))
     , m_paginator(new FavoriteEQPaginator(this))
