@@ -696,6 +696,30 @@ private slots:
     }
 };
 
+namespace {
+
+// The demo's product made current through the home page's menu.
+bool showProduct(DemoWindow &demo, ShownProductChecks &checks, int product)
+{
+    checks.choose(product, true);
+    return TestHelpers::waitUntil(
+        [&] { return demo.pages().currentDeviceId() == ShownProductChecks::productId(product); });
+}
+
+// The demo's DSP dongle taken away and plugged in again, then made current.
+bool plugTheDspDongleAgain(DemoWindow &demo, ShownProductChecks &checks)
+{
+    const auto listed
+        = [&] { return demo.pages().productList().indexOfId(ShownProductChecks::productId(DemoRig::DspDongle)) >= 0; };
+    demo.rig().unplug(DemoRig::DspDongle);
+    if (!TestHelpers::waitUntil([&] { return !listed(); }))
+        return false;
+    demo.rig().plug(DemoRig::DspDongle);
+    return TestHelpers::waitUntil(listed) && showProduct(demo, checks, DemoRig::DspDongle);
+}
+
+} // namespace
+
 // The earphone selector of the demo's DSP dongle, whose EQ is drawn over its earphone's curve: the user's own choice
 // draws the EQ on the chosen model's stored curve at once, or alone where none is stored for it.
 class TestEarphoneSelector : public QObject
@@ -738,11 +762,7 @@ private slots:
         DemoWindow demo;
         QVERIFY(demo.open());
         ShownProductChecks checks(demo);
-        const auto show = [&](int product) {
-            checks.choose(product, true);
-            return TestHelpers::waitUntil(
-                [&] { return demo.pages().currentDeviceId() == ShownProductChecks::productId(product); });
-        };
+        const auto show = [&](int product) { return showProduct(demo, checks, product); };
         QVERIFY(show(DemoRig::DspDongle));
         demo.window().navigateTo(2);
         SoundEffectPages &effects = demo.effects();
@@ -791,14 +811,7 @@ private slots:
 
         // Plugged in again, it is another plug: no model is chosen for it.
         row = selector->findChild<QRadioButton *>();
-        const auto listed = [&] {
-            return demo.pages().productList().indexOfId(ShownProductChecks::productId(DemoRig::DspDongle)) >= 0;
-        };
-        demo.rig().unplug(DemoRig::DspDongle);
-        QVERIFY(TestHelpers::waitUntil([&] { return !listed(); }));
-        demo.rig().plug(DemoRig::DspDongle);
-        QVERIFY(TestHelpers::waitUntil(listed));
-        QVERIFY(show(DemoRig::DspDongle));
+        QVERIFY(plugTheDspDongleAgain(demo, checks));
         QVERIFY(TestHelpers::waitUntil([&] { return refilled(row); }));
         QCOMPARE(selector->currentText(), QString());
     }
@@ -820,9 +833,7 @@ private slots:
         QVERIFY(demo.open());
         ShownProductChecks checks(demo);
         const auto show = [&](int product) {
-            checks.choose(product, true);
-            const bool shown = TestHelpers::waitUntil(
-                [&] { return demo.pages().currentDeviceId() == ShownProductChecks::productId(product); });
+            const bool shown = showProduct(demo, checks, product);
             demo.window().navigateTo(2);
             return shown;
         };
@@ -864,14 +875,8 @@ private slots:
         const int asked = askedCurves();
         if (replug) {
             const QPointer<QRadioButton> row = selector->findChild<QRadioButton *>();
-            const auto plugged = [&] {
-                return demo.pages().productList().indexOfId(ShownProductChecks::productId(DemoRig::DspDongle)) >= 0;
-            };
-            demo.rig().unplug(DemoRig::DspDongle);
-            QVERIFY(TestHelpers::waitUntil([&] { return !plugged(); }));
-            demo.rig().plug(DemoRig::DspDongle);
-            QVERIFY(TestHelpers::waitUntil(plugged));
-            QVERIFY(show(DemoRig::DspDongle));
+            QVERIFY(plugTheDspDongleAgain(demo, checks));
+            demo.window().navigateTo(2);
             QVERIFY(TestHelpers::waitUntil([&] { return !row && selector->itemTexts() == models; }));
             selector->setCurrentIndex(models.indexOf(QStringLiteral("OLVA")));
         } else {
