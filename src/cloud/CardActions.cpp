@@ -28,9 +28,11 @@ QString heartPath(bool filled, int theme)
 
 } // namespace
 
-CardActions::CardActions(AppShell &shell, EqCardBuilder::ItemMap &items, LoginCheck requireLogin, QObject *parent)
+CardActions::CardActions(AppShell &shell, EqCardBuilder &cards, EqCardBuilder::ItemMap &items, LoginCheck requireLogin,
+                         QObject *parent)
     : QObject(parent)
     , m_shell(shell)
+    , m_cards(cards)
     , m_items(items)
     , m_requireLogin(std::move(requireLogin))
     , m_currentGroup([] { return 0; })
@@ -112,8 +114,8 @@ void CardActions::onApplyClicked(int pageKey, int index, SelectableRoundedWidget
     const QString product = m_shell.devicePages().getCurrDeviceName();
     SoundEffectItem item = EqItemConversion::getSoundEffectItem(m_items, pageKey, index);
     // Only a preset the device takes is applied: one it refuses (no bands, or a band it cannot hold) is refused
-    // by its card's click below, and there is no download to count.
-    if (m_shell.soundEffect().deviceTakesPreset(pageKey, index))
+    // by the apply below, and there is no download to count.
+    if (m_cards.takesPreset(pageKey, index))
         countApply(pageKey, index, item);
     end(pageKey, index);
     // The count waited for the cloud: a product that became current meanwhile was not the one pressed for.
@@ -121,17 +123,18 @@ void CardActions::onApplyClicked(int pageKey, int index, SelectableRoundedWidget
         qDebug() << "apply_pix_label: the product changed while the count was asked for, nothing applied";
         return;
     }
-    // Applied and saved whatever the count did. A selected card emits no click, so it is deselected first
-    // and an apply of the card already chosen applies it again.
+    // Applied and saved whatever the count did, also when the card is the one already chosen. A preset the device
+    // did not take leaves every mark as it was, this card's own included, and stores nothing.
+    if (m_cards.applyPreset(pageKey, index) != 0)
+        return;
     if (target) {
-        target->setSelectedSilently(false);
-        target->simulateMouseClick();
+        SelectableRoundedWidget::clearGroupSelection(EqCardBuilder::kSelectionGroup);
+        target->setSelectedSilently(true);
     }
-    // The click is posted: the store follows it, unless the preset was refused and took its card's press back.
-    QTimer::singleShot(m_flashDelayMs, this, [this, target] {
-        if (target && !target->isSelected())
-            return;
-        m_shell.soundEffect().saveEqToDeviceFlash();
+    QTimer::singleShot(m_flashDelayMs, this, [this, product] {
+        // Only into the product the preset was applied to.
+        if (m_shell.devicePages().getCurrDeviceName() == product)
+            m_shell.soundEffect().saveEqToDeviceFlash();
     });
 }
 

@@ -21,7 +21,8 @@ public:
     // Asks for a login when nobody is logged in; true when a user is logged in.
     using LoginCheck = std::function<bool(const QString &title, const QString &text)>;
 
-    CardActions(AppShell &shell, EqCardBuilder::ItemMap &items, LoginCheck requireLogin, QObject *parent = nullptr);
+    CardActions(AppShell &shell, EqCardBuilder &cards, EqCardBuilder::ItemMap &items, LoginCheck requireLogin,
+                QObject *parent = nullptr);
 
     // The wait between applying a preset and saving it to the device's flash (200 ms).
     void setFlashDelayMs(int ms) { m_flashDelayMs = ms; }
@@ -48,6 +49,7 @@ private:
     void storeBack(int pageKey, int index, const SoundEffectItem &item);
 
     AppShell &m_shell;
+    EqCardBuilder &m_cards;
     EqCardBuilder::ItemMap &m_items;
     LoginCheck m_requireLogin;
     std::function<int()> m_currentGroup;

@@ -99,6 +99,11 @@ QString CloudListContext::requestModelName() const
     return name;
 }
 
+ListProduct CloudListContext::product() const
+{
+    return { GLOB_CurrDeviceFamily, m_shell.devicePages().getCurrEarDeviceName() };
+}
+
 void CloudListContext::postListRequest(QObject *owner, AppShell &shell, const QString &path, const QJsonObject &body,
                                        const QString &token, int timeoutMs, const char *step,
                                        std::function<void(const ApiResponse &)> onSuccess)

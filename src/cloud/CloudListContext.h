@@ -2,6 +2,7 @@
 
 #include "EqCardBuilder.h"
 #include "EqItemConversion.h"
+#include "ListLoad.h"
 
 #include <QMap>
 #include <QPointF>
@@ -45,6 +46,8 @@ public:
     PreviewContext preview() const;
     // The model name of the official list requests: "OTHER" becomes the display model name.
     QString requestModelName() const;
+    // The product shown, as the library lists are loaded for it.
+    ListProduct product() const;
 
 private:
     AppShell &m_shell;

@@ -28,15 +28,15 @@ CloudPages::CloudPages(AppShell &shell, QObject *parent)
     : QObject(parent)
     , m_shell(shell)
     , m_context(shell, m_map_device_curve_points)
-    , m_cards(shell, m_items)
+    , m_cards(shell, m_context, m_items)
     , m_account(new CloudAccount(shell, this))
     , m_official(new OfficialEqList(shell, m_context, m_cards, m_items, this))
     , m_community(new CommunityEqLists(
           shell, m_context, m_cards, m_items,
           [this](const QString &title, const QString &text) { return requireLogin(title, text); }, this))
     , m_actions(new CardActions(
-          shell, m_items, [this](const QString &title, const QString &text) { return requireLogin(title, text); },
-          this))
+          shell, m_cards, m_items,
+          [this](const QString &title, const QString &text) { return requireLogin(title, text); }, this))
     , m_submission(new EqSubmission(
           shell, [this](const QString &title, const QString &text) { return requireLogin(title, text); }, this))
     , m_paginator(new FavoriteEQPaginator(this))
@@ -80,6 +80,7 @@ CloudPages::CloudPages(AppShell &shell, QObject *parent)
             reloadLibraryGroup();
     });
     connect(m_account, &CloudAccount::loggedOut, m_curves, &CurveLibrary::emptyMyCurvePages);
+    connect(m_curves, &CurveLibrary::notifyLoadSourceCurveDone, this, &CloudPages::selectDefaultSourceCurve);
     connect(m_account, &CloudAccount::loggedOut, this, &CloudPages::dropTacticalReserve);
     // Through the tab, so that the checked tab, the list shown and the current group stay one.
     connect(m_submission, &EqSubmission::submitted, this,
@@ -291,7 +292,15 @@ void CloudPages::requestSupportedEarList(const QString &deviceName, int vendorId
 void CloudPages::selectDefaultSourceCurve(bool load)
 {
     Q_UNUSED(load)
-    m_curves->selectDefaultSourceCurve();
+    if (m_curves->productIsCurrent())
+        showModelCurve("selectDefaultSourceCurve");
+}
+
+void CloudPages::showModelCurve(const char *logPrefix)
+{
+    const QString name = m_shell.devicePages().getCurrEarDeviceName();
+    if (!m_curves->selectProductCurveNamed(name, logPrefix) && !name.isEmpty() && m_curves->productSideNamesMakersRow())
+        m_curvePickers->clearProductCurve();
 }
 
 QVector<QPointF> CloudPages::sourceCurve(const QString &modelName) const
@@ -340,10 +349,7 @@ void CloudPages::onSortEqGroupSelected(int index, const QString &text)
     if (m_map_device_curve_points[name].isEmpty())
         m_curves->getEqFileByName(name);
     qDebug() << "m_custommenu_sorteqgroup" << index << name;
-    // A model with no curve of its own: the picker names none rather than the previous model's, as the EQ is drawn.
-    if (!m_curves->selectProductCurveNamed(name, "m_custommenu_sorteqgroup") && !name.isEmpty()
-        && m_curves->productSideNamesMakersRow())
-        m_curvePickers->clearProductCurve();
+    showModelCurve("m_custommenu_sorteqgroup");
     m_community->setSortIndex(index);
     switch (m_i_curr_eqgroup_index) {
     case EqCardBuilder::Excellent:

@@ -109,6 +109,9 @@ private:
     // The product side drew the curve named name: when it is the current model's and the model has no stored curve
     // yet, the EQ is drawn on it.
     void adoptModelCurve(const QString &name);
+    // The product picker names the current model's curve, or none where the model has none of its own, as the EQ is
+    // drawn: never another model's, whether the model or the product's curve list came last.
+    void showModelCurve(const char *logPrefix);
     // The tactical reserve leaves with the user (logout from the navigator only).
     void dropTacticalReserve(int sideBar);
 

@@ -79,11 +79,16 @@ int CommunityEqLists::queryEqListTotal(int sortIndex, const QString &model, int 
     return 0;
 }
 
-void CommunityEqLists::requestPage(const QString &path, const QJsonObject &json,
+void CommunityEqLists::requestPage(const QString &path, const QJsonObject &json, const ListLoad &load, int ticket,
                                    std::function<void(const ApiResponse &)> onSuccess, const char *step)
 {
     CloudListContext::postListRequest(this, m_shell, path, json, GLOB_LoginAuthorization, kPageTimeoutMs, step,
-                                      [onSuccess](const ApiResponse &reply) {
+                                      [this, &load, ticket, onSuccess, step](const ApiResponse &reply) {
+                                          // The list was asked for again, or for the product shown before.
+                                          if (!load.takes(ticket, m_context.product())) {
+                                              qDebug() << step << "answer dropped: no longer the list shown";
+                                              return;
+                                          }
                                           onSuccess(reply);
                                           qDebug().noquote() << kDashes;
                                       });
@@ -103,14 +108,17 @@ void CommunityEqLists::onExcellentPressed()
     m_shell.soundEffect().setLibraryBarShown(0);
     const int model = m_shell.soundEffect().currentEarphoneIndex();
     const int current = m_excellent->pager()->currentPage();
+    const ListProduct product = m_context.product();
     qDebug() << "m_gbtn_submit_eq QPushButton::clicked curr_page_index" << current
              << m_bmap_eqlist_loaded.value(current - 1);
     if (m_bmap_eqlist_loaded.value(current - 1) && m_submit_eq_last_query[0] == model
-        && m_submit_eq_last_query[1] == current && m_submit_eq_last_query[2] == m_sortIndex)
+        && m_submit_eq_last_query[1] == current && m_submit_eq_last_query[2] == m_sortIndex
+        && m_excellentLoad.product() == product)
         return;
     m_submit_eq_last_query[0] = model;
     m_submit_eq_last_query[1] = current;
     m_submit_eq_last_query[2] = m_sortIndex;
+    m_excellentLoad.start(product);
     SelectableRoundedWidget::clearGroup(EqCardBuilder::kSelectionGroup);
     int total = 0;
     int pages = 0;
@@ -139,7 +147,8 @@ void CommunityEqLists::onExcellentSortChosen(int sortIndex, const QString &searc
         return;
     }
     if (sortIndex == m_submit_eq_last_query[2]
-        && m_shell.soundEffect().currentEarphoneIndex() == m_submit_eq_last_query[0])
+        && m_shell.soundEffect().currentEarphoneIndex() == m_submit_eq_last_query[0]
+        && m_excellentLoad.product() == m_context.product())
         return;
     SelectableRoundedWidget::clearGroup(EqCardBuilder::kSelectionGroup);
     const int page = m_excellent->pager()->currentPage();
@@ -156,13 +165,18 @@ void CommunityEqLists::onExcellentPageChanged(int page)
     qDebug() << "m_page_widget_submit_eq PagedWidget::pageChanged" << page;
     if (page < 1)
         return;
+    // Loaded for another product (one shown while the count was asked for included): a new cycle for this one.
+    if (m_excellentLoad.product() != m_context.product()) {
+        onExcellentPressed();
+        return;
+    }
     if (m_bmap_eqlist_loaded.value(page - 1)) {
         m_excellent->stack()->setCurrentIndex(page - 1);
         return;
     }
     m_submit_eq_last_query[1] = page;
     requestPage(
-        kExcellentPath, body(page, m_sortIndex, true),
+        kExcellentPath, body(page, m_sortIndex, true), m_excellentLoad, m_excellentLoad.latest(),
         [this, page](const ApiResponse &reply) {
             m_excellent->replacePage(page - 1, buildPage(reply, page, EqCardBuilder::Excellent));
             m_bmap_eqlist_loaded[page - 1] = true;
@@ -178,6 +192,7 @@ void CommunityEqLists::onMyPressed()
                         tr("查看个人音效配置需先登录才可进行，若需要请点击确认跳转登录界面，不需要则点击取消")))
         return;
     m_shell.soundEffect().setLibraryBarShown(1);
+    m_myLoad.start(m_context.product());
     int total = 0;
     int pages = 0;
     m_probing = true;
@@ -200,13 +215,17 @@ void CommunityEqLists::onMyPageChanged(int page)
 {
     if (page < 1)
         return;
+    if (m_myLoad.product() != m_context.product()) {
+        onMyPressed();
+        return;
+    }
     if (m_bmap_myeqlist_loaded.value(page - 1)) {
         m_mine->stack()->setCurrentIndex(page - 1);
         return;
     }
     const int pageKey = EqItemConversion::MyListBase + page - 1;
     requestPage(
-        kMyPath, body(page, m_statusIndex, false),
+        kMyPath, body(page, m_statusIndex, false), m_myLoad, m_myLoad.latest(),
         [this, page, pageKey](const ApiResponse &reply) {
             m_mine->replacePage(page - 1, buildPage(reply, pageKey, EqCardBuilder::Mine));
             m_bmap_myeqlist_loaded[page - 1] = true;
@@ -259,15 +278,10 @@ void CommunityEqLists::sendSearch(int page, const QString &value)
     json.insert(QStringLiteral("currentIndex"), currentIndex);
     json.insert(QStringLiteral("searchValue"), value);
     qDebug().noquote() << "SEARCH_EQLIST" << page << QJsonDocument(json).toJson(QJsonDocument::Compact);
-    const int serial = ++m_searchSerial;
+    // A newer search or page change decides what shows, and only for the product it was sent for.
     requestPage(
-        kSearchPath, json,
-        [this, page, serial, group](const ApiResponse &reply) {
-            // A newer search or page change has been sent meanwhile: its reply decides what shows.
-            if (serial != m_searchSerial) {
-                qDebug() << "search reply dropped: a newer search was sent";
-                return;
-            }
+        kSearchPath, json, m_searchLoad, m_searchLoad.start(m_context.product()),
+        [this, page, group](const ApiResponse &reply) {
             // The user went to another group: the late results would take its place.
             if (m_group() != group) {
                 qDebug() << "search reply dropped: the library group changed";

@@ -2,6 +2,7 @@
 
 #include "ApiResponse.h"
 #include "EqCardBuilder.h"
+#include "ListLoad.h"
 
 #include <QJsonObject>
 #include <QMap>
@@ -15,7 +16,9 @@ class EqListView;
 class QWidget;
 
 // The users' presets: the excellent list and the my list (a synchronous count first, then pages on
-// demand, loaded pages kept within a load cycle) and the search results (every page requested).
+// demand, loaded pages kept within a load cycle) and the search results (every page requested). Each list is
+// loaded for the product shown: a list loaded for another one is loaded again, and an answer is taken only while
+// its cycle or search is the latest and its product still shown.
 class CommunityEqLists : public QObject
 {
     Q_OBJECT
@@ -53,14 +56,15 @@ public:
     // The excellent page shown is fetched again on its next showing (a favourite was removed).
     void forgetShownExcellentPage();
     // A sort item was chosen (after setSortIndex) on the excellent group: the search repeats when there is
-    // search text; otherwise the excellent tab is pressed, which reloads its page, when the sort or the ear
-    // model differs from the last load.
+    // search text; otherwise the excellent tab is pressed, which reloads its page, when the sort, the ear
+    // model or the product differs from the last load.
     void onExcellentSortChosen(int sortIndex, const QString &searchText);
 
 private:
     QJsonObject body(int page, int sortType, bool withDevice) const;
-    void requestPage(const QString &path, const QJsonObject &body, std::function<void(const ApiResponse &)> onSuccess,
-                     const char *step);
+    // Sends a page request of a load; onSuccess gets its answer while the load takes it.
+    void requestPage(const QString &path, const QJsonObject &body, const ListLoad &load, int ticket,
+                     std::function<void(const ApiResponse &)> onSuccess, const char *step);
     QWidget *buildPage(const ApiResponse &reply, int pageKey, int group);
     void sendSearch(int page, const QString &value);
     void showSearchPage(const ApiResponse &reply, int page);
@@ -76,10 +80,13 @@ private:
     EqListView *m_search;
     QMap<int, bool> m_bmap_eqlist_loaded;
     QMap<int, bool> m_bmap_myeqlist_loaded;
+    // With the product of the excellent load cycle, the last excellent query.
     int m_submit_eq_last_query[3] = { -1, -1, -1 };
+    ListLoad m_excellentLoad;
+    ListLoad m_myLoad;
+    ListLoad m_searchLoad;
     int m_sortIndex = 0;
     int m_statusIndex = 0;
     bool m_probing = false;
     QString m_lastSearchText; // the trimmed text the shown search ran with
-    int m_searchSerial = 0;
 };

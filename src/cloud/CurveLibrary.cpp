@@ -59,7 +59,6 @@ CurveLibrary::CurveLibrary(AppShell &shell, CloudListContext::CurveMap &curves, 
     , m_listTimeoutMs(kListTimeoutMs)
 {
     registerCurveInfoType();
-    connect(this, &CurveLibrary::notifyLoadSourceCurveDone, this, &CurveLibrary::selectDefaultSourceCurve);
 }
 
 void CurveLibrary::postCurveQuery(const char *step, const QJsonObject &body, const QString &token,
@@ -231,13 +230,6 @@ void CurveLibrary::loadCurveGroups(const QJsonObject &data, bool allCurves, Side
             }
         }
     }
-}
-
-void CurveLibrary::selectDefaultSourceCurve()
-{
-    if (!productIsCurrent())
-        return;
-    selectProductCurveNamed(m_shell.devicePages().getCurrEarDeviceName(), "selectDefaultSourceCurve");
 }
 
 bool CurveLibrary::selectProductCurveNamed(const QString &name, const char *logPrefix)

@@ -32,7 +32,6 @@ public:
     // curves are asked for, and an answer still due for the previous one is dropped.
     void forgetProductCurves();
     void loadCurveGroups(const QJsonObject &data, bool allCurves, Side menu);
-    void selectDefaultSourceCurve();
     // Fetches the maker's curve of one model into the model map.
     void getEqFileByName(const QString &name);
     // Stores a downloaded curve file under its name and id.
@@ -48,12 +47,14 @@ public:
     // How long a curve list request waits for the cloud's answer.
     void setListTimeoutMs(int ms) { m_listTimeoutMs = ms; }
 
+    // A USB product or a linked earphone is current.
+    bool productIsCurrent() const;
+
 signals:
+    // The current product's curves are listed in the product menu.
     void notifyLoadSourceCurveDone(bool load);
 
 private:
-    // A USB product or a linked earphone is current.
-    bool productIsCurrent() const;
     // The name the current product's curves are listed and chosen by: a USB product's display name, an
     // earphone's model.
     QString currentProductName() const;

@@ -2,6 +2,7 @@
 
 #include "AppShell.h"
 #include "ClickableLabel.h"
+#include "CloudListContext.h"
 #include "CustomPlot.h"
 #include "EqCurveUtils.h"
 #include "EqItemConversion.h"
@@ -75,10 +76,32 @@ QWidget *emptyCell()
 
 } // namespace
 
-EqCardBuilder::EqCardBuilder(AppShell &shell, ItemMap &items)
+EqCardBuilder::EqCardBuilder(AppShell &shell, const CloudListContext &context, ItemMap &items)
     : m_shell(shell)
+    , m_context(context)
     , m_items(items)
 {
+}
+
+bool EqCardBuilder::builtForShownProduct(int pageKey) const
+{
+    const auto built = m_pageProducts.constFind(pageKey);
+    return built != m_pageProducts.cend() && *built == m_context.product();
+}
+
+int EqCardBuilder::applyPreset(int pageKey, int index) const
+{
+    // A list that stayed from another product offers presets in that product's bands.
+    if (!builtForShownProduct(pageKey)) {
+        qDebug() << "card" << pageKey << index << "belongs to another product's list: nothing sent";
+        return -1;
+    }
+    return m_shell.soundEffect().onSoundEffectItemSelected(pageKey, index);
+}
+
+bool EqCardBuilder::takesPreset(int pageKey, int index) const
+{
+    return builtForShownProduct(pageKey) && m_shell.soundEffect().deviceTakesPreset(pageKey, index);
 }
 
 QWidget *EqCardBuilder::createEQDisplayWidget(int pageKey, int group, QVector<SoundEffectItem> &items,
@@ -93,6 +116,7 @@ QWidget *EqCardBuilder::createEQDisplayWidget(int pageKey, int group, QVector<So
     grid->setContentsMargins(0, 12, 0, 12);
     grid->setSpacing(12);
     m_items[pageKey].clear();
+    m_pageProducts.insert(pageKey, m_context.product());
 
     const int shown = qMin(items.size(), kCardsPerPage);
     for (int i = 0; i < shown; ++i) {
@@ -166,7 +190,7 @@ QWidget *EqCardBuilder::buildCard(int pageKey, int group, int index, SoundEffect
     SelectableRoundedWidget::addToGroup(kSelectionGroup, card);
     QObject::connect(card, &SelectableRoundedWidget::clicked, card, [this, card, pageKey, index] {
         // A preset the device did not take is not marked: the card it was chosen over stays marked.
-        if (m_shell.soundEffect().onSoundEffectItemSelected(pageKey, index) != 0)
+        if (applyPreset(pageKey, index) != 0)
             card->undoPress();
     });
     QObject::connect(preview, &QCustomPlot::mousePress, card, [card] { card->simulateMouseClick(); });

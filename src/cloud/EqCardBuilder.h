@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CardPreviews.h"
+#include "ListLoad.h"
 #include "SoundEffectItem.h"
 
 #include <QMap>
@@ -11,6 +12,7 @@
 #include <functional>
 
 class AppShell;
+class CloudListContext;
 class CustomPlot;
 class QWidget;
 class SelectableRoundedWidget;
@@ -47,7 +49,7 @@ public:
 
     using ItemMap = QMap<int, QMap<int, SoundEffectItem>>;
 
-    EqCardBuilder(AppShell &shell, ItemMap &items);
+    EqCardBuilder(AppShell &shell, const CloudListContext &context, ItemMap &items);
 
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
 
@@ -58,6 +60,12 @@ public:
     // DAC gain than context's.
     void followCurrentProduct(const PreviewContext &context) { m_previews.follow(context); }
 
+    // Sends a card's preset to the device: the apply's result, or -1 with nothing sent when the card's page was
+    // built for another product than the one shown.
+    int applyPreset(int pageKey, int index) const;
+    // Whether the device would take the card's preset whole, its page being the shown product's.
+    bool takesPreset(int pageKey, int index) const;
+
 private:
     QWidget *buildCard(int pageKey, int group, int index, SoundEffectItem &item, const EqCardContext &context);
     QWidget *footer(int pageKey, int group, int index, SoundEffectItem &item, const EqCardContext &context,
@@ -65,11 +73,15 @@ private:
     // The preset's bands on the model's stored curve, or alone where none is stored, all of it in the card.
     static void drawPreview(CustomPlot *plot, const SoundEffectItem &item, const PreviewContext &context);
     bool matches(int group, const SoundEffectItem &item, const EqCardContext &context) const;
+    bool builtForShownProduct(int pageKey) const;
     // Deselects the cards of the official page and of the game pages.
     void clearOtherSelections();
 
     AppShell &m_shell;
+    const CloudListContext &m_context;
     ItemMap &m_items;
+    // The product each page was built for.
+    QMap<int, ListProduct> m_pageProducts;
     Hooks m_hooks;
     CardPreviews m_previews;
 };

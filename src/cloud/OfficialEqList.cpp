@@ -75,36 +75,41 @@ QWidget *OfficialEqList::buildPage(const ApiResponse &reply)
                                          m_context.cards());
 }
 
-void OfficialEqList::onGroupPressed()
+void OfficialEqList::requestLibraryPage(int page, std::function<void(const ApiResponse &)> onAnswer, const char *step)
 {
     m_shell.soundEffect().setLibraryBarShown(-1);
-    const int id = ++m_libraryRequest;
+    const int ticket = m_libraryLoad.start(m_context.product());
     request(
-        1, kLibraryPageSize, libraryBody(), true,
-        [this, id](const ApiResponse &reply) {
-            if (id != m_libraryRequest) {
-                qDebug() << "m_gbtn_office_eq clicked: stale answer ignored";
+        page, kLibraryPageSize, libraryBody(), true,
+        [this, ticket, onAnswer, step](const ApiResponse &reply) {
+            if (!m_libraryLoad.takes(ticket, m_context.product())) {
+                qDebug() << step << ": stale answer ignored";
                 return;
             }
+            onAnswer(reply);
+            qDebug().noquote() << kDashes;
+        },
+        step);
+}
+
+void OfficialEqList::onGroupPressed()
+{
+    requestLibraryPage(
+        1,
+        [this](const ApiResponse &reply) {
             const int pages = (reply.total + kLibraryPageSize - 1) / kLibraryPageSize;
             pager()->setTotalPages(pages);
             pager()->setCurrentPageSilently(1);
             m_view->resetPages(pages);
             m_view->replacePage(0, buildPage(reply));
-            qDebug().noquote() << kDashes;
         },
         "m_gbtn_office_eq clicked");
 }
 
 void OfficialEqList::onPageChanged(int page)
 {
-    m_shell.soundEffect().setLibraryBarShown(-1);
-    request(
-        page, kLibraryPageSize, libraryBody(), true,
-        [this, page](const ApiResponse &reply) {
-            m_view->replacePage(page - 1, buildPage(reply));
-            qDebug().noquote() << kDashes;
-        },
+    requestLibraryPage(
+        page, [this, page](const ApiResponse &reply) { m_view->replacePage(page - 1, buildPage(reply)); },
         "m_page_widget_office_eq pageChanged");
 }
 

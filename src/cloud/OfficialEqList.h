@@ -2,6 +2,7 @@
 
 #include "ApiResponse.h"
 #include "EqCardBuilder.h"
+#include "ListLoad.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -33,8 +34,9 @@ public:
     PagedWidget *pager() const;
     QStackedWidget *stack() const;
 
-    // The "官方" group button was pressed: page 1 again, pager and stack rebuilt, from the answer to the latest
-    // press only (an earlier one asked for the earphone model chosen before).
+    // The "官方" group button was pressed: page 1 again, pager and stack rebuilt. Of the answers to presses and page
+    // changes, only the latest one's is taken, and only while the product it was asked for is shown (an earlier
+    // one asked for the earphone model chosen before).
     void onGroupPressed();
     void onPageChanged(int page);
     // The device page's official presets of a model (page key 1000), without the login token. Only the answer
@@ -45,6 +47,8 @@ public:
 private:
     void request(int page, int pageSize, const QJsonObject &extra, bool withToken,
                  std::function<void(const ApiResponse &)> onSuccess, const char *step);
+    // A library page request whose answer onAnswer takes while it is the latest.
+    void requestLibraryPage(int page, std::function<void(const ApiResponse &)> onAnswer, const char *step);
     QJsonObject libraryBody() const;
     QWidget *buildPage(const ApiResponse &reply);
 
@@ -52,7 +56,7 @@ private:
     CloudListContext &m_context;
     EqCardBuilder &m_cards;
     EqCardBuilder::ItemMap &m_items;
-    int m_libraryRequest = 0;
+    ListLoad m_libraryLoad;
     EqListView *m_view;
     int m_devicePresetRequest = 0;
     QString m_devicePresetsOf; // the model whose presets are held; empty while none are

@@ -336,6 +336,26 @@ private slots:
         QVERIFY(m_shell->questions.isEmpty());
     }
 
+    // A card of a page built for another product than the one shown sends nothing, clicked or by its apply icon,
+    // and nothing is counted; shown for its own product again, it applies.
+    void cardOfAnotherProductsPageSendsNothing()
+    {
+        addMemberPresets(1);
+        logIn();
+        showOneCard(QStringLiteral("eq2"), 0, false, 3);
+        m_devices.earName = QStringLiteral("OLVA");
+        QTest::mouseClick(item().card, Qt::LeftButton);
+        m_pages->cardActions().onApplyClicked(1, 0, item().card);
+        QVERIFY(m_sound.selected.isEmpty());
+        QVERIFY(!item().card->isSelected());
+        QVERIFY(requests("setCntById").isEmpty());
+
+        m_devices.earName = FakeDevicePagesPort().earName;
+        QTest::mouseClick(item().card, Qt::LeftButton);
+        QCOMPARE(m_sound.selected.size(), 1);
+        QVERIFY(item().card->isSelected());
+    }
+
     void deletingOwnPresets_data()
     {
         QTest::addColumn<QString>("eqId");

@@ -1,5 +1,6 @@
 #include "DongleEqChecks.h"
 
+#include "Bluetooth/TaviHeadphones.h"
 #include "DeviceFamily.h"
 #include "DevicePages.h"
 #include "EqDeviceReader.h"
@@ -33,6 +34,7 @@ EqModel deviceEq(DevicePages &pages)
     target.info = GLOB_CurrConnDeviceInfo.get();
     target.gerva = GLOB_map_gerva_hid.value(pages.getCurrDeviceName());
     target.wendmoor = GLOB_map_zove_hid.value(pages.getCurrDeviceName());
+    target.tavi = pages.taviDevice(pages.getCurrDeviceName());
     EqModel eq;
     EqDeviceReader(target).read(eq, pages.getCurrEarDeviceEQPointCount());
     return eq;

@@ -1,5 +1,6 @@
 #include "CloudPages.h"
 #include "CloudPort.h"
+#include "CustomCurveMenu.h"
 #include "CustomPlot.h"
 #include "CustomScale.h"
 #include "CustomToolButton.h"
@@ -695,6 +696,30 @@ private slots:
     }
 };
 
+namespace {
+
+// The demo's product made current through the home page's menu.
+bool showProduct(DemoWindow &demo, ShownProductChecks &checks, int product)
+{
+    checks.choose(product, true);
+    return TestHelpers::waitUntil(
+        [&] { return demo.pages().currentDeviceId() == ShownProductChecks::productId(product); });
+}
+
+// The demo's DSP dongle taken away and plugged in again, then made current.
+bool plugTheDspDongleAgain(DemoWindow &demo, ShownProductChecks &checks)
+{
+    const auto listed
+        = [&] { return demo.pages().productList().indexOfId(ShownProductChecks::productId(DemoRig::DspDongle)) >= 0; };
+    demo.rig().unplug(DemoRig::DspDongle);
+    if (!TestHelpers::waitUntil([&] { return !listed(); }))
+        return false;
+    demo.rig().plug(DemoRig::DspDongle);
+    return TestHelpers::waitUntil(listed) && showProduct(demo, checks, DemoRig::DspDongle);
+}
+
+} // namespace
+
 // The earphone selector of the demo's DSP dongle, whose EQ is drawn over its earphone's curve: the user's own choice
 // draws the EQ on the chosen model's stored curve at once, or alone where none is stored for it.
 class TestEarphoneSelector : public QObject
@@ -737,11 +762,7 @@ private slots:
         DemoWindow demo;
         QVERIFY(demo.open());
         ShownProductChecks checks(demo);
-        const auto show = [&](int product) {
-            checks.choose(product, true);
-            return TestHelpers::waitUntil(
-                [&] { return demo.pages().currentDeviceId() == ShownProductChecks::productId(product); });
-        };
+        const auto show = [&](int product) { return showProduct(demo, checks, product); };
         QVERIFY(show(DemoRig::DspDongle));
         demo.window().navigateTo(2);
         SoundEffectPages &effects = demo.effects();
@@ -790,16 +811,86 @@ private slots:
 
         // Plugged in again, it is another plug: no model is chosen for it.
         row = selector->findChild<QRadioButton *>();
-        const auto listed = [&] {
-            return demo.pages().productList().indexOfId(ShownProductChecks::productId(DemoRig::DspDongle)) >= 0;
-        };
-        demo.rig().unplug(DemoRig::DspDongle);
-        QVERIFY(TestHelpers::waitUntil([&] { return !listed(); }));
-        demo.rig().plug(DemoRig::DspDongle);
-        QVERIFY(TestHelpers::waitUntil(listed));
-        QVERIFY(show(DemoRig::DspDongle));
+        QVERIFY(plugTheDspDongleAgain(demo, checks));
         QVERIFY(TestHelpers::waitUntil([&] { return refilled(row); }));
         QCOMPARE(selector->currentText(), QString());
+    }
+
+    // The model chosen comes back before the cloud lists the dongle's curves, after a switch back to the dongle or
+    // chosen again once the dongle is plugged in again: OLVA, which has no curve of its own, is named by no picker
+    // and drawn on no curve, as when it is chosen with the curves listed.
+    void pickerNamesTheCurveDrawnWhenTheCurvesComeLast_data()
+    {
+        QTest::addColumn<bool>("replug");
+        QTest::newRow("shown again after another product") << false;
+        QTest::newRow("plugged in again") << true;
+    }
+
+    void pickerNamesTheCurveDrawnWhenTheCurvesComeLast()
+    {
+        QFETCH(bool, replug);
+        DemoWindow demo;
+        QVERIFY(demo.open());
+        ShownProductChecks checks(demo);
+        const auto show = [&](int product) {
+            const bool shown = showProduct(demo, checks, product);
+            demo.window().navigateTo(2);
+            return shown;
+        };
+        QVERIFY(show(DemoRig::DspDongle));
+        SoundEffectPages &effects = demo.effects();
+        EqEditorColumn *editor = effects.editorColumn();
+        CustomToolButton *selector = effects.library()->m_customtool_btn_earname;
+        const QStringList models { QStringLiteral("TAVI"), QStringLiteral("OLVA") };
+        const QStringList dongleCurves { QStringLiteral("WENDMOOR II"), QStringLiteral("TAVI") };
+        const auto listed = [&] {
+            return editor->m_curvemenu_source->curveTexts(0) + editor->m_curvemenu_source->curveTexts(1)
+                == dongleCurves;
+        };
+        const CustomPlot *plot = editor->m_customplot_eq;
+        const auto drawnAlone = [&] {
+            return editor->m_tibtn_source_curve->captionLabel()->text().isEmpty() && plot->graph(2)->dataCount() == 0
+                && plot->graph(0)->dataCount() == 1000;
+        };
+        QVERIFY(TestHelpers::waitUntil([&] { return selector->itemTexts() == models && listed(); }));
+        selector->setCurrentIndex(models.indexOf(QStringLiteral("OLVA")));
+        QVERIFY(TestHelpers::waitUntil(drawnAlone));
+
+        // The dongle's own curves are listed only after the model is back.
+        FakeCloud &cloud = demo.rig().cloud().server();
+        const QString curveRoute = QStringLiteral("/api/v1/eqManage/getEqFileGrouped");
+        const auto asksDongleCurves = [](const FakeCloudRequest &request) {
+            return request.json()
+                .value(QStringLiteral("currentDeviceName"))
+                .toString()
+                .contains(QLatin1String("WENDMOOR"));
+        };
+        FakeCloud::Fault held;
+        held.held = true;
+        cloud.setFault(curveRoute, held, asksDongleCurves);
+        const auto askedCurves = [&] {
+            const QList<FakeCloudRequest> requests = cloud.requests(curveRoute);
+            return int(std::count_if(requests.cbegin(), requests.cend(), asksDongleCurves));
+        };
+        const int asked = askedCurves();
+        if (replug) {
+            const QPointer<QRadioButton> row = selector->findChild<QRadioButton *>();
+            QVERIFY(plugTheDspDongleAgain(demo, checks));
+            demo.window().navigateTo(2);
+            QVERIFY(TestHelpers::waitUntil([&] { return !row && selector->itemTexts() == models; }));
+            selector->setCurrentIndex(models.indexOf(QStringLiteral("OLVA")));
+        } else {
+            QVERIFY(show(DemoRig::RegisterDongle));
+            QVERIFY(show(DemoRig::DspDongle));
+            QVERIFY(TestHelpers::waitUntil([&] { return selector->currentText() == QStringLiteral("OLVA"); }));
+        }
+        QVERIFY(TestHelpers::waitUntil([&] { return askedCurves() > asked; }));
+        cloud.releaseHeld();
+        QVERIFY(TestHelpers::waitUntil(listed));
+        QVERIFY2(drawnAlone(),
+                 qPrintable(QStringLiteral("the picker names \"%1\", graph 2 holds %2 points")
+                                .arg(editor->m_tibtn_source_curve->captionLabel()->text())
+                                .arg(plot->graph(2)->dataCount())));
     }
 };
 

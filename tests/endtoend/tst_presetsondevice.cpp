@@ -1,4 +1,7 @@
+#include "CloudAccount.h"
 #include "CloudPages.h"
+#include "CommunityEqLists.h"
+#include "CustomToolButton.h"
 #include "DacDevicePage.h"
 #include "DeviceFamily.h"
 #include "DevicePages.h"
@@ -7,6 +10,8 @@
 #include "EndToEndKit.h"
 #include "EqCardBuilder.h"
 #include "EqEditorColumn.h"
+#include "EqItemConversion.h"
+#include "EqListView.h"
 #include "EqModel.h"
 #include "FakeCloud.h"
 #include "FakeCloudGames.h"
@@ -17,8 +22,13 @@
 #include "LibraryColumn.h"
 #include "LinearGradientButton.h"
 #include "MarqueeLabel.h"
+#include "OfficialEqList.h"
+#include "PagedWidget.h"
 #include "PeqBandPanel.h"
+#include "RegisterAndLoginWindow.h"
+#include "SearchLineEdit.h"
 #include "SelectableRoundedWidget.h"
+#include "ShownProductChecks.h"
 #include "SimDspDongle.h"
 #include "SimHidBus.h"
 #include "SimRegisterDongle.h"
@@ -28,7 +38,11 @@
 #include "ValidatingLineEdit.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -266,18 +280,80 @@ private slots:
         QVERIFY(captions(shell).at(0).contains(secondPrefix + QStringLiteral("流行")));
         QCOMPARE(effects.eq().m_vec_dynamic_gain.at(0), 1.0);
     }
+
+    // A 官方 page's answer that comes after another model was chosen answers no request of the list any more: the
+    // list and the pager stay the chosen model's.
+    void officialPageAnswerOfTheModelBeforeIsDropped()
+    {
+        CleanState state;
+        FakeCloud cloud;
+        QVERIFY(cloud.start());
+        FakeCloudService service(cloud);
+        for (const auto &model : { qMakePair(QStringLiteral("GERVA"), 12), qMakePair(QStringLiteral("OLVA"), 3) }) {
+            for (int i = 1; i <= model.second; ++i) {
+                FakeCloudService::Preset preset;
+                preset.deviceName = model.first;
+                preset.eqName = model.first + QString::number(i);
+                preset.eqData = QStringLiteral("1 100 1 2 300 1 3 1000 1 4 3000 1 5 9000 1");
+                service.addOfficialPreset(preset);
+            }
+        }
+        CloudLineAt line(cloud);
+        Window shell;
+        QVERIFY(showOnScreen(shell.window()));
+        CustomToolButton *selector = shell.soundEffects().library()->m_customtool_btn_earname;
+        OfficialEqList &official = shell.cloud().officialList();
+        const auto shownNames = [&] {
+            QStringList names;
+            const QWidget *page = official.stack()->currentWidget();
+            for (const SoundEffectItem &item : shell.cloud().items().value(EqItemConversion::OfficialPage)) {
+                if (item.card && item.card->parentWidget() == page)
+                    names << item.effectName;
+            }
+            return names;
+        };
+        selector->setCurrentIndex(selector->itemTexts().indexOf(QStringLiteral("GERVA")));
+        QVERIFY(
+            TestHelpers::waitUntil([&] { return official.pager()->totalPages() == 2 && shownNames().size() == 9; }));
+
+        FakeCloud::Fault held;
+        held.held = true;
+        cloud.setFault(kPresetRoute, held, [](const FakeCloudRequest &request) {
+            return request.json().value(QStringLiteral("page")).toInt() == 2;
+        });
+        official.pager()->setCurrentPage(2);
+        QVERIFY(TestHelpers::waitUntil([&] {
+            const QList<FakeCloudRequest> asked = cloud.requests(kPresetRoute);
+            return !asked.isEmpty() && asked.last().json().value(QStringLiteral("page")).toInt() == 2;
+        }));
+        selector->setCurrentIndex(selector->itemTexts().indexOf(QStringLiteral("OLVA")));
+        const QStringList olva { QStringLiteral("OLVA1"), QStringLiteral("OLVA2"), QStringLiteral("OLVA3") };
+        QVERIFY(TestHelpers::waitUntil([&] { return shownNames() == olva; }));
+
+        LogLineCount answered("m_page_widget_office_eq pageChanged asyncHttpPostReqEQList");
+        cloud.releaseHeld();
+        QVERIFY(TestHelpers::waitUntil([&] { return answered.count() == 1; }));
+        QCOMPARE(shownNames(), olva);
+        QCOMPARE(official.stack()->currentIndex(), 0);
+        QCOMPARE(official.pager()->totalPages(), 1);
+        QCOMPARE(official.pager()->currentPage(), 1);
+        QCOMPARE(shell.cloud().items().value(EqItemConversion::OfficialPage).size(), olva.size());
+    }
 };
 
 namespace {
 
-// How a preset reaches the device in the rows below.
-enum Route { Row, Card, Game, Reset, Quick };
+// How a preset reaches the device in the rows below: ApplyIcon is the apply icon of the community card the dongle
+// already plays.
+enum Route { Row, Card, Game, Reset, Quick, ApplyIcon };
+
+const QString kMember = QStringLiteral("13812345678");
 
 // A dongle on its second preset "<prefix>摇滚", chosen on its device page, with a cloud card "卡片" and a game
-// "试玩" at hand; the sound-effect page open.
+// "试玩" at hand; the sound-effect page open. A member may be logged in.
 struct DongleOnItsSecondPreset
 {
-    bool open(quint16 productId)
+    bool open(quint16 productId, bool member = false)
     {
         const bool registers = productId == kGerva;
         if (!cloud.start())
@@ -288,6 +364,10 @@ struct DongleOnItsSecondPreset
             2, FakeCloudGames::game(42, QStringLiteral("试玩"), QStringLiteral("4 100 1 -3 1000 2 5 8000 0.7")));
         addPresets(*service, PluggedDongle::modelOf(productId), QStringLiteral("P"),
                    registers ? 5 : (productId == kKyralProZy ? 10 : 8));
+        if (member) {
+            service->addMember(kMember, QStringLiteral("pw-1"), QStringLiteral("Ann"));
+            storeMemberLogin(*service, kMember);
+        }
         line = std::make_unique<CloudLineAt>(cloud);
         shell = std::make_unique<Window>();
         MainWindow &window = shell->window();
@@ -303,19 +383,23 @@ struct DongleOnItsSecondPreset
         presets.list()->setCurrentRow(1);
         window.navigateTo(kSoundEffectPage);
         shell->soundEffects().setResetReadDelay(10);
-        match = GLOB_CurrMatchEqID;
-        shown = captions(*shell);
-        eq = shell->soundEffects().eq();
-        words = deviceWords(*dongle.device, dongle.family());
+        noteWhatTheDonglePlays();
         return shell->toastCount(QStringLiteral("实时应用音效成功")) == 1
             && shown.at(0).contains(QStringLiteral("P摇滚"));
     }
 
-    // The library's cloud card of that name, on the page shown now.
-    SelectableRoundedWidget *card(const QString &name) const
+    void noteWhatTheDonglePlays()
     {
-        const QStackedWidget *pages
-            = shell->cloud().libraryListView(EqCardBuilder::Official)->findChild<QStackedWidget *>();
+        match = GLOB_CurrMatchEqID;
+        shown = captions(*shell);
+        eq = shell->soundEffects().eq();
+        words = deviceWords(*dongle.device, dongle.family());
+    }
+
+    // The library's cloud card of that name, on the page of the group shown now.
+    SelectableRoundedWidget *card(const QString &name, int group) const
+    {
+        const QStackedWidget *pages = shell->cloud().libraryListView(group)->findChild<QStackedWidget *>();
         const QWidget *page = pages ? pages->currentWidget() : nullptr;
         for (SelectableRoundedWidget *each :
              page ? page->findChildren<SelectableRoundedWidget *>() : QList<SelectableRoundedWidget *>()) {
@@ -330,7 +414,7 @@ struct DongleOnItsSecondPreset
     SelectableRoundedWidget *prepare(int route)
     {
         SoundEffectPages &effects = shell->soundEffects();
-        if (route == Card) {
+        if (route == Card || route == ApplyIcon) {
             FakeCloudService::Preset preset;
             preset.deviceName = shell->devicePages().getCurrEarDeviceName();
             preset.eqPointNum = shell->devicePages().getCurrEarDeviceEQPointCount();
@@ -340,10 +424,24 @@ struct DongleOnItsSecondPreset
                                 .split(QLatin1Char(' '))
                                 .mid(0, 3 * preset.eqPointNum)
                                 .join(QLatin1Char(' '));
-            service->addOfficialPreset(preset);
-            effects.library()->m_gbtn_office_eq->click();
-            return TestHelpers::waitUntil([&] { return card(QStringLiteral("卡片")); }) ? card(QStringLiteral("卡片"))
-                                                                                        : nullptr;
+            const int group = route == Card ? EqCardBuilder::Official : EqCardBuilder::Excellent;
+            const auto listed = [&] { return card(QStringLiteral("卡片"), group); };
+            if (route == Card) {
+                service->addOfficialPreset(preset);
+                effects.library()->m_gbtn_office_eq->click();
+                return TestHelpers::waitUntil(listed) ? listed() : nullptr;
+            }
+            // A member's preset, applied and marked first.
+            preset.author = kMember;
+            service->addMemberPreset(preset);
+            effects.library()->m_gbtn_submit_eq->click();
+            if (!TestHelpers::waitUntil(listed))
+                return nullptr;
+            QTest::mouseClick(listed(), Qt::LeftButton);
+            if (shell->toastCount(QStringLiteral("实时应用音效成功")) != 2 || !listed()->isSelected())
+                return nullptr;
+            noteWhatTheDonglePlays();
+            return listed();
         }
         if (route == Game) {
             shell->window().navigateTo(kGamePage);
@@ -364,6 +462,13 @@ struct DongleOnItsSecondPreset
         case Game:
             QTest::mouseClick(card, Qt::LeftButton);
             break;
+        case ApplyIcon: {
+            // The icon just before the apply count.
+            const auto *count = card->findChild<QLabel *>(QStringLiteral("label_apply_count_sepage_sublayout"));
+            QLayout *row = count->parentWidget()->layout();
+            QTest::mouseClick(row->itemAt(row->indexOf(const_cast<QLabel *>(count)) - 1)->widget(), Qt::LeftButton);
+            break;
+        }
         case Reset:
             shell->soundEffects().editorColumn()->m_lgbtn_reset->click();
             break;
@@ -412,6 +517,7 @@ private slots:
         QTest::newRow("GERVA, device-page row, lost at band 3") << int(kGerva) << int(Row) << 4 << false;
         QTest::newRow("DSP dongle, device-page row") << int(kWendmoor) << int(Row) << 0 << false;
         QTest::newRow("DSP dongle, cloud card") << int(kWendmoor) << int(Card) << 0 << false;
+        QTest::newRow("DSP dongle, the marked card's apply icon") << int(kWendmoor) << int(ApplyIcon) << 0 << false;
         QTest::newRow("DSP dongle, reset") << int(kWendmoor) << int(Reset) << 0 << false;
         QTest::newRow("DSP dongle, device-page row, its apply lost") << int(kWendmoor) << int(Row) << -1 << false;
         QTest::newRow("DSP dongle, quick preset") << int(kKyralProZy) << int(Quick) << 0 << false;
@@ -424,7 +530,7 @@ private slots:
         QFETCH(int, after);
         QFETCH(bool, refusal);
         DongleOnItsSecondPreset fixture;
-        QVERIFY(fixture.open(quint16(product)));
+        QVERIFY(fixture.open(quint16(product), route == ApplyIcon));
         const bool registers = product == kGerva;
         Window &shell = *fixture.shell;
         PluggedDongle &dongle = fixture.dongle;
@@ -433,6 +539,9 @@ private slots:
         SelectableRoundedWidget *card = fixture.prepare(route);
         QVERIFY(route == Row || route == Reset || route == Quick || card);
         const int stores = dongle.flashStores();
+        const int applied = shell.toastCount(QStringLiteral("实时应用音效成功"));
+        const int checkedRow = presets.checkedId();
+        const bool marked = card && card->isSelected();
         const int n = shell.devicePages().getCurrEarDeviceEQPointCount();
         if (after < 0)
             after = n; // every band written, the apply lost
@@ -446,13 +555,16 @@ private slots:
         if (route == Reset)
             QVERIFY(
                 TestHelpers::waitUntil([&] { return shell.toastCount(QStringLiteral("重置设备音效失败 -1")) == 1; }));
+        if (route == ApplyIcon)
+            QVERIFY(
+                TestHelpers::waitUntil([&] { return shell.toastCount(QStringLiteral("实时应用音效失败-1")) == 1; }));
         QCOMPARE(shell.toastCount(QStringLiteral("实时应用音效失败-1")), refusal ? 0 : 1);
-        QCOMPARE(shell.toastCount(QStringLiteral("实时应用音效成功")), 1);
+        QCOMPARE(shell.toastCount(QStringLiteral("实时应用音效成功")), applied);
         QCOMPARE(captions(shell), fixture.shown);
         QCOMPARE(GLOB_CurrMatchEqID, fixture.match);
-        QCOMPARE(presets.checkedId(), 1);
+        QCOMPARE(presets.checkedId(), checkedRow);
         if (card)
-            QVERIFY(!card->isSelected());
+            QCOMPARE(card->isSelected(), marked);
         QAbstractButton *quick = shell.devicePages().dacPage()->eqFilterTypeGroup->button(0);
         if (route == Quick)
             QVERIFY(!quick->isChecked());
@@ -472,15 +584,15 @@ private slots:
             QCOMPARE(effects.eq().m_vec_dynamic_q.at(band), held.m_vec_dynamic_q.at(band));
         }
 
-        // The next one goes through and is shown as the dongle's.
-        if (card)
+        // The next one goes through and is shown as the dongle's; the apply icon stores it.
+        if (card && route != ApplyIcon)
             card->setSelectedSilently(false);
         fixture.apply(route, card);
         const QString taken = route == Reset ? QStringLiteral("重置设备音效成功") : QStringLiteral("实时应用音效成功");
-        QVERIFY(TestHelpers::waitUntil([&] { return shell.toastCount(taken) == (route == Reset ? 1 : 2); }));
-        const QString name = route == Card ? QStringLiteral("卡片")
-            : route == Game                ? QStringLiteral("试玩")
-                                           : QStringLiteral("P流行");
+        QVERIFY(TestHelpers::waitUntil([&] { return shell.toastCount(taken) == (route == Reset ? 1 : applied + 1); }));
+        const QString name = route == Card || route == ApplyIcon ? QStringLiteral("卡片")
+            : route == Game                                      ? QStringLiteral("试玩")
+                                                                 : QStringLiteral("P流行");
         QVERIFY2(captions(shell).at(0).contains(name), qPrintable(captions(shell).at(0)));
         QCOMPARE(captions(shell).at(1), captions(shell).at(0));
         if (card)
@@ -489,7 +601,8 @@ private slots:
             QVERIFY(quick->isChecked());
         else
             QCOMPARE(presets.checkedId(), 0);
-        QCOMPARE(dongle.flashStores(), stores + (route == Reset ? 1 : 0));
+        const int stored = stores + (route == Reset || route == ApplyIcon ? 1 : 0);
+        QVERIFY(TestHelpers::waitUntil([&] { return dongle.flashStores() == stored; }));
         const EqModel now = deviceEq(shell.devicePages());
         QCOMPARE(effects.eq().m_vec_dynamic_gain.mid(0, n), now.m_vec_dynamic_gain.mid(0, n));
     }
@@ -548,6 +661,294 @@ private slots:
     }
 };
 
+namespace {
+
+// The community lists of the library, as a user opens them on the sound-effect page.
+enum CommunityList { Excellent, Mine, Search };
+
+// What a demo product's library lists are asked by: the DSP dongle's by the earphone chosen for it, OLVA here.
+struct ListedAs
+{
+    QString model;
+    int bands;
+};
+
+ListedAs listedAs(int product)
+{
+    switch (product) {
+    case DemoRig::DspDongle:
+        return { QStringLiteral("OLVA"), 8 };
+    case DemoRig::RegisterDongle:
+        return { QStringLiteral("GERVA"), 5 };
+    default:
+        return { QStringLiteral("TAVI"), 10 };
+    }
+}
+
+QString routeOf(int list)
+{
+    static const char *const paths[] = { "getExcellentEqList", "getMyEqList", "searchEqList" };
+    return QStringLiteral("/api/v1/eqManage/") + QLatin1String(paths[list]);
+}
+
+// The log line of each answer to one of the list's page requests (a search's first page).
+const char *answerLineOf(int list)
+{
+    static const char *const lines[]
+        = { "m_page_widget_submit_eq pageChanged asyncHttpPostReqEQList",
+            "pagedwidget_my_se pageChanged asyncHttpPostReqEQList", "searchTriggered asyncHttpPostReqEQList" };
+    return lines[list];
+}
+
+// A page of the list asked for as the product's (the excellent and my lists first ask for a count, page 0).
+bool asksPageFor(const FakeCloudRequest &request, const ListedAs &listed)
+{
+    const QJsonObject body = request.json();
+    return body.value(QStringLiteral("deviceName")).toString() == listed.model
+        && body.value(QStringLiteral("eqPointNum")).toInt() == listed.bands
+        && body.value(QStringLiteral("page")).toInt() >= 1;
+}
+
+// The demo window, its user logged in and the DSP dongle's earphone chosen, with one community list at hand.
+struct CommunityListAtHand
+{
+    explicit CommunityListAtHand(int shownList)
+        : list(shownList)
+    {
+    }
+
+    bool open()
+    {
+        if (!demo.open())
+            return false;
+        checks = std::make_unique<ShownProductChecks>(demo);
+        CloudPages &cloud = this->cloud();
+        if (!cloud.requireLogin(QString(), QString()) && cloud.account().loginWindow()) {
+            RegisterAndLoginWindow *login = cloud.account().loginWindow();
+            login->findChild<QCheckBox *>(QStringLiteral("QCheckBox_agreen"))->setChecked(true);
+            login->findChild<QLineEdit *>(QStringLiteral("login_phone_email_edit"))
+                ->setText(QLatin1String(DemoCloud::Account));
+            login->findChild<QLineEdit *>(QStringLiteral("login_pwd_vcode_edit"))
+                ->setText(QLatin1String(DemoCloud::Password));
+            login->findChild<QPushButton *>(QStringLiteral("btn_rl_loginOregister"))->click();
+        }
+        if (!TestHelpers::waitUntil([] { return GLOB_IsLogged; }) || !show(DemoRig::DspDongle))
+            return false;
+        CustomToolButton *selector = demo.effects().library()->m_customtool_btn_earname;
+        if (!TestHelpers::waitUntil([&] { return selector->itemTexts().contains(listedAs(DemoRig::DspDongle).model); }))
+            return false;
+        selector->setCurrentIndex(selector->itemTexts().indexOf(listedAs(DemoRig::DspDongle).model));
+        return demo.pages().chosenEarModel() == listedAs(DemoRig::DspDongle).model;
+    }
+
+    CloudPages &cloud() { return dynamic_cast<CloudPages &>(demo.window().cloud()); }
+    FakeCloud &server() { return demo.rig().cloud().server(); }
+
+    // The product made current through the home page's menu, then the sound-effect page opened.
+    bool show(int product)
+    {
+        checks->choose(product, true);
+        const bool shown = TestHelpers::waitUntil([&] {
+            return demo.pages().currentDeviceId() == ShownProductChecks::productId(product)
+                && GLOB_CurrDeviceFamily != DeviceFamily::None;
+        });
+        demo.window().navigateTo(kSoundEffectPage);
+        return shown;
+    }
+
+    // Presses the list's tab, or searches for "影院".
+    void load()
+    {
+        LibraryColumn *library = demo.effects().library();
+        if (list == Excellent) {
+            library->m_gbtn_submit_eq->click();
+        } else if (list == Mine) {
+            library->m_gbtn_my_eq->click();
+        } else {
+            library->m_searchedit_se->setText(QStringLiteral("影院"));
+            QTest::keyClick(library->m_searchedit_se, Qt::Key_Return);
+        }
+    }
+
+    EqListView &view()
+    {
+        CommunityEqLists &lists = cloud().communityLists();
+        return list == Excellent ? lists.excellent() : list == Mine ? lists.mine() : lists.results();
+    }
+
+    bool listShown()
+    {
+        const int group = list == Excellent ? LibraryColumn::Excellent
+            : list == Mine                  ? LibraryColumn::Mine
+                                            : LibraryColumn::Search;
+        return demo.effects().library()->m_stacked_se_groups->currentIndex() == group;
+    }
+
+    // The items of the cards on the list's page shown.
+    QList<SoundEffectItem> shownItems()
+    {
+        QList<SoundEffectItem> shown;
+        const QWidget *page = view().stack()->currentWidget();
+        if (!listShown() || !page)
+            return shown;
+        for (const QMap<int, SoundEffectItem> &items : cloud().items()) {
+            for (const SoundEffectItem &item : items) {
+                if (item.card && item.card->parentWidget() == page)
+                    shown << item;
+            }
+        }
+        return shown;
+    }
+
+    // Cards are shown, every one with the product's bands.
+    bool showsListOf(int product)
+    {
+        const QList<SoundEffectItem> shown = shownItems();
+        return !shown.isEmpty() && std::all_of(shown.cbegin(), shown.cend(), [&](const SoundEffectItem &item) {
+            return item.eqPointNum == listedAs(product).bands && item.gains.size() == listedAs(product).bands;
+        });
+    }
+
+    int pageRequests(int product)
+    {
+        const QList<FakeCloudRequest> requests = server().requests(routeOf(list));
+        return int(std::count_if(requests.cbegin(), requests.cend(), [&](const FakeCloudRequest &request) {
+            return asksPageFor(request, listedAs(product));
+        }));
+    }
+
+    // A click on the card "影院 · 玩家版" shown sends its bands to the product and to no other.
+    void verifyCardReaches(int product)
+    {
+        const QList<SoundEffectItem> shown = shownItems();
+        const auto chosen = std::find_if(shown.cbegin(), shown.cend(), [](const SoundEffectItem &item) {
+            return item.effectName == QStringLiteral("影院 · 玩家版");
+        });
+        QVERIFY(chosen != shown.cend());
+        const SoundEffectItem item = *chosen;
+        const int taken = demo.notices().toasts.count(QStringLiteral("实时应用音效成功"));
+        demo.rig().clearSent();
+        QTest::mouseClick(item.card, Qt::LeftButton);
+        QVERIFY(TestHelpers::waitUntil(
+            [&] { return demo.notices().toasts.count(QStringLiteral("实时应用音效成功")) == taken + 1; }));
+        QVERIFY(item.card->isSelected());
+        const EqModel held = deviceEq(demo.pages());
+        // As closely as the device's words hold them.
+        for (int band = 0; band < listedAs(product).bands; ++band) {
+            QVERIFY(qAbs(held.m_vec_dynamic_gain.at(band) - item.gains.at(band)) < 0.05);
+            QVERIFY(qAbs(held.m_vec_dynamic_freq.at(band) - item.freqs.at(band)) <= 0.01 * item.freqs.at(band));
+        }
+        checks->verifyNothingSentBut(product, QStringLiteral("the card applied"));
+        QVERIFY(checks->passed());
+    }
+
+    int list;
+    DemoWindow demo;
+    std::unique_ptr<ShownProductChecks> checks;
+};
+
+} // namespace
+
+// The community lists show the presets of the product shown, whichever way it became the one shown: a list loaded
+// for another product, or its answer arriving after the switch, is never shown for it, and a card click sends the
+// product its own preset.
+class TestListsOfTheShownProduct : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { GLOB_CurrMatchEqID.clear(); }
+
+    void listFollowsTheProductShown_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        // The list's answer for the first product is held until the second product's list is shown.
+        QTest::addColumn<bool>("late");
+        using P = DemoRig::Product;
+        const struct
+        {
+            int from;
+            int to;
+        } switches[] = { { P::RegisterDongle, P::Earphone },
+                         { P::DspDongle, P::Earphone },
+                         { P::Earphone, P::RegisterDongle },
+                         { P::Earphone, P::DspDongle },
+                         { P::RegisterDongle, P::DspDongle } };
+        const char *const names[] = { "精选", "我的", "search" };
+        for (int list : { Excellent, Mine, Search }) {
+            for (const auto &each : switches) {
+                QTest::addRow("%s, %s to %s", names[list], qPrintable(ShownProductChecks::productName(each.from)),
+                              qPrintable(ShownProductChecks::productName(each.to)))
+                    << list << each.from << each.to << false;
+            }
+            QTest::addRow("%s, its answer late, register dongle to earphone", names[list])
+                << list << int(P::RegisterDongle) << int(P::Earphone) << true;
+        }
+        // The look-alike: nothing new is shown, and nothing is asked for again.
+        QTest::newRow("精选, the register dongle shown again")
+            << int(Excellent) << int(P::RegisterDongle) << int(P::RegisterDongle) << false;
+    }
+
+    void listFollowsTheProductShown()
+    {
+        QFETCH(int, list);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(bool, late);
+        CommunityListAtHand hand(list);
+        QVERIFY(hand.open());
+        FakeCloud &server = hand.server();
+        if (late) {
+            FakeCloud::Fault held;
+            held.held = true;
+            const ListedAs first = listedAs(from);
+            server.setFault(routeOf(list), held,
+                            [first](const FakeCloudRequest &request) { return asksPageFor(request, first); });
+        }
+        QVERIFY(hand.show(from));
+        const int askedFirst = hand.pageRequests(from);
+        hand.load();
+        QVERIFY(TestHelpers::waitUntil([&] { return hand.pageRequests(from) > askedFirst; }));
+        if (!late)
+            QVERIFY(TestHelpers::waitUntil([&] { return hand.showsListOf(from); }));
+
+        const int asked = server.requests(routeOf(list)).size();
+        QVERIFY(hand.show(to));
+        if (from == to) {
+            hand.load();
+            QVERIFY(hand.showsListOf(to));
+            QCOMPARE(server.requests(routeOf(list)).size(), asked);
+            hand.verifyCardReaches(to);
+            return;
+        }
+        // Every answer held is the first product's.
+        const int held = hand.pageRequests(from);
+        const auto releaseHeld = [&] {
+            LogLineCount answered(answerLineOf(list));
+            server.releaseHeld();
+            return TestHelpers::waitUntil([&] { return answered.count() == held; });
+        };
+        if (late && list == Search) {
+            // The search's answer comes while the product's excellent list shows.
+            hand.demo.effects().library()->m_gbtn_submit_eq->click();
+            QVERIFY(releaseHeld());
+            QVERIFY(!hand.listShown());
+        }
+        const int askedSecond = hand.pageRequests(to);
+        hand.load();
+        QVERIFY(TestHelpers::waitUntil([&] { return hand.pageRequests(to) > askedSecond; }));
+        QVERIFY(TestHelpers::waitUntil([&] { return hand.showsListOf(to); }));
+        if (late && list != Search) {
+            QVERIFY(releaseHeld());
+            QVERIFY(hand.showsListOf(to));
+        }
+        hand.verifyCardReaches(to);
+    }
+};
+
 HALVORIS_TEST_CLASS(TestPresetLists)
 HALVORIS_TEST_CLASS(TestUntakenPresets)
+HALVORIS_TEST_CLASS(TestListsOfTheShownProduct)
 #include "tst_presetsondevice.moc"

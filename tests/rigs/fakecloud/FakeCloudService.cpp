@@ -354,6 +354,8 @@ FakeCloudResponse FakeCloudService::memberList(const FakeCloudRequest &request, 
         return refusal(401, QStringLiteral("token invalid"));
     const QJsonObject body = request.json();
     const QString device = body.value(QStringLiteral("deviceName")).toString();
+    // The presets of the asking product's band count, as the maker's list gives them.
+    const int points = body.value(QStringLiteral("eqPointNum")).toInt();
     const int sortType = body.value(QStringLiteral("sortType")).toInt();
     const QString search = body.value(QStringLiteral("searchValue")).toString().trimmed();
     const int page = body.value(QStringLiteral("page")).toInt();
@@ -361,7 +363,7 @@ FakeCloudResponse FakeCloudService::memberList(const FakeCloudRequest &request, 
     QMutexLocker lock(&m_mutex);
     QList<Preset> chosen;
     for (const Preset &preset : qAsConst(m_presets)) {
-        if ((preset.official && kind != 3) || preset.deviceName != device)
+        if ((preset.official && kind != 3) || preset.deviceName != device || preset.eqPointNum != points)
             continue;
         if (kind == 3 && !preset.likedBy.contains(caller))
             continue;
