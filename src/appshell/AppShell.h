@@ -52,8 +52,10 @@ public:
     // The shared progress dialog (upgrade, download, auto EQ).
     virtual AlertboxProgressDialog *progressDialog() = 0;
 
-    // Applies a style sheet 10 ms later behind the theme-switch toasts.
-    virtual void applyStyleSheetDeferred(const QString &sheet) = 0;
+    // The current product's style sheet in the effective theme, applied 10 ms later behind the theme-switch toasts
+    // when another sheet is on: what another device does (a loader or bootloader that turns up) never takes the
+    // current product's look away.
+    virtual void applyCurrentProductSheet() = 0;
     // The effective theme: 0 light, 1 dark.
     virtual int effectiveTheme() const = 0;
     // The picture of a product model in the effective theme; a null pixmap when unknown.

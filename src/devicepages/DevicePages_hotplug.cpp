@@ -4,7 +4,6 @@
 
 #include "AppShell.h"
 #include "CloudPort.h"
-#include "DatabaseManager.h"
 #include "DetailLog.h"
 #include "DeviceCheckerControl.h"
 #include "FirmwarePort.h"
@@ -138,11 +137,8 @@ void DevicePages::onLoaderArrived(const DeviceInfo &info)
         GLOB_CurrConnDeviceInfo = record;
     }
 
-    const QString sheet = m_shell.effectiveTheme() == 1 ? QStringLiteral(":/styles/stylesheet-normal-black.qss")
-                                                        : QStringLiteral(":/styles/stylesheet-normal-white.qss");
-    qDebug() << "currTheme:" << m_shell.effectiveTheme();
-    if (DatabaseManager::instance()->getCurrentQssPath() != sheet)
-        m_shell.applyStyleSheetDeferred(sheet);
+    // The loader's record, and so the normal look, only while no product is current: a current product keeps its look.
+    m_shell.applyCurrentProductSheet();
 
     const QString key = getCurrDeviceName();
     static const struct

@@ -444,9 +444,9 @@ void MainWindow::alert(const QString &title, const QString &text)
     m_notices->alert(this, title, text);
 }
 
-void MainWindow::applyStyleSheetDeferred(const QString &sheet)
+void MainWindow::applyCurrentProductSheet()
 {
-    m_themes->applyStyleSheetDeferred(sheet);
+    m_themes->applyCurrentProductSheet();
 }
 
 void MainWindow::afterFirstPaint(QObject *context, std::function<void()> work)

@@ -86,7 +86,7 @@ public:
     bool confirm(const QString &title, const QString &text) override;
     void alert(const QString &title, const QString &text) override;
     AlertboxProgressDialog *progressDialog() override { return m_progress_dialog; }
-    void applyStyleSheetDeferred(const QString &sheet) override;
+    void applyCurrentProductSheet() override;
     int effectiveTheme() const override;
     QPixmap productPicture(const QString &model) const override;
     DeviceMonitorThread *deviceMonitor() const override { return m_device_monitor; }

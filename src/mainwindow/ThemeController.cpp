@@ -41,13 +41,31 @@ void ThemeController::applyStyleSheetDeferred(const QString &sheet)
 {
     if (!m_window)
         return;
-    QTimer::singleShot(10, m_window, [this, sheet] {
+    QTimer::singleShot(SheetDelayMs, m_window, [this, sheet] {
         m_shell.toast(tr("切换主题中..."), 5000, Toast::Loading);
         if (loadGlobalStyle(sheet) == 0)
             m_shell.toast(tr("主题应用成功"), 1000, Toast::Success);
         else
             m_shell.toast(tr("主题应用失败"), 1000, Toast::Error);
     });
+}
+
+QString ThemeController::currentProductSheet(int theme) const
+{
+    const ProductLookState device = m_hooks.currentDevice();
+    const ProductLook::Look look = ProductLook::sheetLookForThemeChange(device.modelName, device.usbDeviceCurrent);
+    return ProductLook::sheetPath(look, theme, m_sheetDir);
+}
+
+void ThemeController::applyCurrentProductSheet()
+{
+    const int theme = effectiveTheme();
+    qDebug() << "currTheme:" << theme;
+    const qint64 startMs = m_shell.elapsedMs();
+    const QString sheet = currentProductSheet(theme);
+    if (sheet != DatabaseManager::instance()->getCurrentQssPath())
+        applyStyleSheetDeferred(sheet);
+    logTiming(sheet, startMs);
 }
 
 void ThemeController::switchStylesheet(const QString &currDeviceName, int deviceState)
@@ -122,9 +140,7 @@ void ThemeController::switchTheme(int target)
 void ThemeController::applyThemeStyleSheet(int theme)
 {
     const int effective = ProductLook::effectiveTheme(theme, m_hooks.systemDark());
-    const ProductLookState device = m_hooks.currentDevice();
-    const ProductLook::Look look = ProductLook::sheetLookForThemeChange(device.modelName, device.usbDeviceCurrent);
-    const QString sheet = ProductLook::sheetPath(look, effective, m_sheetDir);
+    const QString sheet = currentProductSheet(effective);
     const qint64 startMs = m_shell.elapsedMs();
     int result = 0;
     if (sheet != DatabaseManager::instance()->getCurrentQssPath())

@@ -45,13 +45,21 @@ public:
     void switchTheme(int target);
     // The 0 ms body of a theme switch.
     void applyThemeStyleSheet(int theme);
-    // Applies a sheet 10 ms later behind the Loading toast, then confirms (or reports the failure).
-    void applyStyleSheetDeferred(const QString &sheet);
+    // The current product's sheet in the effective theme, applied deferred when another sheet is on. What the window
+    // shows for a device that is not the current product (one waiting for its image) never takes the look away.
+    void applyCurrentProductSheet();
+
+    // How long a sheet waits behind its Loading toast before it is applied.
+    static constexpr int SheetDelayMs = 10;
 
     // 0 light, 1 dark: the stored theme, following the system for 2.
     int effectiveTheme() const;
 
 private:
+    // Applies a sheet SheetDelayMs later behind the Loading toast, then confirms (or reports the failure).
+    void applyStyleSheetDeferred(const QString &sheet);
+    // The sheet of the current USB product's look (the normal look when none is current) in a theme (0 light, 1 dark).
+    QString currentProductSheet(int theme) const;
     void applySideBars(ProductLook::Look look, int theme);
     void logTiming(const QString &sheet, qint64 startMs) const;
 

@@ -1,11 +1,9 @@
 #include "UpgradeDeviceProbe.h"
 
 #include "AppShell.h"
-#include "DatabaseManager.h"
 #include "DevicePagesPort.h"
 #include "FirmwarePort.h"
 #include "Globals.h"
-#include "ProductLook.h"
 #include "SideBar.h"
 
 #include <QDebug>
@@ -79,14 +77,8 @@ void UpgradeDeviceProbe::onCheckUpgradeDeviceTimer(int mode)
 
 void UpgradeDeviceProbe::showWaitingDevice()
 {
-    const int theme = m_shell.effectiveTheme();
-    qDebug() << "currTheme:" << theme;
-    const qint64 startMs = m_shell.elapsedMs();
-    const QString sheet = ProductLook::sheetPath(ProductLook::Normal, theme);
-    if (sheet != DatabaseManager::instance()->getCurrentQssPath())
-        m_shell.applyStyleSheetDeferred(sheet);
-    qDebug().noquote() << QStringLiteral("loadGlobalStyle(%1) use time").arg(sheet) << m_shell.elapsedMs() - startMs;
-
+    // The normal look with no product current; a current product keeps its own.
+    m_shell.applyCurrentProductSheet();
     GLOB_is_dsp_ear_on_upgrade_state.exchange(true);
     m_shell.navigateTo(7);
     const FirmwareEntry entry = firmwareEntryOf(m_shell.devicePages().getCurrDeviceName());

@@ -53,7 +53,9 @@ AlertboxDialog::AlertboxDialog(QWidget *parent)
     layout->setSpacing(15);
     layout->addWidget(m_titleLabel, 0, Qt::AlignHCenter);
     layout->addStretch();
-    layout->addWidget(m_messageLabel, 0, Qt::AlignCenter);
+    // Across the dialog's width, its text centred by the label itself: centred by the layout, a message that wraps
+    // gets the width of its own hint but the height of one line at the full width, and loses its second line.
+    layout->addWidget(m_messageLabel);
     layout->addStretch();
     layout->addLayout(buttons);
 

@@ -254,13 +254,11 @@ void CustomMenu::chooseRow(int row)
         return;
     m_currentIndex = row;
     refreshRadioButtons();
-    const QPointer<CustomMenu> guard(this);
-    emitItemClicked(row);
-    // A receiver may have closed (and so deleted) the menu.
-    if (!guard)
-        return;
+    // Gone before the owner acts on the choice: a question or dialog it opens gets the next click, which the open
+    // menu would take as a press outside it.
     m_closedBySelf = true;
     hide();
+    emitItemClicked(row);
 }
 
 void CustomMenu::emitItemClicked(int row)

@@ -28,12 +28,14 @@
 #include "SoundCardStatusLayout.h"
 #include "SoundCardWorkspace.h"
 #include "SoundEffectPages.h"
+#include "TUsbAudioApiDll.h"
 #include "TwsDevicePage.h"
 #include "WindowTheme.h"
 
 #include <QBluetoothAddress>
 #include <QBluetoothDeviceInfo>
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -64,6 +66,21 @@ void forgetDevice()
 }
 
 } // namespace
+
+DriverStandIn::DriverStandIn()
+{
+    qputenv(TUsbAudioApiDll::LibraryPathVariable, TUSBAUDIO_STANDIN_LIBRARY);
+    qputenv("HALVORIS_TUSBAUDIO_SIM", QFile::encodeName(TestHelpers::dataPath("tusbaudio/card.ini")));
+    m_loaded = GLOB_TUsbAudioApiDll.LoadByGUID(QStringLiteral("{3A1B7C52-9E64-4F0D-8C21-5D7E9A0B4F16}"), false, 0, 0)
+        == TUSBAUDIO_STATUS_SUCCESS;
+}
+
+DriverStandIn::~DriverStandIn()
+{
+    GLOB_TUsbAudioApiDll.unload();
+    qunsetenv(TUsbAudioApiDll::LibraryPathVariable);
+    qunsetenv("HALVORIS_TUSBAUDIO_SIM");
+}
 
 CleanState::CleanState()
     : m_apiBase(GLOB_ApiBaseUrl)

@@ -34,14 +34,17 @@ struct Config;
 namespace EndToEnd {
 
 // Records the window's toasts, questions and alerts and answers every question with confirmAnswer (yes unless a
-// test says otherwise), after whileAsking when one is set: what happens while a modal prompt is open.
+// test says otherwise), after whileAsking when one is set: what happens while a modal prompt is open. With
+// realQuestions the program's own question dialog asks instead, for the test to click.
 class RecordingNotices : public ShellNotices
 {
 public:
     void toast(const QString &text, int, Toast::Status) override { toasts << text; }
-    bool confirm(QWidget *, const QString &, const QString &text) override
+    bool confirm(QWidget *parent, const QString &title, const QString &text) override
     {
         questions << text;
+        if (realQuestions)
+            return ShellNotices::confirm(parent, title, text);
         if (whileAsking)
             whileAsking();
         return confirmAnswer;
@@ -54,6 +57,7 @@ public:
     QStringList alerts;
     std::function<void()> whileAsking;
     bool confirmAnswer = true;
+    bool realQuestions = false;
 };
 
 // Counts the log messages that contain a text while it lives, passing every message on.
@@ -114,6 +118,22 @@ public:
 private:
     QByteArray m_api;
     QByteArray m_files;
+};
+
+// The sound card's driver session goes through the driver API stand-in with its one simulated card, for the life of
+// the object.
+class DriverStandIn
+{
+public:
+    DriverStandIn();
+    ~DriverStandIn();
+    DriverStandIn(const DriverStandIn &) = delete;
+    DriverStandIn &operator=(const DriverStandIn &) = delete;
+
+    bool loaded() const { return m_loaded; }
+
+private:
+    bool m_loaded = false;
 };
 
 // Unplugs every simulated HID and USB device.

@@ -16,7 +16,6 @@
 #include "SoundCardDialogs.h"
 #include "SoundCardOutputPage.h"
 #include "StoreNotice.h"
-#include "TUsbAudioApiDll.h"
 #include "TestRegistry.h"
 #include "USBDevice/AudioHidCtrl.h"
 #include "WorkspaceAutoSave.h"
@@ -52,33 +51,6 @@ using Quarnel::ConfigScheme;
 Q_DECLARE_METATYPE(Quarnel::ConfigSlot)
 
 namespace {
-
-// The sound card's driver session goes through the driver API stand-in with its one simulated card.
-class DriverStandIn
-{
-public:
-    DriverStandIn()
-    {
-        qputenv(TUsbAudioApiDll::LibraryPathVariable, TUSBAUDIO_STANDIN_LIBRARY);
-        qputenv("HALVORIS_TUSBAUDIO_SIM", QFile::encodeName(TestHelpers::dataPath("tusbaudio/card.ini")));
-        m_loaded
-            = GLOB_TUsbAudioApiDll.LoadByGUID(QStringLiteral("{3A1B7C52-9E64-4F0D-8C21-5D7E9A0B4F16}"), false, 0, 0)
-            == TUSBAUDIO_STATUS_SUCCESS;
-    }
-    ~DriverStandIn()
-    {
-        GLOB_TUsbAudioApiDll.unload();
-        qunsetenv(TUsbAudioApiDll::LibraryPathVariable);
-        qunsetenv("HALVORIS_TUSBAUDIO_SIM");
-    }
-    DriverStandIn(const DriverStandIn &) = delete;
-    DriverStandIn &operator=(const DriverStandIn &) = delete;
-
-    bool loaded() const { return m_loaded; }
-
-private:
-    bool m_loaded = false;
-};
 
 // No file of the process may grow, as on a full disk, for the life of the object.
 class FullDisk

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 namespace {
@@ -235,6 +236,36 @@ private slots:
         QCOMPARE(rig.sideBarThemes.at(rig.sideBarThemes.size() - 2), qMakePair(2, 0));
     }
 
+    // What a device waiting for its image asks for: the normal sheet with no product current, the current product's
+    // own while one is (already on: nothing is applied).
+    void aWaitingDeviceGetsTheCurrentProductsSheet_data()
+    {
+        QTest::addColumn<QString>("model"); // empty: no USB product current
+        QTest::addColumn<int>("theme");
+        QTest::addColumn<QString>("sheet");
+        QTest::newRow("no product") << QString() << 1 << ":/styles/stylesheet-normal-black.qss";
+        QTest::newRow("the sound card") << "QUARNEL Q1" << 0 << ":/styles/stylesheet-normal-quarnel-white.qss";
+    }
+    void aWaitingDeviceGetsTheCurrentProductsSheet()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, theme);
+        QFETCH(QString, sheet);
+        Rig rig;
+        DatabaseManager::instance()->setCurrentTheme(theme);
+        DatabaseManager::instance()->setCurrentQssPath(
+            model.isEmpty() ? QStringLiteral(":/styles/stylesheet-normal-quarnel-black.qss") : sheet);
+        if (!model.isEmpty())
+            rig.connect(model);
+        rig.controller->applyCurrentProductSheet();
+        QObject context;
+        bool delayPassed = false;
+        QTimer::singleShot(ThemeController::SheetDelayMs, &context, [&] { delayPassed = true; });
+        QVERIFY(TestHelpers::waitUntil([&] { return delayPassed; }));
+        QCOMPARE(rig.storedSheet(), sheet);
+        QCOMPARE(rig.shell.toasts.size(), model.isEmpty() ? 2 : 0);
+    }
+
     void probeKeepsTickingWithoutADevice()
     {
         FakeAppShell shell;
@@ -346,7 +377,7 @@ private slots:
         QCOMPARE(bars[size_t(sideBar)]->currentIndex(), index);
         QVERIFY(GLOB_is_dsp_ear_on_upgrade_state.load());
         QCOMPARE(firmware.stateText, QStringLiteral("当前设备处于待升级状态，请点击「固件OTA升级」按钮进行升级"));
-        QCOMPARE(shell.appliedSheets, QStringList { QStringLiteral(":/styles/stylesheet-normal-black.qss") });
+        QCOMPARE(shell.currentSheetRequests, 1);
         GLOB_is_dsp_ear_on_upgrade_state = false;
         delete DatabaseManager::instance();
     }

@@ -224,6 +224,12 @@ std::vector<std::pair<QString, std::unique_ptr<QWidget>>> makeDialogs(const QStr
         QObject::tr("当前设置不在任何预设中，加载“%1”会覆盖这些设置（点击“新建”可先保留）。确定要加载吗？")
             .arg(QObject::tr("预设1") + QStringLiteral(" - ") + QObject::tr("配置A")));
     dialogs.emplace_back(QStringLiteral("AlertboxDialogSlotQuestion"), std::move(slotQuestion));
+    // A question that wraps short of the dialog's width: the scheme's name must show whole.
+    auto deleteQuestion = std::make_unique<AlertboxDialog>();
+    deleteQuestion->setObjectName(QStringLiteral("myAlert"));
+    deleteQuestion->setTitle(QObject::tr("删除预设"));
+    deleteQuestion->setMessage(QObject::tr("确定要删除预设“%1”吗？").arg(QObject::tr("预设1")));
+    dialogs.emplace_back(QStringLiteral("AlertboxDialogDeleteQuestion"), std::move(deleteQuestion));
     auto progress = std::make_unique<AlertboxProgressDialog>();
     progress->setStatusText(QObject::tr("固件下载中..."));
     progress->setProgress(42, 100);

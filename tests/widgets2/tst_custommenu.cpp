@@ -206,6 +206,9 @@ private slots:
         QPointer<CustomMenu> m = makeMenu({ QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") });
         QSignalSpy clicked(m.data(), &CustomMenu::itemClicked);
         QSignalSpy aboutToHide(m.data(), &CustomMenu::aboutToHide);
+        // Closed before the owner hears of the choice: a question it opens then gets the next click.
+        QList<bool> shownWhenReported;
+        connect(m.data(), &CustomMenu::itemClicked, this, [&] { shownWhenReported << m->isVisible(); });
         QPoint shownAt;
         // The themes give the menu's list no extra row height.
         m->findChild<StyledListWidget *>()->setItemPlusHeight(0);
@@ -221,6 +224,7 @@ private slots:
         QCOMPARE(clicked.size(), 1);
         QCOMPARE(clicked.at(0).at(0).toInt(), 2);
         QCOMPARE(clicked.at(0).at(1).toString(), QStringLiteral("c"));
+        QCOMPARE(shownWhenReported, QList<bool> { false });
         QCOMPARE(m->currentIndex(), 2);
         QCOMPARE(aboutToHide.size(), 0);
         delete m;

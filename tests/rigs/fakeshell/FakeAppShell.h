@@ -36,7 +36,7 @@ public:
     void alert(const QString &title, const QString &text) override;
     AlertboxProgressDialog *progressDialog() override { return progress; }
 
-    void applyStyleSheetDeferred(const QString &sheet) override { appliedSheets.append(sheet); }
+    void applyCurrentProductSheet() override { ++currentSheetRequests; }
     void switchStylesheet(const QString &currDeviceName, int deviceState) override
     {
         stylesheetSwitches.append(currDeviceName + QLatin1Char('|') + QString::number(deviceState));
@@ -86,7 +86,7 @@ public:
     QVector<bool> homeThumbnails; // true: EQ thumbnail, false: effect picture
     QVector<ToastRecord> toasts;
     QStringList questions; // "title|text" of every confirm and alert
-    QStringList appliedSheets;
+    int currentSheetRequests = 0;
     QStringList stylesheetSwitches; // "name|deviceState"
     QStringList toolRuns; // "program|workDir"
     QStringList effectDisplays; // "name|iconPath" of every current-effect caption update
