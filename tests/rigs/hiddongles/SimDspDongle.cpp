@@ -27,6 +27,12 @@ SimDspDongle::SimDspDongle(quint16 productId, int interfaceNumber)
 {
 }
 
+void SimDspDongle::setLoaderRestartHook(std::function<void()> hook)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_loaderRestartHook = std::move(hook);
+}
+
 void SimDspDongle::setSetting(quint8 command, quint8 value)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -101,6 +107,15 @@ void SimDspDongle::handleCommand(const QByteArray &report)
     const QByteArray request = report.mid(HEADER_LENGTH).leftJustified(PAYLOAD_LENGTH, '\0');
     if (direction == 0x01) {
         applyWrite(command, request);
+        if (command == 0xFF) {
+            std::function<void()> hook;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                hook = m_loaderRestartHook;
+            }
+            if (hook)
+                hook();
+        }
         return;
     }
     if (direction != 0x80)
