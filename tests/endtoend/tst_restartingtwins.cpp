@@ -96,7 +96,9 @@ QObject *dongleObject(const QString &id)
 } // namespace
 
 // A dongle that restarts (a store to flash, its firmware written) comes back as itself, while a twin of the same ids
-// stays plugged: the pages show the restarted unit's bands, an edit reaches it, and the twin is sent nothing.
+// stays plugged: the pages open it again at its node and show its bands, an edit reaches it, and the twin is sent
+// nothing. So too without a twin, with the twin pulled while the dongle is away, and with the dongle back at a new
+// node.
 class TestRestartingTwins : public QObject
 {
     Q_OBJECT
