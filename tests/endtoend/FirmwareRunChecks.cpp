@@ -69,11 +69,11 @@ void quickBootloaderRuns()
     FirmwareUpdater::instance().setTimings(timings);
 }
 
-QString publishNewest(DemoRig &rig, const QString &model, const QByteArray &image)
+QString publishNewest(DemoRig &rig, const QString &model, const QByteArray &image, const QString &version)
 {
     const QString file = QStringLiteral("firmware/") + QString(model).remove(QLatin1Char(' ')) + QStringLiteral(".bin");
     FakeCloudFirmware &firmware = rig.cloud().firmware();
-    firmware.setVersion(model, firmware.publishFile(QStringLiteral("/files/"), file, image, QStringLiteral("999")));
+    firmware.setVersion(model, firmware.publishFile(QStringLiteral("/files/"), file, image, version));
     return QStringLiteral("/files/") + file;
 }
 

@@ -30,8 +30,9 @@ FirmwareTimings quickFirmwareTimings();
 // The earphones' bootloader answers at once, and an earphone becomes it as it takes the switch (a test's switch
 // hook puts the bootloader's port in place before the switch's write returns).
 void quickBootloaderRuns();
-// The model's newest firmware "999", its file firmware/<model>.bin in the demo's cloud; the file's path.
-QString publishNewest(DemoRig &rig, const QString &model, const QByteArray &image);
+// The model's newest firmware, its file firmware/<model>.bin in the demo's cloud; returns the file's path there.
+QString publishNewest(DemoRig &rig, const QString &model, const QByteArray &image,
+                      const QString &version = QStringLiteral("999"));
 // The dongles' loader, its flash record holding the vendor id 0x3302 and the product id of the dongle that waits.
 std::shared_ptr<SimOtaLoader> plugLoaderOf(quint16 productId);
 

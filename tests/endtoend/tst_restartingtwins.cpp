@@ -206,7 +206,7 @@ private slots:
                 demo.rig().registerDongle().setSwitchHook([&bootloader] { bootloader.setPresent(true); });
             } else {
                 publishNewest(demo.rig(), QStringLiteral("WENDMOOR II"), SimOtaLoader::sampleImage(16 * 1024));
-                demo.rig().dspDongle().setLoaderRestartHook([&loader] { loader = plugLoaderOf(0x43D4); });
+                demo.rig().dspDongle().setRestartHook([&loader] { loader = plugLoaderOf(0x43D4); });
             }
             demo.window().navigateTo(7);
             FirmwareUpgradePage &page = *firmware.page();

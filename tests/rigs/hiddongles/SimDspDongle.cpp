@@ -27,12 +27,6 @@ SimDspDongle::SimDspDongle(quint16 productId, int interfaceNumber)
 {
 }
 
-void SimDspDongle::setLoaderRestartHook(std::function<void()> hook)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_loaderRestartHook = std::move(hook);
-}
-
 void SimDspDongle::setSetting(quint8 command, quint8 value)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -88,6 +82,12 @@ void SimDspDongle::setChipId(quint32 chipId)
     m_chipId = chipId;
 }
 
+void SimDspDongle::setRestartHook(std::function<void()> hook)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_restartHook = std::move(hook);
+}
+
 QByteArray SimDspDongle::flash(quint32 address, int length) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -111,7 +111,7 @@ void SimDspDongle::handleCommand(const QByteArray &report)
             std::function<void()> hook;
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
-                hook = m_loaderRestartHook;
+                hook = m_restartHook;
             }
             if (hook)
                 hook();

@@ -9,16 +9,14 @@
 // A DSP dongle (vendor id 0x3302): 64-byte reports of tag 'K', direction (0x80 read, 0x01 write), command,
 // length byte and a 60-byte payload. It keeps its gains, single-byte settings, channel balance, EQ bands
 // and flash, and answers reads with a 64-byte report; writes get no answer, as on the device.
+// The restart command (0xFF) calls the restart hook (on the writer's thread, before the write returns), where a test
+// puts what the dongle restarts as in its place; the dongle itself stays plugged in until the test pulls it.
 class SimDspDongle : public SimHidDongle
 {
 public:
     static constexpr int BAND_BYTES = 29; // five coefficient words, then frequency, Q, gain, code, two bytes
 
     explicit SimDspDongle(quint16 productId = 0x43D4, int interfaceNumber = 3);
-
-    // Called when the dongle takes the restart into its loader (write command 0xFF), on the writer's thread before
-    // the write returns: where a test makes the loader appear. The dongle stays plugged in until the test pulls it.
-    void setLoaderRestartHook(std::function<void()> hook);
 
     // The single-byte value of a command: 0x02 microphone gain, 0x03 DAC gain, 0x11 filter type,
     // 0x18 light, 0x19 gain level, 0x1D output mode, 0x32 DRE mode, 0x85 volume.
@@ -33,6 +31,7 @@ public:
     QByteArray playedBand(int band) const;
     void setChipVersion(const QByteArray &threeChars);
     void setChipId(quint32 chipId);
+    void setRestartHook(std::function<void()> hook);
     // Flash bytes not written read as 0xFF.
     QByteArray flash(quint32 address, int length) const;
 
@@ -53,5 +52,5 @@ private:
     QByteArray m_chipVersion = "101";
     quint32 m_chipId = 0x49014080;
     QMap<quint32, quint8> m_flash;
-    std::function<void()> m_loaderRestartHook;
+    std::function<void()> m_restartHook;
 };
