@@ -358,10 +358,11 @@ void DacPageControls::onSaveAndApply()
         return;
     m_pages.cancelAllCheckedStatus();
     int code = 0;
+    // Either dongle restarts once its store is done.
+    qDebug() << "notifyDeviceWillReboot deviceid " << m_pages.currentDeviceId();
+    if (DeviceMonitorThread *monitor = m_shell.deviceMonitor())
+        monitor->markDeviceRebooting(m_pages.currentDeviceId(), 500);
     if (cable) {
-        qDebug() << "notifyDeviceWillReboot deviceid " << m_pages.currentDeviceId();
-        if (DeviceMonitorThread *monitor = m_shell.deviceMonitor())
-            monitor->markDeviceRebooting(m_pages.currentDeviceId(), 500);
         code = cable->saveRegData2Flash();
         qDebug() << "GERVA DSP saveRegData2Flash " << code;
     } else {

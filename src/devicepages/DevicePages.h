@@ -208,6 +208,8 @@ private:
     void markLinkFailed(int index);
     void fixDacBalance(class DACAMPDevice *dac);
     QSharedPointer<UsbDeviceInfo> makeRecord(const ProductDisplayInfo &entry, bool online = false) const;
+    // The node of the unit the monitor follows under the id; empty when it knows none.
+    QByteArray unitNode(const QString &deviceId) const;
 
     // The sound card's sequence, shared by its arrival and its link.
     enum CardStep { CardHidFailed, CardDriverFailed, CardStarted };

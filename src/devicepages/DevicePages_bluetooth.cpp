@@ -240,7 +240,8 @@ void DevicePages::reconnectAfterReboot(const QString &deviceId, const DeviceInfo
     } else {
         return;
     }
-    const int result = reopened->openHidDevice(usb.vendorId, usb.productId, usb.interfaceNumber);
+    // The unit that came back, at its node: a twin of the same ids may be plugged beside it.
+    const int result = reopened->openHidUnit(usb.devicePath, usb.vendorId, usb.productId, usb.interfaceNumber);
     if (result != 0)
         qWarning() << "DevicePages::onDeviceRebootReconnected openHidDevice fail " << result;
     if (deviceId != m_current_deviceid) {

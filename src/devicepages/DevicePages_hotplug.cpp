@@ -294,7 +294,7 @@ bool DevicePages::arriveRegisterDongle(const DeviceInfo &info, const QSharedPoin
     releaseDeviceObject(info.deviceId, usb.vendorId);
     auto *dongle = newDevice<GervaHid>();
     GLOB_map_gerva_hid.assign(info.deviceId, dongle);
-    const int result = dongle->openHidDevice(usb.vendorId, usb.productId, usb.interfaceNumber);
+    const int result = dongle->openHidUnit(usb.devicePath, usb.vendorId, usb.productId, usb.interfaceNumber);
     if (result != 0) {
         qWarning() << "GLOB_map_gerva_hid openHidDevice fail " << result;
         return false;
@@ -379,7 +379,7 @@ bool DevicePages::arriveDspDongle(const DeviceInfo &info, const QSharedPointer<U
     releaseDeviceObject(info.deviceId, usb.vendorId);
     auto *dongle = newDevice<Wendmoor2Hid>();
     GLOB_map_zove_hid.assign(info.deviceId, dongle);
-    const int result = dongle->openHidDevice(usb.vendorId, usb.productId, usb.interfaceNumber);
+    const int result = dongle->openHidUnit(usb.devicePath, usb.vendorId, usb.productId, usb.interfaceNumber);
     if (result != 0) {
         qWarning() << "GLOB_zove_hid openHidDevice fail " << result;
         return false;

@@ -2,8 +2,10 @@
 #include "DevicePages.h"
 #include "DevicePass.h"
 
+#include "AppShell.h"
 #include "Globals.h"
 #include "Monitor/DeviceInfo.h"
+#include "Monitor/DeviceMonitorThread.h"
 #include "Monitor/UsbDeviceInfo.h"
 #include "ProductSelector.h"
 #include "USBDevice/DACAMPDevice.h"
@@ -105,7 +107,7 @@ bool DevicePages::linkUsbProduct(const ProductDisplayInfo &entry, int index)
         GervaHid *dongle = reusableObject(
             GLOB_map_gerva_hid, id, [this] { return newDevice<GervaHid>(); }, [](GervaHid *d) { d->closeHidDevice(); });
         GLOB_CurrDeviceFamily = DeviceFamily::None;
-        result = dongle->openHidDevice(entry.vid, entry.pid, entry.interfaceNumber);
+        result = dongle->openHidUnit(unitNode(id), entry.vid, entry.pid, entry.interfaceNumber);
         family = DeviceFamily::RegisterDongle;
         break;
     }
@@ -114,7 +116,7 @@ bool DevicePages::linkUsbProduct(const ProductDisplayInfo &entry, int index)
             GLOB_map_zove_hid, id, [this] { return newDevice<Wendmoor2Hid>(); },
             [](Wendmoor2Hid *d) { d->closeHidDevice(); });
         GLOB_CurrDeviceFamily = DeviceFamily::None;
-        result = dongle->openHidDevice(entry.vid, entry.pid, entry.interfaceNumber);
+        result = dongle->openHidUnit(unitNode(id), entry.vid, entry.pid, entry.interfaceNumber);
         family = DeviceFamily::DspDongle;
         break;
     }
@@ -152,6 +154,12 @@ bool DevicePages::linkUsbProduct(const ProductDisplayInfo &entry, int index)
     updateUsbDeviceInfo2ProductDisplayList(DeviceInfo::fromUsb(id, *record), true);
     emit signalDeviceConnSucc(record, 1);
     return true;
+}
+
+QByteArray DevicePages::unitNode(const QString &deviceId) const
+{
+    const DeviceMonitorThread *monitor = m_shell.deviceMonitor();
+    return monitor ? monitor->devicePath(deviceId) : QByteArray();
 }
 
 void DevicePages::fixDacBalance(DACAMPDevice *dac)

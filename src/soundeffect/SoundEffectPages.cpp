@@ -796,6 +796,7 @@ void SoundEffectPages::setDacGainShown(double value, const QString &text)
 
 // ---- the EQ stored in the device
 
+// Both dongle families restart after a store to flash; told so, the monitor awaits the unit back.
 void SoundEffectPages::markRebooting()
 {
     if (DeviceMonitorThread *monitor = m_shell.deviceMonitor())
@@ -830,7 +831,7 @@ void SoundEffectPages::onResetClicked()
         return;
     }
     m_shell.devicePages().cancelAllCheckedStatus();
-    if (family == DeviceFamily::RegisterDongle)
+    if (!earphone)
         markRebooting();
     // The earphones keep the whole curve they are sent: applying the entry stored it, as "保存" stores it.
     m_i_reset_result = earphone ? 0 : EqDeviceWriter(currentTarget()).saveRegData2Flash();
@@ -871,6 +872,7 @@ void SoundEffectPages::onSaveClicked()
     case DeviceFamily::DspDongle:
         if (GLOB_EqSourceTag > 4)
             m_shell.devicePages().cancelAllCheckedStatus();
+        markRebooting();
         result = writer.saveRegData2Flash();
         break;
     case DeviceFamily::Tavi:
@@ -900,6 +902,7 @@ void SoundEffectPages::saveEqToDeviceFlash()
     } else if (target.family == DeviceFamily::DspDongle && target.wendmoor) {
         if (GLOB_EqSourceTag > 4)
             m_shell.devicePages().cancelAllCheckedStatus();
+        markRebooting();
         EqDeviceWriter(target).saveRegData2Flash();
     }
 }

@@ -27,6 +27,7 @@ public:
     // False when listening fails.
     bool start(quint16 port);
     FakeCloud &server() { return m_cloud; }
+    FakeCloudService &service() { return m_service; }
     FakeCloudFirmware &firmware() { return m_firmware; }
     FakeCloudEqMatch &eqMatch() { return m_eqMatch; }
     // The ids of the official presets served for a device name.

@@ -10,6 +10,8 @@
 #include "SimDspDongle.h"
 #include "SimRegisterDongle.h"
 
+#include <algorithm>
+
 namespace EndToEnd {
 
 QByteArray deviceWords(SimHidDevice &device, int family)
@@ -25,6 +27,15 @@ QByteArray deviceWords(SimHidDevice &device, int family)
     for (int band = 0; band < EqModel::BandCount; ++band)
         words += static_cast<SimDspDongle &>(device).band(band);
     return words;
+}
+
+int flashStores(SimHidDevice &device, int family)
+{
+    if (family == DeviceFamily::RegisterDongle)
+        return static_cast<SimRegisterDongle &>(device).flashStores();
+    const QList<QByteArray> writes = static_cast<SimDspDongle &>(device).settingWrites();
+    return int(std::count_if(writes.cbegin(), writes.cend(),
+                             [](const QByteArray &write) { return quint8(write.at(2)) == 0x01; }));
 }
 
 EqModel deviceEq(DevicePages &pages)

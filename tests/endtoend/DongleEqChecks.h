@@ -11,6 +11,8 @@ namespace EndToEnd {
 
 // The bands a dongle holds, as its own words: registers 0x26..0x2F, or the DSP dongle's band records.
 QByteArray deviceWords(SimHidDevice &device, int family);
+// The stores to flash the dongle was sent.
+int flashStores(SimHidDevice &device, int family);
 // The current dongle's or linked TAVI's EQ as a fresh read gives it.
 EqModel deviceEq(DevicePages &pages);
 

@@ -39,6 +39,8 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QLayout>
 #include <QPixmap>
 #include <QStackedWidget>
 
@@ -434,6 +436,14 @@ QString addWarmPreset(FakeCloudService &service, const QString &model, const QSt
     preset.author = author;
     preset.official = false;
     return service.addMemberPreset(preset);
+}
+
+QWidget *applyIconOf(QWidget *card)
+{
+    const auto *count = card->findChild<QLabel *>(QStringLiteral("label_apply_count_sepage_sublayout"));
+    QLayout *row = count ? count->parentWidget()->layout() : nullptr;
+    const int at = row ? row->indexOf(const_cast<QLabel *>(count)) : -1;
+    return at > 0 ? row->itemAt(at - 1)->widget() : nullptr;
 }
 
 QByteArray solidPicture(const QColor &colour)

@@ -296,6 +296,9 @@ void storeMemberLogin(FakeCloudService &service, const QString &account);
 // A member's preset "Warm" of eight bands for the model, by the author's account; its id.
 QString addWarmPreset(FakeCloudService &service, const QString &model, const QString &author);
 
+// The apply icon in a cloud card's counter row: the icon just before the apply count.
+QWidget *applyIconOf(QWidget *card);
+
 // A picture of one colour in PNG bytes.
 QByteArray solidPicture(const QColor &colour);
 // The colour at the middle of a picture.

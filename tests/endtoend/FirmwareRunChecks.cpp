@@ -1,8 +1,12 @@
 #include "FirmwareRunChecks.h"
 
 #include "DemoRig.h"
+#include "FakeCloudFirmware.h"
+#include "FirmwareUpdater.h"
 #include "FirmwareUpgradeFlow.h"
 #include "SimDspDongle.h"
+#include "SimHidBus.h"
+#include "SimOtaLoader.h"
 #include "SimRegisterDongle.h"
 
 #include <QDir>
@@ -41,6 +45,45 @@ QStringList firmwareFiles(const FirmwareUpgradeFlow &flow)
     files.removeAll(QLatin1String(FirmwareUpgradeFlow::TOOL_FILE_NAME));
     files.removeAll(QStringLiteral("tool started"));
     return files;
+}
+
+FirmwareTimings quickFirmwareTimings()
+{
+    FirmwareTimings timings;
+    timings.versionQueryTimeoutMs = 60000;
+    timings.offerPauseMs = 0;
+    timings.waitListDelayMs = 0;
+    timings.successPauseMs = 0;
+    timings.otaReplyTimeoutMs = 2000;
+    timings.otaSettleMs = 0;
+    return timings;
+}
+
+void quickBootloaderRuns()
+{
+    FirmwareUpdater::Timings timings;
+    timings.switchSettleMs = 0;
+    timings.beforeStopMs = 0;
+    timings.afterResetMs = 0;
+    timings.replyTimeoutCapMs = 2000;
+    FirmwareUpdater::instance().setTimings(timings);
+}
+
+QString publishNewest(DemoRig &rig, const QString &model, const QByteArray &image, const QString &version)
+{
+    const QString file = QStringLiteral("firmware/") + QString(model).remove(QLatin1Char(' ')) + QStringLiteral(".bin");
+    FakeCloudFirmware &firmware = rig.cloud().firmware();
+    firmware.setVersion(model, firmware.publishFile(QStringLiteral("/files/"), file, image, version));
+    return QStringLiteral("/files/") + file;
+}
+
+std::shared_ptr<SimOtaLoader> plugLoaderOf(quint16 productId)
+{
+    auto loader = std::make_shared<SimOtaLoader>();
+    loader->setChipId(0x49004080); // its id record at 0x3F000
+    loader->setFlash(0x3F000, QByteArray::fromHex("0233") + char(productId & 0xFF) + char(productId >> 8));
+    SimHidBus::instance().plug(loader);
+    return loader;
 }
 
 } // namespace EndToEnd

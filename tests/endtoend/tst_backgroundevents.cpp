@@ -289,7 +289,7 @@ private:
     }
 
     // The dongle saved to flash while it was current restarts inside its grace; the user has chosen the current
-    // product again before it is back. A dongle the monitor does not know to restart is taken away and back.
+    // product again before it is back.
     void restartAfterSave(int dongle)
     {
         const QString step = QStringLiteral("the ") + ShownProductChecks::productName(dongle)

@@ -57,15 +57,6 @@ class TestCloudFlows : public QObject
     FakeCloud m_cloud;
     std::unique_ptr<FakeCloudService> m_service;
 
-    // The apply icon in a card's counter row: the icon just before the apply count.
-    static QWidget *applyIconOf(QWidget *card)
-    {
-        const auto *count = card->findChild<QLabel *>(QStringLiteral("label_apply_count_sepage_sublayout"));
-        QLayout *row = count ? count->parentWidget()->layout() : nullptr;
-        const int at = row ? row->indexOf(const_cast<QLabel *>(count)) : -1;
-        return at > 0 ? row->itemAt(at - 1)->widget() : nullptr;
-    }
-
     QList<FakeCloudRequest> requests(const char *path) const
     {
         return m_cloud.requests(QStringLiteral("/api/") + QLatin1String(path));

@@ -36,51 +36,6 @@ constexpr int ProductCount = DemoRig::ProductCount;
 // When a device waiting for its image leaves.
 enum Moment { Downloading, PageShown, AfterFailedRun, DuringRun };
 
-// The firmware area without pauses, but for the dongle's restart into its loader (a test plugs the loader in
-// meanwhile), and with the cloud's answers as long as a loaded machine takes.
-FirmwareTimings quickFirmwareTimings()
-{
-    FirmwareTimings timings;
-    timings.versionQueryTimeoutMs = 60000;
-    timings.offerPauseMs = 0;
-    timings.waitListDelayMs = 0;
-    timings.successPauseMs = 0;
-    timings.otaReplyTimeoutMs = 2000;
-    timings.otaSettleMs = 0;
-    return timings;
-}
-
-// The earphones' bootloader answers at once, and an earphone becomes it as it takes the switch (a test's switch
-// hook puts the bootloader's port in place before the switch's write returns).
-void quickBootloaderRuns()
-{
-    FirmwareUpdater::Timings timings;
-    timings.switchSettleMs = 0;
-    timings.beforeStopMs = 0;
-    timings.afterResetMs = 0;
-    timings.replyTimeoutCapMs = 2000;
-    FirmwareUpdater::instance().setTimings(timings);
-}
-
-// The model's newest firmware "999", its file firmware/<model>.bin in the demo's cloud.
-QString publishNewest(DemoRig &rig, const QString &model, const QByteArray &image)
-{
-    const QString file = QStringLiteral("firmware/") + QString(model).remove(QLatin1Char(' ')) + QStringLiteral(".bin");
-    FakeCloudFirmware &firmware = rig.cloud().firmware();
-    firmware.setVersion(model, firmware.publishFile(QStringLiteral("/files/"), file, image, QStringLiteral("999")));
-    return QStringLiteral("/files/") + file;
-}
-
-// The dongles' loader, its flash record holding the vendor id 0x3302 and the product id of the dongle that waits.
-std::shared_ptr<SimOtaLoader> plugLoaderOf(quint16 productId)
-{
-    auto loader = std::make_shared<SimOtaLoader>();
-    loader->setChipId(0x49004080); // its id record at 0x3F000
-    loader->setFlash(0x3F000, QByteArray::fromHex("0233") + char(productId & 0xFF) + char(productId >> 8));
-    SimHidBus::instance().plug(loader);
-    return loader;
-}
-
 // The image written into the loader's flash, but for its first page, which carries the checksums filled in.
 bool loaderHolds(const SimOtaLoader &loader, const QByteArray &image)
 {

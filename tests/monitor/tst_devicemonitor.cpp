@@ -43,6 +43,9 @@ std::unique_ptr<DeviceMonitorThread> makeMonitor(MonitorRecorder &recorder, int 
 
 constexpr int GLOB_ManualScans = 24 * 3600 * 1000;
 
+// How a restarted unit comes back while its twin is plugged.
+enum Scene { OwnNode, NewNode, TwinsNode, NewUnitFirst, GraceOver };
+
 } // namespace
 
 class TestDeviceMonitor : public QObject
@@ -170,6 +173,81 @@ private slots:
         SimHidBus::instance().unplug(dongle);
         monitor->scanUsbDevices();
         QCOMPARE(recorder.count(MonitorRecorder::Offline, GLOB_RebootId), 1);
+    }
+
+    // The active reboot device restarts while a twin of the same ids stays plugged: the twin is never taken for it;
+    // the unit back at its own node, or at a node where no unit stayed, is, and its return is the one report. A new
+    // unit while it is awaited is taken for it, the first of two. Not back within its grace, it is reported gone,
+    // and the twin is then an arrival.
+    void aRestartedUnitComesBackAsItself_data()
+    {
+        QTest::addColumn<int>("scene");
+        QTest::newRow("back at its own node") << int(OwnNode);
+        QTest::newRow("back at a new node") << int(NewNode);
+        QTest::newRow("the twin pulled, back at the twin's node") << int(TwinsNode);
+        QTest::newRow("a new unit, then it back") << int(NewUnitFirst);
+        QTest::newRow("not back within its grace") << int(GraceOver);
+    }
+
+    void aRestartedUnitComesBackAsItself()
+    {
+        QFETCH(int, scene);
+        MonitorRecorder recorder;
+        auto monitor = makeMonitor(recorder, GLOB_ManualScans);
+        const auto unit = plug(0x31B2, 0x1112, 2);
+        const auto twin = plug(0x31B2, 0x1112, 2);
+        const std::vector<SimHidBus::Entry> entries = SimHidBus::instance().entries();
+        const QString unitNode = QString::fromStdString(entries.at(0).path);
+        const QString twinNode = QString::fromStdString(entries.at(1).path);
+        monitor->scanUsbDevices();
+        monitor->setActiveDevice(GLOB_RebootId);
+        QCOMPARE(monitor->devicePath(GLOB_RebootId), unitNode.toUtf8());
+        if (scene == GraceOver)
+            monitor->setRebootGracePeriod(0);
+        monitor->markDeviceRebooting(GLOB_RebootId, scene == GraceOver ? 0 : 15000);
+        recorder.clear();
+
+        SimHidBus::instance().unplug(unit);
+        monitor->scanUsbDevices();
+        monitor->scanUsbDevices();
+        if (scene == GraceOver) {
+            QCOMPARE(recorder.count(MonitorRecorder::Offline, GLOB_RebootId), 1);
+            QCOMPARE(recorder.count(MonitorRecorder::Online, GLOB_RebootId), 1);
+            QCOMPARE(recorder.last(MonitorRecorder::Online, GLOB_RebootId).info.usbInfo.devicePath, twinNode.toUtf8());
+            QCOMPARE(monitor->devicePath(GLOB_RebootId), twinNode.toUtf8());
+            return;
+        }
+        // Awaited: nothing to say yet, and the twin is not it.
+        QCOMPARE(recorder.events().size(), 0);
+        QString back;
+        std::shared_ptr<SimHidDevice> newUnit;
+        switch (scene) {
+        case OwnNode:
+            back = SimHidBus::instance().plugAt(unit, unitNode);
+            break;
+        case NewNode:
+            back = SimHidBus::instance().plug(unit);
+            break;
+        case TwinsNode:
+            SimHidBus::instance().unplug(twin);
+            monitor->scanUsbDevices();
+            back = SimHidBus::instance().plugAt(unit, twinNode);
+            break;
+        case NewUnitFirst:
+            newUnit = plug(0x31B2, 0x1112, 2);
+            back = QString::fromStdString(SimHidBus::instance().entries().back().path);
+            monitor->scanUsbDevices();
+            SimHidBus::instance().plug(unit);
+            break;
+        default:
+            break;
+        }
+        monitor->scanUsbDevices();
+        monitor->scanUsbDevices();
+        QCOMPARE(recorder.count(MonitorRecorder::Reconnected, GLOB_RebootId), 1);
+        QCOMPARE(recorder.events().size(), 1);
+        QCOMPARE(recorder.last(MonitorRecorder::Reconnected, GLOB_RebootId).info.usbInfo.devicePath, back.toUtf8());
+        QCOMPARE(monitor->devicePath(GLOB_RebootId), back.toUtf8());
     }
 
     void scansReachReceiversInTheGuiThread()

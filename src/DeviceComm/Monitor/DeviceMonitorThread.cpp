@@ -52,17 +52,27 @@ const hid_device_info *findInterface(const hid_device_info *devices, const Suppo
 
 // The unit a present record stands for, at its node. Another unit of the same ids is not it: when the record's unit
 // has gone the record goes too (whoever talked to it talks to nothing now), and the scan after takes the other unit up
-// as an arrival. A device back from a restart that was held as one may come at another node.
+// as an arrival.
 const hid_device_info *findRecordedUnit(const hid_device_info *devices, const SupportedUsbDevice &row,
-                                        const QByteArray &node, bool anyNode)
+                                        const QByteArray &node)
 {
-    if (node.isEmpty() || anyNode)
+    if (node.isEmpty())
         return findInterface(devices, row);
     for (const hid_device_info *entry = devices; entry; entry = entry->next) {
         if (isOfRow(entry, row) && node == entry->path)
             return entry;
     }
     return nullptr;
+}
+
+QSet<QByteArray> nodesOfRow(const hid_device_info *devices, const SupportedUsbDevice &row)
+{
+    QSet<QByteArray> nodes;
+    for (const hid_device_info *entry = devices; entry; entry = entry->next) {
+        if (isOfRow(entry, row))
+            nodes.insert(QByteArray(entry->path));
+    }
+    return nodes;
 }
 
 } // namespace
@@ -137,6 +147,10 @@ void DeviceMonitorThread::stopMonitoring()
         std::lock_guard<std::mutex> locker(m_deviceMutex);
         m_usbDevices.clear();
     }
+    {
+        std::lock_guard<std::mutex> locker(m_rebootMutex);
+        m_awaitedReturn = AwaitedReturn();
+    }
     qInfo() << "Device monitoring stopped";
 }
 
@@ -183,6 +197,15 @@ void DeviceMonitorThread::setMonitoringPaused(bool paused)
 
 void DeviceMonitorThread::markDeviceRebooting(const QString &deviceId, int milliseconds)
 {
+    QPair<quint16, quint16> ids;
+    {
+        std::lock_guard<std::mutex> locker(m_deviceMutex);
+        const auto it = m_usbDevices.constFind(deviceId);
+        if (it != m_usbDevices.cend())
+            ids = qMakePair(it->vendorId, it->productId);
+    }
+    if (ids.first != 0)
+        setRebootCapableDevice(ids.first, ids.second, true);
     const int total = milliseconds + m_rebootGracePeriodMs;
     {
         std::lock_guard<std::mutex> locker(m_rebootMutex);
@@ -215,19 +238,42 @@ bool DeviceMonitorThread::isRebootDevice(quint16 vendorId, quint16 productId) co
     return m_rebootDevices.contains(qMakePair(vendorId, productId));
 }
 
-bool DeviceMonitorThread::isRebootReconnectPending(const QString &id) const
+void DeviceMonitorThread::awaitReturn(const QString &id, const QByteArray &node, const hid_device_info *devices,
+                                      const SupportedUsbDevice &row)
 {
     std::lock_guard<std::mutex> locker(m_rebootMutex);
-    return m_rebootReconnectPending == id;
+    if (m_awaitedReturn.id != id)
+        m_awaitedReturn = { id, node, nodesOfRow(devices, row) };
 }
 
-bool DeviceMonitorThread::takeRebootReconnectPending(const QString &id)
+bool DeviceMonitorThread::takeAwaitedReturn(const QString &id)
 {
     std::lock_guard<std::mutex> locker(m_rebootMutex);
-    if (m_rebootReconnectPending != id)
+    if (m_awaitedReturn.id != id)
         return false;
-    m_rebootReconnectPending.clear();
+    m_awaitedReturn = AwaitedReturn();
     return true;
+}
+
+const hid_device_info *DeviceMonitorThread::findPresentUnit(const QString &id, const hid_device_info *devices,
+                                                            const SupportedUsbDevice &row, const QByteArray &node)
+{
+    {
+        std::lock_guard<std::mutex> locker(m_rebootMutex);
+        if (m_awaitedReturn.id == id) {
+            // A unit that stayed plugged while the device restarted is never the device, while it stays; one that
+            // left meanwhile no longer holds its node. Of two new units the first is taken.
+            AwaitedReturn &awaited = m_awaitedReturn;
+            awaited.stayed.intersect(nodesOfRow(devices, row));
+            for (const hid_device_info *entry = devices; entry; entry = entry->next) {
+                const QByteArray entryNode(entry->path);
+                if (isOfRow(entry, row) && (entryNode == awaited.node || !awaited.stayed.contains(entryNode)))
+                    return entry;
+            }
+            return nullptr;
+        }
+    }
+    return findRecordedUnit(devices, row, node);
 }
 
 QString DeviceMonitorThread::activeDeviceId() const
@@ -337,8 +383,8 @@ void DeviceMonitorThread::scanUsbDevices()
             if (wasOnline)
                 node = it->devicePath;
         }
-        const hid_device_info *entry = wasOnline ? findRecordedUnit(devices, row, node, isRebootReconnectPending(id))
-                                                 : findInterface(devices, row);
+        const hid_device_info *entry
+            = wasOnline ? findPresentUnit(id, devices, row, node) : findInterface(devices, row);
 
         if (entry && wasOnline) {
             std::lock_guard<std::mutex> locker(m_deviceMutex);
@@ -374,7 +420,7 @@ void DeviceMonitorThread::scanUsbDevices()
                 if (known)
                     present = *it;
             }
-            if (known && takeRebootReconnectPending(id))
+            if (known && takeAwaitedReturn(id))
                 emit deviceReconnectedAfterReboot(id, DeviceInfo::fromUsb(id, present));
         } else if (!entry && wasOnline) {
             UsbDeviceInfo copy;
@@ -385,12 +431,10 @@ void DeviceMonitorThread::scanUsbDevices()
                     continue; // pausing or another scan took it
                 copy = *it;
             }
-            if (activeReboot) {
-                std::lock_guard<std::mutex> locker(m_rebootMutex);
-                m_rebootReconnectPending = id;
-            } else {
+            if (activeReboot)
+                awaitReturn(id, copy.devicePath, devices, row);
+            else
                 copy.isOnline = false;
-            }
             updateUsbDeviceState(id, false, copy, rebootDevice);
             if (activeReboot) {
                 const qint64 elapsedMs = copy.lastSeen.msecsTo(QDateTime::currentDateTimeUtc());
@@ -449,7 +493,7 @@ void DeviceMonitorThread::updateUsbDeviceState(const QString &id, bool online, U
         qInfo() << "Signal emitted: usbDeviceOnline" << id;
         if (rebootDevice) {
             // This report is the reconnection: a scan must not repeat it on its own.
-            takeRebootReconnectPending(id);
+            takeAwaitedReturn(id);
             emit deviceReconnectedAfterReboot(id, info);
             std::lock_guard<std::mutex> locker(m_rebootMutex);
             m_rebootDeadlines.remove(id);
@@ -478,6 +522,8 @@ void DeviceMonitorThread::updateUsbDeviceState(const QString &id, bool online, U
             return;
         info.usbInfo.isOnline = false;
     }
+    // Reported gone, it is awaited no more: a unit of its ids found later is an arrival.
+    takeAwaitedReturn(id);
     m_deviceManager->removeDevice(id);
     emit usbDeviceOffline(info);
     emit deviceStatusChanged(id, StatusOffline);

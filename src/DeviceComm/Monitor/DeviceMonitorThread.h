@@ -44,7 +44,8 @@ public:
     // Runs in the monitor's thread; a call from another thread is queued.
     void setMonitoringPaused(bool paused);
 
-    // The device may stay away unreported for milliseconds plus the grace period. Any thread.
+    // The device may stay away unreported for milliseconds plus the grace period; a device announced to restart is
+    // one whose ids restart from now on, as a DSP dongle's do after a store to flash. Any thread.
     void markDeviceRebooting(const QString &deviceId, int milliseconds);
     // Default REBOOT_GRACE_PERIOD_MS; applies to the reboots marked afterwards.
     void setRebootGracePeriod(int milliseconds) { m_rebootGracePeriodMs = milliseconds; }
@@ -89,9 +90,16 @@ private:
     bool isInGracePeriod(const QString &id) const;
     bool isRebootDevice(quint16 vendorId, quint16 productId) const;
     QString activeDeviceId() const;
-    // True once for the id whose return from a reboot is awaited; clears the wait.
-    bool takeRebootReconnectPending(const QString &id);
-    bool isRebootReconnectPending(const QString &id) const;
+    // The active reboot device has gone missing while still counted present: it is awaited back, and the units of
+    // its ids listed now stayed, so none of them is it.
+    void awaitReturn(const QString &id, const QByteArray &node, const hid_device_info *devices,
+                     const SupportedUsbDevice &row);
+    // True once for the id whose return from a reboot is awaited; ends the wait.
+    bool takeAwaitedReturn(const QString &id);
+    // The unit a present record stands for: at the record's node, or, while it is awaited back, the first unit of its
+    // ids at its own node or at a node where no unit stayed.
+    const hid_device_info *findPresentUnit(const QString &id, const hid_device_info *devices,
+                                           const SupportedUsbDevice &row, const QByteArray &node);
     // hidapi's list of the HID devices, enumerated again only when the system's HID nodes changed.
     std::shared_ptr<hid_device_info> hidDevices();
 
@@ -126,8 +134,15 @@ private:
     QString m_activeDeviceId;
     QMap<QString, QDateTime> m_rebootDeadlines;
     QSet<QPair<quint16, quint16>> m_rebootDevices;
-    // The active reboot device that went missing while still counted present; empty when none is awaited.
-    QString m_rebootReconnectPending;
+    // The active reboot device that went missing while still counted present (no id when none is awaited): its own
+    // node, and the nodes of the other units of its ids listed when it left and listed ever since.
+    struct AwaitedReturn
+    {
+        QString id;
+        QByteArray node;
+        QSet<QByteArray> stayed;
+    };
+    AwaitedReturn m_awaitedReturn;
 
     // Declared after everything a scan reads, so that it ends first.
     PeriodicWorker m_scanWorker;

@@ -29,6 +29,12 @@ int UsbHidCommBase::openHidPath(const QByteArray &path, quint16 vendorId, quint1
                 [&] { return HidInterface::openPath(path, vendorId, productId, interfaceNumber); });
 }
 
+int UsbHidCommBase::openHidUnit(const QByteArray &path, quint16 vendorId, quint16 productId, quint16 interfaceNumber)
+{
+    return path.isEmpty() ? openHidDevice(vendorId, productId, interfaceNumber)
+                          : openHidPath(path, vendorId, productId, interfaceNumber);
+}
+
 int UsbHidCommBase::open(quint16 vendorId, quint16 productId, quint16 interfaceNumber,
                          const std::function<hid_device *()> &opener)
 {

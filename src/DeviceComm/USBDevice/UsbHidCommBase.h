@@ -40,6 +40,8 @@ public:
     int openHidDevice(quint16 vendorId, quint16 productId, quint16 interfaceNumber);
     // Opens the interface at this node, while it is still that interface of a device with these ids.
     int openHidPath(const QByteArray &path, quint16 vendorId, quint16 productId, quint16 interfaceNumber);
+    // The unit the monitor follows among units of the same ids: at its node when one is known, else by the ids.
+    int openHidUnit(const QByteArray &path, quint16 vendorId, quint16 productId, quint16 interfaceNumber);
 
     // The reply length is stored only when data arrived and a reply check is installed.
     int interruptTransfer(const unsigned char *report, int reportLength, unsigned char *reply, int replyCapacity,

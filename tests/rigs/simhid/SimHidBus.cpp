@@ -12,12 +12,23 @@ SimHidBus &SimHidBus::instance()
 
 QString SimHidBus::plug(const std::shared_ptr<SimHidDevice> &device)
 {
+    return plugUnder(device, nullptr);
+}
+
+QString SimHidBus::plugAt(const std::shared_ptr<SimHidDevice> &device, const QString &path)
+{
+    const std::string node = path.toStdString();
+    return plugUnder(device, &node);
+}
+
+QString SimHidBus::plugUnder(const std::shared_ptr<SimHidDevice> &device, const std::string *path)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     for (const Entry &entry : m_entries) {
         if (entry.device == device)
             return QString::fromStdString(entry.path);
     }
-    m_entries.push_back({ "/dev/hidraw" + std::to_string(m_nextNumber++), device });
+    m_entries.push_back({ path ? *path : "/dev/hidraw" + std::to_string(m_nextNumber++), device });
     device->setPlugged(true);
     return QString::fromStdString(m_entries.back().path);
 }

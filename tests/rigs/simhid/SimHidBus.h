@@ -26,6 +26,9 @@ public:
     // Plugs the device in and returns its path (a new one on every plug, as the kernel gives).
     // A device that is already plugged in keeps its path.
     QString plug(const std::shared_ptr<SimHidDevice> &device);
+    // Plugs the device in under a path of the test's choice, as a device back from a restart may come at the node it
+    // had; the path must be free.
+    QString plugAt(const std::shared_ptr<SimHidDevice> &device, const QString &path);
     // Pulls the device out: blocked readers wake with -1. Does nothing for a device not plugged in.
     void unplug(const std::shared_ptr<SimHidDevice> &device);
     // Pulls every device out and starts path numbering again.
@@ -40,6 +43,7 @@ public:
 
 private:
     SimHidBus() = default;
+    QString plugUnder(const std::shared_ptr<SimHidDevice> &device, const std::string *path);
 
     mutable std::mutex m_mutex;
     std::vector<Entry> m_entries;
