@@ -36,51 +36,6 @@ constexpr int ProductCount = DemoRig::ProductCount;
 // When a device waiting for its image leaves.
 enum Moment { Downloading, PageShown, AfterFailedRun, DuringRun };
 
-// The firmware area without pauses, but for the dongle's restart into its loader (a test plugs the loader in
-// meanwhile), and with the cloud's answers as long as a loaded machine takes.
-FirmwareTimings quickFirmwareTimings()
-{
-    FirmwareTimings timings;
-    timings.versionQueryTimeoutMs = 60000;
-    timings.offerPauseMs = 0;
-    timings.waitListDelayMs = 0;
-    timings.successPauseMs = 0;
-    timings.otaReplyTimeoutMs = 2000;
-    timings.otaSettleMs = 0;
-    return timings;
-}
-
-// The earphones' bootloader answers at once, and an earphone becomes it as it takes the switch (a test's switch
-// hook puts the bootloader's port in place before the switch's write returns).
-void quickBootloaderRuns()
-{
-    FirmwareUpdater::Timings timings;
-    timings.switchSettleMs = 0;
-    timings.beforeStopMs = 0;
-    timings.afterResetMs = 0;
-    timings.replyTimeoutCapMs = 2000;
-    FirmwareUpdater::instance().setTimings(timings);
-}
-
-// The model's newest firmware "999", its file firmware/<model>.bin in the demo's cloud.
-QString publishNewest(DemoRig &rig, const QString &model, const QByteArray &image)
-{
-    const QString file = QStringLiteral("firmware/") + QString(model).remove(QLatin1Char(' ')) + QStringLiteral(".bin");
-    FakeCloudFirmware &firmware = rig.cloud().firmware();
-    firmware.setVersion(model, firmware.publishFile(QStringLiteral("/files/"), file, image, QStringLiteral("999")));
-    return QStringLiteral("/files/") + file;
-}
-
-// The dongles' loader, its flash record holding the vendor id 0x3302 and the product id of the dongle that waits.
-std::shared_ptr<SimOtaLoader> plugLoaderOf(quint16 productId)
-{
-    auto loader = std::make_shared<SimOtaLoader>();
-    loader->setChipId(0x49004080); // its id record at 0x3F000
-    loader->setFlash(0x3F000, QByteArray::fromHex("0233") + char(productId & 0xFF) + char(productId >> 8));
-    SimHidBus::instance().plug(loader);
-    return loader;
-}
-
 // The image written into the loader's flash, but for its first page, which carries the checksums filled in.
 bool loaderHolds(const SimOtaLoader &loader, const QByteArray &image)
 {
@@ -103,61 +58,6 @@ QStringList firmwareRequests(DemoRig &rig)
     return asked;
 }
 
-// The demo window with its firmware area quick, a chip tool in place that marks its start, and the earphones'
-// bootloader on its pseudo-terminal where the program looks for it, not present yet.
-class FirmwareDemo
-{
-public:
-    FirmwareDemo() { quickBootloaderRuns(); }
-
-    bool open()
-    {
-        if (!bootloader.open() || !demo.open())
-            return false;
-        FirmwareUpdater::instance().setPortEnumerator(bootloader.ports());
-        firmware().setTimings(quickFirmwareTimings());
-        toolMark = flow().firmwareFolder() + QStringLiteral("/tool started");
-        return placeMarkingTool(flow().toolPath(), toolMark);
-    }
-
-    DemoRig &rig() { return demo.rig(); }
-    FirmwarePages &firmware() const { return dynamic_cast<FirmwarePages &>(demo.window().firmware()); }
-    const FirmwareUpgradeFlow &flow() const { return *firmware().upgradeFlow(); }
-    FirmwareUpgradePage &page() const { return *firmware().page(); }
-    QStringList runsStarted() { return firmwareRunsStarted(rig(), toolMark); }
-
-    // Presses the upgrade button; the cloud's requests and what the products are sent count from here, and the state
-    // line at the end of the run comes into outcome.
-    void press()
-    {
-        rig().cloud().server().clearRequests();
-        rig().clearSent();
-        outcome.clear();
-        QObject::connect(firmware().runControl(), &UpgradeRunControl::runEnded, &page(),
-                         [this] { outcome = page().stateLabel()->text(); });
-        page().upgradeButton()->click();
-    }
-
-    // A device starts waiting for its image: GRELO in the dongles' loader (then in `loader`), else an earphone in the
-    // serial bootloader, which the window's probe asks for often. False when the window did not notice it.
-    bool startWaiting(bool overTheAir)
-    {
-        if (overTheAir) {
-            loader = plugLoaderOf(0xC222);
-            return TestHelpers::waitUntil([] { return GLOB_is_wendmoor2_on_upgrade_state.load(); }, 10000);
-        }
-        bootloader.setPresent(true);
-        demo.window().startCheckingUpgradeDevice(0, 20);
-        return TestHelpers::waitUntil([] { return GLOB_is_dsp_ear_on_upgrade_state.load(); }, 10000);
-    }
-
-    SimSerialBootloader bootloader; // outlives the window that looks for it
-    DemoWindow demo;
-    QString toolMark;
-    QString outcome;
-    std::shared_ptr<SimOtaLoader> loader;
-};
-
 } // namespace
 
 // Which device a firmware upgrade writes, in the whole window: a device waiting for its image before the current
@@ -167,12 +67,6 @@ class TestFirmwareTargets : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        FirmwareUpdater::instance().setPortEnumerator(nullptr);
-        FirmwareUpdater::instance().setTimings(FirmwareUpdater::Timings());
-    }
-
     // A device waiting for its image, GRELO in the dongles' loader or an earphone in the serial bootloader, is the one
     // the firmware page names and the upgrade button writes, whichever product is current, and with none: its
     // version is asked for (with nothing compared with the current product's), its file downloaded and it alone

@@ -82,6 +82,12 @@ void SimDspDongle::setChipId(quint32 chipId)
     m_chipId = chipId;
 }
 
+void SimDspDongle::setRestartHook(std::function<void()> hook)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_restartHook = std::move(hook);
+}
+
 QByteArray SimDspDongle::flash(quint32 address, int length) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -101,6 +107,15 @@ void SimDspDongle::handleCommand(const QByteArray &report)
     const QByteArray request = report.mid(HEADER_LENGTH).leftJustified(PAYLOAD_LENGTH, '\0');
     if (direction == 0x01) {
         applyWrite(command, request);
+        if (command == 0xFF) {
+            std::function<void()> hook;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                hook = m_restartHook;
+            }
+            if (hook)
+                hook();
+        }
         return;
     }
     if (direction != 0x80)

@@ -4,9 +4,13 @@
 
 #include <QMap>
 
+#include <functional>
+
 // A DSP dongle (vendor id 0x3302): 64-byte reports of tag 'K', direction (0x80 read, 0x01 write), command,
 // length byte and a 60-byte payload. It keeps its gains, single-byte settings, channel balance, EQ bands
 // and flash, and answers reads with a 64-byte report; writes get no answer, as on the device.
+// The restart command (0xFF) calls the restart hook (on the writer's thread, before the write returns), where a test
+// puts what the dongle restarts as in its place; the dongle itself stays plugged in until the test pulls it.
 class SimDspDongle : public SimHidDongle
 {
 public:
@@ -27,6 +31,7 @@ public:
     QByteArray playedBand(int band) const;
     void setChipVersion(const QByteArray &threeChars);
     void setChipId(quint32 chipId);
+    void setRestartHook(std::function<void()> hook);
     // Flash bytes not written read as 0xFF.
     QByteArray flash(quint32 address, int length) const;
 
@@ -47,4 +52,5 @@ private:
     QByteArray m_chipVersion = "101";
     quint32 m_chipId = 0x49014080;
     QMap<quint32, quint8> m_flash;
+    std::function<void()> m_restartHook;
 };
