@@ -43,6 +43,15 @@ bool openPatient(FirmwareDemo &f)
     return true;
 }
 
+// The product made current through the home page's menu; true when the window shows it as it should.
+bool choose(FirmwareDemo &f, int product)
+{
+    ShownProductChecks checks(f.demo);
+    checks.choose(product, true);
+    checks.verifyShows(product, QStringLiteral("chosen"));
+    return checks.passed();
+}
+
 // The user goes to the home page and back to the firmware page; true once the page has named what it names then.
 bool showPageAgain(FirmwareDemo &f)
 {
@@ -52,7 +61,7 @@ bool showPageAgain(FirmwareDemo &f)
     return waitUntil([&] { return named.count() > 0; });
 }
 
-// Every line the page showed from the run's success on is the success.
+// The lines the page showed from the first that is the outcome on, each once.
 QStringList linesAfter(const FirmwarePageSamples &samples, const QString &outcome)
 {
     QStringList lines;
@@ -76,8 +85,9 @@ private slots:
     // dongle restarts into the serial bootloader. Pressed once, or pressed again after a run that failed with the
     // product left where it waits (the register dongle's bootloader refusing packet 3, the dongle's loader a write).
     // The product restarts into its new firmware at once, before the window hears the run has ended, or some while
-    // after the page showed the outcome. The page names the product with the outcome throughout, its current version
-    // is the one read before the run, then none while it is away, then the new one; no offer names the new one.
+    // after the page showed the outcome. From the run's end the page names the product with the outcome, also once
+    // shown again; its current version is the one read before the run, then none while it is away, then the new one;
+    // no offer names the new one.
     void aProductsOwnRunEndsWithWhatItHolds_data()
     {
         QTest::addColumn<int>("product");
@@ -98,10 +108,7 @@ private slots:
         FirmwareDemo f;
         QVERIFY(openPatient(f));
         DemoRig &rig = f.rig();
-        ShownProductChecks checks(f.demo);
-        checks.choose(product, true);
-        checks.verifyShows(product, QStringLiteral("chosen"));
-        QVERIFY2(checks.passed(), "the product shown as it was chosen");
+        QVERIFY2(choose(f, product), "the product shown as it was chosen");
         const bool dsp = product == Product::DspDongle;
         const QString model = QLatin1String(dsp ? "WENDMOOR II" : "GERVA");
         const QString before = QLatin1String(dsp ? "101" : "1.1.8");
@@ -154,9 +161,10 @@ private slots:
             // It still waits where the run left it, to be pressed for again; the bootloader's check names it anew.
             QVERIFY(waitUntil(
                 [&] {
-                    return dsp ? GLOB_is_wendmoor2_on_upgrade_state.load()
-                               : page.deviceNameLabel()->text() == QStringLiteral("HALVORIS-") + model
-                            && page.stateLabel()->text() == WaitingLine;
+                    if (dsp)
+                        return GLOB_is_wendmoor2_on_upgrade_state.load();
+                    return page.deviceNameLabel()->text() == QStringLiteral("HALVORIS-") + model
+                        && page.stateLabel()->text() == WaitingLine;
                 },
                 10000));
             if (dsp)
@@ -219,11 +227,8 @@ private slots:
         DemoRig &rig = f.rig();
         DevicePages &pages = f.demo.pages();
         FirmwareUpgradePage &page = f.page();
-        ShownProductChecks checks(f.demo);
         const int current = overTheAir || loaderWaitsToo ? Product::RegisterDongle : Product::DspDongle;
-        checks.choose(current, true);
-        checks.verifyShows(current, QStringLiteral("chosen"));
-        QVERIFY2(checks.passed(), "the product shown as it was chosen");
+        QVERIFY2(choose(f, current), "the product shown as it was chosen");
         f.demo.window().navigateTo(7);
         QVERIFY(waitUntil([&] { return !page.currentVersionLabel()->text().isEmpty(); }));
         const QString productName = page.deviceNameLabel()->text();
@@ -305,10 +310,7 @@ private slots:
         QVERIFY(openPatient(f));
         DemoRig &rig = f.rig();
         FirmwareUpgradePage &page = f.page();
-        ShownProductChecks checks(f.demo);
-        checks.choose(Product::DspDongle, true);
-        checks.verifyShows(Product::DspDongle, QStringLiteral("chosen"));
-        QVERIFY2(checks.passed(), "the product shown as it was chosen");
+        QVERIFY2(choose(f, Product::DspDongle), "the product shown as it was chosen");
         const QByteArray image = SimSerialBootloader::sampleImage(16 * 1024);
         publishNewest(rig, QStringLiteral("TELRUNE"), image, QStringLiteral("1.4.0"));
         FirmwarePageSamples samples(page);
@@ -320,7 +322,7 @@ private slots:
                 f.bootloader.setPresent(true);
                 QVERIFY(waitUntil([] { return GLOB_is_dsp_ear_on_upgrade_state.load(); }, 10000));
             }
-            f.demo.window().navigateTo(7);
+            // The check shows the firmware page naming it.
             QVERIFY2(waitUntil(
                          [&] {
                              return page.deviceNameLabel()->text() == QLatin1String("HALVORIS-TELRUNE")
