@@ -5,7 +5,6 @@
 #include "FakeCloudFirmware.h"
 #include "FirmwarePages.h"
 #include "FirmwareRunChecks.h"
-#include "FirmwareUpdater.h"
 #include "FirmwareUpgradeFlow.h"
 #include "FirmwareUpgradePage.h"
 #include "Globals.h"
@@ -18,7 +17,6 @@
 #include "TestHelpers.h"
 #include "TestRegistry.h"
 #include "USBDevice/GervaHid.h"
-#include "UpgradeRunControl.h"
 
 #include <QFile>
 #include <QFileInfo>
