@@ -68,6 +68,11 @@ bool CurrentDeviceRules::isWendmoor2ORDravom(const Record &record)
         && isOneOf(record.productId, { 0x43D4, 0xF3D4, 0x129D, 0x4307, 0x4367, 0x4381 });
 }
 
+QString CurrentDeviceRules::firmwareModelName(const QString &modelName)
+{
+    return modelName.contains(QLatin1String("TNML S"), Qt::CaseInsensitive) ? QStringLiteral("DRAVOM") : modelName;
+}
+
 int CurrentDeviceRules::familySideBarKey(int family)
 {
     switch (family) {

@@ -23,6 +23,8 @@ public:
     // selectorText: the sound-effect page's earphone-model selector.
     static QString earDeviceName(int family, const Record &record, const QString &selectorText);
     static bool isWendmoor2ORDravom(const Record &record);
+    // The model the firmware page asks the cloud about ("TNML S" is sold as "DRAVOM").
+    static QString firmwareModelName(const QString &modelName);
     // Key of the family side bar: 1 DSP dongles, 2 DAC/amplifiers, 3 sound card, 0 every other code.
     static int familySideBarKey(int family);
 };

@@ -8,6 +8,8 @@
 #include "Bluetooth/TaviHeadphones.h"
 #include "Bluetooth/ZundHeadphones.h"
 #include "CloudPort.h"
+#include "CurrentDeviceRules.h"
+#include "FirmwarePort.h"
 #include "Globals.h"
 #include "Monitor/DeviceInfo.h"
 #include "Monitor/UsbDeviceInfo.h"
@@ -256,6 +258,8 @@ void DevicePages::reconnectAfterReboot(const QString &deviceId, const DeviceInfo
     GLOB_CurrDeviceFamily = family;
     qDebug() << "DevicePages::onDeviceRebootReconnected openHidDevice SUCCESS";
     GLOB_CurrConnDeviceInfo = record;
+    // Its firmware may have changed while it was away.
+    m_shell.firmware().checkDeviceFirmwareVersion(CurrentDeviceRules::firmwareModelName(record->modelName));
 
     SoundEffectPort &effects = m_shell.soundEffect();
     effects.readDefultEqData();

@@ -5,6 +5,7 @@
 
 #include "AppShell.h"
 #include "CloudPort.h"
+#include "CurrentDeviceRules.h"
 #include "DacDevicePage.h"
 #include "DeviceCheckerControl.h"
 #include "DevicePresetList.h"
@@ -152,12 +153,8 @@ void DevicePages::slotUiShowOrHide(QSharedPointer<UsbDeviceInfo> info, int devSt
     const bool hasEq = vendor == 0x31B2 || vendor == 0x3302;
     showHomeCards(vendor != 0x2FC6 && vendor != 0x152A);
     m_shell.switchStylesheet(info->modelName, devStatus);
-    if (const QSharedPointer<UsbDeviceInfo> current = GLOB_CurrConnDeviceInfo.get()) {
-        const QString name = current->modelName.contains(QLatin1String("TNML S"), Qt::CaseInsensitive)
-            ? QStringLiteral("DRAVOM")
-            : current->modelName;
-        m_shell.firmware().checkDeviceFirmwareVersion(name);
-    }
+    if (const QSharedPointer<UsbDeviceInfo> current = GLOB_CurrConnDeviceInfo.get())
+        m_shell.firmware().checkDeviceFirmwareVersion(CurrentDeviceRules::firmwareModelName(current->modelName));
     if (hasEq && !matchDeviceEq(info))
         return;
 

@@ -558,3 +558,8 @@ void MainWindow::stopCheckingUpgradeDevice()
     if (m_upgradeProbe)
         m_upgradeProbe->stop();
 }
+
+void MainWindow::resumeCheckingUpgradeDevice(int intervalMs)
+{
+    m_upgradeProbe->resumeCheckingUpgradeDevice(intervalMs);
+}

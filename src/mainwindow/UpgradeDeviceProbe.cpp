@@ -25,6 +25,13 @@ void UpgradeDeviceProbe::startCheckingUpgradeDevice(int mode, int intervalMs)
     m_timer_check_upgrade_device->start(intervalMs);
 }
 
+void UpgradeDeviceProbe::resumeCheckingUpgradeDevice(int intervalMs)
+{
+    startCheckingUpgradeDevice(0, intervalMs);
+    // Its port may linger while it restarts; only its going and coming back is a new visit.
+    m_shown = true;
+}
+
 void UpgradeDeviceProbe::stop()
 {
     if (m_timer_check_upgrade_device) {

@@ -9,7 +9,7 @@ class QTimer;
 
 // Notices a device waiting in the serial bootloader and sends the user to the firmware page, and notices it
 // leave: the upgrade state drops and the firmware area lets it go. Asks in the GUI thread every interval; an
-// upgrade run stops it and restarts it when it fails.
+// upgrade run stops it and, when it has ended, restarts it (after a failure) or resumes it (after a success).
 class UpgradeDeviceProbe : public QObject
 {
     Q_OBJECT
@@ -19,6 +19,8 @@ public:
 
     // Restarts the probe; only mode 0 asks the bootloader.
     void startCheckingUpgradeDevice(int mode, int intervalMs = 2000);
+    // Restarts it in mode 0 with a bootloader found now taken as shown: it is the earphone just written, restarting.
+    void resumeCheckingUpgradeDevice(int intervalMs);
     void stop();
     bool isActive() const;
 
@@ -38,5 +40,5 @@ private:
     std::function<bool()> m_isBootloaderPresent;
     QPointer<QTimer> m_timer_check_upgrade_device;
     bool m_lastPresent = false;
-    bool m_shown = false; // the device found since the probe started has been shown waiting
+    bool m_shown = false; // the bootloader found since it was last missing has been shown waiting (or written)
 };

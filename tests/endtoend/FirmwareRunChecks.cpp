@@ -2,16 +2,26 @@
 
 #include "DemoRig.h"
 #include "FakeCloudFirmware.h"
+#include "FirmwarePages.h"
 #include "FirmwareUpdater.h"
 #include "FirmwareUpgradeFlow.h"
+#include "FirmwareUpgradePage.h"
+#include "Globals.h"
 #include "SimDspDongle.h"
 #include "SimHidBus.h"
 #include "SimOtaLoader.h"
 #include "SimRegisterDongle.h"
+#include "UpgradeRunControl.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QThread>
+
+#include <algorithm>
+#include <utility>
 
 namespace EndToEnd {
 
@@ -54,6 +64,7 @@ FirmwareTimings quickFirmwareTimings()
     timings.offerPauseMs = 0;
     timings.waitListDelayMs = 0;
     timings.successPauseMs = 0;
+    timings.probeRestartMs = 20;
     timings.otaReplyTimeoutMs = 2000;
     timings.otaSettleMs = 0;
     return timings;
@@ -84,6 +95,110 @@ std::shared_ptr<SimOtaLoader> plugLoaderOf(quint16 productId)
     loader->setFlash(0x3F000, QByteArray::fromHex("0233") + char(productId & 0xFF) + char(productId >> 8));
     SimHidBus::instance().plug(loader);
     return loader;
+}
+
+FirmwareDemo::FirmwareDemo()
+{
+    quickBootloaderRuns();
+}
+
+FirmwareDemo::~FirmwareDemo()
+{
+    FirmwareUpdater::instance().setPortEnumerator(nullptr);
+    FirmwareUpdater::instance().setTimings(FirmwareUpdater::Timings());
+}
+
+bool FirmwareDemo::open()
+{
+    if (!bootloader.open() || !demo.open())
+        return false;
+    FirmwareUpdater::instance().setPortEnumerator(bootloader.ports());
+    firmware().setTimings(quickFirmwareTimings());
+    // The test's step runs in the window's thread, which hears of the run's end only afterwards.
+    QObject::connect(firmware().runControl(), &UpgradeRunControl::runStarted, &page(), [this] {
+        if (!m_atRunsEnd)
+            return;
+        if (QThread *thread = firmware().runControl()->runThread())
+            thread->wait(30000);
+        std::exchange(m_atRunsEnd, nullptr)();
+    });
+    QObject::connect(firmware().runControl(), &UpgradeRunControl::runEnded, &page(),
+                     [this] { outcome = page().stateLabel()->text(); });
+    toolMark = flow().firmwareFolder() + QStringLiteral("/tool started");
+    return placeMarkingTool(flow().toolPath(), toolMark);
+}
+
+FirmwarePages &FirmwareDemo::firmware() const
+{
+    return dynamic_cast<FirmwarePages &>(demo.window().firmware());
+}
+
+const FirmwareUpgradeFlow &FirmwareDemo::flow() const
+{
+    return *firmware().upgradeFlow();
+}
+
+FirmwareUpgradePage &FirmwareDemo::page() const
+{
+    return *firmware().page();
+}
+
+void FirmwareDemo::press()
+{
+    rig().cloud().server().clearRequests();
+    rig().clearSent();
+    outcome.clear();
+    page().upgradeButton()->click();
+}
+
+bool FirmwareDemo::startWaiting(bool overTheAir)
+{
+    if (overTheAir) {
+        loader = plugLoaderOf(0xC222);
+        return TestHelpers::waitUntil([] { return GLOB_is_wendmoor2_on_upgrade_state.load(); }, 10000);
+    }
+    bootloader.setPresent(true);
+    demo.window().startCheckingUpgradeDevice(0, 20);
+    return TestHelpers::waitUntil([] { return GLOB_is_dsp_ear_on_upgrade_state.load(); }, 10000);
+}
+
+void FirmwareDemo::atRunsEnd(std::function<void()> step)
+{
+    m_atRunsEnd = std::move(step);
+}
+
+FirmwarePageSamples::FirmwarePageSamples(const FirmwareUpgradePage &page)
+    : m_page(page)
+{
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { take(); });
+    m_timer.start(0);
+    take();
+}
+
+void FirmwarePageSamples::take()
+{
+    const Sample now { m_page.deviceNameLabel()->text(), m_page.stateLabel()->text(),
+                       m_page.currentVersionLabel()->text() };
+    if (m_samples.isEmpty() || m_samples.last().name != now.name || m_samples.last().line != now.line
+        || m_samples.last().current != now.current)
+        m_samples.append(now);
+}
+
+QVector<FirmwarePageSamples::Sample> FirmwarePageSamples::from(const QString &line) const
+{
+    const auto first
+        = std::find_if(m_samples.cbegin(), m_samples.cend(), [&](const Sample &sample) { return sample.line == line; });
+    return QVector<Sample>(first, m_samples.cend());
+}
+
+QStringList FirmwarePageSamples::offersOf(const QString &version, const QString &since) const
+{
+    QStringList offers;
+    for (const Sample &sample : from(since)) {
+        if (sample.line.contains(QStringLiteral("有新固件版本(V") + version + QLatin1Char(')')))
+            offers << sample.line;
+    }
+    return offers;
 }
 
 } // namespace EndToEnd

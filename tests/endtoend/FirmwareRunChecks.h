@@ -1,18 +1,25 @@
 #pragma once
 
 #include "FirmwareTimings.h"
+#include "ShownProductChecks.h"
+#include "SimSerialBootloader.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+#include <QVector>
 
+#include <functional>
 #include <memory>
 
 class DemoRig;
+class FirmwarePages;
 class FirmwareUpgradeFlow;
+class FirmwareUpgradePage;
 class SimOtaLoader;
 
-// What a firmware offer or run did to the demo's products and to the firmware folder.
+// What a firmware offer or run did to the demo's products and to the firmware folder, and the demo window with its
+// firmware area quick.
 namespace EndToEnd {
 
 // What a firmware offer may set off, as the products and the firmware folder tell it: the chip tool started (it
@@ -35,5 +42,71 @@ QString publishNewest(DemoRig &rig, const QString &model, const QByteArray &imag
                       const QString &version = QStringLiteral("999"));
 // The dongles' loader, its flash record holding the vendor id 0x3302 and the product id of the dongle that waits.
 std::shared_ptr<SimOtaLoader> plugLoaderOf(quint16 productId);
+
+// The demo window with its firmware area quick, a chip tool in place that marks its start, and the earphones'
+// bootloader on its pseudo-terminal where the program looks for it, not present yet.
+class FirmwareDemo
+{
+public:
+    FirmwareDemo();
+    ~FirmwareDemo();
+    FirmwareDemo(const FirmwareDemo &) = delete;
+    FirmwareDemo &operator=(const FirmwareDemo &) = delete;
+
+    bool open();
+
+    DemoRig &rig() { return demo.rig(); }
+    FirmwarePages &firmware() const;
+    const FirmwareUpgradeFlow &flow() const;
+    FirmwareUpgradePage &page() const;
+    QStringList runsStarted() { return firmwareRunsStarted(rig(), toolMark); }
+
+    // Presses the upgrade button; the cloud's requests and what the products are sent count from here, and the state
+    // line at the end of the run comes into outcome.
+    void press();
+    // A device starts waiting for its image: GRELO in the dongles' loader (then in `loader`), else an earphone in the
+    // serial bootloader, which the window's probe asks for often. False when the window did not notice it.
+    bool startWaiting(bool overTheAir);
+    // Runs the step once the next run's thread has ended, before the window hears of its end: what the written
+    // device does as it restarts.
+    void atRunsEnd(std::function<void()> step);
+
+    SimSerialBootloader bootloader; // outlives the window that looks for it
+    DemoWindow demo;
+    QString toolMark;
+    QString outcome;
+    std::shared_ptr<SimOtaLoader> loader;
+
+private:
+    std::function<void()> m_atRunsEnd;
+};
+
+// What the firmware page shows at every pass of the event loop: the device named, the state line and the current
+// version, each change in order.
+class FirmwarePageSamples
+{
+public:
+    struct Sample
+    {
+        QString name;
+        QString line;
+        QString current;
+    };
+
+    explicit FirmwarePageSamples(const FirmwareUpgradePage &page);
+
+    const QVector<Sample> &samples() const { return m_samples; }
+    // The samples from the first whose line is the text on.
+    QVector<Sample> from(const QString &line) const;
+    // The lines that offer the version, from the first whose line is `since` on.
+    QStringList offersOf(const QString &version, const QString &since) const;
+
+private:
+    void take();
+
+    const FirmwareUpgradePage &m_page;
+    QVector<Sample> m_samples;
+    QTimer m_timer;
+};
 
 } // namespace EndToEnd

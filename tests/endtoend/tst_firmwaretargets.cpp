@@ -5,7 +5,6 @@
 #include "FakeCloudFirmware.h"
 #include "FirmwarePages.h"
 #include "FirmwareRunChecks.h"
-#include "FirmwareUpdater.h"
 #include "FirmwareUpgradeFlow.h"
 #include "FirmwareUpgradePage.h"
 #include "Globals.h"
@@ -18,7 +17,6 @@
 #include "TestHelpers.h"
 #include "TestRegistry.h"
 #include "USBDevice/GervaHid.h"
-#include "UpgradeRunControl.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -58,61 +56,6 @@ QStringList firmwareRequests(DemoRig &rig)
     return asked;
 }
 
-// The demo window with its firmware area quick, a chip tool in place that marks its start, and the earphones'
-// bootloader on its pseudo-terminal where the program looks for it, not present yet.
-class FirmwareDemo
-{
-public:
-    FirmwareDemo() { quickBootloaderRuns(); }
-
-    bool open()
-    {
-        if (!bootloader.open() || !demo.open())
-            return false;
-        FirmwareUpdater::instance().setPortEnumerator(bootloader.ports());
-        firmware().setTimings(quickFirmwareTimings());
-        toolMark = flow().firmwareFolder() + QStringLiteral("/tool started");
-        return placeMarkingTool(flow().toolPath(), toolMark);
-    }
-
-    DemoRig &rig() { return demo.rig(); }
-    FirmwarePages &firmware() const { return dynamic_cast<FirmwarePages &>(demo.window().firmware()); }
-    const FirmwareUpgradeFlow &flow() const { return *firmware().upgradeFlow(); }
-    FirmwareUpgradePage &page() const { return *firmware().page(); }
-    QStringList runsStarted() { return firmwareRunsStarted(rig(), toolMark); }
-
-    // Presses the upgrade button; the cloud's requests and what the products are sent count from here, and the state
-    // line at the end of the run comes into outcome.
-    void press()
-    {
-        rig().cloud().server().clearRequests();
-        rig().clearSent();
-        outcome.clear();
-        QObject::connect(firmware().runControl(), &UpgradeRunControl::runEnded, &page(),
-                         [this] { outcome = page().stateLabel()->text(); });
-        page().upgradeButton()->click();
-    }
-
-    // A device starts waiting for its image: GRELO in the dongles' loader (then in `loader`), else an earphone in the
-    // serial bootloader, which the window's probe asks for often. False when the window did not notice it.
-    bool startWaiting(bool overTheAir)
-    {
-        if (overTheAir) {
-            loader = plugLoaderOf(0xC222);
-            return TestHelpers::waitUntil([] { return GLOB_is_wendmoor2_on_upgrade_state.load(); }, 10000);
-        }
-        bootloader.setPresent(true);
-        demo.window().startCheckingUpgradeDevice(0, 20);
-        return TestHelpers::waitUntil([] { return GLOB_is_dsp_ear_on_upgrade_state.load(); }, 10000);
-    }
-
-    SimSerialBootloader bootloader; // outlives the window that looks for it
-    DemoWindow demo;
-    QString toolMark;
-    QString outcome;
-    std::shared_ptr<SimOtaLoader> loader;
-};
-
 } // namespace
 
 // Which device a firmware upgrade writes, in the whole window: a device waiting for its image before the current
@@ -122,12 +65,6 @@ class TestFirmwareTargets : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        FirmwareUpdater::instance().setPortEnumerator(nullptr);
-        FirmwareUpdater::instance().setTimings(FirmwareUpdater::Timings());
-    }
-
     // A device waiting for its image, GRELO in the dongles' loader or an earphone in the serial bootloader, is the one
     // the firmware page names and the upgrade button writes, whichever product is current, and with none: its
     // version is asked for (with nothing compared with the current product's), its file downloaded and it alone

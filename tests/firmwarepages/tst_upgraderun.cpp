@@ -105,6 +105,9 @@ private slots:
             QVERIFY(f.page->progressBar()->isHidden());
             QVERIFY(f.page->upgradeButton()->isEnabled());
             QCOMPARE(f.shell.probeStops, pass + 1);
+            // The check goes on, the earphone just written taken as seen.
+            QCOMPARE(f.shell.probeResumes.size(), pass + 1);
+            QVERIFY(f.shell.probeStarts.isEmpty());
             QVERIFY(waitUntil([&] { return !run->runThread(); }));
             QCOMPARE(FirmwareUpdater::instance().thread(), QThread::currentThread());
         }

@@ -287,7 +287,8 @@ private slots:
 
     // The earphone found in the bootloader is shown waiting once; gone, the upgrade state drops and the firmware area
     // lets it go, once. A probe restarted (after a failed run) with the state set and the earphone already gone lets it
-    // go as well.
+    // go as well. Resumed after a run that wrote the earphone, the bootloader still found is that earphone restarting:
+    // shown only once it has gone and come back.
     void probeFollowsTheSerialBootloader()
     {
         SimSerialBootloader loader;
@@ -327,6 +328,21 @@ private slots:
         QVERIFY(TestHelpers::waitUntil([&] { return firmware.lefts == 2; }));
         QVERIFY(!GLOB_is_dsp_ear_on_upgrade_state.load());
         QCOMPARE(shell.navigations.size(), 1);
+
+        loader.setPresent(true);
+        probe.resumeCheckingUpgradeDevice(5);
+        asks = 0;
+        QVERIFY(TestHelpers::waitUntil([&] { return asks >= 3; }));
+        QCOMPARE(shell.navigations.size(), 1);
+        QVERIFY(!GLOB_is_dsp_ear_on_upgrade_state.load());
+        loader.setPresent(false);
+        asks = 0;
+        QVERIFY(TestHelpers::waitUntil([&] { return asks >= 3; }));
+        QCOMPARE(firmware.lefts, 2);
+        loader.setPresent(true);
+        QVERIFY(TestHelpers::waitUntil([&] { return shell.navigations.size() == 2; }));
+        QVERIFY(GLOB_is_dsp_ear_on_upgrade_state.load());
+        GLOB_is_dsp_ear_on_upgrade_state = false;
         FirmwareUpdater::instance().setPortEnumerator(nullptr);
     }
 

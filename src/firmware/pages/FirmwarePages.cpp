@@ -23,6 +23,7 @@
 #include <QtDebug>
 
 #include <memory>
+#include <utility>
 
 FirmwarePages::FirmwarePages(AppShell &shell, QObject *parent)
     : QObject(parent)
@@ -65,14 +66,46 @@ QWidget *FirmwarePages::createFirmwareUpgradePage()
     m_runControl = new UpgradeRunControl(m_shell, m_page, this);
     m_flow = new FirmwareUpgradeFlow(m_shell, m_page, *m_runControl, this);
     setTimings(m_timings);
+    // Before the flow's own: the page names the device pressed for first.
+    connect(m_page->upgradeButton(), &QPushButton::clicked, this, &FirmwarePages::onUpgradePressed);
     connect(m_page->upgradeButton(), &QPushButton::clicked, m_flow, &FirmwareUpgradeFlow::onUpgradeClicked);
-    // A run for a waiting device that ends with nothing waiting any more (written, or gone meanwhile) leaves the page
-    // to the current product.
-    connect(m_runControl, &UpgradeRunControl::runEnded, this, [this] {
-        if (currentTarget().kind == FirmwareTarget::Product)
-            waitUpgradeDevieList();
-    });
+    connect(m_runControl, &UpgradeRunControl::runEnded, this, &FirmwarePages::onRunEnded);
     return m_page;
+}
+
+void FirmwarePages::onRunEnded(bool success)
+{
+    if (!m_page)
+        return;
+    const FirmwareTarget target = currentTarget();
+    const QString restarted = m_runControl->restartedProduct();
+    if (target.kind == FirmwareTarget::Product && !restarted.isEmpty() && restarted == target.productKey) {
+        // The current product's own run, a retry for it where it waited included: the page names it with the
+        // outcome, and reads its version once it is back, never while it is away.
+        m_holdsWrittenDevice = false;
+        m_runOutcome = m_page->stateLabel()->text();
+        if (!m_page->showProductAgain())
+            m_page->currentVersionLabel()->clear();
+        if (m_runControl->restartedProductIsBack() && !m_productModel.isEmpty())
+            checkVersion(m_productModel, target);
+        return;
+    }
+    if (success && m_page->namesWaitingDevice()) {
+        // The device written where it waited beside another product restarts: named with its outcome for now.
+        m_holdsWrittenDevice = true;
+        m_runOutcome = m_page->stateLabel()->text();
+        return;
+    }
+    // A run for a waiting device that ends with nothing waiting any more (gone meanwhile) leaves the page to the
+    // current product.
+    if (target.kind == FirmwareTarget::Product)
+        waitUpgradeDevieList();
+}
+
+void FirmwarePages::onUpgradePressed()
+{
+    if (m_holdsWrittenDevice)
+        waitUpgradeDevieList();
 }
 
 void FirmwarePages::pageShown(int code)
@@ -133,12 +166,16 @@ void FirmwarePages::clearDeviceVersions()
         return;
     m_page->currentVersionLabel()->clear();
     m_page->newestVersionLabel()->clear();
-    // A run, or a device waiting in a loader, keeps its state; any other line spoke of the product before.
+    // A run, or a device waiting in a loader, keeps its state; any other line spoke of the product before, and so
+    // did a device a run wrote.
     const QThread *run = m_runControl ? m_runControl->runThread() : nullptr;
     if (GLOB_is_dsp_ear_on_upgrade_state || GLOB_is_wendmoor2_on_upgrade_state || (run && run->isRunning()))
         return;
+    if (std::exchange(m_holdsWrittenDevice, false))
+        m_page->showProductAgain();
     m_page->showState(QString(), FirmwareUpgradePage::NoIcon);
     m_versionClaim.clear();
+    m_runOutcome.clear();
 }
 
 QString FirmwarePages::newVersionText(const QString &version, const QString &notes) const
@@ -160,6 +197,12 @@ void FirmwarePages::checkDeviceFirmwareVersion(const QString &deviceName)
     m_productModel = deviceName;
     FirmwareTarget product;
     product.productKey = m_shell.devicePages().getCurrDeviceName();
+    if (m_runControl && !product.productKey.isEmpty() && product.productKey == m_runControl->restartedProduct()) {
+        // The product a run restarted is running again: it is read now, or at the end of the run under way.
+        m_runControl->productBack(product.productKey);
+        if (m_runControl->isRunUnderWay())
+            return;
+    }
     checkVersion(deviceName, product);
 }
 
@@ -179,8 +222,10 @@ void FirmwarePages::checkVersion(const QString &deviceName, const FirmwareTarget
 void FirmwarePages::onVersionAnswer(quint64 check, const FirmwareTarget &target, const QString &deviceName,
                                     const FirmwareVersionRecord &record)
 {
-    // An answer for a device no longer named, or overtaken by a later check, is dropped.
-    if (check == m_versionCheck && target == currentTarget() && m_page) {
+    // An answer for a device no longer named, or overtaken by a later check, is dropped; so is the current
+    // product's while the page names a device a run wrote.
+    const bool named = target == currentTarget() && !(m_holdsWrittenDevice && !target.isWaitingDevice());
+    if (check == m_versionCheck && named && m_page) {
         qInfo().noquote() << "checkDeviceFirmwareVersion" << deviceName << record.describe();
         if (record.queried)
             showNewestVersion(record, target);
@@ -198,6 +243,10 @@ void FirmwarePages::showNewestVersion(const FirmwareVersionRecord &record, const
     if (target.isWaitingDevice())
         return;
 
+    // A product restarting from a run is read once it is back: until then it tells nothing.
+    if (m_runControl && target.productKey == m_runControl->restartedProduct()
+        && !m_runControl->restartedProductIsBack())
+        return;
     const int family = GLOB_CurrDeviceFamily.get();
     const FirmwareDeviceVersion device = FirmwareDeviceVersion::readCurrent(family, target.productKey);
     if (!device.live)
@@ -225,6 +274,10 @@ void FirmwarePages::showNewestVersion(const FirmwareVersionRecord &record, const
 
 void FirmwarePages::showVersionClaim(const QString &text)
 {
+    // A run's state, and then its outcome, stay on the line; the versions show what the device holds.
+    if ((m_runControl && m_runControl->isRunUnderWay())
+        || (!m_runOutcome.isEmpty() && m_page->stateLabel()->text() == m_runOutcome))
+        return;
     // A comparison is no run state: it goes without the run's icon.
     m_page->showState(text, FirmwareUpgradePage::NoIcon);
     m_versionClaim = text;
@@ -242,6 +295,10 @@ void FirmwarePages::waitingDeviceLeft()
 {
     if (m_flow)
         m_flow->dropOfferOfAnotherProduct();
+    // The end of a run under way says what the page names then; a device a run wrote stays named, its going is its
+    // restart.
+    if (m_holdsWrittenDevice || (m_runControl && m_runControl->isRunUnderWay()))
+        return;
     waitUpgradeDevieList();
 }
 
@@ -249,7 +306,10 @@ void FirmwarePages::waitUpgradeDevieList()
 {
     if (!m_page)
         return;
+    // A device a run wrote is named with its outcome until now.
+    m_holdsWrittenDevice = false;
     const FirmwareTarget target = currentTarget();
+    qInfo().noquote() << "waitUpgradeDevieList for the" << target.describe();
     WaitingDeviceNames::Named waiting;
     switch (target.kind) {
     case FirmwareTarget::Product:
@@ -257,6 +317,7 @@ void FirmwarePages::waitUpgradeDevieList()
         if (!m_page->showProductAgain())
             return;
         withdrawLine(m_waitingLine);
+        withdrawLine(m_runOutcome);
         if (!m_productModel.isEmpty())
             checkVersion(m_productModel, target);
         return;
@@ -277,5 +338,6 @@ void FirmwarePages::waitUpgradeDevieList()
     m_page->showWaitingDevice(waiting.picture, waiting.displayName());
     m_waitingLine = tr("当前设备处于待升级状态，请点击「固件OTA升级」按钮进行升级");
     m_page->stateLabel()->setText(m_waitingLine);
+    m_runOutcome.clear();
     checkVersion(waiting.model, target);
 }

@@ -65,8 +65,12 @@ private:
     void onVersionAnswer(quint64 check, const FirmwareTarget &target, const QString &deviceName,
                          const FirmwareVersionRecord &record);
     QString newVersionText(const QString &version, const QString &notes) const;
+    // A run has ended: the page says what the device it wrote holds, once that device can tell.
+    void onRunEnded(bool success);
+    // A press ends the page's hold on a device a run wrote: it names what the press is for.
+    void onUpgradePressed();
     void showNewestVersion(const FirmwareVersionRecord &record, const FirmwareTarget &target);
-    // The state line's word on the comparison of the device's version with the newest one.
+    // The state line's word on the comparison of the device's version with the newest one; a run's outcome stays.
     void showVersionClaim(const QString &text);
     // Clears the state line while it still shows the line given, which is forgotten.
     void withdrawLine(QString &line);
@@ -79,6 +83,10 @@ private:
     SoundCardDfu *m_dfu = nullptr;
     QString m_versionClaim; // what showVersionClaim last put on the state line
     QString m_waitingLine; // the line that last said a device waits for its image
+    QString m_runOutcome; // what the line said at the end of the latest run, of the device the page names
+    // The page names the device that the latest run wrote as it waited beside another product, with its outcome,
+    // until the page is shown again or pressed.
+    bool m_holdsWrittenDevice = false;
     QString m_productModel; // the model the device pages last asked the versions of
     quint64 m_versionCheck = 0; // numbers the checks; an answer applies only to the latest one
 };

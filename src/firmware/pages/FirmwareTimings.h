@@ -5,6 +5,7 @@ struct FirmwareTimings
 {
     int loaderPauseMs = 1000; // after sending a dongle to its loader, before the handshake
     int successPauseMs = 1000; // after a successful run, before the page settles
+    int probeRestartMs = 1000; // the bootloader check's interval after a serial run
     int offerPauseMs = 350; // before the upgrade prompt
     int versionQueryTimeoutMs = 4000;
     int waitListDelayMs = 400; // from showing the page to naming the waiting device

@@ -85,6 +85,11 @@ void UpgradeRunControl::onStartUpgrade()
     // is switched or restarted for it; else the current product, sent to its loader by the run.
     const FirmwareTarget target = FirmwareTarget::resolve(currentDeviceId());
     qInfo().noquote() << "onStartUpgrade for the" << target.describe();
+    // A device waiting in a loader is the product a run sent there for as long as that product is away; any other
+    // run has restarted no product yet.
+    if (!target.isWaitingDevice() || m_restartedBack)
+        m_restartedDeviceId.clear();
+    m_runUnderWay = true;
     if (target.kind == FirmwareTarget::SerialBootloader) {
         startSerialRun(FirmwareUpdater::SwitchTarget());
         return;
@@ -103,6 +108,7 @@ void UpgradeRunControl::onStartUpgrade()
     }
     // The device went away between the version check and the end of the download.
     qWarning() << "onStartUpgrade: no device to upgrade";
+    m_runUnderWay = false;
     m_page->showState(tr("当前尚未连接设备"), FirmwareUpgradePage::Failure);
     m_page->upgradeButton()->setEnabled(true);
 }
@@ -138,10 +144,15 @@ void UpgradeRunControl::startSerialRun(FirmwareUpdater::SwitchTarget target)
     if (target.productId != 0) {
         const QString deviceId = currentDeviceId();
         const QPointer<DeviceMonitorThread> monitor = m_shell.deviceMonitor();
-        target.switching = [deviceId, monitor] {
+        const QPointer<UpgradeRunControl> self = this;
+        target.switching = [deviceId, monitor, self] {
             qInfo() << "Will upgrade device " << deviceId;
             if (monitor)
                 monitor->markDeviceRebooting(deviceId, REBOOT_GRACE_MS);
+            // Reaches the GUI thread before the run's outcome does.
+            if (self)
+                QMetaObject::invokeMethod(
+                    self, [self, deviceId] { self->restartStarted(deviceId); }, Qt::QueuedConnection);
         };
     }
 
@@ -172,18 +183,30 @@ void UpgradeRunControl::startSerialRun(FirmwareUpdater::SwitchTarget target)
 
     thread->start(QThread::InheritPriority);
     GLOB_ShowDeviceToast = false;
+    emit runStarted();
+}
+
+void UpgradeRunControl::restartStarted(const QString &deviceId)
+{
+    m_restartedDeviceId = deviceId;
+    m_restartedBack = false;
+}
+
+void UpgradeRunControl::productBack(const QString &deviceId)
+{
+    if (deviceId == m_restartedDeviceId)
+        m_restartedBack = true;
 }
 
 void UpgradeRunControl::startOtaRun(bool sendToLoader)
 {
     // Only the current dongle sent to its loader by this run restarts; a dongle already waiting there is written
     // as it is, and the current product, another device, is left alone.
-    m_restartedDeviceId.clear();
     if (sendToLoader) {
         const QSharedPointer<UsbDeviceInfo> info = GLOB_CurrConnDeviceInfo.get();
         DeviceMonitorThread *monitor = m_shell.deviceMonitor();
         const QString deviceId = currentDeviceId();
-        m_restartedDeviceId = deviceId;
+        restartStarted(deviceId);
         if (info) {
             qInfo() << "Will upgrade device " << deviceId;
             if (monitor) {
@@ -210,6 +233,7 @@ void UpgradeRunControl::continueOtaRun()
         // The flag stays set: the page goes on treating the dongle as waiting in its loader.
         qWarning() << "OTA handshake failed" << handshake;
         delete ota;
+        m_runUnderWay = false;
         m_page->upgradeButton()->setEnabled(true);
         return;
     }
@@ -236,6 +260,7 @@ void UpgradeRunControl::continueOtaRun()
 
     thread->start(QThread::InheritPriority);
     GLOB_ShowDeviceToast = false;
+    emit runStarted();
 }
 
 void UpgradeRunControl::onUpgradeStatusMessage(const QString &message, int state)
@@ -274,8 +299,6 @@ void UpgradeRunControl::onSerialUpgradeError(const QString &text)
     // An earphone left in the bootloader still waits: the page keeps naming it and the next press is for it.
     GLOB_is_dsp_ear_on_upgrade_state = serialDeviceStillWaits();
     showRunFailure(text);
-    // A device left in the bootloader is found again.
-    m_shell.startCheckingUpgradeDevice(0, PROBE_RESTART_MS);
     m_page->upgradeButton()->setEnabled(true);
 }
 
@@ -290,15 +313,21 @@ void UpgradeRunControl::onOtaUpgradeError(const QString &text)
     // No finish report follows a failed over-the-air run, so the device prompts come back here.
     GLOB_ShowDeviceToast = true;
     m_page->upgradeButton()->setEnabled(true);
-    emit runEnded();
+    endRun(false);
 }
 
 void UpgradeRunControl::onSerialUpgradeFinished(bool success)
 {
     GLOB_ShowDeviceToast = true;
     GLOB_is_dsp_ear_on_upgrade_state = !success && serialDeviceStillWaits();
-    if (success)
+    // The check goes on after every run: a device left in the bootloader is found again, and the one written is let
+    // go as it restarts and named again should it come back.
+    if (success) {
         DatabaseManager::instance()->clearUpgradeDevices();
+        m_shell.resumeCheckingUpgradeDevice(m_timings.probeRestartMs);
+    } else {
+        m_shell.startCheckingUpgradeDevice(0, m_timings.probeRestartMs);
+    }
     finishRun(success);
 }
 
@@ -306,8 +335,9 @@ void UpgradeRunControl::onOtaUpgradeFinished(bool success)
 {
     GLOB_is_wendmoor2_on_upgrade_state = false;
     if (DeviceMonitorThread *monitor = m_shell.deviceMonitor()) {
-        // The grace ends for the product the run restarted; no other device had one.
-        if (!m_restartedDeviceId.isEmpty())
+        // The grace ends for the product restarted into the loader, by this run or by the one before it that
+        // failed, while it is still away; no other device had one.
+        if (!m_restartedDeviceId.isEmpty() && !m_restartedBack)
             monitor->markDeviceRebooting(m_restartedDeviceId, REBOOT_GRACE_END_MS);
         monitor->addSupportedDevice(Wendmoor2Ota::LOADER_VID, Wendmoor2Ota::LOADER_PID, LOADER_INTERFACE, LOADER_TYPE);
     }
@@ -324,17 +354,23 @@ void UpgradeRunControl::finishRun(bool success)
         dialog->setStatusText(success ? tr("固件升级成功") : tr("固件升级失败"));
     m_page->modeList()->setEnabled(true);
     if (success) {
-        QTimer::singleShot(m_timings.successPauseMs, this, &UpgradeRunControl::settleAfterRun);
+        QTimer::singleShot(m_timings.successPauseMs, this, [this] { settleAfterRun(true); });
         return;
     }
-    settleAfterRun();
+    settleAfterRun(false);
 }
 
-void UpgradeRunControl::settleAfterRun()
+void UpgradeRunControl::settleAfterRun(bool success)
 {
     m_page->window()->repaint();
     if (AlertboxProgressDialog *dialog = m_shell.progressDialog())
         dialog->hide();
     m_page->upgradeButton()->setEnabled(true);
-    emit runEnded();
+    endRun(success);
+}
+
+void UpgradeRunControl::endRun(bool success)
+{
+    m_runUnderWay = false;
+    emit runEnded(success);
 }

@@ -27,7 +27,6 @@ class UpgradeRunControl : public QObject
 public:
     static constexpr int REBOOT_GRACE_MS = 15000;
     static constexpr int REBOOT_GRACE_END_MS = 20;
-    static constexpr int PROBE_RESTART_MS = 1000;
 
     UpgradeRunControl(AppShell &shell, FirmwareUpgradePage *page, QObject *parent = nullptr);
     ~UpgradeRunControl() override;
@@ -39,6 +38,14 @@ public:
     QThread *runThread() const { return m_upgrade_thread; }
     // A loader object with the area's reply waits, talking to the loader alone.
     Wendmoor2Ota *createOta() const;
+    // From a press's hand-over until the run's end has been reported (or no run could start).
+    bool isRunUnderWay() const { return m_runUnderWay; }
+    // The product that a run sent into a loader or the bootloader: the runs that write the device waiting there are
+    // its own. Empty when the latest run restarted no product, or wrote another device that waited.
+    QString restartedProduct() const { return m_restartedDeviceId; }
+    bool restartedProductIsBack() const { return m_restartedBack; }
+    // The device pages have the product running again.
+    void productBack(const QString &deviceId);
 
     // Waits for the run's thread to end (shutdown).
     void waitForRun(int timeoutMs);
@@ -53,8 +60,10 @@ public slots:
     void onOtaUpgradeError(const QString &text);
 
 signals:
+    // A run's thread has started (for tests and logs).
+    void runStarted();
     // A run has ended through its finish or error handler.
-    void runEnded();
+    void runEnded(bool success);
 
 private:
     // The current product is of the family and has its device object.
@@ -62,6 +71,7 @@ private:
     // The current register dongle, to be sent into the bootloader: by its ids and the node the monitor knows.
     FirmwareUpdater::SwitchTarget currentProductSwitch() const;
     void startSerialRun(FirmwareUpdater::SwitchTarget target);
+    void restartStarted(const QString &deviceId);
     // sendToLoader: the current dongle is restarted into its loader first.
     void startOtaRun(bool sendToLoader);
     void continueOtaRun(); // after the loader pause
@@ -72,7 +82,8 @@ private:
     void showRunFailure(const QString &text);
     // Steps shared by both finish handlers after their own.
     void finishRun(bool success);
-    void settleAfterRun();
+    void settleAfterRun(bool success);
+    void endRun(bool success);
     QString currentDeviceId() const;
 
     AppShell &m_shell;
@@ -80,6 +91,7 @@ private:
     FirmwareTimings m_timings;
     QString m_upgrade_firmware_path;
     QPointer<QThread> m_upgrade_thread;
-    // The product the over-the-air run under way restarted into its loader; empty for a device that waited there.
     QString m_restartedDeviceId;
+    bool m_restartedBack = false;
+    bool m_runUnderWay = false;
 };

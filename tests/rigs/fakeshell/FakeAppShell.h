@@ -48,6 +48,7 @@ public:
     void runExternalTool(ProcessWorker *worker, const QString &program, const QString &workDir) override;
     void startCheckingUpgradeDevice(int mode, int intervalMs) override { probeStarts.append({ mode, intervalMs }); }
     void stopCheckingUpgradeDevice() override { ++probeStops; }
+    void resumeCheckingUpgradeDevice(int intervalMs) override { probeResumes.append(intervalMs); }
     int languageIndex() const override { return language; }
     void showHomeEqThumbnail(bool thumbnail) override { homeThumbnails.append(thumbnail); }
     void updateCurrentEffectDisplay(const QString &name, const QString &iconPath) override
@@ -93,6 +94,7 @@ public:
     ProcessWorker *toolWorker = nullptr; // the last run's worker, handed over to the shell
     QVector<QPair<int, int>> probeStarts; // (mode, interval) of every probe (re)start
     int probeStops = 0;
+    QVector<int> probeResumes; // interval of every resumption after a run that wrote the bootloader's earphone
     QString userName;
     QPixmap userAvatar;
     QVector<int> oldItemSelections; // side bar of every selectOldItem
