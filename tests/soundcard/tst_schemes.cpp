@@ -158,6 +158,9 @@ private slots:
     {
         m_appDir = std::make_unique<QTemporaryDir>();
         m_rig = std::make_unique<ConsoleRig>();
+        // The card answers every command here: the program's own waits cost nothing, and a loaded machine that holds
+        // the program up between a command and its reply cannot make a read fail as the rig's short cap would.
+        m_rig->ctrl->setMaxTimeout(0);
         m_pages = m_rig->buildPagesOnModel(m_appDir->path());
         console().querySoundCardDeviceStatus();
         console().markWorkspaceSaved();
@@ -691,6 +694,8 @@ private slots:
     // silently and in memory only, once the card has settled.
     void theCardsKeyAloneMakesAListedSlotCurrent()
     {
+        // The knob's changes wait for the test's judgement however slow the machine; the key's for the settling.
+        console().cardChanges().setSettleMs(3600 * 1000);
         SimSoundCardModel &card = m_rig->control().model();
         const char gain = card.status.at(60);
         const QString path

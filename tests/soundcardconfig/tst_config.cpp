@@ -121,6 +121,76 @@ private slots:
         QCOMPARE(Quarnel::sameConfig(changed, base), same);
     }
 
+    // Every field alone: one control changed when sameConfig tells the two apart, none when it does not.
+    void everyComparedFieldIsOneControl()
+    {
+        int fields = 0;
+        auto count = [&fields](const QString &, auto &, auto &) { ++fields; };
+        Quarnel::Config scratch;
+        ConfigFields::config(QString(), scratch, scratch, count);
+        for (int field = 0; field < fields; ++field) {
+            Quarnel::Config changed;
+            int at = 0;
+            QString name;
+            auto mutate = [&](const QString &path, auto &value, auto &) {
+                using F = std::decay_t<decltype(value)>;
+                if (at++ != field)
+                    return;
+                name = path;
+                if constexpr (std::is_same_v<F, bool>)
+                    value = !value;
+                else if constexpr (std::is_same_v<F, QString>)
+                    value += QStringLiteral("改");
+                else
+                    value = value + 1;
+            };
+            ConfigFields::config(QString(), changed, changed, mutate);
+            const QVector<int> controls = Quarnel::changedControls(Quarnel::Config(), changed);
+            QVERIFY2(controls.size() == (Quarnel::sameConfig(Quarnel::Config(), changed) ? 0 : 1), qPrintable(name));
+            QCOMPARE(Quarnel::changedControls(changed, Quarnel::Config()), controls);
+        }
+    }
+
+    void changedControlsTellOneControlFromSeveral_data()
+    {
+        QTest::addColumn<Mutation>("first");
+        QTest::addColumn<Mutation>("second");
+        QTest::addColumn<bool>("sameControl");
+        QTest::newRow("a linked output's volume, both sides and further") << Mutation([](Quarnel::Config &c) {
+            c.outputs[1].volumeLeft = c.outputs[1].volumeStereo = -9;
+        }) << Mutation([](Quarnel::Config &c) {
+            c.outputs[1].volumeLeft = c.outputs[1].volumeRight = c.outputs[1].volumeStereo = -30;
+        }) << true;
+        QTest::newRow("an input pair's gain on either side")
+            << Mutation([](Quarnel::Config &c) { c.input.pairs[0].left.gainValue = 40; })
+            << Mutation([](Quarnel::Config &c) { c.input.pairs[0].right.gainValue = 41; }) << true;
+        QTest::newRow("an output's volume and its mute")
+            << Mutation([](Quarnel::Config &c) { c.outputs[1].volumeStereo = -9; })
+            << Mutation([](Quarnel::Config &c) { c.outputs[1].muteLeft = true; }) << false;
+        QTest::newRow("the same volume of two outputs")
+            << Mutation([](Quarnel::Config &c) { c.outputs[0].volumeStereo = -9; })
+            << Mutation([](Quarnel::Config &c) { c.outputs[1].volumeStereo = -9; }) << false;
+        QTest::newRow("the same gain of two input pairs")
+            << Mutation([](Quarnel::Config &c) { c.input.pairs[0].stereo.gainValue = 9; })
+            << Mutation([](Quarnel::Config &c) { c.input.pairs[1].stereo.gainValue = 9; }) << false;
+    }
+    void changedControlsTellOneControlFromSeveral()
+    {
+        QFETCH(Mutation, first);
+        QFETCH(Mutation, second);
+        QFETCH(bool, sameControl);
+        Quarnel::Config one;
+        first(one);
+        Quarnel::Config other;
+        second(other);
+        Quarnel::Config both = one;
+        second(both);
+        const QVector<int> firstControl = Quarnel::changedControls(Quarnel::Config(), one);
+        QCOMPARE(firstControl.size(), 1);
+        QCOMPARE(Quarnel::changedControls(Quarnel::Config(), other) == firstControl, sameControl);
+        QCOMPARE(Quarnel::changedControls(Quarnel::Config(), both).size(), sameControl ? 1 : 2);
+    }
+
     void sameConfigLogsWholeGroupsUpToTheFirstDifference_data()
     {
         QTest::addColumn<Mutation>("mutate");

@@ -20,10 +20,29 @@ void CardChangeWatch::changeReported(const Quarnel::Config &shownBefore, const Q
 {
     // The card announced what the pages already show: the console's own setting, not the card's doing, and not
     // what the card settles in by itself either.
-    if (Quarnel::sameConfig(shownBefore, read))
+    const QVector<int> changed = Quarnel::changedControls(shownBefore, read);
+    if (changed.isEmpty())
         return;
+    const bool onStored = m_console.schemeList().loadedSlot(shownBefore, read).has_value();
+    if (onStored && changed.size() > 1) {
+        // No knob moves several controls at once: a key, known now, and whatever came before it is gone from the
+        // card. What follows is an edit of the slot it chose.
+        forget();
+        m_console.schemeList().followCardChange(shownBefore, read, false);
+        return;
+    }
     if (!m_before)
         m_before = shownBefore;
+    if (changed.size() > 1) {
+        // A key and a knob inside one read look like two knobs.
+        m_unclear = true;
+    } else {
+        // A knob that goes on from a stored configuration passed through it; another control turned after it
+        // may follow a key that changed a single control.
+        if (m_storedBy && *m_storedBy != changed.constFirst())
+            m_unclear = true;
+        m_storedBy = onStored ? std::optional<int>(changed.constFirst()) : std::nullopt;
+    }
     m_read = read;
     m_timer.start();
 }
@@ -40,6 +59,8 @@ void CardChangeWatch::forget()
 {
     m_timer.stop();
     m_before.reset();
+    m_storedBy.reset();
+    m_unclear = false;
 }
 
 void CardChangeWatch::settle()
@@ -52,6 +73,7 @@ void CardChangeWatch::settle()
         return;
     }
     const Quarnel::Config before = *m_before;
-    m_before.reset();
-    m_console.schemeList().followCardChange(before, m_read);
+    const bool unclear = m_unclear;
+    forget();
+    m_console.schemeList().followCardChange(before, m_read, unclear);
 }

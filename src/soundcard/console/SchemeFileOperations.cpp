@@ -409,6 +409,9 @@ bool SchemeFileOperations::saveConfigScheme(bool showMessages)
     const bool written = state.m_config_schemes.at(index).save(path);
     qDebug() << "m_config_schemes.save(" << path << ")" << written;
 
+    // The card stores what it plays, which the pages show.
+    Quarnel::Config storing;
+    m_console.workspace().captureWorkspaceConfig(storing);
     const int command = slot == ConfigSlot::B ? 11 : 10;
     const int ret = card->saveConfigScheme(command);
     if (ret != 0) {
@@ -417,8 +420,9 @@ bool SchemeFileOperations::saveConfigScheme(bool showMessages)
             toast(QObject::tr("保存到设备失败"), 1500, true);
         return false;
     }
-    // What the card now stores for the slot decides which slot it plays after a key of its own.
-    SoundCardReadIn(m_console).readCardStoredConfig(slot);
+    // What the card now stores for the slot decides which slot it plays after a key of its own; a read-back that
+    // fails leaves what it was told to store, so that its keys are still told apart.
+    SoundCardReadIn(m_console).readCardStoredConfig(slot, storing);
     const bool saved = saveWorkspaceAsSaved();
     if (saved && showMessages)
         m_console.shell().toast(QObject::tr("已保存到设备并同步预设文件"), 1200, Toast::Success);

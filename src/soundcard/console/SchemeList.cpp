@@ -482,12 +482,18 @@ int SchemeList::schemeHolding(ConfigSlot letter, const Quarnel::Config &config) 
     return -1;
 }
 
-void SchemeList::followCardChange(const Quarnel::Config &before, const Quarnel::Config &settled)
+void SchemeList::followCardChange(const Quarnel::Config &before, const Quarnel::Config &settled, bool unclear)
 {
     SoundCardDevicePage *page = m_console.devicePage();
     if (!page || !page->m_btngroup_config_scheme || !page->m_btngroup_config_slot)
         return;
     const std::optional<ConfigSlot> letter = loadedSlot(before, settled);
+    if (!letter && unclear) {
+        // The card may have left the current slot: saving into it could write another configuration over it.
+        qDebug() << "followCardChange: a key cannot be told from a knob";
+        dropSlot();
+        return;
+    }
     if (!letter) {
         qDebug() << "followCardChange: an edit of the current slot";
         return;

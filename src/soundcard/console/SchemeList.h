@@ -40,8 +40,11 @@ public:
     // The card, changed by itself from playing `before`, has settled in `settled`. When it now plays one of its two
     // stored configurations and did not before, a key loaded that letter: the slot of that letter whose scheme holds
     // exactly what it plays becomes current (the current scheme's first, then in list order), none holding it
-    // leaves no slot. Anything else (a knob) is an edit of the current slot.
-    void followCardChange(const Quarnel::Config &before, const Quarnel::Config &settled);
+    // leaves no slot. Otherwise an unclear change (a key may have come with a knob) leaves no slot; anything else (a
+    // knob) is an edit of the current slot. A drop from a slot is said.
+    void followCardChange(const Quarnel::Config &before, const Quarnel::Config &settled, bool unclear);
+    // The letter a key of the card loaded, judged on what the card plays now and before the change; none for an edit.
+    std::optional<Quarnel::ConfigSlot> loadedSlot(const Quarnel::Config &before, const Quarnel::Config &now) const;
 
     struct SchemeFile
     {
@@ -64,8 +67,6 @@ private:
     void dropSlot();
     bool hasSlot() const;
     void sayNoSlot();
-    // The letter a key of the card loaded, judged on what the card plays now and before the change; none for an edit.
-    std::optional<Quarnel::ConfigSlot> loadedSlot(const Quarnel::Config &before, const Quarnel::Config &now) const;
     // The scheme whose slot of that letter holds config: the current one first; -1 for none.
     int schemeHolding(Quarnel::ConfigSlot letter, const Quarnel::Config &config) const;
     // Whether some listed scheme holds config as its A or B.

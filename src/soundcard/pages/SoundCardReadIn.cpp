@@ -402,21 +402,22 @@ bool SoundCardReadIn::readStoredStatus(AudioHidCtrl &card, int m, Quarnel::Confi
     return Layout::setConfigByStatus(config, data, length, texts);
 }
 
-void SoundCardReadIn::readCardStoredConfig(Quarnel::ConfigSlot slot)
+void SoundCardReadIn::readCardStoredConfig(Quarnel::ConfigSlot slot, const std::optional<Quarnel::Config> &stored)
 {
-    std::optional<Quarnel::Config> &stored = m_console.state().m_card_stored_configs[size_t(slot)];
-    // A read that fails leaves it unknown: an old record would say the card still stores what it no longer does.
-    stored.reset();
+    std::optional<Quarnel::Config> &record = m_console.state().m_card_stored_configs[size_t(slot)];
+    // A read that fails leaves only what is known: an old record would say the card still stores what it no longer
+    // does.
+    record = stored;
     AudioHidCtrl *card = m_console.currentCard();
     Quarnel::Config config;
     if (card && readStoredStatus(*card, int(slot), config, pageTexts(), "readCardStoredConfig"))
-        stored = config;
+        record = config;
 }
 
 void SoundCardReadIn::readCardStoredConfigs()
 {
-    readCardStoredConfig(Quarnel::ConfigSlot::A);
-    readCardStoredConfig(Quarnel::ConfigSlot::B);
+    readCardStoredConfig(Quarnel::ConfigSlot::A, std::nullopt);
+    readCardStoredConfig(Quarnel::ConfigSlot::B, std::nullopt);
 }
 
 void SoundCardReadIn::querySoundCardDeviceDefaultConfig(Quarnel::ConfigScheme &scheme)

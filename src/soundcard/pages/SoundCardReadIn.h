@@ -3,6 +3,7 @@
 #include "SoundCardStatusLayout.h"
 
 #include <QMap>
+#include <optional>
 
 class AudioHidCtrl;
 class QButtonGroup;
@@ -30,8 +31,9 @@ public:
     // file into the scheme folder when there is none yet.
     void querySoundCardDeviceDefaultConfig(Quarnel::ConfigScheme &scheme);
     // Reads again what the card stores as its configuration of slot (or of both), the record the scheme list
-    // compares the card with; after the card stored its settings or restored its defaults.
-    void readCardStoredConfig(Quarnel::ConfigSlot slot);
+    // compares the card with; after the card stored its settings or restored its defaults. A read that fails leaves
+    // stored when given (what the card was just told to store), else nothing known.
+    void readCardStoredConfig(Quarnel::ConfigSlot slot, const std::optional<Quarnel::Config> &stored);
     void readCardStoredConfigs();
     // The texts of the pages that a configuration takes.
     SoundCardStatusLayout::PageTexts pageTexts() const;

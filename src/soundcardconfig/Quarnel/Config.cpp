@@ -4,6 +4,7 @@
 #include <QLoggingCategory>
 #include <QSettings>
 #include <cmath>
+#include <initializer_list>
 
 namespace Quarnel {
 
@@ -109,6 +110,24 @@ bool sameOtgInput(const InputConfig &lhs, const InputConfig &rhs)
 }
 
 #undef QUARNEL_SAME
+
+// A pair's left, right and stereo values of one kind are what one control of the card sets.
+template<typename T> bool sameOnEveryChannel(const InputPair &lhs, const InputPair &rhs, T InputChannel::*value)
+{
+    return lhs.left.*value == rhs.left.*value && lhs.right.*value == rhs.right.*value
+        && lhs.stereo.*value == rhs.stereo.*value;
+}
+
+template<typename Pair> bool sameVolume(const Pair &lhs, const Pair &rhs)
+{
+    return lhs.volumeLeft == rhs.volumeLeft && lhs.volumeRight == rhs.volumeRight
+        && lhs.volumeStereo == rhs.volumeStereo;
+}
+
+template<typename Pair> bool sameMute(const Pair &lhs, const Pair &rhs)
+{
+    return lhs.muteLeft == rhs.muteLeft && lhs.muteRight == rhs.muteRight && lhs.muteStereo == rhs.muteStereo;
+}
 
 // Reading and writing walk the same key tree (transferConfig), so the two can never disagree
 // on a key name, a group or a range.
@@ -436,6 +455,50 @@ bool sameConfig(const Config &lhs, const Config &rhs)
     }
     return sameOtgInput(lhs.input, rhs.input) && sameMonitor(lhs.monitor, rhs.monitor)
         && sameAll(lhs.outputs, rhs.outputs, sameOutput) && sameAll(lhs.loopbacks, rhs.loopbacks, sameLoopback);
+}
+
+QVector<int> changedControls(const Config &lhs, const Config &rhs)
+{
+    QVector<int> changed;
+    int next = 0;
+    const auto controls = [&changed, &next](std::initializer_list<bool> same) {
+        for (const bool agree : same) {
+            if (!agree)
+                changed.append(next);
+            ++next;
+        }
+    };
+    for (int index = 0; index < int(lhs.input.pairs.size()); ++index) {
+        const InputPair &l = lhs.input.pairs[size_t(index)];
+        const InputPair &r = rhs.input.pairs[size_t(index)];
+        controls({ l.linkStereoEnable == r.linkStereoEnable, sameOnEveryChannel(l, r, &InputChannel::gainValue),
+                   sameOnEveryChannel(l, r, &InputChannel::enable48v),
+                   !storesInstrument(index) || sameOnEveryChannel(l, r, &InputChannel::instEnable),
+                   sameOnEveryChannel(l, r, &InputChannel::autoGainEnable),
+                   sameOnEveryChannel(l, r, &InputChannel::prEnable),
+                   sameOnEveryChannel(l, r, &InputChannel::soloEnable),
+                   sameOnEveryChannel(l, r, &InputChannel::muteEnable) });
+    }
+    controls({ lhs.input.otgGainValue == rhs.input.otgGainValue, lhs.input.otgMuteEnable == rhs.input.otgMuteEnable });
+    const MonitorConfig &lm = lhs.monitor;
+    const MonitorConfig &rm = rhs.monitor;
+    controls({ lm.selChannel == rm.selChannel, lm.gainValue == rm.gainValue, lm.in1MonitorEnable == rm.in1MonitorEnable,
+               lm.in2MonitorEnable == rm.in2MonitorEnable, lm.in12MonitorEnable == rm.in12MonitorEnable,
+               lm.in3MonitorEnable == rm.in3MonitorEnable, lm.in4MonitorEnable == rm.in4MonitorEnable,
+               lm.in34MonitorEnable == rm.in34MonitorEnable });
+    for (size_t index = 0; index < lhs.outputs.size(); ++index) {
+        const OutputConfig &l = lhs.outputs[index];
+        const OutputConfig &r = rhs.outputs[index];
+        controls({ l.linkStereoEnable == r.linkStereoEnable, l.selChannel == r.selChannel, sameVolume(l, r),
+                   l.gainEnable == r.gainEnable, l.spdifEnable == r.spdifEnable, sameMute(l, r) });
+    }
+    for (size_t index = 0; index < lhs.loopbacks.size(); ++index) {
+        const LoopbackConfig &l = lhs.loopbacks[index];
+        const LoopbackConfig &r = rhs.loopbacks[index];
+        controls({ l.linkStereoEnable == r.linkStereoEnable, l.selChannel == r.selChannel, sameVolume(l, r),
+                   sameMute(l, r) });
+    }
+    return changed;
 }
 
 QStringList Config::read(QSettings &settings)

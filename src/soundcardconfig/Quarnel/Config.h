@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <array>
 #include <climits>
 
@@ -208,5 +209,10 @@ template<typename Pair> void playLinkedVolume(Pair &pair)
 // loopbacks agree. Settings, screen, keys, mixers and every name are deliberately ignored, and
 // so are IN 3+4's instrument switches, which scheme files do not hold.
 bool sameConfig(const Config &lhs, const Config &rhs);
+
+// The card's controls on which the two configurations differ, each by a number of its own. A control is what one
+// knob, key or switch of the card sets: a pair's left, right and stereo values of one kind count as one. Covers
+// exactly what sameConfig compares, so the list is empty exactly when sameConfig holds.
+QVector<int> changedControls(const Config &lhs, const Config &rhs);
 
 } // namespace Quarnel
