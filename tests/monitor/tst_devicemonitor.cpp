@@ -44,7 +44,7 @@ std::unique_ptr<DeviceMonitorThread> makeMonitor(MonitorRecorder &recorder, int 
 constexpr int GLOB_ManualScans = 24 * 3600 * 1000;
 
 // How a restarted unit comes back while its twin is plugged.
-enum Scene { OwnNode, NewNode, TwinsNode, NewUnitFirst, GraceOver };
+enum Scene { OwnNode, NewNode, BetweenScans, TwinsNode, NewUnitFirst, GraceOver };
 
 } // namespace
 
@@ -184,6 +184,7 @@ private slots:
         QTest::addColumn<int>("scene");
         QTest::newRow("back at its own node") << int(OwnNode);
         QTest::newRow("back at a new node") << int(NewNode);
+        QTest::newRow("back at a new node before its absence is seen") << int(BetweenScans);
         QTest::newRow("the twin pulled, back at the twin's node") << int(TwinsNode);
         QTest::newRow("a new unit, then it back") << int(NewUnitFirst);
         QTest::newRow("not back within its grace") << int(GraceOver);
@@ -208,6 +209,9 @@ private slots:
         recorder.clear();
 
         SimHidBus::instance().unplug(unit);
+        QString back;
+        if (scene == BetweenScans)
+            back = SimHidBus::instance().plug(unit);
         monitor->scanUsbDevices();
         monitor->scanUsbDevices();
         if (scene == GraceOver) {
@@ -217,9 +221,10 @@ private slots:
             QCOMPARE(monitor->devicePath(GLOB_RebootId), twinNode.toUtf8());
             return;
         }
-        // Awaited: nothing to say yet, and the twin is not it.
-        QCOMPARE(recorder.events().size(), 0);
-        QString back;
+        if (scene != BetweenScans) {
+            // Awaited: nothing to say yet, and the twin is not it.
+            QCOMPARE(recorder.events().size(), 0);
+        }
         std::shared_ptr<SimHidDevice> newUnit;
         switch (scene) {
         case OwnNode:

@@ -150,6 +150,7 @@ void DeviceMonitorThread::stopMonitoring()
     {
         std::lock_guard<std::mutex> locker(m_rebootMutex);
         m_awaitedReturn = AwaitedReturn();
+        m_unitsListed.clear();
     }
     qInfo() << "Device monitoring stopped";
 }
@@ -238,12 +239,24 @@ bool DeviceMonitorThread::isRebootDevice(quint16 vendorId, quint16 productId) co
     return m_rebootDevices.contains(qMakePair(vendorId, productId));
 }
 
+void DeviceMonitorThread::noteUnitsListed(const QString &id, const hid_device_info *devices,
+                                          const SupportedUsbDevice &row)
+{
+    const QSet<QByteArray> nodes = nodesOfRow(devices, row);
+    std::lock_guard<std::mutex> locker(m_rebootMutex);
+    m_unitsListed.insert(id, nodes);
+}
+
 void DeviceMonitorThread::awaitReturn(const QString &id, const QByteArray &node, const hid_device_info *devices,
                                       const SupportedUsbDevice &row)
 {
     std::lock_guard<std::mutex> locker(m_rebootMutex);
-    if (m_awaitedReturn.id != id)
-        m_awaitedReturn = { id, node, nodesOfRow(devices, row) };
+    if (m_awaitedReturn.id == id)
+        return;
+    const auto listed = m_unitsListed.constFind(id);
+    QSet<QByteArray> stayed = listed != m_unitsListed.cend() ? *listed : nodesOfRow(devices, row);
+    stayed.remove(node);
+    m_awaitedReturn = { id, node, stayed };
 }
 
 bool DeviceMonitorThread::takeAwaitedReturn(const QString &id)
@@ -407,6 +420,8 @@ void DeviceMonitorThread::scanUsbDevices()
             updateUsbDeviceState(id, true, record, rebootDevice);
         }
 
+        if (entry && rebootDevice)
+            noteUnitsListed(id, devices, row);
         const bool activeReboot = rebootDevice && (entry || wasOnline) && id == activeDeviceId();
         if (rebootDevice && entry) {
             // Back from a reboot that was never reported offline: the reconnection is all there is to say. The

@@ -9,6 +9,7 @@
 #include "UsbDeviceInfo.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QMap>
 #include <QPair>
 #include <QSet>
@@ -90,8 +91,10 @@ private:
     bool isInGracePeriod(const QString &id) const;
     bool isRebootDevice(quint16 vendorId, quint16 productId) const;
     QString activeDeviceId() const;
-    // The active reboot device has gone missing while still counted present: it is awaited back, and the units of
-    // its ids listed now stayed, so none of them is it.
+    // A reboot device was found: the units of its ids listed with it.
+    void noteUnitsListed(const QString &id, const hid_device_info *devices, const SupportedUsbDevice &row);
+    // The active reboot device has gone missing while still counted present: it is awaited back, and the other units
+    // of its ids listed the last time it was found stayed, so none of them is it.
     void awaitReturn(const QString &id, const QByteArray &node, const hid_device_info *devices,
                      const SupportedUsbDevice &row);
     // True once for the id whose return from a reboot is awaited; ends the wait.
@@ -143,6 +146,9 @@ private:
         QSet<QByteArray> stayed;
     };
     AwaitedReturn m_awaitedReturn;
+    // The nodes of each reboot device's ids at the last scan that found it: a device that restarts between two scans
+    // may already be back at a new node when its absence is seen.
+    QHash<QString, QSet<QByteArray>> m_unitsListed;
 
     // Declared after everything a scan reads, so that it ends first.
     PeriodicWorker m_scanWorker;
