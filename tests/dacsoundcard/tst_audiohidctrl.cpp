@@ -7,6 +7,7 @@
 #include "USBDevice/AudioHidCtrl.h"
 
 #include <QTest>
+#include <QThread>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -519,6 +520,19 @@ private slots:
     // left over from before the command. The command takes its own answer or fails; it never decodes another
     // command's, and only its own report is sent. The status reports among the frames are passed on as reports,
     // once the command is over, whichever interface brought them.
+    // The host is held up between its command and the first read for longer than all four reads may take.
+    void aReplyWaitingPastTheBudgetIsTaken()
+    {
+        open();
+        m_card->control().useModel(true);
+        m_ctrl->setMaxTimeout(5);
+        m_card->control().afterCommand(0xD7, [](SimSoundCardModel &) { QThread::msleep(60); });
+        QCOMPARE(m_ctrl->setMixerLRRatio(1, 1), 0);
+        // The next command's answer is its own.
+        QCOMPARE(m_ctrl->setMixerLRRatio(1, 1), 0);
+        QCOMPARE(m_ctrl->failedCommandCount(), 0);
+    }
+
     void commandsTakeOnlyTheirOwnAnswer_data()
     {
         QTest::addColumn<bool>("afterLateRead"); // a scheme read answered too late comes first

@@ -277,14 +277,15 @@ int AudioHidCtrl::exchange(quint8 command, quint8 a1, quint8 a2, quint8 a3, int 
     }
 
     // Up to four reads of the command's time-out wait for the reply; a frame that answers another command
-    // (a late one, a status report) is skipped within the same time.
+    // (a late one, a status report) is skipped within the same time. Once that time is spent only what has already
+    // arrived is read: a host held up past it still takes the reply that waits for it.
     const int budgetMs = REPLY_TRIES * timeoutMs;
     int attempt = 0;
     while (attempt < REPLY_TRIES) {
-        const int remaining = budgetMs - int(timer.elapsed());
-        if (remaining <= 0)
-            break;
+        const int remaining = qMax(0, budgetMs - int(timer.elapsed()));
         const int received = hid_read_timeout(m_handle, reply.bytes, sizeof(reply.bytes), qMin(timeoutMs, remaining));
+        if (received <= 0 && remaining == 0)
+            break;
         if (received <= 0) {
             qWarning("try_times[%d] rlen[%d] hid_read_timeout fail error[%s]", attempt, received,
                      qPrintable(HidInterface::errorText(m_handle)));
