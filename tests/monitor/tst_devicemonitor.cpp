@@ -182,30 +182,45 @@ private slots:
     void aRestartedUnitComesBackAsItself_data()
     {
         QTest::addColumn<int>("scene");
-        QTest::newRow("back at its own node") << int(OwnNode);
-        QTest::newRow("back at a new node") << int(NewNode);
-        QTest::newRow("back at a new node before its absence is seen") << int(BetweenScans);
-        QTest::newRow("the twin pulled, back at the twin's node") << int(TwinsNode);
-        QTest::newRow("a new unit, then it back") << int(NewUnitFirst);
-        QTest::newRow("not back within its grace") << int(GraceOver);
+        // False: the register dongle, restartable from the start; true: a product whose ids become restartable only
+        // when its restart is announced, as the DSP dongle's at a store to flash.
+        QTest::addColumn<bool>("announced");
+        const struct
+        {
+            const char *name;
+            Scene scene;
+        } scenes[] = { { "back at its own node", OwnNode },
+                       { "back at a new node", NewNode },
+                       { "back at a new node before its absence is seen", BetweenScans },
+                       { "the twin pulled, back at the twin's node", TwinsNode },
+                       { "a new unit, then it back", NewUnitFirst },
+                       { "not back within its grace", GraceOver } };
+        for (const bool announced : { false, true }) {
+            for (const auto &scene : scenes)
+                QTest::addRow("%s%s", announced ? "announced, " : "", scene.name) << int(scene.scene) << announced;
+        }
     }
 
     void aRestartedUnitComesBackAsItself()
     {
         QFETCH(int, scene);
+        QFETCH(bool, announced);
+        const quint16 vendor = announced ? 0x3302 : 0x31B2;
+        const quint16 product = announced ? 0xC222 : 0x1112;
+        const QString id = announced ? GLOB_PlainId : GLOB_RebootId;
         MonitorRecorder recorder;
         auto monitor = makeMonitor(recorder, GLOB_ManualScans);
-        const auto unit = plug(0x31B2, 0x1112, 2);
-        const auto twin = plug(0x31B2, 0x1112, 2);
+        const auto unit = plug(vendor, product, 2);
+        const auto twin = plug(vendor, product, 2);
         const std::vector<SimHidBus::Entry> entries = SimHidBus::instance().entries();
         const QString unitNode = QString::fromStdString(entries.at(0).path);
         const QString twinNode = QString::fromStdString(entries.at(1).path);
         monitor->scanUsbDevices();
-        monitor->setActiveDevice(GLOB_RebootId);
-        QCOMPARE(monitor->devicePath(GLOB_RebootId), unitNode.toUtf8());
+        monitor->setActiveDevice(id);
+        QCOMPARE(monitor->devicePath(id), unitNode.toUtf8());
         if (scene == GraceOver)
             monitor->setRebootGracePeriod(0);
-        monitor->markDeviceRebooting(GLOB_RebootId, scene == GraceOver ? 0 : 15000);
+        monitor->markDeviceRebooting(id, scene == GraceOver ? 0 : 15000);
         recorder.clear();
 
         SimHidBus::instance().unplug(unit);
@@ -215,10 +230,10 @@ private slots:
         monitor->scanUsbDevices();
         monitor->scanUsbDevices();
         if (scene == GraceOver) {
-            QCOMPARE(recorder.count(MonitorRecorder::Offline, GLOB_RebootId), 1);
-            QCOMPARE(recorder.count(MonitorRecorder::Online, GLOB_RebootId), 1);
-            QCOMPARE(recorder.last(MonitorRecorder::Online, GLOB_RebootId).info.usbInfo.devicePath, twinNode.toUtf8());
-            QCOMPARE(monitor->devicePath(GLOB_RebootId), twinNode.toUtf8());
+            QCOMPARE(recorder.count(MonitorRecorder::Offline, id), 1);
+            QCOMPARE(recorder.count(MonitorRecorder::Online, id), 1);
+            QCOMPARE(recorder.last(MonitorRecorder::Online, id).info.usbInfo.devicePath, twinNode.toUtf8());
+            QCOMPARE(monitor->devicePath(id), twinNode.toUtf8());
             return;
         }
         if (scene != BetweenScans) {
@@ -239,7 +254,7 @@ private slots:
             back = SimHidBus::instance().plugAt(unit, twinNode);
             break;
         case NewUnitFirst:
-            newUnit = plug(0x31B2, 0x1112, 2);
+            newUnit = plug(vendor, product, 2);
             back = QString::fromStdString(SimHidBus::instance().entries().back().path);
             monitor->scanUsbDevices();
             SimHidBus::instance().plug(unit);
@@ -249,10 +264,10 @@ private slots:
         }
         monitor->scanUsbDevices();
         monitor->scanUsbDevices();
-        QCOMPARE(recorder.count(MonitorRecorder::Reconnected, GLOB_RebootId), 1);
+        QCOMPARE(recorder.count(MonitorRecorder::Reconnected, id), 1);
         QCOMPARE(recorder.events().size(), 1);
-        QCOMPARE(recorder.last(MonitorRecorder::Reconnected, GLOB_RebootId).info.usbInfo.devicePath, back.toUtf8());
-        QCOMPARE(monitor->devicePath(GLOB_RebootId), back.toUtf8());
+        QCOMPARE(recorder.last(MonitorRecorder::Reconnected, id).info.usbInfo.devicePath, back.toUtf8());
+        QCOMPARE(monitor->devicePath(id), back.toUtf8());
     }
 
     void scansReachReceiversInTheGuiThread()

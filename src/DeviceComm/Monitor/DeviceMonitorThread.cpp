@@ -247,14 +247,12 @@ void DeviceMonitorThread::noteUnitsListed(const QString &id, const hid_device_in
     m_unitsListed.insert(id, nodes);
 }
 
-void DeviceMonitorThread::awaitReturn(const QString &id, const QByteArray &node, const hid_device_info *devices,
-                                      const SupportedUsbDevice &row)
+void DeviceMonitorThread::awaitReturn(const QString &id, const QByteArray &node)
 {
     std::lock_guard<std::mutex> locker(m_rebootMutex);
     if (m_awaitedReturn.id == id)
         return;
-    const auto listed = m_unitsListed.constFind(id);
-    QSet<QByteArray> stayed = listed != m_unitsListed.cend() ? *listed : nodesOfRow(devices, row);
+    QSet<QByteArray> stayed = m_unitsListed.value(id);
     stayed.remove(node);
     m_awaitedReturn = { id, node, stayed };
 }
@@ -420,7 +418,7 @@ void DeviceMonitorThread::scanUsbDevices()
             updateUsbDeviceState(id, true, record, rebootDevice);
         }
 
-        if (entry && rebootDevice)
+        if (entry)
             noteUnitsListed(id, devices, row);
         const bool activeReboot = rebootDevice && (entry || wasOnline) && id == activeDeviceId();
         if (rebootDevice && entry) {
@@ -447,7 +445,7 @@ void DeviceMonitorThread::scanUsbDevices()
                 copy = *it;
             }
             if (activeReboot)
-                awaitReturn(id, copy.devicePath, devices, row);
+                awaitReturn(id, copy.devicePath);
             else
                 copy.isOnline = false;
             updateUsbDeviceState(id, false, copy, rebootDevice);

@@ -91,12 +91,11 @@ private:
     bool isInGracePeriod(const QString &id) const;
     bool isRebootDevice(quint16 vendorId, quint16 productId) const;
     QString activeDeviceId() const;
-    // A reboot device was found: the units of its ids listed with it.
+    // A product was found: the units of its ids listed with it.
     void noteUnitsListed(const QString &id, const hid_device_info *devices, const SupportedUsbDevice &row);
     // The active reboot device has gone missing while still counted present: it is awaited back, and the other units
     // of its ids listed the last time it was found stayed, so none of them is it.
-    void awaitReturn(const QString &id, const QByteArray &node, const hid_device_info *devices,
-                     const SupportedUsbDevice &row);
+    void awaitReturn(const QString &id, const QByteArray &node);
     // True once for the id whose return from a reboot is awaited; ends the wait.
     bool takeAwaitedReturn(const QString &id);
     // The unit a present record stands for: at the record's node, or, while it is awaited back, the first unit of its
@@ -138,7 +137,7 @@ private:
     QMap<QString, QDateTime> m_rebootDeadlines;
     QSet<QPair<quint16, quint16>> m_rebootDevices;
     // The active reboot device that went missing while still counted present (no id when none is awaited): its own
-    // node, and the nodes of the other units of its ids listed when it left and listed ever since.
+    // node, and the nodes of the other units of its ids listed the last time it was found and listed ever since.
     struct AwaitedReturn
     {
         QString id;
@@ -146,8 +145,9 @@ private:
         QSet<QByteArray> stayed;
     };
     AwaitedReturn m_awaitedReturn;
-    // The nodes of each reboot device's ids at the last scan that found it: a device that restarts between two scans
-    // may already be back at a new node when its absence is seen.
+    // The nodes of each product's ids at the last scan that found it: a device that restarts between two scans may
+    // already be back at a new node when its absence is seen. A product's ids may become restartable only when its
+    // restart is announced.
     QHash<QString, QSet<QByteArray>> m_unitsListed;
 
     // Declared after everything a scan reads, so that it ends first.
