@@ -1,9 +1,11 @@
 #include "CardActions.h"
 #include "CloudPages.h"
 #include "CustomToolButton.h"
+#include "DacDevicePage.h"
 #include "DemoRig.h"
 #include "DeviceFamily.h"
 #include "DevicePages.h"
+#include "DevicePresetList.h"
 #include "DongleEqChecks.h"
 #include "EndToEndKit.h"
 #include "EqCardBuilder.h"
@@ -38,6 +40,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 using namespace EndToEnd;
@@ -47,7 +50,7 @@ namespace {
 using Product = DemoRig::Product;
 
 // What makes the dongle restart.
-enum Action { Save, CloudApply, OwnUpgrade };
+enum Action { Save, CloudApply, Reset, RowSave, OwnUpgrade };
 // The other unit of the same ids: none, plugged throughout, or pulled while the dongle is away.
 enum Twin { NoTwin, TwinStays, TwinPulled };
 
@@ -122,6 +125,9 @@ private slots:
                 << product << int(Save) << int(TwinStays) << true;
             QTest::addRow("%s, a cloud apply, its twin plugged", dongle)
                 << product << int(CloudApply) << int(TwinStays) << true;
+            QTest::addRow("%s reset, its twin plugged", dongle) << product << int(Reset) << int(TwinStays) << true;
+            QTest::addRow("%s, a device-page preset saved, its twin plugged", dongle)
+                << product << int(RowSave) << int(TwinStays) << true;
             QTest::addRow("%s upgraded, its twin plugged", dongle)
                 << product << int(OwnUpgrade) << int(TwinStays) << true;
             QTest::addRow("%s saved to flash, no twin", dongle) << product << int(Save) << int(NoTwin) << true;
@@ -169,7 +175,7 @@ private slots:
         SoundEffectPages &effects = demo.effects();
         demo.window().navigateTo(2);
         const int stores = flashStores(*unit, family);
-        if (action != CloudApply)
+        if (action == Save || action == OwnUpgrade)
             typeFirstGain(effects, QStringLiteral("4.5"));
 
         std::shared_ptr<SimOtaLoader> loader;
@@ -195,6 +201,22 @@ private slots:
                                            10000));
             QTest::mouseClick(applyIconOf(list->findChildren<SelectableRoundedWidget *>().first()), Qt::LeftButton);
             QVERIFY(TestHelpers::waitUntil([&] { return flashStores(*unit, family) == stores + 1; }));
+            break;
+        }
+        case Reset:
+        case RowSave: {
+            // Both store the product's first official preset.
+            DevicePresetList &presets = pages.devicePresetList();
+            QVERIFY(TestHelpers::waitUntil([&] { return presets.count() > 0; }, 10000));
+            if (action == Reset) {
+                effects.editorColumn()->m_lgbtn_reset->click();
+            } else {
+                demo.window().navigateTo(1);
+                presets.radio(0)->click();
+                QCOMPARE(presets.checkedId(), 0);
+                pages.dacPage()->saveButton->click();
+            }
+            QCOMPARE(flashStores(*unit, family), stores + 1);
             break;
         }
         case OwnUpgrade: {
