@@ -520,17 +520,32 @@ private slots:
     // left over from before the command. The command takes its own answer or fails; it never decodes another
     // command's, and only its own report is sent. The status reports among the frames are passed on as reports,
     // once the command is over, whichever interface brought them.
+    void aReplyWaitingPastTheBudgetIsTaken_data()
+    {
+        QTest::addColumn<bool>("answered"); // else only another command's answer waits, which is not taken
+        QTest::newRow("its own answer waits") << true;
+        QTest::newRow("another command's answer waits") << false;
+    }
+
     // The host is held up between its command and the first read for longer than all four reads may take.
     void aReplyWaitingPastTheBudgetIsTaken()
     {
+        QFETCH(bool, answered);
         open();
-        m_card->control().useModel(true);
+        SimSoundCardControl &card = m_card->control();
+        card.useModel(true);
         m_ctrl->setMaxTimeout(5);
-        m_card->control().afterCommand(0xD7, [](SimSoundCardModel &) { QThread::msleep(60); });
-        QCOMPARE(m_ctrl->setMixerLRRatio(1, 1), 0);
+        card.afterCommand(0xD7, [&card, answered](SimSoundCardModel &) {
+            if (!answered) {
+                card.queueInput(frame(0xE9, "0909"));
+                card.dropNextInputs(1);
+            }
+            QThread::msleep(60);
+        });
+        QCOMPARE(m_ctrl->setMixerLRRatio(1, 1), answered ? 0 : -3);
         // The next command's answer is its own.
         QCOMPARE(m_ctrl->setMixerLRRatio(1, 1), 0);
-        QCOMPARE(m_ctrl->failedCommandCount(), 0);
+        QCOMPARE(m_ctrl->failedCommandCount(), answered ? 0 : 1);
     }
 
     void commandsTakeOnlyTheirOwnAnswer_data()
