@@ -30,7 +30,6 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
-#include <QFile>
 #include <QLabel>
 #include <QPointF>
 #include <QPushButton>
@@ -278,15 +277,8 @@ private slots:
         Window shell;
         shell.devicePages().checker().setInterval(50);
         // Loaded after the window, which loads the driver named by its own (here absent) configuration.
-        qputenv(TUsbAudioApiDll::LibraryPathVariable, TUSBAUDIO_STANDIN_LIBRARY);
-        qputenv("HALVORIS_TUSBAUDIO_SIM", QFile::encodeName(TestHelpers::dataPath("tusbaudio/card.ini")));
-        QCOMPARE(GLOB_TUsbAudioApiDll.LoadByGUID(QStringLiteral("{3A1B7C52-9E64-4F0D-8C21-5D7E9A0B4F16}"), false, 0, 0),
-                 uint32_t(TUSBAUDIO_STATUS_SUCCESS));
-        const std::shared_ptr<void> unload(nullptr, [](void *) {
-            GLOB_TUsbAudioApiDll.unload();
-            qunsetenv(TUsbAudioApiDll::LibraryPathVariable);
-            qunsetenv("HALVORIS_TUSBAUDIO_SIM");
-        });
+        DriverStandIn driver;
+        QVERIFY(driver.loaded());
         SimSoundCard card;
         card.control().useModel(true);
         SoundCardDevicePage &page = *shell.soundCard().devicePage();
