@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
 #include <fcntl.h>
@@ -79,6 +80,7 @@ class TestSingleInstance : public QObject
 
 private:
     std::unique_ptr<TestHelpers::ScopedWorkDir> m_dir;
+    std::unique_ptr<QTemporaryDir> m_reachable;
     QByteArray m_oldTmp;
     QByteArray m_oldRuntime;
     QByteArray m_oldInstanceHome;
@@ -173,6 +175,52 @@ private:
         return bound;
     }
 
+    // Whether every user may pass through each folder on the way to the path.
+    static bool everyoneCanEnter(const QString &path)
+    {
+        for (QDir dir(QFileInfo(path).absoluteFilePath());; dir.cdUp()) {
+            struct stat status = {};
+            if (::stat(QFile::encodeName(dir.path()).constData(), &status) != 0 || !(status.st_mode & S_IXOTH))
+                return false;
+            if (dir.isRoot())
+                return true;
+        }
+    }
+
+    // A folder of the test's that other users can reach, for their homes and a temporary folder they share. The
+    // test's own folder lies in the temporary folder of the user who runs it, which may be private (a per-user
+    // TMPDIR below a private home); then the folder is made in a temporary folder every user can enter.
+    QString folderOthersCanReach()
+    {
+        QString folder;
+        if (everyoneCanEnter(QFileInfo(m_dir->path()).path())) {
+            folder = m_dir->path();
+        } else {
+            for (const QString &root : { QStringLiteral("/tmp"), QStringLiteral("/var/tmp") }) {
+                if (!everyoneCanEnter(root))
+                    continue;
+                m_reachable = std::make_unique<QTemporaryDir>(root + QStringLiteral("/halvoris-users-XXXXXX"));
+                if (m_reachable->isValid()) {
+                    folder = m_reachable->path();
+                    break;
+                }
+            }
+        }
+        if (folder.isEmpty() || ::chmod(QFile::encodeName(folder).constData(), 0755) != 0)
+            return QString();
+        return folder;
+    }
+
+    // Root starts the program as other uids; no account is needed for that, but the program must be reachable.
+    static QString whyNoOtherUser()
+    {
+        if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+            return QStringLiteral("other uids need root");
+        if (!everyoneCanEnter(QFileInfo(QStringLiteral(HALVORIS_PROGRAM)).path()))
+            return QStringLiteral("the program lies in a folder other users cannot enter");
+        return QString();
+    }
+
     // A folder that only the user can enter, as a home or a runtime folder is.
     static bool makeOwnFolder(const QString &path, uid_t uid)
     {
@@ -204,6 +252,7 @@ private slots:
         qputenv("TMPDIR", m_oldTmp);
         qputenv("XDG_RUNTIME_DIR", m_oldRuntime);
         qputenv(GLOB_InstanceHome, m_oldInstanceHome);
+        m_reachable.reset();
         m_dir.reset();
     }
 
@@ -287,17 +336,18 @@ private slots:
     void twoUsersStartAtOnce()
     {
         QFETCH(bool, runtimeDirs);
-        // Root starts the two as two uids; no account is needed for that.
-        if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
-            QSKIP("two uids need root");
-        const QString shared = m_dir->filePath(QStringLiteral("tmp"));
+        const QString why = whyNoOtherUser();
+        if (!why.isEmpty())
+            QSKIP(qPrintable(why));
+        const QString reachable = folderOthersCanReach();
+        QVERIFY(!reachable.isEmpty());
+        const QString shared = reachable + QStringLiteral("/tmp");
         QVERIFY(QDir().mkpath(shared));
-        QCOMPARE(::chmod(QFile::encodeName(m_dir->path()).constData(), 0755), 0);
         QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
         QList<User> users;
         for (int index = 0; index < 2; ++index) {
             const uid_t uid = uid_t(4242 + index);
-            const QString home = m_dir->filePath(QStringLiteral("user%1").arg(index));
+            const QString home = reachable + QStringLiteral("/user%1").arg(index);
             QVERIFY(makeOwnFolder(home, uid));
             QString runtimeDir;
             if (runtimeDirs) {
@@ -346,15 +396,17 @@ private slots:
         QFETCH(Place, place);
         QFETCH(Squatter, squatter);
         QFETCH(bool, anotherUser);
-        if (anotherUser && (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty()))
-            QSKIP("another user needs root");
+        const QString why = anotherUser ? whyNoOtherUser() : QString();
+        if (!why.isEmpty())
+            QSKIP(qPrintable(why));
         const uid_t uid = anotherUser ? uid_t(4242) : ::getuid();
+        const QString reachable = folderOthersCanReach();
+        QVERIFY(!reachable.isEmpty());
         // A temporary folder shared by every user, as /tmp is.
-        const QString shared = m_dir->filePath(QStringLiteral("tmp"));
+        const QString shared = reachable + QStringLiteral("/tmp");
         QVERIFY(QDir().mkpath(shared));
-        QCOMPARE(::chmod(QFile::encodeName(m_dir->path()).constData(), 0755), 0);
         QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
-        const User user { uid, m_dir->filePath(QStringLiteral("user")), QString() };
+        const User user { uid, reachable + QStringLiteral("/user"), QString() };
         QVERIFY(makeOwnFolder(user.home, uid) && makeOwnFolder(user.home + QStringLiteral("/.cache"), uid));
         qputenv("TMPDIR", QFile::encodeName(shared));
         qputenv(GLOB_InstanceHome, QFile::encodeName(user.home));
