@@ -182,7 +182,7 @@ QStringList addNumberedPresets(FakeCloudService &service, const QString &model, 
     return names;
 }
 
-// The simulated DSP dongle's model, and a preset of it, the maker's unless a member's fields are filled in.
+// The simulated DSP dongle's model, and an eight-band preset for it.
 const QString kGrelo = QStringLiteral("GRELO");
 
 FakeCloudService::Preset greloPreset(const QString &name)
@@ -593,8 +593,10 @@ private slots:
         search(QStringLiteral("Beta"));
         shell.cloud().communityLists().results().pager()->setCurrentPage(2);
         QVERIFY(TestHelpers::waitUntil([&] { return askedForBeta() == 2; }));
+        LogLineCount answered("asyncHttpPostReqEQList");
         cloud.releaseHeld();
-        QVERIFY(TestHelpers::waitUntil([&] { return showsThePageCounted(shell, EqCardBuilder::Search, beta); }));
+        QVERIFY(TestHelpers::waitUntil([&] { return answered.count() == 2; }));
+        QVERIFY(showsThePageCounted(shell, EqCardBuilder::Search, beta));
     }
 };
 
