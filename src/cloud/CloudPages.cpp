@@ -145,6 +145,7 @@ QWidget *CloudPages::libraryListView(int group)
 void CloudPages::onLibraryGroupPressed(int group)
 {
     m_i_curr_eqgroup_index = group;
+    m_community->dropPendingSearch();
     switch (group) {
     case EqCardBuilder::Official:
         m_official->onGroupPressed();

@@ -241,13 +241,15 @@ void CommunityEqLists::search(const QString &text)
         return;
     }
     m_lastSearchText = value;
+    m_searchCounted = false;
     sendSearch(1, value);
 }
 
 void CommunityEqLists::onSearchPageChanged(int page)
 {
-    // Every page of a search asks for what its first page asked for, whatever the field holds by now.
-    sendSearch(page, m_lastSearchText);
+    // Every page of a search asks for what its first page asked for, whatever the field holds by now; while the
+    // pager still counts an earlier search's pages, that is the first page and the count.
+    sendSearch(m_searchCounted ? page : 1, m_lastSearchText);
 }
 
 void CommunityEqLists::sendSearch(int page, const QString &value)
@@ -296,6 +298,7 @@ void CommunityEqLists::showSearchPage(const ApiResponse &reply, int page)
 {
     PagedWidget *pager = m_search->pager();
     if (page == 1) {
+        m_searchCounted = true;
         if (reply.total == 0) {
             m_search->resetPages(0);
             m_search->showNoContent();

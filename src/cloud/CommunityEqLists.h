@@ -51,6 +51,8 @@ public:
     void onMyPressed();
     void onMyPageChanged(int page);
     void search(const QString &text);
+    // A library tab was pressed: its list shows, and a search still on its way no longer does.
+    void dropPendingSearch() { m_searchLoad.drop(); }
     void onSearchPageChanged(int page);
     void resetExcellentQuery();
     // The excellent page shown is fetched again on its next showing (a favourite was removed).
@@ -88,5 +90,6 @@ private:
     int m_sortIndex = 0;
     int m_statusIndex = 0;
     bool m_probing = false;
-    QString m_lastSearchText; // the trimmed text the shown search ran with
+    QString m_lastSearchText; // the trimmed text the latest search ran with
+    bool m_searchCounted = false; // the search pager counts the pages of that search
 };

@@ -57,18 +57,20 @@ QJsonObject FavoriteEqList::body(int page) const
     return json;
 }
 
-void FavoriteEqList::send(int page, std::function<void(const ApiResponse &, bool)> handle)
+void FavoriteEqList::send(int page, const char *step, std::function<void(const ApiResponse &, bool)> handle)
 {
-    m_request_start_ms = m_shell.elapsedMs();
+    const qint64 started = m_shell.elapsedMs();
     const QJsonObject json = body(page);
     qDebug().noquote() << kDashes;
     qDebug().noquote() << "GET_COLLECT" << page << QJsonDocument(json).toJson(QJsonDocument::Compact);
     QPointer<FavoriteEqList> self(this);
     Singleton<HttpMgr>::getInstance()->asyncHttpPostReqEQList(
         QUrl(GLOB_ApiBaseUrl + QStringLiteral("v1/eqManage/getCollectEq")), json,
-        [self, handle](const ApiResponse &reply, bool ok) {
-            if (self)
-                handle(reply, ok);
+        [self, handle, step, started](const ApiResponse &reply, bool ok) {
+            if (!self)
+                return;
+            qDebug() << "0" << step << "asyncHttpPostReqEQList" << kElapsed << self->m_shell.elapsedMs() - started;
+            handle(reply, ok);
         },
         GLOB_LoginAuthorization, kTimeoutMs);
 }
@@ -108,12 +110,13 @@ void FavoriteEqList::onMyCollectsClicked()
         return;
     m_shell.soundEffect().setLibraryBarShown(-1);
     const int generation = ++m_generation;
-    send(1, [this, generation](const ApiResponse &reply, bool ok) {
+    send(1, "m_gbtn_my_collects QPushButton::clicked", [this, generation](const ApiResponse &reply, bool ok) {
         // Only the newest click's reply, and only while the favourites show.
         if (generation != m_generation || m_group() != EqCardBuilder::Favorites) {
             qDebug() << "favourites reply dropped: a newer request was sent or the group changed";
             return;
         }
+        m_countedGeneration = generation;
         onCollectEqListReply(reply, ok);
     });
 }
@@ -122,18 +125,25 @@ void FavoriteEqList::onMyCollectsPageChanged(int page)
 {
     if (page < 1)
         return;
+    // The pager still counts the favourites asked for before the latest click: their first page and count are
+    // asked for again.
+    if (m_countedGeneration != m_generation) {
+        onMyCollectsClicked();
+        return;
+    }
     const int pageIndex = page - 1;
     const int generation = m_generation;
     const int serial = ++m_nextSerial;
     m_pageSerials[pageIndex] = serial;
-    send(page, [this, generation, serial, pageIndex](const ApiResponse &reply, bool ok) {
-        if (generation != m_generation || m_pageSerials.value(pageIndex) != serial
-            || m_group() != EqCardBuilder::Favorites) {
-            qDebug() << "favourites page reply dropped:" << pageIndex + 1;
-            return;
-        }
-        onCollectEqPageReply(reply, ok, pageIndex);
-    });
+    send(page, "m_paged_widget_my_collects pageChanged",
+         [this, generation, serial, pageIndex](const ApiResponse &reply, bool ok) {
+             if (generation != m_generation || m_pageSerials.value(pageIndex) != serial
+                 || m_group() != EqCardBuilder::Favorites) {
+                 qDebug() << "favourites page reply dropped:" << pageIndex + 1;
+                 return;
+             }
+             onCollectEqPageReply(reply, ok, pageIndex);
+         });
 }
 
 void FavoriteEqList::logPage(int pageIndex)
@@ -150,8 +160,6 @@ void FavoriteEqList::logPage(int pageIndex)
 
 void FavoriteEqList::onCollectEqListReply(const ApiResponse &reply, bool ok)
 {
-    qDebug() << "0 m_gbtn_my_collects QPushButton::clicked asyncHttpPostReqEQList" << kElapsed
-             << m_shell.elapsedMs() - m_request_start_ms;
     const ApiResponse response = usable(reply, ok);
     const QList<FavoriteEQData> locals = localFavorites();
     const int localCount = locals.size();
@@ -202,8 +210,6 @@ void FavoriteEqList::onCollectEqListReply(const ApiResponse &reply, bool ok)
 
 void FavoriteEqList::onCollectEqPageReply(const ApiResponse &reply, bool ok, int pageIndex)
 {
-    qDebug() << "0 m_paged_widget_my_collects pageChanged asyncHttpPostReqEQList" << kElapsed
-             << m_shell.elapsedMs() - m_request_start_ms;
     const ApiResponse response = usable(reply, ok);
     const qint64 parseStart = m_shell.elapsedMs();
     const EqConversionContext conversion = m_context.conversion();

@@ -53,7 +53,8 @@ signals:
 
 private:
     QJsonObject body(int page) const;
-    void send(int page, std::function<void(const ApiResponse &, bool)> handle);
+    // Asks for a page; every answer is logged under the step, then handled.
+    void send(int page, const char *step, std::function<void(const ApiResponse &, bool)> handle);
     // The reply when it is usable, else an empty one (logged).
     static ApiResponse usable(const ApiResponse &reply, bool ok);
     // The user's local favourites for the device; those of any user when the user has none.
@@ -72,9 +73,9 @@ private:
     DialogRunner m_runDialog;
     std::function<int()> m_group;
     EqListView *m_view;
-    qint64 m_request_start_ms = 0;
     // Stale-reply guards: every group click starts a new generation; a page's newest request wins.
     int m_generation = 0;
+    int m_countedGeneration = 0; // the click whose answer the pager counts
     QMap<int, int> m_pageSerials;
     int m_nextSerial = 0;
 };

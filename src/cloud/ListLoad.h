@@ -23,6 +23,8 @@ public:
         m_product = product;
         return ++m_latest;
     }
+    // No answer of a load started so far is taken: the list was asked for something else.
+    void drop() { ++m_latest; }
     int latest() const { return m_latest; }
     const ListProduct &product() const { return m_product; }
     bool takes(int ticket, const ListProduct &shown) const { return ticket == m_latest && m_product == shown; }

@@ -97,6 +97,7 @@ void OfficialEqList::onGroupPressed()
     requestLibraryPage(
         1,
         [this](const ApiResponse &reply) {
+            m_countedFor = m_libraryLoad.product();
             const int pages = (reply.total + kLibraryPageSize - 1) / kLibraryPageSize;
             pager()->setTotalPages(pages);
             pager()->setCurrentPageSilently(1);
@@ -108,6 +109,11 @@ void OfficialEqList::onGroupPressed()
 
 void OfficialEqList::onPageChanged(int page)
 {
+    // The pager still counts the pages of the model before: the shown model's page 1 and count are asked for.
+    if (m_countedFor != m_context.product()) {
+        onGroupPressed();
+        return;
+    }
     requestLibraryPage(
         page, [this, page](const ApiResponse &reply) { m_view->replacePage(page - 1, buildPage(reply)); },
         "m_page_widget_office_eq pageChanged");

@@ -38,6 +38,8 @@ public:
     // changes, only the latest one's is taken, and only while the product it was asked for is shown (an earlier
     // one asked for the earphone model chosen before).
     void onGroupPressed();
+    // A page of the pager; while the pager still counts another product's pages, the shown product's first page
+    // and count are asked for instead.
     void onPageChanged(int page);
     // The device page's official presets of a model (page key 1000), without the login token. Only the answer
     // to the latest request is taken, and it replaces the presets whole. Asking for another model's than those held
@@ -57,6 +59,7 @@ private:
     EqCardBuilder &m_cards;
     EqCardBuilder::ItemMap &m_items;
     ListLoad m_libraryLoad;
+    ListProduct m_countedFor; // the product whose pages the pager counts
     EqListView *m_view;
     int m_devicePresetRequest = 0;
     QString m_devicePresetsOf; // the model whose presets are held; empty while none are

@@ -277,7 +277,7 @@ private slots:
         QVERIFY(TestHelpers::waitUntil([&] { return !requests("searchEqList").isEmpty(); }));
         m_cloud.releaseHeld();
         QVERIFY(TestHelpers::waitUntil(
-            [&] { return log.holds(QStringLiteral("search reply dropped: the library group changed")); }));
+            [&] { return log.holds(QStringLiteral("searchTriggered answer dropped: no longer the list shown")); }));
         QCOMPARE(m_sound.searchViewShown, 0);
         QCOMPARE(m_pages->communityLists().results().stack()->count(), 0);
     }

@@ -58,6 +58,7 @@ constexpr int kSoundEffectPage = 2;
 constexpr int kGamePage = 3;
 constexpr int kPcGames = 2002;
 const QString kPresetRoute = QStringLiteral("/api/v1/eqManage/getHalvorisEqList");
+const QString kMember = QStringLiteral("13812345678");
 
 // The model's presets "<prefix>流行" and "<prefix>摇滚": every band of each at its own frequency, gain and Q.
 void addPresets(FakeCloudService &service, const QString &model, const QString &prefix, int bands)
@@ -160,6 +161,77 @@ QStringList captions(Window &shell)
 {
     return { shell.window().homePage()->effectName()->text(),
              shell.soundEffects().editorColumn()->m_label_curr_sename->text() };
+}
+
+// The model's official presets "<model>1" to "<model><count>", in the order the cloud lists them; favourites of
+// the member of that id when one is given.
+QStringList addNumberedPresets(FakeCloudService &service, const QString &model, int count,
+                               const QString &likedBy = QString())
+{
+    QStringList names;
+    for (int i = 1; i <= count; ++i) {
+        FakeCloudService::Preset preset;
+        if (!likedBy.isEmpty())
+            preset.likedBy = { likedBy };
+        preset.deviceName = model;
+        preset.eqName = model + QString::number(i);
+        preset.eqData = QStringLiteral("1 100 1 2 300 1 3 1000 1 4 3000 1 5 9000 1");
+        service.addOfficialPreset(preset);
+        names << preset.eqName;
+    }
+    return names;
+}
+
+// The simulated DSP dongle's model, and an eight-band preset for it.
+const QString kGrelo = QStringLiteral("GRELO");
+
+FakeCloudService::Preset greloPreset(const QString &name)
+{
+    FakeCloudService::Preset preset;
+    preset.deviceName = kGrelo;
+    preset.eqPointNum = 8;
+    preset.eqName = name;
+    preset.eqData = QStringLiteral("1 100 1 1 200 1 1 400 1 1 800 1 1 1600 1 1 3200 1 1 6400 1 1 12800 1");
+    return preset;
+}
+
+// Members' presets "<prefix>1" to "<prefix><count>" in review, found by a search only; their names as the
+// search lists them, newest first.
+QStringList addSearchablePresets(FakeCloudService &service, const QString &prefix, int count)
+{
+    QStringList names;
+    for (int i = 1; i <= count; ++i) {
+        FakeCloudService::Preset preset = greloPreset(prefix + QString::number(i));
+        preset.status = 1;
+        service.addMemberPreset(preset);
+        names.prepend(preset.eqName);
+    }
+    return names;
+}
+
+// The name labels of the cards on the page shown of a library list (EqCardBuilder's group).
+QList<QLabel *> cardNameLabels(Window &shell, int list)
+{
+    const auto *pages = shell.cloud().libraryListView(list)->findChild<QStackedWidget *>();
+    const QWidget *page = pages ? pages->currentWidget() : nullptr;
+    return page ? page->findChildren<QLabel *>(QStringLiteral("label_se_name_sepage_sublayout")) : QList<QLabel *>();
+}
+
+QStringList cardNamesShown(Window &shell, int list)
+{
+    QStringList names;
+    for (const QLabel *label : cardNameLabels(shell, list))
+        names << label->text();
+    return names;
+}
+
+// The list's pager counts the pages of its presets, nine a page, and the page shown is the one the pager names.
+bool showsThePageCounted(Window &shell, int list, const QStringList &presets)
+{
+    const auto *pager = shell.cloud().libraryListView(list)->findChild<PagedWidget *>();
+    const int page = pager->currentPage();
+    return pager->totalPages() == (presets.size() + 8) / 9 && page >= 1 && page <= pager->totalPages()
+        && cardNamesShown(shell, list) == presets.mid(9 * (page - 1), 9);
 }
 
 } // namespace
@@ -289,29 +361,14 @@ private slots:
         FakeCloud cloud;
         QVERIFY(cloud.start());
         FakeCloudService service(cloud);
-        for (const auto &model : { qMakePair(QStringLiteral("GERVA"), 12), qMakePair(QStringLiteral("OLVA"), 3) }) {
-            for (int i = 1; i <= model.second; ++i) {
-                FakeCloudService::Preset preset;
-                preset.deviceName = model.first;
-                preset.eqName = model.first + QString::number(i);
-                preset.eqData = QStringLiteral("1 100 1 2 300 1 3 1000 1 4 3000 1 5 9000 1");
-                service.addOfficialPreset(preset);
-            }
-        }
+        addNumberedPresets(service, QStringLiteral("GERVA"), 12);
+        const QStringList olva = addNumberedPresets(service, QStringLiteral("OLVA"), 3);
         CloudLineAt line(cloud);
         Window shell;
         QVERIFY(showOnScreen(shell.window()));
         CustomToolButton *selector = shell.soundEffects().library()->m_customtool_btn_earname;
         OfficialEqList &official = shell.cloud().officialList();
-        const auto shownNames = [&] {
-            QStringList names;
-            const QWidget *page = official.stack()->currentWidget();
-            for (const SoundEffectItem &item : shell.cloud().items().value(EqItemConversion::OfficialPage)) {
-                if (item.card && item.card->parentWidget() == page)
-                    names << item.effectName;
-            }
-            return names;
-        };
+        const auto shownNames = [&] { return cardNamesShown(shell, EqCardBuilder::Official); };
         selector->setCurrentIndex(selector->itemTexts().indexOf(QStringLiteral("GERVA")));
         QVERIFY(
             TestHelpers::waitUntil([&] { return official.pager()->totalPages() == 2 && shownNames().size() == 9; }));
@@ -327,7 +384,6 @@ private slots:
             return !asked.isEmpty() && asked.last().json().value(QStringLiteral("page")).toInt() == 2;
         }));
         selector->setCurrentIndex(selector->itemTexts().indexOf(QStringLiteral("OLVA")));
-        const QStringList olva { QStringLiteral("OLVA1"), QStringLiteral("OLVA2"), QStringLiteral("OLVA3") };
         QVERIFY(TestHelpers::waitUntil([&] { return shownNames() == olva; }));
 
         LogLineCount answered("m_page_widget_office_eq pageChanged asyncHttpPostReqEQList");
@@ -339,6 +395,209 @@ private slots:
         QCOMPARE(official.pager()->currentPage(), 1);
         QCOMPARE(shell.cloud().items().value(EqItemConversion::OfficialPage).size(), olva.size());
     }
+
+    void pagePressedBeforeTheModelsAnswer_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("presets");
+        for (const int list : { int(EqCardBuilder::Official), int(EqCardBuilder::Favorites) }) {
+            const char *name = list == EqCardBuilder::Official ? "官方" : "收藏";
+            QTest::addRow("%s, a one-page model", name) << list << QStringLiteral("OLVA") << 3;
+            // The model has a page 2.
+            QTest::addRow("%s, a two-page model", name) << list << QStringLiteral("YEKO") << 11;
+        }
+    }
+
+    // Page 2 of the model before, pressed while the chosen model's first answer is on its way: once the answers are
+    // in, the list shows the chosen model's page that the pager names, and the pager counts that model's pages.
+    void pagePressedBeforeTheModelsAnswer()
+    {
+        QFETCH(int, list);
+        QFETCH(QString, model);
+        QFETCH(int, presets);
+        CleanState state;
+        FakeCloud cloud;
+        QVERIFY(cloud.start());
+        FakeCloudService service(cloud);
+        const QString liker = service.addMember(kMember, QStringLiteral("pw-1"), QStringLiteral("Ann")).id;
+        storeMemberLogin(service, kMember);
+        QStringList gerva = addNumberedPresets(service, QStringLiteral("GERVA"), 12, liker);
+        QStringList names = addNumberedPresets(service, model, presets, liker);
+        // The member's favourites come newest first.
+        if (list == EqCardBuilder::Favorites) {
+            std::reverse(gerva.begin(), gerva.end());
+            std::reverse(names.begin(), names.end());
+        }
+        CloudLineAt line(cloud);
+        Window shell;
+        QVERIFY(showOnScreen(shell.window()));
+        QVERIFY(TestHelpers::waitUntil([] { return GLOB_IsLogged; }));
+        LibraryColumn *library = shell.soundEffects().library();
+        CustomToolButton *selector = library->m_customtool_btn_earname;
+        selector->setCurrentIndex(selector->itemTexts().indexOf(QStringLiteral("GERVA")));
+        library->groupButton(list)->click();
+        QVERIFY(TestHelpers::waitUntil([&] { return showsThePageCounted(shell, list, gerva); }));
+
+        const QString route
+            = list == EqCardBuilder::Official ? kPresetRoute : QStringLiteral("/api/v1/eqManage/getCollectEq");
+        FakeCloud::Fault held;
+        held.held = true;
+        const auto asksForTheModel = [model](const FakeCloudRequest &request) {
+            return request.json().value(QStringLiteral("deviceName")).toString() == model;
+        };
+        cloud.setFault(route, held, asksForTheModel);
+        const auto askedForTheModel = [&] {
+            const QList<FakeCloudRequest> asked = cloud.requests(route);
+            return std::count_if(asked.cbegin(), asked.cend(), asksForTheModel);
+        };
+        selector->setCurrentIndex(selector->itemTexts().indexOf(model));
+        QVERIFY(TestHelpers::waitUntil([&] { return askedForTheModel() == 1; }));
+        shell.cloud().libraryListView(list)->findChild<PagedWidget *>()->setCurrentPage(2);
+        QVERIFY(TestHelpers::waitUntil([&] { return askedForTheModel() == 2; }));
+        LogLineCount answered("asyncHttpPostReqEQList");
+        cloud.releaseHeld();
+        QVERIFY(TestHelpers::waitUntil([&] { return answered.count() == 2; }));
+        QVERIFY(showsThePageCounted(shell, list, names));
+    }
+
+    void searchAnswerAfterATabPress_data()
+    {
+        QTest::addColumn<int>("group");
+        QTest::addColumn<bool>("reloads"); // a second press asks for the list again (精选 keeps its loaded page)
+        QTest::addColumn<bool>("searchFirst"); // else the tab is pressed before the search is sent
+        QTest::newRow("官方") << int(LibraryColumn::Official) << true << true;
+        QTest::newRow("精选") << int(LibraryColumn::Excellent) << false << true;
+        QTest::newRow("我的") << int(LibraryColumn::Mine) << true << true;
+        QTest::newRow("收藏") << int(LibraryColumn::Favourites) << true << true;
+        // The look-alike: the search is the latest request, and its results show.
+        QTest::newRow("精选, the search sent after the press") << int(LibraryColumn::Excellent) << false << false;
+    }
+
+    // A search answer that arrives after the user pressed the tab of the group it was sent on answers nothing asked
+    // for any more: the tab's list stays shown, under the empty search field.
+    void searchAnswerAfterATabPress()
+    {
+        QFETCH(int, group);
+        QFETCH(bool, reloads);
+        QFETCH(bool, searchFirst);
+        CleanState state;
+        FakeCloud cloud;
+        QVERIFY(cloud.start());
+        FakeCloudService service(cloud);
+        const FakeCloudService::Member member
+            = service.addMember(kMember, QStringLiteral("pw-1"), QStringLiteral("Ann"));
+        storeMemberLogin(service, kMember);
+        // "Warm" is in every tab's list (the maker's, and the member's own, excellent and favourite preset); the
+        // search finds only "Cool1".
+        FakeCloudService::Preset warm = greloPreset(QStringLiteral("Warm"));
+        service.addOfficialPreset(warm);
+        warm.author = kMember;
+        warm.likedBy = { member.id };
+        service.addMemberPreset(warm);
+        const QStringList found = addSearchablePresets(service, QStringLiteral("Cool"), 1);
+        CloudLineAt line(cloud);
+        Window shell;
+        QVERIFY(showOnScreen(shell.window()));
+        const std::shared_ptr<SimDspDongle> dongle = plugDspDongle();
+        QVERIFY(waitForFamily(DeviceFamily::DspDongle));
+        QVERIFY(TestHelpers::waitUntil([] { return GLOB_IsLogged; }));
+        shell.window().navigateTo(kSoundEffectPage);
+        LibraryColumn *library = shell.soundEffects().library();
+        const QStringList listed { QStringLiteral("Warm") };
+        library->groupButton(group)->click();
+        QVERIFY(TestHelpers::waitUntil([&] { return cardNamesShown(shell, group) == listed; }));
+
+        const QString searchRoute = QStringLiteral("/api/v1/eqManage/searchEqList");
+        FakeCloud::Fault held;
+        held.held = true;
+        cloud.setFault(searchRoute, held);
+        const auto search = [&] {
+            library->m_searchedit_se->setText(QStringLiteral("Cool"));
+            QTest::keyClick(library->m_searchedit_se, Qt::Key_Return);
+            return TestHelpers::waitUntil([&] { return !cloud.requests(searchRoute).isEmpty(); });
+        };
+        // Pressed, and the list it asks for again shown, before the search's answer comes.
+        const auto pressTheTab = [&] {
+            QLabel *const before = cardNameLabels(shell, group).value(0);
+            library->groupButton(group)->click();
+            return TestHelpers::waitUntil([&] {
+                const QList<QLabel *> shown = cardNameLabels(shell, group);
+                return (!reloads || !shown.contains(before)) && cardNamesShown(shell, group) == listed;
+            });
+        };
+        LogLineCount answered("searchTriggered asyncHttpPostReqEQList");
+        if (searchFirst) {
+            QVERIFY(search());
+            QVERIFY(pressTheTab());
+        } else {
+            QVERIFY(pressTheTab());
+            QVERIFY(search());
+        }
+        cloud.releaseHeld();
+        QVERIFY(TestHelpers::waitUntil([&] { return answered.count() == 1; }));
+        if (!searchFirst) {
+            QCOMPARE(library->m_stacked_se_groups->currentIndex(), int(LibraryColumn::Search));
+            QCOMPARE(cardNamesShown(shell, EqCardBuilder::Search), found);
+            return;
+        }
+        QCOMPARE(library->m_stacked_se_groups->currentIndex(), group);
+        QCOMPARE(library->m_group_buttons->checkedId(), group);
+        QCOMPARE(cardNamesShown(shell, group), listed);
+        QVERIFY(library->m_searchedit_se->text().isEmpty());
+    }
+
+    void searchPagePressedBeforeTheSearchsAnswer_data()
+    {
+        QTest::addColumn<int>("found"); // the presets the second search finds
+        QTest::newRow("a one-page search") << 3;
+        // The look-alike: the second search has a page 2.
+        QTest::newRow("a two-page search") << 11;
+    }
+
+    // Page 2 of the results before, pressed while a new search's first answer is on its way: once the answers are
+    // in, the results show the new search's page that the pager names, and the pager counts its pages.
+    void searchPagePressedBeforeTheSearchsAnswer()
+    {
+        QFETCH(int, found);
+        CleanState state;
+        FakeCloud cloud;
+        QVERIFY(cloud.start());
+        FakeCloudService service(cloud);
+        const QStringList alpha = addSearchablePresets(service, QStringLiteral("Alpha"), 12);
+        const QStringList beta = addSearchablePresets(service, QStringLiteral("Beta"), found);
+        CloudLineAt line(cloud);
+        Window shell;
+        QVERIFY(showOnScreen(shell.window()));
+        const std::shared_ptr<SimDspDongle> dongle = plugDspDongle();
+        QVERIFY(waitForFamily(DeviceFamily::DspDongle));
+        shell.window().navigateTo(kSoundEffectPage);
+        LibraryColumn *library = shell.soundEffects().library();
+        const auto search = [&](const QString &text) {
+            library->m_searchedit_se->setText(text);
+            QTest::keyClick(library->m_searchedit_se, Qt::Key_Return);
+        };
+        search(QStringLiteral("Alpha"));
+        QVERIFY(TestHelpers::waitUntil([&] { return showsThePageCounted(shell, EqCardBuilder::Search, alpha); }));
+
+        const QString searchRoute = QStringLiteral("/api/v1/eqManage/searchEqList");
+        const auto askedForBeta = [&] {
+            const QList<FakeCloudRequest> asked = cloud.requests(searchRoute);
+            return std::count_if(asked.cbegin(), asked.cend(), [](const FakeCloudRequest &request) {
+                return request.json().value(QStringLiteral("searchValue")).toString() == QLatin1String("Beta");
+            });
+        };
+        FakeCloud::Fault held;
+        held.held = true;
+        cloud.setFault(searchRoute, held);
+        search(QStringLiteral("Beta"));
+        shell.cloud().communityLists().results().pager()->setCurrentPage(2);
+        QVERIFY(TestHelpers::waitUntil([&] { return askedForBeta() == 2; }));
+        LogLineCount answered("asyncHttpPostReqEQList");
+        cloud.releaseHeld();
+        QVERIFY(TestHelpers::waitUntil([&] { return answered.count() == 2; }));
+        QVERIFY(showsThePageCounted(shell, EqCardBuilder::Search, beta));
+    }
 };
 
 namespace {
@@ -346,8 +605,6 @@ namespace {
 // How a preset reaches the device in the rows below: ApplyIcon is the apply icon of the community card the dongle
 // already plays.
 enum Route { Row, Card, Game, Reset, Quick, ApplyIcon };
-
-const QString kMember = QStringLiteral("13812345678");
 
 // A dongle on its second preset "<prefix>摇滚", chosen on its device page, with a cloud card "卡片" and a game
 // "试玩" at hand; the sound-effect page open. A member may be logged in.
