@@ -342,13 +342,14 @@ private slots:
     // A key that changes several controls at once is known at its report, and a knob turned within the settling time
     // after it is an edit of the key's slot: with two schemes the card's A, which S2's A holds, and with 预设1 alone
     // the card's B, which 预设1's B holds. Where the card's reports cannot tell a key from a knob (a key and a knob
-    // inside one read; a key that changes one control, then another knob) no slot is current. Knobs that meet no
-    // stored configuration are an edit of the current slot, whether each comes in a read of its own or several in
-    // one read, the card's read when it is chosen again included. 预设1's A is current before each change.
+    // inside one read; a key that changes one control, then another knob; several knobs inside one read when what
+    // the card stores is not known) no slot is current. Knobs that meet no stored configuration are an edit of the
+    // current slot, whether each comes in a read of its own or several in one read, the card's read when it is chosen
+    // again included. 预设1's A is current before each change.
     void aKeyIsKnownAtTheReportThatLoadsIt_data()
     {
         QTest::addColumn<bool>("twoSchemes");
-        QTest::addColumn<QByteArray>("storedA"); // the card's, and S2's A
+        QTest::addColumn<QByteArray>("storedA"); // the card's (empty: its read fails), and S2's A
         QTest::addColumn<int>("change");
         QTest::addColumn<int>("knobAfterMs");
         QTest::addColumn<QString>("savedScheme"); // empty: no slot
@@ -372,6 +373,8 @@ private slots:
             << false << defaults() << int(TwoKnobsWhileAway) << 0 << first() << ConfigSlot::A;
         QTest::newRow("three knobs inside one read")
             << false << defaults() << int(ThreeKnobsInOneRead) << 0 << first() << ConfigSlot::A;
+        QTest::newRow("two knobs inside one read, what the card stores as A not known")
+            << false << QByteArray() << int(TwoKnobsInOneRead) << 0 << QString() << ConfigSlot::A;
     }
     void aKeyIsKnownAtTheReportThatLoadsIt()
     {
@@ -389,7 +392,7 @@ private slots:
         if (twoSchemes)
             schemes.append({ second(), storedA, withOutput12(d, -24) });
         std::unique_ptr<Window> shell;
-        std::unique_ptr<SimSoundCard> card = plugOver(shell, schemes, twoSchemes ? storedA : d, storedB(), d);
+        std::unique_ptr<SimSoundCard> card = plugOver(shell, schemes, storedA, storedB(), d);
         QVERIFY(card);
         SoundCardConsole &console = shell->soundCard();
         SimSoundCardControl &control = card->control();

@@ -39,7 +39,7 @@ void CardChangeWatch::changeReported(const Quarnel::Config &shownBefore, const Q
         m_unclear = true;
     // Knobs alone leave the card anywhere; a key and a knob inside one read leave it one control away from the
     // configuration the key loaded.
-    if (changed.size() > 1 && m_console.schemeList().oneControlFromAKey(shownBefore, read))
+    if (changed.size() > 1 && m_console.schemeList().oneControlFromAKey(*m_before, read))
         m_unclear = true;
     m_storedBy = onStored ? std::optional<int>(changed.constFirst()) : std::nullopt;
     m_read = read;

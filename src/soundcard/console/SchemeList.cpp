@@ -474,7 +474,7 @@ std::optional<ConfigSlot> SchemeList::loadedSlot(const Quarnel::Config &before, 
 bool SchemeList::oneControlFromAKey(const Quarnel::Config &before, const Quarnel::Config &now) const
 {
     for (const std::optional<Quarnel::Config> &stored : m_console.state().m_card_stored_configs) {
-        if (stored && !Quarnel::sameConfig(before, *stored) && Quarnel::changedControls(now, *stored).size() == 1)
+        if (!stored || (!Quarnel::sameConfig(before, *stored) && Quarnel::changedControls(now, *stored).size() == 1))
             return true;
     }
     return false;
