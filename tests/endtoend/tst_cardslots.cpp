@@ -167,10 +167,10 @@ class TestCardSlots : public QObject
     }
 
     // The card's change judged: the radios show savedScheme's savedSlot (none when savedScheme is empty), the drop
-    // said said times (by default once when none and never else). The user moves Output 1+2: the idle save, then
-    // "保存", go into that slot alone, in its file and in the card; with no slot nothing is written anywhere. Every
-    // other section of every file (as files held them) and what the card stores for the other letter (as stored held
-    // it) stay as they were.
+    // said as often as said gives (by default once when none and never else). The user moves Output 1+2: the idle save,
+    // then "保存", go into that slot alone, in its file and in the card; with no slot nothing is written anywhere.
+    // Every other section of every file (as files held them) and what the card stores for the other letter (as stored
+    // held it) stay as they were.
     void expectSavesOnlyInto(Window &shell, SimSoundCardControl &control, const QString &savedScheme,
                              ConfigSlot savedSlot, const Sections &files, const QMap<int, QByteArray> &stored,
                              std::optional<int> said = std::nullopt)

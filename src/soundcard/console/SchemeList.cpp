@@ -432,7 +432,8 @@ void SchemeList::chooseSlot(int index, ConfigSlot slot)
             return yes;
         });
         if (!confirmed) {
-            // Not asked, the console being busy: the click is undone as well.
+            // Not asked, the console being busy: the click is undone all the same. After a cancel, a slot that the
+            // card's key made current stays.
             if (state.m_curr_scheme_index < 0)
                 selectNone();
             return;
