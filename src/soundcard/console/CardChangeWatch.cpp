@@ -33,16 +33,15 @@ void CardChangeWatch::changeReported(const Quarnel::Config &shownBefore, const Q
     }
     if (!m_before)
         m_before = shownBefore;
-    if (changed.size() > 1) {
-        // A key and a knob inside one read look like two knobs.
+    // A knob that goes on from a stored configuration passed through it; another control turned after it may
+    // follow a key that changed a single control.
+    if (m_storedBy && (changed.size() > 1 || *m_storedBy != changed.constFirst()))
         m_unclear = true;
-    } else {
-        // A knob that goes on from a stored configuration passed through it; another control turned after it
-        // may follow a key that changed a single control.
-        if (m_storedBy && *m_storedBy != changed.constFirst())
-            m_unclear = true;
-        m_storedBy = onStored ? std::optional<int>(changed.constFirst()) : std::nullopt;
-    }
+    // Knobs alone leave the card anywhere; a key and a knob inside one read leave it one control away from the
+    // configuration the key loaded.
+    if (changed.size() > 1 && m_console.schemeList().oneControlFromAKey(*m_before, read))
+        m_unclear = true;
+    m_storedBy = onStored ? std::optional<int>(changed.constFirst()) : std::nullopt;
     m_read = read;
     m_timer.start();
 }

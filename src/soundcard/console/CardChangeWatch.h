@@ -12,9 +12,11 @@ class SoundCardConsole;
 // configurations by changing several controls at once is a key, followed at once, and what comes after it is an
 // edit of the slot it chose. Anything else is judged once the card has settled: no further change report for the
 // settling time, so that a knob sweeping through a stored value is judged where it stops. Where the reports cannot
-// tell a key from a knob (several controls changed in one read, or another control turned after one control
-// brought the card to a stored configuration), the change is unclear: nothing may be saved over the slot the card
-// may have left. The judgement itself is the scheme list's (SchemeList::followCardChange).
+// tell a key from a knob (one read that changed several controls and left the card one control away from a stored
+// configuration it did not play before, or anywhere while what it stores is not known; another control turned after
+// one control brought the card to a stored configuration), the change is unclear: nothing may be saved over the slot
+// the card may have left. Several knobs inside one read are an edit, as they are in several reads. The judgement itself
+// is the scheme list's (SchemeList::followCardChange).
 class CardChangeWatch : public QObject
 {
     Q_OBJECT

@@ -421,14 +421,21 @@ void SchemeList::chooseSlot(int index, ConfigSlot slot)
         const QString name = displayName(scheme, state.m_config_scheme_paths.at(index)) + QStringLiteral(" - ")
             + scheme.configName(slot);
         const bool confirmed = m_console.whileBusy([&] {
-            return m_console.shell().confirm(
+            const bool yes = m_console.shell().confirm(
                 QObject::tr("加载配置"),
                 QObject::tr("当前设置不在任何预设中，加载“%1”会覆盖这些设置（点击“新建”可先保留）。确定要加载吗？")
                     .arg(name));
+            // The click checked its radio: undone before the card's changes held back meanwhile are read, so that
+            // a key the card took while the question was open is followed all the same.
+            if (!yes)
+                selectNone();
+            return yes;
         });
         if (!confirmed) {
-            // The click checked its radio: undone, so nothing changes.
-            selectNone();
+            // Not asked, the console being busy: the click is undone all the same. After a cancel, a slot that the
+            // card's key made current stays.
+            if (state.m_curr_scheme_index < 0)
+                selectNone();
             return;
         }
     }
@@ -463,6 +470,15 @@ std::optional<ConfigSlot> SchemeList::loadedSlot(const Quarnel::Config &before, 
     if (storedAs(letter, before))
         return std::nullopt;
     return letter;
+}
+
+bool SchemeList::oneControlFromAKey(const Quarnel::Config &before, const Quarnel::Config &now) const
+{
+    for (const std::optional<Quarnel::Config> &stored : m_console.state().m_card_stored_configs) {
+        if (!stored || (!Quarnel::sameConfig(before, *stored) && Quarnel::changedControls(now, *stored).size() == 1))
+            return true;
+    }
+    return false;
 }
 
 int SchemeList::schemeHolding(ConfigSlot letter, const Quarnel::Config &config) const

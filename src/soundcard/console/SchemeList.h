@@ -45,6 +45,9 @@ public:
     void followCardChange(const Quarnel::Config &before, const Quarnel::Config &settled, bool unclear);
     // The letter a key of the card loaded, judged on what the card plays now and before the change; none for an edit.
     std::optional<Quarnel::ConfigSlot> loadedSlot(const Quarnel::Config &before, const Quarnel::Config &now) const;
+    // Whether the card plays now, in all but one control, one of its stored configurations that it did not play
+    // before: where a key and a knob inside one read leave it. A stored configuration not known may be anything.
+    bool oneControlFromAKey(const Quarnel::Config &before, const Quarnel::Config &now) const;
 
     struct SchemeFile
     {
