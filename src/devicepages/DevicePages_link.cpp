@@ -145,7 +145,7 @@ bool DevicePages::linkUsbProduct(const ProductDisplayInfo &entry, int index)
     }
     GLOB_CurrDeviceFamily = family;
     m_product_display_list[index].productLinkStatus = true;
-    if (family == DeviceFamily::RegisterDongle)
+    if (result == 0 && family == DeviceFamily::RegisterDongle)
         qDebug() << "GLOB_map_gerva_hid openHidDevice SUCCESS";
     const QSharedPointer<UsbDeviceInfo> record = makeRecord(entry, true);
     if (family == DeviceFamily::DspDongle)
