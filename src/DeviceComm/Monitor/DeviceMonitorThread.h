@@ -53,7 +53,7 @@ public:
     // True while the device marked to reboot may stay away unreported, whichever device is active: the program
     // restarted that very unit, and its return is awaited as such. Any thread.
     bool isInGracePeriod(const QString &id) const;
-    // Logged only: a restart is followed by the device marked, whichever device the window works with.
+    // Logged only: a restart is followed for the device marked to reboot, whichever device the window works with.
     void setActiveDevice(const QString &deviceId);
     void setRebootCapableDevice(quint16 vendorId, quint16 productId, bool add);
 
