@@ -603,8 +603,8 @@ void DevicePages::resetDeviceSelectionUi()
 
 void DevicePages::forgetPreviousProduct()
 {
-    // Only the current product reboots with the monitor's grace, is polled, has its versions shown and names its
-    // product curve.
+    // Only the current product is polled, has its versions shown and names its product curve; a product restarting
+    // meanwhile is awaited by the monitor all the same.
     if (DeviceMonitorThread *monitor = m_shell.deviceMonitor())
         monitor->setActiveDevice(m_current_deviceid);
     m_checker->stopDeviceChecker();

@@ -210,6 +210,8 @@ private:
     QSharedPointer<UsbDeviceInfo> makeRecord(const ProductDisplayInfo &entry, bool online = false) const;
     // The node of the unit the monitor follows under the id; empty when it knows none.
     QByteArray unitNode(const QString &deviceId) const;
+    // The unit under the id is restarting at the program's word: it is opened when the monitor reports it back.
+    bool isUnitRestarting(const QString &deviceId) const;
 
     // The sound card's sequence, shared by its arrival and its link.
     enum CardStep { CardHidFailed, CardDriverFailed, CardStarted };

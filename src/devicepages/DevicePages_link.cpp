@@ -137,14 +137,15 @@ bool DevicePages::linkUsbProduct(const ProductDisplayInfo &entry, int index)
     default:
         return true;
     }
-    if (result != 0) {
+    // A dongle away for a restart is linked all the same: its object waits for the unit that left, never a twin.
+    if (result != 0 && !isUnitRestarting(id)) {
         releaseDeviceObject(id, entry.vid);
         markLinkFailed(index);
         return true;
     }
     GLOB_CurrDeviceFamily = family;
     m_product_display_list[index].productLinkStatus = true;
-    if (family == DeviceFamily::RegisterDongle)
+    if (result == 0 && family == DeviceFamily::RegisterDongle)
         qDebug() << "GLOB_map_gerva_hid openHidDevice SUCCESS";
     const QSharedPointer<UsbDeviceInfo> record = makeRecord(entry, true);
     if (family == DeviceFamily::DspDongle)
@@ -160,6 +161,12 @@ QByteArray DevicePages::unitNode(const QString &deviceId) const
 {
     const DeviceMonitorThread *monitor = m_shell.deviceMonitor();
     return monitor ? monitor->devicePath(deviceId) : QByteArray();
+}
+
+bool DevicePages::isUnitRestarting(const QString &deviceId) const
+{
+    const DeviceMonitorThread *monitor = m_shell.deviceMonitor();
+    return monitor && monitor->isInGracePeriod(deviceId);
 }
 
 void DevicePages::fixDacBalance(DACAMPDevice *dac)

@@ -22,6 +22,7 @@
 #include "Monitor/DeviceMonitorThread.h"
 #include "Monitor/UsbDeviceInfo.h"
 #include "PeqBandPanel.h"
+#include "ProductSelector.h"
 #include "SelectableRoundedWidget.h"
 #include "ShownProductChecks.h"
 #include "SimDspDongle.h"
@@ -30,6 +31,8 @@
 #include "SimRegisterDongle.h"
 #include "SimSerialBootloader.h"
 #include "SoundEffectPages.h"
+#include "SwitchButton.h"
+#include "SwitchButtonWidget.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
 #include "USBDevice/GervaHid.h"
@@ -53,6 +56,9 @@ using Product = DemoRig::Product;
 enum Action { Save, CloudApply, Reset, RowSave, OwnUpgrade };
 // The other unit of the same ids: none, plugged throughout, or pulled while the dongle is away.
 enum Twin { NoTwin, TwinStays, TwinPulled };
+// What the user does during the restart: nothing; the earphone chosen before or after the dongle's absence is seen,
+// and the dongle again while it is away, or once it is back; the dongle's link turned off and on while it is away.
+enum Switch { NoSwitch, SwitchThenLeave, LeaveThenSwitch, ChosenOnceBack, LinkAgain };
 
 // The twin holds the unit's bands but for its first one, 60 Hz at -2 dB.
 std::shared_ptr<SimHidDongle> plugTwin(int product, SimHidDongle &unit)
@@ -100,8 +106,8 @@ QObject *dongleObject(const QString &id)
 
 // A dongle that restarts (a store to flash, its firmware written) comes back as itself, while a twin of the same ids
 // stays plugged: the pages open it again at its node and show its bands, an edit reaches it, and the twin is sent
-// nothing. So too without a twin, with the twin pulled while the dongle is away, and with the dongle back at a new
-// node.
+// nothing. So too without a twin, with the twin pulled while the dongle is away, with the dongle back at a new
+// node, and with the earphone chosen during the restart and the dongle again before it is back.
 class TestRestartingTwins : public QObject
 {
     Q_OBJECT
@@ -119,22 +125,35 @@ private slots:
         QTest::addColumn<int>("action");
         QTest::addColumn<int>("twin");
         QTest::addColumn<bool>("ownNode"); // back at the node it left, else at a new one
+        QTest::addColumn<int>("switchAway");
         for (const int product : { Product::RegisterDongle, Product::DspDongle }) {
             const char *dongle = product == Product::RegisterDongle ? "GERVA" : "the DSP dongle";
             QTest::addRow("%s saved to flash, its twin plugged", dongle)
-                << product << int(Save) << int(TwinStays) << true;
+                << product << int(Save) << int(TwinStays) << true << int(NoSwitch);
             QTest::addRow("%s, a cloud apply, its twin plugged", dongle)
-                << product << int(CloudApply) << int(TwinStays) << true;
-            QTest::addRow("%s reset, its twin plugged", dongle) << product << int(Reset) << int(TwinStays) << true;
+                << product << int(CloudApply) << int(TwinStays) << true << int(NoSwitch);
+            QTest::addRow("%s reset, its twin plugged", dongle)
+                << product << int(Reset) << int(TwinStays) << true << int(NoSwitch);
             QTest::addRow("%s, a device-page preset saved, its twin plugged", dongle)
-                << product << int(RowSave) << int(TwinStays) << true;
+                << product << int(RowSave) << int(TwinStays) << true << int(NoSwitch);
             QTest::addRow("%s upgraded, its twin plugged", dongle)
-                << product << int(OwnUpgrade) << int(TwinStays) << true;
-            QTest::addRow("%s saved to flash, no twin", dongle) << product << int(Save) << int(NoTwin) << true;
+                << product << int(OwnUpgrade) << int(TwinStays) << true << int(NoSwitch);
+            QTest::addRow("%s saved to flash, no twin", dongle)
+                << product << int(Save) << int(NoTwin) << true << int(NoSwitch);
             QTest::addRow("%s, a cloud apply, its twin pulled during the restart", dongle)
-                << product << int(CloudApply) << int(TwinPulled) << true;
+                << product << int(CloudApply) << int(TwinPulled) << true << int(NoSwitch);
             QTest::addRow("%s upgraded, back at a new node", dongle)
-                << product << int(OwnUpgrade) << int(TwinStays) << false;
+                << product << int(OwnUpgrade) << int(TwinStays) << false << int(NoSwitch);
+            QTest::addRow("%s saved to flash, the earphone and it chosen while away, its twin plugged", dongle)
+                << product << int(Save) << int(TwinStays) << false << int(SwitchThenLeave);
+            QTest::addRow("%s saved to flash, away, the earphone and it chosen, its twin plugged", dongle)
+                << product << int(Save) << int(TwinStays) << false << int(LeaveThenSwitch);
+            QTest::addRow("%s saved to flash, the earphone and it chosen while away, no twin", dongle)
+                << product << int(Save) << int(NoTwin) << false << int(SwitchThenLeave);
+            QTest::addRow("%s saved to flash, the earphone chosen, it again once back, its twin plugged", dongle)
+                << product << int(Save) << int(TwinStays) << false << int(ChosenOnceBack);
+            QTest::addRow("%s saved to flash, its link turned off and on while away, its twin plugged", dongle)
+                << product << int(Save) << int(TwinStays) << false << int(LinkAgain);
         }
     }
 
@@ -144,6 +163,7 @@ private slots:
         QFETCH(int, action);
         QFETCH(int, twin);
         QFETCH(bool, ownNode);
+        QFETCH(int, switchAway);
         const bool registers = product == Product::RegisterDongle;
         const int family = registers ? DeviceFamily::RegisterDongle : DeviceFamily::DspDongle;
         SimSerialBootloader bootloader; // outlives the window that looks for it
@@ -159,9 +179,15 @@ private slots:
         // Every scan is the test's own, and a restart's grace outlasts a loaded machine.
         monitor.setUsbScanInterval(3600 * 1000);
         monitor.setRebootGracePeriod(60000);
-        ShownProductChecks(demo).choose(product, true);
+        ShownProductChecks chooser(demo);
+        chooser.choose(product, true);
         DevicePages &pages = demo.pages();
         const QString id = ShownProductChecks::productId(product);
+        const auto chooseFromHome = [&](int chosen) {
+            chooser.choose(chosen, true);
+            return TestHelpers::waitUntil(
+                [&] { return pages.currentDeviceId() == ShownProductChecks::productId(chosen); });
+        };
         QVERIFY(TestHelpers::waitUntil(
             [&] { return pages.currentDeviceId() == id && GLOB_CurrDeviceFamily == family && dongleObject(id); }));
         const QByteArray node = monitor.devicePath(id);
@@ -248,6 +274,8 @@ private slots:
         if (other)
             QVERIFY(deviceWords(*other, family) != deviceWords(*unit, family));
 
+        if (switchAway == SwitchThenLeave || switchAway == ChosenOnceBack)
+            QVERIFY(chooseFromHome(Product::Earphone));
         SimHidBus::instance().unplug(unit);
         if (action == OwnUpgrade) {
             QVERIFY(TestHelpers::waitUntil([&] { return !outcome.isEmpty(); }, 10000));
@@ -259,23 +287,44 @@ private slots:
                 SimHidBus::instance().unplug(loader);
         }
         monitor.scanUsbDevices();
+        if (switchAway == LeaveThenSwitch)
+            QVERIFY(chooseFromHome(Product::Earphone));
         if (twin == TwinPulled)
             SimHidBus::instance().unplug(other);
         monitor.scanUsbDevices();
+        if (switchAway == LinkAgain) {
+            QWidget *link = pages.selector(DevicePages::SelectorHome)->linkSwitch()->switchButton();
+            QTest::mouseClick(link, Qt::LeftButton);
+            QVERIFY(TestHelpers::waitUntil([&] { return !dongleObject(id); }));
+            QTest::mouseClick(link, Qt::LeftButton);
+            monitor.scanUsbDevices();
+        } else if (switchAway == SwitchThenLeave || switchAway == LeaveThenSwitch) {
+            QVERIFY(chooseFromHome(product));
+            monitor.scanUsbDevices();
+        }
         const QPointer<QObject> away = dongleObject(id);
         const QByteArray back
             = (ownNode ? SimHidBus::instance().plugAt(unit, QString::fromUtf8(node)) : SimHidBus::instance().plug(unit))
                   .toUtf8();
         QCOMPARE(back == node, ownNode);
         monitor.scanUsbDevices();
+        if (switchAway == ChosenOnceBack) {
+            // Opened again while the earphone stays current, read once chosen.
+            QVERIFY(TestHelpers::waitUntil([&] { return dongleObject(id) && dongleObject(id) != away; }));
+            QCOMPARE(pages.currentDeviceId(), ShownProductChecks::productId(Product::Earphone));
+            QVERIFY(chooseFromHome(product));
+        }
 
-        // Opened again at its node and read.
+        // Opened again at its node and read (a choice's record names no node; the edit below shows the unit).
         QVERIFY(TestHelpers::waitUntil([&] {
             const QSharedPointer<UsbDeviceInfo> record = GLOB_CurrConnDeviceInfo.get();
-            return record && record->devicePath == back && dongleObject(id) && dongleObject(id) != away;
+            return record && (switchAway == ChosenOnceBack || record->devicePath == back) && dongleObject(id)
+                && dongleObject(id) != away;
         }));
         QCOMPARE(pages.currentDeviceId(), id);
         QCOMPARE(int(GLOB_CurrDeviceFamily), family);
+        for (int which = DevicePages::SelectorHome; which <= DevicePages::SelectorSoundCard; ++which)
+            QVERIFY(pages.selector(which)->linkSwitch()->switchButton()->isChecked());
         QCOMPARE(effects.eq().m_vec_dynamic_freq.mid(0, bands), held.m_vec_dynamic_freq.mid(0, bands));
         QCOMPARE(effects.eq().m_vec_dynamic_gain.mid(0, bands), held.m_vec_dynamic_gain.mid(0, bands));
 

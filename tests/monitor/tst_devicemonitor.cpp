@@ -131,10 +131,9 @@ private slots:
         // A grace period short enough not to hold the test up, long enough to cover the scans below.
         monitor->setRebootGracePeriod(200);
         monitor->markDeviceRebooting(GLOB_RebootId, 0);
-        monitor->markDeviceRebooting(GLOB_OtherRebootId, 15000);
         recorder.clear();
 
-        // Not the active device: offline at once, deadline or not.
+        // Not marked to reboot: offline at once.
         SimHidBus::instance().unplug(other);
         SimHidBus::instance().unplug(active);
         monitor->scanUsbDevices();
@@ -142,7 +141,7 @@ private slots:
         QCOMPARE(recorder.count(MonitorRecorder::StatusOffline, GLOB_OtherRebootId), 1);
         QCOMPARE(recorder.count(MonitorRecorder::Offline, GLOB_RebootId), 0);
 
-        // The active one stays until its deadline has passed, then goes offline once.
+        // The marked one stays until its deadline has passed, then goes offline once.
         QVERIFY(waitUntil(
             [&] {
                 monitor->scanUsbDevices();
@@ -175,16 +174,17 @@ private slots:
         QCOMPARE(recorder.count(MonitorRecorder::Offline, GLOB_RebootId), 1);
     }
 
-    // The active reboot device restarts while a twin of the same ids stays plugged: the twin is never taken for it;
-    // the unit back at its own node, or at a node where no unit stayed, is, and its return is the one report. A new
-    // unit while it is awaited is taken for it, the first of two. Not back within its grace, it is reported gone,
-    // and the twin is then an arrival.
+    // A reboot device restarts while a twin of the same ids stays plugged: the twin is never taken for it; the unit
+    // back at its own node, or at a node where no unit stayed, is, and its return is the one report. A new unit while
+    // it is awaited is taken for it, the first of two. Not back within its grace, it is reported gone, and the twin
+    // is then an arrival. So too when another product is chosen as it leaves.
     void aRestartedUnitComesBackAsItself_data()
     {
         QTest::addColumn<int>("scene");
         // False: the register dongle, restartable from the start; true: a product whose ids become restartable only
         // when its restart is announced, as the DSP dongle's at a store to flash.
         QTest::addColumn<bool>("announced");
+        QTest::addColumn<bool>("otherChosen");
         const struct
         {
             const char *name;
@@ -195,9 +195,13 @@ private slots:
                        { "the twin pulled, back at the twin's node", TwinsNode },
                        { "a new unit, then it back", NewUnitFirst },
                        { "not back within its grace", GraceOver } };
-        for (const bool announced : { false, true }) {
-            for (const auto &scene : scenes)
-                QTest::addRow("%s%s", announced ? "announced, " : "", scene.name) << int(scene.scene) << announced;
+        for (const bool otherChosen : { false, true }) {
+            for (const bool announced : { false, true }) {
+                for (const auto &scene : scenes)
+                    QTest::addRow("%s%s%s", otherChosen ? "another product chosen, " : "",
+                                  announced ? "announced, " : "", scene.name)
+                        << int(scene.scene) << announced << otherChosen;
+            }
         }
     }
 
@@ -205,6 +209,7 @@ private slots:
     {
         QFETCH(int, scene);
         QFETCH(bool, announced);
+        QFETCH(bool, otherChosen);
         const quint16 vendor = announced ? 0x3302 : 0x31B2;
         const quint16 product = announced ? 0xC222 : 0x1112;
         const QString id = announced ? GLOB_PlainId : GLOB_RebootId;
@@ -221,6 +226,8 @@ private slots:
         if (scene == GraceOver)
             monitor->setRebootGracePeriod(0);
         monitor->markDeviceRebooting(id, scene == GraceOver ? 0 : 15000);
+        if (otherChosen)
+            monitor->setActiveDevice(GLOB_OtherRebootId);
         recorder.clear();
 
         SimHidBus::instance().unplug(unit);

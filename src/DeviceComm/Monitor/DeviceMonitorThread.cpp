@@ -149,7 +149,7 @@ void DeviceMonitorThread::stopMonitoring()
     }
     {
         std::lock_guard<std::mutex> locker(m_rebootMutex);
-        m_awaitedReturn = AwaitedReturn();
+        m_awaitedReturns.clear();
         m_unitsListed.clear();
     }
     qInfo() << "Device monitoring stopped";
@@ -217,10 +217,6 @@ void DeviceMonitorThread::markDeviceRebooting(const QString &deviceId, int milli
 
 void DeviceMonitorThread::setActiveDevice(const QString &deviceId)
 {
-    {
-        std::lock_guard<std::mutex> locker(m_rebootMutex);
-        m_activeDeviceId = deviceId;
-    }
     qInfo() << "Active device set to:" << deviceId;
 }
 
@@ -250,20 +246,17 @@ void DeviceMonitorThread::noteUnitsListed(const QString &id, const hid_device_in
 void DeviceMonitorThread::awaitReturn(const QString &id, const QByteArray &node)
 {
     std::lock_guard<std::mutex> locker(m_rebootMutex);
-    if (m_awaitedReturn.id == id)
+    if (m_awaitedReturns.contains(id))
         return;
     QSet<QByteArray> stayed = m_unitsListed.value(id);
     stayed.remove(node);
-    m_awaitedReturn = { id, node, stayed };
+    m_awaitedReturns.insert(id, { node, stayed });
 }
 
 bool DeviceMonitorThread::takeAwaitedReturn(const QString &id)
 {
     std::lock_guard<std::mutex> locker(m_rebootMutex);
-    if (m_awaitedReturn.id != id)
-        return false;
-    m_awaitedReturn = AwaitedReturn();
-    return true;
+    return m_awaitedReturns.remove(id) > 0;
 }
 
 const hid_device_info *DeviceMonitorThread::findPresentUnit(const QString &id, const hid_device_info *devices,
@@ -271,10 +264,11 @@ const hid_device_info *DeviceMonitorThread::findPresentUnit(const QString &id, c
 {
     {
         std::lock_guard<std::mutex> locker(m_rebootMutex);
-        if (m_awaitedReturn.id == id) {
+        const auto it = m_awaitedReturns.find(id);
+        if (it != m_awaitedReturns.end()) {
             // A unit that stayed plugged while the device restarted is never the device, while it stays; one that
             // left meanwhile no longer holds its node. Of two new units the first is taken.
-            AwaitedReturn &awaited = m_awaitedReturn;
+            AwaitedReturn &awaited = *it;
             awaited.stayed.intersect(nodesOfRow(devices, row));
             for (const hid_device_info *entry = devices; entry; entry = entry->next) {
                 const QByteArray entryNode(entry->path);
@@ -285,12 +279,6 @@ const hid_device_info *DeviceMonitorThread::findPresentUnit(const QString &id, c
         }
     }
     return findRecordedUnit(devices, row, node);
-}
-
-QString DeviceMonitorThread::activeDeviceId() const
-{
-    std::lock_guard<std::mutex> locker(m_rebootMutex);
-    return m_activeDeviceId;
 }
 
 bool DeviceMonitorThread::isInGracePeriod(const QString &id) const
@@ -420,10 +408,9 @@ void DeviceMonitorThread::scanUsbDevices()
 
         if (entry)
             noteUnitsListed(id, devices, row);
-        const bool activeReboot = rebootDevice && (entry || wasOnline) && id == activeDeviceId();
         if (rebootDevice && entry) {
-            // Back from a reboot that was never reported offline: the reconnection is all there is to say. The
-            // device may have stopped being the active one meanwhile; it is awaited all the same.
+            // Back from a reboot that was never reported offline: the reconnection is all there is to say, whichever
+            // device is active now.
             UsbDeviceInfo present;
             bool known = false;
             {
@@ -444,15 +431,12 @@ void DeviceMonitorThread::scanUsbDevices()
                     continue; // pausing or another scan took it
                 copy = *it;
             }
-            if (activeReboot)
+            const bool restarting = rebootDevice && isInGracePeriod(id);
+            if (restarting)
                 awaitReturn(id, copy.devicePath);
             else
                 copy.isOnline = false;
             updateUsbDeviceState(id, false, copy, rebootDevice);
-            if (activeReboot) {
-                const qint64 elapsedMs = copy.lastSeen.msecsTo(QDateTime::currentDateTimeUtc());
-                qInfo() << "bInGracePeriod " << isInGracePeriod(id) << " elapsedMs " << elapsedMs;
-            }
             // An entry still online is a device in its grace period, or one that a later scan found again.
             std::lock_guard<std::mutex> locker(m_deviceMutex);
             const auto it = m_usbDevices.find(id);
@@ -477,7 +461,8 @@ std::shared_ptr<hid_device_info> DeviceMonitorThread::hidDevices()
 
 void DeviceMonitorThread::updateUsbDeviceState(const QString &id, bool online, UsbDeviceInfo record, bool rebootDevice)
 {
-    const bool activeReboot = rebootDevice && id == activeDeviceId();
+    // A device the program restarted stays counted present while its return is awaited.
+    const bool heldBack = !online && rebootDevice && isInGracePeriod(id);
     bool wasOnline = false;
     {
         std::lock_guard<std::mutex> locker(m_deviceMutex);
@@ -491,7 +476,7 @@ void DeviceMonitorThread::updateUsbDeviceState(const QString &id, bool online, U
             if (rebootDevice && it != m_usbDevices.end())
                 record.reservedValue = it->reservedValue;
             m_usbDevices.insert(id, record);
-        } else if (it != m_usbDevices.end() && !activeReboot) {
+        } else if (it != m_usbDevices.end() && !heldBack) {
             it->isOnline = false;
             it->disconnectedAt = record.disconnectedAt;
         }
@@ -515,25 +500,10 @@ void DeviceMonitorThread::updateUsbDeviceState(const QString &id, bool online, U
         return;
     }
 
-    if (activeReboot) {
+    if (heldBack) {
         const qint64 elapsedMs = record.lastSeen.msecsTo(QDateTime::currentDateTimeUtc());
-        const bool inGracePeriod = isInGracePeriod(id);
-        qInfo() << "bInGracePeriod" << inGracePeriod << "REBOOT_GRACE_PERIOD_MS" << m_rebootGracePeriodMs
-                << " elapsedMs" << elapsedMs;
-        if (inGracePeriod)
-            return;
-        bool stillOnline = false;
-        {
-            // Test and clear in one step so that overlapping scans report the loss once.
-            std::lock_guard<std::mutex> locker(m_deviceMutex);
-            const auto it = m_usbDevices.find(id);
-            stillOnline = it != m_usbDevices.end() && it->isOnline;
-            if (stillOnline)
-                it->isOnline = false;
-        }
-        if (!stillOnline)
-            return;
-        info.usbInfo.isOnline = false;
+        qInfo() << "Device" << id << "restarting, away for" << elapsedMs << "ms";
+        return;
     }
     // Reported gone, it is awaited no more: a unit of its ids found later is an arrival.
     takeAwaitedReturn(id);

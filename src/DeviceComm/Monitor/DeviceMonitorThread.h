@@ -50,6 +50,10 @@ public:
     void markDeviceRebooting(const QString &deviceId, int milliseconds);
     // Default REBOOT_GRACE_PERIOD_MS; applies to the reboots marked afterwards.
     void setRebootGracePeriod(int milliseconds) { m_rebootGracePeriodMs = milliseconds; }
+    // True while the device marked to reboot may stay away unreported, whichever device is active: the program
+    // restarted that very unit, and its return is awaited as such. Any thread.
+    bool isInGracePeriod(const QString &id) const;
+    // Logged only: a restart is followed for the device marked to reboot, whichever device the window works with.
     void setActiveDevice(const QString &deviceId);
     void setRebootCapableDevice(quint16 vendorId, quint16 productId, bool add);
 
@@ -88,15 +92,13 @@ signals:
 private:
     void initDeviceTables();
     void updateUsbDeviceState(const QString &id, bool online, UsbDeviceInfo record, bool rebootDevice);
-    bool isInGracePeriod(const QString &id) const;
     bool isRebootDevice(quint16 vendorId, quint16 productId) const;
-    QString activeDeviceId() const;
     // A product was found: the units of its ids listed with it.
     void noteUnitsListed(const QString &id, const hid_device_info *devices, const SupportedUsbDevice &row);
-    // The active reboot device has gone missing while still counted present: it is awaited back, and the other units
-    // of its ids listed the last time it was found stayed, so none of them is it.
+    // A reboot device marked to reboot has gone missing while still counted present: it is awaited back, and the
+    // other units of its ids listed the last time it was found stayed, so none of them is it.
     void awaitReturn(const QString &id, const QByteArray &node);
-    // True once for the id whose return from a reboot is awaited; ends the wait.
+    // True once for an id whose return from a reboot is awaited; ends that wait.
     bool takeAwaitedReturn(const QString &id);
     // The unit a present record stands for: at the record's node, or, while it is awaited back, the first unit of its
     // ids at its own node or at a node where no unit stayed.
@@ -133,18 +135,16 @@ private:
 
     // Under m_rebootMutex
     mutable std::mutex m_rebootMutex;
-    QString m_activeDeviceId;
     QMap<QString, QDateTime> m_rebootDeadlines;
     QSet<QPair<quint16, quint16>> m_rebootDevices;
-    // The active reboot device that went missing while still counted present (no id when none is awaited): its own
-    // node, and the nodes of the other units of its ids listed the last time it was found and listed ever since.
+    // Each reboot device that went missing while still counted present, by id: its own node, and the nodes of the
+    // other units of its ids listed the last time it was found and listed ever since.
     struct AwaitedReturn
     {
-        QString id;
         QByteArray node;
         QSet<QByteArray> stayed;
     };
-    AwaitedReturn m_awaitedReturn;
+    QHash<QString, AwaitedReturn> m_awaitedReturns;
     // The nodes of each product's ids at the last scan that found it: a device that restarts between two scans may
     // already be back at a new node when its absence is seen. A product's ids may become restartable only when its
     // restart is announced.
