@@ -41,8 +41,8 @@ enum Loader {
     AtOnce, // one that is there as the dongle restarts
 };
 
-constexpr int LoaderBoundMs = 1500;
-constexpr int LateLoaderMs = 700;
+constexpr int LoaderBoundMs = 1000;
+constexpr int LateLoaderMs = 500;
 
 // What the firmware page shows of a product.
 struct PageView
@@ -179,11 +179,11 @@ private slots:
         FirmwareTimings timings = quickFirmwareTimings();
         timings.loaderPauseMs = 100;
         timings.loaderWaitMs = LoaderBoundMs;
-        timings.otaReplyTimeoutMs = 1000;
+        timings.otaReplyTimeoutMs = 600;
         f.firmware().setTimings(timings);
         FirmwareUpdater::Timings serial = FirmwareUpdater::instance().timings();
         serial.bootloaderWaitMs = LoaderBoundMs;
-        serial.replyTimeoutCapMs = 1000;
+        serial.replyTimeoutCapMs = 600;
         FirmwareUpdater::instance().setTimings(serial);
         DemoRig &rig = f.rig();
         const QString dspNewest = QStringLiteral("109");

@@ -296,14 +296,15 @@ private slots:
         QCOMPARE(f.page->newestVersionLabel()->text(), QStringLiteral("1.2"));
     }
 
-    // A loader that does not answer, or none, holds no device waiting: the flag drops and the page is the current
-    // product's, its versions read again; with no product it names none and asks nothing.
+    // A loader that does not answer waits for no image: the flag drops and the page is the current product's, its
+    // versions read again; with no product it names none and asks nothing. With no loader at all the page gives up
+    // and leaves the flag to the device pages, which hear of the loader's going.
     void aSilentLoaderLeavesThePageToTheProduct_data()
     {
         QTest::addColumn<bool>("product");
         QTest::addColumn<bool>("muteLoader"); // else none at all
         QTest::newRow("no product, no loader") << false << false;
-        QTest::newRow("a product, no loader") << true << false;
+        QTest::newRow("no product, a mute loader") << false << true;
         QTest::newRow("a product, a mute loader") << true << true;
     }
 
@@ -324,22 +325,22 @@ private slots:
             QVERIFY(f.page->deviceNameLabel()->text().isEmpty());
             QVERIFY(f.page->stateLabel()->text().isEmpty());
             QVERIFY(f.cloud.requests().isEmpty());
-            QVERIFY(!GLOB_is_wendmoor2_on_upgrade_state);
-            return;
-        }
-        f.connectDspDongle("1.1", 0x43D4, "WENDMOOR II");
-        f.publish("WENDMOOR II", "bytes", "1.2");
-        f.area->showDeviceProduct(QPixmap(), "HALVORIS-WENDMOOR II");
-        // Asked while the loader is taken for waiting, the product's answer is dropped.
-        QVERIFY(f.checkVersion("WENDMOOR II"));
-        QCOMPARE(f.page->newestVersionLabel()->text(), QString());
+            QCOMPARE(bool(GLOB_is_wendmoor2_on_upgrade_state), !muteLoader);
+        } else {
+            f.connectDspDongle("1.1", 0x43D4, "WENDMOOR II");
+            f.publish("WENDMOOR II", "bytes", "1.2");
+            f.area->showDeviceProduct(QPixmap(), "HALVORIS-WENDMOOR II");
+            // Asked while the loader is taken for waiting, the product's answer is dropped.
+            QVERIFY(f.checkVersion("WENDMOOR II"));
+            QCOMPARE(f.page->newestVersionLabel()->text(), QString());
 
-        QVERIFY(f.nameWaitingDevice());
-        QVERIFY(!GLOB_is_wendmoor2_on_upgrade_state);
-        QCOMPARE(f.page->deviceNameLabel()->text(), QStringLiteral("HALVORIS-WENDMOOR II"));
-        QCOMPARE(f.page->currentVersionLabel()->text(), QStringLiteral("1.1"));
-        QCOMPARE(f.page->newestVersionLabel()->text(), QStringLiteral("1.2"));
-        QVERIFY(f.page->stateLabel()->text().startsWith(QStringLiteral("有新固件版本(V1.2)")));
+            QVERIFY(f.nameWaitingDevice());
+            QVERIFY(!GLOB_is_wendmoor2_on_upgrade_state);
+            QCOMPARE(f.page->deviceNameLabel()->text(), QStringLiteral("HALVORIS-WENDMOOR II"));
+            QCOMPARE(f.page->currentVersionLabel()->text(), QStringLiteral("1.1"));
+            QCOMPARE(f.page->newestVersionLabel()->text(), QStringLiteral("1.2"));
+            QVERIFY(f.page->stateLabel()->text().startsWith(QStringLiteral("有新固件版本(V1.2)")));
+        }
         if (loader)
             SimHidBus::instance().unplug(loader);
     }

@@ -47,6 +47,8 @@ Named ofModel(AppShell &shell, const QString &model)
 
 LoaderIds readLoaderIds(Wendmoor2Ota &ota, quint16 *vendorId, quint16 *productId)
 {
+    if (!ota.open_device())
+        return LoaderIds::Absent;
     quint32 chipId = 0;
     if (ota.handshake(&chipId) != 0)
         return LoaderIds::NoAnswer;

@@ -25,7 +25,8 @@ Named inSerialBootloader(AppShell &shell);
 Named ofModel(AppShell &shell, const QString &model);
 enum class LoaderIds {
     Read,
-    NoAnswer, // no loader answers the handshake: none waits for an image
+    Absent, // none there (the device pages hear of its going)
+    NoAnswer, // one there that does not answer the handshake: it waits for no image
     NoRecord, // its chip has no id record, or the record could not be read
 };
 // The vendor and product id kept in the flash of the dongle waiting in its loader.
