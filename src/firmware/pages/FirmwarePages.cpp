@@ -97,10 +97,13 @@ void FirmwarePages::onRunEnded(bool success)
         m_runOutcome = m_page->stateLabel()->text();
         return;
     }
-    // A run for a waiting device that ends with nothing waiting any more (gone meanwhile) leaves the page to the
-    // current product.
-    if (target.kind == FirmwareTarget::Product)
-        waitUpgradeDevieList();
+    // A run for a waiting device that ends with nothing waiting any more (gone meanwhile), or a run of a product no
+    // longer current, leaves the page to the current product, read again.
+    if (target.kind == FirmwareTarget::Product) {
+        m_holdsWrittenDevice = false;
+        m_page->showProductAgain();
+        readProductAgain(target);
+    }
 }
 
 void FirmwarePages::onUpgradePressed()
