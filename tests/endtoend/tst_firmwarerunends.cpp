@@ -188,8 +188,10 @@ private slots:
         DemoRig &rig = f.rig();
         const QString dspNewest = QStringLiteral("109");
         const QString registerNewest = QStringLiteral("1.2.0");
-        publishNewest(rig, QStringLiteral("WENDMOOR II"), SimOtaLoader::sampleImage(16 * 1024), dspNewest);
-        publishNewest(rig, QStringLiteral("GERVA"), SimSerialBootloader::sampleImage(16 * 1024), registerNewest);
+        const QByteArray dspImage = SimOtaLoader::sampleImage(16 * 1024);
+        const QByteArray registerImage = SimSerialBootloader::sampleImage(16 * 1024);
+        publishNewest(rig, QStringLiteral("WENDMOOR II"), dspImage, dspNewest);
+        publishNewest(rig, QStringLiteral("GERVA"), registerImage, registerNewest);
         FirmwareUpgradePage &page = f.page();
 
         QMap<int, PageView> before;
@@ -231,9 +233,14 @@ private slots:
         f.press();
         QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
         QCOMPARE(f.outcome, Succeeded);
-        QVERIFY(f.runsStarted().contains(other == Product::DspDongle
-                                             ? QStringLiteral("the DSP dongle's loader reboot")
-                                             : QStringLiteral("the register dongle's bootloader switch")));
+        if (other == Product::DspDongle) {
+            QVERIFY(f.runsStarted().contains(QStringLiteral("the DSP dongle's loader reboot")));
+            // Its first page carries the checksums filled in.
+            QCOMPARE(f.loader->flash(0x10000000 + 4096, dspImage.size() - 4096), dspImage.mid(4096));
+        } else {
+            QVERIFY(f.runsStarted().contains(QStringLiteral("the register dongle's bootloader switch")));
+            QCOMPARE(f.bootloader.image(), registerImage);
+        }
     }
 };
 
