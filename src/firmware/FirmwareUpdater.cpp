@@ -5,6 +5,7 @@
 #include "USBDevice/USBSerialPort.h"
 #include "USBDevice/UsbHidCommBase.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSerialPort>
 #include <QThread>
@@ -24,6 +25,7 @@ constexpr char COMMAND_ACCEPT = 'x';
 constexpr char PACKET_ACCEPT = char(0xA5);
 constexpr int SWITCH_REPLY_CAPACITY = 64;
 constexpr int SWITCH_REPLY_TIMEOUT_MS = 1000;
+constexpr int PORT_POLL_MS = 100;
 
 const quint16 GLOB_SwitchProductIds[] = { 0x0111, 0x0119, 0x1112, 0x1113, 0x0113, 0x1119, 0x0101, 0x1123 };
 const quint16 GLOB_SwitchInterfaces[] = { 2, 3 };
@@ -198,6 +200,7 @@ void FirmwareUpdater::startUpgrade(QString firmwarePath, FirmwareUpdater::Switch
         return;
     }
     m_cancel = false;
+    m_answered = false;
 
     Run run(m_portLock);
     QString failure;
@@ -248,7 +251,8 @@ void FirmwareUpdater::runSteps(Run &run, const QString &firmwarePath, const Swit
 
     if (!present && target.productId != 0) {
         emit statusMessage(tr("切换串口..."), 0);
-        switchToBootloader(target);
+        if (switchToBootloader(target))
+            awaitBootloader(run);
     }
 
     LOG(INFO) << "[升级] 获取串口锁，开始升级...";
@@ -310,12 +314,12 @@ void FirmwareUpdater::runSteps(Run &run, const QString &firmwarePath, const Swit
     emit upgradeFinished(true);
 }
 
-void FirmwareUpdater::switchToBootloader(const SwitchTarget &target)
+bool FirmwareUpdater::switchToBootloader(const SwitchTarget &target)
 {
     UsbHidCommBase hid;
     if (!openSwitchTarget(hid, target)) {
         LOG(WARNING) << "未找到HID设备";
-        return;
+        return false;
     }
     LOG(INFO) << "找到HID设备 (0x31B2," << QString::number(target.productId, 16).toStdString() << ",0x02|0x03)";
     if (target.switching)
@@ -334,7 +338,24 @@ void FirmwareUpdater::switchToBootloader(const SwitchTarget &target)
         // port tells whether it came.
         LOG(WARNING) << "切换命令未获应答: " << result;
     emit statusMessage(tr("正在切换到升级状态，请勿断开设备"), 3);
+    return true;
+}
+
+void FirmwareUpdater::awaitBootloader(Run &run)
+{
+    QElapsedTimer sinceSwitch;
+    sinceSwitch.start();
     QThread::msleep(ulong(m_timings.switchSettleMs));
+    while (!m_cancel) {
+        run.takeLock();
+        USBSerialPort probe(m_enumerator);
+        const bool present = openBootloaderPort(probe);
+        probe.closePort();
+        run.releaseLock();
+        if (present || sinceSwitch.elapsed() >= m_timings.bootloaderWaitMs)
+            return;
+        QThread::msleep(PORT_POLL_MS);
+    }
 }
 
 bool FirmwareUpdater::openSwitchTarget(UsbHidCommBase &hid, const SwitchTarget &target) const
@@ -361,6 +382,8 @@ bool FirmwareUpdater::exchange(Run &run, const QByteArray &bytes, int waitMs, in
         return false;
     }
     const QByteArray reply = run.port->readResponse(replyWait(waitMs), minBytes, nullptr);
+    if (!reply.isEmpty())
+        m_answered = true;
     if (reply.isEmpty() || (accept != 0 && !reply.contains(accept))) {
         fail(run, refusal);
         return false;

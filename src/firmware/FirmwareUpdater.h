@@ -26,6 +26,8 @@ public:
     struct Timings
     {
         int switchSettleMs = 4000; // the device re-enumerating as the bootloader
+        // From the switch: a bootloader port that has not shown up by then will not; the run fails.
+        int bootloaderWaitMs = 10000;
         int beforeStopMs = 500;
         int afterResetMs = 1000;
         int replyTimeoutCapMs = 0; // caps every reply wait; 0: none
@@ -65,6 +67,9 @@ public:
 
     bool isBootloaderPresent();
     bool isUpgrading() const { return m_upgrading; }
+    // Whether the bootloader answered anything in the latest run: one that never did cannot be written and does
+    // not wait for an image.
+    bool bootloaderAnswered() const { return m_answered; }
 
     // Not while a run is in progress.
     void setTimings(const Timings &timings) { m_timings = timings; }
@@ -91,8 +96,10 @@ private:
 
     void runSteps(Run &run, const QString &firmwarePath, const SwitchTarget &target);
     bool openBootloaderPort(USBSerialPort &port) const;
-    // A switch that fails is found out when the port does not open.
-    void switchToBootloader(const SwitchTarget &target);
+    // A switch that fails is found out when the port does not open. True when the switch was written.
+    bool switchToBootloader(const SwitchTarget &target);
+    // After a switch: the port may show up late, within the bound; a cancel ends the wait.
+    void awaitBootloader(Run &run);
     bool openSwitchTarget(UsbHidCommBase &hid, const SwitchTarget &target) const;
     // Writes the bytes and reads one reply; false (after failing the run) on a write failure or a reply
     // without the acceptance byte. With accept 0, any non-empty reply passes.
@@ -105,6 +112,7 @@ private:
 
     std::atomic_bool m_upgrading { false };
     std::atomic_bool m_cancel { false };
+    std::atomic_bool m_answered { false };
     QMutex m_portLock;
     Timings m_timings;
     std::shared_ptr<const SerialPortEnumerator> m_enumerator;

@@ -77,6 +77,7 @@ void quickBootloaderRuns()
     timings.beforeStopMs = 0;
     timings.afterResetMs = 0;
     timings.replyTimeoutCapMs = 2000;
+    timings.bootloaderWaitMs = 2000;
     FirmwareUpdater::instance().setTimings(timings);
 }
 

@@ -86,17 +86,25 @@ private slots:
     // product left where it waits (the register dongle's bootloader refusing packet 3, the dongle's loader a write).
     // The product restarts into its new firmware at once, before the window hears the run has ended, or some while
     // after the page showed the outcome. From the run's end the page names the product with the outcome, also once
-    // shown again; its current version is the one read before the run, then none while it is away, then the new one;
-    // no offer names the new one.
+    // shown again; its current version is the one read before the run, then none while it is away, then the one it
+    // comes back with. That decides the line as at every show: back with the newest, the success stays and no offer
+    // names it; back with less (an image older than the cloud's newest), the newest is offered.
     void aProductsOwnRunEndsWithWhatItHolds_data()
     {
         QTest::addColumn<int>("product");
         QTest::addColumn<bool>("retried");
         QTest::addColumn<bool>("backAtOnce");
+        QTest::addColumn<bool>("backOlder"); // with less than the newest, which it is then offered
         for (const int product : { Product::RegisterDongle, Product::DspDongle }) {
             const QByteArray name = ShownProductChecks::productName(product).toUtf8();
-            QTest::addRow("%s, first time, back before the end is shown", name.constData()) << product << false << true;
-            QTest::addRow("%s, retried, back after the end is shown", name.constData()) << product << true << false;
+            QTest::addRow("%s, first time, back before the end is shown", name.constData())
+                << product << false << true << false;
+            QTest::addRow("%s, retried, back after the end is shown", name.constData())
+                << product << true << false << false;
+            QTest::addRow("%s, first time, back older than the newest", name.constData())
+                << product << false << false << true;
+            QTest::addRow("%s, retried, back older than the newest", name.constData())
+                << product << true << true << true;
         }
     }
 
@@ -105,6 +113,7 @@ private slots:
         QFETCH(int, product);
         QFETCH(bool, retried);
         QFETCH(bool, backAtOnce);
+        QFETCH(bool, backOlder);
         FirmwareDemo f;
         QVERIFY(openPatient(f));
         DemoRig &rig = f.rig();
@@ -113,6 +122,7 @@ private slots:
         const QString model = QLatin1String(dsp ? "WENDMOOR II" : "GERVA");
         const QString before = QLatin1String(dsp ? "101" : "1.1.8");
         const QString written = QLatin1String(dsp ? "120" : "1.2.0");
+        const QString back = backOlder ? QLatin1String(dsp ? "110" : "1.1.9") : written;
         publishNewest(rig, model,
                       dsp ? SimOtaLoader::sampleImage(16 * 1024) : SimSerialBootloader::sampleImage(16 * 1024),
                       written);
@@ -147,9 +157,9 @@ private slots:
         };
         const auto comeBack = [&] {
             if (dsp)
-                rig.dspDongle().setChipVersion(written.toLatin1());
+                rig.dspDongle().setChipVersion(back.toLatin1());
             else
-                rig.registerDongle().setFirmwareVersion(written.toLatin1());
+                rig.registerDongle().setFirmwareVersion(back.toLatin1());
             rig.plug(Product(product));
         };
         FirmwarePageSamples samples(page);
@@ -185,15 +195,20 @@ private slots:
             QCOMPARE(page.currentVersionLabel()->text(), QString());
             comeBack();
         }
-        QVERIFY(waitUntil([&] { return page.currentVersionLabel()->text() == written; }, 10000));
+        QVERIFY(waitUntil([&] { return page.currentVersionLabel()->text() == back; }, 10000));
+        // The version it is back with decides, as at every show: the newest keeps the success, an older one is
+        // offered the newest.
+        const auto offered = [&] { return samples.offersOf(written, Succeeded); };
+        QVERIFY(waitUntil([&] { return offered().size() == int(backOlder); }));
+        const QString said = backOlder ? offered().constFirst() : Succeeded;
         QVERIFY(showPageAgain(f));
 
         QCOMPARE(page.deviceNameLabel()->text(), productName);
-        QCOMPARE(page.stateLabel()->text(), Succeeded);
-        QCOMPARE(page.currentVersionLabel()->text(), written);
+        QCOMPARE(page.stateLabel()->text(), said);
+        QCOMPARE(page.currentVersionLabel()->text(), back);
         QCOMPARE(page.newestVersionLabel()->text(), written);
-        QCOMPARE(samples.offersOf(written, Succeeded), QStringList());
-        QCOMPARE(linesAfter(samples, Succeeded), QStringList { Succeeded });
+        QCOMPARE(linesAfter(samples, Succeeded),
+                 backOlder ? (QStringList { Succeeded, said }) : QStringList { Succeeded });
         // Before the run what it held, then nothing while it is away, then what it holds.
         QStringList versions;
         for (const FirmwarePageSamples::Sample &sample : samples.samples()) {
@@ -201,7 +216,7 @@ private slots:
                 versions << sample.current;
         }
         versions.removeAll(QString());
-        QCOMPARE(versions, (QStringList { before, written }));
+        QCOMPARE(versions, (QStringList { before, back }));
     }
 
     // A device written where it waited beside another product: GRELO in the dongles' loader beside the register dongle,

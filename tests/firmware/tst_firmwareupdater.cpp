@@ -121,6 +121,8 @@ private slots:
         timings.beforeStopMs = 0;
         timings.afterResetMs = 0;
         timings.replyTimeoutCapMs = REPLY_CAP_MS;
+        // A switched earphone whose bootloader never shows up is waited for this long.
+        timings.bootloaderWaitMs = 300;
         FirmwareUpdater::instance().setTimings(timings);
     }
 

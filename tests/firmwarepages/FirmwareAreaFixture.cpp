@@ -68,6 +68,8 @@ FirmwareAreaFixture::FirmwareAreaFixture()
     area = std::make_unique<FirmwarePages>(shell);
     page = static_cast<FirmwareUpgradePage *>(area->createFirmwareUpgradePage());
     timings.loaderPauseMs = 0;
+    timings.loaderWaitMs = 300;
+    timings.loaderPollMs = 10;
     timings.successPauseMs = 0;
     timings.offerPauseMs = 0;
     timings.waitListDelayMs = 0;

@@ -218,7 +218,7 @@ private slots:
     // compared or recorded for it.
     void aPressIsForTheDeviceNamed_data()
     {
-        QTest::addColumn<QString>("waiting"); // "loader", "bootloader", or "loader gone" once named
+        QTest::addColumn<QString>("waiting"); // "loader", "bootloader", "loader gone" once named, or "mute loader"
         QTest::addColumn<QString>("queried");
         QTest::addColumn<QString>("named");
         QTest::newRow("loader, register dongle current") << "loader"
@@ -230,6 +230,10 @@ private slots:
         QTest::newRow("loader gone once named, DSP dongle current") << "loader gone"
                                                                     << "WENDMOOR II"
                                                                     << "HALVORIS-WENDMOOR II";
+        // A loader that never answers holds nothing to write.
+        QTest::newRow("mute loader, DSP dongle current") << "mute loader"
+                                                         << "WENDMOOR II"
+                                                         << "HALVORIS-WENDMOOR II";
     }
     void aPressIsForTheDeviceNamed()
     {
@@ -252,6 +256,9 @@ private slots:
         SimHidBus::instance().plug(loader);
         if (waiting == "bootloader") {
             GLOB_is_dsp_ear_on_upgrade_state = true;
+        } else if (waiting == "mute loader") {
+            loader->setFault(0x110, SimOtaLoader::Fault::Silent);
+            GLOB_is_wendmoor2_on_upgrade_state = true;
         } else {
             GLOB_is_wendmoor2_on_upgrade_state = true;
             QVERIFY(f.nameWaitingDevice());

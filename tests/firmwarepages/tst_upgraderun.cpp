@@ -68,6 +68,7 @@ private slots:
         timings.beforeStopMs = 0;
         timings.afterResetMs = 0;
         timings.replyTimeoutCapMs = 1000;
+        timings.bootloaderWaitMs = 300;
         FirmwareUpdater::instance().setTimings(timings);
     }
 
@@ -177,37 +178,65 @@ private slots:
             QCOMPARE(current->writeCount(), 0);
     }
 
-    void silentLoaderStartsNoThread()
+    // The current dongle, sent to its loader, finds none there within the restart's bound, or one that never
+    // answers the handshake: no thread starts, and the run ends in words with the button back. Nothing waits that
+    // could be written, so no page takes the dongle for waiting there.
+    void aLoaderMissingOrMuteEndsTheRun_data()
     {
+        QTest::addColumn<bool>("loaderComes");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no loader comes") << false << "设备未进入升级状态";
+        QTest::newRow("the loader never answers") << true << "握手失败";
+    }
+
+    void aLoaderMissingOrMuteEndsTheRun()
+    {
+        QFETCH(bool, loaderComes);
+        QFETCH(QString, error);
         FirmwareAreaFixture f;
         QVERIFY(f.isValid());
         f.connectDspDongle("1.1")->setChipId(CHIP_ID);
-        // Nothing answers the handshake: its time-out running out is what is checked.
+        // Its time-out running out is what is checked.
         f.timings.otaReplyTimeoutMs = QUIET_REPLY_MS;
         f.area->setTimings(f.timings);
+        auto loader = std::make_shared<SimOtaLoader>();
+        loader->setFault(0x110, SimOtaLoader::Fault::Silent);
+        if (loaderComes)
+            SimHidBus::instance().plug(loader);
         UpgradeRunControl *run = f.area->runControl();
         run->setFirmwarePath(f.writeFile("dongle.bin", SimOtaLoader::sampleImage(4096)));
         f.page->upgradeButton()->setEnabled(false);
+        QSignalSpy ended(run, &UpgradeRunControl::runEnded);
         run->onStartUpgrade();
-        QVERIFY(waitUntil([&] { return f.page->upgradeButton()->isEnabled(); }));
-        QVERIFY(!run->runThread());
         QVERIFY(GLOB_is_wendmoor2_on_upgrade_state);
+        QVERIFY(ended.wait(RUN_LIMIT_MS));
+        QCOMPARE(ended.takeFirst(), QVariantList { false });
+        QCOMPARE(f.page->stateLabel()->text(), error);
+        QCOMPARE(stateIcon(f.page), int(FirmwareUpgradePage::Failure));
+        QVERIFY(f.page->upgradeButton()->isEnabled());
+        QVERIFY(!run->runThread());
+        QVERIFY(!run->isRunUnderWay());
+        QVERIFY(!GLOB_is_wendmoor2_on_upgrade_state);
         QVERIFY(GLOB_ShowDeviceToast);
+        SimHidBus::instance().unplug(loader);
     }
 
     // A run for a device waiting in a loader, the register dongle current, fails: the state line says why beside the
     // failure icon, the bar goes and the button comes back. A device still there still waits, so the next run is
-    // for it, not for the current product; one gone waits no more. The serial run's error handler looks for the
-    // bootloader again and leaves the earphone's records; the loader's ids are watched again.
+    // for it, not for the current product; one gone, or a bootloader that never answered, waits no more. The serial
+    // run's error handler looks for the bootloader again (taking a mute one as seen) and leaves the earphone's
+    // records; the loader's ids are watched again.
     void aFailedRunLeavesItsDeviceWaiting_data()
     {
         QTest::addColumn<bool>("overTheAir");
         QTest::addColumn<bool>("stays");
         QTest::addColumn<QString>("error"); // empty: whatever the device's going makes of it
-        QTest::newRow("the bootloader refuses the handshake") << false << true << "握手失败";
-        QTest::newRow("the bootloader gone mid-write") << false << false << "";
-        QTest::newRow("the loader refuses a write") << true << true << "写入flash数据失败";
-        QTest::newRow("the loader gone mid-write") << true << false << "";
+        QTest::addColumn<bool>("mute"); // there all along, never answering
+        QTest::newRow("the bootloader refuses the handshake") << false << true << "握手失败" << false;
+        QTest::newRow("the bootloader never answers the handshake") << false << false << "握手失败" << true;
+        QTest::newRow("the bootloader gone mid-write") << false << false << "" << false;
+        QTest::newRow("the loader refuses a write") << true << true << "写入flash数据失败" << false;
+        QTest::newRow("the loader gone mid-write") << true << false << "" << false;
     }
 
     void aFailedRunLeavesItsDeviceWaiting()
@@ -215,6 +244,7 @@ private slots:
         QFETCH(bool, overTheAir);
         QFETCH(bool, stays);
         QFETCH(QString, error);
+        QFETCH(bool, mute);
         FirmwareAreaFixture f;
         QVERIFY(f.isValid());
         DeviceMonitorThread monitor;
@@ -240,8 +270,9 @@ private slots:
             bootloader.setPresent(true);
             FirmwareUpdater::instance().setPortEnumerator(bootloader.ports());
             image = SimSerialBootloader::sampleImage(4096);
-            if (stays) {
-                bootloader.setFault(SimSerialBootloader::Step::Handshake, SimSerialBootloader::Fault::Refuse);
+            if (stays || mute) {
+                bootloader.setFault(SimSerialBootloader::Step::Handshake,
+                                    mute ? SimSerialBootloader::Fault::Silent : SimSerialBootloader::Fault::Refuse);
             } else {
                 bootloader.setPacketHook([&bootloader](int index) {
                     if (index == 1)
@@ -271,7 +302,9 @@ private slots:
         if (overTheAir) {
             QVERIFY(monitor.isSupportedDevice(0x0666, 0x0888, 0, 0));
         } else {
-            QCOMPARE(f.shell.probeStarts, (QVector<QPair<int, int>> { { 0, 1000 } }));
+            using Starts = QVector<QPair<int, int>>;
+            QCOMPARE(f.shell.probeStarts, (mute ? Starts() : Starts { { 0, 1000 } }));
+            QCOMPARE(f.shell.probeResumes, mute ? QVector<int> { 1000 } : QVector<int>());
             QCOMPARE(DatabaseManager::instance()->getAllUpgradeDevices().size(), 1);
         }
         if (!stays)

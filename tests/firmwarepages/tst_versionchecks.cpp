@@ -296,15 +296,53 @@ private slots:
         QCOMPARE(f.page->newestVersionLabel()->text(), QStringLiteral("1.2"));
     }
 
-    void silentLoaderLeavesThePage()
+    // A loader that does not answer waits for no image: the flag drops and the page is the current product's, its
+    // versions read again; with no product it names none and asks nothing. With no loader at all the page gives up
+    // and leaves the flag to the device pages, which hear of the loader's going.
+    void aSilentLoaderLeavesThePageToTheProduct_data()
     {
+        QTest::addColumn<bool>("product");
+        QTest::addColumn<bool>("muteLoader"); // else none at all
+        QTest::newRow("no product, no loader") << false << false;
+        QTest::newRow("no product, a mute loader") << false << true;
+        QTest::newRow("a product, a mute loader") << true << true;
+    }
+
+    void aSilentLoaderLeavesThePageToTheProduct()
+    {
+        QFETCH(bool, product);
+        QFETCH(bool, muteLoader);
         FirmwareAreaFixture f;
         QVERIFY(f.isValid());
+        std::shared_ptr<SimOtaLoader> loader;
+        if (muteLoader) {
+            loader = plugLoader(0x3302, 0xC222);
+            loader->setFault(0x110, SimOtaLoader::Fault::Silent);
+        }
         GLOB_is_wendmoor2_on_upgrade_state = true;
-        f.area->waitUpgradeDevieList();
-        QVERIFY(f.page->deviceNameLabel()->text().isEmpty());
-        QVERIFY(f.page->stateLabel()->text().isEmpty());
-        QVERIFY(f.cloud.requests().isEmpty());
+        if (!product) {
+            f.area->waitUpgradeDevieList();
+            QVERIFY(f.page->deviceNameLabel()->text().isEmpty());
+            QVERIFY(f.page->stateLabel()->text().isEmpty());
+            QVERIFY(f.cloud.requests().isEmpty());
+            QCOMPARE(bool(GLOB_is_wendmoor2_on_upgrade_state), !muteLoader);
+        } else {
+            f.connectDspDongle("1.1", 0x43D4, "WENDMOOR II");
+            f.publish("WENDMOOR II", "bytes", "1.2");
+            f.area->showDeviceProduct(QPixmap(), "HALVORIS-WENDMOOR II");
+            // Asked while the loader is taken for waiting, the product's answer is dropped.
+            QVERIFY(f.checkVersion("WENDMOOR II"));
+            QCOMPARE(f.page->newestVersionLabel()->text(), QString());
+
+            QVERIFY(f.nameWaitingDevice());
+            QVERIFY(!GLOB_is_wendmoor2_on_upgrade_state);
+            QCOMPARE(f.page->deviceNameLabel()->text(), QStringLiteral("HALVORIS-WENDMOOR II"));
+            QCOMPARE(f.page->currentVersionLabel()->text(), QStringLiteral("1.1"));
+            QCOMPARE(f.page->newestVersionLabel()->text(), QStringLiteral("1.2"));
+            QVERIFY(f.page->stateLabel()->text().startsWith(QStringLiteral("有新固件版本(V1.2)")));
+        }
+        if (loader)
+            SimHidBus::instance().unplug(loader);
     }
 
     void looks()

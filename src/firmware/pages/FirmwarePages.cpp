@@ -77,6 +77,7 @@ void FirmwarePages::onRunEnded(bool success)
 {
     if (!m_page)
         return;
+    m_runSucceeded = success;
     const FirmwareTarget target = currentTarget();
     const QString restarted = m_runControl->restartedProduct();
     if (target.kind == FirmwareTarget::Product && !restarted.isEmpty() && restarted == target.productKey) {
@@ -96,10 +97,13 @@ void FirmwarePages::onRunEnded(bool success)
         m_runOutcome = m_page->stateLabel()->text();
         return;
     }
-    // A run for a waiting device that ends with nothing waiting any more (gone meanwhile) leaves the page to the
-    // current product.
-    if (target.kind == FirmwareTarget::Product)
-        waitUpgradeDevieList();
+    // A run for a waiting device that ends with nothing waiting any more (gone meanwhile), or a run of a product no
+    // longer current, leaves the page to the current product, read again.
+    if (target.kind == FirmwareTarget::Product) {
+        m_holdsWrittenDevice = false;
+        m_page->showProductAgain();
+        readProductAgain(target);
+    }
 }
 
 void FirmwarePages::onUpgradePressed()
@@ -255,15 +259,15 @@ void FirmwarePages::showNewestVersion(const FirmwareVersionRecord &record, const
         m_page->currentVersionLabel()->setText(device.text);
     if (family == DeviceFamily::DacAmp && !device.read) {
         // An unread DAC/amplifier is not known to be up to date.
-        showVersionClaim(tr("读取设备固件版本失败"));
+        showVersionClaim(tr("读取设备固件版本失败"), false);
         return;
     }
     switch (FirmwareModelTables::compareDeviceVersion(family, device.comparable(), record.version)) {
     case FirmwareModelTables::VersionOrder::Older:
-        showVersionClaim(newVersionText(record.version, record.notes(m_shell.languageIndex())));
+        showVersionClaim(newVersionText(record.version, record.notes(m_shell.languageIndex())), true);
         break;
     case FirmwareModelTables::VersionOrder::NotOlder:
-        showVersionClaim(tr("目前已是最新版本，无需更新"));
+        showVersionClaim(tr("目前已是最新版本，无需更新"), false);
         break;
     case FirmwareModelTables::VersionOrder::Unknown:
         qWarning().noquote() << "checkDeviceFirmwareVersion: no comparison of" << device.comparable() << "with"
@@ -272,12 +276,17 @@ void FirmwarePages::showNewestVersion(const FirmwareVersionRecord &record, const
     }
 }
 
-void FirmwarePages::showVersionClaim(const QString &text)
+void FirmwarePages::showVersionClaim(const QString &text, bool offersNewest)
 {
-    // A run's state, and then its outcome, stay on the line; the versions show what the device holds.
-    if ((m_runControl && m_runControl->isRunUnderWay())
-        || (!m_runOutcome.isEmpty() && m_page->stateLabel()->text() == m_runOutcome))
+    // A run's state, and then its outcome, stay on the line; the versions show what the device holds. A device back
+    // from a successful run with less than the newest is offered the newest, as at every show.
+    if (m_runControl && m_runControl->isRunUnderWay())
         return;
+    if (!m_runOutcome.isEmpty() && m_page->stateLabel()->text() == m_runOutcome) {
+        if (!(m_runSucceeded && offersNewest))
+            return;
+        m_runOutcome.clear();
+    }
     // A comparison is no run state: it goes without the run's icon.
     m_page->showState(text, FirmwareUpgradePage::NoIcon);
     m_versionClaim = text;
@@ -289,6 +298,14 @@ void FirmwarePages::withdrawLine(QString &line)
     if (!line.isEmpty() && m_page->stateLabel()->text() == line)
         m_page->stateLabel()->clear();
     line.clear();
+}
+
+void FirmwarePages::readProductAgain(const FirmwareTarget &target)
+{
+    withdrawLine(m_waitingLine);
+    withdrawLine(m_runOutcome);
+    if (!m_productModel.isEmpty())
+        checkVersion(m_productModel, target);
 }
 
 void FirmwarePages::waitingDeviceLeft()
@@ -314,12 +331,8 @@ void FirmwarePages::waitUpgradeDevieList()
     switch (target.kind) {
     case FirmwareTarget::Product:
         // No device waits (any more): the page names the product again and reads its versions.
-        if (!m_page->showProductAgain())
-            return;
-        withdrawLine(m_waitingLine);
-        withdrawLine(m_runOutcome);
-        if (!m_productModel.isEmpty())
-            checkVersion(m_productModel, target);
+        if (m_page->showProductAgain())
+            readProductAgain(target);
         return;
     case FirmwareTarget::SerialBootloader:
         waiting = WaitingDeviceNames::inSerialBootloader(m_shell);
@@ -328,7 +341,15 @@ void FirmwarePages::waitUpgradeDevieList()
         const std::unique_ptr<Wendmoor2Ota> ota(m_runControl->createOta());
         quint16 vendorId = 0;
         quint16 productId = 0;
-        if (!WaitingDeviceNames::readLoaderIds(*ota, &vendorId, &productId))
+        const WaitingDeviceNames::LoaderIds read = WaitingDeviceNames::readLoaderIds(*ota, &vendorId, &productId);
+        if (read == WaitingDeviceNames::LoaderIds::NoAnswer) {
+            // Nothing waits there to be named or written: the page is the product's, whose answers were dropped.
+            GLOB_is_wendmoor2_on_upgrade_state = false;
+            m_page->showProductAgain();
+            readProductAgain(currentTarget());
+            return;
+        }
+        if (read != WaitingDeviceNames::LoaderIds::Read)
             return;
         waiting
             = WaitingDeviceNames::ofModel(m_shell, FirmwareModelTables::loaderModelNameForPage(vendorId, productId));

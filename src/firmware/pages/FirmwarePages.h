@@ -70,8 +70,11 @@ private:
     // A press ends the page's hold on a device a run wrote: it names what the press is for.
     void onUpgradePressed();
     void showNewestVersion(const FirmwareVersionRecord &record, const FirmwareTarget &target);
-    // The state line's word on the comparison of the device's version with the newest one; a run's outcome stays.
-    void showVersionClaim(const QString &text);
+    // The state line's word on the comparison of the device's version with the newest one; a run's outcome stays,
+    // but for a success followed by an offer of the newest.
+    void showVersionClaim(const QString &text, bool offersNewest);
+    // The page names the product: what it said of a waiting device or a run goes, and the versions are read.
+    void readProductAgain(const FirmwareTarget &target);
     // Clears the state line while it still shows the line given, which is forgotten.
     void withdrawLine(QString &line);
 
@@ -84,6 +87,7 @@ private:
     QString m_versionClaim; // what showVersionClaim last put on the state line
     QString m_waitingLine; // the line that last said a device waits for its image
     QString m_runOutcome; // what the line said at the end of the latest run, of the device the page names
+    bool m_runSucceeded = false; // how the latest run ended
     // The page names the device that the latest run wrote as it waited beside another product, with its outcome,
     // until the page is shown again or pressed.
     bool m_holdsWrittenDevice = false;

@@ -209,7 +209,14 @@ bool FirmwareUpgradeFlow::nameTarget(const FirmwareTarget &target, QString *name
         const std::unique_ptr<Wendmoor2Ota> ota(m_runControl.createOta());
         quint16 vendorId = 0;
         quint16 productId = 0;
-        if (!WaitingDeviceNames::readLoaderIds(*ota, &vendorId, &productId)) {
+        const WaitingDeviceNames::LoaderIds read = WaitingDeviceNames::readLoaderIds(*ota, &vendorId, &productId);
+        if (read == WaitingDeviceNames::LoaderIds::NoAnswer) {
+            // Nothing waits there to be written: the press is for the current product.
+            GLOB_is_wendmoor2_on_upgrade_state = false;
+            onUpgradeClicked();
+            return false;
+        }
+        if (read != WaitingDeviceNames::LoaderIds::Read) {
             endWithButton();
             return false;
         }

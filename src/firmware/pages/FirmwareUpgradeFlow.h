@@ -65,7 +65,8 @@ private:
     };
 
     FirmwareTarget currentTarget() const;
-    // Names the target on the page and gives its model; false when the press has ended here.
+    // Names the target on the page and gives its model; false when the press has ended here, or has begun anew
+    // for the current product since the loader it named does not answer.
     bool nameTarget(const FirmwareTarget &target, QString *name);
     void onNewestVersion(Offer offer);
     bool decideOffer(Offer &offer);

@@ -202,6 +202,7 @@ void UpgradeRunControl::startOtaRun(bool sendToLoader)
 {
     // Only the current dongle sent to its loader by this run restarts; a dongle already waiting there is written
     // as it is, and the current product, another device, is left alone.
+    m_sinceLoaderRestart.invalidate();
     if (sendToLoader) {
         const QSharedPointer<UsbDeviceInfo> info = GLOB_CurrConnDeviceInfo.get();
         DeviceMonitorThread *monitor = m_shell.deviceMonitor();
@@ -218,6 +219,8 @@ void UpgradeRunControl::startOtaRun(bool sendToLoader)
         if (Wendmoor2Hid *dongle = GLOB_map_zove_hid.value(deviceId))
             qInfo() << "saveVidPidAndReboot ret" << dongle->saveVidPidAndReboot();
         GLOB_is_wendmoor2_on_upgrade_state = true;
+        m_sinceLoaderRestart.start();
+        m_page->showState(tr("正在切换到升级状态，请勿断开设备"), FirmwareUpgradePage::InProgress);
     }
     // The loader needs a moment to enumerate; the button stays disabled meanwhile.
     QTimer::singleShot(m_timings.loaderPauseMs, this, &UpgradeRunControl::continueOtaRun);
@@ -225,42 +228,59 @@ void UpgradeRunControl::startOtaRun(bool sendToLoader)
 
 void UpgradeRunControl::continueOtaRun()
 {
-    Wendmoor2Ota *ota = createOta();
-    GLOB_wendmoor2_ota = ota;
+    std::unique_ptr<Wendmoor2Ota> ota(createOta());
+    // A dongle sent to its loader may take a while to show up there, though not past its restart's bound.
+    if (m_sinceLoaderRestart.isValid() && !ota->open_device()) {
+        if (m_sinceLoaderRestart.elapsed() < m_timings.loaderWaitMs) {
+            QTimer::singleShot(m_timings.loaderPollMs, this, &UpgradeRunControl::continueOtaRun);
+            return;
+        }
+        qWarning() << "OTA loader did not show up within" << m_timings.loaderWaitMs << "ms";
+        failBeforeRun(tr("设备未进入升级状态"));
+        return;
+    }
     quint32 chipId = 0;
     const int handshake = ota->handshake(&chipId);
     if (handshake != 0) {
-        // The flag stays set: the page goes on treating the dongle as waiting in its loader.
         qWarning() << "OTA handshake failed" << handshake;
-        delete ota;
-        m_runUnderWay = false;
-        m_page->upgradeButton()->setEnabled(true);
+        failBeforeRun(tr("握手失败"));
         return;
     }
     qInfo() << "handshake return vid pid read flash address " << Qt::hex << chipId;
 
     QThread *thread = newRunThread();
-    ota->moveToThread(thread);
+    Wendmoor2Ota *const runOta = ota.release();
+    GLOB_wendmoor2_ota = runOta;
+    runOta->moveToThread(thread);
     const std::wstring path = m_upgrade_firmware_path.toStdWString();
     QPointer<DeviceMonitorThread> monitor = m_shell.deviceMonitor();
-    connect(thread, &QThread::started, ota, [ota, thread, monitor, path] {
+    connect(thread, &QThread::started, runOta, [runOta, thread, monitor, path] {
         if (monitor)
             monitor->removeSupportedDevice(Wendmoor2Ota::LOADER_VID, Wendmoor2Ota::LOADER_PID, LOADER_INTERFACE,
                                            LOADER_TYPE);
-        ota->upgrade(path);
+        runOta->upgrade(path);
         thread->quit();
     });
-    connect(thread, &QThread::finished, ota, &QObject::deleteLater);
+    connect(thread, &QThread::finished, runOta, &QObject::deleteLater);
 
     m_page->progressBar()->show();
-    connect(ota, &Wendmoor2Ota::progressUpdated, this, &UpgradeRunControl::onUpgradeProgress);
-    connect(ota, &Wendmoor2Ota::statusMessage, this, &UpgradeRunControl::onUpgradeStatusMessage);
-    connect(ota, &Wendmoor2Ota::upgradeFinished, this, &UpgradeRunControl::onOtaUpgradeFinished);
-    connect(ota, &Wendmoor2Ota::errorOccurred, this, &UpgradeRunControl::onOtaUpgradeError);
+    connect(runOta, &Wendmoor2Ota::progressUpdated, this, &UpgradeRunControl::onUpgradeProgress);
+    connect(runOta, &Wendmoor2Ota::statusMessage, this, &UpgradeRunControl::onUpgradeStatusMessage);
+    connect(runOta, &Wendmoor2Ota::upgradeFinished, this, &UpgradeRunControl::onOtaUpgradeFinished);
+    connect(runOta, &Wendmoor2Ota::errorOccurred, this, &UpgradeRunControl::onOtaUpgradeError);
 
     thread->start(QThread::InheritPriority);
     GLOB_ShowDeviceToast = false;
     emit runStarted();
+}
+
+void UpgradeRunControl::failBeforeRun(const QString &text)
+{
+    // A loader that is not there, or does not answer, holds nothing to write: no page takes it for a device waiting.
+    GLOB_is_wendmoor2_on_upgrade_state = false;
+    showRunFailure(text);
+    m_page->upgradeButton()->setEnabled(true);
+    endRun(false);
 }
 
 void UpgradeRunControl::onUpgradeStatusMessage(const QString &message, int state)
@@ -285,7 +305,8 @@ void UpgradeRunControl::showRunFailure(const QString &text)
 bool UpgradeRunControl::serialDeviceStillWaits()
 {
     // The updater has let go of the port before it reports.
-    return FirmwareUpdater::instance().isBootloaderPresent();
+    FirmwareUpdater &updater = FirmwareUpdater::instance();
+    return updater.bootloaderAnswered() && updater.isBootloaderPresent();
 }
 
 bool UpgradeRunControl::otaDeviceStillWaits() const
@@ -319,15 +340,18 @@ void UpgradeRunControl::onOtaUpgradeError(const QString &text)
 void UpgradeRunControl::onSerialUpgradeFinished(bool success)
 {
     GLOB_ShowDeviceToast = true;
-    GLOB_is_dsp_ear_on_upgrade_state = !success && serialDeviceStillWaits();
+    FirmwareUpdater &updater = FirmwareUpdater::instance();
+    const bool leftThere = !success && updater.isBootloaderPresent();
+    const bool mute = leftThere && !updater.bootloaderAnswered();
+    GLOB_is_dsp_ear_on_upgrade_state = leftThere && !mute;
     // The check goes on after every run: a device left in the bootloader is found again, and the one written is let
-    // go as it restarts and named again should it come back.
-    if (success) {
+    // go as it restarts and named again should it come back; so is a bootloader that never answered.
+    if (success)
         DatabaseManager::instance()->clearUpgradeDevices();
+    if (success || mute)
         m_shell.resumeCheckingUpgradeDevice(m_timings.probeRestartMs);
-    } else {
+    else
         m_shell.startCheckingUpgradeDevice(0, m_timings.probeRestartMs);
-    }
     finishRun(success);
 }
 

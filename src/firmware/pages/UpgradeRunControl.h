@@ -3,6 +3,7 @@
 #include "FirmwareTimings.h"
 #include "FirmwareUpdater.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -74,9 +75,13 @@ private:
     void restartStarted(const QString &deviceId);
     // sendToLoader: the current dongle is restarted into its loader first.
     void startOtaRun(bool sendToLoader);
-    void continueOtaRun(); // after the loader pause
+    // After the loader pause: the loader is looked for until it is found or the restart's bound has passed.
+    void continueOtaRun();
+    // A run that ends before its thread starts: nothing waits that could be written.
+    void failBeforeRun(const QString &text);
     QThread *newRunThread();
     // After a run that did not succeed: whether its device still waits in its loader, to be named and pressed for.
+    // The bootloader must also have answered in the run: one that never did waits for nothing.
     static bool serialDeviceStillWaits();
     bool otaDeviceStillWaits() const;
     void showRunFailure(const QString &text);
@@ -92,6 +97,7 @@ private:
     QString m_upgrade_firmware_path;
     QPointer<QThread> m_upgrade_thread;
     QString m_restartedDeviceId;
+    QElapsedTimer m_sinceLoaderRestart; // invalid when the run sent no dongle to its loader
     bool m_restartedBack = false;
     bool m_runUnderWay = false;
 };

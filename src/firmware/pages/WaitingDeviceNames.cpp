@@ -45,19 +45,21 @@ Named ofModel(AppShell &shell, const QString &model)
     return { model, model.isEmpty() ? QPixmap() : shell.productPicture(model) };
 }
 
-bool readLoaderIds(Wendmoor2Ota &ota, quint16 *vendorId, quint16 *productId)
+LoaderIds readLoaderIds(Wendmoor2Ota &ota, quint16 *vendorId, quint16 *productId)
 {
+    if (!ota.open_device())
+        return LoaderIds::Absent;
     quint32 chipId = 0;
     if (ota.handshake(&chipId) != 0)
-        return false;
+        return LoaderIds::NoAnswer;
     qInfo() << "handshake return vid pid read flash address " << Qt::hex << chipId;
     const quint32 address = Wendmoor2Hid::getAddressByChipId(chipId);
     *vendorId = 0;
     *productId = 0;
     if (address == 0 || ota.read_vid_pid(address, vendorId, productId) != 0)
-        return false;
+        return LoaderIds::NoRecord;
     qInfo() << "getVidPid: vid " << Qt::hex << *vendorId << " pid " << *productId;
-    return true;
+    return LoaderIds::Read;
 }
 
 } // namespace WaitingDeviceNames

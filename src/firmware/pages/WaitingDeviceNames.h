@@ -23,8 +23,13 @@ struct Named
 Named inSerialBootloader(AppShell &shell);
 // A model with its picture (none without a model).
 Named ofModel(AppShell &shell, const QString &model);
-// The vendor and product id kept in the flash of the dongle waiting in its loader; false when the loader does not
-// answer or its chip has no id record.
-bool readLoaderIds(Wendmoor2Ota &ota, quint16 *vendorId, quint16 *productId);
+enum class LoaderIds {
+    Read,
+    Absent, // none there (the device pages hear of its going)
+    NoAnswer, // one there that does not answer the handshake: it waits for no image
+    NoRecord, // its chip has no id record, or the record could not be read
+};
+// The vendor and product id kept in the flash of the dongle waiting in its loader.
+LoaderIds readLoaderIds(Wendmoor2Ota &ota, quint16 *vendorId, quint16 *productId);
 
 } // namespace WaitingDeviceNames

@@ -2986,6 +2986,18 @@ The Q range is %3~%4, with one decimal place. The smaller the Q, the wider the c
         <source>固件升级失败</source>
         <translation>Firmware upgrade failed</translation>
     </message>
+    <message>
+        <source>正在切换到升级状态，请勿断开设备</source>
+        <translation>Switching to upgrade mode, please do not disconnect the device</translation>
+    </message>
+    <message>
+        <source>设备未进入升级状态</source>
+        <translation>The device did not enter upgrade mode</translation>
+    </message>
+    <message>
+        <source>握手失败</source>
+        <translation>Handshake failed</translation>
+    </message>
 </context>
 <context>
     <name>UploadFileDialog</name>

@@ -2986,6 +2986,18 @@ Q値の設定範囲は%3~%4で、小数点以下は1桁までです。Q値が小
         <source>固件升级失败</source>
         <translation>ファームウェアのアップデートに失敗しました</translation>
     </message>
+    <message>
+        <source>正在切换到升级状态，请勿断开设备</source>
+        <translation>アップグレードモードに切り替え中です。デバイスを切断しないでください</translation>
+    </message>
+    <message>
+        <source>设备未进入升级状态</source>
+        <translation>デバイスがアップグレードモードになりませんでした</translation>
+    </message>
+    <message>
+        <source>握手失败</source>
+        <translation>ハンドシェイクに失敗しました</translation>
+    </message>
 </context>
 <context>
     <name>UploadFileDialog</name>

@@ -2970,6 +2970,18 @@ Q值设置范围为%3~%4，小数部分仅保留一位。Q值越小，曲线越�
         <source>固件升级失败</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>正在切换到升级状态，请勿断开设备</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备未进入升级状态</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>握手失败</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>UploadFileDialog</name>

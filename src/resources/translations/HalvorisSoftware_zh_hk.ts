@@ -2986,6 +2986,18 @@ Q值設定範圍為%3~%4，小數部分僅保留一位。Q值越小，曲線越�
         <source>固件升级失败</source>
         <translation>固件升級失敗</translation>
     </message>
+    <message>
+        <source>正在切换到升级状态，请勿断开设备</source>
+        <translation>正在切換到升級狀態，請勿斷開裝置</translation>
+    </message>
+    <message>
+        <source>设备未进入升级状态</source>
+        <translation>裝置未進入升級狀態</translation>
+    </message>
+    <message>
+        <source>握手失败</source>
+        <translation>握手失敗</translation>
+    </message>
 </context>
 <context>
     <name>UploadFileDialog</name>

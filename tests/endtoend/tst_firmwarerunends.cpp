@@ -1,0 +1,248 @@
+#include "DemoRig.h"
+#include "EndToEndKit.h"
+#include "FirmwarePages.h"
+#include "FirmwareRunChecks.h"
+#include "FirmwareUpdater.h"
+#include "FirmwareUpgradePage.h"
+#include "MainWindow.h"
+#include "RoundedProgressBar.h"
+#include "ShownProductChecks.h"
+#include "SimDspDongle.h"
+#include "SimHidBus.h"
+#include "SimOtaLoader.h"
+#include "SimRegisterDongle.h"
+#include "SimSerialBootloader.h"
+#include "TestHelpers.h"
+#include "TestRegistry.h"
+
+#include <QLabel>
+#include <QMap>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace EndToEnd;
+using TestHelpers::waitUntil;
+
+namespace {
+
+using Product = DemoRig::Product;
+
+const QString Succeeded = QStringLiteral("固件升级成功！");
+
+// What the dongle sent to its loader, or into the serial bootloader, finds there.
+enum Loader {
+    Mute, // a loader that never answers the handshake
+    Absent, // no loader ever shows up
+    Late, // one that shows up late, inside the restart's bound
+    AtOnce, // one that is there as the dongle restarts
+};
+
+constexpr int LoaderBoundMs = 1000;
+constexpr int LateLoaderMs = 500;
+
+// What the firmware page shows of a product.
+struct PageView
+{
+    QString name;
+    QString current;
+    QString newest;
+    QString line;
+    bool buttonEnabled = false;
+
+    bool operator==(const PageView &other) const
+    {
+        return name == other.name && current == other.current && newest == other.newest && line == other.line
+            && buttonEnabled == other.buttonEnabled;
+    }
+    QString describe() const
+    {
+        return QStringLiteral("%1 | %2 | %3 | %4 | %5")
+            .arg(name, current, newest, line, QLatin1String(buttonEnabled ? "enabled" : "disabled"));
+    }
+};
+
+PageView viewOf(const FirmwareUpgradePage &page)
+{
+    return { page.deviceNameLabel()->text(), page.currentVersionLabel()->text(), page.newestVersionLabel()->text(),
+             page.stateLabel()->text(), page.upgradeButton()->isEnabled() };
+}
+
+// The product made current through the home page's menu, and its firmware page looked at.
+void showFirmwareOf(FirmwareDemo &f, int product)
+{
+    ShownProductChecks(f.demo).choose(product, true);
+    f.demo.window().navigateTo(7);
+}
+
+// The step runs a while later by the window's clock, wherever the device takes its command.
+void later(FirmwareDemo &f, std::function<void()> step)
+{
+    QMetaObject::invokeMethod(
+        &f.page(), [&f, step] { QTimer::singleShot(LateLoaderMs, &f.page(), step); }, Qt::QueuedConnection);
+}
+
+// Written, the dongle restarts with the newest version: where it waited is gone, and it is back.
+void comeBackWithNewest(FirmwareDemo &f, int product, const QString &newest)
+{
+    if (product == Product::DspDongle) {
+        SimHidBus::instance().unplug(f.loader);
+        f.rig().dspDongle().setChipVersion(newest.toLatin1());
+    } else {
+        f.bootloader.setPresent(false);
+        f.rig().registerDongle().setFirmwareVersion(newest.toLatin1());
+    }
+    f.rig().plug(Product(product));
+}
+
+// The dongle takes its upgrade's command and restarts into what the row gives it. A loader that answers leaves as
+// the run ends (watched again from then on, one still there would be taken for a new arrival) and the dongle comes
+// back; the register dongle comes back once the run's end is shown (its late bootloader shows up by the window's
+// clock, which stands still while a run's end is awaited).
+void restartDongleInto(FirmwareDemo &f, int product, Loader kind, const QString &newest)
+{
+    DemoRig &rig = f.rig();
+    if (product == Product::DspDongle) {
+        rig.dspDongle().setRestartHook([&f, kind] {
+            f.rig().unplug(Product::DspDongle);
+            const auto plugLoader = [&f, kind] {
+                f.loader = plugLoaderOf(0x43D4);
+                if (kind == Mute)
+                    f.loader->setFault(0x110, SimOtaLoader::Fault::Silent);
+            };
+            if (kind == Late)
+                later(f, plugLoader);
+            else if (kind != Absent)
+                plugLoader();
+        });
+        if (kind == Late || kind == AtOnce)
+            f.atRunsEnd([&f, newest] { comeBackWithNewest(f, Product::DspDongle, newest); });
+        return;
+    }
+    rig.registerDongle().setSwitchHook([&f, kind] {
+        f.rig().unplug(Product::RegisterDongle);
+        if (kind == Mute)
+            f.bootloader.setFault(SimSerialBootloader::Step::Handshake, SimSerialBootloader::Fault::Silent);
+        if (kind == Late)
+            later(f, [&f] { f.bootloader.setPresent(true); });
+        else if (kind != Absent)
+            f.bootloader.setPresent(true);
+    });
+}
+
+} // namespace
+
+// How a dongle's own firmware run ends when its loader (the DSP dongle's over-the-air loader, the register
+// dongle's serial bootloader) never answers, never comes, or comes late, in the whole window over the simulated
+// dongles, loaders and bootloader: the page says it in words and gives the button back, and the other products'
+// firmware pages show what they showed before the press, their upgrades still their own.
+class TestFirmwareRunEnds : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aRunEndsInWordsAndLeavesTheOtherPages_data()
+    {
+        QTest::addColumn<int>("product");
+        QTest::addColumn<int>("loader");
+        QTest::addColumn<QString>("line");
+        const struct
+        {
+            int product;
+            Loader loader;
+            const char *row;
+            const char *line;
+        } rows[] = {
+            { Product::DspDongle, Mute, "its loader never answers", "握手失败" },
+            { Product::DspDongle, Absent, "no loader comes", "设备未进入升级状态" },
+            { Product::DspDongle, Late, "its loader comes late", "固件升级成功！" },
+            { Product::RegisterDongle, Mute, "its bootloader never answers", "握手失败" },
+            { Product::RegisterDongle, Absent, "no bootloader comes", "打开串口失败" },
+            { Product::RegisterDongle, Late, "its bootloader comes late", "固件升级成功！" },
+        };
+        for (const auto &row : rows) {
+            QTest::addRow("%s, %s", qPrintable(ShownProductChecks::productName(row.product)), row.row)
+                << row.product << int(row.loader) << QString::fromUtf8(row.line);
+        }
+    }
+
+    void aRunEndsInWordsAndLeavesTheOtherPages()
+    {
+        QFETCH(int, product);
+        QFETCH(int, loader);
+        QFETCH(QString, line);
+        FirmwareDemo f;
+        QVERIFY(f.open());
+        FirmwareTimings timings = quickFirmwareTimings();
+        timings.loaderPauseMs = 100;
+        timings.loaderWaitMs = LoaderBoundMs;
+        timings.otaReplyTimeoutMs = 600;
+        f.firmware().setTimings(timings);
+        FirmwareUpdater::Timings serial = FirmwareUpdater::instance().timings();
+        serial.bootloaderWaitMs = LoaderBoundMs;
+        serial.replyTimeoutCapMs = 600;
+        FirmwareUpdater::instance().setTimings(serial);
+        DemoRig &rig = f.rig();
+        const QString dspNewest = QStringLiteral("109");
+        const QString registerNewest = QStringLiteral("1.2.0");
+        const QByteArray dspImage = SimOtaLoader::sampleImage(16 * 1024);
+        const QByteArray registerImage = SimSerialBootloader::sampleImage(16 * 1024);
+        publishNewest(rig, QStringLiteral("WENDMOOR II"), dspImage, dspNewest);
+        publishNewest(rig, QStringLiteral("GERVA"), registerImage, registerNewest);
+        FirmwareUpgradePage &page = f.page();
+
+        QMap<int, PageView> before;
+        for (const int other : { Product::DspDongle, Product::RegisterDongle, Product::DacAmp, Product::SoundCard }) {
+            if (other == product)
+                continue;
+            QSignalSpy checked(&f.firmware(), &FirmwarePages::versionCheckEnded);
+            showFirmwareOf(f, other);
+            QVERIFY(waitUntil([&] { return !checked.isEmpty(); }, 10000));
+            before.insert(other, viewOf(page));
+        }
+        showFirmwareOf(f, product);
+        QVERIFY(waitUntil([&] { return page.stateLabel()->text().startsWith(QStringLiteral("有新固件版本")); }, 10000));
+
+        restartDongleInto(f, product, Loader(loader), product == Product::DspDongle ? dspNewest : registerNewest);
+        f.press();
+        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
+        QCOMPARE(f.outcome, line);
+        QCOMPARE(page.stateLabel()->text(), line);
+        QVERIFY(page.upgradeButton()->isEnabled());
+        QVERIFY(page.progressBar()->isHidden());
+        if (product == Product::RegisterDongle && loader == Late)
+            comeBackWithNewest(f, product, registerNewest);
+
+        for (auto other = before.cbegin(); other != before.cend(); ++other) {
+            showFirmwareOf(f, other.key());
+            waitUntil([&] { return viewOf(page) == other.value(); }, 10000);
+            QVERIFY2(viewOf(page) == other.value(),
+                     qPrintable(ShownProductChecks::productName(other.key()) + QStringLiteral(": ")
+                                + viewOf(page).describe() + QStringLiteral(", before the press ")
+                                + other.value().describe()));
+        }
+
+        // The other dongle's press is for its own upgrade, which takes its own way to its own loader.
+        const int other = product == Product::DspDongle ? Product::RegisterDongle : Product::DspDongle;
+        restartDongleInto(f, other, AtOnce, other == Product::DspDongle ? dspNewest : registerNewest);
+        showFirmwareOf(f, other);
+        QVERIFY(waitUntil([&] { return page.stateLabel()->text().startsWith(QStringLiteral("有新固件版本")); }, 10000));
+        f.press();
+        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
+        QCOMPARE(f.outcome, Succeeded);
+        if (other == Product::DspDongle) {
+            QVERIFY(f.runsStarted().contains(QStringLiteral("the DSP dongle's loader reboot")));
+            // Its first page carries the checksums filled in.
+            QCOMPARE(f.loader->flash(0x10000000 + 4096, dspImage.size() - 4096), dspImage.mid(4096));
+        } else {
+            QVERIFY(f.runsStarted().contains(QStringLiteral("the register dongle's bootloader switch")));
+            QCOMPARE(f.bootloader.image(), registerImage);
+        }
+    }
+};
+
+HALVORIS_TEST_CLASS(TestFirmwareRunEnds)
+#include "tst_firmwarerunends.moc"
