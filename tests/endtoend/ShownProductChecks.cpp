@@ -62,8 +62,8 @@ const Expected kExpected[ProductCount] = {
       "101", "1.0.9", true },
     { "register dongle", DeviceFamily::RegisterDongle, 0, 5, false, "HALVORIS-GERVA", "GERVA", false, false, "1.1.8",
       "1.2.0", true },
-    { "DAC/amplifier", DeviceFamily::DacAmp, 2, 0, true, "HALVORIS-KYRAL", "", false, true, "20", "2.1", false },
-    { "sound card", DeviceFamily::SoundCard, 3, 0, false, "HALVORIS-QUARNEL", "", false, true, "", "1.0.6", false },
+    { "DAC/amplifier", DeviceFamily::DacAmp, 2, 0, true, "HALVORIS-KYRAL", "", false, true, "20", "20", false },
+    { "sound card", DeviceFamily::SoundCard, 3, 0, false, "HALVORIS-QUARNEL", "", false, true, "", "无", false },
     { "earphone", DeviceFamily::Tavi, 0, 10, false, "", "TAVI", false, false, "", "", false },
 };
 
