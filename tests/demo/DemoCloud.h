@@ -13,8 +13,9 @@
 #include <QStringList>
 
 // The fake cloud as the demo serves it: an account to log in with; for each simulated product reference curves,
-// where it has an EQ official presets and the earphones it supports, and where the demo can upgrade it a newer
-// firmware; the game lists and the account's tactical reserves; the program's own version as the newest.
+// where it has an EQ official presets and the earphones it supports, and its newest firmware where it has any, newer
+// than the product's own only where the demo can upgrade it; the game lists and the account's tactical reserves; the
+// program's own version as the newest.
 class DemoCloud
 {
 public:

@@ -320,14 +320,16 @@ void ShownProductChecks::verifyFirmwarePage(int product, const QString &step)
     }
     const QLabel *state = window.findChild<QLabel *>(QStringLiteral("label_upgrade_state_multi"));
     const auto offered = [&] { return int(state->text().startsWith(QStringLiteral("有新固件版本"))); };
+    // The newest may be the page's own "无".
+    const QString newestVersion = QString::fromUtf8(expected.newestVersion);
     TestHelpers::waitUntil(
         [&] {
-            return current->text() == QLatin1String(expected.currentVersion)
-                && newest->text() == QLatin1String(expected.newestVersion) && offered() == int(expected.offer);
+            return current->text() == QLatin1String(expected.currentVersion) && newest->text() == newestVersion
+                && offered() == int(expected.offer);
         },
         60000);
     COMPARE_AT(step, current->text(), QLatin1String(expected.currentVersion));
-    COMPARE_AT(step, newest->text(), QLatin1String(expected.newestVersion));
+    COMPARE_AT(step, newest->text(), newestVersion);
     COMPARE_AT(step, offered(), int(expected.offer));
 }
 
