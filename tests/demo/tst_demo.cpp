@@ -123,6 +123,15 @@ struct FirmwareDemo
         });
     }
 
+    // "固件OTA升级" pressed; what the user is told, the cloud is asked and the products are sent counts from here.
+    void press()
+    {
+        rig.cloud().server().clearRequests();
+        rig.clearSent();
+        notices->said.clear();
+        page().upgradeButton()->click();
+    }
+
     FirmwarePages &firmware() const { return dynamic_cast<FirmwarePages &>(window->firmware()); }
     FirmwareUpgradePage &page() const { return *firmware().page(); }
 
@@ -235,8 +244,7 @@ private slots:
         FirmwareUpgradePage &page = demo.page();
         QVERIFY(page.stateLabel()->text().startsWith(QStringLiteral("有新固件版本(V") + newest));
 
-        demo.notices->said.clear();
-        page.upgradeButton()->click();
+        demo.press();
         QVERIFY(TestHelpers::waitUntil(
             [&] {
                 return page.upgradeButton()->isEnabled() && page.stateLabel()->text() == Succeeded
@@ -279,10 +287,7 @@ private slots:
         FirmwareUpgradePage &page = demo.page();
         QVERIFY(!page.stateLabel()->text().contains(QStringLiteral("有新固件版本")));
 
-        demo.rig.cloud().server().clearRequests();
-        demo.rig.clearSent();
-        demo.notices->said.clear();
-        page.upgradeButton()->click();
+        demo.press();
         QVERIFY(TestHelpers::waitUntil([&] { return page.upgradeButton()->isEnabled(); }));
         if (said.isEmpty()) {
             // The firmware page takes no earphone for a product it upgrades: the press asks the cloud nothing.
