@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the test rigs and starts the program's window over simulated devices (a DSP
-# dongle, a register dongle, a DAC/amplifier, the sound card and a Bluetooth earphone) and a fake cloud, under
-# Xvfb when there is no display. Not part of the program: the demo lives with the tests.
+# dongle, a register dongle, a DAC/amplifier, the sound card and a Bluetooth earphone, and the loader and serial
+# bootloader the dongles restart into for a firmware upgrade) and a fake cloud, under Xvfb when there is no display.
+# Not part of the program: the demo lives with the tests.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${HALVORIS_BUILD_DIR:-$root/build}"

@@ -2,6 +2,8 @@
 
 #include "CloudListContext.h"
 #include "Globals.h"
+#include "SimOtaLoader.h"
+#include "SimSerialBootloader.h"
 
 #include <QCoreApplication>
 #include <QJsonObject>
@@ -14,6 +16,7 @@ const QString GLOB_ApiPrefix = QStringLiteral("/api/");
 const QString GLOB_FilePrefix = QStringLiteral("/files/");
 // Stored by the service itself.
 const QString GLOB_PresetIcon = QStringLiteral("img/2025-11-06/halvoris_icon.png");
+constexpr int ImageBytes = 64 * 1024;
 
 // Bands as the cloud writes them, "gain freq q" for each, over the audible range.
 QString bands(int count, int shape)
@@ -57,17 +60,23 @@ DemoCloud::DemoCloud()
     // The names the program asks the cloud by. A DSP dongle's device page asks for presets of its own model; its
     // library those of the earphone chosen for it, at the dongle's band count. The DAC/amplifier and the sound
     // card have no EQ of their own.
-    addProduct(QStringLiteral("WENDMOOR II"), QStringLiteral("1.0.9"),
-               { QStringLiteral("TAVI"), QStringLiteral("OLVA") });
+    addProduct(QStringLiteral("WENDMOOR II"), { QStringLiteral("TAVI"), QStringLiteral("OLVA") });
     addPresets(QStringLiteral("WENDMOOR II"), 8);
     addPresets(QStringLiteral("TAVI"), 8);
     addPresets(QStringLiteral("OLVA"), 8);
-    addProduct(QStringLiteral("GERVA"), QStringLiteral("1.2.0"));
+    addProduct(QStringLiteral("GERVA"));
     addPresets(QStringLiteral("GERVA"), 5);
-    addProduct(QStringLiteral("TAVI"), QStringLiteral("1.3.0"));
+    addProduct(QStringLiteral("TAVI"));
     addPresets(QStringLiteral("TAVI"), 10);
-    addProduct(QStringLiteral("KYRAL"), QStringLiteral("2.1"));
-    addProduct(QStringLiteral("QUARNEL"), QStringLiteral("1.0.6"));
+    addProduct(QStringLiteral("KYRAL"));
+    addProduct(QStringLiteral("QUARNEL"));
+    // Images that the dongles' simulated loader and bootloader take, newer than the dongles' own firmware.
+    publishFirmware(QStringLiteral("WENDMOOR II"), QStringLiteral("1.0.9"), SimOtaLoader::sampleImage(ImageBytes));
+    publishFirmware(QStringLiteral("GERVA"), QStringLiteral("1.2.0"), SimSerialBootloader::sampleImage(ImageBytes));
+    // The DAC/amplifier is at its newest: its upgrade runs in the chip tool, a program of its own, which does not
+    // reach the demo's simulated DAC. Nothing newer for the sound card, whose firmware only its Windows driver
+    // writes, nor for the earphone, which the firmware page does not upgrade.
+    publishFirmware(QStringLiteral("KYRAL"), QStringLiteral("20"), QByteArray("demo firmware KYRAL"));
     addGames();
     // No newer program: the update check finds the version it runs.
     m_cloud.on("POST", GLOB_ApiPrefix + QStringLiteral("v1/version/getAppVersion"), [](const FakeCloudRequest &) {
@@ -89,11 +98,15 @@ bool DemoCloud::start(quint16 port)
     return true;
 }
 
-void DemoCloud::addProduct(const QString &model, const QString &version, const QStringList &earphones)
+void DemoCloud::publishFirmware(const QString &model, const QString &version, const QByteArray &image)
 {
     const QString file = QStringLiteral("firmware/%1.bin").arg(QString(model).remove(QLatin1Char(' ')));
-    m_firmware.setVersion(
-        model, m_firmware.publishFile(GLOB_FilePrefix, file, QByteArray("demo firmware ") + model.toUtf8(), version));
+    m_firmware.setVersion(model, m_firmware.publishFile(GLOB_FilePrefix, file, image, version));
+    m_published.insert(model, { version, image });
+}
+
+void DemoCloud::addProduct(const QString &model, const QStringList &earphones)
+{
     FakeCloudCurves::Curve product;
     product.nickname = model;
     product.deviceName = model;

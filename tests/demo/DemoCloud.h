@@ -12,9 +12,10 @@
 #include <QString>
 #include <QStringList>
 
-// The fake cloud as the demo serves it: an account to log in with; for each simulated product a firmware
-// version and, where it has an EQ, official presets, reference curves and the earphones it supports; the game
-// lists and the account's tactical reserves; the program's own version as the newest.
+// The fake cloud as the demo serves it: an account to log in with; for each simulated product reference curves,
+// where it has an EQ official presets and the earphones it supports, and its newest firmware where it has any, newer
+// than the product's own only where the demo can upgrade it; the game lists and the account's tactical reserves; the
+// program's own version as the newest.
 class DemoCloud
 {
 public:
@@ -33,9 +34,19 @@ public:
     // The ids of the official presets served for a device name.
     QStringList officialPresetIds(const QString &deviceName) const { return m_officialIds.value(deviceName); }
 
+    struct Firmware
+    {
+        QString version;
+        QByteArray image;
+    };
+    // The newest firmware published for the model; empty for a model without one.
+    Firmware firmware(const QString &model) const { return m_published.value(model); }
+
 private:
-    // The product's firmware version and reference curves, and the earphones it supports.
-    void addProduct(const QString &model, const QString &version, const QStringList &earphones = QStringList());
+    // The product's reference curves, and the earphones it supports.
+    void addProduct(const QString &model, const QStringList &earphones = QStringList());
+    // The model's newest firmware, its image served as firmware/<model>.bin.
+    void publishFirmware(const QString &model, const QString &version, const QByteArray &image);
     // Official and community presets for this device name and band count.
     void addPresets(const QString &deviceName, int bandCount);
     void addGames();
@@ -48,4 +59,5 @@ private:
     FakeCloudFirmware m_firmware;
     FakeCloudEqMatch m_eqMatch;
     QMap<QString, QStringList> m_officialIds;
+    QMap<QString, Firmware> m_published;
 };

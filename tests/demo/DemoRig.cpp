@@ -1,5 +1,6 @@
 #include "DemoRig.h"
 
+#include "DemoLoaders.h"
 #include "FeatureAreas.h"
 #include "Monitor/BluetoothDeviceInfo.h"
 #include "Monitor/BluetoothWatcher.h"
@@ -148,6 +149,13 @@ void DemoRig::connect(MainWindow &window)
     m_dacControl->setValue(0x04, 60); // volume
     // In the order of Product.
     m_hidDevices = { m_dspDongle, m_registerDongle, std::make_shared<SimHidDevice>(dacIdentity) };
+    if (m_simulateLoaders) {
+        m_loaders = std::make_unique<DemoLoaders>(m_cloud, m_dspDongle, m_registerDongle);
+        if (!m_loaders->open()) {
+            qWarning() << "demo: the serial bootloader's pseudo-terminal cannot be opened";
+            m_loaders.reset();
+        }
+    }
     m_bluetoothWatcher = window.deviceMonitor()->bluetoothWatcher();
     m_discovery = new SimBluetoothDiscovery;
     m_bluetoothWatcher->setDiscoveryAgent(m_discovery);
@@ -273,6 +281,7 @@ void DemoRig::clearSent()
 
 void DemoRig::disconnect()
 {
+    m_loaders.reset();
     if (m_soundCard) {
         m_soundCard->stopReports();
         m_soundCard->unplug();

@@ -9,6 +9,7 @@
 #include <vector>
 
 class BluetoothWatcher;
+class DemoLoaders;
 class ScriptedPortSource;
 class SimBluetoothDiscovery;
 class SimDacAmp;
@@ -45,6 +46,10 @@ public:
     // restart after a language change stops the fake cloud before the launcher starts the new demo, which serves
     // it on the same port. The launcher starts a detached process by default.
     MainWindow::Options windowOptions(const QString &dataFolder, Launcher launcher = Launcher());
+    // From the next connect() on, the dongles restart into simulated loaders for their firmware upgrades, and come
+    // back with what was written (DemoLoaders); else a restart command leaves them as they are, for suites that put
+    // loaders of their own in place.
+    void simulateLoaders() { m_simulateLoaders = true; }
     // Plugs the USB devices in and lets the window's Bluetooth discovery find the earphone.
     void connect(MainWindow &window);
     // Pulls every device out again.
@@ -70,6 +75,8 @@ public:
     // The sound card plugged in now; null while it is out.
     SimSoundCard *soundCard() const { return m_soundCard.get(); }
     SimTavi &earphone() { return m_earphone; }
+    // The dongles' loaders while connected with simulateLoaders(); null otherwise.
+    DemoLoaders *loaders() const { return m_loaders.get(); }
 
 private:
     DemoCloud m_cloud;
@@ -82,4 +89,6 @@ private:
     std::unique_ptr<SimSoundCard> m_soundCard;
     BluetoothWatcher *m_bluetoothWatcher = nullptr;
     SimBluetoothDiscovery *m_discovery = nullptr;
+    bool m_simulateLoaders = false;
+    std::unique_ptr<DemoLoaders> m_loaders;
 };

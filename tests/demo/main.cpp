@@ -24,6 +24,7 @@ int main(int argc, char *argv[])
     window.setWindowTitle(QStringLiteral("HALVORIS"));
     window.show();
     AppStartup::applyTheme();
+    rig.simulateLoaders();
     rig.connect(window);
     QTextStream(stdout) << "Demo: fake cloud at " << rig.cloud().server().url().toString() << ", account "
                         << DemoCloud::Account << ", password " << DemoCloud::Password << Qt::endl;

@@ -92,8 +92,7 @@ QString publishNewest(DemoRig &rig, const QString &model, const QByteArray &imag
 std::shared_ptr<SimOtaLoader> plugLoaderOf(quint16 productId)
 {
     auto loader = std::make_shared<SimOtaLoader>();
-    loader->setChipId(0x49004080); // its id record at 0x3F000
-    loader->setFlash(0x3F000, QByteArray::fromHex("0233") + char(productId & 0xFF) + char(productId >> 8));
+    loader->setRestartedDongle(productId);
     SimHidBus::instance().plug(loader);
     return loader;
 }

@@ -62,8 +62,8 @@ const Expected kExpected[ProductCount] = {
       "101", "1.0.9", true },
     { "register dongle", DeviceFamily::RegisterDongle, 0, 5, false, "HALVORIS-GERVA", "GERVA", false, false, "1.1.8",
       "1.2.0", true },
-    { "DAC/amplifier", DeviceFamily::DacAmp, 2, 0, true, "HALVORIS-KYRAL", "", false, true, "20", "2.1", false },
-    { "sound card", DeviceFamily::SoundCard, 3, 0, false, "HALVORIS-QUARNEL", "", false, true, "", "1.0.6", false },
+    { "DAC/amplifier", DeviceFamily::DacAmp, 2, 0, true, "HALVORIS-KYRAL", "", false, true, "20", "20", false },
+    { "sound card", DeviceFamily::SoundCard, 3, 0, false, "HALVORIS-QUARNEL", "", false, true, "", "无", false },
     { "earphone", DeviceFamily::Tavi, 0, 10, false, "", "TAVI", false, false, "", "", false },
 };
 
@@ -320,14 +320,16 @@ void ShownProductChecks::verifyFirmwarePage(int product, const QString &step)
     }
     const QLabel *state = window.findChild<QLabel *>(QStringLiteral("label_upgrade_state_multi"));
     const auto offered = [&] { return int(state->text().startsWith(QStringLiteral("有新固件版本"))); };
+    // The newest may be the page's own "无".
+    const QString newestVersion = QString::fromUtf8(expected.newestVersion);
     TestHelpers::waitUntil(
         [&] {
-            return current->text() == QLatin1String(expected.currentVersion)
-                && newest->text() == QLatin1String(expected.newestVersion) && offered() == int(expected.offer);
+            return current->text() == QLatin1String(expected.currentVersion) && newest->text() == newestVersion
+                && offered() == int(expected.offer);
         },
         60000);
     COMPARE_AT(step, current->text(), QLatin1String(expected.currentVersion));
-    COMPARE_AT(step, newest->text(), QLatin1String(expected.newestVersion));
+    COMPARE_AT(step, newest->text(), newestVersion);
     COMPARE_AT(step, offered(), int(expected.offer));
 }
 

@@ -99,6 +99,12 @@ void SimSerialBootloader::setPacketHook(std::function<void(int)> hook)
     m_packetHook = std::move(hook);
 }
 
+void SimSerialBootloader::setResetHook(std::function<void()> hook)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_resetHook = std::move(hook);
+}
+
 std::vector<SimSerialBootloader::Step> SimSerialBootloader::steps() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -184,10 +190,13 @@ QByteArray SimSerialBootloader::respond(QByteArray &pending)
 QByteArray SimSerialBootloader::answerCommand(Step step, const QByteArray &bytes)
 {
     Fault fault;
+    std::function<void()> resetHook;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_steps.push_back(step);
         fault = faultFor(step, -1);
+        if (step == Step::Reset)
+            resetHook = m_resetHook;
         for (const CommandWord &command : GLOB_Commands) {
             if (command.step == step && command.bytes != bytes)
                 m_problems << QStringLiteral("wrong command bytes %1").arg(QString::fromLatin1(bytes.toHex()));
@@ -214,6 +223,8 @@ QByteArray SimSerialBootloader::answerCommand(Step step, const QByteArray &bytes
     case Fault::None:
         break;
     }
+    if (resetHook)
+        resetHook();
     return step == Step::ChipId ? QByteArrayLiteral("\x20\x25\x04\x01") : QByteArrayLiteral("x");
 }
 

@@ -47,6 +47,8 @@ public:
     void setFault(Step step, Fault fault, int packetIndex = -1);
     // Runs on the peer thread for every data packet, before it is answered.
     void setPacketHook(std::function<void(int index)> hook);
+    // Runs on the peer thread for a reset that is accepted, before it is answered.
+    void setResetHook(std::function<void()> hook);
 
     std::vector<Step> steps() const;
     int count(Step step) const;
@@ -70,6 +72,7 @@ private:
     std::map<Step, Fault> m_faults;
     int m_faultPacket = -1;
     std::function<void(int)> m_packetHook;
+    std::function<void()> m_resetHook;
     std::vector<Step> m_steps;
     QStringList m_problems;
     QByteArray m_image;

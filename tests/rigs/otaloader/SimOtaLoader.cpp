@@ -5,6 +5,7 @@
 namespace {
 
 constexpr int REQUEST_HEADER = 15;
+constexpr quint16 REBOOT = 0x124;
 
 // The usual CRC-32: reflected IEEE polynomial, start 0xFFFFFFFF, final inversion.
 quint32 crc32(const char *data, int length)
@@ -67,6 +68,18 @@ void SimOtaLoader::setChipId(quint32 chipId)
     m_chipId = chipId;
 }
 
+void SimOtaLoader::setRestartedDongle(quint16 productId)
+{
+    setChipId(0x49004080);
+    setFlash(0x3F000, QByteArray::fromHex("0233") + char(productId & 0xFF) + char(productId >> 8));
+}
+
+void SimOtaLoader::setRebootHook(std::function<void()> hook)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_rebootHook = std::move(hook);
+}
+
 void SimOtaLoader::setFlash(quint32 address, const QByteArray &bytes)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -97,11 +110,24 @@ QStringList SimOtaLoader::problems() const
 
 void SimOtaLoader::handleOutputReport(const QByteArray &report)
 {
+    if (answerRequest(report) != REBOOT)
+        return;
+    std::function<void()> hook;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        hook = m_rebootHook;
+    }
+    if (hook)
+        hook();
+}
+
+quint16 SimOtaLoader::answerRequest(const QByteArray &report)
+{
     const char *bytes = report.constData();
     std::lock_guard<std::mutex> lock(m_mutex);
     if (report.size() < REQUEST_HEADER || bytes[0] != 0 || report.mid(1, 4) != "BUXX") {
         m_problems << QStringLiteral("malformed request %1").arg(QString::fromLatin1(report.left(16).toHex()));
-        return;
+        return 0;
     }
     const quint16 command = quint16(word(bytes + 5, 2));
     const int length = int(word(bytes + 9, 2));
@@ -118,7 +144,7 @@ void SimOtaLoader::handleOutputReport(const QByteArray &report)
                           .arg(command, 0, 16)
                           .arg(report.size())
                           .arg(expectedSize);
-        return;
+        return 0;
     }
     if (length > 0 && crc32(bytes + REQUEST_HEADER, length) != word(bytes + REQUEST_HEADER + length))
         m_problems << QStringLiteral("command %1: payload CRC").arg(command, 0, 16);
@@ -129,9 +155,10 @@ void SimOtaLoader::handleOutputReport(const QByteArray &report)
     if (found != m_faults.end() && seen >= found->second.second)
         fault = found->second.first;
     if (fault == Fault::Silent)
-        return;
+        return 0;
     const QByteArray reply = answer(command, report.mid(REQUEST_HEADER, length), fault);
     queueInput(reply);
+    return reply.isEmpty() ? 0 : command;
 }
 
 QByteArray SimOtaLoader::answer(quint16 command, const QByteArray &payload, Fault fault)
@@ -178,7 +205,7 @@ QByteArray SimOtaLoader::answer(quint16 command, const QByteArray &payload, Faul
             data.append(char(found == m_flash.end() ? 0xFF : found->second));
         }
         break;
-    case 0x124:
+    case REBOOT:
         break;
     default:
         m_problems << QStringLiteral("unknown command %1").arg(command, 0, 16);

@@ -4,6 +4,7 @@
 
 #include <QVector>
 
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -32,7 +33,12 @@ public:
     // The fault applies to every request of that command from its `after`-th on (counted from 0).
     void setFault(quint16 command, Fault fault, int after = 0);
     void setChipId(quint32 chipId);
+    // As a DSP dongle leaves the loader when it restarts into it: chip 0x49004080, whose id record at 0x3F000 holds
+    // the vendor id 0x3302 and the dongle's product id.
+    void setRestartedDongle(quint16 productId);
     void setFlash(quint32 address, const QByteArray &bytes);
+    // Runs on the writer's thread once the reboot command (0x124) is answered.
+    void setRebootHook(std::function<void()> hook);
     QByteArray flash(quint32 address, int length) const;
 
     // Commands received, in order.
@@ -44,6 +50,8 @@ protected:
     void handleOutputReport(const QByteArray &report) override;
 
 private:
+    // The command answered, 0 for none.
+    quint16 answerRequest(const QByteArray &report);
     QByteArray answer(quint16 command, const QByteArray &payload, Fault fault);
 
     mutable std::mutex m_mutex;
@@ -57,4 +65,5 @@ private:
     quint32 m_readLength = 0;
     QVector<quint16> m_commands;
     QStringList m_problems;
+    std::function<void()> m_rebootHook;
 };
