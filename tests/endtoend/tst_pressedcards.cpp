@@ -31,6 +31,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QtMath>
+#include <algorithm>
 
 using namespace EndToEnd;
 
@@ -134,9 +135,14 @@ struct CardsAtHand
         if (!show(product))
             return false;
         cloud().cardActions().setFlashDelayMs(0);
+        pressListTab();
+        return TestHelpers::waitUntil([&] { return shownRecords().size() == 9; });
+    }
+
+    void pressListTab()
+    {
         LibraryColumn *library = demo.effects().library();
         (icon == FavouriteIcon ? library->m_gbtn_my_collects : library->m_gbtn_submit_eq)->click();
-        return TestHelpers::waitUntil([&] { return shownRecords().size() == 9; });
     }
 
     bool chooseEarphone()
@@ -199,6 +205,16 @@ struct CardsAtHand
         return shown;
     }
 
+    // The cards on the list's pages, the pages not shown included.
+    QList<SelectableRoundedWidget *> listCards()
+    {
+        QList<SelectableRoundedWidget *> cards;
+        const QStackedWidget *pages = view().stack();
+        for (int page = 0; page < pages->count(); ++page)
+            cards << pages->widget(page)->findChildren<SelectableRoundedWidget *>();
+        return cards;
+    }
+
     QWidget *iconOf(const SoundEffectItem &item)
     {
         if (icon != ApplyIcon)
@@ -235,10 +251,14 @@ struct CardsAtHand
         case Reload:
             if (icon != FavouriteIcon)
                 cloud().resetExcellentQuery(); // as a theme switch leaves it
-            (icon == FavouriteIcon ? library->m_gbtn_my_collects : library->m_gbtn_submit_eq)->click();
+            pressListTab();
             return TestHelpers::waitUntil(rebuilt) ? QString() : QStringLiteral("the list loaded again");
         case Switch:
-            return show(otherThan(product)) ? QString() : QStringLiteral("the other product");
+            // The list opened again shows the product's own.
+            if (!show(otherThan(product)))
+                return QStringLiteral("the other product");
+            pressListTab();
+            return TestHelpers::waitUntil(rebuilt) ? QString() : QStringLiteral("the other product's list");
         default:
             return QString();
         }
@@ -355,17 +375,21 @@ private slots:
         // Marked: the pressed preset's own card where it stands, else none; every record holds its own card's
         // preset, the pressed one's with the answer.
         const QList<SoundEffectItem> standing = hand.standingRecords();
-        for (const SoundEffectItem &record : standing) {
+        for (SelectableRoundedWidget *card : hand.listCards()) {
+            const auto found = std::find_if(standing.cbegin(), standing.cend(),
+                                            [card](const SoundEffectItem &record) { return record.card == card; });
+            QVERIFY2(found != standing.cend(), "a card of the list without its record");
+            const SoundEffectItem &record = *found;
             const bool own = record.eqId == pressed.eqId;
-            QCOMPARE(record.card->findChild<QLabel *>(QStringLiteral("label_se_name_sepage_sublayout"))->text(),
+            QCOMPARE(card->findChild<QLabel *>(QStringLiteral("label_se_name_sepage_sublayout"))->text(),
                      record.effectName);
             for (const QWidget *label :
                  { static_cast<QWidget *>(record.applyCountLabel), static_cast<QWidget *>(record.likeCountLabel) })
-                QVERIFY(label && record.card->isAncestorOf(label));
+                QVERIFY(label && card->isAncestorOf(label));
             QCOMPARE(record.applyCountLabel->text(), QString::number(record.downloadCnt));
             QCOMPARE(record.likeCountLabel->text(), QString::number(record.likeCnt));
             if (applies)
-                QCOMPARE(record.card->isSelected(), own);
+                QCOMPARE(card->isSelected(), own);
             if (own && icon == ApplyIcon)
                 QVERIFY(record.downloaded);
             if (own && icon != ApplyIcon)
