@@ -57,16 +57,14 @@ QPair<int, QString> CardActions::countRequest(const QString &eqType, const QStri
     return { reply.code, reply.msg };
 }
 
-void CardActions::pressFavoriteToggle(int pageKey, int index)
+void CardActions::press(Control control, int pageKey, int index)
 {
+    static void (CardActions::*const actions[])(const PressedPreset &)
+        = { &CardActions::apply, &CardActions::toggleFavorite, &CardActions::deleteOwn };
     QMetaObject::invokeMethod(
-        this, [this, pressed = m_cards.pressed(pageKey, index)] { toggleFavorite(pressed); }, Qt::QueuedConnection);
-}
-
-void CardActions::pressApply(int pageKey, int index)
-{
-    QMetaObject::invokeMethod(
-        this, [this, pressed = m_cards.pressed(pageKey, index)] { apply(pressed); }, Qt::QueuedConnection);
+        this,
+        [this, action = actions[control], pressed = m_cards.pressed(pageKey, index)] { (this->*action)(pressed); },
+        Qt::QueuedConnection);
 }
 
 void CardActions::toggleFavorite(const PressedPreset &pressed)
@@ -114,14 +112,13 @@ void CardActions::apply(const PressedPreset &pressed)
     }
     if (!begin(pressed))
         return;
-    const QString product = m_shell.devicePages().getCurrDeviceName();
     // Only a preset the device takes is applied: one it refuses (no bands, or a band it cannot hold) is refused
     // by the apply below, and there is no download to count.
     if (m_cards.takesPreset(pressed))
         countApply(pressed);
     end(pressed);
     // The count waited for the cloud: a product that became current meanwhile was not the one pressed for.
-    if (m_shell.devicePages().getCurrDeviceName() != product || !m_cards.isShownProduct(pressed)) {
+    if (m_shell.devicePages().getCurrDeviceName() != pressed.device || !m_cards.isShownProduct(pressed)) {
         qDebug() << "apply_pix_label: the preset's product is not the one current, nothing applied";
         return;
     }
@@ -154,9 +151,8 @@ void CardActions::countApply(const PressedPreset &pressed)
     }
 }
 
-void CardActions::onDeleteOwnEqClicked(int pageKey, int index)
+void CardActions::deleteOwn(const PressedPreset &pressed)
 {
-    const PressedPreset pressed = m_cards.pressed(pageKey, index);
     if (!begin(pressed))
         return;
     const SoundEffectItem &item = pressed.item;

@@ -29,14 +29,14 @@ public:
     // The library group shown (4: favourites).
     void setCurrentGroup(std::function<int()> group) { m_currentGroup = std::move(group); }
 
-    // The card's icon was pressed: the preset is known now, and its request waits once the press is over, so that
-    // the icon (which a rebuilt list may delete meanwhile) has finished with its event.
-    void pressFavoriteToggle(int pageKey, int index);
-    void pressApply(int pageKey, int index);
+    enum Control { Apply, FavouriteToggle, DeleteOwn };
+    // A control of the card at that place was pressed: the preset is known now, and its request waits once the press
+    // is over, so that the control (which a list rebuilt meanwhile deletes) has finished with its event.
+    void press(Control control, int pageKey, int index);
     // The same at once, the request waiting inside the call.
     void onFavoriteToggleClicked(int pageKey, int index) { toggleFavorite(m_cards.pressed(pageKey, index)); }
     void onApplyClicked(int pageKey, int index) { apply(m_cards.pressed(pageKey, index)); }
-    void onDeleteOwnEqClicked(int pageKey, int index);
+    void onDeleteOwnEqClicked(int pageKey, int index) { deleteOwn(m_cards.pressed(pageKey, index)); }
 
 signals:
     // The own presets changed: the my list reloads.
@@ -47,6 +47,7 @@ signals:
 private:
     void toggleFavorite(const PressedPreset &pressed);
     void apply(const PressedPreset &pressed);
+    void deleteOwn(const PressedPreset &pressed);
     // The counter request of a type ("1" apply, "2" favourite); the reply's code and message.
     QPair<int, QString> countRequest(const QString &eqType, const QString &eqId);
     // Counts an apply of the preset once per user, on its card and in its record.

@@ -60,9 +60,10 @@ CloudPages::CloudPages(AppShell &shell, QObject *parent)
     m_actions->setCurrentGroup(group);
     m_favorites->setCurrentGroup(group);
     EqCardBuilder::Hooks hooks;
-    hooks.apply = [this](int pageKey, int index) { m_actions->pressApply(pageKey, index); };
-    hooks.likeToggle = [this](int pageKey, int index) { m_actions->pressFavoriteToggle(pageKey, index); };
-    hooks.deleteOwn = [this](int pageKey, int index) { m_actions->onDeleteOwnEqClicked(pageKey, index); };
+    hooks.apply = [this](int pageKey, int index) { m_actions->press(CardActions::Apply, pageKey, index); };
+    hooks.likeToggle
+        = [this](int pageKey, int index) { m_actions->press(CardActions::FavouriteToggle, pageKey, index); };
+    hooks.deleteOwn = [this](int pageKey, int index) { m_actions->press(CardActions::DeleteOwn, pageKey, index); };
     hooks.removeFavorite
         = [this](int pageKey, int index) { m_favorites->onRemoveCustomFavoriteClicked(pageKey, index); };
     m_cards.setHooks(hooks);

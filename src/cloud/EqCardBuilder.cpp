@@ -4,6 +4,7 @@
 #include "ClickableLabel.h"
 #include "CloudListContext.h"
 #include "CustomPlot.h"
+#include "DevicePagesPort.h"
 #include "EqCurveUtils.h"
 #include "EqItemConversion.h"
 #include "EqPlotBuilders.h"
@@ -119,6 +120,7 @@ PressedPreset EqCardBuilder::pressed(int pageKey, int index) const
     pressed.group = origin->group;
     pressed.item = page->value(index);
     pressed.product = origin->product;
+    pressed.device = m_shell.devicePages().getCurrDeviceName();
     return pressed;
 }
 

@@ -25,7 +25,6 @@
 #include "SoundEffectPages.h"
 #include "TestRegistry.h"
 
-#include <QLayout>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -217,11 +216,7 @@ struct CardsAtHand
 
     QWidget *iconOf(const SoundEffectItem &item)
     {
-        if (icon != ApplyIcon)
-            return item.favoriteLabel;
-        // The icon just before the apply count.
-        QLayout *row = item.applyCountLabel->parentWidget()->layout();
-        return row->itemAt(row->indexOf(item.applyCountLabel) - 1)->widget();
+        return icon == ApplyIcon ? applyIconOf(item.card) : item.favoriteLabel.data();
     }
 
     int flashStores(int dongle)
