@@ -383,8 +383,8 @@ private slots:
                 QVERIFY(label && card->isAncestorOf(label));
             QCOMPARE(record.applyCountLabel->text(), QString::number(record.downloadCnt));
             QCOMPARE(record.likeCountLabel->text(), QString::number(record.likeCnt));
-            if (applies)
-                QCOMPARE(card->isSelected(), own);
+            if (icon == ApplyIcon)
+                QCOMPARE(card->isSelected(), applies && own);
             if (own && icon == ApplyIcon)
                 QVERIFY(record.downloaded);
             if (own && icon != ApplyIcon)
