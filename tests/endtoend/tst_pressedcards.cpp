@@ -79,8 +79,8 @@ bool isDongle(int product)
 }
 
 // Eleven of the account's presets for each listed model, all its favourites: "Edge", "Bass" and "Warm" the most
-// applied, then "F1".."F8", newest last. By time the first page holds F8..F1 and Warm; by download count Edge,
-// Bass and Warm lead it and F8 comes fourth.
+// applied, then "F1".."F8", newest last, F8 never applied. By time the first page holds F8..F1 and Warm; by download
+// count Edge, Bass, Warm and F7..F2 fill it and F8 is on the second page.
 void addAccountPresets(DemoCloud &cloud)
 {
     FakeCloudService &service = cloud.service();
@@ -91,8 +91,8 @@ void addAccountPresets(DemoCloud &cloud)
         {
             QString name;
             int downloads;
-        } presets[] = { { "Edge", 50 }, { "Bass", 40 }, { "Warm", 30 }, { "F1", 0 }, { "F2", 0 }, { "F3", 0 },
-                        { "F4", 0 },    { "F5", 0 },    { "F6", 0 },    { "F7", 0 }, { "F8", 0 } };
+        } presets[] = { { "Edge", 50 }, { "Bass", 40 }, { "Warm", 30 }, { "F1", 1 }, { "F2", 2 }, { "F3", 3 },
+                        { "F4", 4 },    { "F5", 5 },    { "F6", 6 },    { "F7", 7 }, { "F8", 0 } };
         int shape = 0;
         for (const auto &each : presets) {
             FakeCloudService::Preset preset;
