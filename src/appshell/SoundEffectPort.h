@@ -29,6 +29,10 @@ public:
     // -1 without a device or such an item, or the device's failure code (the editor then shows what the device
     // plays, and no caption names the preset).
     virtual int onSoundEffectItemSelected(int pageIndex, int itemIndex) = 0;
+    // The same apply of a preset record given by the caller, as item itemIndex of page pageIndex: a cloud card's
+    // preset as it was when the card was pressed, whatever its page holds now. Its card link, where set, is the
+    // card that shows it.
+    virtual int applySoundEffectItem(int pageIndex, int itemIndex, const SoundEffectItem &item) = 0;
     // Whether the current device would take that item whole, as its apply would send it; nothing is sent. False
     // without a device or such an item.
     virtual bool deviceTakesPreset(int pageIndex, int itemIndex) const = 0;
@@ -63,8 +67,11 @@ public:
     virtual void clearSoundEffectItems(int pageKey) = 0;
     // A copy of a stored item; false (item untouched) when there is none.
     virtual bool getSoundEffectItem(int pageKey, int index, SoundEffectItem &item) const = 0;
-    // Stores the device's EQ in its flash without a message (after a cloud preset's apply icon).
-    virtual void saveEqToDeviceFlash() = 0;
+    // Stores the device's EQ in the current product's flash without a message, delayMs from now (after a cloud
+    // preset's apply icon), while that product is current; a later call replaces a store still pending.
+    virtual void saveEqToDeviceFlashAfter(int delayMs) = 0;
+    // A store still pending is made now, into the product it is for: another product is about to become current.
+    virtual void storePendingFlashSave() = 0;
     // Shows the band rows below n and hides the others.
     virtual void showBandRows(int n) = 0;
     // The pre-amplifier (DAC) gain being edited, in dB.

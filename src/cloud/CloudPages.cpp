@@ -35,8 +35,8 @@ CloudPages::CloudPages(AppShell &shell, QObject *parent)
           shell, m_context, m_cards, m_items,
           [this](const QString &title, const QString &text) { return requireLogin(title, text); }, this))
     , m_actions(new CardActions(
-          shell, m_cards, m_items,
-          [this](const QString &title, const QString &text) { return requireLogin(title, text); }, this))
+          shell, m_cards, [this](const QString &title, const QString &text) { return requireLogin(title, text); },
+          this))
     , m_submission(new EqSubmission(
           shell, [this](const QString &title, const QString &text) { return requireLogin(title, text); }, this))
     , m_paginator(new FavoriteEQPaginator(this))
@@ -60,11 +60,10 @@ CloudPages::CloudPages(AppShell &shell, QObject *parent)
     m_actions->setCurrentGroup(group);
     m_favorites->setCurrentGroup(group);
     EqCardBuilder::Hooks hooks;
-    hooks.apply = [this](int pageKey, int index, SelectableRoundedWidget *card) {
-        m_actions->onApplyClicked(pageKey, index, card);
-    };
-    hooks.likeToggle = [this](int pageKey, int index) { m_actions->onFavoriteToggleClicked(pageKey, index); };
-    hooks.deleteOwn = [this](int pageKey, int index) { m_actions->onDeleteOwnEqClicked(pageKey, index); };
+    hooks.apply = [this](int pageKey, int index) { m_actions->press(CardActions::Apply, pageKey, index); };
+    hooks.likeToggle
+        = [this](int pageKey, int index) { m_actions->press(CardActions::FavouriteToggle, pageKey, index); };
+    hooks.deleteOwn = [this](int pageKey, int index) { m_actions->press(CardActions::DeleteOwn, pageKey, index); };
     hooks.removeFavorite
         = [this](int pageKey, int index) { m_favorites->onRemoveCustomFavoriteClicked(pageKey, index); };
     m_cards.setHooks(hooks);

@@ -4,6 +4,7 @@
 #include "ClickableLabel.h"
 #include "CloudListContext.h"
 #include "CustomPlot.h"
+#include "DevicePagesPort.h"
 #include "EqCurveUtils.h"
 #include "EqItemConversion.h"
 #include "EqPlotBuilders.h"
@@ -85,8 +86,8 @@ EqCardBuilder::EqCardBuilder(AppShell &shell, const CloudListContext &context, I
 
 bool EqCardBuilder::builtForShownProduct(int pageKey) const
 {
-    const auto built = m_pageProducts.constFind(pageKey);
-    return built != m_pageProducts.cend() && *built == m_context.product();
+    const auto built = m_pageOrigins.constFind(pageKey);
+    return built != m_pageOrigins.cend() && built->product == m_context.product();
 }
 
 int EqCardBuilder::applyPreset(int pageKey, int index) const
@@ -99,9 +100,86 @@ int EqCardBuilder::applyPreset(int pageKey, int index) const
     return m_shell.soundEffect().onSoundEffectItemSelected(pageKey, index);
 }
 
-bool EqCardBuilder::takesPreset(int pageKey, int index) const
+bool EqCardBuilder::takesPreset(const PressedPreset &pressed) const
 {
-    return builtForShownProduct(pageKey) && m_shell.soundEffect().deviceTakesPreset(pageKey, index);
+    int pageKey = -1;
+    int index = -1;
+    return isShownProduct(pressed) && locate(pressed, pageKey, index)
+        && m_shell.soundEffect().deviceTakesPreset(pageKey, index);
+}
+
+PressedPreset EqCardBuilder::pressed(int pageKey, int index) const
+{
+    PressedPreset pressed;
+    const auto page = m_items.constFind(pageKey);
+    const auto origin = m_pageOrigins.constFind(pageKey);
+    if (page == m_items.cend() || !page->contains(index) || origin == m_pageOrigins.cend())
+        return pressed;
+    pressed.pageKey = pageKey;
+    pressed.index = index;
+    pressed.group = origin->group;
+    pressed.item = page->value(index);
+    pressed.product = origin->product;
+    pressed.device = m_shell.devicePages().getCurrDeviceName();
+    return pressed;
+}
+
+bool EqCardBuilder::isShownProduct(const PressedPreset &pressed) const
+{
+    return pressed.isValid() && pressed.product == m_context.product();
+}
+
+bool EqCardBuilder::locate(const PressedPreset &pressed, int &pageKey, int &index) const
+{
+    // Only a record whose card is still there stands in the list; a page given up keeps its records a while.
+    const auto own = [&pressed](const SoundEffectItem &record) { return record.card && pressed.heldBy(record); };
+    const QMap<int, SoundEffectItem> atPress = m_items.value(pressed.pageKey);
+    if (atPress.contains(pressed.index) && own(atPress.value(pressed.index))) {
+        pageKey = pressed.pageKey;
+        index = pressed.index;
+        return true;
+    }
+    for (auto origin = m_pageOrigins.cbegin(); origin != m_pageOrigins.cend(); ++origin) {
+        if (origin->group != pressed.group || origin->product != pressed.product)
+            continue;
+        const QMap<int, SoundEffectItem> page = m_items.value(origin.key());
+        for (auto record = page.cbegin(); record != page.cend(); ++record) {
+            if (own(*record)) {
+                pageKey = origin.key();
+                index = record.key();
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+SoundEffectItem *EqCardBuilder::recordOf(const PressedPreset &pressed)
+{
+    int pageKey = -1;
+    int index = -1;
+    return locate(pressed, pageKey, index) ? &m_items[pageKey][index] : nullptr;
+}
+
+int EqCardBuilder::applyPressed(const PressedPreset &pressed)
+{
+    if (!isShownProduct(pressed)) {
+        qDebug() << "pressed preset" << pressed.item.eqId << "belongs to another product's list: nothing sent";
+        return -1;
+    }
+    // Applied as the preset it was at the press, through its own card where that still stands in the list.
+    SoundEffectItem preset = pressed.item;
+    int pageKey = pressed.pageKey;
+    int index = pressed.index;
+    if (locate(pressed, pageKey, index)) {
+        const SoundEffectItem &record = m_items[pageKey][index];
+        preset.card = record.card;
+        preset.previewPlot = record.previewPlot;
+    } else {
+        preset.card = nullptr;
+        preset.previewPlot = nullptr;
+    }
+    return m_shell.soundEffect().applySoundEffectItem(pageKey, index, preset);
 }
 
 QWidget *EqCardBuilder::createEQDisplayWidget(int pageKey, int group, QVector<SoundEffectItem> &items,
@@ -116,7 +194,7 @@ QWidget *EqCardBuilder::createEQDisplayWidget(int pageKey, int group, QVector<So
     grid->setContentsMargins(0, 12, 0, 12);
     grid->setSpacing(12);
     m_items[pageKey].clear();
-    m_pageProducts.insert(pageKey, m_context.product());
+    m_pageOrigins.insert(pageKey, { group, m_context.product() });
 
     const int shown = qMin(items.size(), kCardsPerPage);
     for (int i = 0; i < shown; ++i) {
@@ -218,10 +296,9 @@ QWidget *EqCardBuilder::footer(int pageKey, int group, int index, SoundEffectIte
         if (withApply) {
             ClickableLabel *applyIcon
                 = iconLabel(scaledIcon(QStringLiteral(":/icons/halvoris_res_icon/ic_apply_count_1x.png"), 18), row);
-            auto *card_ = qobject_cast<SelectableRoundedWidget *>(card);
-            QObject::connect(applyIcon, &ClickableLabel::clicked, row, [this, pageKey, index, card_] {
+            QObject::connect(applyIcon, &ClickableLabel::clicked, row, [this, pageKey, index] {
                 if (m_hooks.apply)
-                    m_hooks.apply(pageKey, index, card_);
+                    m_hooks.apply(pageKey, index);
             });
             add(applyIcon);
             item.applyCountLabel = countLabel("label_apply_count_sepage_sublayout", item.downloadCnt, row);

@@ -2,6 +2,7 @@
 
 #include "CardPreviews.h"
 #include "ListLoad.h"
+#include "PressedPreset.h"
 #include "SoundEffectItem.h"
 
 #include <QMap>
@@ -41,7 +42,7 @@ public:
     // The card actions of the community lists; unset hooks do nothing.
     struct Hooks
     {
-        std::function<void(int pageKey, int index, SelectableRoundedWidget *card)> apply;
+        std::function<void(int pageKey, int index)> apply;
         std::function<void(int pageKey, int index)> likeToggle;
         std::function<void(int pageKey, int index)> removeFavorite;
         std::function<void(int pageKey, int index)> deleteOwn;
@@ -63,8 +64,19 @@ public:
     // Sends a card's preset to the device: the apply's result, or -1 with nothing sent when the card's page was
     // built for another product than the one shown.
     int applyPreset(int pageKey, int index) const;
-    // Whether the device would take the card's preset whole, its page being the shown product's.
-    bool takesPreset(int pageKey, int index) const;
+    // Whether the device would take the pressed preset whole, its page being the shown product's.
+    bool takesPreset(const PressedPreset &pressed) const;
+
+    // The preset of the card at that place now, with its page's list and product; invalid where there is none.
+    PressedPreset pressed(int pageKey, int index) const;
+    // Whether the product shown is the one the pressed card's page was built for.
+    bool isShownProduct(const PressedPreset &pressed) const;
+    // The record of the pressed preset's own card wherever it stands now in its list (its place at the press first),
+    // for its product; nullptr when it is gone from the list.
+    SoundEffectItem *recordOf(const PressedPreset &pressed);
+    // Sends the pressed preset itself to the device, whatever stands at its place now; -1 with nothing sent while
+    // another product than its page's is shown.
+    int applyPressed(const PressedPreset &pressed);
 
 private:
     QWidget *buildCard(int pageKey, int group, int index, SoundEffectItem &item, const EqCardContext &context);
@@ -74,14 +86,21 @@ private:
     static void drawPreview(CustomPlot *plot, const SoundEffectItem &item, const PreviewContext &context);
     bool matches(int group, const SoundEffectItem &item, const EqCardContext &context) const;
     bool builtForShownProduct(int pageKey) const;
+    // Where the pressed preset's own card stands now.
+    bool locate(const PressedPreset &pressed, int &pageKey, int &index) const;
     // Deselects the cards of the official page and of the game pages.
     void clearOtherSelections();
 
     AppShell &m_shell;
     const CloudListContext &m_context;
     ItemMap &m_items;
-    // The product each page was built for.
-    QMap<int, ListProduct> m_pageProducts;
+    // The list and the product each page was built for.
+    struct PageOrigin
+    {
+        int group = -1;
+        ListProduct product;
+    };
+    QMap<int, PageOrigin> m_pageOrigins;
     Hooks m_hooks;
     CardPreviews m_previews;
 };

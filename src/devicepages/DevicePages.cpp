@@ -547,6 +547,8 @@ void DevicePages::switchDeviceDisplay(int index)
         applyPendingSideBarSelection(familySideBar(getCurrFamilySideBar()));
         return;
     }
+    // A preset applied to the product shown until now is stored into it before another one becomes current.
+    m_shell.soundEffect().storePendingFlashSave();
     m_current_deviceid = entry.deviceId;
     // Every menu names the product before the other areas hear of the switch, whichever menu made it.
     for (ProductSelector *each : m_selectors)

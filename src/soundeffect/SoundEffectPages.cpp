@@ -23,6 +23,7 @@
 #include "LinearGradientButton.h"
 #include "MarqueeLabel.h"
 #include "Monitor/DeviceMonitorThread.h"
+#include "PendingFlashSave.h"
 #include "PeqBandPanel.h"
 #include "PresetBands.h"
 #include "QValueValidator.h"
@@ -117,6 +118,9 @@ SoundEffectPages::SoundEffectPages(AppShell &shell, QObject *parent)
     m_resetTimer.setSingleShot(true);
     m_resetTimer.setInterval(300);
     connect(&m_resetTimer, &QTimer::timeout, this, [this] { finishReset(m_i_reset_result); });
+    m_pendingFlashSave = new PendingFlashSave(
+        [this](const EqDeviceTarget &target, const QString &productKey) { saveEqToDeviceFlash(target, productKey); },
+        [this] { return m_shell.devicePages().getCurrDeviceName(); }, this);
     m_fileChooser = [this](const QString &caption, const QString &suggested, const QString &filter) {
         return QFileDialog::getSaveFileName(m_page, caption, suggested, filter);
     };
@@ -679,6 +683,11 @@ int SoundEffectPages::onSoundEffectItemSelected(int pageIndex, int itemIndex)
     SoundEffectItem item;
     if (!getSoundEffectItem(pageIndex, itemIndex, item))
         return -1;
+    return applySoundEffectItem(pageIndex, itemIndex, item);
+}
+
+int SoundEffectPages::applySoundEffectItem(int pageIndex, int itemIndex, const SoundEffectItem &item)
+{
     const int family = GLOB_CurrDeviceFamily;
     if (family == DeviceFamily::None) {
         m_shell.toast(tr("当前尚未连接设备"), kToastMs, Toast::Error);
@@ -797,10 +806,10 @@ void SoundEffectPages::setDacGainShown(double value, const QString &text)
 // ---- the EQ stored in the device
 
 // Both dongle families restart after a store to flash; told so, the monitor awaits the unit back.
-void SoundEffectPages::markRebooting()
+void SoundEffectPages::markRebooting(const QString &productKey)
 {
     if (DeviceMonitorThread *monitor = m_shell.deviceMonitor())
-        monitor->markDeviceRebooting(m_shell.devicePages().getCurrDeviceName(), kRebootNoticeMs);
+        monitor->markDeviceRebooting(productKey, kRebootNoticeMs);
 }
 
 void SoundEffectPages::onResetClicked()
@@ -832,7 +841,7 @@ void SoundEffectPages::onResetClicked()
     }
     m_shell.devicePages().cancelAllCheckedStatus();
     if (!earphone)
-        markRebooting();
+        markRebooting(m_shell.devicePages().getCurrDeviceName());
     // The earphones keep the whole curve they are sent: applying the entry stored it, as "保存" stores it.
     m_i_reset_result = earphone ? 0 : EqDeviceWriter(currentTarget()).saveRegData2Flash();
     if (m_i_reset_result == 0)
@@ -866,13 +875,13 @@ void SoundEffectPages::onSaveClicked()
     switch (family) {
     case DeviceFamily::RegisterDongle:
         m_shell.devicePages().cancelAllCheckedStatus();
-        markRebooting();
+        markRebooting(m_shell.devicePages().getCurrDeviceName());
         result = writer.saveRegData2Flash();
         break;
     case DeviceFamily::DspDongle:
         if (GLOB_EqSourceTag > 4)
             m_shell.devicePages().cancelAllCheckedStatus();
-        markRebooting();
+        markRebooting(m_shell.devicePages().getCurrDeviceName());
         result = writer.saveRegData2Flash();
         break;
     case DeviceFamily::Tavi:
@@ -892,17 +901,26 @@ void SoundEffectPages::onSaveClicked()
         m_shell.toast(tr("音效保存至设备失败 %1").arg(result), kToastMs, Toast::Error);
 }
 
-void SoundEffectPages::saveEqToDeviceFlash()
+void SoundEffectPages::saveEqToDeviceFlashAfter(int delayMs)
 {
-    const EqDeviceTarget target = currentTarget();
+    m_pendingFlashSave->schedule(currentTarget(), m_shell.devicePages().getCurrDeviceName(), delayMs);
+}
+
+void SoundEffectPages::storePendingFlashSave()
+{
+    m_pendingFlashSave->storeNow();
+}
+
+void SoundEffectPages::saveEqToDeviceFlash(const EqDeviceTarget &target, const QString &productKey)
+{
     if (target.family == DeviceFamily::RegisterDongle && target.gerva) {
         m_shell.devicePages().cancelAllCheckedStatus();
-        markRebooting();
+        markRebooting(productKey);
         qDebug() << "gerva_hid saveRegData2Flash ret " << EqDeviceWriter(target).saveRegData2Flash();
     } else if (target.family == DeviceFamily::DspDongle && target.wendmoor) {
         if (GLOB_EqSourceTag > 4)
             m_shell.devicePages().cancelAllCheckedStatus();
-        markRebooting();
+        markRebooting(productKey);
         EqDeviceWriter(target).saveRegData2Flash();
     }
 }

@@ -22,6 +22,7 @@ class AppShell;
 class EqEditorColumn;
 class GameEqPages;
 class LibraryColumn;
+class PendingFlashSave;
 class PeqBandPanel;
 class TacticalAwarenessPage;
 class VirtualSurroundPage;
@@ -54,12 +55,14 @@ public:
     bool isCurrentEqMatched(const SoundEffectItem &item) const override;
     void showBandRows(int n) override;
     int onSoundEffectItemSelected(int pageIndex, int itemIndex) override;
+    int applySoundEffectItem(int pageIndex, int itemIndex, const SoundEffectItem &item) override;
     bool deviceTakesPreset(int pageIndex, int itemIndex) const override;
     void clearOtherSelectableWidgetStatus(const void *keep) override;
     void setSoundEffectItems(int pageKey, const QMap<int, SoundEffectItem> &items) override;
     void clearSoundEffectItems(int pageKey) override;
     bool getSoundEffectItem(int pageKey, int index, SoundEffectItem &item) const override;
-    void saveEqToDeviceFlash() override;
+    void saveEqToDeviceFlashAfter(int delayMs) override;
+    void storePendingFlashSave() override;
     void readDefultEqData4Device() override;
     void applyThemeIcons(int theme) override;
     void clearPageSelection(int pageKey) override { clearOtherSelectableWidgetStatus(pageKey); }
@@ -292,7 +295,9 @@ private:
     SelectableCardClearing::CardPages cardPages() const;
     void setDacGainShown(double value, const QString &text);
     void finishReset(int result);
-    void markRebooting();
+    // Tells the monitor that the product restarts (a store to flash).
+    void markRebooting(const QString &productKey);
+    void saveEqToDeviceFlash(const EqDeviceTarget &target, const QString &productKey);
     void createSurround();
     void createLibrary();
     void applyGameThemeIcons(int theme);
@@ -323,6 +328,7 @@ private:
     QTimer m_resetTimer;
     int m_i_reset_result = 0;
     bool m_b_flash_busy = false;
+    PendingFlashSave *m_pendingFlashSave = nullptr;
 
     QVector<double> m_vec_shown_curve_freq;
     QVector<double> m_vec_shown_curve_db;

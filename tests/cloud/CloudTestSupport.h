@@ -69,6 +69,11 @@ public:
         selected.append({ pageIndex, itemIndex });
         return 0;
     }
+    int applySoundEffectItem(int pageIndex, int itemIndex, const SoundEffectItem &item) override
+    {
+        Q_UNUSED(item)
+        return onSoundEffectItemSelected(pageIndex, itemIndex);
+    }
     // The device takes every preset.
     bool deviceTakesPreset(int pageIndex, int itemIndex) const override
     {
@@ -82,7 +87,11 @@ public:
     void setAuthorAvatar(const QPixmap &picture) override { avatars.append(picture); }
     double preampGain() const override { return preamp; }
     bool isCurrentEqMatched(const SoundEffectItem &item) const override { return matchedEqData == item.eqData; }
-    void saveEqToDeviceFlash() override { ++flashSaves; }
+    void saveEqToDeviceFlashAfter(int delayMs) override
+    {
+        Q_UNUSED(delayMs)
+        ++flashSaves;
+    }
     void showLibrarySearchView() override { ++searchViewShown; }
     int currentEarphoneIndex() const override { return earphoneIndex; }
     void showLibraryGroupView(int group) override { groupViews.append(group); }

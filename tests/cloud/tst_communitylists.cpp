@@ -320,7 +320,7 @@ private slots:
         showOneCard(QStringLiteral("eq2"), 0, false, 3);
         m_pages->cardActions().setFlashDelayMs(1);
         for (int round = 0; round < 2; ++round) {
-            m_pages->cardActions().onApplyClicked(1, 0, item().card);
+            m_pages->cardActions().onApplyClicked(1, 0);
             QVERIFY(TestHelpers::waitUntil([&] { return m_sound.flashSaves == round + 1; }));
             QCOMPARE(item().applyCountLabel->text(), QStringLiteral("4"));
         }
@@ -329,7 +329,7 @@ private slots:
 
         // Logged out: a log line only.
         GLOB_IsLogged = false;
-        m_pages->cardActions().onApplyClicked(1, 0, item().card);
+        m_pages->cardActions().onApplyClicked(1, 0);
         QTest::qWait(20);
         QCOMPARE(requests("setCntById").size(), 2);
         QCOMPARE(m_sound.flashSaves, 2);
@@ -345,7 +345,7 @@ private slots:
         showOneCard(QStringLiteral("eq2"), 0, false, 3);
         m_devices.earName = QStringLiteral("OLVA");
         QTest::mouseClick(item().card, Qt::LeftButton);
-        m_pages->cardActions().onApplyClicked(1, 0, item().card);
+        m_pages->cardActions().onApplyClicked(1, 0);
         QVERIFY(m_sound.selected.isEmpty());
         QVERIFY(!item().card->isSelected());
         QVERIFY(requests("setCntById").isEmpty());

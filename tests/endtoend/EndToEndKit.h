@@ -39,7 +39,12 @@ namespace EndToEnd {
 class RecordingNotices : public ShellNotices
 {
 public:
-    void toast(const QString &text, int, Toast::Status) override { toasts << text; }
+    void toast(const QString &text, int, Toast::Status) override
+    {
+        toasts << text;
+        if (whenToasted)
+            whenToasted(text);
+    }
     bool confirm(QWidget *parent, const QString &title, const QString &text) override
     {
         questions << text;
@@ -56,6 +61,7 @@ public:
     QStringList questions;
     QStringList alerts;
     std::function<void()> whileAsking;
+    std::function<void(const QString &text)> whenToasted;
     bool confirmAnswer = true;
     bool realQuestions = false;
 };

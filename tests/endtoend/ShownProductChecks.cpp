@@ -2,6 +2,8 @@
 
 #include "Bluetooth/TaviHeadphones.h"
 #include "ClickableLabel.h"
+#include "CloudAccount.h"
+#include "CloudPages.h"
 #include "CloudPort.h"
 #include "CustomCurveMenu.h"
 #include "CustomPlot.h"
@@ -19,6 +21,7 @@
 #include "Monitor/UsbDeviceInfo.h"
 #include "PeqBandPanel.h"
 #include "ProductSelector.h"
+#include "RegisterAndLoginWindow.h"
 #include "SimDspDongle.h"
 #include "SimRegisterDongle.h"
 #include "SoundEffectPages.h"
@@ -28,7 +31,10 @@
 #include "TwsDevicePage.h"
 #include "ValidatingLineEdit.h"
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace EndToEnd {
@@ -156,6 +162,21 @@ bool DemoWindow::openWindow()
         return false;
     m_rig.connect(*m_window);
     return TestHelpers::waitUntil([this] { return pages().productList().size() == ProductCount; }, 20000);
+}
+
+bool DemoWindow::logIn()
+{
+    CloudPages &cloud = dynamic_cast<CloudPages &>(m_window->cloud());
+    if (!cloud.requireLogin(QString(), QString()) && cloud.account().loginWindow()) {
+        RegisterAndLoginWindow *login = cloud.account().loginWindow();
+        login->findChild<QCheckBox *>(QStringLiteral("QCheckBox_agreen"))->setChecked(true);
+        login->findChild<QLineEdit *>(QStringLiteral("login_phone_email_edit"))
+            ->setText(QLatin1String(DemoCloud::Account));
+        login->findChild<QLineEdit *>(QStringLiteral("login_pwd_vcode_edit"))
+            ->setText(QLatin1String(DemoCloud::Password));
+        login->findChild<QPushButton *>(QStringLiteral("btn_rl_loginOregister"))->click();
+    }
+    return TestHelpers::waitUntil([] { return GLOB_IsLogged; });
 }
 
 DevicePages &DemoWindow::pages() const

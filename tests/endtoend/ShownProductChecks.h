@@ -24,6 +24,8 @@ public:
     DemoWindow &operator=(const DemoWindow &) = delete;
 
     bool open();
+    // The demo's account logged in through the login window; false when it did not come.
+    bool logIn();
     // The program started again over the same store and folders, as a restart after a language change leaves
     // them, and every product connected again; false when they did not come.
     bool restart();
@@ -63,6 +65,8 @@ public:
     // Makes the product current through the home page's product menu, or the menu of the page the shown product
     // has, opened as a user opens it.
     void choose(int product, bool home);
+    // What the product holds of its EQ, as the simulated device keeps it; empty for a product without one.
+    QByteArray eqState(int product);
     // Family, record, side bar, captions and pictures of every page, home card, firmware page, status checker,
     // the EQ editor's curve menus and bands show the product and only it.
     void verifyShows(int product, const QString &step);
@@ -87,7 +91,6 @@ private:
     void verifyDrawnCurveIsNamed(const QString &step);
     EqModel deviceEq(int product) const;
     void verifyEditorShowsTheDevice(int product, const QString &step);
-    QByteArray eqState(int product);
 
     DemoWindow &m_demo;
     QPixmap m_pictures[DemoRig::ProductCount];

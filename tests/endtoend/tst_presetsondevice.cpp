@@ -979,17 +979,7 @@ struct CommunityListAtHand
         if (!demo.open())
             return false;
         checks = std::make_unique<ShownProductChecks>(demo);
-        CloudPages &cloud = this->cloud();
-        if (!cloud.requireLogin(QString(), QString()) && cloud.account().loginWindow()) {
-            RegisterAndLoginWindow *login = cloud.account().loginWindow();
-            login->findChild<QCheckBox *>(QStringLiteral("QCheckBox_agreen"))->setChecked(true);
-            login->findChild<QLineEdit *>(QStringLiteral("login_phone_email_edit"))
-                ->setText(QLatin1String(DemoCloud::Account));
-            login->findChild<QLineEdit *>(QStringLiteral("login_pwd_vcode_edit"))
-                ->setText(QLatin1String(DemoCloud::Password));
-            login->findChild<QPushButton *>(QStringLiteral("btn_rl_loginOregister"))->click();
-        }
-        if (!TestHelpers::waitUntil([] { return GLOB_IsLogged; }) || !show(DemoRig::DspDongle))
+        if (!demo.logIn() || !show(DemoRig::DspDongle))
             return false;
         CustomToolButton *selector = demo.effects().library()->m_customtool_btn_earname;
         if (!TestHelpers::waitUntil([&] { return selector->itemTexts().contains(listedAs(DemoRig::DspDongle).model); }))

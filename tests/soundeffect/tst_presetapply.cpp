@@ -10,6 +10,7 @@
 #include "SimTavi.h"
 #include "SimZundOlva.h"
 #include "SoundEffectRig.h"
+#include "TestHelpers.h"
 #include "TestRegistry.h"
 #include "ValidatingLineEdit.h"
 
@@ -384,8 +385,8 @@ private slots:
         QCOMPARE(rig.shell.lastToast(), QStringLiteral("音效保存至设备成功"));
         QCOMPARE(quint8(dongle->writes().last().at(2)), quint8(0x01));
         GLOB_EqSourceTag = 20;
-        rig.pages->saveEqToDeviceFlash();
-        QCOMPARE(rig.devices.cancelCalls, 1);
+        rig.pages->saveEqToDeviceFlashAfter(0);
+        QVERIFY(TestHelpers::waitUntil([&] { return rig.devices.cancelCalls == 1; }));
         QCOMPARE(rig.shell.toasts.size(), 1);
     }
 

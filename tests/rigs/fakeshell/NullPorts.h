@@ -91,6 +91,13 @@ public:
         Q_UNUSED(itemIndex)
         return -1;
     }
+    int applySoundEffectItem(int pageIndex, int itemIndex, const SoundEffectItem &item) override
+    {
+        Q_UNUSED(pageIndex)
+        Q_UNUSED(itemIndex)
+        Q_UNUSED(item)
+        return -1;
+    }
     void clearOtherSelectableWidgetStatus(const void *keep) override { Q_UNUSED(keep) }
     void clearTCCheckedStatus() override { }
     void selectTacticalReserveOfDeviceEq() override { }
@@ -126,7 +133,8 @@ public:
         Q_UNUSED(item)
         return false;
     }
-    void saveEqToDeviceFlash() override { }
+    void saveEqToDeviceFlashAfter(int delayMs) override { Q_UNUSED(delayMs) }
+    void storePendingFlashSave() override { }
     void showBandRows(int n) override { Q_UNUSED(n) }
     double preampGain() const override { return 0.0; }
     void setEarModelSelectorVisible(bool visible) override { Q_UNUSED(visible) }
