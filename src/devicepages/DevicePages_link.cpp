@@ -8,6 +8,7 @@
 #include "Monitor/DeviceMonitorThread.h"
 #include "Monitor/UsbDeviceInfo.h"
 #include "ProductSelector.h"
+#include "SoundEffectPort.h"
 #include "USBDevice/DACAMPDevice.h"
 #include "USBDevice/GervaHid.h"
 #include "USBDevice/Wendmoor2Hid.h"
@@ -201,6 +202,9 @@ void DevicePages::unlinkUsbProduct(const ProductDisplayInfo &entry, int index)
         break;
     }
     if (live) {
+        // A preset applied to it is stored before its object goes.
+        if (id == m_current_deviceid)
+            m_shell.soundEffect().storePendingFlashSave();
         if (entry.vid == 0x152A)
             closeSoundCardSession();
         else

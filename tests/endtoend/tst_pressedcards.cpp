@@ -18,11 +18,14 @@
 #include "GradientButton.h"
 #include "LibraryColumn.h"
 #include "PagedWidget.h"
+#include "ProductSelector.h"
 #include "SelectableRoundedWidget.h"
 #include "ShownProductChecks.h"
 #include "SimDspDongle.h"
 #include "SimRegisterDongle.h"
 #include "SoundEffectPages.h"
+#include "SwitchButton.h"
+#include "SwitchButtonWidget.h"
 #include "TestRegistry.h"
 
 #include <QPushButton>
@@ -47,6 +50,8 @@ const QString kApplied = QStringLiteral("实时应用音效成功");
 enum Icon { ApplyIcon, LikeIcon, FavouriteIcon };
 // What the user does while the count is on its way.
 enum Meanwhile { Nothing, OtherSort, TabPress, PageChange, Reload, Switch };
+// How the product applied to stops being the one worked with inside the store's delay.
+enum Leave { OtherChosen, AwayAndBack, Unlinked };
 
 struct Listed
 {
@@ -396,22 +401,26 @@ private slots:
     {
         QTest::addColumn<int>("product");
         QTest::addColumn<int>("afterMs");
-        QTest::addColumn<bool>("back"); // and back to the product 50 ms later
+        QTest::addColumn<int>("leave");
         for (int product : { Product::RegisterDongle, Product::DspDongle }) {
             const QString name = ShownProductChecks::productName(product);
-            QTest::addRow("%s, a switch 50 ms after the apply", qPrintable(name)) << product << 50 << false;
-            QTest::addRow("%s, a switch 150 ms after the apply", qPrintable(name)) << product << 150 << false;
-            QTest::addRow("%s, away and back inside the delay", qPrintable(name)) << product << 50 << true;
+            QTest::addRow("%s, a switch 50 ms after the apply", qPrintable(name)) << product << 50 << int(OtherChosen);
+            QTest::addRow("%s, a switch 150 ms after the apply", qPrintable(name))
+                << product << 150 << int(OtherChosen);
+            QTest::addRow("%s, away and back inside the delay", qPrintable(name)) << product << 50 << int(AwayAndBack);
+            QTest::addRow("%s, its link turned off 50 ms after the apply", qPrintable(name))
+                << product << 50 << int(Unlinked);
         }
     }
 
     // The store that follows the apply icon goes into the product applied to even when another one becomes current
-    // before its delay is over, once, and nothing reaches the other product.
+    // or it is unlinked before its delay is over, once, and nothing reaches the other product.
     void switchInsideTheFlashDelay()
     {
         QFETCH(int, product);
         QFETCH(int, afterMs);
-        QFETCH(bool, back);
+        QFETCH(int, leave);
+        const bool back = leave == AwayAndBack;
         CardsAtHand hand;
         QVERIFY(hand.open(product, ApplyIcon));
         hand.cloud().cardActions().setFlashDelayMs(200);
@@ -424,6 +433,13 @@ private slots:
             if (text != kApplied)
                 return;
             QTimer::singleShot(afterMs, &hand.demo.window(), [&] {
+                if (leave == Unlinked) {
+                    QTest::mouseClick(
+                        hand.demo.pages().selector(DevicePages::SelectorHome)->linkSwitch()->switchButton(),
+                        Qt::LeftButton);
+                    switched = true;
+                    return;
+                }
                 hand.checks->choose(other, true);
                 if (back)
                     QTimer::singleShot(50, &hand.demo.window(), [&] {
@@ -438,7 +454,7 @@ private slots:
         QVERIFY(TestHelpers::waitUntil([&] { return switched; }));
         hand.demo.notices().whenToasted = nullptr;
         QVERIFY(TestHelpers::waitUntil([&] { return hand.flashStores(product) == stores[product] + 1; }));
-        const int current = back ? product : other;
+        const int current = leave == OtherChosen ? other : product;
         QVERIFY(TestHelpers::waitUntil([&] { return hand.checks->shownProduct() == current; }));
         QCOMPARE(hand.flashStores(other), stores[other]);
         QCOMPARE(hand.checks->eqState(other), otherHeld);
