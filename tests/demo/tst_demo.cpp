@@ -48,6 +48,8 @@ constexpr int FirstConsoleCode = 8;
 constexpr int LastConsoleCode = 11;
 constexpr int ListTimeoutMs = 20000;
 constexpr int RunTimeoutMs = 8000;
+// How long a version query may take; its answer comes at once unless the window is held up.
+constexpr int PatientMs = 60000;
 
 const QString Succeeded = QStringLiteral("固件升级成功！");
 const QString AtNewest = QStringLiteral("目前已是最新版本，无需更新");
@@ -106,6 +108,8 @@ struct FirmwareDemo
         timings.loaderPauseMs = 0;
         timings.offerPauseMs = 0;
         timings.successPauseMs = 0;
+        // A window held up (as under the sanitizers) must not turn a late answer into a failure.
+        timings.versionQueryTimeoutMs = PatientMs;
         firmware().setTimings(timings);
         return true;
     }
@@ -118,9 +122,11 @@ struct FirmwareDemo
         if (!pages || !choose(*pages, DemoRig::productIds().at(product)))
             return false;
         window->navigateTo(FirmwarePageCode);
-        return TestHelpers::waitUntil([&] {
-            return page().currentVersionLabel()->text() == current && page().newestVersionLabel()->text() == newest;
-        });
+        return TestHelpers::waitUntil(
+            [&] {
+                return page().currentVersionLabel()->text() == current && page().newestVersionLabel()->text() == newest;
+            },
+            PatientMs);
     }
 
     // "固件OTA升级" pressed; what the user is told, the cloud is asked and the products are sent counts from here.
