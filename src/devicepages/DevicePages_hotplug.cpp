@@ -424,6 +424,7 @@ void DevicePages::checkDspFlashRecord(Wendmoor2Hid *dongle, const UsbDeviceInfo 
 
 void DevicePages::removeUsbProduct(const DeviceInfo &deviceInfo)
 {
+    m_shell.firmware().productLeft(deviceInfo.deviceId);
     if (const QSharedPointer<UsbDeviceInfo> current = GLOB_CurrConnDeviceInfo.get())
         GLOB_CurrDeviceName = current->modelName;
     for (int index = m_product_display_list.indexOfId(deviceInfo.deviceId); index >= 0;

@@ -200,7 +200,6 @@ void FirmwareUpdater::startUpgrade(QString firmwarePath, FirmwareUpdater::Switch
         return;
     }
     m_cancel = false;
-    m_answered = false;
 
     Run run(m_portLock);
     QString failure;
@@ -382,8 +381,6 @@ bool FirmwareUpdater::exchange(Run &run, const QByteArray &bytes, int waitMs, in
         return false;
     }
     const QByteArray reply = run.port->readResponse(replyWait(waitMs), minBytes, nullptr);
-    if (!reply.isEmpty())
-        m_answered = true;
     if (reply.isEmpty() || (accept != 0 && !reply.contains(accept))) {
         fail(run, refusal);
         return false;

@@ -67,9 +67,6 @@ public:
 
     bool isBootloaderPresent();
     bool isUpgrading() const { return m_upgrading; }
-    // Whether the bootloader answered anything in the latest run: one that never did cannot be written and does
-    // not wait for an image.
-    bool bootloaderAnswered() const { return m_answered; }
 
     // Not while a run is in progress.
     void setTimings(const Timings &timings) { m_timings = timings; }
@@ -112,7 +109,6 @@ private:
 
     std::atomic_bool m_upgrading { false };
     std::atomic_bool m_cancel { false };
-    std::atomic_bool m_answered { false };
     QMutex m_portLock;
     Timings m_timings;
     std::shared_ptr<const SerialPortEnumerator> m_enumerator;

@@ -1,6 +1,8 @@
 #include "FirmwareRunChecks.h"
 
 #include "DemoRig.h"
+#include "EndToEndKit.h"
+#include "FakeCloud.h"
 #include "FakeCloudFirmware.h"
 #include "FirmwarePages.h"
 #include "FirmwareUpdater.h"
@@ -19,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -79,6 +82,20 @@ void quickBootloaderRuns()
     timings.replyTimeoutCapMs = 2000;
     timings.bootloaderWaitMs = 2000;
     FirmwareUpdater::instance().setTimings(timings);
+}
+
+QStringList firmwareRequests(DemoRig &rig)
+{
+    QStringList asked;
+    const QString versionPath = rig.cloud().firmware().versionPath();
+    for (const FakeCloudRequest &request : rig.cloud().server().requests()) {
+        if (request.path == versionPath)
+            asked << QStringLiteral("version of ") + request.json().value(QStringLiteral("deviceName")).toString();
+        else if (request.path.startsWith(QLatin1String("/files/firmware/")))
+            asked << request.path;
+    }
+    asked.removeDuplicates();
+    return asked;
 }
 
 QString publishNewest(DemoRig &rig, const QString &model, const QByteArray &image, const QString &version)
@@ -165,6 +182,63 @@ bool FirmwareDemo::startWaiting(bool overTheAir)
 void FirmwareDemo::atRunsEnd(std::function<void()> step)
 {
     m_atRunsEnd = std::move(step);
+}
+
+void later(FirmwareDemo &f, std::function<void()> step)
+{
+    QMetaObject::invokeMethod(
+        &f.page(), [&f, step] { QTimer::singleShot(LateLoaderMs, &f.page(), step); }, Qt::QueuedConnection);
+}
+
+void comeBackWithNewest(FirmwareDemo &f, int product, const QString &newest)
+{
+    if (product == DemoRig::Product::DspDongle) {
+        SimHidBus::instance().unplug(f.loader);
+        f.rig().dspDongle().setChipVersion(newest.toLatin1());
+    } else {
+        f.bootloader.setPresent(false);
+        f.rig().registerDongle().setFirmwareVersion(newest.toLatin1());
+    }
+    f.rig().plug(DemoRig::Product(product));
+}
+
+void restartDongleInto(FirmwareDemo &f, int product, Loader kind, const QString &newest)
+{
+    DemoRig &rig = f.rig();
+    if (product == DemoRig::Product::DspDongle) {
+        rig.dspDongle().setRestartHook([&f, kind] {
+            f.rig().unplug(DemoRig::Product::DspDongle);
+            const auto plugLoader = [&f, kind] {
+                f.loader = plugLoaderOf(0x43D4);
+                if (kind == Mute)
+                    f.loader->setFault(0x110, SimOtaLoader::Fault::Silent);
+            };
+            if (kind == Late)
+                later(f, plugLoader);
+            else if (kind != Absent)
+                plugLoader();
+        });
+        if (kind == Late || kind == AtOnce)
+            f.atRunsEnd([&f, newest] { comeBackWithNewest(f, DemoRig::Product::DspDongle, newest); });
+        return;
+    }
+    rig.registerDongle().setSwitchHook([&f, kind] {
+        f.rig().unplug(DemoRig::Product::RegisterDongle);
+        if (kind == Mute)
+            f.bootloader.setFault(SimSerialBootloader::Step::Handshake, SimSerialBootloader::Fault::Silent);
+        if (kind == Late)
+            later(f, [&f] { f.bootloader.setPresent(true); });
+        else if (kind != Absent)
+            f.bootloader.setPresent(true);
+    });
+}
+
+bool showPageAgain(FirmwareDemo &f)
+{
+    LogLineCount named("waitUpgradeDevieList for the");
+    f.demo.window().navigateTo(0);
+    f.demo.window().navigateTo(7);
+    return TestHelpers::waitUntil([&] { return named.count() > 0; });
 }
 
 FirmwarePageSamples::FirmwarePageSamples(const FirmwareUpgradePage &page)

@@ -37,6 +37,9 @@ FirmwareTimings quickFirmwareTimings();
 // The earphones' bootloader answers at once, and an earphone becomes it as it takes the switch (a test's switch
 // hook puts the bootloader's port in place before the switch's write returns).
 void quickBootloaderRuns();
+// What the cloud was asked for its firmware since its requests were cleared: the models whose version was asked
+// for, and the files fetched.
+QStringList firmwareRequests(DemoRig &rig);
 // The model's newest firmware, its file firmware/<model>.bin in the demo's cloud; returns the file's path there.
 QString publishNewest(DemoRig &rig, const QString &model, const QByteArray &image,
                       const QString &version = QStringLiteral("999"));
@@ -80,6 +83,27 @@ public:
 private:
     std::function<void()> m_atRunsEnd;
 };
+
+// What the dongle sent to its loader, or into the serial bootloader, finds there.
+enum Loader {
+    Mute, // a loader that never answers the handshake
+    Absent, // no loader ever shows up
+    Late, // one that shows up late, inside the restart's bound
+    AtOnce, // one that is there as the dongle restarts
+};
+constexpr int LateLoaderMs = 500;
+
+// The step runs a while later by the window's clock, wherever the device takes its command.
+void later(FirmwareDemo &f, std::function<void()> step);
+// Written, the dongle restarts with the newest version: where it waited is gone, and it is back.
+void comeBackWithNewest(FirmwareDemo &f, int product, const QString &newest);
+// The dongle takes its upgrade's command and restarts into what the row gives it. A loader that answers leaves as
+// the run ends (watched again from then on, one still there would be taken for a new arrival) and the dongle comes
+// back; the register dongle comes back once the run's end is shown (its late bootloader shows up by the window's
+// clock, which stands still while a run's end is awaited).
+void restartDongleInto(FirmwareDemo &f, int product, Loader kind, const QString &newest);
+// The user goes to the home page and back to the firmware page; true once the page has named what it names then.
+bool showPageAgain(FirmwareDemo &f);
 
 // What the firmware page shows at every pass of the event loop: the device named, the state line and the current
 // version, each change in order.

@@ -52,15 +52,6 @@ bool choose(FirmwareDemo &f, int product)
     return checks.passed();
 }
 
-// The user goes to the home page and back to the firmware page; true once the page has named what it names then.
-bool showPageAgain(FirmwareDemo &f)
-{
-    LogLineCount named("waitUpgradeDevieList for the");
-    f.demo.window().navigateTo(0);
-    f.demo.window().navigateTo(7);
-    return waitUntil([&] { return named.count() > 0; });
-}
-
 // The lines the page showed from the first that is the outcome on, each once.
 QStringList linesAfter(const FirmwarePageSamples &samples, const QString &outcome)
 {
@@ -168,15 +159,11 @@ private slots:
             f.press();
             QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
             QCOMPARE(f.outcome, dsp ? QStringLiteral("写入flash数据失败") : QStringLiteral("第 3 包数据未收到确认"));
-            // It still waits where the run left it, to be pressed for again; the bootloader's check names it anew.
-            QVERIFY(waitUntil(
-                [&] {
-                    if (dsp)
-                        return GLOB_is_wendmoor2_on_upgrade_state.load();
-                    return page.deviceNameLabel()->text() == QStringLiteral("HALVORIS-") + model
-                        && page.stateLabel()->text() == WaitingLine;
-                },
-                10000));
+            // It still waits where the run left it, named with its failure, to be pressed for again.
+            QVERIFY(dsp ? GLOB_is_wendmoor2_on_upgrade_state.load() : GLOB_is_dsp_ear_on_upgrade_state.load());
+            QVERIFY(showPageAgain(f));
+            QCOMPARE(page.deviceNameLabel()->text(), QStringLiteral("HALVORIS-") + model);
+            QCOMPARE(page.stateLabel()->text(), f.outcome);
             if (dsp)
                 loader->setFault(0x121, SimOtaLoader::Fault::None);
             else

@@ -4,6 +4,7 @@
 #include "FirmwareRunChecks.h"
 #include "FirmwareUpdater.h"
 #include "FirmwareUpgradePage.h"
+#include "Globals.h"
 #include "MainWindow.h"
 #include "RoundedProgressBar.h"
 #include "ShownProductChecks.h"
@@ -33,16 +34,7 @@ using Product = DemoRig::Product;
 
 const QString Succeeded = QStringLiteral("固件升级成功！");
 
-// What the dongle sent to its loader, or into the serial bootloader, finds there.
-enum Loader {
-    Mute, // a loader that never answers the handshake
-    Absent, // no loader ever shows up
-    Late, // one that shows up late, inside the restart's bound
-    AtOnce, // one that is there as the dongle restarts
-};
-
 constexpr int LoaderBoundMs = 1000;
-constexpr int LateLoaderMs = 500;
 
 // What the firmware page shows of a product.
 struct PageView
@@ -78,67 +70,13 @@ void showFirmwareOf(FirmwareDemo &f, int product)
     f.demo.window().navigateTo(7);
 }
 
-// The step runs a while later by the window's clock, wherever the device takes its command.
-void later(FirmwareDemo &f, std::function<void()> step)
-{
-    QMetaObject::invokeMethod(
-        &f.page(), [&f, step] { QTimer::singleShot(LateLoaderMs, &f.page(), step); }, Qt::QueuedConnection);
-}
-
-// Written, the dongle restarts with the newest version: where it waited is gone, and it is back.
-void comeBackWithNewest(FirmwareDemo &f, int product, const QString &newest)
-{
-    if (product == Product::DspDongle) {
-        SimHidBus::instance().unplug(f.loader);
-        f.rig().dspDongle().setChipVersion(newest.toLatin1());
-    } else {
-        f.bootloader.setPresent(false);
-        f.rig().registerDongle().setFirmwareVersion(newest.toLatin1());
-    }
-    f.rig().plug(Product(product));
-}
-
-// The dongle takes its upgrade's command and restarts into what the row gives it. A loader that answers leaves as
-// the run ends (watched again from then on, one still there would be taken for a new arrival) and the dongle comes
-// back; the register dongle comes back once the run's end is shown (its late bootloader shows up by the window's
-// clock, which stands still while a run's end is awaited).
-void restartDongleInto(FirmwareDemo &f, int product, Loader kind, const QString &newest)
-{
-    DemoRig &rig = f.rig();
-    if (product == Product::DspDongle) {
-        rig.dspDongle().setRestartHook([&f, kind] {
-            f.rig().unplug(Product::DspDongle);
-            const auto plugLoader = [&f, kind] {
-                f.loader = plugLoaderOf(0x43D4);
-                if (kind == Mute)
-                    f.loader->setFault(0x110, SimOtaLoader::Fault::Silent);
-            };
-            if (kind == Late)
-                later(f, plugLoader);
-            else if (kind != Absent)
-                plugLoader();
-        });
-        if (kind == Late || kind == AtOnce)
-            f.atRunsEnd([&f, newest] { comeBackWithNewest(f, Product::DspDongle, newest); });
-        return;
-    }
-    rig.registerDongle().setSwitchHook([&f, kind] {
-        f.rig().unplug(Product::RegisterDongle);
-        if (kind == Mute)
-            f.bootloader.setFault(SimSerialBootloader::Step::Handshake, SimSerialBootloader::Fault::Silent);
-        if (kind == Late)
-            later(f, [&f] { f.bootloader.setPresent(true); });
-        else if (kind != Absent)
-            f.bootloader.setPresent(true);
-    });
-}
-
 } // namespace
 
 // How a dongle's own firmware run ends when its loader (the DSP dongle's over-the-air loader, the register
 // dongle's serial bootloader) never answers, never comes, or comes late, in the whole window over the simulated
-// dongles, loaders and bootloader: the page says it in words and gives the button back, and the other products'
-// firmware pages show what they showed before the press, their upgrades still their own.
+// dongles, loaders and bootloader: the page says it in words and gives the button back. A loader that never answers
+// waits, named as the dongle, until it leaves; then, as after the other ends, the other products' firmware pages show
+// what they showed before the press, their upgrades still their own.
 class TestFirmwareRunEnds : public QObject
 {
     Q_OBJECT
@@ -205,6 +143,7 @@ private slots:
         }
         showFirmwareOf(f, product);
         QVERIFY(waitUntil([&] { return page.stateLabel()->text().startsWith(QStringLiteral("有新固件版本")); }, 10000));
+        const QString productName = page.deviceNameLabel()->text();
 
         restartDongleInto(f, product, Loader(loader), product == Product::DspDongle ? dspNewest : registerNewest);
         f.press();
@@ -215,6 +154,18 @@ private slots:
         QVERIFY(page.progressBar()->isHidden());
         if (product == Product::RegisterDongle && loader == Late)
             comeBackWithNewest(f, product, registerNewest);
+        if (loader == Mute) {
+            QVERIFY(showPageAgain(f));
+            QCOMPARE(page.deviceNameLabel()->text(), productName);
+            QCOMPARE(page.stateLabel()->text(), line);
+            if (product == Product::DspDongle)
+                SimHidBus::instance().unplug(f.loader);
+            else
+                f.bootloader.setPresent(false);
+            QVERIFY(waitUntil(
+                [] { return !GLOB_is_dsp_ear_on_upgrade_state.load() && !GLOB_is_wendmoor2_on_upgrade_state.load(); },
+                10000));
+        }
 
         for (auto other = before.cbegin(); other != before.cend(); ++other) {
             showFirmwareOf(f, other.key());

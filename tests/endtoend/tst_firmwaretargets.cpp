@@ -40,22 +40,6 @@ bool loaderHolds(const SimOtaLoader &loader, const QByteArray &image)
     return loader.flash(0x10000000 + 4096, image.size() - 4096) == image.mid(4096);
 }
 
-// What the cloud was asked for its firmware since its requests were cleared: the models whose version was asked
-// for, and the files fetched.
-QStringList firmwareRequests(DemoRig &rig)
-{
-    QStringList asked;
-    const QString versionPath = rig.cloud().firmware().versionPath();
-    for (const FakeCloudRequest &request : rig.cloud().server().requests()) {
-        if (request.path == versionPath)
-            asked << QStringLiteral("version of ") + request.json().value(QStringLiteral("deviceName")).toString();
-        else if (request.path.startsWith(QLatin1String("/files/firmware/")))
-            asked << request.path;
-    }
-    asked.removeDuplicates();
-    return asked;
-}
-
 } // namespace
 
 // Which device a firmware upgrade writes, in the whole window: a device waiting for its image before the current
@@ -278,8 +262,8 @@ private slots:
 
     // A device waiting for its image leaves: GRELO from the dongles' loader with the register dongle current, or an
     // earphone from the serial bootloader with the DSP dongle current; during its download (which the cloud holds),
-    // with the firmware page naming it, once a run for it failed with the device still there (the page names it
-    // again), or during its run. The window lets it go at once: the offer ends with its download and staging file, the
+    // with the firmware page naming it, once a run for it failed with the device still there (the page keeps naming
+    // it with the failure), or during its run. The window lets it go at once: the offer ends with its download and staging file, the
     // button comes back, nothing is run, and the page names the current product again, without the waiting line, and
     // reads its versions again; nothing waits any more, so the next press is for the current product.
     void aWaitingDeviceThatLeavesIsLetGoAtOnce_data()
@@ -344,8 +328,10 @@ private slots:
             f.press();
             QVERIFY(TestHelpers::waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
             QCOMPARE(f.outcome, QStringLiteral("握手失败"));
-            // Still there, it is found again and named: only its going lets it go.
-            QVERIFY(TestHelpers::waitUntil([&] { return page.stateLabel()->text() == waitingLine; }, 5000));
+            // Still there, it stays named with its failure, also when the page is shown again: only its going lets
+            // it go.
+            QVERIFY(showPageAgain(f));
+            QCOMPARE(page.stateLabel()->text(), f.outcome);
             QCOMPARE(page.deviceNameLabel()->text(), QStringLiteral("HALVORIS-") + model);
             QVERIFY(GLOB_is_dsp_ear_on_upgrade_state.load());
             break;

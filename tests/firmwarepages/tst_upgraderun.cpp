@@ -179,8 +179,9 @@ private slots:
     }
 
     // The current dongle, sent to its loader, finds none there within the restart's bound, or one that never
-    // answers the handshake: no thread starts, and the run ends in words with the button back. Nothing waits that
-    // could be written, so no page takes the dongle for waiting there.
+    // answers the handshake: no thread starts, and the run ends in words with the button back. A loader that never
+    // came holds nothing to write; one there still waits, known as the dongle the run restarted, to be pressed for
+    // again.
     void aLoaderMissingOrMuteEndsTheRun_data()
     {
         QTest::addColumn<bool>("loaderComes");
@@ -216,16 +217,17 @@ private slots:
         QVERIFY(f.page->upgradeButton()->isEnabled());
         QVERIFY(!run->runThread());
         QVERIFY(!run->isRunUnderWay());
-        QVERIFY(!GLOB_is_wendmoor2_on_upgrade_state);
+        QCOMPARE(bool(GLOB_is_wendmoor2_on_upgrade_state), loaderComes);
+        QCOMPARE(run->loaderModel(), loaderComes ? QStringLiteral("WENDMOOR II") : QString());
         QVERIFY(GLOB_ShowDeviceToast);
         SimHidBus::instance().unplug(loader);
     }
 
     // A run for a device waiting in a loader, the register dongle current, fails: the state line says why beside the
     // failure icon, the bar goes and the button comes back. A device still there still waits, so the next run is
-    // for it, not for the current product; one gone, or a bootloader that never answered, waits no more. The serial
-    // run's error handler looks for the bootloader again (taking a mute one as seen) and leaves the earphone's
-    // records; the loader's ids are watched again.
+    // for it, not for the current product, whether it answered in the run or not; one gone waits no more. The serial
+    // run's end looks for the bootloader again, taking the one there as named, and leaves the earphone's records;
+    // the loader's ids are watched again.
     void aFailedRunLeavesItsDeviceWaiting_data()
     {
         QTest::addColumn<bool>("overTheAir");
@@ -233,7 +235,7 @@ private slots:
         QTest::addColumn<QString>("error"); // empty: whatever the device's going makes of it
         QTest::addColumn<bool>("mute"); // there all along, never answering
         QTest::newRow("the bootloader refuses the handshake") << false << true << "握手失败" << false;
-        QTest::newRow("the bootloader never answers the handshake") << false << false << "握手失败" << true;
+        QTest::newRow("the bootloader never answers the handshake") << false << true << "握手失败" << true;
         QTest::newRow("the bootloader gone mid-write") << false << false << "" << false;
         QTest::newRow("the loader refuses a write") << true << true << "写入flash数据失败" << false;
         QTest::newRow("the loader gone mid-write") << true << false << "" << false;
@@ -270,7 +272,7 @@ private slots:
             bootloader.setPresent(true);
             FirmwareUpdater::instance().setPortEnumerator(bootloader.ports());
             image = SimSerialBootloader::sampleImage(4096);
-            if (stays || mute) {
+            if (stays) {
                 bootloader.setFault(SimSerialBootloader::Step::Handshake,
                                     mute ? SimSerialBootloader::Fault::Silent : SimSerialBootloader::Fault::Refuse);
             } else {
@@ -302,9 +304,8 @@ private slots:
         if (overTheAir) {
             QVERIFY(monitor.isSupportedDevice(0x0666, 0x0888, 0, 0));
         } else {
-            using Starts = QVector<QPair<int, int>>;
-            QCOMPARE(f.shell.probeStarts, (mute ? Starts() : Starts { { 0, 1000 } }));
-            QCOMPARE(f.shell.probeResumes, mute ? QVector<int> { 1000 } : QVector<int>());
+            QCOMPARE(f.shell.probeStarts, (QVector<QPair<int, int>>()));
+            QCOMPARE(f.shell.probeResumes, QVector<int> { 1000 });
             QCOMPARE(DatabaseManager::instance()->getAllUpgradeDevices().size(), 1);
         }
         if (!stays)

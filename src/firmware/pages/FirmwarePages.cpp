@@ -14,7 +14,6 @@
 #include "SoundCardPort.h"
 #include "UpgradeRunControl.h"
 #include "WaitingDeviceNames.h"
-#include "Wendmoor2Ota.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -70,6 +69,8 @@ QWidget *FirmwarePages::createFirmwareUpgradePage()
     connect(m_page->upgradeButton(), &QPushButton::clicked, this, &FirmwarePages::onUpgradePressed);
     connect(m_page->upgradeButton(), &QPushButton::clicked, m_flow, &FirmwareUpgradeFlow::onUpgradeClicked);
     connect(m_runControl, &UpgradeRunControl::runEnded, this, &FirmwarePages::onRunEnded);
+    connect(m_flow, &FirmwareUpgradeFlow::waitingDeviceUnanswered, this,
+            [this](const QString &line) { keepWaitingDeviceWithOutcome(FirmwareTarget::OtaLoader, line); });
     return m_page;
 }
 
@@ -78,23 +79,30 @@ void FirmwarePages::onRunEnded(bool success)
     if (!m_page)
         return;
     m_runSucceeded = success;
+    const QString line = m_page->stateLabel()->text();
     const FirmwareTarget target = currentTarget();
-    const QString restarted = m_runControl->restartedProduct();
-    if (target.kind == FirmwareTarget::Product && !restarted.isEmpty() && restarted == target.productKey) {
-        // The current product's own run, a retry for it where it waited included: the page names it with the
-        // outcome, and reads its version once it is back, never while it is away.
-        m_holdsWrittenDevice = false;
-        m_runOutcome = m_page->stateLabel()->text();
-        if (!m_page->showProductAgain())
-            m_page->currentVersionLabel()->clear();
-        if (m_runControl->restartedProductIsBack() && !m_productModel.isEmpty())
-            checkVersion(m_productModel, target);
+    const FirmwareTarget &ranFor = m_runControl->runTarget();
+    // The product whose own run this was: the one pressed for, or the one whose device a retry wrote where it waited.
+    const QString product = ranFor.isWaitingDevice() ? m_runControl->restartedProduct() : ranFor.productKey;
+    if (!success && target.isWaitingDevice() && target.kind == m_runControl->runWroteIn()) {
+        // The device the run was for still waits where it was written, to be pressed for again.
+        keepWaitingDeviceWithOutcome(target.kind, line);
+        return;
+    }
+    if (success)
+        m_productFailures.remove(product);
+    else if (!product.isEmpty() && m_shell.devicePages().connectedProductIds().contains(product))
+        m_productFailures.insert(product, line);
+
+    if (target.kind == FirmwareTarget::Product && !product.isEmpty() && product == target.productKey) {
+        endProductsOwnRun(target, success);
         return;
     }
     if (success && m_page->namesWaitingDevice()) {
         // The device written where it waited beside another product restarts: named with its outcome for now.
         m_holdsWrittenDevice = true;
-        m_runOutcome = m_page->stateLabel()->text();
+        m_runOutcome = line;
+        m_outcomeWaitsIn = FirmwareTarget::Product;
         return;
     }
     // A run for a waiting device that ends with nothing waiting any more (gone meanwhile), or a run of a product no
@@ -106,10 +114,67 @@ void FirmwarePages::onRunEnded(bool success)
     }
 }
 
+void FirmwarePages::endProductsOwnRun(const FirmwareTarget &target, bool success)
+{
+    // Its retry where it waited included: the page names it with the outcome, and reads its version once it answers,
+    // never while it is away.
+    m_holdsWrittenDevice = false;
+    m_runOutcome = m_page->stateLabel()->text();
+    m_outcomeWaitsIn = FirmwareTarget::Product;
+    bool away = target.productKey == m_runControl->restartedProduct() && !m_runControl->restartedProductIsBack();
+    // One that never left (it ignored its switch, or stayed when its loader never came) answers at once.
+    if (away && !success && FirmwareDeviceVersion::readCurrent(GLOB_CurrDeviceFamily.get(), target.productKey).read) {
+        m_runControl->productBack(target.productKey);
+        away = false;
+    }
+    if (!m_page->showProductAgain())
+        m_page->currentVersionLabel()->clear();
+    if (!away && !m_productModel.isEmpty())
+        checkVersion(m_productModel, target);
+}
+
+void FirmwarePages::keepWaitingDeviceWithOutcome(FirmwareTarget::Kind kind, const QString &line)
+{
+    m_holdsWrittenDevice = false;
+    m_runOutcome = line;
+    m_runSucceeded = false;
+    m_outcomeWaitsIn = kind;
+    if (m_page->namesWaitingDevice())
+        return;
+    // A product's own run left its device there: it is named as that product, also once another one is current.
+    const WaitingDeviceNames::Named waiting = kind == FirmwareTarget::SerialBootloader
+        ? WaitingDeviceNames::inSerialBootloader(m_shell)
+        : WaitingDeviceNames::ofModel(m_shell, m_runControl->loaderModel());
+    m_page->showWaitingDevice(waiting.picture, waiting.displayName());
+    checkVersion(waiting.model, currentTarget());
+}
+
+void FirmwarePages::sayProductFailure(const QString &productKey)
+{
+    const auto failure = m_productFailures.constFind(productKey);
+    if (failure == m_productFailures.cend() || currentTarget().isWaitingDevice())
+        return;
+    m_page->showState(*failure, FirmwareUpgradePage::Failure);
+    m_runOutcome = *failure;
+    m_runSucceeded = false;
+    m_outcomeWaitsIn = FirmwareTarget::Product;
+}
+
 void FirmwarePages::onUpgradePressed()
 {
+    // A press ends what the page held of the device it is for.
+    const FirmwareTarget target = currentTarget();
+    if (!target.isWaitingDevice())
+        m_productFailures.remove(target.productKey);
+    m_runOutcome.clear();
+    m_outcomeWaitsIn = FirmwareTarget::Product;
     if (m_holdsWrittenDevice)
         waitUpgradeDevieList();
+}
+
+void FirmwarePages::productLeft(const QString &deviceId)
+{
+    m_productFailures.remove(deviceId);
 }
 
 void FirmwarePages::pageShown(int code)
@@ -180,6 +245,7 @@ void FirmwarePages::clearDeviceVersions()
     m_page->showState(QString(), FirmwareUpgradePage::NoIcon);
     m_versionClaim.clear();
     m_runOutcome.clear();
+    m_outcomeWaitsIn = FirmwareTarget::Product;
 }
 
 QString FirmwarePages::newVersionText(const QString &version, const QString &notes) const
@@ -207,6 +273,7 @@ void FirmwarePages::checkDeviceFirmwareVersion(const QString &deviceName)
         if (m_runControl->isRunUnderWay())
             return;
     }
+    sayProductFailure(product.productKey);
     checkVersion(deviceName, product);
 }
 
@@ -304,12 +371,19 @@ void FirmwarePages::readProductAgain(const FirmwareTarget &target)
 {
     withdrawLine(m_waitingLine);
     withdrawLine(m_runOutcome);
+    sayProductFailure(target.productKey);
     if (!m_productModel.isEmpty())
         checkVersion(m_productModel, target);
 }
 
 void FirmwarePages::waitingDeviceLeft()
 {
+    if (!GLOB_is_wendmoor2_on_upgrade_state)
+        m_runControl->forgetLoaderModel();
+    // What was said of a device that left goes with it.
+    if ((m_outcomeWaitsIn == FirmwareTarget::SerialBootloader && !GLOB_is_dsp_ear_on_upgrade_state)
+        || (m_outcomeWaitsIn == FirmwareTarget::OtaLoader && !GLOB_is_wendmoor2_on_upgrade_state))
+        m_outcomeWaitsIn = FirmwareTarget::Product;
     if (m_flow)
         m_flow->dropOfferOfAnotherProduct();
     // The end of a run under way says what the page names then; a device a run wrote stays named, its going is its
@@ -338,27 +412,36 @@ void FirmwarePages::waitUpgradeDevieList()
         waiting = WaitingDeviceNames::inSerialBootloader(m_shell);
         break;
     case FirmwareTarget::OtaLoader: {
-        const std::unique_ptr<Wendmoor2Ota> ota(m_runControl->createOta());
         quint16 vendorId = 0;
         quint16 productId = 0;
-        const WaitingDeviceNames::LoaderIds read = WaitingDeviceNames::readLoaderIds(*ota, &vendorId, &productId);
-        if (read == WaitingDeviceNames::LoaderIds::NoAnswer) {
-            // Nothing waits there to be named or written: the page is the product's, whose answers were dropped.
+        const WaitingDeviceNames::LoaderIds read = m_runControl->readWaitingLoader(&vendorId, &productId);
+        if (read == WaitingDeviceNames::LoaderIds::Read) {
+            waiting = WaitingDeviceNames::ofModel(m_shell,
+                                                  FirmwareModelTables::loaderModelNameForPage(vendorId, productId));
+            break;
+        }
+        if (!WaitingDeviceNames::unanswered(read))
+            return;
+        if (m_runControl->loaderModel().isEmpty()) {
+            // A loader never known that does not answer waits for no image: the page is the product's, whose answers
+            // were dropped.
             GLOB_is_wendmoor2_on_upgrade_state = false;
             m_page->showProductAgain();
             readProductAgain(currentTarget());
             return;
         }
-        if (read != WaitingDeviceNames::LoaderIds::Read)
-            return;
-        waiting
-            = WaitingDeviceNames::ofModel(m_shell, FirmwareModelTables::loaderModelNameForPage(vendorId, productId));
+        // Silent now, the dongle known there still waits for its image.
+        waiting = WaitingDeviceNames::ofModel(m_shell, m_runControl->loaderModel());
         break;
     }
     }
     m_page->showWaitingDevice(waiting.picture, waiting.displayName());
-    m_waitingLine = tr("当前设备处于待升级状态，请点击「固件OTA升级」按钮进行升级");
-    m_page->stateLabel()->setText(m_waitingLine);
-    m_runOutcome.clear();
+    // What a run or a press for the device still there ended with stays said; else the page says it waits.
+    if (m_outcomeWaitsIn != target.kind || m_runOutcome.isEmpty() || m_page->stateLabel()->text() != m_runOutcome) {
+        m_waitingLine = tr("当前设备处于待升级状态，请点击「固件OTA升级」按钮进行升级");
+        m_page->stateLabel()->setText(m_waitingLine);
+        m_runOutcome.clear();
+        m_outcomeWaitsIn = FirmwareTarget::Product;
+    }
     checkVersion(waiting.model, target);
 }

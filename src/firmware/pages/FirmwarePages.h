@@ -6,6 +6,7 @@
 #include "FirmwareTimings.h"
 #include "FirmwareUpgradePage.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 
@@ -44,6 +45,7 @@ public:
     void showDeviceVersion(const QString &version) override;
     void clearDeviceVersions() override;
     void waitingDeviceLeft() override;
+    void productLeft(const QString &deviceId) override;
 
     QWidget *createFirmwareUpgradePage();
     // Names the device that waits in the serial bootloader or in the dongles' loader.
@@ -67,6 +69,13 @@ private:
     QString newVersionText(const QString &version, const QString &notes) const;
     // A run has ended: the page says what the device it wrote holds, once that device can tell.
     void onRunEnded(bool success);
+    // The current product's own run has ended: named with its outcome, its version read once it answers.
+    void endProductsOwnRun(const FirmwareTarget &target, bool success);
+    // A press or a run for the device waiting in a loader of the kind has failed with it still there: it stays named,
+    // as the page knew it, with the line until a press or its going.
+    void keepWaitingDeviceWithOutcome(FirmwareTarget::Kind kind, const QString &line);
+    // A failed run of the product is said on its page while nothing waits: the line, with its offer usable.
+    void sayProductFailure(const QString &productKey);
     // A press ends the page's hold on a device a run wrote: it names what the press is for.
     void onUpgradePressed();
     void showNewestVersion(const FirmwareVersionRecord &record, const FirmwareTarget &target);
@@ -88,6 +97,10 @@ private:
     QString m_waitingLine; // the line that last said a device waits for its image
     QString m_runOutcome; // what the line said at the end of the latest run, of the device the page names
     bool m_runSucceeded = false; // how the latest run ended
+    // The loader kind of the waiting device that m_runOutcome was said of; Product when it was said of a product.
+    FirmwareTarget::Kind m_outcomeWaitsIn = FirmwareTarget::Product;
+    // What the failed runs of products ended with, by product, until a press for it or its going.
+    QHash<QString, QString> m_productFailures;
     // The page names the device that the latest run wrote as it waited beside another product, with its outcome,
     // until the page is shown again or pressed.
     bool m_holdsWrittenDevice = false;

@@ -21,7 +21,6 @@
 #include "UpgradeRunControl.h"
 #include "UsbDriverCheck.h"
 #include "WaitingDeviceNames.h"
-#include "Wendmoor2Ota.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -206,14 +205,11 @@ bool FirmwareUpgradeFlow::nameTarget(const FirmwareTarget &target, QString *name
         waiting = WaitingDeviceNames::inSerialBootloader(m_shell);
         break;
     case FirmwareTarget::OtaLoader: {
-        const std::unique_ptr<Wendmoor2Ota> ota(m_runControl.createOta());
         quint16 vendorId = 0;
         quint16 productId = 0;
-        const WaitingDeviceNames::LoaderIds read = WaitingDeviceNames::readLoaderIds(*ota, &vendorId, &productId);
-        if (read == WaitingDeviceNames::LoaderIds::NoAnswer) {
-            // Nothing waits there to be written: the press is for the current product.
-            GLOB_is_wendmoor2_on_upgrade_state = false;
-            onUpgradeClicked();
+        const WaitingDeviceNames::LoaderIds read = m_runControl.readWaitingLoader(&vendorId, &productId);
+        if (WaitingDeviceNames::unanswered(read)) {
+            failUnansweredLoader(read);
             return false;
         }
         if (read != WaitingDeviceNames::LoaderIds::Read) {
@@ -235,6 +231,27 @@ bool FirmwareUpgradeFlow::nameTarget(const FirmwareTarget &target, QString *name
     m_page->showWaitingDevice(waiting.picture, waiting.displayName());
     *name = waiting.model;
     return true;
+}
+
+void FirmwareUpgradeFlow::failUnansweredLoader(WaitingDeviceNames::LoaderIds read)
+{
+    const QString known = m_runControl.loaderModel();
+    if (known.isEmpty()) {
+        // A loader never known that does not answer waits for no image: the press is the current product's.
+        GLOB_is_wendmoor2_on_upgrade_state = false;
+        onUpgradeClicked();
+        return;
+    }
+    // The press is for the dongle named waiting there, and for no other device: its silence is said.
+    if (!m_page->namesWaitingDevice()) {
+        const WaitingDeviceNames::Named waiting = WaitingDeviceNames::ofModel(m_shell, known);
+        m_page->showWaitingDevice(waiting.picture, waiting.displayName());
+    }
+    const QString line = read == WaitingDeviceNames::LoaderIds::NoAnswer ? tr("握手失败") : tr("读取设备信息失败");
+    qWarning().noquote() << "the loader of" << known << "did not answer the press:" << line;
+    m_page->showState(line, FirmwareUpgradePage::Failure);
+    emit waitingDeviceUnanswered(line);
+    endWithButton();
 }
 
 bool FirmwareUpgradeFlow::decideOffer(Offer &offer)

@@ -3,6 +3,7 @@
 #include "FirmwareTarget.h"
 #include "FirmwareTimings.h"
 #include "FirmwareVersionRecord.h"
+#include "WaitingDeviceNames.h"
 
 #include <QObject>
 #include <QPointer>
@@ -54,6 +55,8 @@ public slots:
 signals:
     // The press has come to an end that needs no further step (for tests and logs).
     void flowEnded();
+    // The dongle waiting in the loader, which the press was for, did not answer; the state line says so.
+    void waitingDeviceUnanswered(const QString &line);
 
 private:
     struct Offer
@@ -68,6 +71,9 @@ private:
     // Names the target on the page and gives its model; false when the press has ended here, or has begun anew
     // for the current product since the loader it named does not answer.
     bool nameTarget(const FirmwareTarget &target, QString *name);
+    // The loader asked at the press did not answer: the press ends said for the dongle known there, else it is the
+    // current product's.
+    void failUnansweredLoader(WaitingDeviceNames::LoaderIds read);
     void onNewestVersion(Offer offer);
     bool decideOffer(Offer &offer);
     void continueAfterPause(const Offer &offer);

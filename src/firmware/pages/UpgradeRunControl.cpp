@@ -5,6 +5,7 @@
 #include "DatabaseManager.h"
 #include "DeviceFamily.h"
 #include "DevicePagesPort.h"
+#include "FirmwareModelTables.h"
 #include "FirmwareTarget.h"
 #include "FirmwareUpdater.h"
 #include "FirmwareUpgradePage.h"
@@ -60,6 +61,18 @@ Wendmoor2Ota *UpgradeRunControl::createOta() const
     return ota;
 }
 
+WaitingDeviceNames::LoaderIds UpgradeRunControl::readWaitingLoader(quint16 *vendorId, quint16 *productId)
+{
+    const std::unique_ptr<Wendmoor2Ota> ota(createOta());
+    const WaitingDeviceNames::LoaderIds read = WaitingDeviceNames::readLoaderIds(*ota, vendorId, productId);
+    if (read == WaitingDeviceNames::LoaderIds::Read) {
+        const QString model = FirmwareModelTables::loaderModelNameForPage(*vendorId, *productId);
+        if (!model.isEmpty())
+            m_loaderModel = model;
+    }
+    return read;
+}
+
 QString UpgradeRunControl::currentDeviceId() const
 {
     return m_shell.devicePages().getCurrDeviceName();
@@ -90,6 +103,8 @@ void UpgradeRunControl::onStartUpgrade()
     if (!target.isWaitingDevice() || m_restartedBack)
         m_restartedDeviceId.clear();
     m_runUnderWay = true;
+    m_runTarget = target;
+    m_runWroteIn = target.kind;
     if (target.kind == FirmwareTarget::SerialBootloader) {
         startSerialRun(FirmwareUpdater::SwitchTarget());
         return;
@@ -99,10 +114,12 @@ void UpgradeRunControl::onStartUpgrade()
         return;
     }
     if (currentProductIs(DeviceFamily::RegisterDongle)) {
+        m_runWroteIn = FirmwareTarget::SerialBootloader;
         startSerialRun(currentProductSwitch());
         return;
     }
     if (currentProductIs(DeviceFamily::DspDongle)) {
+        m_runWroteIn = FirmwareTarget::OtaLoader;
         startOtaRun(true);
         return;
     }
@@ -145,10 +162,11 @@ void UpgradeRunControl::startSerialRun(FirmwareUpdater::SwitchTarget target)
         const QString deviceId = currentDeviceId();
         const QPointer<DeviceMonitorThread> monitor = m_shell.deviceMonitor();
         const QPointer<UpgradeRunControl> self = this;
-        target.switching = [deviceId, monitor, self] {
+        const int graceMs = m_timings.rebootGraceMs;
+        target.switching = [deviceId, monitor, self, graceMs] {
             qInfo() << "Will upgrade device " << deviceId;
             if (monitor)
-                monitor->markDeviceRebooting(deviceId, REBOOT_GRACE_MS);
+                monitor->markDeviceRebooting(deviceId, graceMs);
             // Reaches the GUI thread before the run's outcome does.
             if (self)
                 QMetaObject::invokeMethod(
@@ -208,12 +226,14 @@ void UpgradeRunControl::startOtaRun(bool sendToLoader)
         DeviceMonitorThread *monitor = m_shell.deviceMonitor();
         const QString deviceId = currentDeviceId();
         restartStarted(deviceId);
+        // Its loader is this product until it answers otherwise.
+        m_loaderModel = info ? FirmwareModelTables::cloudModelName(info->modelName) : QString();
         if (info) {
             qInfo() << "Will upgrade device " << deviceId;
             if (monitor) {
                 monitor->setRebootCapableDevice(info->vendorId, info->productId, true);
                 monitor->setActiveDevice(deviceId);
-                monitor->markDeviceRebooting(deviceId, REBOOT_GRACE_MS);
+                monitor->markDeviceRebooting(deviceId, m_timings.rebootGraceMs);
             }
         }
         if (Wendmoor2Hid *dongle = GLOB_map_zove_hid.value(deviceId))
@@ -236,14 +256,15 @@ void UpgradeRunControl::continueOtaRun()
             return;
         }
         qWarning() << "OTA loader did not show up within" << m_timings.loaderWaitMs << "ms";
-        failBeforeRun(tr("设备未进入升级状态"));
+        failBeforeRun(tr("设备未进入升级状态"), false);
         return;
     }
     quint32 chipId = 0;
     const int handshake = ota->handshake(&chipId);
     if (handshake != 0) {
         qWarning() << "OTA handshake failed" << handshake;
-        failBeforeRun(tr("握手失败"));
+        // A loader still there waits for its image all the same, and the next press tries it again.
+        failBeforeRun(tr("握手失败"), ota->open_device());
         return;
     }
     qInfo() << "handshake return vid pid read flash address " << Qt::hex << chipId;
@@ -274,10 +295,12 @@ void UpgradeRunControl::continueOtaRun()
     emit runStarted();
 }
 
-void UpgradeRunControl::failBeforeRun(const QString &text)
+void UpgradeRunControl::failBeforeRun(const QString &text, bool loaderStays)
 {
-    // A loader that is not there, or does not answer, holds nothing to write: no page takes it for a device waiting.
-    GLOB_is_wendmoor2_on_upgrade_state = false;
+    // A loader that is not there holds nothing to write: no page takes it for a device waiting.
+    GLOB_is_wendmoor2_on_upgrade_state = loaderStays;
+    if (!loaderStays)
+        forgetLoaderModel();
     showRunFailure(text);
     m_page->upgradeButton()->setEnabled(true);
     endRun(false);
@@ -302,13 +325,6 @@ void UpgradeRunControl::showRunFailure(const QString &text)
     m_page->stateLabel()->setText(text);
 }
 
-bool UpgradeRunControl::serialDeviceStillWaits()
-{
-    // The updater has let go of the port before it reports.
-    FirmwareUpdater &updater = FirmwareUpdater::instance();
-    return updater.bootloaderAnswered() && updater.isBootloaderPresent();
-}
-
 bool UpgradeRunControl::otaDeviceStillWaits() const
 {
     const std::unique_ptr<Wendmoor2Ota> ota(createOta());
@@ -317,8 +333,9 @@ bool UpgradeRunControl::otaDeviceStillWaits() const
 
 void UpgradeRunControl::onSerialUpgradeError(const QString &text)
 {
-    // An earphone left in the bootloader still waits: the page keeps naming it and the next press is for it.
-    GLOB_is_dsp_ear_on_upgrade_state = serialDeviceStillWaits();
+    // An earphone left in the bootloader still waits, answering or not: the page keeps naming it and the next press
+    // is for it. The updater has let go of the port before it reports.
+    GLOB_is_dsp_ear_on_upgrade_state = FirmwareUpdater::instance().isBootloaderPresent();
     showRunFailure(text);
     m_page->upgradeButton()->setEnabled(true);
 }
@@ -328,6 +345,8 @@ void UpgradeRunControl::onOtaUpgradeError(const QString &text)
     // A dongle left in its loader still waits: the page keeps naming it and the next press is for it. The page lets
     // one gone meanwhile go when the monitor, watching the loader's ids again, reports it gone.
     GLOB_is_wendmoor2_on_upgrade_state = otaDeviceStillWaits();
+    if (!GLOB_is_wendmoor2_on_upgrade_state)
+        forgetLoaderModel();
     showRunFailure(text);
     if (DeviceMonitorThread *monitor = m_shell.deviceMonitor())
         monitor->addSupportedDevice(Wendmoor2Ota::LOADER_VID, Wendmoor2Ota::LOADER_PID, LOADER_INTERFACE, LOADER_TYPE);
@@ -340,24 +359,19 @@ void UpgradeRunControl::onOtaUpgradeError(const QString &text)
 void UpgradeRunControl::onSerialUpgradeFinished(bool success)
 {
     GLOB_ShowDeviceToast = true;
-    FirmwareUpdater &updater = FirmwareUpdater::instance();
-    const bool leftThere = !success && updater.isBootloaderPresent();
-    const bool mute = leftThere && !updater.bootloaderAnswered();
-    GLOB_is_dsp_ear_on_upgrade_state = leftThere && !mute;
-    // The check goes on after every run: a device left in the bootloader is found again, and the one written is let
-    // go as it restarts and named again should it come back; so is a bootloader that never answered.
+    GLOB_is_dsp_ear_on_upgrade_state = !success && FirmwareUpdater::instance().isBootloaderPresent();
+    // The check goes on after every run with the bootloader there now taken as named: a device left in it keeps what
+    // its run ended with, the one written is let go as it restarts, and either is named again should it come back.
     if (success)
         DatabaseManager::instance()->clearUpgradeDevices();
-    if (success || mute)
-        m_shell.resumeCheckingUpgradeDevice(m_timings.probeRestartMs);
-    else
-        m_shell.startCheckingUpgradeDevice(0, m_timings.probeRestartMs);
+    m_shell.resumeCheckingUpgradeDevice(m_timings.probeRestartMs);
     finishRun(success);
 }
 
 void UpgradeRunControl::onOtaUpgradeFinished(bool success)
 {
     GLOB_is_wendmoor2_on_upgrade_state = false;
+    forgetLoaderModel();
     if (DeviceMonitorThread *monitor = m_shell.deviceMonitor()) {
         // The grace ends for the product restarted into the loader, by this run or by the one before it that
         // failed, while it is still away; no other device had one.

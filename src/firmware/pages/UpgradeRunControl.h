@@ -1,7 +1,9 @@
 #pragma once
 
+#include "FirmwareTarget.h"
 #include "FirmwareTimings.h"
 #include "FirmwareUpdater.h"
+#include "WaitingDeviceNames.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -26,7 +28,6 @@ class UpgradeRunControl : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int REBOOT_GRACE_MS = 15000;
     static constexpr int REBOOT_GRACE_END_MS = 20;
 
     UpgradeRunControl(AppShell &shell, FirmwareUpgradePage *page, QObject *parent = nullptr);
@@ -47,6 +48,17 @@ public:
     bool restartedProductIsBack() const { return m_restartedBack; }
     // The device pages have the product running again.
     void productBack(const QString &deviceId);
+    // What the latest run was started for: a device waiting in a loader, or the current product then.
+    const FirmwareTarget &runTarget() const { return m_runTarget; }
+    // Where the latest run wrote its device: the loader kind a product's own run restarts it into.
+    FirmwareTarget::Kind runWroteIn() const { return m_runWroteIn; }
+
+    // The model of the dongle waiting in the loader while it stays there: read from its id record, or the product a
+    // run restarted into it. A loader that goes silent is still named by it; empty for one never known.
+    QString loaderModel() const { return m_loaderModel; }
+    void forgetLoaderModel() { m_loaderModel.clear(); }
+    // Reads the ids kept in the flash of the dongle waiting in the loader; the model they name is remembered.
+    WaitingDeviceNames::LoaderIds readWaitingLoader(quint16 *vendorId, quint16 *productId);
 
     // Waits for the run's thread to end (shutdown).
     void waitForRun(int timeoutMs);
@@ -77,12 +89,10 @@ private:
     void startOtaRun(bool sendToLoader);
     // After the loader pause: the loader is looked for until it is found or the restart's bound has passed.
     void continueOtaRun();
-    // A run that ends before its thread starts: nothing waits that could be written.
-    void failBeforeRun(const QString &text);
+    // A run that ends before its thread starts; the loader stays the waiting device while it is there.
+    void failBeforeRun(const QString &text, bool loaderStays);
     QThread *newRunThread();
     // After a run that did not succeed: whether its device still waits in its loader, to be named and pressed for.
-    // The bootloader must also have answered in the run: one that never did waits for nothing.
-    static bool serialDeviceStillWaits();
     bool otaDeviceStillWaits() const;
     void showRunFailure(const QString &text);
     // Steps shared by both finish handlers after their own.
@@ -96,6 +106,9 @@ private:
     FirmwareTimings m_timings;
     QString m_upgrade_firmware_path;
     QPointer<QThread> m_upgrade_thread;
+    FirmwareTarget m_runTarget;
+    FirmwareTarget::Kind m_runWroteIn = FirmwareTarget::Product;
+    QString m_loaderModel;
     QString m_restartedDeviceId;
     QElapsedTimer m_sinceLoaderRestart; // invalid when the run sent no dongle to its loader
     bool m_restartedBack = false;

@@ -56,8 +56,10 @@ LoaderIds readLoaderIds(Wendmoor2Ota &ota, quint16 *vendorId, quint16 *productId
     const quint32 address = Wendmoor2Hid::getAddressByChipId(chipId);
     *vendorId = 0;
     *productId = 0;
-    if (address == 0 || ota.read_vid_pid(address, vendorId, productId) != 0)
+    if (address == 0)
         return LoaderIds::NoRecord;
+    if (ota.read_vid_pid(address, vendorId, productId) != 0)
+        return LoaderIds::IdsUnread;
     qInfo() << "getVidPid: vid " << Qt::hex << *vendorId << " pid " << *productId;
     return LoaderIds::Read;
 }

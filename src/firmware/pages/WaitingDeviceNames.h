@@ -26,10 +26,16 @@ Named ofModel(AppShell &shell, const QString &model);
 enum class LoaderIds {
     Read,
     Absent, // none there (the device pages hear of its going)
-    NoAnswer, // one there that does not answer the handshake: it waits for no image
-    NoRecord, // its chip has no id record, or the record could not be read
+    NoAnswer, // one there that does not answer the handshake
+    IdsUnread, // it answered the handshake but not the read of its id record
+    NoRecord, // its chip has no id record
 };
 // The vendor and product id kept in the flash of the dongle waiting in its loader.
 LoaderIds readLoaderIds(Wendmoor2Ota &ota, quint16 *vendorId, quint16 *productId);
+// A loader there that did not answer the handshake or the read of its ids.
+inline bool unanswered(LoaderIds read)
+{
+    return read == LoaderIds::NoAnswer || read == LoaderIds::IdsUnread;
+}
 
 } // namespace WaitingDeviceNames

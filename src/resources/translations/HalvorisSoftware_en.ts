@@ -1154,6 +1154,14 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
 <context>
     <name>FirmwareUpgradeFlow</name>
     <message>
+        <source>握手失败</source>
+        <translation>Handshake failed</translation>
+    </message>
+    <message>
+        <source>读取设备信息失败</source>
+        <translation>Failed to read the device information</translation>
+    </message>
+    <message>
         <source>当前尚未连接设备</source>
         <translation>No device connected</translation>
     </message>

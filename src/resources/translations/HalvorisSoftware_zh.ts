@@ -1152,6 +1152,14 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
 <context>
     <name>FirmwareUpgradeFlow</name>
     <message>
+        <source>握手失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>读取设备信息失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>当前尚未连接设备</source>
         <translation type="unfinished"></translation>
     </message>

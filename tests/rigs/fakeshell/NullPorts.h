@@ -425,6 +425,7 @@ public:
     void showDeviceVersion(const QString &version) override { Q_UNUSED(version) }
     void clearDeviceVersions() override { }
     void waitingDeviceLeft() override { }
+    void productLeft(const QString &deviceId) override { Q_UNUSED(deviceId) }
 };
 
 // An area that answers every port with nothing: a window test that builds only some areas adds it first,
