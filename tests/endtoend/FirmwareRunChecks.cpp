@@ -233,6 +233,14 @@ void restartDongleInto(FirmwareDemo &f, int product, Loader kind, const QString 
     });
 }
 
+bool chooseShown(FirmwareDemo &f, int product)
+{
+    ShownProductChecks checks(f.demo);
+    checks.choose(product, true);
+    checks.verifyShows(product, QStringLiteral("chosen"));
+    return checks.passed();
+}
+
 bool showPageAgain(FirmwareDemo &f)
 {
     LogLineCount named("waitUpgradeDevieList for the");

@@ -102,6 +102,8 @@ void comeBackWithNewest(FirmwareDemo &f, int product, const QString &newest);
 // back; the register dongle comes back once the run's end is shown (its late bootloader shows up by the window's
 // clock, which stands still while a run's end is awaited).
 void restartDongleInto(FirmwareDemo &f, int product, Loader kind, const QString &newest);
+// The product made current through the home page's menu; true when the window shows it as it should.
+bool chooseShown(FirmwareDemo &f, int product);
 // The user goes to the home page and back to the firmware page; true once the page has named what it names then.
 bool showPageAgain(FirmwareDemo &f);
 

@@ -43,15 +43,6 @@ bool openPatient(FirmwareDemo &f)
     return true;
 }
 
-// The product made current through the home page's menu; true when the window shows it as it should.
-bool choose(FirmwareDemo &f, int product)
-{
-    ShownProductChecks checks(f.demo);
-    checks.choose(product, true);
-    checks.verifyShows(product, QStringLiteral("chosen"));
-    return checks.passed();
-}
-
 // The lines the page showed from the first that is the outcome on, each once.
 QStringList linesAfter(const FirmwarePageSamples &samples, const QString &outcome)
 {
@@ -108,7 +99,7 @@ private slots:
         FirmwareDemo f;
         QVERIFY(openPatient(f));
         DemoRig &rig = f.rig();
-        QVERIFY2(choose(f, product), "the product shown as it was chosen");
+        QVERIFY2(chooseShown(f, product), "the product shown as it was chosen");
         const bool dsp = product == Product::DspDongle;
         const QString model = QLatin1String(dsp ? "WENDMOOR II" : "GERVA");
         const QString before = QLatin1String(dsp ? "101" : "1.1.8");
@@ -230,7 +221,7 @@ private slots:
         DevicePages &pages = f.demo.pages();
         FirmwareUpgradePage &page = f.page();
         const int current = overTheAir || loaderWaitsToo ? Product::RegisterDongle : Product::DspDongle;
-        QVERIFY2(choose(f, current), "the product shown as it was chosen");
+        QVERIFY2(chooseShown(f, current), "the product shown as it was chosen");
         f.demo.window().navigateTo(7);
         QVERIFY(waitUntil([&] { return !page.currentVersionLabel()->text().isEmpty(); }));
         const QString productName = page.deviceNameLabel()->text();
@@ -312,7 +303,7 @@ private slots:
         QVERIFY(openPatient(f));
         DemoRig &rig = f.rig();
         FirmwareUpgradePage &page = f.page();
-        QVERIFY2(choose(f, Product::DspDongle), "the product shown as it was chosen");
+        QVERIFY2(chooseShown(f, Product::DspDongle), "the product shown as it was chosen");
         const QByteArray image = SimSerialBootloader::sampleImage(16 * 1024);
         publishNewest(rig, QStringLiteral("TELRUNE"), image, QStringLiteral("1.4.0"));
         FirmwarePageSamples samples(page);
