@@ -218,6 +218,9 @@ private slots:
 
         switch (situation) {
         case SilentAtPress:
+            if (overTheAir)
+                TestHelpers::saveLook(&f.demo.window(), QStringLiteral("firmware_page_waiting_device_unanswered"));
+            [[fallthrough]];
         case HandshakeFails: {
             // The next press tries it again, and again goes to nothing else.
             const int before = asked();
