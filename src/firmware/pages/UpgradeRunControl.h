@@ -38,8 +38,6 @@ public:
     QString firmwarePath() const { return m_upgrade_firmware_path; }
     // The thread of the latest run while it exists.
     QThread *runThread() const { return m_upgrade_thread; }
-    // A loader object with the area's reply waits, talking to the loader alone.
-    Wendmoor2Ota *createOta() const;
     // From a press's hand-over until the run's end has been reported (or no run could start).
     bool isRunUnderWay() const { return m_runUnderWay; }
     // The product that a run sent into a loader or the bootloader: the runs that write the device waiting there are
@@ -79,6 +77,8 @@ signals:
     void runEnded(bool success);
 
 private:
+    // A loader object with the area's reply waits, talking to the loader alone.
+    Wendmoor2Ota *createOta() const;
     // The current product is of the family and has its device object.
     bool currentProductIs(int family) const;
     // The current register dongle, to be sent into the bootloader: by its ids and the node the monitor knows.
