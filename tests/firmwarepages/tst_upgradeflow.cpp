@@ -277,6 +277,46 @@ private slots:
         QVERIFY(DatabaseManager::instance()->getAllUpgradeDevices().isEmpty());
     }
 
+    // GRELO's loader, named on the page by its ids, no longer answers the press: its handshake, or the read of its
+    // ids. The press says so and ends: the page keeps naming GRELO, the flag stays, and nothing is asked of the cloud
+    // for the current product, which is sent nothing.
+    void aNamedLoaderThatFallsSilentIsSaid_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("the handshake") << 0x110 << "握手失败";
+        QTest::newRow("the read of its ids") << 0x123 << "读取设备信息失败";
+    }
+    void aNamedLoaderThatFallsSilentIsSaid()
+    {
+        QFETCH(int, command);
+        QFETCH(QString, line);
+        FirmwareAreaFixture f;
+        QVERIFY(f.isValid());
+        const auto current = f.connectRegisterDongle("1.0.0");
+        f.publish("GERVA", "bytes", "999");
+        f.publish("GRELO", "bytes", "999");
+        auto loader = std::make_shared<SimOtaLoader>();
+        loader->setChipId(0x49004080);
+        loader->setFlash(0x3F000, QByteArray::fromHex("023322c2"));
+        SimHidBus::instance().plug(loader);
+        GLOB_is_wendmoor2_on_upgrade_state = true;
+        QVERIFY(f.nameWaitingDevice());
+        QCOMPARE(f.page->deviceNameLabel()->text(), QStringLiteral("HALVORIS-GRELO"));
+        loader->setFault(quint16(command), SimOtaLoader::Fault::Silent, loader->commands().count(quint16(command)));
+        f.cloud.clearRequests();
+
+        QVERIFY(pressAndWaitForButton(f));
+        QCOMPARE(f.page->deviceNameLabel()->text(), QStringLiteral("HALVORIS-GRELO"));
+        QCOMPARE(f.page->stateLabel()->text(), line);
+        QVERIFY(f.page->stateIconLabel()->isVisibleTo(f.page));
+        QVERIFY(GLOB_is_wendmoor2_on_upgrade_state);
+        QVERIFY(f.cloud.requests().isEmpty());
+        QVERIFY(f.shell.questions.isEmpty());
+        QCOMPARE(current->switchCount(), 0);
+        SimHidBus::instance().unplug(loader);
+    }
+
     void loaderProducts_data()
     {
         QTest::addColumn<int>("productId");
