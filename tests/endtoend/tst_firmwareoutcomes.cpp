@@ -295,8 +295,8 @@ private slots:
     }
 
     // The earphone written in the serial bootloader restarts into its new firmware; later it is put into the
-    // bootloader again while the program runs. The window notices the second visit, names it waiting and writes it
-    // again, as the first time.
+    // bootloader again while the program runs. The window notices the second visit, names it waiting (without the
+    // first run's icon) and writes it again, as the first time.
     void aSecondBootloaderVisitIsNamed()
     {
         FirmwareDemo f;
@@ -323,6 +323,8 @@ private slots:
                          },
                          10000),
                      qPrintable(QStringLiteral("visit %1").arg(visit + 1)));
+            // No icon of the run before beside it.
+            QVERIFY(page.stateIconLabel()->isHidden());
             LogLineCount gone("bootloader present: false");
             f.atRunsEnd([&] { f.bootloader.setPresent(false); });
             f.press();

@@ -439,7 +439,8 @@ void FirmwarePages::waitUpgradeDevieList()
     // What a run or a press for the device still there ended with stays said; else the page says it waits.
     if (m_outcomeWaitsIn != target.kind || m_runOutcome.isEmpty() || m_page->stateLabel()->text() != m_runOutcome) {
         m_waitingLine = tr("当前设备处于待升级状态，请点击「固件OTA升级」按钮进行升级");
-        m_page->stateLabel()->setText(m_waitingLine);
+        // No icon of an earlier run beside it.
+        m_page->showState(m_waitingLine, FirmwareUpgradePage::NoIcon);
         m_runOutcome.clear();
         m_outcomeWaitsIn = FirmwareTarget::Product;
     }
