@@ -251,8 +251,7 @@ private slots:
         for (const char *model : { "GRELO", "TELRUNE", "WENDMOOR II", "DRAVOM" })
             f.publish(model, "bytes", "999");
         auto loader = std::make_shared<SimOtaLoader>();
-        loader->setChipId(0x49004080);
-        loader->setFlash(0x3F000, QByteArray::fromHex("023322c2"));
+        loader->setRestartedDongle(0xC222);
         SimHidBus::instance().plug(loader);
         if (waiting == "bootloader") {
             GLOB_is_dsp_ear_on_upgrade_state = true;
@@ -297,8 +296,7 @@ private slots:
         f.publish("GERVA", "bytes", "999");
         f.publish("GRELO", "bytes", "999");
         auto loader = std::make_shared<SimOtaLoader>();
-        loader->setChipId(0x49004080);
-        loader->setFlash(0x3F000, QByteArray::fromHex("023322c2"));
+        loader->setRestartedDongle(0xC222);
         SimHidBus::instance().plug(loader);
         GLOB_is_wendmoor2_on_upgrade_state = true;
         QVERIFY(f.nameWaitingDevice());
@@ -332,8 +330,7 @@ private slots:
         QVERIFY(f.isValid());
         f.shell.defaultConfirm = false;
         auto loader = std::make_shared<SimOtaLoader>();
-        loader->setChipId(0x49004080);
-        loader->setFlash(0x3F000, QByteArray::fromHex("0233") + char(productId & 0xFF) + char(productId >> 8));
+        loader->setRestartedDongle(quint16(productId));
         SimHidBus::instance().plug(loader);
         GLOB_is_wendmoor2_on_upgrade_state = true;
         f.publish("OLVA ZY DSP", "bytes", "2.0");
