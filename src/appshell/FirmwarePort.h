@@ -16,12 +16,14 @@ public:
     virtual bool isBootloaderPresent() = 0;
     // The sound-card page's firmware button: hands the file to the USB audio driver's download.
     virtual void startSoundCardFirmwareDownload(const QString &firmwarePath) = 0;
-    // Shows a text in the firmware page's state label ("label_upgrade_state_multi").
-    virtual void setUpgradeStateText(const QString &text) = 0;
+    // A device has started waiting in the serial bootloader: the page names it with its line at once, or once a run
+    // under way has said its end.
+    virtual void waitingDeviceArrived() = 0;
 
-    // The firmware page's product picture and name of the product now shown; both empty when none is.
+    // The picture and name of the product now current; both empty when none is. The page names it while nothing
+    // else is named.
     virtual void showDeviceProduct(const QPixmap &picture, const QString &name) = 0;
-    // The firmware page's current-version label.
+    // The current version read from the product now current.
     virtual void showDeviceVersion(const QString &version) = 0;
     // Another product is current: the versions, the state line and the offer of the one before go.
     virtual void clearDeviceVersions() = 0;

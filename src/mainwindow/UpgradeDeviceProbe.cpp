@@ -91,5 +91,5 @@ void UpgradeDeviceProbe::showWaitingDevice()
     const FirmwareEntry entry = firmwareEntryOf(m_shell.devicePages().getCurrDeviceName());
     if (SideBar *bar = m_shell.familySideBar(entry.sideBarKey))
         bar->setCurrentIndex(entry.index);
-    m_shell.firmware().setUpgradeStateText(tr("当前设备处于待升级状态，请点击「固件OTA升级」按钮进行升级"));
+    m_shell.firmware().waitingDeviceArrived();
 }

@@ -263,7 +263,8 @@ private slots:
     // A device waiting for its image leaves: GRELO from the dongles' loader with the register dongle current, or an
     // earphone from the serial bootloader with the DSP dongle current; during its download (which the cloud holds),
     // with the firmware page naming it, once a run for it failed with the device still there (the page keeps naming
-    // it with the failure), or during its run. The window lets it go at once: the offer ends with its download and staging file, the
+    // it with the failure), or during its run (its failure is said under its name until the page is shown again). The
+    // window lets it go at once: the offer ends with its download and staging file, the
     // button comes back, nothing is run, and the page names the current product again, without the waiting line, and
     // reads its versions again; nothing waits any more, so the next press is for the current product.
     void aWaitingDeviceThatLeavesIsLetGoAtOnce_data()
@@ -345,6 +346,12 @@ private slots:
             f.press();
             QVERIFY(TestHelpers::waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
             QVERIFY(f.outcome != QStringLiteral("固件升级成功！"));
+            // Its failure stays said under its name, its going seen by the probe, until the user moves on.
+            QVERIFY(TestHelpers::waitUntil([] { return !GLOB_is_dsp_ear_on_upgrade_state.load(); }));
+            QVERIFY(!TestHelpers::waitUntil([&] { return page.stateLabel()->text() != f.outcome; }, 300));
+            QCOMPARE(page.deviceNameLabel()->text(), QStringLiteral("HALVORIS-") + model);
+            QCOMPARE(stateIcon(page), int(FirmwareUpgradePage::Failure));
+            QVERIFY(showPageAgain(f));
             break;
         default:
             break;

@@ -37,9 +37,9 @@ struct RecordingCloud : NullCloudPort
 
 struct RecordingFirmware : NullFirmwarePort
 {
-    QString stateText;
+    int arrivals = 0;
     int lefts = 0;
-    void setUpgradeStateText(const QString &text) override { stateText = text; }
+    void waitingDeviceArrived() override { ++arrivals; }
     void waitingDeviceLeft() override { ++lefts; }
 };
 
@@ -392,7 +392,7 @@ private slots:
         QCOMPARE(shell.navigations, QVector<int> { 7 });
         QCOMPARE(bars[size_t(sideBar)]->currentIndex(), index);
         QVERIFY(GLOB_is_dsp_ear_on_upgrade_state.load());
-        QCOMPARE(firmware.stateText, QStringLiteral("当前设备处于待升级状态，请点击「固件OTA升级」按钮进行升级"));
+        QCOMPARE(firmware.arrivals, 1);
         QCOMPARE(shell.currentSheetRequests, 1);
         GLOB_is_dsp_ear_on_upgrade_state = false;
         delete DatabaseManager::instance();

@@ -5,6 +5,7 @@
 #include "DevicePagesPort.h"
 #include "FirmwareDeviceVersion.h"
 #include "FirmwareModelTables.h"
+#include "FirmwarePageDisplay.h"
 #include "FirmwareUpdater.h"
 #include "FirmwareUpgradeFlow.h"
 #include "FirmwareUpgradePage.h"
@@ -62,8 +63,9 @@ QVector<FeatureArea::PageBuilder> FirmwarePages::pageBuilders()
 QWidget *FirmwarePages::createFirmwareUpgradePage()
 {
     m_page = new FirmwareUpgradePage;
-    m_runControl = new UpgradeRunControl(m_shell, m_page, this);
-    m_flow = new FirmwareUpgradeFlow(m_shell, m_page, *m_runControl, this);
+    m_display = std::make_unique<FirmwarePageDisplay>(m_page);
+    m_runControl = new UpgradeRunControl(m_shell, *m_display, this);
+    m_flow = new FirmwareUpgradeFlow(m_shell, *m_display, *m_runControl, this);
     setTimings(m_timings);
     // Before the flow's own: the page names the device pressed for first.
     connect(m_page->upgradeButton(), &QPushButton::clicked, this, &FirmwarePages::onUpgradePressed);
@@ -76,12 +78,13 @@ QWidget *FirmwarePages::createFirmwareUpgradePage()
 
 void FirmwarePages::onRunEnded(bool success)
 {
-    if (!m_page)
+    if (!m_display)
         return;
     m_runSucceeded = success;
-    const QString line = m_page->stateLabel()->text();
+    const FirmwareTarget ranFor = m_runControl->runTarget();
+    const QString line = m_display->line(ranFor);
+    m_display->markLine(ranFor, FirmwarePageDisplay::Line::Outcome);
     const FirmwareTarget target = currentTarget();
-    const FirmwareTarget &ranFor = m_runControl->runTarget();
     // The product whose own run this was: the one pressed for, or the one whose device a retry wrote where it waited.
     const QString product = ranFor.isWaitingDevice() ? m_runControl->restartedProduct() : ranFor.productKey;
     if (!success && target.isWaitingDevice() && target.kind == m_runControl->runWroteIn()) {
@@ -94,58 +97,75 @@ void FirmwarePages::onRunEnded(bool success)
     else if (!product.isEmpty() && m_shell.devicePages().connectedProductIds().contains(product))
         m_productFailures.insert(product, line);
 
-    if (target.kind == FirmwareTarget::Product && !product.isEmpty() && product == target.productKey) {
+    if (target.isWaitingDevice()) {
+        // Another device came to wait meanwhile; a success has been on the page for its pause already.
+        nameWaitingDeviceAfter(success ? 0 : m_timings.successPauseMs);
+        return;
+    }
+    if (!product.isEmpty() && product == target.productKey) {
         endProductsOwnRun(target, success);
         return;
     }
-    if (success && m_page->namesWaitingDevice()) {
-        // The device written where it waited beside another product restarts: named with its outcome for now.
-        m_holdsWrittenDevice = true;
-        m_runOutcome = line;
-        m_outcomeWaitsIn = FirmwareTarget::Product;
+    if (ranFor.isWaitingDevice() && m_display->names(ranFor)) {
+        // The device written where it waited restarts, or went mid-write: named with its outcome until the user
+        // moves on.
+        m_holdsRunDevice = true;
         return;
     }
-    // A run for a waiting device that ends with nothing waiting any more (gone meanwhile), or a run of a product no
-    // longer current, leaves the page to the current product, read again.
-    if (target.kind == FirmwareTarget::Product) {
-        m_holdsWrittenDevice = false;
-        m_page->showProductAgain();
-        readProductAgain(target);
+    // A run of a product no longer current leaves the page to the current product, read again.
+    releaseRunDevice();
+    m_display->name(currentProduct());
+    readProductAgain(target);
+}
+
+void FirmwarePages::nameWaitingDeviceAfter(int pauseMs)
+{
+    releaseRunDevice();
+    if (pauseMs <= 0) {
+        waitUpgradeDevieList();
+        return;
     }
+    m_display->setPressable(false);
+    QTimer::singleShot(pauseMs, this, [this] {
+        m_display->setPressable(true);
+        waitUpgradeDevieList();
+    });
 }
 
 void FirmwarePages::endProductsOwnRun(const FirmwareTarget &target, bool success)
 {
+    Q_UNUSED(success)
     // Its retry where it waited included: the page names it with the outcome, and reads its version once it answers,
     // never while it is away.
-    m_holdsWrittenDevice = false;
-    m_runOutcome = m_page->stateLabel()->text();
-    m_outcomeWaitsIn = FirmwareTarget::Product;
-    bool away = target.productKey == m_runControl->restartedProduct() && !m_runControl->restartedProductIsBack();
-    // One that never left (it ignored its switch, or stayed when its loader never came) answers at once.
-    if (away && !success && FirmwareDeviceVersion::readCurrent(GLOB_CurrDeviceFamily.get(), target.productKey).read) {
-        m_runControl->productBack(target.productKey);
-        away = false;
-    }
-    if (!m_page->showProductAgain())
-        m_page->currentVersionLabel()->clear();
-    if (!away && !m_productModel.isEmpty())
+    releaseRunDevice();
+    const FirmwareTarget product = currentProduct();
+    const FirmwareTarget &ranFor = m_runControl->runTarget();
+    if (!ranFor.sameDevice(product))
+        m_display->say(product, m_display->line(ranFor), m_display->icon(ranFor),
+                       FirmwarePageDisplay::Line::Outcome);
+    const bool away
+        = target.productKey == m_runControl->restartedProduct() && !m_runControl->restartedProductIsBack();
+    m_display->setCurrentVersion(product, QString());
+    m_display->name(product);
+    if (!away && m_productModelKey == target.productKey && !m_productModel.isEmpty())
         checkVersion(m_productModel, target);
 }
 
 void FirmwarePages::keepWaitingDeviceWithOutcome(FirmwareTarget::Kind kind, const QString &line)
 {
-    m_holdsWrittenDevice = false;
-    m_runOutcome = line;
+    releaseRunDevice();
     m_runSucceeded = false;
-    m_outcomeWaitsIn = kind;
-    if (m_page->namesWaitingDevice())
+    const FirmwareTarget device = FirmwareTarget::waiting(kind);
+    m_display->say(device, line, FirmwareUpgradePage::Failure, FirmwarePageDisplay::Line::Outcome);
+    if (m_display->names(device))
         return;
     // A product's own run left its device there: it is named as that product, also once another one is current.
     const WaitingDeviceNames::Named waiting = kind == FirmwareTarget::SerialBootloader
         ? WaitingDeviceNames::inSerialBootloader(m_shell)
         : WaitingDeviceNames::ofModel(m_shell, m_runControl->loaderModel());
-    m_page->showWaitingDevice(waiting.picture, waiting.displayName());
+    m_display->setIdentity(device, waiting.picture, waiting.displayName());
+    m_display->setCurrentVersion(device, QString());
+    m_display->name(device);
     checkVersion(waiting.model, currentTarget());
 }
 
@@ -154,10 +174,9 @@ void FirmwarePages::sayProductFailure(const QString &productKey)
     const auto failure = m_productFailures.constFind(productKey);
     if (failure == m_productFailures.cend() || currentTarget().isWaitingDevice())
         return;
-    m_page->showState(*failure, FirmwareUpgradePage::Failure);
-    m_runOutcome = *failure;
+    m_display->say(FirmwareTarget::product(productKey), *failure, FirmwareUpgradePage::Failure,
+                   FirmwarePageDisplay::Line::Outcome);
     m_runSucceeded = false;
-    m_outcomeWaitsIn = FirmwareTarget::Product;
 }
 
 void FirmwarePages::onUpgradePressed()
@@ -166,10 +185,16 @@ void FirmwarePages::onUpgradePressed()
     const FirmwareTarget target = currentTarget();
     if (!target.isWaitingDevice())
         m_productFailures.remove(target.productKey);
-    m_runOutcome.clear();
-    m_outcomeWaitsIn = FirmwareTarget::Product;
-    if (m_holdsWrittenDevice)
+    if (m_display)
+        m_display->markLine(target, FirmwarePageDisplay::Line::Plain);
+    if (m_holdsRunDevice)
         waitUpgradeDevieList();
+}
+
+void FirmwarePages::releaseRunDevice()
+{
+    if (std::exchange(m_holdsRunDevice, false))
+        m_display->markLine(m_display->named(), FirmwarePageDisplay::Line::Plain);
 }
 
 void FirmwarePages::productLeft(const QString &deviceId)
@@ -206,23 +231,28 @@ void FirmwarePages::startSoundCardFirmwareDownload(const QString &firmwarePath)
     m_dfu->startSoundCardFirmwareDownload(firmwarePath);
 }
 
-void FirmwarePages::setUpgradeStateText(const QString &text)
+void FirmwarePages::waitingDeviceArrived()
 {
-    if (m_page)
-        m_page->stateLabel()->setText(text);
+    // Named with its line in one step; during a run, once the run's words have been said.
+    if (m_runControl && m_runControl->isRunUnderWay())
+        return;
+    waitUpgradeDevieList();
 }
 
 void FirmwarePages::showDeviceProduct(const QPixmap &picture, const QString &name)
 {
-    if (m_page)
-        m_page->showProduct(picture, name);
+    if (!m_display)
+        return;
+    const FirmwareTarget product = currentProduct();
+    m_display->setIdentity(product, picture, name);
+    if (!m_display->namesWaitingDevice())
+        m_display->name(product);
 }
 
 void FirmwarePages::showDeviceVersion(const QString &version)
 {
-    // A device waiting for its image is named: the product's version is read again once it is named again.
-    if (m_page && !m_page->namesWaitingDevice())
-        m_page->currentVersionLabel()->setText(version);
+    if (m_display)
+        m_display->setCurrentVersion(currentProduct(), version);
 }
 
 void FirmwarePages::clearDeviceVersions()
@@ -231,21 +261,19 @@ void FirmwarePages::clearDeviceVersions()
     ++m_versionCheck;
     if (m_flow)
         m_flow->dropOfferOfAnotherProduct();
-    if (!m_page)
+    if (!m_display)
         return;
-    m_page->currentVersionLabel()->clear();
-    m_page->newestVersionLabel()->clear();
-    // A run, or a device waiting in a loader, keeps its state; any other line spoke of the product before, and so
-    // did a device a run wrote.
-    const QThread *run = m_runControl ? m_runControl->runThread() : nullptr;
-    if (GLOB_is_dsp_ear_on_upgrade_state || GLOB_is_wendmoor2_on_upgrade_state || (run && run->isRunning()))
+    const FirmwareTarget product = currentProduct();
+    const bool runUnderWay = m_runControl->isRunUnderWay();
+    // What the product holds is read from it again; a run for it goes on saying where it is.
+    if (!(runUnderWay && m_runControl->runTarget().sameDevice(product)))
+        m_display->forgetSaid(product);
+    // A device waiting in a loader keeps the page, but while a run goes on: a product chosen then is named, without
+    // the run's words.
+    if (!runUnderWay && (GLOB_is_dsp_ear_on_upgrade_state || GLOB_is_wendmoor2_on_upgrade_state))
         return;
-    if (std::exchange(m_holdsWrittenDevice, false))
-        m_page->showProductAgain();
-    m_page->showState(QString(), FirmwareUpgradePage::NoIcon);
-    m_versionClaim.clear();
-    m_runOutcome.clear();
-    m_outcomeWaitsIn = FirmwareTarget::Product;
+    releaseRunDevice();
+    m_display->name(product);
 }
 
 QString FirmwarePages::newVersionText(const QString &version, const QString &notes) const
@@ -261,12 +289,19 @@ FirmwareTarget FirmwarePages::currentTarget() const
     return FirmwareTarget::resolve(m_shell.devicePages().getCurrDeviceName());
 }
 
+FirmwareTarget FirmwarePages::currentProduct() const
+{
+    return FirmwareTarget::product(m_shell.devicePages().getCurrDeviceName());
+}
+
 void FirmwarePages::checkDeviceFirmwareVersion(const QString &deviceName)
 {
     // The device pages ask for the product they show.
+    const FirmwareTarget product = currentProduct();
     m_productModel = deviceName;
-    FirmwareTarget product;
-    product.productKey = m_shell.devicePages().getCurrDeviceName();
+    m_productModelKey = product.productKey;
+    if (m_display && !m_display->namesWaitingDevice() && !m_display->names(product))
+        m_display->name(product);
     if (m_runControl && !product.productKey.isEmpty() && product.productKey == m_runControl->restartedProduct()) {
         // The product a run restarted is running again: it is read now, or at the end of the run under way.
         m_runControl->productBack(product.productKey);
@@ -279,10 +314,10 @@ void FirmwarePages::checkDeviceFirmwareVersion(const QString &deviceName)
 
 void FirmwarePages::checkVersion(const QString &deviceName, const FirmwareTarget &target)
 {
-    if (!m_page)
+    if (!m_display)
         return;
-    // What the line said of the device shown before says nothing of this one.
-    withdrawLine(m_versionClaim);
+    // What the line said of the comparison before is said again once the answer is in.
+    m_display->withdraw(target, FirmwarePageDisplay::Line::Claim);
     const quint64 check = ++m_versionCheck;
     getDeviceNewestFirmwareVersion(deviceName, m_timings.versionQueryTimeoutMs, this,
                                    [this, check, target, deviceName](const FirmwareVersionRecord &record) {
@@ -295,8 +330,8 @@ void FirmwarePages::onVersionAnswer(quint64 check, const FirmwareTarget &target,
 {
     // An answer for a device no longer named, or overtaken by a later check, is dropped; so is the current
     // product's while the page names a device a run wrote.
-    const bool named = target == currentTarget() && !(m_holdsWrittenDevice && !target.isWaitingDevice());
-    if (check == m_versionCheck && named && m_page) {
+    const bool named = target == currentTarget() && !(m_holdsRunDevice && !target.isWaitingDevice());
+    if (check == m_versionCheck && named && m_display) {
         qInfo().noquote() << "checkDeviceFirmwareVersion" << deviceName << record.describe();
         if (record.queried)
             showNewestVersion(record, target);
@@ -309,7 +344,7 @@ void FirmwarePages::onVersionAnswer(quint64 check, const FirmwareTarget &target,
 
 void FirmwarePages::showNewestVersion(const FirmwareVersionRecord &record, const FirmwareTarget &target)
 {
-    m_page->newestVersionLabel()->setText(record.hasVersion() ? record.version : tr("无"));
+    m_display->setNewestVersion(target, record.hasVersion() ? record.version : tr("无"));
     // A device waiting in a loader needs no comparison, and the current product's version is not its own.
     if (target.isWaitingDevice())
         return;
@@ -323,18 +358,18 @@ void FirmwarePages::showNewestVersion(const FirmwareVersionRecord &record, const
     if (!device.live)
         return;
     if (device.read)
-        m_page->currentVersionLabel()->setText(device.text);
+        m_display->setCurrentVersion(target, device.text);
     if (family == DeviceFamily::DacAmp && !device.read) {
         // An unread DAC/amplifier is not known to be up to date.
-        showVersionClaim(tr("读取设备固件版本失败"), false);
+        showVersionClaim(target, tr("读取设备固件版本失败"), false);
         return;
     }
     switch (FirmwareModelTables::compareDeviceVersion(family, device.comparable(), record.version)) {
     case FirmwareModelTables::VersionOrder::Older:
-        showVersionClaim(newVersionText(record.version, record.notes(m_shell.languageIndex())), true);
+        showVersionClaim(target, newVersionText(record.version, record.notes(m_shell.languageIndex())), true);
         break;
     case FirmwareModelTables::VersionOrder::NotOlder:
-        showVersionClaim(tr("目前已是最新版本，无需更新"), false);
+        showVersionClaim(target, tr("目前已是最新版本，无需更新"), false);
         break;
     case FirmwareModelTables::VersionOrder::Unknown:
         qWarning().noquote() << "checkDeviceFirmwareVersion: no comparison of" << device.comparable() << "with"
@@ -343,36 +378,26 @@ void FirmwarePages::showNewestVersion(const FirmwareVersionRecord &record, const
     }
 }
 
-void FirmwarePages::showVersionClaim(const QString &text, bool offersNewest)
+void FirmwarePages::showVersionClaim(const FirmwareTarget &target, const QString &text, bool offersNewest)
 {
     // A run's state, and then its outcome, stay on the line; the versions show what the device holds. A device back
     // from a successful run with less than the newest is offered the newest, as at every show.
     if (m_runControl && m_runControl->isRunUnderWay())
         return;
-    if (!m_runOutcome.isEmpty() && m_page->stateLabel()->text() == m_runOutcome) {
-        if (!(m_runSucceeded && offersNewest))
-            return;
-        m_runOutcome.clear();
-    }
+    if (m_display->lineKind(target) == FirmwarePageDisplay::Line::Outcome && !m_display->line(target).isEmpty()
+        && !(m_runSucceeded && offersNewest))
+        return;
     // A comparison is no run state: it goes without the run's icon.
-    m_page->showState(text, FirmwareUpgradePage::NoIcon);
-    m_versionClaim = text;
-}
-
-void FirmwarePages::withdrawLine(QString &line)
-{
-    // Only while the line still shows it: a run's state, or what another line said since, stays.
-    if (!line.isEmpty() && m_page->stateLabel()->text() == line)
-        m_page->stateLabel()->clear();
-    line.clear();
+    m_display->say(target, text, FirmwareUpgradePage::NoIcon, FirmwarePageDisplay::Line::Claim);
 }
 
 void FirmwarePages::readProductAgain(const FirmwareTarget &target)
 {
-    withdrawLine(m_waitingLine);
-    withdrawLine(m_runOutcome);
+    const FirmwareTarget product = FirmwareTarget::product(target.productKey);
+    m_display->withdraw(product, FirmwarePageDisplay::Line::Outcome);
     sayProductFailure(target.productKey);
-    if (!m_productModel.isEmpty())
+    // Only the model asked for this very product: another product's newest says nothing of it.
+    if (m_productModelKey == target.productKey && !m_productModel.isEmpty())
         checkVersion(m_productModel, target);
 }
 
@@ -380,33 +405,37 @@ void FirmwarePages::waitingDeviceLeft()
 {
     if (!GLOB_is_wendmoor2_on_upgrade_state)
         m_runControl->forgetLoaderModel();
-    // What was said of a device that left goes with it.
-    if ((m_outcomeWaitsIn == FirmwareTarget::SerialBootloader && !GLOB_is_dsp_ear_on_upgrade_state)
-        || (m_outcomeWaitsIn == FirmwareTarget::OtaLoader && !GLOB_is_wendmoor2_on_upgrade_state))
-        m_outcomeWaitsIn = FirmwareTarget::Product;
     if (m_flow)
         m_flow->dropOfferOfAnotherProduct();
     // The end of a run under way says what the page names then; a device a run wrote stays named, its going is its
     // restart.
-    if (m_holdsWrittenDevice || (m_runControl && m_runControl->isRunUnderWay()))
+    if (m_holdsRunDevice || (m_runControl && m_runControl->isRunUnderWay()))
         return;
+    // What was said of a device that left goes with it.
+    if (!GLOB_is_dsp_ear_on_upgrade_state)
+        m_display->forgetSaid(FirmwareTarget::waiting(FirmwareTarget::SerialBootloader));
+    if (!GLOB_is_wendmoor2_on_upgrade_state)
+        m_display->forgetSaid(FirmwareTarget::waiting(FirmwareTarget::OtaLoader));
     waitUpgradeDevieList();
 }
 
 void FirmwarePages::waitUpgradeDevieList()
 {
-    if (!m_page)
+    // A run under way is said under its device; what waits is named at its end.
+    if (!m_display || m_runControl->isRunUnderWay())
         return;
     // A device a run wrote is named with its outcome until now.
-    m_holdsWrittenDevice = false;
+    releaseRunDevice();
     const FirmwareTarget target = currentTarget();
     qInfo().noquote() << "waitUpgradeDevieList for the" << target.describe();
     WaitingDeviceNames::Named waiting;
     switch (target.kind) {
     case FirmwareTarget::Product:
         // No device waits (any more): the page names the product again and reads its versions.
-        if (m_page->showProductAgain())
+        if (!m_display->names(currentProduct())) {
+            m_display->name(currentProduct());
             readProductAgain(target);
+        }
         return;
     case FirmwareTarget::SerialBootloader:
         waiting = WaitingDeviceNames::inSerialBootloader(m_shell);
@@ -426,7 +455,7 @@ void FirmwarePages::waitUpgradeDevieList()
             // A loader never known that does not answer waits for no image: the page is the product's, whose answers
             // were dropped.
             GLOB_is_wendmoor2_on_upgrade_state = false;
-            m_page->showProductAgain();
+            m_display->name(currentProduct());
             readProductAgain(currentTarget());
             return;
         }
@@ -435,14 +464,14 @@ void FirmwarePages::waitUpgradeDevieList()
         break;
     }
     }
-    m_page->showWaitingDevice(waiting.picture, waiting.displayName());
+    // Everything said of it is in place before it is named, so nothing of another device stands beside its name.
+    const FirmwareTarget device = FirmwareTarget::waiting(target.kind);
+    m_display->setIdentity(device, waiting.picture, waiting.displayName());
+    m_display->setCurrentVersion(device, QString());
     // What a run or a press for the device still there ended with stays said; else the page says it waits.
-    if (m_outcomeWaitsIn != target.kind || m_runOutcome.isEmpty() || m_page->stateLabel()->text() != m_runOutcome) {
-        m_waitingLine = tr("当前设备处于待升级状态，请点击「固件OTA升级」按钮进行升级");
-        // No icon of an earlier run beside it.
-        m_page->showState(m_waitingLine, FirmwareUpgradePage::NoIcon);
-        m_runOutcome.clear();
-        m_outcomeWaitsIn = FirmwareTarget::Product;
-    }
+    if (m_display->lineKind(device) != FirmwarePageDisplay::Line::Outcome || m_display->line(device).isEmpty())
+        m_display->say(device, tr("当前设备处于待升级状态，请点击「固件OTA升级」按钮进行升级"),
+                       FirmwareUpgradePage::NoIcon, FirmwarePageDisplay::Line::Waiting);
+    m_display->name(device);
     checkVersion(waiting.model, target);
 }

@@ -10,7 +10,10 @@
 #include <QObject>
 #include <QPointer>
 
+#include <memory>
+
 class AppShell;
+class FirmwarePageDisplay;
 class FirmwareUpgradeFlow;
 class SoundCardDfu;
 class UpgradeRunControl;
@@ -40,7 +43,7 @@ public:
     void checkDeviceFirmwareVersion(const QString &deviceName) override;
     bool isBootloaderPresent() override;
     void startSoundCardFirmwareDownload(const QString &firmwarePath) override;
-    void setUpgradeStateText(const QString &text) override;
+    void waitingDeviceArrived() override;
     void showDeviceProduct(const QPixmap &picture, const QString &name) override;
     void showDeviceVersion(const QString &version) override;
     void clearDeviceVersions() override;
@@ -62,6 +65,8 @@ signals:
 
 private:
     FirmwareTarget currentTarget() const;
+    // The current product itself, whatever waits.
+    FirmwareTarget currentProduct() const;
     // Asks for the newest firmware of the model of the target; the answer is shown while the target stays.
     void checkVersion(const QString &deviceName, const FirmwareTarget &target);
     void onVersionAnswer(quint64 check, const FirmwareTarget &target, const QString &deviceName,
@@ -71,6 +76,9 @@ private:
     void onRunEnded(bool success);
     // The current product's own run has ended: named with its outcome, its version read once it answers.
     void endProductsOwnRun(const FirmwareTarget &target, bool success);
+    // A device came to wait during a run: it is named once the run's words have been on the page for the pause, and
+    // no press can be made before.
+    void nameWaitingDeviceAfter(int pauseMs);
     // A press or a run for the device waiting in a loader of the kind has failed with it still there: it stays named,
     // as the page knew it, with the line until a press or its going.
     void keepWaitingDeviceWithOutcome(FirmwareTarget::Kind kind, const QString &line);
@@ -81,29 +89,26 @@ private:
     void showNewestVersion(const FirmwareVersionRecord &record, const FirmwareTarget &target);
     // The state line's word on the comparison of the device's version with the newest one; a run's outcome stays,
     // but for a success followed by an offer of the newest.
-    void showVersionClaim(const QString &text, bool offersNewest);
+    void showVersionClaim(const FirmwareTarget &target, const QString &text, bool offersNewest);
     // The page names the product: what it said of a waiting device or a run goes, and the versions are read.
     void readProductAgain(const FirmwareTarget &target);
-    // Clears the state line while it still shows the line given, which is forgotten.
-    void withdrawLine(QString &line);
+    // The page stops holding the device a run was for: its outcome may be replaced from now on.
+    void releaseRunDevice();
 
     AppShell &m_shell;
     FirmwareTimings m_timings;
     QPointer<FirmwareUpgradePage> m_page;
+    std::unique_ptr<FirmwarePageDisplay> m_display;
     UpgradeRunControl *m_runControl = nullptr;
     FirmwareUpgradeFlow *m_flow = nullptr;
     SoundCardDfu *m_dfu = nullptr;
-    QString m_versionClaim; // what showVersionClaim last put on the state line
-    QString m_waitingLine; // the line that last said a device waits for its image
-    QString m_runOutcome; // what the line said at the end of the latest run, of the device the page names
     bool m_runSucceeded = false; // how the latest run ended
-    // The loader kind of the waiting device that m_runOutcome was said of; Product when it was said of a product.
-    FirmwareTarget::Kind m_outcomeWaitsIn = FirmwareTarget::Product;
     // What the failed runs of products ended with, by product, until a press for it or its going.
     QHash<QString, QString> m_productFailures;
-    // The page names the device that the latest run wrote as it waited beside another product, with its outcome,
-    // until the page is shown again or pressed.
-    bool m_holdsWrittenDevice = false;
+    // The page names the device a run was for as it waited (written and restarting, or gone mid-write), with its
+    // outcome, until the user moves on: the page shown again, a press, another product.
+    bool m_holdsRunDevice = false;
     QString m_productModel; // the model the device pages last asked the versions of
+    QString m_productModelKey; // and the product it is the model of
     quint64 m_versionCheck = 0; // numbers the checks; an answer applies only to the latest one
 };

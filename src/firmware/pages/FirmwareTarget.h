@@ -17,6 +17,25 @@ struct FirmwareTarget
     static FirmwareTarget resolve(const QString &currentProductKey);
 
     bool isWaitingDevice() const { return kind != Product; }
+    // The same device: the same product, or the same loader whichever product is current.
+    bool sameDevice(const FirmwareTarget &other) const
+    {
+        return kind == other.kind && (isWaitingDevice() || productKey == other.productKey);
+    }
+    // The product itself, as the device pages name it.
+    static FirmwareTarget product(const QString &productKey)
+    {
+        FirmwareTarget target;
+        target.productKey = productKey;
+        return target;
+    }
+    // The device waiting in a loader of the kind.
+    static FirmwareTarget waiting(Kind kind)
+    {
+        FirmwareTarget target;
+        target.kind = kind;
+        return target;
+    }
     bool operator==(const FirmwareTarget &other) const { return kind == other.kind && productKey == other.productKey; }
     QString describe() const;
 };

@@ -6,6 +6,7 @@
 #include "DevicePagesPort.h"
 #include "FirmwareDeviceVersion.h"
 #include "FirmwareModelTables.h"
+#include "FirmwarePageDisplay.h"
 #include "FirmwareUpgradePage.h"
 #include "FirmwareVersionQuery.h"
 #include "FolderPath.h"
@@ -15,7 +16,6 @@
 #include "ProcessWorker.h"
 #include "RegeditLastKey.h"
 #include "RegistryAccess.h"
-#include "RoundedProgressBar.h"
 #include "USBDevice/DACAMPDevice.h"
 #include "USBDevice/Wendmoor2Hid.h"
 #include "UpgradeRunControl.h"
@@ -26,10 +26,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
-#include <QListWidget>
 #include <QProcess>
-#include <QPushButton>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -57,11 +54,11 @@ QString upperHex4(quint16 value)
 
 } // namespace
 
-FirmwareUpgradeFlow::FirmwareUpgradeFlow(AppShell &shell, FirmwareUpgradePage *page, UpgradeRunControl &runControl,
+FirmwareUpgradeFlow::FirmwareUpgradeFlow(AppShell &shell, FirmwarePageDisplay &display, UpgradeRunControl &runControl,
                                          QObject *parent)
     : QObject(parent)
     , m_shell(shell)
-    , m_page(page)
+    , m_display(display)
     , m_runControl(runControl)
     , m_appFolder(shell.applicationDir())
     , m_driverCheckEnabled(DRIVER_CHECK_DEFAULT)
@@ -96,13 +93,13 @@ QString FirmwareUpgradeFlow::currentKey() const
 void FirmwareUpgradeFlow::endWithButton()
 {
     m_activePress = 0;
-    m_page->upgradeButton()->setEnabled(true);
+    m_display.setPressable(true);
     emit flowEnded();
 }
 
 void FirmwareUpgradeFlow::failDownload()
 {
-    m_page->showState(tr("固件升级失败"), FirmwareUpgradePage::Failure);
+    m_display.say(m_pressTarget, tr("固件升级失败"), FirmwareUpgradePage::Failure);
     endWithButton();
 }
 
@@ -116,14 +113,14 @@ void FirmwareUpgradeFlow::endPress()
         m_downloader->deleteLater();
         m_downloader = nullptr;
         QFile::remove(m_stagedPath);
-        m_page->modeList()->setEnabled(true);
+        m_display.setModesEnabled(true);
     }
     endWithButton();
 }
 
 bool FirmwareUpgradeFlow::keepsItsProduct(const Offer &offer)
 {
-    if (!m_page || offer.press != m_activePress)
+    if (offer.press != m_activePress)
         return false;
     dropOfferOfAnotherProduct();
     return m_activePress != 0;
@@ -136,7 +133,7 @@ FirmwareTarget FirmwareUpgradeFlow::currentTarget() const
 
 void FirmwareUpgradeFlow::dropOfferOfAnotherProduct()
 {
-    if (!m_page || m_activePress == 0 || currentTarget() == m_pressTarget)
+    if (m_activePress == 0 || currentTarget() == m_pressTarget)
         return;
     qInfo().noquote() << "firmware offer for the" << m_pressTarget.describe() << "dropped: now for the"
                       << currentTarget().describe();
@@ -145,7 +142,7 @@ void FirmwareUpgradeFlow::dropOfferOfAnotherProduct()
 
 void FirmwareUpgradeFlow::onUpgradeClicked()
 {
-    m_page->upgradeButton()->setEnabled(false);
+    m_display.setPressable(false);
     const FirmwareTarget target = currentTarget();
     if (!target.isWaitingDevice() && !GLOB_CurrConnDeviceInfo.get()) {
         m_shell.toast(tr("当前尚未连接设备"), 1500, Toast::Info);
@@ -172,18 +169,18 @@ void FirmwareUpgradeFlow::onNewestVersion(Offer offer)
     if (!keepsItsProduct(offer))
         return;
     if (!offer.record.queried) {
-        m_page->stateLabel()->setText(tr("查询失败，请检查当前网络状况"));
+        m_display.say(m_pressTarget, tr("查询失败，请检查当前网络状况"), FirmwareUpgradePage::NoIcon);
         endWithButton();
         return;
     }
     qInfo().noquote() << "newest firmware" << offer.record.describe();
     if (!offer.record.hasVersion()) {
-        m_page->newestVersionLabel()->setText(tr("无"));
+        m_display.setNewestVersion(m_pressTarget, tr("无"));
         m_shell.alert(tr("固件更新"), tr("目前已是最新版本，无需更新"));
         endWithButton();
         return;
     }
-    m_page->newestVersionLabel()->setText(offer.record.version);
+    m_display.setNewestVersion(m_pressTarget, offer.record.version);
     if (!decideOffer(offer))
         return;
     // The prompt follows a short pause; the button stays disabled meanwhile.
@@ -198,7 +195,7 @@ bool FirmwareUpgradeFlow::nameTarget(const FirmwareTarget &target, QString *name
     case FirmwareTarget::Product: {
         const QSharedPointer<UsbDeviceInfo> info = GLOB_CurrConnDeviceInfo.get();
         *name = FirmwareModelTables::cloudModelName(info ? info->modelName : QString());
-        m_page->showProductAgain();
+        m_display.name(FirmwareTarget::product(target.productKey));
         return true;
     }
     case FirmwareTarget::SerialBootloader:
@@ -228,9 +225,15 @@ bool FirmwareUpgradeFlow::nameTarget(const FirmwareTarget &target, QString *name
         break;
     }
     }
-    m_page->showWaitingDevice(waiting.picture, waiting.displayName());
+    nameWaitingDevice(target, waiting);
     *name = waiting.model;
     return true;
+}
+
+void FirmwareUpgradeFlow::nameWaitingDevice(const FirmwareTarget &target, const WaitingDeviceNames::Named &waiting)
+{
+    m_display.setIdentity(target, waiting.picture, waiting.displayName());
+    m_display.name(target);
 }
 
 void FirmwareUpgradeFlow::failUnansweredLoader(WaitingDeviceNames::LoaderIds read)
@@ -243,13 +246,12 @@ void FirmwareUpgradeFlow::failUnansweredLoader(WaitingDeviceNames::LoaderIds rea
         return;
     }
     // The press is for the dongle named waiting there, and for no other device: its silence is said.
-    if (!m_page->namesWaitingDevice()) {
-        const WaitingDeviceNames::Named waiting = WaitingDeviceNames::ofModel(m_shell, known);
-        m_page->showWaitingDevice(waiting.picture, waiting.displayName());
-    }
+    const FirmwareTarget loader = FirmwareTarget::waiting(FirmwareTarget::OtaLoader);
+    if (!m_display.names(loader))
+        nameWaitingDevice(loader, WaitingDeviceNames::ofModel(m_shell, known));
     const QString line = read == WaitingDeviceNames::LoaderIds::NoAnswer ? tr("握手失败") : tr("读取设备信息失败");
     qWarning().noquote() << "the loader of" << known << "did not answer the press:" << line;
-    m_page->showState(line, FirmwareUpgradePage::Failure);
+    m_display.say(loader, line, FirmwareUpgradePage::Failure);
     emit waitingDeviceUnanswered(line);
     endWithButton();
 }
@@ -266,7 +268,7 @@ bool FirmwareUpgradeFlow::decideOffer(Offer &offer)
             return false;
         }
         if (offer.family == DeviceFamily::DacAmp && !device.read) {
-            m_page->stateLabel()->setText(tr("读取设备固件版本失败"));
+            m_display.say(m_pressTarget, tr("读取设备固件版本失败"), FirmwareUpgradePage::NoIcon);
             endWithButton();
             return false;
         }
@@ -363,15 +365,14 @@ void FirmwareUpgradeFlow::startDownload(const Offer &offer)
     auto *downloader = new HttpDownloader(this);
     downloader->setInactivityTimeout(m_timings.downloadInactivityMs);
     m_downloader = downloader;
-    m_page->progressBar()->setValue(0);
-    m_page->modeList()->setEnabled(false);
+    m_display.setModesEnabled(false);
     connect(downloader, &HttpDownloader::downloadProgress, this, [this](qlonglong current, qlonglong total) {
         qDebug() << "current " << current << " total " << total;
-        m_page->modeList()->setEnabled(true);
+        m_display.setModesEnabled(true);
     });
     connect(downloader, &HttpDownloader::errorOccurred, this, [this](const QString &error) {
         qWarning() << "errorOccurred " << error;
-        m_page->modeList()->setEnabled(true);
+        m_display.setModesEnabled(true);
         failDownload();
     });
     connect(downloader, &HttpDownloader::downloadFinished, this,
@@ -387,7 +388,7 @@ void FirmwareUpgradeFlow::onDownloadFinished(const Offer &offer, const QString &
         QFile::remove(stagedPath);
         return;
     }
-    m_page->modeList()->setEnabled(false);
+    m_display.setModesEnabled(false);
     QFile staged(stagedPath);
     if (!staged.open(QIODevice::ReadOnly)) {
         qWarning() << "cannot open the downloaded file" << stagedPath;

@@ -10,7 +10,7 @@
 #include <QString>
 
 class AppShell;
-class FirmwareUpgradePage;
+class FirmwarePageDisplay;
 class HttpDownloader;
 class UpgradeRunControl;
 
@@ -29,7 +29,7 @@ public:
     static constexpr int DRIVER_SETUP_START_MS = 30000;
     static constexpr int DRIVER_SETUP_FINISH_MS = 30000;
 
-    FirmwareUpgradeFlow(AppShell &shell, FirmwareUpgradePage *page, UpgradeRunControl &runControl,
+    FirmwareUpgradeFlow(AppShell &shell, FirmwarePageDisplay &display, UpgradeRunControl &runControl,
                         QObject *parent = nullptr);
 
     void setTimings(const FirmwareTimings &timings) { m_timings = timings; }
@@ -71,6 +71,7 @@ private:
     // Names the target on the page and gives its model; false when the press has ended here, or has begun anew
     // for the current product since the loader it named does not answer.
     bool nameTarget(const FirmwareTarget &target, QString *name);
+    void nameWaitingDevice(const FirmwareTarget &target, const WaitingDeviceNames::Named &waiting);
     // The loader asked at the press did not answer: the press ends said for the dongle known there, else it is the
     // current product's.
     void failUnansweredLoader(WaitingDeviceNames::LoaderIds read);
@@ -99,7 +100,7 @@ private:
     QString promptText(const FirmwareVersionRecord &record) const;
 
     AppShell &m_shell;
-    QPointer<FirmwareUpgradePage> m_page;
+    FirmwarePageDisplay &m_display;
     UpgradeRunControl &m_runControl;
     FirmwareTimings m_timings;
     QString m_appFolder;

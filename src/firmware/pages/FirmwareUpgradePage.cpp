@@ -247,35 +247,3 @@ void FirmwareUpgradePage::showDevicePicture(const QPixmap &picture)
 {
     FittedPicture::show(m_devicePicture, picture);
 }
-
-void FirmwareUpgradePage::showProduct(const QPixmap &picture, const QString &name)
-{
-    m_productPicture = picture;
-    m_productName = name;
-    if (m_namesWaitingDevice)
-        return;
-    showDevicePicture(picture);
-    m_deviceName->setText(name);
-}
-
-void FirmwareUpgradePage::showWaitingDevice(const QPixmap &picture, const QString &name)
-{
-    m_namesWaitingDevice = true;
-    showDevicePicture(picture);
-    m_deviceName->setText(name);
-    // The versions shown were another device's; a waiting one shows the newest only, once it is known.
-    m_currentVersion->clear();
-    m_newestVersion->clear();
-}
-
-bool FirmwareUpgradePage::showProductAgain()
-{
-    if (!m_namesWaitingDevice)
-        return false;
-    m_namesWaitingDevice = false;
-    showDevicePicture(m_productPicture);
-    m_deviceName->setText(m_productName);
-    m_currentVersion->clear();
-    m_newestVersion->clear();
-    return true;
-}

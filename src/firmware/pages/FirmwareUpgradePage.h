@@ -10,8 +10,8 @@ class QPushButton;
 class RoundedProgressBar;
 
 // The firmware page: the device card with picture, name and versions, the mode list, the state card
-// with progress bar, state icon and state line, and the upgrade button. Widgets only; the firmware
-// area fills them.
+// with progress bar, state icon and state line, and the upgrade button. Widgets only; FirmwarePageDisplay
+// alone fills them.
 class FirmwareUpgradePage : public QWidget
 {
     Q_OBJECT
@@ -27,13 +27,6 @@ public:
     void showStateIcon(int state);
     // Scales the picture into the picture label keeping its aspect ratio; a null one clears it.
     void showDevicePicture(const QPixmap &picture);
-    // The device card names the current product, or a device waiting for its image, which comes first: the
-    // product is kept meanwhile and named again once the waiting device is over.
-    void showProduct(const QPixmap &picture, const QString &name);
-    void showWaitingDevice(const QPixmap &picture, const QString &name);
-    // Names the product again after a waiting device, its versions left to be read; false when it is named.
-    bool showProductAgain();
-    bool namesWaitingDevice() const { return m_namesWaitingDevice; }
 
     QLabel *deviceNameLabel() const { return m_deviceName; }
     QLabel *devicePictureLabel() const { return m_devicePicture; }
@@ -61,7 +54,4 @@ private:
     QLabel *m_stateLabel = nullptr;
     QPushButton *m_upgradeButton = nullptr;
     QHash<int, QPixmap> m_stateIcons;
-    QPixmap m_productPicture;
-    QString m_productName;
-    bool m_namesWaitingDevice = false;
 };

@@ -5,22 +5,20 @@
 #include "DatabaseManager.h"
 #include "DeviceFamily.h"
 #include "DevicePagesPort.h"
+#include "FirmwareDeviceVersion.h"
 #include "FirmwareModelTables.h"
+#include "FirmwarePageDisplay.h"
 #include "FirmwareTarget.h"
 #include "FirmwareUpdater.h"
 #include "FirmwareUpgradePage.h"
 #include "Globals.h"
 #include "Monitor/DeviceMonitorThread.h"
 #include "Monitor/UsbDeviceInfo.h"
-#include "RoundedProgressBar.h"
 #include "USBDevice/GervaHid.h"
 #include "USBDevice/Wendmoor2Hid.h"
 #include "Wendmoor2Ota.h"
 
 #include <QCoreApplication>
-#include <QLabel>
-#include <QListWidget>
-#include <QPushButton>
 #include <QThread>
 #include <QTimer>
 #include <QtDebug>
@@ -36,10 +34,10 @@ constexpr int LOADER_TYPE = 0;
 
 } // namespace
 
-UpgradeRunControl::UpgradeRunControl(AppShell &shell, FirmwareUpgradePage *page, QObject *parent)
+UpgradeRunControl::UpgradeRunControl(AppShell &shell, FirmwarePageDisplay &display, QObject *parent)
     : QObject(parent)
     , m_shell(shell)
-    , m_page(page)
+    , m_display(display)
 {
 }
 
@@ -91,7 +89,7 @@ void UpgradeRunControl::onStartUpgrade()
 {
     if (m_upgrade_firmware_path.isEmpty()) {
         m_shell.alert(tr("提示"), tr("请先加载一个 .bin 文件"));
-        m_page->upgradeButton()->setEnabled(true);
+        m_display.setPressable(true);
         return;
     }
     // The device the page names is the one written: a device waiting in a loader as it waits, and no other device
@@ -105,6 +103,9 @@ void UpgradeRunControl::onStartUpgrade()
     m_runUnderWay = true;
     m_runTarget = target;
     m_runWroteIn = target.kind;
+    // Its words are said under its device, which the press named.
+    if (!m_display.names(target))
+        m_display.name(target);
     if (target.kind == FirmwareTarget::SerialBootloader) {
         startSerialRun(FirmwareUpdater::SwitchTarget());
         return;
@@ -126,8 +127,8 @@ void UpgradeRunControl::onStartUpgrade()
     // The device went away between the version check and the end of the download.
     qWarning() << "onStartUpgrade: no device to upgrade";
     m_runUnderWay = false;
-    m_page->showState(tr("当前尚未连接设备"), FirmwareUpgradePage::Failure);
-    m_page->upgradeButton()->setEnabled(true);
+    m_display.say(target, tr("当前尚未连接设备"), FirmwareUpgradePage::Failure);
+    m_display.setPressable(true);
 }
 
 QThread *UpgradeRunControl::newRunThread()
@@ -189,7 +190,7 @@ void UpgradeRunControl::startSerialRun(FirmwareUpdater::SwitchTarget target)
         thread->quit();
     });
 
-    m_page->progressBar()->show();
+    m_display.showProgress(m_runTarget, 0, 100);
     connect(updater, &FirmwareUpdater::progressUpdated, this, &UpgradeRunControl::onUpgradeProgress,
             Qt::UniqueConnection);
     connect(updater, &FirmwareUpdater::statusMessage, this, &UpgradeRunControl::onUpgradeStatusMessage,
@@ -208,6 +209,33 @@ void UpgradeRunControl::restartStarted(const QString &deviceId)
 {
     m_restartedDeviceId = deviceId;
     m_restartedBack = false;
+    m_sinceHold.start();
+}
+
+void UpgradeRunControl::holdRestartedProduct()
+{
+    if (!m_runUnderWay || m_restartedDeviceId.isEmpty() || m_restartedBack || !m_sinceHold.isValid()
+        || m_sinceHold.elapsed() < m_timings.rebootGraceMs / 2)
+        return;
+    if (DeviceMonitorThread *monitor = m_shell.deviceMonitor())
+        monitor->markDeviceRebooting(m_restartedDeviceId, m_timings.rebootGraceMs);
+    m_sinceHold.start();
+}
+
+void UpgradeRunControl::releaseProductThatStayed()
+{
+    if (m_restartedDeviceId.isEmpty() || m_restartedBack)
+        return;
+    const QString &key = m_restartedDeviceId;
+    const int family = GLOB_map_gerva_hid.value(key) ? DeviceFamily::RegisterDongle
+        : GLOB_map_zove_hid.value(key)                ? DeviceFamily::DspDongle
+                                                      : DeviceFamily::None;
+    if (!FirmwareDeviceVersion::readCurrent(family, key).read)
+        return;
+    qInfo().noquote() << key << "never left for its run: its restart hold ends";
+    m_restartedBack = true;
+    if (DeviceMonitorThread *monitor = m_shell.deviceMonitor())
+        monitor->markDeviceRebooting(key, REBOOT_GRACE_END_MS);
 }
 
 void UpgradeRunControl::productBack(const QString &deviceId)
@@ -240,7 +268,7 @@ void UpgradeRunControl::startOtaRun(bool sendToLoader)
             qInfo() << "saveVidPidAndReboot ret" << dongle->saveVidPidAndReboot();
         GLOB_is_wendmoor2_on_upgrade_state = true;
         m_sinceLoaderRestart.start();
-        m_page->showState(tr("正在切换到升级状态，请勿断开设备"), FirmwareUpgradePage::InProgress);
+        m_display.say(m_runTarget, tr("正在切换到升级状态，请勿断开设备"), FirmwareUpgradePage::InProgress);
     }
     // The loader needs a moment to enumerate; the button stays disabled meanwhile.
     QTimer::singleShot(m_timings.loaderPauseMs, this, &UpgradeRunControl::continueOtaRun);
@@ -250,6 +278,7 @@ void UpgradeRunControl::continueOtaRun()
 {
     std::unique_ptr<Wendmoor2Ota> ota(createOta());
     // A dongle sent to its loader may take a while to show up there, though not past its restart's bound.
+    holdRestartedProduct();
     if (m_sinceLoaderRestart.isValid() && !ota->open_device()) {
         if (m_sinceLoaderRestart.elapsed() < m_timings.loaderWaitMs) {
             QTimer::singleShot(m_timings.loaderPollMs, this, &UpgradeRunControl::continueOtaRun);
@@ -284,7 +313,7 @@ void UpgradeRunControl::continueOtaRun()
     });
     connect(thread, &QThread::finished, runOta, &QObject::deleteLater);
 
-    m_page->progressBar()->show();
+    m_display.showProgress(m_runTarget, 0, 100);
     connect(runOta, &Wendmoor2Ota::progressUpdated, this, &UpgradeRunControl::onUpgradeProgress);
     connect(runOta, &Wendmoor2Ota::statusMessage, this, &UpgradeRunControl::onUpgradeStatusMessage);
     connect(runOta, &Wendmoor2Ota::upgradeFinished, this, &UpgradeRunControl::onOtaUpgradeFinished);
@@ -302,27 +331,26 @@ void UpgradeRunControl::failBeforeRun(const QString &text, bool loaderStays)
     if (!loaderStays)
         forgetLoaderModel();
     showRunFailure(text);
-    m_page->upgradeButton()->setEnabled(true);
+    m_display.setPressable(true);
     endRun(false);
 }
 
 void UpgradeRunControl::onUpgradeStatusMessage(const QString &message, int state)
 {
-    m_page->showState(message, state);
+    holdRestartedProduct();
+    m_display.say(m_runTarget, message, state);
 }
 
 void UpgradeRunControl::onUpgradeProgress(qlonglong percent, qlonglong totalStep)
 {
-    RoundedProgressBar *bar = m_page->progressBar();
-    bar->setMaximum(int(totalStep));
-    bar->setValue(int(percent));
+    holdRestartedProduct();
+    m_display.showProgress(m_runTarget, percent, totalStep);
 }
 
 void UpgradeRunControl::showRunFailure(const QString &text)
 {
-    m_page->showStateIcon(FirmwareUpgradePage::Failure);
-    m_page->progressBar()->hide();
-    m_page->stateLabel()->setText(text);
+    m_display.hideProgress(m_runTarget);
+    m_display.say(m_runTarget, text, FirmwareUpgradePage::Failure);
 }
 
 bool UpgradeRunControl::otaDeviceStillWaits() const
@@ -337,7 +365,7 @@ void UpgradeRunControl::onSerialUpgradeError(const QString &text)
     // is for it. The updater has let go of the port before it reports.
     GLOB_is_dsp_ear_on_upgrade_state = FirmwareUpdater::instance().isBootloaderPresent();
     showRunFailure(text);
-    m_page->upgradeButton()->setEnabled(true);
+    m_display.setPressable(true);
 }
 
 void UpgradeRunControl::onOtaUpgradeError(const QString &text)
@@ -352,7 +380,7 @@ void UpgradeRunControl::onOtaUpgradeError(const QString &text)
         monitor->addSupportedDevice(Wendmoor2Ota::LOADER_VID, Wendmoor2Ota::LOADER_PID, LOADER_INTERFACE, LOADER_TYPE);
     // No finish report follows a failed over-the-air run, so the device prompts come back here.
     GLOB_ShowDeviceToast = true;
-    m_page->upgradeButton()->setEnabled(true);
+    m_display.setPressable(true);
     endRun(false);
 }
 
@@ -385,12 +413,12 @@ void UpgradeRunControl::onOtaUpgradeFinished(bool success)
 
 void UpgradeRunControl::finishRun(bool success)
 {
-    m_page->modeList()->setEnabled(false);
-    m_page->progressBar()->hide();
+    m_display.setModesEnabled(false);
+    m_display.hideProgress(m_runTarget);
     AlertboxProgressDialog *dialog = m_shell.progressDialog();
     if (dialog)
         dialog->setStatusText(success ? tr("固件升级成功") : tr("固件升级失败"));
-    m_page->modeList()->setEnabled(true);
+    m_display.setModesEnabled(true);
     if (success) {
         QTimer::singleShot(m_timings.successPauseMs, this, [this] { settleAfterRun(true); });
         return;
@@ -400,15 +428,17 @@ void UpgradeRunControl::finishRun(bool success)
 
 void UpgradeRunControl::settleAfterRun(bool success)
 {
-    m_page->window()->repaint();
+    m_display.repaintWindow();
     if (AlertboxProgressDialog *dialog = m_shell.progressDialog())
         dialog->hide();
-    m_page->upgradeButton()->setEnabled(true);
+    m_display.setPressable(true);
     endRun(success);
 }
 
 void UpgradeRunControl::endRun(bool success)
 {
     m_runUnderWay = false;
+    if (!success)
+        releaseProductThatStayed();
     emit runEnded(success);
 }

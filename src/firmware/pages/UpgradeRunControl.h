@@ -12,7 +12,7 @@
 #include <QThread>
 
 class AppShell;
-class FirmwareUpgradePage;
+class FirmwarePageDisplay;
 class Wendmoor2Ota;
 
 // The loader object of the latest over-the-air run; null once its run's thread has deleted it.
@@ -21,8 +21,8 @@ extern QPointer<Wendmoor2Ota> GLOB_wendmoor2_ota;
 // Starts an in-program firmware upgrade of the device the firmware page names once its file is at hand
 // (a device waiting in a loader, else the current product): the serial bootloader of the register-protocol
 // earphones or the over-the-air loader of the DSP dongles, each run in a thread of its own; tells the device
-// monitor that the device will disappear and come back, and shows progress and outcome on the firmware page.
-// GUI thread.
+// monitor that the device will disappear and come back, and says progress and outcome on the firmware page under
+// the device the run is for. GUI thread.
 class UpgradeRunControl : public QObject
 {
     Q_OBJECT
@@ -30,7 +30,7 @@ class UpgradeRunControl : public QObject
 public:
     static constexpr int REBOOT_GRACE_END_MS = 20;
 
-    UpgradeRunControl(AppShell &shell, FirmwareUpgradePage *page, QObject *parent = nullptr);
+    UpgradeRunControl(AppShell &shell, FirmwarePageDisplay &display, QObject *parent = nullptr);
     ~UpgradeRunControl() override;
 
     void setTimings(const FirmwareTimings &timings) { m_timings = timings; }
@@ -99,10 +99,14 @@ private:
     void finishRun(bool success);
     void settleAfterRun(bool success);
     void endRun(bool success);
+    // The product the run restarted stays held as restarting while the run goes on, however long it takes.
+    void holdRestartedProduct();
+    // A failed run's product that never left answers still: its restart hold ends, so a pull is seen at once.
+    void releaseProductThatStayed();
     QString currentDeviceId() const;
 
     AppShell &m_shell;
-    QPointer<FirmwareUpgradePage> m_page;
+    FirmwarePageDisplay &m_display;
     FirmwareTimings m_timings;
     QString m_upgrade_firmware_path;
     QPointer<QThread> m_upgrade_thread;
@@ -111,6 +115,7 @@ private:
     QString m_loaderModel;
     QString m_restartedDeviceId;
     QElapsedTimer m_sinceLoaderRestart; // invalid when the run sent no dongle to its loader
+    QElapsedTimer m_sinceHold; // since the restarted product's hold was last renewed
     bool m_restartedBack = false;
     bool m_runUnderWay = false;
 };

@@ -416,7 +416,7 @@ public:
     void checkDeviceFirmwareVersion(const QString &deviceName) override { Q_UNUSED(deviceName) }
     bool isBootloaderPresent() override { return false; }
     void startSoundCardFirmwareDownload(const QString &firmwarePath) override { Q_UNUSED(firmwarePath) }
-    void setUpgradeStateText(const QString &text) override { Q_UNUSED(text) }
+    void waitingDeviceArrived() override { }
     void showDeviceProduct(const QPixmap &picture, const QString &name) override
     {
         Q_UNUSED(picture)
