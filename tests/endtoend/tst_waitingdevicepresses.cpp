@@ -4,7 +4,6 @@
 #include "FirmwarePages.h"
 #include "FirmwareRunChecks.h"
 #include "FirmwareUpdater.h"
-#include "FirmwareUpgradeFlow.h"
 #include "FirmwareUpgradePage.h"
 #include "Globals.h"
 #include "MainWindow.h"
@@ -44,11 +43,6 @@ enum class Silence {
 // What happens to the waiting device after its first press.
 enum Situation { Answers, SilentAtPress, HandshakeFails, SilentThenAnswers, SilentThenUnplugged };
 
-int stateIcon(const FirmwareUpgradePage &page)
-{
-    return page.stateIconLabel()->isHidden() ? 0 : page.stateIconLabel()->property("stateIcon").toInt();
-}
-
 bool waits(bool overTheAir)
 {
     return overTheAir ? GLOB_is_wendmoor2_on_upgrade_state.load() : GLOB_is_dsp_ear_on_upgrade_state.load();
@@ -70,14 +64,6 @@ bool openQuiet(FirmwareDemo &f, int rebootGraceMs)
     serial.bootloaderWaitMs = 1000;
     FirmwareUpdater::instance().setTimings(serial);
     return true;
-}
-
-// Presses the upgrade button and waits for the press's end: a run's, or the flow's own.
-bool pressToItsEnd(FirmwareDemo &f)
-{
-    QSignalSpy flowEnded(f.firmware().upgradeFlow(), &FirmwareUpgradeFlow::flowEnded);
-    f.press();
-    return waitUntil([&] { return !flowEnded.isEmpty() || !f.outcome.isEmpty(); }, 15000);
 }
 
 } // namespace
@@ -156,7 +142,8 @@ private slots:
         const auto silence = [&](Silence where) {
             if (overTheAir) {
                 const int asked = f.loader->commands().count(0x110);
-                f.loader->setFault(0x110, where == Silence::None ? SimOtaLoader::Fault::None : SimOtaLoader::Fault::Silent,
+                f.loader->setFault(0x110,
+                                   where == Silence::None ? SimOtaLoader::Fault::None : SimOtaLoader::Fault::Silent,
                                    where == Silence::AtRunsHandshake ? asked + 1 : asked);
                 return;
             }
@@ -176,7 +163,8 @@ private slots:
             for (const QString &request : firmwareRequests(rig))
                 QVERIFY2(!request.contains(currentModel) && !request.contains(currentFile), qPrintable(request));
             for (const QString &question : notices.questions)
-                QVERIFY2(!question.contains(QStringLiteral("(V") + currentNewest + QLatin1Char(')')), qPrintable(question));
+                QVERIFY2(!question.contains(QStringLiteral("(V") + currentNewest + QLatin1Char(')')),
+                         qPrintable(question));
             QCOMPARE(f.runsStarted(), QStringList());
             QCOMPARE(rig.settingWrites(Product(current)), QList<QByteArray>());
         };
@@ -206,7 +194,7 @@ private slots:
         if (situation == Answers)
             leaveWhenWritten();
         notices.questions.clear();
-        QVERIFY(pressToItsEnd(f));
+        QVERIFY(f.pressToItsEnd());
         if (situation != Answers) {
             verifySilenceSaid();
             // Shown again, it is still named with its failure.
@@ -225,7 +213,7 @@ private slots:
             // The next press tries it again, and again goes to nothing else.
             const int before = asked();
             notices.questions.clear();
-            QVERIFY(pressToItsEnd(f));
+            QVERIFY(f.pressToItsEnd());
             QVERIFY(asked() > before);
             verifySilenceSaid();
             return;
@@ -233,7 +221,7 @@ private slots:
         case SilentThenAnswers:
             silence(Silence::None);
             leaveWhenWritten();
-            QVERIFY(pressToItsEnd(f));
+            QVERIFY(f.pressToItsEnd());
             break;
         case SilentThenUnplugged:
             if (overTheAir)
@@ -248,7 +236,7 @@ private slots:
             QVERIFY(!waits(overTheAir));
             notices.confirmAnswer = false;
             notices.questions.clear();
-            QVERIFY(pressToItsEnd(f));
+            QVERIFY(f.pressToItsEnd());
             QCOMPARE(firmwareRequests(rig), QStringList { QStringLiteral("version of ") + currentModel });
             QCOMPARE(notices.questions.size(), 1);
             QVERIFY(notices.questions.constFirst().contains(QStringLiteral("(V") + currentNewest + QLatin1Char(')')));
