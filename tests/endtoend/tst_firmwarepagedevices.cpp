@@ -8,6 +8,7 @@
 #include "Globals.h"
 #include "MainWindow.h"
 #include "Monitor/DeviceMonitorThread.h"
+#include "ProductDisplayInfo.h"
 #include "ShownProductChecks.h"
 #include "SimDspDongle.h"
 #include "SimHidBus.h"
@@ -176,6 +177,8 @@ void verifyPressWritesWaiting(FirmwareDemo &f, const Waiting &waiting)
     QVERIFY(writesInto(f, waiting.overTheAir) > before);
     QCOMPARE(writesInto(f, !waiting.overTheAir), otherBefore);
     QCOMPARE(f.runsStarted(), QStringList());
+    for (const int product : { Product::DspDongle, Product::RegisterDongle })
+        QCOMPARE(f.rig().settingWrites(Product(product)), QList<QByteArray>());
 }
 
 // Presses for the current product, declining its offer: only its version is asked for, with the newest offered.
@@ -361,12 +364,14 @@ private slots:
 
         FirmwarePageSamples samples(page);
         QVERIFY(showFirmwareOf(f, chosen));
-        // Its own page, held while the run is under way.
-        const auto itsOwn = [&](const View &view) {
-            return view.name == own.name && view.current == own.current && view.newest == own.newest
-                && view.line == own.line && view.icon == own.icon && !view.bar;
-        };
-        QVERIFY2(settles(page, [&](const View &view) { return itsOwn(view) && !view.button; }),
+        // Its own page, held while the run is under way: its own line, or none.
+        QVERIFY2(settles(page,
+                         [&](const View &view) {
+                             return view.name == own.name && view.current == own.current && view.newest == own.newest
+                                 && ((view.line == own.line && view.icon == own.icon)
+                                     || (view.line.isEmpty() && view.icon == 0))
+                                 && !view.bar && !view.button;
+                         }),
                  qPrintable(describeNow(f)));
         QVERIFY(f.outcome.isEmpty());
 
@@ -383,8 +388,8 @@ private slots:
             comeBackWithNewest(f, runner, dongle(runner).newest);
         QVERIFY(waitUntil(
             [&] { return f.demo.pages().productList().indexOfId(ShownProductChecks::productId(runner)) >= 0; }, 10000));
-        QVERIFY2(settles(page, [&](const View &view) { return itsOwn(view) && view.button; }),
-                 qPrintable(describeNow(f)));
+        QVERIFY2(settles(page, [&](const View &view) { return view == own; }),
+                 qPrintable(describeNow(f) + QStringLiteral(", before the run ") + own.describe()));
         const QString foreign = samples.firstBreaking([&](const View &view) {
             return view.name != own.name
                 || (!isRunWord(view.line) && view.line != WaitingLine
@@ -426,10 +431,13 @@ private slots:
         QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
         QCOMPARE(f.outcome, outcome);
         QVERIFY(pages.currentDeviceId() != id);
+        const ProductDisplayInfo current
+            = pages.productList().at(pages.productList().indexOfId(pages.currentDeviceId()));
         QVERIFY2(settles(page,
                          [&](const View &view) {
-                             return view.name != runnerName && view.line != outcome
-                                 && view.icon != FirmwareUpgradePage::Failure && view.button;
+                             return view.name == current.productName && view.line != outcome
+                                 && view.icon != FirmwareUpgradePage::Failure && view.button
+                                 && view.newest != dongle(runner).newest && view.current != dongle(runner).holds;
                          }),
                  qPrintable(describeNow(f)));
         const QString elsewhere = samples.firstBreaking([&](const View &view) {
