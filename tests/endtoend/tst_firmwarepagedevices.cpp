@@ -123,6 +123,12 @@ std::function<bool(const View &)> offerOf(int product)
     };
 }
 
+// The product made current and its firmware page shown, settled with its offer.
+bool showOffer(FirmwareDemo &f, int product)
+{
+    return showFirmwareOf(f, product) && settles(f.page(), offerOf(product));
+}
+
 // The page names the waiting device with the waiting line: no version held, no icon, ready to be pressed for.
 std::function<bool(const View &)> waitingNamed(const Waiting &waiting)
 {
@@ -238,8 +244,7 @@ private slots:
         QVERIFY(openAtPace(f));
         FirmwareUpgradePage &page = f.page();
         const Waiting &waiting = overTheAir ? Grelo : Telrune;
-        QVERIFY(showFirmwareOf(f, Product::DspDongle));
-        QVERIFY2(settles(page, offerOf(Product::DspDongle)), qPrintable(describeNow(f)));
+        QVERIFY2(showOffer(f, Product::DspDongle), qPrintable(describeNow(f)));
 
         if (before == ItsOwnRun) {
             QVERIFY(f.startWaiting(overTheAir));
@@ -306,8 +311,7 @@ private slots:
         QVERIFY(openAtPace(f));
         FirmwareUpgradePage &page = f.page();
         const QString runner = named(dongle(Product::DspDongle).model);
-        QVERIFY(showFirmwareOf(f, Product::DspDongle));
-        QVERIFY2(settles(page, offerOf(Product::DspDongle)), qPrintable(describeNow(f)));
+        QVERIFY2(showOffer(f, Product::DspDongle), qPrintable(describeNow(f)));
         // The bootloader check asks often; the earphone comes as the dongle restarts.
         f.demo.window().startCheckingUpgradeDevice(0, 20);
         restartDongleInto(f, Product::DspDongle, Loader(loader), dongle(Product::DspDongle).newest,
@@ -353,11 +357,9 @@ private slots:
         FirmwareUpdater::instance().setTimings(serial);
         FirmwareUpgradePage &page = f.page();
 
-        QVERIFY(showFirmwareOf(f, chosen));
-        QVERIFY2(settles(page, offerOf(chosen)), qPrintable(describeNow(f)));
+        QVERIFY2(showOffer(f, chosen), qPrintable(describeNow(f)));
         const View own = viewOf(page);
-        QVERIFY(showFirmwareOf(f, runner));
-        QVERIFY2(settles(page, offerOf(runner)), qPrintable(describeNow(f)));
+        QVERIFY2(showOffer(f, runner), qPrintable(describeNow(f)));
         restartDongleInto(f, runner, Absent, dongle(runner).newest);
         f.press();
         QVERIFY(waitUntil([&] { return !f.runsStarted().isEmpty(); }, 10000));
@@ -422,8 +424,7 @@ private slots:
         DevicePages &pages = f.demo.pages();
         const QString id = ShownProductChecks::productId(runner);
         const QString runnerName = named(dongle(runner).model);
-        QVERIFY(showFirmwareOf(f, runner));
-        QVERIFY2(settles(page, offerOf(runner)), qPrintable(describeNow(f)));
+        QVERIFY2(showOffer(f, runner), qPrintable(describeNow(f)));
         restartDongleInto(f, runner, Absent, dongle(runner).newest);
         FirmwarePageSamples samples(page);
         f.press();
@@ -472,8 +473,7 @@ private slots:
         FirmwareDemo f;
         QVERIFY(openAtPace(f));
         FirmwareUpgradePage &page = f.page();
-        QVERIFY(showFirmwareOf(f, Product::RegisterDongle));
-        QVERIFY2(settles(page, offerOf(Product::RegisterDongle)), qPrintable(describeNow(f)));
+        QVERIFY2(showOffer(f, Product::RegisterDongle), qPrintable(describeNow(f)));
         if (greloWaits)
             QVERIFY(f.startWaiting(true));
         if (telruneWaits)
@@ -598,8 +598,7 @@ private slots:
         QVERIFY(openAtPace(f));
         FirmwareUpgradePage &page = f.page();
         const Dongle &dsp = dongle(Product::DspDongle);
-        QVERIFY(showFirmwareOf(f, Product::DspDongle));
-        QVERIFY2(settles(page, offerOf(Product::DspDongle)), qPrintable(describeNow(f)));
+        QVERIFY2(showOffer(f, Product::DspDongle), qPrintable(describeNow(f)));
         restartDongleInto(f, Product::DspDongle, Loader(loader), dsp.newest);
         FirmwarePageSamples samples(page);
         f.press();
@@ -656,8 +655,7 @@ private slots:
         FirmwareDemo f;
         QVERIFY(openAtPace(f));
         FirmwareUpgradePage &page = f.page();
-        QVERIFY(showFirmwareOf(f, Product::DspDongle));
-        QVERIFY2(settles(page, offerOf(Product::DspDongle)), qPrintable(describeNow(f)));
+        QVERIFY2(showOffer(f, Product::DspDongle), qPrintable(describeNow(f)));
         QVERIFY(f.startWaiting(false));
         f.demo.window().navigateTo(7);
         QVERIFY2(settles(page, waitingNamed(Telrune)), qPrintable(describeNow(f)));
@@ -697,8 +695,7 @@ private slots:
             QVERIFY2(settles(page, offerOf(Product::DspDongle)), qPrintable(describeNow(f)));
             break;
         case OtherChosen:
-            QVERIFY(showFirmwareOf(f, Product::RegisterDongle));
-            QVERIFY2(settles(page, offerOf(Product::RegisterDongle)), qPrintable(describeNow(f)));
+            QVERIFY2(showOffer(f, Product::RegisterDongle), qPrintable(describeNow(f)));
             break;
         default:
             QVERIFY(showPageAgain(f));
@@ -741,8 +738,7 @@ private slots:
         DevicePages &pages = f.demo.pages();
         const Dongle &pressed = dongle(product);
         const bool written = outcome == Succeeded;
-        QVERIFY(showFirmwareOf(f, product));
-        QVERIFY2(settles(page, offerOf(product)), qPrintable(describeNow(f)));
+        QVERIFY2(showOffer(f, product), qPrintable(describeNow(f)));
         if (written) {
             restartDongleInto(f, product, AtOnce, pressed.newest);
         } else if (product == Product::DspDongle) {
