@@ -34,6 +34,11 @@
 
 namespace EndToEnd {
 
+bool waitsForImage(bool overTheAir)
+{
+    return overTheAir ? GLOB_is_wendmoor2_on_upgrade_state.load() : GLOB_is_dsp_ear_on_upgrade_state.load();
+}
+
 QStringList firmwareRunsStarted(const DemoRig &rig, const QString &toolMark)
 {
     QStringList started;
@@ -213,6 +218,16 @@ bool FirmwareDemo::startWaiting(bool overTheAir)
     bootloader.setPresent(true);
     demo.window().startCheckingUpgradeDevice(0, 20);
     return TestHelpers::waitUntil([] { return GLOB_is_dsp_ear_on_upgrade_state.load(); }, 10000);
+}
+
+void FirmwareDemo::leaveWhenWritten(bool overTheAir)
+{
+    atRunsEnd([this, overTheAir] {
+        if (overTheAir)
+            SimHidBus::instance().unplug(loader);
+        else
+            bootloader.setPresent(false);
+    });
 }
 
 void FirmwareDemo::atRunsEnd(std::function<void()> step)

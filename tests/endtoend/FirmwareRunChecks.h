@@ -24,6 +24,8 @@ namespace EndToEnd {
 
 class FirmwareDemo;
 
+// A device waits for its image in the dongles' loader, or in the serial bootloader, as the window knows it.
+bool waitsForImage(bool overTheAir);
 // What a firmware offer may set off, as the products and the firmware folder tell it: the chip tool started (it
 // leaves its mark), the DSP dongle sent to its loader, the register dongle sent to its serial bootloader.
 QStringList firmwareRunsStarted(const DemoRig &rig, const QString &toolMark);
@@ -78,6 +80,8 @@ public:
     // A device starts waiting for its image: GRELO in the dongles' loader (then in `loader`), else an earphone in the
     // serial bootloader, which the window's probe asks for often. False when the window did not notice it.
     bool startWaiting(bool overTheAir);
+    // Written, the waiting device restarts: GRELO leaves the dongles' loader, the earphone the serial bootloader.
+    void leaveWhenWritten(bool overTheAir);
     // Runs the step once the next run's thread has ended, before the window hears of its end: what the written
     // device does as it restarts.
     void atRunsEnd(std::function<void()> step);

@@ -153,29 +153,13 @@ int writesInto(FirmwareDemo &f, bool overTheAir)
     return f.bootloader.count(SimSerialBootloader::Step::DataPacket);
 }
 
-// Written, the waiting device restarts: where it waited is gone.
-void leaveWhenWritten(FirmwareDemo &f, bool overTheAir)
-{
-    f.atRunsEnd([&f, overTheAir] {
-        if (overTheAir)
-            SimHidBus::instance().unplug(f.loader);
-        else
-            f.bootloader.setPresent(false);
-    });
-}
-
-bool waits(bool overTheAir)
-{
-    return overTheAir ? GLOB_is_wendmoor2_on_upgrade_state.load() : GLOB_is_dsp_ear_on_upgrade_state.load();
-}
-
 // Presses for the waiting device the page names: it alone is asked for, downloaded and written, and no product is
 // restarted.
 void verifyPressWritesWaiting(FirmwareDemo &f, const Waiting &waiting)
 {
     const int before = writesInto(f, waiting.overTheAir);
     const int otherBefore = writesInto(f, !waiting.overTheAir);
-    leaveWhenWritten(f, waiting.overTheAir);
+    f.leaveWhenWritten(waiting.overTheAir);
     f.press();
     QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
     QCOMPARE(f.outcome, Succeeded);
@@ -252,7 +236,7 @@ private slots:
             verifyPressWritesWaiting(f, waiting);
             if (QTest::currentTestFailed())
                 return;
-            QVERIFY(waitUntil([&] { return !waits(overTheAir); }));
+            QVERIFY(waitUntil([&] { return !waitsForImage(overTheAir); }));
         } else if (before == ProductsFailedRun) {
             // It takes the restart command but stays as it is: no loader comes.
             f.rig().dspDongle().setRestartHook([] {});
@@ -502,7 +486,7 @@ private slots:
             return;
         }
         QVERIFY2(settles(page, waitingNamed(second)), qPrintable(describeNow(f)));
-        QVERIFY(waits(second.overTheAir));
+        QVERIFY(waitsForImage(second.overTheAir));
         // The first one's end was said under its name before the second one was named, and never under another.
         const int said = firstWhere(samples, [&](const View &view) {
             return view.name == named(first.model) && view.line == Succeeded
@@ -668,7 +652,7 @@ private slots:
             });
             f.bootloader.setFault(SimSerialBootloader::Step::DataPacket, SimSerialBootloader::Fault::HangUp, 1);
         } else {
-            leaveWhenWritten(f, false);
+            f.leaveWhenWritten(false);
         }
         f.press();
         QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));

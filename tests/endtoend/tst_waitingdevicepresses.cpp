@@ -43,11 +43,6 @@ enum class Silence {
 // What happens to the waiting device after its first press.
 enum Situation { Answers, SilentAtPress, HandshakeFails, SilentThenAnswers, SilentThenUnplugged };
 
-bool waits(bool overTheAir)
-{
-    return overTheAir ? GLOB_is_wendmoor2_on_upgrade_state.load() : GLOB_is_dsp_ear_on_upgrade_state.load();
-}
-
 // The demo window with the answers of a loader or bootloader that does not answer waited for briefly.
 bool openQuiet(FirmwareDemo &f, int rebootGraceMs)
 {
@@ -174,7 +169,7 @@ private slots:
             QCOMPARE(page.stateLabel()->text(), HandshakeFailed);
             QCOMPARE(stateIcon(page), int(FirmwareUpgradePage::Failure));
             QVERIFY(page.upgradeButton()->isEnabled());
-            QVERIFY(waits(overTheAir));
+            QVERIFY(waitsForImage(overTheAir));
             verifyNothingForTheCurrentProduct();
         };
 
@@ -182,17 +177,8 @@ private slots:
             silence(Silence::AtRunsHandshake);
         else if (situation != Answers)
             silence(Silence::AtPress);
-        // Written, it restarts out of its loader.
-        const auto leaveWhenWritten = [&] {
-            f.atRunsEnd([&] {
-                if (overTheAir)
-                    SimHidBus::instance().unplug(f.loader);
-                else
-                    f.bootloader.setPresent(false);
-            });
-        };
         if (situation == Answers)
-            leaveWhenWritten();
+            f.leaveWhenWritten(overTheAir);
         notices.questions.clear();
         QVERIFY(f.pressToItsEnd());
         if (situation != Answers) {
@@ -220,7 +206,7 @@ private slots:
         }
         case SilentThenAnswers:
             silence(Silence::None);
-            leaveWhenWritten();
+            f.leaveWhenWritten(overTheAir);
             QVERIFY(f.pressToItsEnd());
             break;
         case SilentThenUnplugged:
@@ -233,7 +219,7 @@ private slots:
             QCOMPARE(page.deviceNameLabel()->text(), productName);
             QVERIFY(page.stateLabel()->text() != HandshakeFailed);
             QVERIFY(page.upgradeButton()->isEnabled());
-            QVERIFY(!waits(overTheAir));
+            QVERIFY(!waitsForImage(overTheAir));
             notices.confirmAnswer = false;
             notices.questions.clear();
             QVERIFY(f.pressToItsEnd());
@@ -315,7 +301,7 @@ private slots:
             QCOMPARE(page.deviceNameLabel()->text(), productName);
             QCOMPARE(stateIcon(page), int(FirmwareUpgradePage::Failure));
             QVERIFY(page.upgradeButton()->isEnabled());
-            QVERIFY(waits(dsp));
+            QVERIFY(waitsForImage(dsp));
             if (afterItsRestart) {
                 const QString id = ShownProductChecks::productId(product);
                 QVERIFY(waitUntil([&] { return pages.productList().indexOfId(id) < 0; }, 10000));
@@ -323,7 +309,7 @@ private slots:
                 QVERIFY(showPageAgain(f));
                 QCOMPARE(page.deviceNameLabel()->text(), productName);
                 QCOMPARE(page.stateLabel()->text(), HandshakeFailed);
-                QVERIFY(waits(dsp));
+                QVERIFY(waitsForImage(dsp));
             }
             // It answers now; written, it restarts into its new firmware.
             if (dsp)
