@@ -26,6 +26,7 @@ class FirmwareDemo;
 
 // A device waits for its image in the dongles' loader, or in the serial bootloader, as the window knows it.
 bool waitsForImage(bool overTheAir);
+
 // What a firmware offer may set off, as the products and the firmware folder tell it: the chip tool started (it
 // leaves its mark), the DSP dongle sent to its loader, the register dongle sent to its serial bootloader.
 QStringList firmwareRunsStarted(const DemoRig &rig, const QString &toolMark);
