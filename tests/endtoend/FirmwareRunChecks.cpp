@@ -1,6 +1,7 @@
 #include "FirmwareRunChecks.h"
 
 #include "DemoRig.h"
+#include "DevicePages.h"
 #include "EndToEndKit.h"
 #include "FakeCloud.h"
 #include "FakeCloudFirmware.h"
@@ -9,6 +10,9 @@
 #include "FirmwareUpgradeFlow.h"
 #include "FirmwareUpgradePage.h"
 #include "Globals.h"
+#include "MainWindow.h"
+#include "Monitor/DeviceMonitorThread.h"
+#include "RoundedProgressBar.h"
 #include "SimDspDongle.h"
 #include "SimHidBus.h"
 #include "SimOtaLoader.h"
@@ -16,10 +20,12 @@
 #include "UpgradeRunControl.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QThread>
 #include <QTimer>
 
@@ -27,6 +33,11 @@
 #include <utility>
 
 namespace EndToEnd {
+
+bool waitsForImage(bool overTheAir)
+{
+    return overTheAir ? GLOB_is_wendmoor2_on_upgrade_state.load() : GLOB_is_dsp_ear_on_upgrade_state.load();
+}
 
 QStringList firmwareRunsStarted(const DemoRig &rig, const QString &toolMark)
 {
@@ -70,6 +81,29 @@ FirmwareTimings quickFirmwareTimings()
     timings.probeRestartMs = 20;
     timings.otaReplyTimeoutMs = 2000;
     timings.otaSettleMs = 0;
+    return timings;
+}
+
+FirmwareTimings keepProgramsPace(FirmwareDemo &f)
+{
+    constexpr int Tenth = 10;
+    const FirmwareTimings program;
+    FirmwareTimings timings = program;
+    for (int *wait : { &timings.loaderPauseMs, &timings.loaderWaitMs, &timings.loaderPollMs, &timings.rebootGraceMs,
+                       &timings.successPauseMs, &timings.probeRestartMs, &timings.offerPauseMs,
+                       &timings.waitListDelayMs, &timings.otaReplyTimeoutMs, &timings.otaSettleMs, &timings.dfuPollMs })
+        *wait /= Tenth;
+    timings.versionQueryTimeoutMs = quickFirmwareTimings().versionQueryTimeoutMs;
+    f.firmware().setTimings(timings);
+    FirmwareUpdater::Timings serial;
+    for (int *wait : { &serial.switchSettleMs, &serial.bootloaderWaitMs, &serial.beforeStopMs, &serial.afterResetMs })
+        *wait /= Tenth;
+    // The bootloader's replies are bounded like the loader's.
+    serial.replyTimeoutCapMs = timings.otaReplyTimeoutMs;
+    FirmwareUpdater::instance().setTimings(serial);
+    DeviceMonitorThread &monitor = *f.demo.window().deviceMonitor();
+    monitor.setUsbScanInterval(350 / Tenth); // its scan's 350 ms
+    monitor.setRebootGracePeriod(DeviceMonitorThread::REBOOT_GRACE_PERIOD_MS / Tenth);
     return timings;
 }
 
@@ -168,6 +202,13 @@ void FirmwareDemo::press()
     page().upgradeButton()->click();
 }
 
+bool FirmwareDemo::pressToItsEnd()
+{
+    QSignalSpy flowEnded(firmware().upgradeFlow(), &FirmwareUpgradeFlow::flowEnded);
+    press();
+    return TestHelpers::waitUntil([&] { return !flowEnded.isEmpty() || !outcome.isEmpty(); }, 15000);
+}
+
 bool FirmwareDemo::startWaiting(bool overTheAir)
 {
     if (overTheAir) {
@@ -177,6 +218,16 @@ bool FirmwareDemo::startWaiting(bool overTheAir)
     bootloader.setPresent(true);
     demo.window().startCheckingUpgradeDevice(0, 20);
     return TestHelpers::waitUntil([] { return GLOB_is_dsp_ear_on_upgrade_state.load(); }, 10000);
+}
+
+void FirmwareDemo::leaveWhenWritten(bool overTheAir)
+{
+    atRunsEnd([this, overTheAir] {
+        if (overTheAir)
+            SimHidBus::instance().unplug(loader);
+        else
+            bootloader.setPresent(false);
+    });
 }
 
 void FirmwareDemo::atRunsEnd(std::function<void()> step)
@@ -202,12 +253,15 @@ void comeBackWithNewest(FirmwareDemo &f, int product, const QString &newest)
     f.rig().plug(DemoRig::Product(product));
 }
 
-void restartDongleInto(FirmwareDemo &f, int product, Loader kind, const QString &newest)
+void restartDongleInto(FirmwareDemo &f, int product, Loader kind, const QString &newest,
+                       std::function<void()> meanwhile)
 {
     DemoRig &rig = f.rig();
     if (product == DemoRig::Product::DspDongle) {
-        rig.dspDongle().setRestartHook([&f, kind] {
+        rig.dspDongle().setRestartHook([&f, kind, meanwhile] {
             f.rig().unplug(DemoRig::Product::DspDongle);
+            if (meanwhile)
+                meanwhile();
             const auto plugLoader = [&f, kind] {
                 f.loader = plugLoaderOf(0x43D4);
                 if (kind == Mute)
@@ -222,8 +276,10 @@ void restartDongleInto(FirmwareDemo &f, int product, Loader kind, const QString 
             f.atRunsEnd([&f, newest] { comeBackWithNewest(f, DemoRig::Product::DspDongle, newest); });
         return;
     }
-    rig.registerDongle().setSwitchHook([&f, kind] {
+    rig.registerDongle().setSwitchHook([&f, kind, meanwhile] {
         f.rig().unplug(DemoRig::Product::RegisterDongle);
+        if (meanwhile)
+            meanwhile();
         if (kind == Mute)
             f.bootloader.setFault(SimSerialBootloader::Step::Handshake, SimSerialBootloader::Fault::Silent);
         if (kind == Late)
@@ -241,12 +297,55 @@ bool chooseShown(FirmwareDemo &f, int product)
     return checks.passed();
 }
 
+bool showFirmwareOf(FirmwareDemo &f, int product)
+{
+    ShownProductChecks(f.demo).choose(product, true);
+    const bool current = TestHelpers::waitUntil(
+        [&] { return f.demo.pages().currentDeviceId() == ShownProductChecks::productId(product); }, 10000);
+    f.demo.window().navigateTo(7);
+    return current;
+}
+
 bool showPageAgain(FirmwareDemo &f)
 {
     LogLineCount named("waitUpgradeDevieList for the");
     f.demo.window().navigateTo(0);
     f.demo.window().navigateTo(7);
     return TestHelpers::waitUntil([&] { return named.count() > 0; });
+}
+
+bool FirmwarePageView::operator==(const FirmwarePageView &other) const
+{
+    return name == other.name && current == other.current && newest == other.newest && line == other.line
+        && icon == other.icon && bar == other.bar && button == other.button && shown == other.shown;
+}
+
+QString FirmwarePageView::describe() const
+{
+    return QStringLiteral("%1 | current %2 | newest %3 | \"%4\" | icon %5 | bar %6 | button %7%8")
+        .arg(name, current, newest, line)
+        .arg(icon)
+        .arg(QLatin1String(bar ? "shown" : "hidden"), QLatin1String(button ? "enabled" : "disabled"),
+             QLatin1String(shown ? "" : " | page not shown"));
+}
+
+int stateIcon(const FirmwareUpgradePage &page)
+{
+    return page.stateIconLabel()->isHidden() ? 0 : page.stateIconLabel()->property("stateIcon").toInt();
+}
+
+FirmwarePageView viewOf(const FirmwareUpgradePage &page)
+{
+    FirmwarePageView view;
+    view.name = page.deviceNameLabel()->text();
+    view.current = page.currentVersionLabel()->text();
+    view.newest = page.newestVersionLabel()->text();
+    view.line = page.stateLabel()->text();
+    view.icon = stateIcon(page);
+    view.bar = !page.progressBar()->isHidden();
+    view.button = page.upgradeButton()->isEnabled();
+    view.shown = page.isVisible();
+    return view;
 }
 
 FirmwarePageSamples::FirmwarePageSamples(const FirmwareUpgradePage &page)
@@ -259,10 +358,8 @@ FirmwarePageSamples::FirmwarePageSamples(const FirmwareUpgradePage &page)
 
 void FirmwarePageSamples::take()
 {
-    const Sample now { m_page.deviceNameLabel()->text(), m_page.stateLabel()->text(),
-                       m_page.currentVersionLabel()->text() };
-    if (m_samples.isEmpty() || m_samples.last().name != now.name || m_samples.last().line != now.line
-        || m_samples.last().current != now.current)
+    const Sample now = viewOf(m_page);
+    if (m_samples.isEmpty() || m_samples.last() != now)
         m_samples.append(now);
 }
 
@@ -281,6 +378,44 @@ QStringList FirmwarePageSamples::offersOf(const QString &version, const QString 
             offers << sample.line;
     }
     return offers;
+}
+
+QString FirmwarePageSamples::firstBreaking(const std::function<bool(const Sample &)> &rule, int since) const
+{
+    for (int i = std::max(since, 0); i < m_samples.size(); ++i) {
+        if (!rule(m_samples.at(i)))
+            return m_samples.at(i).describe();
+    }
+    return QString();
+}
+
+bool settles(const FirmwareUpgradePage &page, const std::function<bool(const FirmwarePageView &)> &rule, int stableMs,
+             int timeoutMs)
+{
+    FirmwarePageView seen = viewOf(page);
+    QElapsedTimer unchanged;
+    unchanged.start();
+    return TestHelpers::waitUntil(
+        [&] {
+            const FirmwarePageView now = viewOf(page);
+            if (now != seen) {
+                seen = now;
+                unchanged.restart();
+            }
+            return rule(now) && unchanged.elapsed() >= stableMs;
+        },
+        timeoutMs);
+}
+
+QString breakWithin(const FirmwareUpgradePage &page, const std::function<bool(const FirmwarePageView &)> &rule,
+                    int watchMs)
+{
+    const FirmwarePageSamples samples(page);
+    QElapsedTimer watched;
+    watched.start();
+    TestHelpers::waitUntil([&] { return watched.elapsed() >= watchMs || !samples.firstBreaking(rule).isEmpty(); },
+                           watchMs + 5000);
+    return samples.firstBreaking(rule);
 }
 
 } // namespace EndToEnd

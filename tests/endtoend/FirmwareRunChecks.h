@@ -22,6 +22,11 @@ class SimOtaLoader;
 // firmware area quick.
 namespace EndToEnd {
 
+class FirmwareDemo;
+
+// A device waits for its image in the dongles' loader, or in the serial bootloader, as the window knows it.
+bool waitsForImage(bool overTheAir);
+
 // What a firmware offer may set off, as the products and the firmware folder tell it: the chip tool started (it
 // leaves its mark), the DSP dongle sent to its loader, the register dongle sent to its serial bootloader.
 QStringList firmwareRunsStarted(const DemoRig &rig, const QString &toolMark);
@@ -37,6 +42,10 @@ FirmwareTimings quickFirmwareTimings();
 // The earphones' bootloader answers at once, and an earphone becomes it as it takes the switch (a test's switch
 // hook puts the bootloader's port in place before the switch's write returns).
 void quickBootloaderRuns();
+// The firmware area's waits, the serial bootloader run's and the device monitor's, each a tenth of the program's own,
+// so that they end in the program's order (a restart's bound before its grace, a loader's reply within both); the
+// cloud's answers still wait as long as a loaded machine takes. Returns the firmware area's.
+FirmwareTimings keepProgramsPace(FirmwareDemo &f);
 // What the cloud was asked for its firmware since its requests were cleared: the models whose version was asked
 // for, and the files fetched.
 QStringList firmwareRequests(DemoRig &rig);
@@ -67,9 +76,13 @@ public:
     // Presses the upgrade button; the cloud's requests and what the products are sent count from here, and the state
     // line at the end of the run comes into outcome.
     void press();
+    // Presses the upgrade button and waits for the press's end: a run's, or the flow's own.
+    bool pressToItsEnd();
     // A device starts waiting for its image: GRELO in the dongles' loader (then in `loader`), else an earphone in the
     // serial bootloader, which the window's probe asks for often. False when the window did not notice it.
     bool startWaiting(bool overTheAir);
+    // Written, the waiting device restarts: GRELO leaves the dongles' loader, the earphone the serial bootloader.
+    void leaveWhenWritten(bool overTheAir);
     // Runs the step once the next run's thread has ended, before the window hears of its end: what the written
     // device does as it restarts.
     void atRunsEnd(std::function<void()> step);
@@ -101,23 +114,44 @@ void comeBackWithNewest(FirmwareDemo &f, int product, const QString &newest);
 // the run ends (watched again from then on, one still there would be taken for a new arrival) and the dongle comes
 // back; the register dongle comes back once the run's end is shown (its late bootloader shows up by the window's
 // clock, which stands still while a run's end is awaited).
-void restartDongleInto(FirmwareDemo &f, int product, Loader kind, const QString &newest);
+// `meanwhile` runs as the dongle leaves: what else happens during its run.
+void restartDongleInto(FirmwareDemo &f, int product, Loader kind, const QString &newest,
+                       std::function<void()> meanwhile = nullptr);
 // The product made current through the home page's menu; true when the window shows it as it should.
 bool chooseShown(FirmwareDemo &f, int product);
+// The product made current through the home page's menu and its firmware page shown; true once it is current.
+bool showFirmwareOf(FirmwareDemo &f, int product);
 // The user goes to the home page and back to the firmware page; true once the page has named what it names then.
 bool showPageAgain(FirmwareDemo &f);
 
-// What the firmware page shows at every pass of the event loop: the device named, the state line and the current
-// version, each change in order.
+// What the firmware page shows at one moment: the device named, its versions, the state line and its icon (0 when
+// hidden, else FirmwareUpgradePage::StateIcon), whether the progress bar shows, whether the button can be pressed,
+// and whether the page is on screen at all.
+struct FirmwarePageView
+{
+    QString name;
+    QString current;
+    QString newest;
+    QString line;
+    int icon = 0;
+    bool bar = false;
+    bool button = false;
+    bool shown = false;
+
+    bool operator==(const FirmwarePageView &other) const;
+    bool operator!=(const FirmwarePageView &other) const { return !(*this == other); }
+    QString describe() const;
+};
+
+FirmwarePageView viewOf(const FirmwareUpgradePage &page);
+// The icon beside the state line: 0 when hidden.
+int stateIcon(const FirmwareUpgradePage &page);
+
+// What the firmware page shows at every pass of the event loop, each change in order.
 class FirmwarePageSamples
 {
 public:
-    struct Sample
-    {
-        QString name;
-        QString line;
-        QString current;
-    };
+    using Sample = FirmwarePageView;
 
     explicit FirmwarePageSamples(const FirmwareUpgradePage &page);
 
@@ -126,6 +160,8 @@ public:
     QVector<Sample> from(const QString &line) const;
     // The lines that offer the version, from the first whose line is `since` on.
     QStringList offersOf(const QString &version, const QString &since) const;
+    // The first sample since `since` (an index into samples()) that breaks the rule, described; empty when none does.
+    QString firstBreaking(const std::function<bool(const Sample &)> &rule, int since = 0) const;
 
 private:
     void take();
@@ -134,5 +170,14 @@ private:
     QVector<Sample> m_samples;
     QTimer m_timer;
 };
+
+// Waits until the page shows what the rule accepts and has gone on showing the same for stableMs: the user has
+// seen it settle, not passed through it. False when that did not come within timeoutMs.
+bool settles(const FirmwareUpgradePage &page, const std::function<bool(const FirmwarePageView &)> &rule,
+             int stableMs = 300, int timeoutMs = 10000);
+// Watches the page at every pass of the event loop for watchMs: the first view the rule does not accept, described;
+// empty when there was none. What stays said until the user moves on can only be watched for a while.
+QString breakWithin(const FirmwareUpgradePage &page, const std::function<bool(const FirmwarePageView &)> &rule,
+                    int watchMs);
 
 } // namespace EndToEnd

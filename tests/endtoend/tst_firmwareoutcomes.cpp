@@ -246,12 +246,7 @@ private slots:
             10000));
 
         FirmwarePageSamples samples(page);
-        f.atRunsEnd([&] {
-            if (overTheAir)
-                SimHidBus::instance().unplug(f.loader);
-            else
-                f.bootloader.setPresent(false);
-        });
+        f.leaveWhenWritten(overTheAir);
         f.press();
         QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
         // Its success is said under its own name; a device still waiting is named next, before a press can be for it.
@@ -332,7 +327,7 @@ private slots:
             // No icon of the run before beside it.
             QVERIFY(page.stateIconLabel()->isHidden());
             LogLineCount gone("bootloader present: false");
-            f.atRunsEnd([&] { f.bootloader.setPresent(false); });
+            f.leaveWhenWritten(false);
             f.press();
             QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
             QCOMPARE(f.outcome, Succeeded);

@@ -36,40 +36,6 @@ const QString Succeeded = QStringLiteral("固件升级成功！");
 
 constexpr int LoaderBoundMs = 1000;
 
-// What the firmware page shows of a product.
-struct PageView
-{
-    QString name;
-    QString current;
-    QString newest;
-    QString line;
-    bool buttonEnabled = false;
-
-    bool operator==(const PageView &other) const
-    {
-        return name == other.name && current == other.current && newest == other.newest && line == other.line
-            && buttonEnabled == other.buttonEnabled;
-    }
-    QString describe() const
-    {
-        return QStringLiteral("%1 | %2 | %3 | %4 | %5")
-            .arg(name, current, newest, line, QLatin1String(buttonEnabled ? "enabled" : "disabled"));
-    }
-};
-
-PageView viewOf(const FirmwareUpgradePage &page)
-{
-    return { page.deviceNameLabel()->text(), page.currentVersionLabel()->text(), page.newestVersionLabel()->text(),
-             page.stateLabel()->text(), page.upgradeButton()->isEnabled() };
-}
-
-// The product made current through the home page's menu, and its firmware page looked at.
-void showFirmwareOf(FirmwareDemo &f, int product)
-{
-    ShownProductChecks(f.demo).choose(product, true);
-    f.demo.window().navigateTo(7);
-}
-
 } // namespace
 
 // How a dongle's own firmware run ends when its loader (the DSP dongle's over-the-air loader, the register
@@ -132,16 +98,16 @@ private slots:
         publishNewest(rig, QStringLiteral("GERVA"), registerImage, registerNewest);
         FirmwareUpgradePage &page = f.page();
 
-        QMap<int, PageView> before;
+        QMap<int, FirmwarePageView> before;
         for (const int other : { Product::DspDongle, Product::RegisterDongle, Product::DacAmp, Product::SoundCard }) {
             if (other == product)
                 continue;
             QSignalSpy checked(&f.firmware(), &FirmwarePages::versionCheckEnded);
-            showFirmwareOf(f, other);
+            QVERIFY(showFirmwareOf(f, other));
             QVERIFY(waitUntil([&] { return !checked.isEmpty(); }, 10000));
             before.insert(other, viewOf(page));
         }
-        showFirmwareOf(f, product);
+        QVERIFY(showFirmwareOf(f, product));
         QVERIFY(waitUntil([&] { return page.stateLabel()->text().startsWith(QStringLiteral("有新固件版本")); }, 10000));
         const QString productName = page.deviceNameLabel()->text();
 
@@ -168,7 +134,7 @@ private slots:
         }
 
         for (auto other = before.cbegin(); other != before.cend(); ++other) {
-            showFirmwareOf(f, other.key());
+            QVERIFY(showFirmwareOf(f, other.key()));
             waitUntil([&] { return viewOf(page) == other.value(); }, 10000);
             QVERIFY2(viewOf(page) == other.value(),
                      qPrintable(ShownProductChecks::productName(other.key()) + QStringLiteral(": ")
@@ -179,7 +145,7 @@ private slots:
         // The other dongle's press is for its own upgrade, which takes its own way to its own loader.
         const int other = product == Product::DspDongle ? Product::RegisterDongle : Product::DspDongle;
         restartDongleInto(f, other, AtOnce, other == Product::DspDongle ? dspNewest : registerNewest);
-        showFirmwareOf(f, other);
+        QVERIFY(showFirmwareOf(f, other));
         QVERIFY(waitUntil([&] { return page.stateLabel()->text().startsWith(QStringLiteral("有新固件版本")); }, 10000));
         f.press();
         QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));

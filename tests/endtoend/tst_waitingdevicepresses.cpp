@@ -4,7 +4,6 @@
 #include "FirmwarePages.h"
 #include "FirmwareRunChecks.h"
 #include "FirmwareUpdater.h"
-#include "FirmwareUpgradeFlow.h"
 #include "FirmwareUpgradePage.h"
 #include "Globals.h"
 #include "MainWindow.h"
@@ -44,16 +43,6 @@ enum class Silence {
 // What happens to the waiting device after its first press.
 enum Situation { Answers, SilentAtPress, HandshakeFails, SilentThenAnswers, SilentThenUnplugged };
 
-int stateIcon(const FirmwareUpgradePage &page)
-{
-    return page.stateIconLabel()->isHidden() ? 0 : page.stateIconLabel()->property("stateIcon").toInt();
-}
-
-bool waits(bool overTheAir)
-{
-    return overTheAir ? GLOB_is_wendmoor2_on_upgrade_state.load() : GLOB_is_dsp_ear_on_upgrade_state.load();
-}
-
 // The demo window with the answers of a loader or bootloader that does not answer waited for briefly.
 bool openQuiet(FirmwareDemo &f, int rebootGraceMs)
 {
@@ -70,14 +59,6 @@ bool openQuiet(FirmwareDemo &f, int rebootGraceMs)
     serial.bootloaderWaitMs = 1000;
     FirmwareUpdater::instance().setTimings(serial);
     return true;
-}
-
-// Presses the upgrade button and waits for the press's end: a run's, or the flow's own.
-bool pressToItsEnd(FirmwareDemo &f)
-{
-    QSignalSpy flowEnded(f.firmware().upgradeFlow(), &FirmwareUpgradeFlow::flowEnded);
-    f.press();
-    return waitUntil([&] { return !flowEnded.isEmpty() || !f.outcome.isEmpty(); }, 15000);
 }
 
 } // namespace
@@ -156,7 +137,8 @@ private slots:
         const auto silence = [&](Silence where) {
             if (overTheAir) {
                 const int asked = f.loader->commands().count(0x110);
-                f.loader->setFault(0x110, where == Silence::None ? SimOtaLoader::Fault::None : SimOtaLoader::Fault::Silent,
+                f.loader->setFault(0x110,
+                                   where == Silence::None ? SimOtaLoader::Fault::None : SimOtaLoader::Fault::Silent,
                                    where == Silence::AtRunsHandshake ? asked + 1 : asked);
                 return;
             }
@@ -176,7 +158,8 @@ private slots:
             for (const QString &request : firmwareRequests(rig))
                 QVERIFY2(!request.contains(currentModel) && !request.contains(currentFile), qPrintable(request));
             for (const QString &question : notices.questions)
-                QVERIFY2(!question.contains(QStringLiteral("(V") + currentNewest + QLatin1Char(')')), qPrintable(question));
+                QVERIFY2(!question.contains(QStringLiteral("(V") + currentNewest + QLatin1Char(')')),
+                         qPrintable(question));
             QCOMPARE(f.runsStarted(), QStringList());
             QCOMPARE(rig.settingWrites(Product(current)), QList<QByteArray>());
         };
@@ -186,7 +169,7 @@ private slots:
             QCOMPARE(page.stateLabel()->text(), HandshakeFailed);
             QCOMPARE(stateIcon(page), int(FirmwareUpgradePage::Failure));
             QVERIFY(page.upgradeButton()->isEnabled());
-            QVERIFY(waits(overTheAir));
+            QVERIFY(waitsForImage(overTheAir));
             verifyNothingForTheCurrentProduct();
         };
 
@@ -194,19 +177,10 @@ private slots:
             silence(Silence::AtRunsHandshake);
         else if (situation != Answers)
             silence(Silence::AtPress);
-        // Written, it restarts out of its loader.
-        const auto leaveWhenWritten = [&] {
-            f.atRunsEnd([&] {
-                if (overTheAir)
-                    SimHidBus::instance().unplug(f.loader);
-                else
-                    f.bootloader.setPresent(false);
-            });
-        };
         if (situation == Answers)
-            leaveWhenWritten();
+            f.leaveWhenWritten(overTheAir);
         notices.questions.clear();
-        QVERIFY(pressToItsEnd(f));
+        QVERIFY(f.pressToItsEnd());
         if (situation != Answers) {
             verifySilenceSaid();
             // Shown again, it is still named with its failure.
@@ -225,15 +199,15 @@ private slots:
             // The next press tries it again, and again goes to nothing else.
             const int before = asked();
             notices.questions.clear();
-            QVERIFY(pressToItsEnd(f));
+            QVERIFY(f.pressToItsEnd());
             QVERIFY(asked() > before);
             verifySilenceSaid();
             return;
         }
         case SilentThenAnswers:
             silence(Silence::None);
-            leaveWhenWritten();
-            QVERIFY(pressToItsEnd(f));
+            f.leaveWhenWritten(overTheAir);
+            QVERIFY(f.pressToItsEnd());
             break;
         case SilentThenUnplugged:
             if (overTheAir)
@@ -245,10 +219,10 @@ private slots:
             QCOMPARE(page.deviceNameLabel()->text(), productName);
             QVERIFY(page.stateLabel()->text() != HandshakeFailed);
             QVERIFY(page.upgradeButton()->isEnabled());
-            QVERIFY(!waits(overTheAir));
+            QVERIFY(!waitsForImage(overTheAir));
             notices.confirmAnswer = false;
             notices.questions.clear();
-            QVERIFY(pressToItsEnd(f));
+            QVERIFY(f.pressToItsEnd());
             QCOMPARE(firmwareRequests(rig), QStringList { QStringLiteral("version of ") + currentModel });
             QCOMPARE(notices.questions.size(), 1);
             QVERIFY(notices.questions.constFirst().contains(QStringLiteral("(V") + currentNewest + QLatin1Char(')')));
@@ -327,7 +301,7 @@ private slots:
             QCOMPARE(page.deviceNameLabel()->text(), productName);
             QCOMPARE(stateIcon(page), int(FirmwareUpgradePage::Failure));
             QVERIFY(page.upgradeButton()->isEnabled());
-            QVERIFY(waits(dsp));
+            QVERIFY(waitsForImage(dsp));
             if (afterItsRestart) {
                 const QString id = ShownProductChecks::productId(product);
                 QVERIFY(waitUntil([&] { return pages.productList().indexOfId(id) < 0; }, 10000));
@@ -335,7 +309,7 @@ private slots:
                 QVERIFY(showPageAgain(f));
                 QCOMPARE(page.deviceNameLabel()->text(), productName);
                 QCOMPARE(page.stateLabel()->text(), HandshakeFailed);
-                QVERIFY(waits(dsp));
+                QVERIFY(waitsForImage(dsp));
             }
             // It answers now; written, it restarts into its new firmware.
             if (dsp)

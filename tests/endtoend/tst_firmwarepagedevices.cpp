@@ -1,0 +1,765 @@
+#include "DemoRig.h"
+#include "DevicePages.h"
+#include "EndToEndKit.h"
+#include "FirmwarePages.h"
+#include "FirmwareRunChecks.h"
+#include "FirmwareUpdater.h"
+#include "FirmwareUpgradePage.h"
+#include "Globals.h"
+#include "MainWindow.h"
+#include "Monitor/DeviceMonitorThread.h"
+#include "ProductDisplayInfo.h"
+#include "ShownProductChecks.h"
+#include "SimDspDongle.h"
+#include "SimHidBus.h"
+#include "SimOtaLoader.h"
+#include "SimRegisterDongle.h"
+#include "SimSerialBootloader.h"
+#include "TestHelpers.h"
+#include "TestRegistry.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <algorithm>
+
+using namespace EndToEnd;
+using TestHelpers::waitUntil;
+
+namespace {
+
+using Product = DemoRig::Product;
+using View = FirmwarePageView;
+
+const QString Succeeded = QStringLiteral("固件升级成功！");
+const QString WaitingLine = QStringLiteral("当前设备处于待升级状态，请点击「固件OTA升级」按钮进行升级");
+const QString HandshakeFailed = QStringLiteral("握手失败");
+const QString NoLoader = QStringLiteral("设备未进入升级状态");
+const QString NoBootloader = QStringLiteral("打开串口失败");
+
+QString named(const QString &model)
+{
+    return QStringLiteral("HALVORIS-") + model;
+}
+
+// A product of the demo with the firmware it holds and the newest the cloud has for it.
+struct Dongle
+{
+    QString model;
+    QString holds;
+    QString newest;
+};
+
+const Dongle &dongle(int product)
+{
+    static const Dongle dsp { QStringLiteral("WENDMOOR II"), QStringLiteral("101"), QStringLiteral("120") };
+    static const Dongle registers { QStringLiteral("GERVA"), QStringLiteral("1.1.8"), QStringLiteral("1.2.0") };
+    return product == Product::DspDongle ? dsp : registers;
+}
+
+// A device that waits for its image: GRELO in the dongles' loader, TELRUNE in the serial bootloader.
+struct Waiting
+{
+    QString model;
+    QString newest;
+    bool overTheAir;
+};
+
+const Waiting Grelo { QStringLiteral("GRELO"), QStringLiteral("1.3.0"), true };
+const Waiting Telrune { QStringLiteral("TELRUNE"), QStringLiteral("1.4.0"), false };
+
+// What a run says while it is under way, in either loader, and how it may end.
+bool isRunWord(const QString &line)
+{
+    static const QStringList words {
+        QStringLiteral("正在切换到升级状态，请勿断开设备"),
+        QStringLiteral("查找设备..."),
+        QStringLiteral("切换串口..."),
+        QStringLiteral("设备握手..."),
+        QStringLiteral("握手成功"),
+        QStringLiteral("读取芯片信息..."),
+        QStringLiteral("芯片信息读取成功"),
+        QStringLiteral("参数设置成功"),
+        QStringLiteral("时钟切换成功"),
+        QStringLiteral("正在准备数据传输..."),
+        QStringLiteral("正在进行固件升级，请勿断开连接"),
+        QStringLiteral("读取固件升级文件."),
+        QStringLiteral("解析固件升级文件."),
+        QStringLiteral("复位芯片成功"),
+        QStringLiteral("固件升级失败"),
+        Succeeded,
+        HandshakeFailed,
+        NoLoader,
+        NoBootloader,
+    };
+    return words.contains(line) || line.contains(QStringLiteral("包数据"));
+}
+
+// The demo window at the program's own pace, the newest firmware of the dongles and of the devices that wait in the
+// cloud.
+bool openAtPace(FirmwareDemo &f)
+{
+    if (!f.open())
+        return false;
+    keepProgramsPace(f);
+    const QByteArray overTheAir = SimOtaLoader::sampleImage(16 * 1024);
+    const QByteArray serial = SimSerialBootloader::sampleImage(16 * 1024);
+    for (const int product : { Product::DspDongle, Product::RegisterDongle }) {
+        publishNewest(f.rig(), dongle(product).model, product == Product::DspDongle ? overTheAir : serial,
+                      dongle(product).newest);
+    }
+    for (const Waiting &waiting : { Grelo, Telrune })
+        publishNewest(f.rig(), waiting.model, waiting.overTheAir ? overTheAir : serial, waiting.newest);
+    return true;
+}
+
+// The product's firmware page as it settles with nothing under way: its name, what it holds, and the newest offered.
+std::function<bool(const View &)> offerOf(int product)
+{
+    return [product](const View &view) {
+        return view.name == named(dongle(product).model) && view.current == dongle(product).holds
+            && view.newest == dongle(product).newest && view.button && !view.bar
+            && view.line.startsWith(QStringLiteral("有新固件版本"));
+    };
+}
+
+// The product made current and its firmware page shown, settled with its offer.
+bool showOffer(FirmwareDemo &f, int product)
+{
+    return showFirmwareOf(f, product) && settles(f.page(), offerOf(product));
+}
+
+// The page names the waiting device with the waiting line: no version held, no icon, ready to be pressed for.
+std::function<bool(const View &)> waitingNamed(const Waiting &waiting)
+{
+    return [waiting](const View &view) {
+        return view.name == named(waiting.model) && view.line == WaitingLine && view.icon == 0 && !view.bar
+            && view.button && view.current.isEmpty() && view.newest == waiting.newest && view.shown;
+    };
+}
+
+// The version and the file of the model asked for, as the cloud saw it.
+QStringList askedFor(const QString &model)
+{
+    return { QStringLiteral("version of ") + model,
+             QStringLiteral("/files/firmware/") + QString(model).remove(QLatin1Char(' ')) + QStringLiteral(".bin") };
+}
+
+// The images a waiting device's loader or bootloader took: the loader's flash writes, the bootloader's data packets.
+int writesInto(FirmwareDemo &f, bool overTheAir)
+{
+    if (overTheAir)
+        return f.loader ? int(f.loader->commands().count(0x121)) : 0;
+    return f.bootloader.count(SimSerialBootloader::Step::DataPacket);
+}
+
+// Presses for the waiting device the page names: it alone is asked for, downloaded and written, and no product is
+// restarted.
+void verifyPressWritesWaiting(FirmwareDemo &f, const Waiting &waiting)
+{
+    const int before = writesInto(f, waiting.overTheAir);
+    const int otherBefore = writesInto(f, !waiting.overTheAir);
+    f.leaveWhenWritten(waiting.overTheAir);
+    f.press();
+    QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
+    QCOMPARE(f.outcome, Succeeded);
+    QCOMPARE(firmwareRequests(f.rig()), askedFor(waiting.model));
+    QVERIFY(writesInto(f, waiting.overTheAir) > before);
+    QCOMPARE(writesInto(f, !waiting.overTheAir), otherBefore);
+    QCOMPARE(f.runsStarted(), QStringList());
+    for (const int product : { Product::DspDongle, Product::RegisterDongle })
+        QCOMPARE(f.rig().settingWrites(Product(product)), QList<QByteArray>());
+}
+
+// Presses for the current product, declining its offer: only its version is asked for, with the newest offered.
+void verifyPressOffersProduct(FirmwareDemo &f, int product)
+{
+    RecordingNotices &notices = f.demo.notices();
+    notices.confirmAnswer = false;
+    notices.questions.clear();
+    QVERIFY(f.pressToItsEnd());
+    QCOMPARE(firmwareRequests(f.rig()), QStringList { QStringLiteral("version of ") + dongle(product).model });
+    QCOMPARE(notices.questions.size(), 1);
+    QVERIFY2(notices.questions.constFirst().contains(QStringLiteral("(V") + dongle(product).newest + QLatin1Char(')')),
+             qPrintable(notices.questions.constFirst()));
+    QCOMPARE(f.runsStarted(), QStringList());
+}
+
+// The index of the first sample the rule accepts; the number of samples when none does.
+int firstWhere(const FirmwarePageSamples &samples, const std::function<bool(const View &)> &rule)
+{
+    const QVector<View> &all = samples.samples();
+    return int(std::find_if(all.cbegin(), all.cend(), rule) - all.cbegin());
+}
+
+QString describeNow(const FirmwareDemo &f)
+{
+    return QStringLiteral("the page shows ") + viewOf(f.page()).describe();
+}
+
+} // namespace
+
+// A device that comes to wait in the serial bootloader, or in the dongles' loader, beside the DSP dongle, the first
+// time, again after its own run, or after the product's own run failed: the waiting line stands only under its name,
+// without any icon, at every pass of the event loop, and the press is for it.
+class TestWaitingLineArrivals : public QObject
+{
+    Q_OBJECT
+
+    enum Before { NoRun, ItsOwnRun, ProductsFailedRun };
+
+private slots:
+    void theWaitingLineComesWithItsDevice_data()
+    {
+        QTest::addColumn<bool>("overTheAir");
+        QTest::addColumn<int>("before");
+        QTest::newRow("the bootloader, first visit") << false << int(NoRun);
+        QTest::newRow("the bootloader, again after its own run") << false << int(ItsOwnRun);
+        QTest::newRow("the bootloader, after the product's failed run") << false << int(ProductsFailedRun);
+        QTest::newRow("the loader, first visit") << true << int(NoRun);
+        QTest::newRow("the loader, after the product's failed run") << true << int(ProductsFailedRun);
+    }
+
+    void theWaitingLineComesWithItsDevice()
+    {
+        QFETCH(bool, overTheAir);
+        QFETCH(int, before);
+        FirmwareDemo f;
+        QVERIFY(openAtPace(f));
+        FirmwareUpgradePage &page = f.page();
+        const Waiting &waiting = overTheAir ? Grelo : Telrune;
+        QVERIFY2(showOffer(f, Product::DspDongle), qPrintable(describeNow(f)));
+
+        if (before == ItsOwnRun) {
+            QVERIFY(f.startWaiting(overTheAir));
+            QVERIFY2(settles(page, waitingNamed(waiting)), qPrintable(describeNow(f)));
+            verifyPressWritesWaiting(f, waiting);
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY(waitUntil([&] { return !waitsForImage(overTheAir); }));
+        } else if (before == ProductsFailedRun) {
+            // It takes the restart command but stays as it is: no loader comes.
+            f.rig().dspDongle().setRestartHook([] {});
+            f.press();
+            QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
+            QCOMPARE(f.outcome, NoLoader);
+            QVERIFY2(settles(page,
+                             [](const View &view) {
+                                 return view.name == named(dongle(Product::DspDongle).model) && view.line == NoLoader
+                                     && view.icon == FirmwareUpgradePage::Failure;
+                             }),
+                     qPrintable(describeNow(f)));
+        }
+
+        FirmwarePageSamples samples(page);
+        if (before == ItsOwnRun && !overTheAir) {
+            // The bootloader check that went on after the run notices the second visit.
+            f.bootloader.setPresent(true);
+            QVERIFY(waitUntil([] { return GLOB_is_dsp_ear_on_upgrade_state.load(); }, 10000));
+        } else {
+            QVERIFY(f.startWaiting(overTheAir));
+        }
+        f.demo.window().navigateTo(7);
+        QVERIFY2(settles(page, waitingNamed(waiting)), qPrintable(describeNow(f)));
+        const QString misplaced = samples.firstBreaking([&](const View &view) {
+            return view.line != WaitingLine || (view.name == named(waiting.model) && view.icon == 0);
+        });
+        QVERIFY2(misplaced.isEmpty(), qPrintable(QStringLiteral("the waiting line stood beside ") + misplaced));
+        verifyPressWritesWaiting(f, waiting);
+    }
+};
+
+// A run says its progress and its end under the device it runs for. An earphone that comes into the serial bootloader
+// during the DSP dongle's own run is named once that run has ended and its words were said, and then pressed for. A
+// product chosen during another dongle's run shows its own name, versions and line, the button held until the run is
+// over. A dongle whose run fails once its restart grace is over, gone for good, leaves no word on another product's
+// page.
+class TestRunsSaidUnderTheirDevice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aDeviceArrivingDuringARunWaitsForItsEnd_data()
+    {
+        QTest::addColumn<int>("loader");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("its loader answers") << int(AtOnce) << Succeeded;
+        QTest::newRow("no loader comes") << int(Absent) << NoLoader;
+    }
+
+    void aDeviceArrivingDuringARunWaitsForItsEnd()
+    {
+        QFETCH(int, loader);
+        QFETCH(QString, outcome);
+        FirmwareDemo f;
+        QVERIFY(openAtPace(f));
+        FirmwareUpgradePage &page = f.page();
+        const QString runner = named(dongle(Product::DspDongle).model);
+        QVERIFY2(showOffer(f, Product::DspDongle), qPrintable(describeNow(f)));
+        // The bootloader check asks often; the earphone comes as the dongle restarts.
+        f.demo.window().startCheckingUpgradeDevice(0, 20);
+        restartDongleInto(f, Product::DspDongle, Loader(loader), dongle(Product::DspDongle).newest,
+                          [&f] { f.bootloader.setPresent(true); });
+        FirmwarePageSamples samples(page);
+        f.press();
+        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
+        QCOMPARE(f.outcome, outcome);
+        QVERIFY2(settles(page, waitingNamed(Telrune)), qPrintable(describeNow(f)));
+
+        const QString elsewhere = samples.firstBreaking([&](const View &view) {
+            return view.name == runner || (view.line == WaitingLine && view.icon == 0 && !view.bar);
+        });
+        QVERIFY2(elsewhere.isEmpty(), qPrintable(QStringLiteral("the run's words elsewhere: ") + elsewhere));
+        const int said = firstWhere(samples, [&](const View &view) {
+            return view.name == runner && view.line == outcome && !view.bar && view.button;
+        });
+        const int earphoneNamed
+            = firstWhere(samples, [](const View &view) { return view.name == named(Telrune.model); });
+        QVERIFY2(said < earphoneNamed, "the earphone named before the run's end was said under the dongle");
+        verifyPressWritesWaiting(f, Telrune);
+    }
+
+    void aProductChosenDuringARunShowsItsOwn_data()
+    {
+        QTest::addColumn<int>("runner");
+        QTest::newRow("the DSP dongle's run, the register dongle chosen") << int(Product::DspDongle);
+        QTest::newRow("the register dongle's run, the DSP dongle chosen") << int(Product::RegisterDongle);
+    }
+
+    void aProductChosenDuringARunShowsItsOwn()
+    {
+        QFETCH(int, runner);
+        const int chosen = runner == Product::DspDongle ? Product::RegisterDongle : Product::DspDongle;
+        FirmwareDemo f;
+        QVERIFY(openAtPace(f));
+        // The loader comes when the test lets it, well inside the restart's bound.
+        FirmwareTimings timings = keepProgramsPace(f);
+        timings.loaderWaitMs = FirmwareTimings().loaderWaitMs;
+        f.firmware().setTimings(timings);
+        FirmwareUpdater::Timings serial = FirmwareUpdater::instance().timings();
+        serial.bootloaderWaitMs = FirmwareUpdater::Timings().bootloaderWaitMs;
+        FirmwareUpdater::instance().setTimings(serial);
+        FirmwareUpgradePage &page = f.page();
+
+        QVERIFY2(showOffer(f, chosen), qPrintable(describeNow(f)));
+        const View own = viewOf(page);
+        QVERIFY2(showOffer(f, runner), qPrintable(describeNow(f)));
+        restartDongleInto(f, runner, Absent, dongle(runner).newest);
+        f.press();
+        QVERIFY(waitUntil([&] { return !f.runsStarted().isEmpty(); }, 10000));
+
+        FirmwarePageSamples samples(page);
+        QVERIFY(showFirmwareOf(f, chosen));
+        // Its own page, held while the run is under way: its own line, or none.
+        QVERIFY2(settles(page,
+                         [&](const View &view) {
+                             return view.name == own.name && view.current == own.current && view.newest == own.newest
+                                 && ((view.line == own.line && view.icon == own.icon)
+                                     || (view.line.isEmpty() && view.icon == 0))
+                                 && !view.bar && !view.button;
+                         }),
+                 qPrintable(describeNow(f)));
+        QVERIFY(f.outcome.isEmpty());
+
+        // Its loader comes; written, the dongle comes back with the newest.
+        if (runner == Product::DspDongle) {
+            f.atRunsEnd([&f] { comeBackWithNewest(f, Product::DspDongle, dongle(Product::DspDongle).newest); });
+            f.loader = plugLoaderOf(0x43D4);
+        } else {
+            f.bootloader.setPresent(true);
+        }
+        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
+        QCOMPARE(f.outcome, Succeeded);
+        if (runner == Product::RegisterDongle)
+            comeBackWithNewest(f, runner, dongle(runner).newest);
+        QVERIFY(waitUntil(
+            [&] { return f.demo.pages().productList().indexOfId(ShownProductChecks::productId(runner)) >= 0; }, 10000));
+        QVERIFY2(settles(page, [&](const View &view) { return view == own; }),
+                 qPrintable(describeNow(f) + QStringLiteral(", before the run ") + own.describe()));
+        const QString foreign = samples.firstBreaking([&](const View &view) {
+            return view.name != own.name
+                || (!isRunWord(view.line) && view.line != WaitingLine
+                    && (view.current.isEmpty() || view.current == own.current)
+                    && (view.newest.isEmpty() || view.newest == own.newest));
+        });
+        QVERIFY2(foreign.isEmpty(), qPrintable(QStringLiteral("under the chosen product's name: ") + foreign));
+        verifyPressOffersProduct(f, chosen);
+    }
+
+    void aRunEndingPastItsGraceLeavesNoWordsElsewhere_data()
+    {
+        QTest::addColumn<int>("runner");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("the register dongle, no bootloader comes") << int(Product::RegisterDongle) << NoBootloader;
+        QTest::newRow("the DSP dongle, no loader comes") << int(Product::DspDongle) << NoLoader;
+    }
+
+    void aRunEndingPastItsGraceLeavesNoWordsElsewhere()
+    {
+        QFETCH(int, runner);
+        QFETCH(QString, outcome);
+        FirmwareDemo f;
+        QVERIFY(openAtPace(f));
+        // Its grace ends well before the restart's bound.
+        FirmwareTimings timings = keepProgramsPace(f);
+        timings.rebootGraceMs = timings.loaderWaitMs / 4;
+        f.firmware().setTimings(timings);
+        FirmwareUpgradePage &page = f.page();
+        DevicePages &pages = f.demo.pages();
+        const QString id = ShownProductChecks::productId(runner);
+        const QString runnerName = named(dongle(runner).model);
+        QVERIFY2(showOffer(f, runner), qPrintable(describeNow(f)));
+        restartDongleInto(f, runner, Absent, dongle(runner).newest);
+        FirmwarePageSamples samples(page);
+        f.press();
+        QVERIFY(waitUntil([&] { return pages.productList().indexOfId(id) < 0; }, 10000));
+        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
+        QCOMPARE(f.outcome, outcome);
+        QVERIFY(pages.currentDeviceId() != id);
+        const ProductDisplayInfo current
+            = pages.productList().at(pages.productList().indexOfId(pages.currentDeviceId()));
+        QVERIFY2(settles(page,
+                         [&](const View &view) {
+                             return view.name == current.productName && view.line != outcome
+                                 && view.icon != FirmwareUpgradePage::Failure && view.button
+                                 && view.newest != dongle(runner).newest && view.current != dongle(runner).holds;
+                         }),
+                 qPrintable(describeNow(f)));
+        const QString elsewhere = samples.firstBreaking([&](const View &view) {
+            return view.name == runnerName || (view.line != outcome && view.icon != FirmwareUpgradePage::Failure);
+        });
+        QVERIFY2(elsewhere.isEmpty(), qPrintable(QStringLiteral("the failure under another product: ") + elsewhere));
+    }
+};
+
+// Two devices wait, GRELO in the dongles' loader and TELRUNE in the serial bootloader, beside the register dongle: the
+// page names one, the press is for it, and once its run has ended, its words were shown and it is away, the page
+// names the other with the waiting line, and the next press is for that one. One device waiting alone stays named
+// with its run's end, and the next press is the product's.
+class TestTwoWaitingDevices : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void eachPressIsForTheDeviceNamed_data()
+    {
+        QTest::addColumn<bool>("greloWaits");
+        QTest::addColumn<bool>("telruneWaits");
+        QTest::newRow("both waiting") << true << true;
+        QTest::newRow("GRELO alone") << true << false;
+        QTest::newRow("TELRUNE alone") << false << true;
+    }
+
+    void eachPressIsForTheDeviceNamed()
+    {
+        QFETCH(bool, greloWaits);
+        QFETCH(bool, telruneWaits);
+        FirmwareDemo f;
+        QVERIFY(openAtPace(f));
+        FirmwareUpgradePage &page = f.page();
+        QVERIFY2(showOffer(f, Product::RegisterDongle), qPrintable(describeNow(f)));
+        if (greloWaits)
+            QVERIFY(f.startWaiting(true));
+        if (telruneWaits)
+            QVERIFY(f.startWaiting(false));
+        f.demo.window().navigateTo(7);
+        QVERIFY2(
+            settles(page, [](const View &view) { return waitingNamed(Grelo)(view) || waitingNamed(Telrune)(view); }),
+            qPrintable(describeNow(f)));
+        const Waiting &first = viewOf(page).name == named(Grelo.model) ? Grelo : Telrune;
+        const Waiting &second = first.overTheAir ? Telrune : Grelo;
+        if (!(greloWaits && telruneWaits))
+            QCOMPARE(first.model, greloWaits ? Grelo.model : Telrune.model);
+
+        FirmwarePageSamples samples(page);
+        verifyPressWritesWaiting(f, first);
+        if (QTest::currentTestFailed())
+            return;
+        if (!(greloWaits && telruneWaits)) {
+            QVERIFY2(settles(page,
+                             [&](const View &view) {
+                                 return view.name == named(first.model) && view.line == Succeeded
+                                     && view.icon == FirmwareUpgradePage::Success && view.button && !view.bar;
+                             }),
+                     qPrintable(describeNow(f)));
+            verifyPressOffersProduct(f, Product::RegisterDongle);
+            return;
+        }
+        QVERIFY2(settles(page, waitingNamed(second)), qPrintable(describeNow(f)));
+        QVERIFY(waitsForImage(second.overTheAir));
+        // The first one's end was said under its name before the second one was named, and never under another.
+        const int said = firstWhere(samples, [&](const View &view) {
+            return view.name == named(first.model) && view.line == Succeeded
+                && view.icon == FirmwareUpgradePage::Success;
+        });
+        const int secondNamed = firstWhere(samples, [&](const View &view) { return view.name == named(second.model); });
+        QVERIFY2(said < secondNamed, "the second device named before the first one's end was said");
+        const QString misplaced = samples.firstBreaking([&](const View &view) {
+            return (view.line != Succeeded || view.name == named(first.model))
+                && (view.line != WaitingLine || view.icon == 0);
+        });
+        QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced));
+        verifyPressWritesWaiting(f, second);
+    }
+};
+
+// GRELO written where it waited while the earphone TAVI is current, TAVI chosen after a product with firmware of its
+// own (KYRAL, GERVA): once the page is TAVI's again it shows TAVI's versions and line as before the run, never another
+// product's newest version, and never an icon without words.
+class TestVersionsOfTheNamedProduct : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void theEarphonesPageShowsItsOwn_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::newRow("KYRAL chosen before") << int(Product::DacAmp);
+        QTest::newRow("GERVA chosen before") << int(Product::RegisterDongle);
+    }
+
+    void theEarphonesPageShowsItsOwn()
+    {
+        QFETCH(int, before);
+        FirmwareDemo f;
+        QVERIFY(openAtPace(f));
+        FirmwareUpgradePage &page = f.page();
+        QSignalSpy checked(&f.firmware(), &FirmwarePages::versionCheckEnded);
+        QVERIFY(showFirmwareOf(f, before));
+        QVERIFY(waitUntil([&] { return !checked.isEmpty(); }, 10000));
+        QVERIFY2(settles(page, [](const View &view) { return !view.newest.isEmpty(); }), qPrintable(describeNow(f)));
+        const View previous = viewOf(page);
+
+        FirmwarePageSamples samples(page);
+        QVERIFY(showFirmwareOf(f, Product::Earphone));
+        const QString earphone = ShownProductChecks::productName(Product::Earphone);
+        QVERIFY2(settles(page, [&](const View &view) { return view.name != previous.name && view.button; }),
+                 qPrintable(describeNow(f)));
+        const View own = viewOf(page);
+        // The firmware page does not upgrade Bluetooth earphones: no versions.
+        QCOMPARE(own.current, QString());
+        QCOMPARE(own.newest, QString());
+
+        QVERIFY(f.startWaiting(true));
+        f.demo.window().navigateTo(7);
+        QVERIFY2(settles(page, waitingNamed(Grelo)), qPrintable(describeNow(f)));
+        verifyPressWritesWaiting(f, Grelo);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(waitUntil([] { return !GLOB_is_wendmoor2_on_upgrade_state.load(); }, 10000));
+        QVERIFY(showPageAgain(f));
+        QVERIFY2(settles(page, [&](const View &view) { return view == own; }),
+                 qPrintable(describeNow(f) + QStringLiteral(", before the run ") + own.describe()));
+        const QString foreign = samples.firstBreaking([&](const View &view) {
+            return (view.name != own.name || (view.current.isEmpty() && view.newest.isEmpty()))
+                && (view.icon == 0 || !view.line.isEmpty());
+        });
+        QVERIFY2(foreign.isEmpty(), qPrintable(earphone + QStringLiteral(": ") + foreign));
+    }
+};
+
+// The DSP dongle's own run into a loader that never answers, at the program's pace: while the run goes on the line
+// says what it does, never the waiting line beside a held button; its failure is said on its page, which stays on
+// screen also once the dongle's restart grace is over. The same run into a loader that answers is the look-alike.
+class TestOwnRunsPastTheirGrace : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void theRunsWordsStayOnItsPage_data()
+    {
+        QTest::addColumn<int>("loader");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("its loader never answers") << int(Mute) << HandshakeFailed;
+        QTest::newRow("its loader answers") << int(AtOnce) << Succeeded;
+    }
+
+    void theRunsWordsStayOnItsPage()
+    {
+        QFETCH(int, loader);
+        QFETCH(QString, outcome);
+        FirmwareDemo f;
+        QVERIFY(openAtPace(f));
+        FirmwareUpgradePage &page = f.page();
+        const Dongle &dsp = dongle(Product::DspDongle);
+        QVERIFY2(showOffer(f, Product::DspDongle), qPrintable(describeNow(f)));
+        restartDongleInto(f, Product::DspDongle, Loader(loader), dsp.newest);
+        FirmwarePageSamples samples(page);
+        f.press();
+        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
+        QCOMPARE(f.outcome, outcome);
+        const QString idle = samples.firstBreaking(
+            [](const View &view) { return view.shown && !(view.line == WaitingLine && !view.button); });
+        QVERIFY2(idle.isEmpty(), qPrintable(QStringLiteral("while the run went on: ") + idle));
+
+        // Past the dongle's restart grace, and a scan after it.
+        const QString id = ShownProductChecks::productId(Product::DspDongle);
+        DeviceMonitorThread &monitor = *f.demo.window().deviceMonitor();
+        QVERIFY(waitUntil([&] { return !monitor.isInGracePeriod(id); }, 10000));
+        monitor.scanUsbDevices();
+        const int icon = loader == Mute ? FirmwareUpgradePage::Failure : FirmwareUpgradePage::Success;
+        const auto said = [&](const View &view) {
+            return view.shown && view.name == named(dsp.model) && view.line == outcome && view.icon == icon
+                && view.button && !view.bar && (loader == Mute || view.current == dsp.newest);
+        };
+        QVERIFY2(settles(page, said), qPrintable(describeNow(f)));
+        const int end = firstWhere(samples, [&](const View &view) { return view.line == outcome; });
+        const QString left = samples.firstBreaking(
+            [&](const View &view) { return view.shown && view.name == named(dsp.model) && view.line == outcome; }, end);
+        QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("after the run's end: ") + left));
+    }
+};
+
+// An earphone written where it waited beside the DSP dongle, its bootloader hanging up mid-write, or taking the whole
+// image (the look-alike): the run's end stays on the page under its name, also once the bootloader is gone, until the
+// user moves on: a press (then for the product), another product chosen, or the page shown again.
+class TestRunEndsStayUntilMovedOn : public QObject
+{
+    Q_OBJECT
+
+    enum MoveOn { Press, OtherChosen, ShownAgain };
+
+private slots:
+    void theEndStaysUntilTheUserMovesOn_data()
+    {
+        QTest::addColumn<bool>("hangsUp");
+        QTest::addColumn<int>("moveOn");
+        for (const bool hangsUp : { true, false }) {
+            const char *run = hangsUp ? "hung up mid-write" : "written whole";
+            QTest::addRow("%s, then a press", run) << hangsUp << int(Press);
+            QTest::addRow("%s, then another product chosen", run) << hangsUp << int(OtherChosen);
+            QTest::addRow("%s, then the page shown again", run) << hangsUp << int(ShownAgain);
+        }
+    }
+
+    void theEndStaysUntilTheUserMovesOn()
+    {
+        QFETCH(bool, hangsUp);
+        QFETCH(int, moveOn);
+        FirmwareDemo f;
+        QVERIFY(openAtPace(f));
+        FirmwareUpgradePage &page = f.page();
+        QVERIFY2(showOffer(f, Product::DspDongle), qPrintable(describeNow(f)));
+        QVERIFY(f.startWaiting(false));
+        f.demo.window().navigateTo(7);
+        QVERIFY2(settles(page, waitingNamed(Telrune)), qPrintable(describeNow(f)));
+
+        if (hangsUp) {
+            // It hangs up at the second packet as it leaves.
+            f.bootloader.setPacketHook([&f](int index) {
+                if (index == 1)
+                    f.bootloader.setPresent(false);
+            });
+            f.bootloader.setFault(SimSerialBootloader::Step::DataPacket, SimSerialBootloader::Fault::HangUp, 1);
+        } else {
+            f.leaveWhenWritten(false);
+        }
+        f.press();
+        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
+        if (hangsUp)
+            QVERIFY2(isRunWord(f.outcome) && f.outcome != Succeeded, qPrintable(f.outcome));
+        else
+            QCOMPARE(f.outcome, Succeeded);
+        QVERIFY(waitUntil([] { return !GLOB_is_dsp_ear_on_upgrade_state.load(); }, 10000));
+        const int icon = hangsUp ? FirmwareUpgradePage::Failure : FirmwareUpgradePage::Success;
+        const auto said = [&](const View &view) {
+            return view.shown && view.name == named(Telrune.model) && view.line == f.outcome && view.icon == icon
+                && view.button && !view.bar;
+        };
+        QVERIFY2(settles(page, said), qPrintable(describeNow(f)));
+        // Nothing else ends it: watched past the bootloader check's restart and many of the monitor's scans.
+        const QString lost = breakWithin(page, said, 1000);
+        QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("the run's end replaced by ") + lost));
+
+        switch (moveOn) {
+        case Press:
+            verifyPressOffersProduct(f, Product::DspDongle);
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY2(settles(page, offerOf(Product::DspDongle)), qPrintable(describeNow(f)));
+            break;
+        case OtherChosen:
+            QVERIFY2(showOffer(f, Product::RegisterDongle), qPrintable(describeNow(f)));
+            break;
+        default:
+            QVERIFY(showPageAgain(f));
+            QVERIFY2(settles(page, offerOf(Product::DspDongle)), qPrintable(describeNow(f)));
+            break;
+        }
+    }
+};
+
+// A dongle whose own run fails with it still on the bus, its switch or restart command ignored, is pulled: it leaves
+// the product menu and stops being current on the monitor's first scan after the pull, not once a restart's grace is
+// over. A dongle back from a run that wrote it is the look-alike.
+class TestPulledAfterTheirRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aPullIsSeenAtTheFirstScan_data()
+    {
+        QTest::addColumn<int>("product");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("the register dongle ignores its switch") << int(Product::RegisterDongle) << NoBootloader;
+        QTest::newRow("the DSP dongle ignores its restart") << int(Product::DspDongle) << NoLoader;
+        QTest::newRow("the register dongle written") << int(Product::RegisterDongle) << Succeeded;
+        QTest::newRow("the DSP dongle written") << int(Product::DspDongle) << Succeeded;
+    }
+
+    void aPullIsSeenAtTheFirstScan()
+    {
+        QFETCH(int, product);
+        QFETCH(QString, outcome);
+        FirmwareDemo f;
+        QVERIFY(openAtPace(f));
+        // A restart's grace as long as the program's, which no wait here outlasts.
+        FirmwareTimings timings = keepProgramsPace(f);
+        timings.rebootGraceMs = FirmwareTimings().rebootGraceMs;
+        f.firmware().setTimings(timings);
+        FirmwareUpgradePage &page = f.page();
+        DemoRig &rig = f.rig();
+        DevicePages &pages = f.demo.pages();
+        const Dongle &pressed = dongle(product);
+        const bool written = outcome == Succeeded;
+        QVERIFY2(showOffer(f, product), qPrintable(describeNow(f)));
+        if (written) {
+            restartDongleInto(f, product, AtOnce, pressed.newest);
+        } else if (product == Product::DspDongle) {
+            rig.dspDongle().setRestartHook([] {});
+        } else {
+            rig.registerDongle().setSwitchHook([] {});
+        }
+        f.press();
+        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
+        QCOMPARE(f.outcome, outcome);
+        if (written && product == Product::RegisterDongle)
+            comeBackWithNewest(f, product, pressed.newest);
+        QVERIFY2(settles(page,
+                         [&](const View &view) {
+                             return view.name == named(pressed.model) && view.line == outcome
+                                 && view.current == (written ? pressed.newest : pressed.holds);
+                         }),
+                 qPrintable(describeNow(f)));
+
+        const QString id = ShownProductChecks::productId(product);
+        DeviceMonitorThread &monitor = *f.demo.window().deviceMonitor();
+        // The user pulls it a while after the run: past the short end of a restart's hold, inside a whole one.
+        waitUntil([&] { return !monitor.isInGracePeriod(id); }, 1000);
+        monitor.setUsbScanInterval(3600 * 1000);
+        rig.unplug(Product(product));
+        monitor.scanUsbDevices();
+        QVERIFY2(
+            waitUntil([&] { return pages.productList().indexOfId(id) < 0 && pages.currentDeviceId() != id; }, 5000),
+            "still listed or current after the first scan since the pull");
+    }
+};
+
+HALVORIS_TEST_CLASS(TestWaitingLineArrivals)
+HALVORIS_TEST_CLASS(TestRunsSaidUnderTheirDevice)
+HALVORIS_TEST_CLASS(TestTwoWaitingDevices)
+HALVORIS_TEST_CLASS(TestVersionsOfTheNamedProduct)
+HALVORIS_TEST_CLASS(TestOwnRunsPastTheirGrace)
+HALVORIS_TEST_CLASS(TestRunEndsStayUntilMovedOn)
+HALVORIS_TEST_CLASS(TestPulledAfterTheirRun)
+#include "tst_firmwarepagedevices.moc"
