@@ -174,7 +174,7 @@ bool FirmwareDemo::open()
         std::exchange(m_atRunsEnd, nullptr)();
     });
     QObject::connect(firmware().runControl(), &UpgradeRunControl::runEnded, &page(),
-                     [this] { outcome = page().stateLabel()->text(); });
+                     [this] { outcome = firmware().runOutcome(); });
     toolMark = flow().firmwareFolder() + QStringLiteral("/tool started");
     return placeMarkingTool(flow().toolPath(), toolMark);
 }

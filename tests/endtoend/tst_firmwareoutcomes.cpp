@@ -253,8 +253,9 @@ private slots:
         const QString writtenName = QStringLiteral("HALVORIS-") + model;
         const QString namedAfter = loaderWaitsToo ? QStringLiteral("HALVORIS-GRELO") : writtenName;
         const QString lineAfter = loaderWaitsToo ? WaitingLine : Succeeded;
-        QCOMPARE(f.outcome, lineAfter);
+        QCOMPARE(f.outcome, Succeeded);
         QCOMPARE(samples.from(Succeeded).value(0).name, writtenName);
+        QVERIFY(waitUntil([&] { return page.deviceNameLabel()->text() == namedAfter; }));
         // Back with its new firmware, listed beside the product.
         std::shared_ptr<SimHidDevice> back;
         if (overTheAir) {

@@ -177,12 +177,17 @@ void verifyPressOffersProduct(FirmwareDemo &f, int product)
     RecordingNotices &notices = f.demo.notices();
     notices.confirmAnswer = false;
     notices.questions.clear();
+    // The register dongle counts its switches since it was plugged: an earlier run's stays counted.
+    const int switches = f.rig().registerDongle().switchCount();
     QVERIFY(f.pressToItsEnd());
     QCOMPARE(firmwareRequests(f.rig()), QStringList { QStringLiteral("version of ") + dongle(product).model });
     QCOMPARE(notices.questions.size(), 1);
     QVERIFY2(notices.questions.constFirst().contains(QStringLiteral("(V") + dongle(product).newest + QLatin1Char(')')),
              qPrintable(notices.questions.constFirst()));
-    QCOMPARE(f.runsStarted(), QStringList());
+    QCOMPARE(f.rig().registerDongle().switchCount(), switches);
+    QStringList started = f.runsStarted();
+    started.removeAll(QStringLiteral("the register dongle's bootloader switch"));
+    QCOMPARE(started, QStringList());
 }
 
 // The index of the first sample the rule accepts; the number of samples when none does.
@@ -310,8 +315,9 @@ private slots:
             return view.name == runner || (view.line == WaitingLine && view.icon == 0 && !view.bar);
         });
         QVERIFY2(elsewhere.isEmpty(), qPrintable(QStringLiteral("the run's words elsewhere: ") + elsewhere));
+        // No press is taken meanwhile: it would be for the earphone, not named yet.
         const int said = firstWhere(samples, [&](const View &view) {
-            return view.name == runner && view.line == outcome && !view.bar && view.button;
+            return view.name == runner && view.line == outcome && !view.bar && !view.button;
         });
         const int earphoneNamed
             = firstWhere(samples, [](const View &view) { return view.name == named(Telrune.model); });

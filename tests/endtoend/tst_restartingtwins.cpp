@@ -259,7 +259,7 @@ private slots:
             demo.window().navigateTo(7);
             FirmwareUpgradePage &page = *firmware.page();
             QObject::connect(firmware.runControl(), &UpgradeRunControl::runEnded, &page,
-                             [&] { outcome = page.stateLabel()->text(); });
+                             [&] { outcome = firmware.runOutcome(); });
             page.upgradeButton()->click();
             QVERIFY(TestHelpers::waitUntil(
                 [&] { return registers ? demo.rig().registerDongle().switchCount() > 0 : bool(loader); }, 10000));

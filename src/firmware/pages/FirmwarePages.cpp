@@ -54,6 +54,11 @@ FirmwareUpgradePage *FirmwarePages::page() const
     return m_page;
 }
 
+QString FirmwarePages::runOutcome() const
+{
+    return m_display ? m_display->line(m_runControl->runTarget()) : QString();
+}
+
 QVector<FeatureArea::PageBuilder> FirmwarePages::pageBuilders()
 {
     return { { STACK_INDEX, QStringLiteral("createFirmwareUpgradePage"),
@@ -328,10 +333,8 @@ void FirmwarePages::checkVersion(const QString &deviceName, const FirmwareTarget
 void FirmwarePages::onVersionAnswer(quint64 check, const FirmwareTarget &target, const QString &deviceName,
                                     const FirmwareVersionRecord &record)
 {
-    // An answer for a device no longer named, or overtaken by a later check, is dropped; so is the current
-    // product's while the page names a device a run wrote.
-    const bool named = target == currentTarget() && !(m_holdsRunDevice && !target.isWaitingDevice());
-    if (check == m_versionCheck && named && m_display) {
+    // An answer for a device no longer named, or overtaken by a later check, is dropped.
+    if (check == m_versionCheck && m_display && m_display->names(target)) {
         qInfo().noquote() << "checkDeviceFirmwareVersion" << deviceName << record.describe();
         if (record.queried)
             showNewestVersion(record, target);

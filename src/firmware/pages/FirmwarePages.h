@@ -58,6 +58,8 @@ public:
     UpgradeRunControl *runControl() const { return m_runControl; }
     FirmwareUpgradeFlow *upgradeFlow() const { return m_flow; }
     SoundCardDfu *soundCardDfu() const { return m_dfu; }
+    // What the latest run said last under the device it was for, shown or not.
+    QString runOutcome() const;
 
 signals:
     // A version check has come to its end: its answer shown, failed or dropped (for tests and logs).

@@ -24,6 +24,7 @@
 #include <QtDebug>
 
 #include <memory>
+#include <utility>
 
 QPointer<Wendmoor2Ota> GLOB_wendmoor2_ota;
 
@@ -232,16 +233,17 @@ void UpgradeRunControl::releaseProductThatStayed()
                                                       : DeviceFamily::None;
     if (!FirmwareDeviceVersion::readCurrent(family, key).read)
         return;
-    qInfo().noquote() << key << "never left for its run: its restart hold ends";
-    m_restartedBack = true;
-    if (DeviceMonitorThread *monitor = m_shell.deviceMonitor())
-        monitor->markDeviceRebooting(key, REBOOT_GRACE_END_MS);
+    qInfo().noquote() << key << "never left for its run";
+    productBack(key);
 }
 
 void UpgradeRunControl::productBack(const QString &deviceId)
 {
-    if (deviceId == m_restartedDeviceId)
-        m_restartedBack = true;
+    if (deviceId != m_restartedDeviceId || std::exchange(m_restartedBack, true))
+        return;
+    // Back (or never gone): a pull from now on is a pull, seen at the monitor's next scan.
+    if (DeviceMonitorThread *monitor = m_shell.deviceMonitor())
+        monitor->markDeviceRebooting(deviceId, REBOOT_GRACE_END_MS);
 }
 
 void UpgradeRunControl::startOtaRun(bool sendToLoader)
