@@ -239,6 +239,8 @@ private:
     void reconnectAfterReboot(const QString &deviceId, const DeviceInfo &deviceInfo);
     TaviHeadphones *currentTavi() const;
     void placeFamilyBar(int key);
+    // The firmware entry of a family's side bar; -1 for none.
+    static int firmwareRowOfBar(int bar);
     // Keeps the row of the bar on display for the bar the pass places, unless a menu chose one.
     void armSideBarSelectionFromShownBar();
     void clickFirstSettingsRow();
@@ -262,6 +264,8 @@ private:
     bool m_sidebar_select_pending = false;
     bool m_sidebar_select_first = false;
     int m_sidebar_select_index = -1;
+    // The shown product left with its device waiting in a loader: the next product's bar opens its firmware entry.
+    bool m_keepFirmwarePage = false;
 
     QMap<QString, QPointer<BTSerialPortComm>> m_btserial_comm;
     QMap<QString, QPointer<TaviHeadphones>> m_bttavi_comm;

@@ -35,6 +35,14 @@ bool isLoader(const UsbDeviceInfo &usb)
     return usb.vendorId == LoaderVendor && usb.productId == LoaderProduct;
 }
 
+// Each family's side bar and its firmware entry, by the device key's prefix.
+const struct FirmwareEntry
+{
+    const char *prefix;
+    int bar;
+    int row;
+} FirmwareEntries[] = { { "USB_31B2_", 0, 5 }, { "USB_3302_", 1, 7 }, { "USB_2FC6_", 2, 3 }, { "USB_152A_", 3, 6 } };
+
 // Takes the object out of its map for good: no poll holds it once the entry is null under the
 // checker's lock; it is closed now and deleted later, as a pass further up the stack (one waiting on the cloud) may
 // still hold it.
@@ -141,15 +149,9 @@ void DevicePages::onLoaderArrived(const DeviceInfo &info)
     m_shell.applyCurrentProductSheet();
 
     const QString key = getCurrDeviceName();
-    static const struct
-    {
-        const char *prefix;
-        int bar;
-        int row;
-    } rows[] = { { "USB_31B2_", 0, 5 }, { "USB_3302_", 1, 7 }, { "USB_2FC6_", 2, 3 }, { "USB_152A_", 3, 6 } };
     int bar = 0;
     int row = 5;
-    for (const auto &rule : rows) {
+    for (const auto &rule : FirmwareEntries) {
         if (key.startsWith(QLatin1String(rule.prefix), Qt::CaseInsensitive)) {
             bar = rule.bar;
             row = rule.row;
@@ -466,6 +468,7 @@ void DevicePages::showRemainingProducts()
 {
     refreshDeviceTypeCounts();
     if (m_product_display_list.isEmpty()) {
+        m_keepFirmwarePage = false;
         // No link handling runs for switches that have nothing left to link.
         for (ProductSelector *each : m_selectors)
             each->setLinkSilently(false);
@@ -494,15 +497,30 @@ void DevicePages::releaseRemovedDevice(const DeviceInfo &deviceInfo, const QStri
     releaseDeviceObject(deviceInfo.deviceId, usb.vendorId);
     if (ProductList::familyOfVendor(usb.vendorId) == DeviceFamily::None)
         return;
-    if (shownGone && usb.vendorId == 0x3302 && GLOB_is_wendmoor2_on_upgrade_state.load()) {
+    const bool waitsForImage = (usb.vendorId == 0x3302 && GLOB_is_wendmoor2_on_upgrade_state.load())
+        || (usb.vendorId == 0x31B2 && GLOB_is_dsp_ear_on_upgrade_state.load());
+    if (shownGone && waitsForImage) {
         qDebug().noquote()
             << QStringLiteral("ZOVE device[%1/%2] is upgrading...").arg(usb.vendorId, 0, 16).arg(usb.productId, 0, 16);
+        // Its run's words stand on the firmware page: the product shown next is shown there too.
+        const int shown = m_shell.shownFamilySideBar();
+        const SideBar *bar = familySideBar(shown);
+        m_keepFirmwarePage = bar && bar->currentIndex() == firmwareRowOfBar(shown);
     } else if (shownGone) {
         qDebug() << deviceInfo.deviceId << "hotplugged out, switch to homepage";
         returnEveryBarHome();
     } else {
         qDebug() << deviceInfo.deviceId << "hotplugged out, keep stay currpage";
     }
+}
+
+int DevicePages::firmwareRowOfBar(int bar)
+{
+    for (const auto &rule : FirmwareEntries) {
+        if (rule.bar == bar)
+            return rule.row;
+    }
+    return -1;
 }
 
 void DevicePages::returnEveryBarHome()

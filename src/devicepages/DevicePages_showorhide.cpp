@@ -23,6 +23,7 @@
 #include <QDebug>
 #include <QLabel>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -45,6 +46,8 @@ bool isEarDongle(quint16 productId)
 void DevicePages::placeFamilyBar(int key)
 {
     m_shell.showFamilySideBar(key);
+    if (std::exchange(m_keepFirmwarePage, false) && m_sidebar_select_pending)
+        m_sidebar_select_index = firmwareRowOfBar(key);
     applyPendingSideBarSelection(familySideBar(key));
 }
 
@@ -191,8 +194,8 @@ void DevicePages::slotUiShowOrHide(QSharedPointer<UsbDeviceInfo> info, int devSt
     }
     case 0x31B2: {
         effects.setGameEqTabVisible(true);
-        const bool preamp = info->productId == 0x1112
-            || info->modelName.contains(QLatin1String("GERVA"), Qt::CaseInsensitive);
+        const bool preamp
+            = info->productId == 0x1112 || info->modelName.contains(QLatin1String("GERVA"), Qt::CaseInsensitive);
         effects.setPeqScaleRange(-12, 12);
         effects.showRegisterPreampGain(preamp);
         if (m_dacPage)

@@ -73,8 +73,8 @@ public:
     FirmwareUpgradePage &page() const;
     QStringList runsStarted() { return firmwareRunsStarted(rig(), toolMark); }
 
-    // Presses the upgrade button; the cloud's requests and what the products are sent count from here, and the state
-    // line at the end of the run comes into outcome.
+    // Presses the upgrade button; the cloud's requests and what the products are sent count from here, and the run's
+    // last words under its device, shown or not, come into outcome at its end.
     void press();
     // Presses the upgrade button and waits for the press's end: a run's, or the flow's own.
     bool pressToItsEnd();

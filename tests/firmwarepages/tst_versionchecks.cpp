@@ -330,9 +330,10 @@ private slots:
             f.connectDspDongle("1.1", 0x43D4, "WENDMOOR II");
             f.publish("WENDMOOR II", "bytes", "1.2");
             f.area->showDeviceProduct(QPixmap(), "HALVORIS-WENDMOOR II");
-            // Asked while the loader is taken for waiting, the product's answer is dropped.
+            // Asked while the loader is taken for waiting, the answer is the product's, which the page still names.
             QVERIFY(f.checkVersion("WENDMOOR II"));
-            QCOMPARE(f.page->newestVersionLabel()->text(), QString());
+            QCOMPARE(f.page->deviceNameLabel()->text(), QStringLiteral("HALVORIS-WENDMOOR II"));
+            QCOMPARE(f.page->newestVersionLabel()->text(), QStringLiteral("1.2"));
 
             QVERIFY(f.nameWaitingDevice());
             QVERIFY(!GLOB_is_wendmoor2_on_upgrade_state);

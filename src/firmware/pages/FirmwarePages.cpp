@@ -16,9 +16,7 @@
 #include "UpgradeRunControl.h"
 #include "WaitingDeviceNames.h"
 
-#include <QLabel>
 #include <QPushButton>
-#include <QThread>
 #include <QTimer>
 #include <QtDebug>
 
@@ -146,10 +144,8 @@ void FirmwarePages::endProductsOwnRun(const FirmwareTarget &target, bool success
     const FirmwareTarget product = currentProduct();
     const FirmwareTarget &ranFor = m_runControl->runTarget();
     if (!ranFor.sameDevice(product))
-        m_display->say(product, m_display->line(ranFor), m_display->icon(ranFor),
-                       FirmwarePageDisplay::Line::Outcome);
-    const bool away
-        = target.productKey == m_runControl->restartedProduct() && !m_runControl->restartedProductIsBack();
+        m_display->say(product, m_display->line(ranFor), m_display->icon(ranFor), FirmwarePageDisplay::Line::Outcome);
+    const bool away = target.productKey == m_runControl->restartedProduct() && !m_runControl->restartedProductIsBack();
     m_display->setCurrentVersion(product, QString());
     m_display->name(product);
     if (!away && m_productModelKey == target.productKey && !m_productModel.isEmpty())

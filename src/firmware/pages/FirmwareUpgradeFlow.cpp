@@ -456,7 +456,8 @@ bool FirmwareUpgradeFlow::dacAmpUsesDriver()
     const QString instancePath = QStringLiteral("VID_%1&PID_%2&MI_00")
                                      .arg(upperHex4(info ? info->vendorId : 0), upperHex4(info ? info->productId : 0));
     RegistryAccess &registry = RegistryAccess::current();
-    const bool usesSxuac2 = isUsbDeviceUsingDriver(registry, instancePath, QStringLiteral("SXUAC2"), QStringLiteral("Service"));
+    const bool usesSxuac2
+        = isUsbDeviceUsingDriver(registry, instancePath, QStringLiteral("SXUAC2"), QStringLiteral("Service"));
     qInfo() << "upgrade before check : Device uses SXUAC2:" << usesSxuac2;
     const bool usesLibusb0
         = isUsbDeviceUsingDriver(registry, instancePath, QStringLiteral("libusb0"), QStringLiteral("UpperFilters"));
@@ -476,8 +477,10 @@ void FirmwareUpgradeFlow::runDriverSetup(const Offer &offer)
         if (*done)
             return;
         *done = true;
-        qInfo().noquote() << "Uninstall command standard output: " << QString::fromLocal8Bit(process->readAllStandardOutput());
-        qInfo().noquote() << "Uninstall command error output: " << QString::fromLocal8Bit(process->readAllStandardError());
+        qInfo().noquote() << "Uninstall command standard output: "
+                          << QString::fromLocal8Bit(process->readAllStandardOutput());
+        qInfo().noquote() << "Uninstall command error output: "
+                          << QString::fromLocal8Bit(process->readAllStandardError());
         qInfo() << "Exit code: " << process->exitCode();
         process->deleteLater();
         if (!keepsItsProduct(offer))
@@ -526,8 +529,7 @@ void FirmwareUpgradeFlow::startTool()
     const QString program = toolPath();
     const QString workDir = firmwareFolder();
     AppShell *shell = &m_shell;
-    connect(thread, &QThread::started, worker, [shell, worker, program, workDir] {
-        shell->runExternalTool(worker, program, workDir);
-    });
+    connect(thread, &QThread::started, worker,
+            [shell, worker, program, workDir] { shell->runExternalTool(worker, program, workDir); });
     thread->start();
 }

@@ -87,8 +87,8 @@ FirmwareUpgradePage::FirmwareUpgradePage(QWidget *parent)
     cardLayout->addWidget(checkButton);
     cardLayout->addStretch();
 
-    for (QWidget *shadowed : { static_cast<QWidget *>(card), static_cast<QWidget *>(m_upgradeButton),
-                               static_cast<QWidget *>(checkButton) })
+    for (QWidget *shadowed :
+         { static_cast<QWidget *>(card), static_cast<QWidget *>(m_upgradeButton), static_cast<QWidget *>(checkButton) })
         addDropShadow(shadowed, SHADOW_BLUR, SHADOW_ALPHA);
 
     auto *pageLayout = new QHBoxLayout(this);
@@ -226,9 +226,10 @@ void FirmwareUpgradePage::showState(const QString &message, int state)
 
 void FirmwareUpgradePage::showStateIcon(int state)
 {
-    const char *path = state == Success ? ICON_SUCCESS : state == Failure ? ICON_FAILURE
-                     : state == InProgress                                ? ICON_DOING
-                                                                          : nullptr;
+    const char *path = state == Success ? ICON_SUCCESS
+        : state == Failure              ? ICON_FAILURE
+        : state == InProgress           ? ICON_DOING
+                                        : nullptr;
     if (!path) {
         m_stateIcon->hide();
         return;

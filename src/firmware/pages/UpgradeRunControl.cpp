@@ -229,8 +229,8 @@ void UpgradeRunControl::releaseProductThatStayed()
         return;
     const QString &key = m_restartedDeviceId;
     const int family = GLOB_map_gerva_hid.value(key) ? DeviceFamily::RegisterDongle
-        : GLOB_map_zove_hid.value(key)                ? DeviceFamily::DspDongle
-                                                      : DeviceFamily::None;
+        : GLOB_map_zove_hid.value(key)               ? DeviceFamily::DspDongle
+                                                     : DeviceFamily::None;
     if (!FirmwareDeviceVersion::readCurrent(family, key).read)
         return;
     qInfo().noquote() << key << "never left for its run";
