@@ -78,12 +78,6 @@ void FirmwarePageDisplay::setNewestVersion(const FirmwareTarget &device, const Q
         m_page->newestVersionLabel()->setText(version);
 }
 
-QString FirmwarePageDisplay::newestVersion(const FirmwareTarget &device) const
-{
-    const Said *said = find(device);
-    return said ? said->newestVersion : QString();
-}
-
 void FirmwarePageDisplay::forgetSaid(const FirmwareTarget &device)
 {
     Said &said = edit(device);

@@ -35,7 +35,6 @@ public:
     void setIdentity(const FirmwareTarget &device, const QPixmap &picture, const QString &name);
     void setCurrentVersion(const FirmwareTarget &device, const QString &version);
     void setNewestVersion(const FirmwareTarget &device, const QString &version);
-    QString newestVersion(const FirmwareTarget &device) const;
     // Everything said of the device but how it is named goes: it is read anew.
     void forgetSaid(const FirmwareTarget &device);
     // The line and its icon, which always go together.

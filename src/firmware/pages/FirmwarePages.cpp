@@ -106,7 +106,7 @@ void FirmwarePages::onRunEnded(bool success)
         return;
     }
     if (!product.isEmpty() && product == target.productKey) {
-        endProductsOwnRun(target, success);
+        endProductsOwnRun(target);
         return;
     }
     if (ranFor.isWaitingDevice() && m_display->names(ranFor)) {
@@ -135,9 +135,8 @@ void FirmwarePages::nameWaitingDeviceAfter(int pauseMs)
     });
 }
 
-void FirmwarePages::endProductsOwnRun(const FirmwareTarget &target, bool success)
+void FirmwarePages::endProductsOwnRun(const FirmwareTarget &target)
 {
-    Q_UNUSED(success)
     // Its retry where it waited included: the page names it with the outcome, and reads its version once it answers,
     // never while it is away.
     releaseRunDevice();

@@ -77,7 +77,7 @@ private:
     // A run has ended: the page says what the device it wrote holds, once that device can tell.
     void onRunEnded(bool success);
     // The current product's own run has ended: named with its outcome, its version read once it answers.
-    void endProductsOwnRun(const FirmwareTarget &target, bool success);
+    void endProductsOwnRun(const FirmwareTarget &target);
     // A device came to wait during a run: it is named once the run's words have been on the page for the pause, and
     // no press can be made before.
     void nameWaitingDeviceAfter(int pauseMs);
