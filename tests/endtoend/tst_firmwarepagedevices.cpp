@@ -238,10 +238,12 @@ private slots:
         if (before == ItsOwnRun) {
             QVERIFY(f.startWaiting(overTheAir));
             QVERIFY2(settles(page, waitingNamed(waiting)), qPrintable(describeNow(f)));
+            // The bootloader check sees the written earphone go before it comes back.
+            LogLineCount gone("bootloader present: false");
             verifyPressWritesWaiting(f, waiting);
             if (QTest::currentTestFailed())
                 return;
-            QVERIFY(waitUntil([&] { return !waitsForImage(overTheAir); }));
+            QVERIFY(waitUntil([&] { return !waitsForImage(overTheAir) && (overTheAir || gone.count() > 0); }, 10000));
         } else if (before == ProductsFailedRun) {
             // It takes the restart command but stays as it is: no loader comes.
             f.rig().dspDongle().setRestartHook([] {});
