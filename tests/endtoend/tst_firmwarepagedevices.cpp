@@ -155,7 +155,7 @@ int writesInto(FirmwareDemo &f, bool overTheAir)
 
 // Presses for the waiting device the page names: it alone is asked for, downloaded and written, and no product is
 // restarted.
-void verifyPressWritesWaiting(FirmwareDemo &f, const Waiting &waiting)
+void verifyPressWritesWaiting(FirmwareDemo &f, const Waiting &waiting, const Waiting *namedNext = nullptr)
 {
     const int before = writesInto(f, waiting.overTheAir);
     const int otherBefore = writesInto(f, !waiting.overTheAir);
@@ -163,7 +163,11 @@ void verifyPressWritesWaiting(FirmwareDemo &f, const Waiting &waiting)
     f.press();
     QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
     QCOMPARE(f.outcome, Succeeded);
-    QCOMPARE(firmwareRequests(f.rig()), askedFor(waiting.model));
+    QStringList asked = firmwareRequests(f.rig());
+    // The device named once the run's end has been said is asked for its newest version from then on.
+    if (namedNext)
+        asked.removeAll(QStringLiteral("version of ") + namedNext->model);
+    QCOMPARE(asked, askedFor(waiting.model));
     QVERIFY(writesInto(f, waiting.overTheAir) > before);
     QCOMPARE(writesInto(f, !waiting.overTheAir), otherBefore);
     QCOMPARE(f.runsStarted(), QStringList());
@@ -480,7 +484,7 @@ private slots:
             QCOMPARE(first.model, greloWaits ? Grelo.model : Telrune.model);
 
         FirmwarePageSamples samples(page);
-        verifyPressWritesWaiting(f, first);
+        verifyPressWritesWaiting(f, first, greloWaits && telruneWaits ? &second : nullptr);
         if (QTest::currentTestFailed())
             return;
         if (!(greloWaits && telruneWaits)) {
