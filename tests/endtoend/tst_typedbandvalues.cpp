@@ -27,6 +27,11 @@ using namespace EndToEnd;
 
 namespace {
 
+// A product of each family: a DSP dongle, a register dongle and an earphone.
+const QPair<int, const char *> kFamilies[] = { { DeviceFamily::DspDongle, "DSP dongle" },
+                                               { DeviceFamily::RegisterDongle, "register dongle" },
+                                               { DeviceFamily::Tavi, "TAVI" } };
+
 enum Field { Gain, Frequency, Q };
 const char *const kFieldNames[] = { "gain", "frequency", "Q" };
 
@@ -241,16 +246,21 @@ class TestTypedBandValues : public QObject
 
 private:
     // After the end of the field's editing: the band holds value, and so do the field, the slider, the curve and
-    // the device, which got writes band writes since writesBefore.
+    // the device, which got bandWrites band writes since writesBefore.
     void verifyBandHolds(BandFieldRig &rig, Field field, double value, int bandWrites, int writesBefore)
     {
         const EqModel &eq = rig.effects().eq();
-        QVERIFY2(TestHelpers::waitUntil([&] { return valueOf(eq, field) == value; }),
-                 qPrintable(QStringLiteral("the band's %1 is %2, not %3")
-                                .arg(QLatin1String(kFieldNames[field]))
-                                .arg(valueOf(eq, field))
-                                .arg(value)));
-        QCOMPARE(rig.field(field)->text().toDouble(), value);
+        ValidatingLineEdit *edit = rig.field(field);
+        QVERIFY2(
+            TestHelpers::waitUntil([&] { return valueOf(eq, field) == value && edit->text().toDouble() == value; }),
+            qPrintable(QStringLiteral("the band's %1 is %2 and its field shows \"%3\", not %4")
+                           .arg(QLatin1String(kFieldNames[field]))
+                           .arg(valueOf(eq, field))
+                           .arg(edit->text())
+                           .arg(value)));
+        // What the end of the editing left queued runs: it sends nothing more.
+        QCoreApplication::processEvents();
+        QCOMPARE(edit->text().toDouble(), value);
         QCOMPARE(rig.effects().bandPanel()->m_map_silider_gain.value(0)->doubleValue(), eq.m_vec_dynamic_gain.at(0));
         QCOMPARE(rig.settingWrites() - writesBefore, bandWrites * rig.writesPerBand());
         const EqModel held = deviceEq(rig.pages());
@@ -265,10 +275,7 @@ private slots:
     {
         QTest::addColumn<int>("family");
         QTest::addColumn<QString>("ending");
-        const QList<QPair<int, const char *>> families { { DeviceFamily::DspDongle, "DSP dongle" },
-                                                         { DeviceFamily::RegisterDongle, "register dongle" },
-                                                         { DeviceFamily::Tavi, "TAVI" } };
-        for (const auto &family : families) {
+        for (const auto &family : kFamilies) {
             for (const char *ending : { "Return", "Tab", "Shift+Tab", "click" })
                 QTest::addRow("%s, %s", family.second, ending) << family.first << QString::fromLatin1(ending);
         }
@@ -309,10 +316,7 @@ private slots:
         QTest::addColumn<double>("value"); // what the band then holds
         QTest::addColumn<int>("bandWrites");
         QTest::addColumn<int>("alerts");
-        const QList<QPair<int, const char *>> families { { DeviceFamily::DspDongle, "DSP dongle" },
-                                                         { DeviceFamily::RegisterDongle, "register dongle" },
-                                                         { DeviceFamily::Tavi, "TAVI" } };
-        for (const auto &family : families) {
+        for (const auto &family : kFamilies) {
             const EqEditorRanges &ranges = *EqEditorRanges::ofFamily(family.first);
             const char *name = family.second;
             QTest::addRow("%s, a frequency below the range", name)
@@ -359,10 +363,6 @@ private slots:
             QVERIFY(edit->hasFocus());
         }
         endEditing(rig, edit, QStringLiteral("Tab"));
-        if (bandWrites == 0) {
-            // Nothing to wait for but the field's own check: it shows the band again.
-            QVERIFY(TestHelpers::waitUntil([&] { return !edit->text().isEmpty(); }));
-        }
         verifyBandHolds(rig, field, value, bandWrites, writes);
         QCOMPARE(rig.alerts(), alerts);
     }
