@@ -54,9 +54,13 @@ QString IniWorkingCopy::path() const
 
 bool IniWorkingCopy::commit()
 {
-    QFile copy(path());
-    if (!m_ready || !copy.open(QIODevice::ReadOnly))
+    if (!m_ready)
         return false;
+    QFile copy(path());
+    if (!copy.open(QIODevice::ReadOnly)) {
+        m_error = copy.errorString();
+        return false;
+    }
     const QByteArray text = copy.readAll();
     // As QSettings itself does, a missing folder is made.
     QDir().mkpath(QFileInfo(m_source).absolutePath());
