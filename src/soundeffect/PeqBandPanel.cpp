@@ -64,6 +64,16 @@ ValidatingLineEdit *bandEdit(const QString &name, int index, const QString &text
     return edit;
 }
 
+// What the program shows is no edit of the user's. A field that shows the text already keeps its cursor and
+// selection: the user may just have tabbed into it.
+void showText(ValidatingLineEdit *edit, const QString &text)
+{
+    if (!edit || edit->text() == text)
+        return;
+    const QSignalBlocker blocker(edit);
+    edit->setText(text);
+}
+
 // Device reads install new limits every time: the replaced validator goes with it.
 void replaceValidator(ValidatingLineEdit *edit, QValidator *validator)
 {
@@ -224,20 +234,11 @@ QWidget *PeqBandPanel::createPeqBandRow(int type, int freq, double gain, double 
 void PeqBandPanel::showBand(int i, int type, double freq, const QString &gainText, double gain, const QString &qText)
 {
     showType(i, type);
-    if (ValidatingLineEdit *edit = m_map_edit_freq.value(i)) {
-        const QSignalBlocker blocker(edit);
-        edit->setText(QString::number(int(freq)));
-    }
-    if (ValidatingLineEdit *edit = m_map_edit_gain.value(i)) {
-        const QSignalBlocker blocker(edit);
-        edit->setText(gainText);
-    }
+    showText(m_map_edit_freq.value(i), QString::number(int(freq)));
+    showText(m_map_edit_gain.value(i), gainText);
     if (DoubleSlider *slider = m_map_silider_gain.value(i))
         slider->setDoubleValueSilently(gain);
-    if (ValidatingLineEdit *edit = m_map_edit_quality.value(i)) {
-        const QSignalBlocker blocker(edit);
-        edit->setText(qText);
-    }
+    showText(m_map_edit_quality.value(i), qText);
 }
 
 void PeqBandPanel::showType(int i, int type)

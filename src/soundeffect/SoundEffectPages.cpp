@@ -989,6 +989,9 @@ void SoundEffectPages::onFrequencyEdited(int i)
     ValidatingLineEdit *edit = m_panel->m_map_edit_freq.value(i);
     bool ok = false;
     const int value = edit ? edit->text().toInt(&ok, 10) : 0;
+    // A field whose editing ended without a number (left empty) shows the band's value again.
+    if (!ok)
+        showBandInRow(i);
     if (!ok || value == m_eq.m_vec_dynamic_freq.at(i))
         return;
     qDebug() << "editingFinished m_map_edit_freq[" << i << "] : " << value;
@@ -1010,6 +1013,8 @@ void SoundEffectPages::onGainEdited(int i)
     bool ok = false;
     const double value = edit ? edit->text().toDouble(&ok) : 0.0;
     const double stored = m_eq.m_vec_dynamic_gain.at(i);
+    if (!ok)
+        showBandInRow(i);
     if (!ok || value == stored)
         return;
     if (!commitsEdit(edit, value, rowGainText(stored))) {
@@ -1031,6 +1036,8 @@ void SoundEffectPages::onQEdited(int i)
     bool ok = false;
     const double value = edit ? edit->text().toDouble(&ok) : 0.0;
     const double stored = m_eq.m_vec_dynamic_q.at(i);
+    if (!ok)
+        showBandInRow(i);
     if (!ok || value == stored)
         return;
     if (!commitsEdit(edit, value, rowQText(stored))) {

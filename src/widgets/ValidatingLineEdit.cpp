@@ -73,10 +73,20 @@ bool ValidatingLineEdit::eventFilter(QObject *watched, QEvent *event)
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             queueValidation();
     } else if (event->type() == QEvent::FocusOut) {
-        if (static_cast<QFocusEvent *>(event)->reason() != Qt::MouseFocusReason)
-            return true;
-        if (isFrequency())
+        switch (static_cast<QFocusEvent *>(event)->reason()) {
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+            // Leaving the field with the keyboard ends its editing as Return does.
             queueValidation();
+            break;
+        case Qt::MouseFocusReason:
+            if (isFrequency())
+                queueValidation();
+            break;
+        default:
+            // The window or a popup took the focus for a while: the editing goes on when it comes back.
+            return true;
+        }
     }
     return QLineEdit::eventFilter(watched, event);
 }

@@ -4,7 +4,8 @@
 #include <QPointer>
 
 // Numeric field of an EQ band row: checks its text against one of the EQ validators at the end of
-// editing, reports rejected input once and pulls an out-of-range value back into range.
+// editing, reports rejected input once and pulls an out-of-range value back into range. Editing ends with
+// Return, Tab, Shift+Tab or a click elsewhere; the window or a popup taking the focus does not end it.
 class ValidatingLineEdit : public QLineEdit
 {
     Q_OBJECT

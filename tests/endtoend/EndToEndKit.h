@@ -243,6 +243,7 @@ public:
     DevicePages &pages();
     TwsDevicePage &page();
     int toastCount(const QString &text) const { return int(m_notices->toasts.count(text)); }
+    int alertCount() const { return int(m_notices->alerts.size()); }
 
     // The window on screen, the earphone found and linked and its page shown (and so read); false when one of them
     // did not come.

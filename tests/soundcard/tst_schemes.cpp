@@ -875,6 +875,84 @@ private slots:
         QVERIFY(Quarnel::sameConfig(state().curr_use_worksp_config, baseline));
     }
 
+    // The program's own scheme file as an editor or another tool may leave it: each imports and applies, is listed
+    // at the next start and is saved again, then as the program writes it; damage under the same marks is refused.
+    void editedExportsImportListAndSave_data()
+    {
+        QTest::addColumn<QByteArray>("prefix");
+        QTest::addColumn<QByteArray>("from"); // every occurrence replaced
+        QTest::addColumn<QByteArray>("to");
+        QTest::addColumn<bool>("scheme");
+        const QByteArray bom("\xEF\xBB\xBF");
+        const QByteArray noted("# slot B: the rehearsal\n[ConfigB]");
+        QTest::newRow("byte-order mark") << bom << QByteArray() << QByteArray() << true;
+        QTest::newRow("# lines") << QByteArray("# exported\n") << QByteArray("[ConfigB]") << noted << true;
+        QTest::newRow("byte-order mark and # lines") << bom + "# exported\n"
+                                                     << QByteArray("[ConfigB]") << noted << true;
+        QTest::newRow("CRLF") << QByteArray() << QByteArray("\n") << QByteArray("\r\n") << true;
+        QTest::newRow("; comments") << QByteArray("; exported\n") << QByteArray("[ConfigB]")
+                                    << QByteArray("; slot B\n[ConfigB]") << true;
+        QTest::newRow("byte-order mark over a damaged value")
+            << bom << QByteArray("[ConfigB]") << QByteArray("Monitor\\IN1_mon_enable=2\n[ConfigB]") << false;
+        QTest::newRow("byte-order mark over a broken line")
+            << bom << QByteArray("[Scheme]\n") << QByteArray("[Scheme]\nscheme_na\n") << false;
+        QTest::newRow("a group commented out")
+            << QByteArray() << QByteArray("[ConfigB]") << QByteArray("#[ConfigB]") << false;
+    }
+    void editedExportsImportListAndSave()
+    {
+        QFETCH(QByteArray, prefix);
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        QFETCH(bool, scheme);
+        QTemporaryDir elsewhere;
+        const Config storedA = other(3);
+        const Config storedB = other(5);
+        const QString path = write(elsewhere.filePath(QStringLiteral("Live.ini")), QStringLiteral("Live"), storedA,
+                                   storedB, ConfigSlot::B);
+        QByteArray content = readFile(path);
+        if (!from.isEmpty())
+            content.replace(from, to);
+        content.prepend(prefix);
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+        }
+
+        m_dialogs->openFiles.enqueue(path);
+        emit page().m_label_scdev_scheme_import->clicked();
+        QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(scheme ? tr("导入配置成功") : tr("导入文件不是方案格式")), 5000);
+        if (!scheme) {
+            QVERIFY(state().m_config_schemes.isEmpty());
+            QVERIFY(m_rig->commands().isEmpty());
+            // Nor is it listed when it lies in the folder as the card links at the next start.
+            QVERIFY(QFile::copy(path, inFolder(QStringLiteral("Live.ini"))));
+            console().onSoundCardLinked(SoundCardDeviceInfo());
+            QVERIFY(!state().m_config_scheme_paths.contains(inFolder(QStringLiteral("Live.ini"))));
+            return;
+        }
+        // Its stored slot B was applied.
+        Config shown;
+        console().workspace().captureWorkspaceConfig(shown);
+        QVERIFY(Quarnel::sameConfig(shown, storedB));
+
+        // The next start lists it, and it alone.
+        console().onSoundCardLinked(SoundCardDeviceInfo());
+        QCOMPARE(state().m_config_scheme_paths, QStringList({ inFolder(QStringLiteral("Live.ini")) }));
+        QCOMPARE(iniFiles(folder()), QStringList({ QStringLiteral("Live.ini") }));
+        QCOMPARE(rowName(0), QStringLiteral("Live"));
+
+        selectScheme(0, ConfigSlot::B);
+        emit page().m_pbtn_scdev_save_config->clicked();
+        QCOMPARE(m_rig->shell.lastToast(), tr("已保存到设备并同步预设文件"));
+        QVERIFY(readFile(inFolder(QStringLiteral("Live.ini"))).startsWith("[ConfigA]\n"));
+        bool ok = false;
+        const ConfigScheme saved = ConfigScheme::load(inFolder(QStringLiteral("Live.ini")), &ok);
+        QVERIFY(ok);
+        QVERIFY(Quarnel::sameConfig(saved.configB, live()));
+        QVERIFY(Quarnel::sameConfig(saved.configA, storedA));
+    }
+
     void looks()
     {
         write(inFolder(QStringLiteral("Live.ini")), QStringLiteral("Live at the club"), live(), other(), ConfigSlot::A,

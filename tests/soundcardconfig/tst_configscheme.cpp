@@ -1,5 +1,6 @@
 #include "ConfigFields.h"
 #include "Quarnel/ConfigScheme.h"
+#include "Quarnel/IniWorkingCopy.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
 
@@ -373,6 +374,90 @@ private slots:
         verifySame(scheme, ConfigScheme());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("ConfigScheme::load refused")));
         verifySame(ConfigScheme::load(file, nullptr), ConfigScheme()); // ok may be null
+    }
+
+    // The program's own file as an editor or another writer may leave it: Qt's reader reports a format error for a
+    // byte-order mark and for "#" lines though it reads the rest; real damage under them is still refused.
+    void editedFilesLoadAndSaveAgain_data()
+    {
+        QTest::addColumn<QByteArray>("prefix");
+        QTest::addColumn<QList<QByteArray>>("replace"); // pairs of what and by what
+        QTest::addColumn<bool>("scheme");
+        const QByteArray bom("\xEF\xBB\xBF");
+        const QList<QByteArray> hashLines { "[ConfigB]", "# slot B: the band's rehearsal\n[ConfigB]", "[Scheme]\n",
+                                            "[Scheme]\n  #indented note=with an equals sign\n" };
+        const QList<QByteArray> crlf { "\n", "\r\n" };
+        QTest::newRow("byte-order mark") << bom << QList<QByteArray>() << true;
+        QTest::newRow("# lines") << QByteArray("# exported\n#\n") << hashLines << true;
+        QTest::newRow("byte-order mark and # lines") << bom + "# exported\n" << hashLines << true;
+        QTest::newRow("CRLF") << QByteArray() << crlf << true;
+        QTest::newRow("; comments") << QByteArray("; exported\n")
+                                    << QList<QByteArray> { "[ConfigB]", "; slot B\n[ConfigB]" } << true;
+        QTest::newRow("all of them with CRLF") << bom + "# exported\n; exported\n" << hashLines + crlf << true;
+        QTest::newRow("byte-order mark over a cut line")
+            << bom << QList<QByteArray> { "[Scheme]\n", "[Scheme]\nscheme_n\n" } << false;
+        QTest::newRow("byte-order mark over a damaged value")
+            << bom << QList<QByteArray> { "[ConfigB]", "Monitor\\IN1_mon_enable=2\n[ConfigB]" } << false;
+        QTest::newRow("a group commented out")
+            << QByteArray() << QList<QByteArray> { "[ConfigB]", "#[ConfigB]" } << false;
+    }
+
+    void editedFilesLoadAndSaveAgain()
+    {
+        QFETCH(QByteArray, prefix);
+        QFETCH(QList<QByteArray>, replace);
+        QFETCH(bool, scheme);
+        const QString file = path("edited.ini");
+        QFile::remove(file);
+        QVERIFY(distinctScheme().save(file));
+        QByteArray content = readFile(file);
+        for (int i = 0; i + 1 < replace.size(); i += 2)
+            content.replace(replace.at(i), replace.at(i + 1));
+        QVERIFY(writeFile(file, prefix + content));
+        if (!scheme)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("ConfigScheme::load")));
+        bool ok = !scheme;
+        const ConfigScheme loaded = ConfigScheme::load(file, &ok);
+        QCOMPARE(ok, scheme);
+        if (!scheme) {
+            QCOMPARE(readFile(file), prefix + content); // a refused file is left as it is
+            return;
+        }
+        verifySame(loaded, storableScheme());
+
+        // Saved again, the file is the program's own.
+        QVERIFY(loaded.save(file));
+        const QByteArray saved = readFile(file);
+        QVERIFY(saved.startsWith("[ConfigA]\n"));
+        QVERIFY(!saved.contains("\n#"));
+        QVERIFY(!saved.contains('\r'));
+        ok = false;
+        verifySame(ConfigScheme::load(file, &ok), storableScheme());
+        QVERIFY(ok);
+    }
+
+    void commentLinesLeaveTheWorkingCopy_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("kept");
+        QTest::newRow("mark and # lines")
+            << QByteArray("\xEF\xBB\xBF# a\n[S]\n\t# b=c\nk=v\n") << QByteArray("[S]\nk=v\n");
+        QTest::newRow("CRLF") << QByteArray("# a\r\n[S]\r\n\r\n# b\r\nk=v\r\n") << QByteArray("[S]\r\n\r\nk=v\r\n");
+        QTest::newRow("CR alone") << QByteArray("# a\r[S]\r# b\rk=v") << QByteArray("[S]\rk=v");
+        QTest::newRow("a cut # line") << QByteArray("[S]\nk=v\n# cu") << QByteArray("[S]\nk=v\n");
+        // Qt's reader takes these itself.
+        QTest::newRow("# inside a value") << QByteArray("[S]\nk=#v # w\n") << QByteArray("[S]\nk=#v # w\n");
+        QTest::newRow("; lines") << QByteArray("; a\n[S]\n;b\n") << QByteArray("; a\n[S]\n;b\n");
+        // An escaped line end makes the next line part of the value; an escaped backslash does not.
+        QTest::newRow("a continued value") << QByteArray("[S]\nk=a\\\n#b\n") << QByteArray("[S]\nk=a\\\n#b\n");
+        QTest::newRow("an escaped backslash") << QByteArray("[S]\nk=a\\\\\n#b\n") << QByteArray("[S]\nk=a\\\\\n");
+    }
+
+    void commentLinesLeaveTheWorkingCopy()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, kept);
+        QCOMPARE(Quarnel::IniWorkingCopy::withoutCommentLines(text), kept);
     }
 
     void truncatedFileIsRefused_data()

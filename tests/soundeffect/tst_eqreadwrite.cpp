@@ -17,6 +17,7 @@
 #include "TestRegistry.h"
 #include "ValidatingLineEdit.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalSpy>
@@ -333,8 +334,17 @@ private slots:
         QCOMPARE(text(panel->m_map_edit_quality.value(0)), QStringLiteral("0.71"));
         QVERIFY(rig.pages->editorColumn()->m_label_curr_sename->text() != QStringLiteral("自定义音效"));
 
-        // Typed over the shown 0.71, 0.7 is the user's choice, although Return alone would leave the same text.
+        // Tabbed through, the untouched gain shows the band again and leaves the Q field it tabbed into selected.
         ValidatingLineEdit *qEdit = panel->m_map_edit_quality.value(0);
+        qEdit->selectAll();
+        QFocusEvent tabbedAway(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(panel->m_map_edit_gain.value(0), &tabbedAway);
+        QCoreApplication::processEvents();
+        QCOMPARE(device.bandWrites(), 0);
+        QCOMPARE(rig.pages->eq().m_vec_dynamic_gain.at(0), -2.35);
+        QCOMPARE(qEdit->selectedText(), QStringLiteral("0.71"));
+
+        // Typed over the shown 0.71, 0.7 is the user's choice, although Return alone would leave the same text.
         qEdit->selectAll();
         QTest::keyClicks(qEdit, QStringLiteral("0.7"));
         QTest::keyClick(qEdit, Qt::Key_Return);

@@ -253,34 +253,65 @@ private slots:
         QCOMPARE(rejected.count(), 1);
     }
 
+    // Tab and Shift+Tab end the editing as Return does, a click as before; the window or a popup taking the focus
+    // ends nothing.
     void focusOutHandling_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("reason");
-        QTest::addColumn<bool>("checked");
-        QTest::newRow("gain tab swallowed") << "gain" << int(Qt::TabFocusReason) << false;
-        QTest::newRow("gain mouse no check") << "gain" << int(Qt::MouseFocusReason) << false;
-        QTest::newRow("freq tab swallowed") << "freq" << int(Qt::TabFocusReason) << false;
-        QTest::newRow("freq mouse checks") << "freq" << int(Qt::MouseFocusReason) << true;
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("rejected");
+        QTest::addColumn<int>("finished");
+        const int tab = Qt::TabFocusReason, backtab = Qt::BacktabFocusReason, mouse = Qt::MouseFocusReason;
+        const int window = Qt::ActiveWindowFocusReason, popup = Qt::PopupFocusReason, other = Qt::OtherFocusReason;
+        QTest::newRow("gain, Tab") << "gain" << tab << "5"
+                                   << "5.0" << 0 << 1;
+        QTest::newRow("gain, Shift+Tab") << "gain" << backtab << "-3"
+                                         << "-3.0" << 0 << 1;
+        QTest::newRow("gain, click") << "gain" << mouse << "5"
+                                     << "5.0" << 0 << 1;
+        QTest::newRow("gain, window left") << "gain" << window << "5"
+                                           << "5" << 0 << 0;
+        QTest::newRow("gain, popup") << "gain" << popup << "5"
+                                     << "5" << 0 << 0;
+        QTest::newRow("freq, Tab") << "freq" << tab << "3000"
+                                   << "3000" << 0 << 1;
+        QTest::newRow("freq below min, Shift+Tab") << "freq" << backtab << "5"
+                                                   << "20" << 1 << 1;
+        QTest::newRow("freq below min, click") << "freq" << mouse << "5"
+                                               << "20" << 1 << 1;
+        QTest::newRow("freq, window left") << "freq" << window << "5"
+                                           << "5" << 0 << 0;
+        QTest::newRow("freq, other reason") << "freq" << other << "5"
+                                            << "5" << 0 << 0;
+        QTest::newRow("q below min, Tab") << "q" << tab << "0"
+                                          << "0.1" << 0 << 1;
+        QTest::newRow("q, popup") << "q" << popup << "2"
+                                  << "2" << 0 << 0;
     }
 
     void focusOutHandling()
     {
         QFETCH(QString, kind);
         QFETCH(int, reason);
-        QFETCH(bool, checked);
+        QFETCH(QString, text);
+        QFETCH(QString, after);
+        QFETCH(int, rejected);
+        QFETCH(int, finished);
         ValidatingLineEdit edit;
         QObject owner;
         edit.setValidator(makeValidator(kind, 1, &owner));
-        edit.setText(kind == QLatin1String("freq") ? QStringLiteral("5") : QStringLiteral("30"));
-        QSignalSpy rejected(&edit, &QLineEdit::inputRejected);
+        edit.setText(text);
+        QSignalSpy rejectedSpy(&edit, &QLineEdit::inputRejected);
+        QSignalSpy finishedSpy(&edit, &QLineEdit::editingFinished);
         QFocusEvent focusOut(QEvent::FocusOut, Qt::FocusReason(reason));
-        const bool delivered = QApplication::sendEvent(&edit, &focusOut);
+        QApplication::sendEvent(&edit, &focusOut);
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
-        QCOMPARE(rejected.count(), checked ? 1 : 0);
-        if (reason != Qt::MouseFocusReason)
-            QVERIFY(delivered); // the filter swallowed it
+        QCOMPARE(edit.text(), after);
+        QCOMPARE(rejectedSpy.count(), rejected);
+        QCOMPARE(finishedSpy.count(), finished);
     }
 
     void searchTriggers()

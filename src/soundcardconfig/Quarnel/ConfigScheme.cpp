@@ -1,5 +1,7 @@
 #include "Quarnel/ConfigScheme.h"
 
+#include "Quarnel/IniWorkingCopy.h"
+
 #include <QDebug>
 #include <QFileInfo>
 #include <QSettings>
@@ -53,7 +55,10 @@ ConfigScheme ConfigScheme::load(const QString &path, bool *ok)
     if (!QFileInfo(path).isFile())
         return refuse(path, "no such file", ok);
 
-    QSettings settings(path, QSettings::IniFormat);
+    const IniWorkingCopy copy(path);
+    if (!copy.isReady())
+        return refuse(path, qPrintable(copy.errorString()), ok);
+    QSettings settings(copy.path(), QSettings::IniFormat);
     openIni(settings);
     const QStringList groups = settings.childGroups();
     for (const char *group : { "Scheme", "ConfigA", "ConfigB" }) {
@@ -81,13 +86,19 @@ ConfigScheme ConfigScheme::load(const QString &path, bool *ok)
 
 bool ConfigScheme::save(const QString &path) const
 {
-    QSettings settings(path, QSettings::IniFormat);
-    openIni(settings);
-    write(settings);
-    settings.sync();
-    const bool saved = settings.status() == QSettings::NoError;
+    // The copy holds the file's own keys, which stay.
+    IniWorkingCopy copy(path);
+    QSettings::Status status = QSettings::AccessError;
+    if (copy.isReady()) {
+        QSettings settings(copy.path(), QSettings::IniFormat);
+        openIni(settings);
+        write(settings);
+        settings.sync();
+        status = settings.status();
+    }
+    const bool saved = status == QSettings::NoError && copy.commit();
     if (!saved)
-        qWarning().noquote() << "ConfigScheme::save failed" << path << "status" << settings.status();
+        qWarning().noquote() << "ConfigScheme::save failed" << path << "status" << status << copy.errorString();
     return saved;
 }
 

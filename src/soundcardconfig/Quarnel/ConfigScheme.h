@@ -36,10 +36,12 @@ struct ConfigScheme
     QString configName(ConfigSlot slot) const { return slot == ConfigSlot::B ? configBName : configAName; }
 
     // Anything that is not a readable scheme with a usable name and undamaged values (see
-    // Config::read) gives the default scheme and ok false. The file's own keys are kept as data;
-    // its location stays the caller's path.
+    // Config::read) gives the default scheme and ok false; a byte-order mark and "#" comment
+    // lines, which editors write, are no damage. The file's own keys are kept as data; its
+    // location stays the caller's path.
     static ConfigScheme load(const QString &path, bool *ok);
     // Writes through a temporary file and a rename, so a failed save leaves the old file whole.
+    // The file's other keys stay; its byte-order mark and comment lines do not.
     bool save(const QString &path) const;
 
     // Returns the keys with damaged values, as Config::read.
