@@ -159,9 +159,9 @@ FirmwareDemo::~FirmwareDemo()
     FirmwareUpdater::instance().setTimings(FirmwareUpdater::Timings());
 }
 
-bool FirmwareDemo::open()
+bool FirmwareDemo::open(const std::function<void()> &beforeWindow)
 {
-    if (!bootloader.open() || !demo.open())
+    if (!bootloader.open() || !demo.open(beforeWindow))
         return false;
     FirmwareUpdater::instance().setPortEnumerator(bootloader.ports());
     firmware().setTimings(quickFirmwareTimings());

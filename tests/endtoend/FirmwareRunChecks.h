@@ -65,7 +65,8 @@ public:
     FirmwareDemo(const FirmwareDemo &) = delete;
     FirmwareDemo &operator=(const FirmwareDemo &) = delete;
 
-    bool open();
+    // beforeWindow as DemoWindow::open takes it.
+    bool open(const std::function<void()> &beforeWindow = {});
 
     DemoRig &rig() { return demo.rig(); }
     FirmwarePages &firmware() const;

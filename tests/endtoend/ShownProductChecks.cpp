@@ -129,9 +129,13 @@ DemoWindow::~DemoWindow()
     qputenv("HALVORIS_API_BASE_URL", m_line);
 }
 
-bool DemoWindow::open()
+bool DemoWindow::open(const std::function<void()> &beforeWindow)
 {
-    return m_rig.start() && openWindow();
+    if (!m_rig.start())
+        return false;
+    if (beforeWindow)
+        beforeWindow();
+    return openWindow();
 }
 
 bool DemoWindow::restart()

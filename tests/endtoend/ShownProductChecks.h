@@ -6,6 +6,7 @@
 
 #include <QPixmap>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class DevicePages;
@@ -23,7 +24,8 @@ public:
     DemoWindow(const DemoWindow &) = delete;
     DemoWindow &operator=(const DemoWindow &) = delete;
 
-    bool open();
+    // The rig started, then the step (the cloud's data set up before any product asks), then the window.
+    bool open(const std::function<void()> &beforeWindow = {});
     // The demo's account logged in through the login window; false when it did not come.
     bool logIn();
     // The program started again over the same store and folders, as a restart after a language change leaves

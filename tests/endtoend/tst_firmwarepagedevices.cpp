@@ -99,17 +99,20 @@ bool isRunWord(const QString &line)
 // cloud.
 bool openAtPace(FirmwareDemo &f)
 {
-    if (!f.open())
+    // Published before the window opens: no product is asked for its newest before it is there.
+    const auto publish = [&f] {
+        const QByteArray overTheAir = SimOtaLoader::sampleImage(16 * 1024);
+        const QByteArray serial = SimSerialBootloader::sampleImage(16 * 1024);
+        for (const int product : { Product::DspDongle, Product::RegisterDongle }) {
+            publishNewest(f.rig(), dongle(product).model, product == Product::DspDongle ? overTheAir : serial,
+                          dongle(product).newest);
+        }
+        for (const Waiting &waiting : { Grelo, Telrune })
+            publishNewest(f.rig(), waiting.model, waiting.overTheAir ? overTheAir : serial, waiting.newest);
+    };
+    if (!f.open(publish))
         return false;
     keepProgramsPace(f);
-    const QByteArray overTheAir = SimOtaLoader::sampleImage(16 * 1024);
-    const QByteArray serial = SimSerialBootloader::sampleImage(16 * 1024);
-    for (const int product : { Product::DspDongle, Product::RegisterDongle }) {
-        publishNewest(f.rig(), dongle(product).model, product == Product::DspDongle ? overTheAir : serial,
-                      dongle(product).newest);
-    }
-    for (const Waiting &waiting : { Grelo, Telrune })
-        publishNewest(f.rig(), waiting.model, waiting.overTheAir ? overTheAir : serial, waiting.newest);
     return true;
 }
 
