@@ -363,6 +363,11 @@ private slots:
         QFETCH(bool, replugged);
         FirmwareDemo f;
         QVERIFY(openQuiet(f, 300));
+        // The late bootloader shows up by the window's clock, which the product chosen during the run holds up: the
+        // run waits for it well past its lateness.
+        FirmwareUpdater::Timings serial = FirmwareUpdater::instance().timings();
+        serial.bootloaderWaitMs = 2000;
+        FirmwareUpdater::instance().setTimings(serial);
         f.demo.window().deviceMonitor()->setRebootGracePeriod(0);
         DemoRig &rig = f.rig();
         DevicePages &pages = f.demo.pages();
