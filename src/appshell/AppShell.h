@@ -69,9 +69,9 @@ public:
     // and stops it.
     virtual void startCheckingUpgradeDevice(int mode, int intervalMs) = 0;
     virtual void stopCheckingUpgradeDevice() = 0;
-    // Restarts the probe after a run that wrote the earphone in the bootloader: a bootloader found now is that
-    // earphone restarting, named only once it has gone and come back.
-    virtual void resumeCheckingUpgradeDevice(int intervalMs) = 0;
+    // Restarts the probe after a run that wrote the earphone in the bootloader at the port: that port, found now, is
+    // that earphone restarting, named only once it has gone and come back; any other port is a new visit.
+    virtual void resumeCheckingUpgradeDevice(int intervalMs, const QString &writtenPort) = 0;
     // The connected product's look: accents, style sheet, side bars and the areas' page arrangement.
     virtual void switchStylesheet(const QString &currDeviceName, int deviceState) = 0;
     // The settings page's interface language index (0 zh, 1 en, 2 jp, 3 zh_hk).

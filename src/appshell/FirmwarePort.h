@@ -2,6 +2,7 @@
 
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 
 // Operations of the firmware area that other areas call; the owner implements every one.
 class FirmwarePort
@@ -12,8 +13,9 @@ public:
     // Asks the cloud for the device's latest firmware; the answer is shown on the firmware page when it comes,
     // while the product current at the call is still current.
     virtual void checkDeviceFirmwareVersion(const QString &deviceName) = 0;
-    // True when the earphones' serial bootloader answers (false while an upgrade runs).
-    virtual bool isBootloaderPresent() = 0;
+    // The ports of the earphones' serial bootloaders that can be opened now, in the system's order (none while an
+    // upgrade runs).
+    virtual QStringList bootloaderPorts() = 0;
     // The sound-card page's firmware button: hands the file to the USB audio driver's download.
     virtual void startSoundCardFirmwareDownload(const QString &firmwarePath) = 0;
     // A device has started waiting in the serial bootloader: the page names it with its line at once, or once a run

@@ -155,20 +155,37 @@ QByteArray FirmwareUpdater::buildHeaderPacket(quint32 addressBase, const QByteAr
                                  qMin(HEADER_SIZE, file.size()));
 }
 
-bool FirmwareUpdater::openBootloaderPort(USBSerialPort &port) const
+bool FirmwareUpdater::openBootloaderPort(USBSerialPort &port, const QString &location) const
 {
     return port.openPortByVidPid(BOOTLOADER_VID, BOOTLOADER_PID, BAUD_RATE, QSerialPort::Data8, QSerialPort::NoParity,
-                                 QSerialPort::OneStop);
+                                 QSerialPort::OneStop, location);
+}
+
+QStringList FirmwareUpdater::bootloaderPorts() const
+{
+    QStringList locations;
+    for (const SerialPortRecord &port : USBSerialPort(m_enumerator).findPortsByVidPid(BOOTLOADER_VID, BOOTLOADER_PID))
+        locations << port.systemLocation;
+    return locations;
 }
 
 bool FirmwareUpdater::isBootloaderPresent()
 {
+    return !presentBootloaderPorts().isEmpty();
+}
+
+QStringList FirmwareUpdater::presentBootloaderPorts()
+{
     if (m_upgrading)
-        return false;
+        return {};
     QMutexLocker locker(&m_portLock);
-    USBSerialPort port(m_enumerator);
-    const bool present = openBootloaderPort(port);
-    port.closePort();
+    QStringList present;
+    for (const QString &location : bootloaderPorts()) {
+        USBSerialPort port(m_enumerator);
+        if (openBootloaderPort(port, location))
+            present << location;
+        port.closePort();
+    }
     return present;
 }
 
@@ -186,10 +203,12 @@ int FirmwareUpdater::replyWait(int ms) const
 
 void FirmwareUpdater::startUpgrade(QString firmwarePath)
 {
-    startUpgrade(firmwarePath, SwitchTarget());
+    RunTarget target;
+    target.port = bootloaderPorts().value(0);
+    startUpgrade(firmwarePath, target);
 }
 
-void FirmwareUpdater::startUpgrade(QString firmwarePath, FirmwareUpdater::SwitchTarget target)
+void FirmwareUpdater::startUpgrade(QString firmwarePath, FirmwareUpdater::RunTarget target)
 {
     LOG(INFO) << "[升级] 开始升级流程...";
     bool idle = false;
@@ -221,7 +240,7 @@ void FirmwareUpdater::startUpgrade(QString firmwarePath, FirmwareUpdater::Switch
     emit upgradeFinished(false);
 }
 
-void FirmwareUpdater::runSteps(Run &run, const QString &firmwarePath, const SwitchTarget &target)
+void FirmwareUpdater::runSteps(Run &run, const QString &firmwarePath, const RunTarget &target)
 {
     QFile file(firmwarePath);
     if (!file.open(QIODevice::ReadOnly))
@@ -237,21 +256,22 @@ void FirmwareUpdater::runSteps(Run &run, const QString &firmwarePath, const Swit
         return fail(run, tr("固件文件无效"));
 
     emit statusMessage(tr("查找设备..."), 0);
-    run.takeLock();
-    bool present = false;
-    {
-        USBSerialPort probe(m_enumerator);
-        present = openBootloaderPort(probe);
-        probe.closePort();
-    }
-    if (present)
-        LOG(INFO) << "[升级] 设备已就绪";
-    run.releaseLock();
-
-    if (!present && target.productId != 0) {
+    QString location = target.port;
+    if (location.isEmpty() && target.productId != 0) {
+        // A bootloader port there now is another earphone's: the run's own comes after its switch.
+        const QStringList before = bootloaderPorts();
         emit statusMessage(tr("切换串口..."), 0);
         if (switchToBootloader(target))
-            awaitBootloader(run);
+            location = awaitBootloader(run, before);
+        if (!location.isEmpty())
+            emit bootloaderFound(location);
+    } else if (!location.isEmpty()) {
+        run.takeLock();
+        USBSerialPort probe(m_enumerator);
+        if (openBootloaderPort(probe, location))
+            LOG(INFO) << "[升级] 设备已就绪";
+        probe.closePort();
+        run.releaseLock();
     }
 
     LOG(INFO) << "[升级] 获取串口锁，开始升级...";
@@ -262,7 +282,7 @@ void FirmwareUpdater::runSteps(Run &run, const QString &firmwarePath, const Swit
     }
 
     run.port = std::make_unique<USBSerialPort>(m_enumerator);
-    if (!openBootloaderPort(*run.port))
+    if (location.isEmpty() || !openBootloaderPort(*run.port, location))
         return fail(run, tr("打开串口失败"));
 
     for (const Command &command : GLOB_CommandPhase) {
@@ -276,7 +296,7 @@ void FirmwareUpdater::runSteps(Run &run, const QString &firmwarePath, const Swit
     emit statusMessage(tr("正在进行固件升级，请勿断开连接"), 3);
 
     run.releaseLock();
-    if (!run.port->isOpen() && !openBootloaderPort(*run.port))
+    if (!run.port->isOpen() && !openBootloaderPort(*run.port, location))
         return fail(run, tr("重新打开串口失败"));
 
     const quint32 base = addressBase(image);
@@ -313,7 +333,7 @@ void FirmwareUpdater::runSteps(Run &run, const QString &firmwarePath, const Swit
     emit upgradeFinished(true);
 }
 
-bool FirmwareUpdater::switchToBootloader(const SwitchTarget &target)
+bool FirmwareUpdater::switchToBootloader(const RunTarget &target)
 {
     UsbHidCommBase hid;
     if (!openSwitchTarget(hid, target)) {
@@ -340,24 +360,42 @@ bool FirmwareUpdater::switchToBootloader(const SwitchTarget &target)
     return true;
 }
 
-void FirmwareUpdater::awaitBootloader(Run &run)
+QString FirmwareUpdater::awaitBootloader(Run &run, QStringList before)
 {
     QElapsedTimer sinceSwitch;
     sinceSwitch.start();
     QThread::msleep(ulong(m_timings.switchSettleMs));
     while (!m_cancel) {
-        run.takeLock();
-        USBSerialPort probe(m_enumerator);
-        const bool present = openBootloaderPort(probe);
-        probe.closePort();
-        run.releaseLock();
-        if (present || sinceSwitch.elapsed() >= m_timings.bootloaderWaitMs)
-            return;
+        const QStringList listed = bootloaderPorts();
+        // A port that went was another earphone's; what shows up there now came after the switch.
+        before.erase(std::remove_if(before.begin(), before.end(),
+                                    [&](const QString &location) { return !listed.contains(location); }),
+                     before.end());
+        QStringList arrived;
+        for (const QString &location : listed) {
+            if (!before.contains(location))
+                arrived << location;
+        }
+        // The bootloader does not say whose it is: of several that came, none is known to be the earphone's.
+        if (arrived.size() == 1) {
+            run.takeLock();
+            USBSerialPort probe(m_enumerator);
+            const bool opens = openBootloaderPort(probe, arrived.first());
+            probe.closePort();
+            run.releaseLock();
+            if (opens)
+                return arrived.first();
+        }
+        if (sinceSwitch.elapsed() >= m_timings.bootloaderWaitMs) {
+            LOG(WARNING) << "[升级] 切换后的串口: " << arrived.join(QLatin1Char(' ')).toStdString();
+            return QString();
+        }
         QThread::msleep(PORT_POLL_MS);
     }
+    return QString();
 }
 
-bool FirmwareUpdater::openSwitchTarget(UsbHidCommBase &hid, const SwitchTarget &target) const
+bool FirmwareUpdater::openSwitchTarget(UsbHidCommBase &hid, const RunTarget &target) const
 {
     // Only the products whose application takes the command.
     if (std::find(std::begin(GLOB_SwitchProductIds), std::end(GLOB_SwitchProductIds), target.productId)

@@ -4,6 +4,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <functional>
@@ -40,11 +41,14 @@ public:
     static constexpr quint32 HIGH_BASE = 0x8000;
     static constexpr int UPGRADE_MODE = 1;
 
-    // The running earphone that a run sends into the bootloader when no bootloader port is found: the one the run
-    // is for, and no other. Without a product id nothing is sent; so goes a run for the earphone already waiting
-    // there, since the earphone it would reach is another one.
-    struct SwitchTarget
+    // The earphone a run writes, and no other. One waiting in the bootloader is written at its port, and nothing is
+    // switched. A running one is sent into the bootloader and written at the port that comes after the switch: a port
+    // that was there before is another earphone's. A run with neither writes the first bootloader port found.
+    struct RunTarget
     {
+        // The port of the earphone waiting in the bootloader.
+        QString port;
+        // The running earphone: without a product id nothing is sent.
         quint16 productId = 0;
         int interfaceNumber = -1;
         // Its HID node where known, which tells apart two units of the same ids; else the first unit with its
@@ -66,6 +70,10 @@ public:
     static QByteArray switchCommand();
 
     bool isBootloaderPresent();
+    // The bootloader ports that can be opened now, in the system's order; none while a run is in progress.
+    QStringList presentBootloaderPorts();
+    // The bootloader ports listed now, in the system's order; none is opened.
+    QStringList bootloaderPorts() const;
     bool isUpgrading() const { return m_upgrading; }
 
     // Not while a run is in progress.
@@ -79,11 +87,13 @@ signals:
     void statusMessage(QString message, int state);
     void upgradeFinished(bool success);
     void errorOccurred(QString error);
+    // A switched earphone's bootloader has come: the run writes it at this port.
+    void bootloaderFound(QString port);
 
 public slots:
-    // A run for the earphone already in the bootloader: no switch.
+    // A run for the earphone already in the bootloader, at the first port found: no switch.
     void startUpgrade(QString firmwarePath);
-    void startUpgrade(QString firmwarePath, FirmwareUpdater::SwitchTarget target);
+    void startUpgrade(QString firmwarePath, FirmwareUpdater::RunTarget target);
     void cancelUpgrade();
 
 private:
@@ -91,13 +101,14 @@ private:
 
     FirmwareUpdater();
 
-    void runSteps(Run &run, const QString &firmwarePath, const SwitchTarget &target);
-    bool openBootloaderPort(USBSerialPort &port) const;
+    void runSteps(Run &run, const QString &firmwarePath, const RunTarget &target);
+    bool openBootloaderPort(USBSerialPort &port, const QString &location) const;
     // A switch that fails is found out when the port does not open. True when the switch was written.
-    bool switchToBootloader(const SwitchTarget &target);
-    // After a switch: the port may show up late, within the bound; a cancel ends the wait.
-    void awaitBootloader(Run &run);
-    bool openSwitchTarget(UsbHidCommBase &hid, const SwitchTarget &target) const;
+    bool switchToBootloader(const RunTarget &target);
+    // After a switch: the one port that comes after it and opens, within the bound; none when no port or several
+    // came, or on a cancel.
+    QString awaitBootloader(Run &run, QStringList before);
+    bool openSwitchTarget(UsbHidCommBase &hid, const RunTarget &target) const;
     // Writes the bytes and reads one reply; false (after failing the run) on a write failure or a reply
     // without the acceptance byte. With accept 0, any non-empty reply passes.
     bool exchange(Run &run, const QByteArray &bytes, int waitMs, int minBytes, char accept, const QString &writeFailure,

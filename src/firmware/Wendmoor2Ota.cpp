@@ -102,28 +102,47 @@ void Wendmoor2Ota::setCurrentDevice(quint16 vendorId, quint16 productId, int int
     m_interfaceNumber = interfaceNumber;
 }
 
+QList<QByteArray> Wendmoor2Ota::loaderNodes()
+{
+    QList<QByteArray> nodes;
+    hid_device_info *devices = hid_enumerate(LOADER_VID, LOADER_PID);
+    for (const hid_device_info *device = devices; device; device = device->next) {
+        const QByteArray node(device->path);
+        if (!nodes.contains(node))
+            nodes << node;
+    }
+    hid_free_enumeration(devices);
+    return nodes;
+}
+
+bool Wendmoor2Ota::open(const hid_device_info &device)
+{
+    m_handle = hid_open_path(device.path);
+    if (!m_handle) {
+        std::fputs("unable to open device\n", stdout);
+        DeviceAccess::reportIfDenied(QString::fromLocal8Bit(device.path), device.vendor_id, device.product_id);
+        return false;
+    }
+    setCurrentDevice(device.vendor_id, device.product_id, device.interface_number);
+    m_opened = true;
+    return true;
+}
+
 bool Wendmoor2Ota::open_device()
 {
     if (m_opened)
         return true;
     for (const DeviceId &id : GLOB_OtaDevices) {
-        if (m_loaderOnly && id.vendorId != LOADER_VID)
+        if (!m_loaderNode.isEmpty() && id.vendorId != LOADER_VID)
             continue;
         hid_device_info *devices = hid_enumerate(id.vendorId, id.productId);
-        if (!devices)
-            continue;
-        const int interfaceNumber = devices->interface_number;
-        const QString path = QString::fromLocal8Bit(devices->path);
-        m_handle = hid_open_path(devices->path);
+        const hid_device_info *device = devices;
+        while (device && !m_loaderNode.isEmpty() && m_loaderNode != device->path)
+            device = device->next;
+        const bool opened = device && open(*device);
         hid_free_enumeration(devices);
-        if (!m_handle) {
-            std::fputs("unable to open device\n", stdout);
-            DeviceAccess::reportIfDenied(path, id.vendorId, id.productId);
-            continue;
-        }
-        setCurrentDevice(id.vendorId, id.productId, interfaceNumber);
-        m_opened = true;
-        return true;
+        if (opened)
+            return true;
     }
     return false;
 }

@@ -3,6 +3,7 @@
 #include "USBDevice/HidApiGuard.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QVector>
@@ -11,6 +12,7 @@
 #include <string>
 
 struct hid_device_;
+struct hid_device_info;
 
 // Talks to the DSP dongles (vendor 0x3302) and to their over-the-air loader (0x0666:0x0888) over HID:
 // two request framings chosen by the opened device's vendor id, the loader's six commands, and the
@@ -85,9 +87,11 @@ public:
     quint16 currentVendorId() const { return m_vendorId; }
     const QVector<Region> &regions() const { return m_regions; }
     const QByteArray &image() const { return m_image; }
-    // Looks for the loader alone, not for the dongles running their application: an upgrade writes in the
-    // loader's framing, and a dongle in its application is another device than the one waiting.
-    void setLoaderOnly(bool loaderOnly) { m_loaderOnly = loaderOnly; }
+    // Talks to the loader at that HID node alone: not to a dongle running its application, which is another device
+    // than the one waiting, nor to another dongle's loader of the same ids.
+    void setLoaderNode(const QByteArray &node) { m_loaderNode = node; }
+    // The nodes of the loaders on the bus, in the bus's order.
+    static QList<QByteArray> loaderNodes();
     // Tests shorten the device's waits; the defaults are the device's.
     void setReplyTimeout(int ms) { m_replyTimeoutMs = ms; }
     void setSettleMs(int ms) { m_settleMs = ms; }
@@ -100,6 +104,7 @@ signals:
 
 private:
     int command(quint16 code, const char *payload, int length, QByteArray *reply);
+    bool open(const hid_device_info &device);
     int setArea(quint16 code, quint32 address, quint32 size, quint32 blockSize);
     bool isLoader() const { return m_vendorId == LOADER_VID; }
 
@@ -111,7 +116,7 @@ private:
     int m_interfaceNumber = 0;
     hid_device_ *m_handle = nullptr;
     bool m_opened = false;
-    bool m_loaderOnly = false;
+    QByteArray m_loaderNode;
     QByteArray m_image;
     QVector<Region> m_regions;
 };

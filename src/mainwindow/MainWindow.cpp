@@ -133,7 +133,7 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     addCaptionWidget(m_app_titlebar->logoLabel());
     addCaptionWidget(m_app_titlebar->titleLabel());
     wireTitleBar();
-    m_upgradeProbe = new UpgradeDeviceProbe(*this, [this] { return firmware().isBootloaderPresent(); }, this);
+    m_upgradeProbe = new UpgradeDeviceProbe(*this, [this] { return firmware().bootloaderPorts(); }, this);
     startCheckingUpgradeDevice(0, options.upgradeProbeIntervalMs);
 
     m_timer_window_state = new QTimer(this);
@@ -559,7 +559,7 @@ void MainWindow::stopCheckingUpgradeDevice()
         m_upgradeProbe->stop();
 }
 
-void MainWindow::resumeCheckingUpgradeDevice(int intervalMs)
+void MainWindow::resumeCheckingUpgradeDevice(int intervalMs, const QString &writtenPort)
 {
-    m_upgradeProbe->resumeCheckingUpgradeDevice(intervalMs);
+    m_upgradeProbe->resumeCheckingUpgradeDevice(intervalMs, writtenPort);
 }

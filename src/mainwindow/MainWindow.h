@@ -93,7 +93,7 @@ public:
     void runExternalTool(ProcessWorker *worker, const QString &program, const QString &workDir) override;
     void startCheckingUpgradeDevice(int mode, int intervalMs) override;
     void stopCheckingUpgradeDevice() override;
-    void resumeCheckingUpgradeDevice(int intervalMs) override;
+    void resumeCheckingUpgradeDevice(int intervalMs, const QString &writtenPort) override;
     void switchStylesheet(const QString &currDeviceName, int deviceState) override;
     int languageIndex() const override;
     qint64 elapsedMs() const override { return m_elapsed_timer.elapsed(); }

@@ -9,27 +9,31 @@
 #include <QDebug>
 #include <QTimer>
 
-UpgradeDeviceProbe::UpgradeDeviceProbe(AppShell &shell, std::function<bool()> isBootloaderPresent, QObject *parent)
+#include <algorithm>
+
+UpgradeDeviceProbe::UpgradeDeviceProbe(AppShell &shell, std::function<QStringList()> bootloaderPorts,
+                                       QObject *parent)
     : QObject(parent)
     , m_shell(shell)
-    , m_isBootloaderPresent(std::move(isBootloaderPresent))
+    , m_bootloaderPorts(std::move(bootloaderPorts))
 {
 }
 
 void UpgradeDeviceProbe::startCheckingUpgradeDevice(int mode, int intervalMs)
 {
     stop();
-    m_shown = false;
+    m_shown.clear();
     m_timer_check_upgrade_device = new QTimer(this);
     connect(m_timer_check_upgrade_device, &QTimer::timeout, this, [this, mode] { onCheckUpgradeDeviceTimer(mode); });
     m_timer_check_upgrade_device->start(intervalMs);
 }
 
-void UpgradeDeviceProbe::resumeCheckingUpgradeDevice(int intervalMs)
+void UpgradeDeviceProbe::resumeCheckingUpgradeDevice(int intervalMs, const QString &writtenPort)
 {
     startCheckingUpgradeDevice(0, intervalMs);
-    // Its port may linger while it restarts; only its going and coming back is a new visit.
-    m_shown = true;
+    // Its port may linger while it restarts; only its going and coming back is a new visit. Any other port is.
+    if (!writtenPort.isEmpty())
+        m_shown << writtenPort;
 }
 
 void UpgradeDeviceProbe::stop()
@@ -65,20 +69,26 @@ void UpgradeDeviceProbe::onCheckUpgradeDeviceTimer(int mode)
 {
     if (mode != 0)
         return;
-    const bool present = m_isBootloaderPresent();
+    const QStringList ports = m_bootloaderPorts();
+    const bool present = !ports.isEmpty();
     // A state change is worth one line; every tick would flood the log.
     if (present != m_lastPresent)
-        qDebug() << "bootloader present:" << present;
+        qDebug() << "bootloader present:" << present << ports;
     m_lastPresent = present;
-    if (present) {
-        if (!m_shown)
-            showWaitingDevice();
-        m_shown = true;
+    const bool left = std::any_of(m_shown.cbegin(), m_shown.cend(),
+                                  [&ports](const QString &port) { return !ports.contains(port); });
+    const bool arrived = std::any_of(ports.cbegin(), ports.cend(),
+                                     [this](const QString &port) { return !m_shown.contains(port); });
+    m_shown = ports;
+    if (!present) {
+        // The earphone that waited there has gone: nothing is named, offered or written for it any more.
+        if (GLOB_is_dsp_ear_on_upgrade_state.exchange(false))
+            m_shell.firmware().waitingDeviceLeft();
         return;
     }
-    m_shown = false;
-    // The earphone that waited there has gone: nothing is named, offered or written for it any more.
-    if (GLOB_is_dsp_ear_on_upgrade_state.exchange(false))
+    if (arrived)
+        showWaitingDevice();
+    else if (left && GLOB_is_dsp_ear_on_upgrade_state)
         m_shell.firmware().waitingDeviceLeft();
 }
 

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 using Step = SimSerialBootloader::Step;
@@ -60,24 +61,37 @@ std::shared_ptr<SimRegisterDongle> plugApplication(quint16 productId, int interf
     return application;
 }
 
-FirmwareUpdater::SwitchTarget switchTarget(quint16 productId, int interfaceNumber = 2, const QString &path = {})
+FirmwareUpdater::RunTarget switchTarget(quint16 productId, int interfaceNumber = 2, const QString &path = {})
 {
-    FirmwareUpdater::SwitchTarget target;
+    FirmwareUpdater::RunTarget target;
     target.productId = productId;
     target.interfaceNumber = interfaceNumber;
     target.path = path.toLocal8Bit();
     return target;
 }
 
-// Runs startUpgrade on a thread of its own, as the program does, and waits for it.
-Outcome runUpgrade(const QString &path, const FirmwareUpdater::SwitchTarget &target = FirmwareUpdater::SwitchTarget())
+FirmwareUpdater::RunTarget waitingAt(const QString &port)
+{
+    FirmwareUpdater::RunTarget target;
+    target.port = port;
+    return target;
+}
+
+// Runs startUpgrade on a thread of its own, as the program does, and waits for it: for the target, else for the
+// earphone at the first bootloader port.
+Outcome runUpgrade(const QString &path, const std::optional<FirmwareUpdater::RunTarget> &target = std::nullopt)
 {
     FirmwareUpdater &updater = FirmwareUpdater::instance();
     QSignalSpy statuses(&updater, &FirmwareUpdater::statusMessage);
     QSignalSpy errors(&updater, &FirmwareUpdater::errorOccurred);
     QSignalSpy finished(&updater, &FirmwareUpdater::upgradeFinished);
     QSignalSpy progress(&updater, &FirmwareUpdater::progressUpdated);
-    std::unique_ptr<QThread> worker(QThread::create([&updater, path, target] { updater.startUpgrade(path, target); }));
+    std::unique_ptr<QThread> worker(QThread::create([&updater, path, target] {
+        if (target)
+            updater.startUpgrade(path, *target);
+        else
+            updater.startUpgrade(path);
+    }));
     worker->start();
     Outcome outcome;
     outcome.ended = worker->wait(RUN_LIMIT_MS);
@@ -234,7 +248,7 @@ private slots:
         loader.setPresent(true);
         FirmwareUpdater &updater = FirmwareUpdater::instance();
         updater.setPortEnumerator(loader.ports());
-        // The bootloader is there already: the application's HID interface must be left alone.
+        // A run for the earphone waiting at its port: a running one's HID interface must be left alone.
         const auto application = plugApplication(0x0111, 2);
         std::atomic_int presentDuringRun { -1 };
         loader.setPacketHook([&](int index) {
@@ -243,7 +257,7 @@ private slots:
         });
 
         const QByteArray image = makeImage(33 * 1024 + 5, highBase);
-        const Outcome outcome = runUpgrade(writeImage(image), switchTarget(0x0111));
+        const Outcome outcome = runUpgrade(writeImage(image), waitingAt(loader.portPath()));
         QVERIFY(outcome.ended);
         QCOMPARE(outcome.errors, QStringList());
         QCOMPARE(outcome.finished, QList<bool>() << true);
@@ -511,6 +525,56 @@ private slots:
             QCOMPARE(units[size_t(i)]->switchCount(), i == switched ? 1 : 0);
         if (switched >= 0)
             QCOMPARE(loader.image(), makeImage(1500, false));
+    }
+
+    // Another earphone's bootloader is never written for a run: the earphone waiting at its port is written there,
+    // and a switched one at the one port that came after its switch. A bootloader does not say whose it is, so a port
+    // there before the switch is another's, and of two that came neither is known to be the run's.
+    void writesOnlyItsOwnPort_data()
+    {
+        QTest::addColumn<bool>("switched"); // else a run for the earphone waiting at its port
+        QTest::addColumn<bool>("otherBefore"); // another port is listed first before the run, else comes at the switch
+        QTest::addColumn<bool>("ownComes");
+        QTest::newRow("waiting, another listed first") << false << true << true;
+        QTest::newRow("switched, another there before") << true << true << true;
+        QTest::newRow("switched, another there before, its own never comes") << true << true << false;
+        QTest::newRow("switched, another coming with it") << true << false << true;
+    }
+
+    void writesOnlyItsOwnPort()
+    {
+        QFETCH(bool, switched);
+        QFETCH(bool, otherBefore);
+        QFETCH(bool, ownComes);
+        SimSerialBootloader own;
+        SimSerialBootloader other(own.portList());
+        QVERIFY(own.open());
+        QVERIFY(other.open());
+        FirmwareUpdater &updater = FirmwareUpdater::instance();
+        updater.setPortEnumerator(own.ports());
+        if (!switched)
+            own.setPresent(true);
+        if (otherBefore)
+            other.setPresent(true, SimBootloaderPortList::Place::First);
+        plugApplication(0x0111, 2, [&] {
+            if (!otherBefore)
+                other.setPresent(true, SimBootloaderPortList::Place::First);
+            if (ownComes)
+                own.setPresent(true);
+        });
+        QSignalSpy found(&updater, &FirmwareUpdater::bootloaderFound);
+
+        const QByteArray image = makeImage(1500, false);
+        const Outcome outcome
+            = runUpgrade(writeImage(image), switched ? switchTarget(0x0111) : waitingAt(own.portPath()));
+        QVERIFY(outcome.ended);
+        const bool written = ownComes && otherBefore;
+        QCOMPARE(outcome.errors, written ? QStringList() : QStringList { QStringLiteral("打开串口失败") });
+        QCOMPARE(own.image(), written ? image : QByteArray());
+        QVERIFY(other.steps().empty());
+        QCOMPARE(found.size(), switched && written ? 1 : 0);
+        if (!found.isEmpty())
+            QCOMPARE(found.first().first().toString(), own.portPath());
     }
 
     void runEndsBeforeTheDevice_data()

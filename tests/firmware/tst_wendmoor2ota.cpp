@@ -283,32 +283,43 @@ private slots:
         QCOMPARE(loader->problems(), QStringList());
     }
 
-    // The running dongle comes first in the device list and gets its own framing; an object for the loader alone
-    // leaves it to talk to the loader.
+    // The running dongle comes first in the device list and gets its own framing; an object for a loader's node
+    // talks to that loader alone, not to another dongle's loader listed before it.
     void dongleIsPreferredAndFramedAsDongle_data()
     {
-        QTest::addColumn<bool>("loaderOnly");
+        QTest::addColumn<bool>("atNode");
         QTest::newRow("any device") << false;
-        QTest::newRow("the loader alone") << true;
+        QTest::newRow("the loader at its node") << true;
     }
 
     void dongleIsPreferredAndFramedAsDongle()
     {
-        QFETCH(bool, loaderOnly);
+        QFETCH(bool, atNode);
+        auto other = std::make_shared<SimOtaLoader>();
         auto loader = std::make_shared<SimOtaLoader>();
         loader->setChipId(0x49014080);
         auto dongle = std::make_shared<DongleApplication>();
-        SimHidBus::instance().plug(loader);
+        SimHidBus::instance().plug(other);
+        const QString node = SimHidBus::instance().plug(loader);
         SimHidBus::instance().plug(dongle);
+        QCOMPARE(Wendmoor2Ota::loaderNodes().size(), 2);
+        QCOMPARE(Wendmoor2Ota::loaderNodes().last(), node.toLocal8Bit());
         Wendmoor2Ota ota;
-        ota.setLoaderOnly(loaderOnly);
+        if (atNode)
+            ota.setLoaderNode(node.toLocal8Bit());
         quint32 chipId = 0;
         QCOMPARE(ota.handshake(&chipId), 0);
-        QCOMPARE(chipId, loaderOnly ? 0x49014080u : 0x12345678u);
-        QCOMPARE(ota.currentVendorId(), loaderOnly ? Wendmoor2Ota::LOADER_VID : quint16(0x3302));
+        QCOMPARE(chipId, atNode ? 0x49014080u : 0x12345678u);
+        QCOMPARE(ota.currentVendorId(), atNode ? Wendmoor2Ota::LOADER_VID : quint16(0x3302));
         QCOMPARE(dongle->writes(),
-                 loaderOnly ? QList<QByteArray>() : QList<QByteArray>() << QByteArray::fromHex("4b801002"));
-        QCOMPARE(loader->commands(), loaderOnly ? QVector<quint16> { 0x110 } : QVector<quint16>());
+                 atNode ? QList<QByteArray>() : QList<QByteArray>() << QByteArray::fromHex("4b801002"));
+        QCOMPARE(loader->commands(), atNode ? QVector<quint16> { 0x110 } : QVector<quint16>());
+        QCOMPARE(other->commands(), QVector<quint16>());
+        // A node no loader holds any more opens nothing.
+        SimHidBus::instance().unplug(loader);
+        Wendmoor2Ota gone;
+        gone.setLoaderNode(node.toLocal8Bit());
+        QVERIFY(!gone.open_device());
     }
 
     void parseChecksTheImage_data()

@@ -30,12 +30,16 @@ private slots:
         const FirmwareTarget gerva = FirmwareTarget::product("USB_31B2_1");
         const FirmwareTarget dsp = FirmwareTarget::product("USB_3302_1");
         // A waiting device is the same device whichever product is current.
-        FirmwareTarget bootloader = FirmwareTarget::resolve("USB_3302_1");
-        bootloader.kind = FirmwareTarget::SerialBootloader;
+        const FirmwareTarget telrune = FirmwareTarget::waiting(FirmwareTarget::SerialBootloader, "/dev/ttyACM0");
+        FirmwareTarget bootloader = telrune;
+        bootloader.productKey = "USB_3302_1";
 
         display.setIdentity(gerva, QPixmap(), "HALVORIS-GERVA");
         display.setIdentity(dsp, QPixmap(), "HALVORIS-WENDMOOR II");
-        display.setIdentity(FirmwareTarget::waiting(FirmwareTarget::SerialBootloader), QPixmap(), "HALVORIS-TELRUNE");
+        display.setIdentity(telrune, QPixmap(), "HALVORIS-TELRUNE");
+        // Another earphone waiting in the bootloader at another port is another device.
+        display.say(FirmwareTarget::waiting(FirmwareTarget::SerialBootloader, "/dev/ttyACM1"), "other",
+                    FirmwareUpgradePage::Failure);
         display.name(gerva);
         display.setCurrentVersion(gerva, "1.1.8");
         display.say(gerva, "claim", FirmwareUpgradePage::NoIcon, FirmwarePageDisplay::Line::Claim);
@@ -50,7 +54,7 @@ private slots:
         QCOMPARE(shownIcon(page), 0);
         QVERIFY(page.progressBar()->isHidden());
 
-        display.name(FirmwareTarget::waiting(FirmwareTarget::SerialBootloader));
+        display.name(telrune);
         QCOMPARE(page.deviceNameLabel()->text(), QStringLiteral("HALVORIS-TELRUNE"));
         QCOMPARE(page.currentVersionLabel()->text(), QString());
         QCOMPARE(page.stateLabel()->text(), QStringLiteral("writing"));

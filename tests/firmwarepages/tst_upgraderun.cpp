@@ -180,30 +180,39 @@ private slots:
 
     // The current dongle, sent to its loader, finds none there within the restart's bound, or one that never
     // answers the handshake: no thread starts, and the run ends in words with the button back. A loader that never
-    // came holds nothing to write; one there still waits, known as the dongle the run restarted, to be pressed for
-    // again.
+    // came holds nothing to write; one that came still waits, known as the dongle the run restarted, to be pressed for
+    // again. A mute loader there before the restart is another dongle's: the run does not take it, and the page, asking
+    // it once who it is, lets it go as a loader never known.
     void aLoaderMissingOrMuteEndsTheRun_data()
     {
         QTest::addColumn<bool>("loaderComes");
+        QTest::addColumn<bool>("loaderBefore");
         QTest::addColumn<QString>("error");
-        QTest::newRow("no loader comes") << false << "设备未进入升级状态";
-        QTest::newRow("the loader never answers") << true << "握手失败";
+        QTest::newRow("no loader comes") << false << false << "设备未进入升级状态";
+        QTest::newRow("the loader never answers") << true << false << "握手失败";
+        QTest::newRow("only a mute loader there before") << false << true << "设备未进入升级状态";
     }
 
     void aLoaderMissingOrMuteEndsTheRun()
     {
         QFETCH(bool, loaderComes);
+        QFETCH(bool, loaderBefore);
         QFETCH(QString, error);
         FirmwareAreaFixture f;
         QVERIFY(f.isValid());
-        f.connectDspDongle("1.1")->setChipId(CHIP_ID);
+        const auto dongle = f.connectDspDongle("1.1");
+        dongle->setChipId(CHIP_ID);
         // Its time-out running out is what is checked.
         f.timings.otaReplyTimeoutMs = QUIET_REPLY_MS;
         f.area->setTimings(f.timings);
         auto loader = std::make_shared<SimOtaLoader>();
         loader->setFault(0x110, SimOtaLoader::Fault::Silent);
-        if (loaderComes)
+        if (loaderBefore)
             SimHidBus::instance().plug(loader);
+        dongle->setRestartHook([&] {
+            if (loaderComes)
+                SimHidBus::instance().plug(loader);
+        });
         UpgradeRunControl *run = f.area->runControl();
         run->setFirmwarePath(f.writeFile("dongle.bin", SimOtaLoader::sampleImage(4096)));
         f.page->upgradeButton()->setEnabled(false);
@@ -218,7 +227,11 @@ private slots:
         QVERIFY(!run->runThread());
         QVERIFY(!run->isRunUnderWay());
         QCOMPARE(bool(GLOB_is_wendmoor2_on_upgrade_state), loaderComes);
-        QCOMPARE(run->loaderModel(), loaderComes ? QStringLiteral("WENDMOOR II") : QString());
+        QCOMPARE(run->runWroteAt().node.isEmpty(), !loaderComes);
+        const FirmwareTarget there = f.area->waitingDevices().named(FirmwareTarget::OtaLoader);
+        QCOMPARE(f.area->waitingDevices().model(there), loaderComes ? QStringLiteral("WENDMOOR II") : QString());
+        // Asked once whose it is, a mute loader is not asked again.
+        QCOMPARE(loader->commands(), loaderComes || loaderBefore ? QVector<quint16> { 0x110 } : QVector<quint16>());
         QVERIFY(GLOB_ShowDeviceToast);
         SimHidBus::instance().unplug(loader);
     }

@@ -272,7 +272,7 @@ private slots:
         int asks = 0;
         UpgradeDeviceProbe probe(shell, [&] {
             ++asks;
-            return false;
+            return QStringList();
         });
         probe.startCheckingUpgradeDevice(0, 5);
         QVERIFY(TestHelpers::waitUntil([&] { return asks >= 3; }));
@@ -288,7 +288,8 @@ private slots:
     // The earphone found in the bootloader is shown waiting once; gone, the upgrade state drops and the firmware area
     // lets it go, once. A probe restarted (after a failed run) with the state set and the earphone already gone lets it
     // go as well. Resumed after a run that wrote the earphone, the bootloader still found is that earphone restarting:
-    // shown only once it has gone and come back.
+    // shown only once it has gone and come back; another earphone's port is a visit of its own, and one of two leaving
+    // lets that one go while the other still waits.
     void probeFollowsTheSerialBootloader()
     {
         SimSerialBootloader loader;
@@ -301,7 +302,7 @@ private slots:
         int asks = 0;
         UpgradeDeviceProbe probe(shell, [&] {
             ++asks;
-            return FirmwareUpdater::instance().isBootloaderPresent();
+            return FirmwareUpdater::instance().presentBootloaderPorts();
         });
         probe.startCheckingUpgradeDevice(0, 5);
         QVERIFY(TestHelpers::waitUntil([&] { return asks >= 3; }));
@@ -330,7 +331,7 @@ private slots:
         QCOMPARE(shell.navigations.size(), 1);
 
         loader.setPresent(true);
-        probe.resumeCheckingUpgradeDevice(5);
+        probe.resumeCheckingUpgradeDevice(5, loader.portPath());
         asks = 0;
         QVERIFY(TestHelpers::waitUntil([&] { return asks >= 3; }));
         QCOMPARE(shell.navigations.size(), 1);
@@ -342,6 +343,22 @@ private slots:
         loader.setPresent(true);
         QVERIFY(TestHelpers::waitUntil([&] { return shell.navigations.size() == 2; }));
         QVERIFY(GLOB_is_dsp_ear_on_upgrade_state.load());
+
+        SimSerialBootloader other(loader.portList());
+        QVERIFY(other.open());
+        other.setPresent(true);
+        QVERIFY(TestHelpers::waitUntil([&] { return shell.navigations.size() == 3; }));
+        QCOMPARE(firmware.arrivals, 3);
+        loader.setPresent(false);
+        QVERIFY(TestHelpers::waitUntil([&] { return firmware.lefts == 3; }));
+        QVERIFY(GLOB_is_dsp_ear_on_upgrade_state.load());
+        // Resumed after a run that wrote one earphone, another still there is a new visit.
+        loader.setPresent(true);
+        probe.resumeCheckingUpgradeDevice(5, loader.portPath());
+        QVERIFY(TestHelpers::waitUntil([&] { return shell.navigations.size() == 4; }));
+        asks = 0;
+        QVERIFY(TestHelpers::waitUntil([&] { return asks >= 3; }));
+        QCOMPARE(shell.navigations.size(), 4);
         GLOB_is_dsp_ear_on_upgrade_state = false;
         FirmwareUpdater::instance().setPortEnumerator(nullptr);
     }
@@ -383,7 +400,9 @@ private slots:
         }
         GLOB_is_dsp_ear_on_upgrade_state = false;
         int asks = 0;
-        UpgradeDeviceProbe probe(shell, [&] { return ++asks >= 2; });
+        UpgradeDeviceProbe probe(shell, [&] {
+            return ++asks >= 2 ? QStringList { QStringLiteral("/dev/ttyACM0") } : QStringList();
+        });
         probe.startCheckingUpgradeDevice(0, 5);
         QVERIFY(TestHelpers::waitUntil([&] { return !shell.navigations.isEmpty(); }));
         // Found again at every tick, it is shown once.

@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QtDebug>
 
+#include <algorithm>
+
 #ifdef Q_OS_UNIX
 #include <poll.h>
 #endif
@@ -78,11 +80,17 @@ bool USBSerialPort::lookupVidPidByPortName(const QString &portName, quint16 &vid
     return false;
 }
 
-bool USBSerialPort::openPortByVidPid(quint16 vid, quint16 pid, qint32 baudRate, int dataBits, int parity, int stopBits)
+bool USBSerialPort::openPortByVidPid(quint16 vid, quint16 pid, qint32 baudRate, int dataBits, int parity, int stopBits,
+                                     const QString &location)
 {
     closePort();
 
-    const QList<SerialPortRecord> ports = findPortsByVidPid(vid, pid);
+    QList<SerialPortRecord> ports = findPortsByVidPid(vid, pid);
+    if (!location.isEmpty()) {
+        ports.erase(std::remove_if(ports.begin(), ports.end(),
+                                   [&](const SerialPortRecord &port) { return port.systemLocation != location; }),
+                    ports.end());
+    }
     if (ports.isEmpty()) {
         const QString text = tr("No port found with VID: 0x%1, PID: 0x%2")
                                  .arg(vid, 4, 16, QLatin1Char('0'))

@@ -28,8 +28,10 @@ public:
     explicit USBSerialPort(std::shared_ptr<const SerialPortEnumerator> enumerator, QObject *parent = nullptr);
     ~USBSerialPort() override;
 
-    // dataBits, parity and stopBits take QSerialPort's enumeration values.
-    bool openPortByVidPid(quint16 vid, quint16 pid, qint32 baudRate, int dataBits, int parity, int stopBits);
+    // dataBits, parity and stopBits take QSerialPort's enumeration values. With a location, the port of these ids
+    // there and no other; else the first port of these ids.
+    bool openPortByVidPid(quint16 vid, quint16 pid, qint32 baudRate, int dataBits, int parity, int stopBits,
+                          const QString &location = QString());
     // Bytes accepted, or -1; waits up to 1000 ms for them to leave.
     qint64 sendData(const QByteArray &data);
     // Collects until minBytes have come or timeoutMs has passed; status may be null.

@@ -7,6 +7,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <iterator>
+
 FirmwarePageDisplay::FirmwarePageDisplay(FirmwareUpgradePage *page)
     : m_page(page)
 {
@@ -14,7 +16,7 @@ FirmwarePageDisplay::FirmwarePageDisplay(FirmwareUpgradePage *page)
 
 QString FirmwarePageDisplay::keyOf(const FirmwareTarget &device)
 {
-    return device.isWaitingDevice() ? QString::number(device.kind) : QLatin1Char('P') + device.productKey;
+    return QString::number(device.kind) + QLatin1Char(' ') + (device.isWaitingDevice() ? device.node : device.productKey);
 }
 
 const FirmwarePageDisplay::Said *FirmwarePageDisplay::find(const FirmwareTarget &device) const
@@ -86,6 +88,17 @@ void FirmwarePageDisplay::forgetSaid(const FirmwareTarget &device)
     fresh.name = said.name;
     said = fresh;
     if (names(device))
+        showNamed();
+}
+
+void FirmwarePageDisplay::forgetWaitingDevicesBut(FirmwareTarget::Kind kind, const QStringList &nodes)
+{
+    const QString prefix = keyOf(FirmwareTarget::waiting(kind, QString()));
+    for (auto it = m_said.begin(); it != m_said.end();) {
+        const bool gone = it.key().startsWith(prefix) && !nodes.contains(it.key().mid(prefix.size()));
+        it = gone ? m_said.erase(it) : std::next(it);
+    }
+    if (m_named.kind == kind && !nodes.contains(m_named.node))
         showNamed();
 }
 

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class FirmwareUpgradePage;
 
@@ -37,6 +38,8 @@ public:
     void setNewestVersion(const FirmwareTarget &device, const QString &version);
     // Everything said of the device but how it is named goes: it is read anew.
     void forgetSaid(const FirmwareTarget &device);
+    // Everything said of the waiting devices of the kind at other nodes goes: they have left.
+    void forgetWaitingDevicesBut(FirmwareTarget::Kind kind, const QStringList &nodes);
     // The line and its icon, which always go together.
     void say(const FirmwareTarget &device, const QString &line, int icon, Line kind = Line::Plain);
     QString line(const FirmwareTarget &device) const;
@@ -78,5 +81,5 @@ private:
 
     QPointer<FirmwareUpgradePage> m_page;
     FirmwareTarget m_named;
-    QHash<QString, Said> m_said;
+    QHash<QString, Said> m_said; // by keyOf
 };

@@ -67,15 +67,14 @@ QWidget *FirmwarePages::createFirmwareUpgradePage()
 {
     m_page = new FirmwareUpgradePage;
     m_display = std::make_unique<FirmwarePageDisplay>(m_page);
-    m_runControl = new UpgradeRunControl(m_shell, *m_display, this);
-    m_flow = new FirmwareUpgradeFlow(m_shell, *m_display, *m_runControl, this);
+    m_runControl = new UpgradeRunControl(m_shell, *m_display, m_waiting, this);
+    m_flow = new FirmwareUpgradeFlow(m_shell, *m_display, *m_runControl, m_waiting, this);
     setTimings(m_timings);
     // Before the flow's own: the page names the device pressed for first.
     connect(m_page->upgradeButton(), &QPushButton::clicked, this, &FirmwarePages::onUpgradePressed);
     connect(m_page->upgradeButton(), &QPushButton::clicked, m_flow, &FirmwareUpgradeFlow::onUpgradeClicked);
     connect(m_runControl, &UpgradeRunControl::runEnded, this, &FirmwarePages::onRunEnded);
-    connect(m_flow, &FirmwareUpgradeFlow::waitingDeviceUnanswered, this,
-            [this](const QString &line) { keepWaitingDeviceWithOutcome(FirmwareTarget::OtaLoader, line); });
+    connect(m_flow, &FirmwareUpgradeFlow::waitingDeviceUnanswered, this, &FirmwarePages::keepWaitingDeviceWithOutcome);
     return m_page;
 }
 
@@ -90,9 +89,9 @@ void FirmwarePages::onRunEnded(bool success)
     const FirmwareTarget target = currentTarget();
     // The product whose own run this was: the one pressed for, or the one whose device a retry wrote where it waited.
     const QString product = ranFor.isWaitingDevice() ? m_runControl->restartedProduct() : ranFor.productKey;
-    if (!success && target.isWaitingDevice() && target.kind == m_runControl->runWroteIn()) {
+    if (!success && target.isWaitingDevice() && target.sameDevice(m_runControl->runWroteAt())) {
         // The device the run was for still waits where it was written, to be pressed for again.
-        keepWaitingDeviceWithOutcome(target.kind, line);
+        keepWaitingDeviceWithOutcome(target, line);
         return;
     }
     if (success)
@@ -151,22 +150,26 @@ void FirmwarePages::endProductsOwnRun(const FirmwareTarget &target)
         checkVersion(m_productModel, target);
 }
 
-void FirmwarePages::keepWaitingDeviceWithOutcome(FirmwareTarget::Kind kind, const QString &line)
+void FirmwarePages::keepWaitingDeviceWithOutcome(const FirmwareTarget &device, const QString &line)
 {
     releaseRunDevice();
     m_runSucceeded = false;
-    const FirmwareTarget device = FirmwareTarget::waiting(kind);
     m_display->say(device, line, FirmwareUpgradePage::Failure, FirmwarePageDisplay::Line::Outcome);
     if (m_display->names(device))
         return;
     // A product's own run left its device there: it is named as that product, also once another one is current.
-    const WaitingDeviceNames::Named waiting = kind == FirmwareTarget::SerialBootloader
-        ? WaitingDeviceNames::inSerialBootloader(m_shell)
-        : WaitingDeviceNames::ofModel(m_shell, m_runControl->loaderModel());
+    const WaitingDeviceNames::Named waiting = knownAs(device);
     m_display->setIdentity(device, waiting.picture, waiting.displayName());
     m_display->setCurrentVersion(device, QString());
     m_display->name(device);
-    checkVersion(waiting.model, currentTarget());
+    checkVersion(waiting.model, device);
+}
+
+WaitingDeviceNames::Named FirmwarePages::knownAs(const FirmwareTarget &device)
+{
+    const QString model = m_waiting.model(device);
+    return device.kind == FirmwareTarget::SerialBootloader ? WaitingDeviceNames::inSerialBootloader(m_shell, model)
+                                                           : WaitingDeviceNames::ofModel(m_shell, model);
 }
 
 void FirmwarePages::sayProductFailure(const QString &productKey)
@@ -187,8 +190,10 @@ void FirmwarePages::onUpgradePressed()
         m_productFailures.remove(target.productKey);
     if (m_display)
         m_display->markLine(target, FirmwarePageDisplay::Line::Plain);
-    if (m_holdsRunDevice)
+    if (m_holdsRunDevice) {
+        releaseRunDevice();
         waitUpgradeDevieList();
+    }
 }
 
 void FirmwarePages::releaseRunDevice()
@@ -210,7 +215,14 @@ void FirmwarePages::pageShown(int code)
     if (!GLOB_is_dsp_ear_on_upgrade_state && !GLOB_is_wendmoor2_on_upgrade_state
         && GLOB_CurrDeviceFamily.get() == DeviceFamily::None)
         return;
-    QTimer::singleShot(m_timings.waitListDelayMs, this, &FirmwarePages::waitUpgradeDevieList);
+    QTimer::singleShot(m_timings.waitListDelayMs, this, [this] {
+        // The user has moved on: a device a run wrote where it waited is named with its outcome until now, and a
+        // product named again is read again.
+        releaseRunDevice();
+        if (m_display && !m_display->names(currentProduct()))
+            m_display->withdraw(currentProduct(), FirmwarePageDisplay::Line::Outcome);
+        waitUpgradeDevieList();
+    });
 }
 
 void FirmwarePages::shutdown()
@@ -220,9 +232,9 @@ void FirmwarePages::shutdown()
         m_runControl->waitForRun(1000);
 }
 
-bool FirmwarePages::isBootloaderPresent()
+QStringList FirmwarePages::bootloaderPorts()
 {
-    return FirmwareUpdater::instance().isBootloaderPresent();
+    return FirmwareUpdater::instance().presentBootloaderPorts();
 }
 
 void FirmwarePages::startSoundCardFirmwareDownload(const QString &firmwarePath)
@@ -284,9 +296,9 @@ QString FirmwarePages::newVersionText(const QString &version, const QString &not
         + tr("如要更新请点击上方「固件OTA升级」按钮进行更新");
 }
 
-FirmwareTarget FirmwarePages::currentTarget() const
+FirmwareTarget FirmwarePages::currentTarget()
 {
-    return FirmwareTarget::resolve(m_shell.devicePages().getCurrDeviceName());
+    return m_waiting.resolve(m_shell.devicePages().getCurrDeviceName());
 }
 
 FirmwareTarget FirmwarePages::currentProduct() const
@@ -391,8 +403,6 @@ void FirmwarePages::showVersionClaim(const FirmwareTarget &target, const QString
 
 void FirmwarePages::readProductAgain(const FirmwareTarget &target)
 {
-    const FirmwareTarget product = FirmwareTarget::product(target.productKey);
-    m_display->withdraw(product, FirmwarePageDisplay::Line::Outcome);
     sayProductFailure(target.productKey);
     // Only the model asked for this very product: another product's newest says nothing of it.
     if (m_productModelKey == target.productKey && !m_productModel.isEmpty())
@@ -401,20 +411,22 @@ void FirmwarePages::readProductAgain(const FirmwareTarget &target)
 
 void FirmwarePages::waitingDeviceLeft()
 {
-    if (!GLOB_is_wendmoor2_on_upgrade_state)
-        m_runControl->forgetLoaderModel();
     if (m_flow)
         m_flow->dropOfferOfAnotherProduct();
     // The end of a run under way says what the page names then; a device a run wrote stays named, its going is its
     // restart.
     if (m_holdsRunDevice || (m_runControl && m_runControl->isRunUnderWay()))
         return;
-    // What was said of a device that left goes with it.
-    if (!GLOB_is_dsp_ear_on_upgrade_state)
-        m_display->forgetSaid(FirmwareTarget::waiting(FirmwareTarget::SerialBootloader));
-    if (!GLOB_is_wendmoor2_on_upgrade_state)
-        m_display->forgetSaid(FirmwareTarget::waiting(FirmwareTarget::OtaLoader));
+    forgetGoneDevices();
     waitUpgradeDevieList();
+}
+
+void FirmwarePages::forgetGoneDevices()
+{
+    if (!m_display)
+        return;
+    for (const FirmwareTarget::Kind kind : { FirmwareTarget::SerialBootloader, FirmwareTarget::OtaLoader })
+        m_display->forgetWaitingDevicesBut(kind, m_waiting.listed(kind));
 }
 
 void FirmwarePages::waitUpgradeDevieList()
@@ -422,8 +434,6 @@ void FirmwarePages::waitUpgradeDevieList()
     // A run under way is said under its device; what waits is named at its end.
     if (!m_display || m_runControl->isRunUnderWay())
         return;
-    // A device a run wrote is named with its outcome until now.
-    releaseRunDevice();
     const FirmwareTarget target = currentTarget();
     qInfo().noquote() << "waitUpgradeDevieList for the" << target.describe();
     WaitingDeviceNames::Named waiting;
@@ -436,40 +446,43 @@ void FirmwarePages::waitUpgradeDevieList()
         }
         return;
     case FirmwareTarget::SerialBootloader:
-        waiting = WaitingDeviceNames::inSerialBootloader(m_shell);
+        waiting = knownAs(target);
         break;
     case FirmwareTarget::OtaLoader: {
         quint16 vendorId = 0;
         quint16 productId = 0;
-        const WaitingDeviceNames::LoaderIds read = m_runControl->readWaitingLoader(&vendorId, &productId);
+        const WaitingDeviceNames::LoaderIds read = m_runControl->readLoader(target, &vendorId, &productId);
         if (read == WaitingDeviceNames::LoaderIds::Read) {
-            waiting = WaitingDeviceNames::ofModel(m_shell,
-                                                  FirmwareModelTables::loaderModelNameForPage(vendorId, productId));
+            waiting = knownAs(target);
             break;
         }
         if (!WaitingDeviceNames::unanswered(read))
             return;
-        if (m_runControl->loaderModel().isEmpty()) {
-            // A loader never known that does not answer waits for no image: the page is the product's, whose answers
-            // were dropped.
-            GLOB_is_wendmoor2_on_upgrade_state = false;
+        if (m_waiting.model(target).isEmpty()) {
+            // A loader never known that does not answer waits for no image: another that waits is named, else the
+            // product, whose answers were dropped.
+            m_waiting.dismiss(target);
+            GLOB_is_wendmoor2_on_upgrade_state = !m_waiting.nodes(FirmwareTarget::OtaLoader).isEmpty();
+            if (GLOB_is_wendmoor2_on_upgrade_state) {
+                waitUpgradeDevieList();
+                return;
+            }
             m_display->name(currentProduct());
             readProductAgain(currentTarget());
             return;
         }
         // Silent now, the dongle known there still waits for its image.
-        waiting = WaitingDeviceNames::ofModel(m_shell, m_runControl->loaderModel());
+        waiting = knownAs(target);
         break;
     }
     }
     // Everything said of it is in place before it is named, so nothing of another device stands beside its name.
-    const FirmwareTarget device = FirmwareTarget::waiting(target.kind);
-    m_display->setIdentity(device, waiting.picture, waiting.displayName());
-    m_display->setCurrentVersion(device, QString());
+    m_display->setIdentity(target, waiting.picture, waiting.displayName());
+    m_display->setCurrentVersion(target, QString());
     // What a run or a press for the device still there ended with stays said; else the page says it waits.
-    if (m_display->lineKind(device) != FirmwarePageDisplay::Line::Outcome || m_display->line(device).isEmpty())
-        m_display->say(device, tr("当前设备处于待升级状态，请点击「固件OTA升级」按钮进行升级"),
+    if (m_display->lineKind(target) != FirmwarePageDisplay::Line::Outcome || m_display->line(target).isEmpty())
+        m_display->say(target, tr("当前设备处于待升级状态，请点击「固件OTA升级」按钮进行升级"),
                        FirmwareUpgradePage::NoIcon, FirmwarePageDisplay::Line::Waiting);
-    m_display->name(device);
+    m_display->name(target);
     checkVersion(waiting.model, target);
 }

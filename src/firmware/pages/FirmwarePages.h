@@ -5,6 +5,8 @@
 #include "FirmwareTarget.h"
 #include "FirmwareTimings.h"
 #include "FirmwareUpgradePage.h"
+#include "WaitingDeviceNames.h"
+#include "WaitingDevices.h"
 
 #include <QHash>
 #include <QObject>
@@ -41,7 +43,7 @@ public:
 
     // FirmwarePort
     void checkDeviceFirmwareVersion(const QString &deviceName) override;
-    bool isBootloaderPresent() override;
+    QStringList bootloaderPorts() override;
     void startSoundCardFirmwareDownload(const QString &firmwarePath) override;
     void waitingDeviceArrived() override;
     void showDeviceProduct(const QPixmap &picture, const QString &name) override;
@@ -58,6 +60,7 @@ public:
     UpgradeRunControl *runControl() const { return m_runControl; }
     FirmwareUpgradeFlow *upgradeFlow() const { return m_flow; }
     SoundCardDfu *soundCardDfu() const { return m_dfu; }
+    WaitingDevices &waitingDevices() { return m_waiting; }
     // What the latest run said last under the device it was for, shown or not.
     QString runOutcome() const;
 
@@ -66,7 +69,7 @@ signals:
     void versionCheckEnded();
 
 private:
-    FirmwareTarget currentTarget() const;
+    FirmwareTarget currentTarget();
     // The current product itself, whatever waits.
     FirmwareTarget currentProduct() const;
     // Asks for the newest firmware of the model of the target; the answer is shown while the target stays.
@@ -81,9 +84,11 @@ private:
     // A device came to wait during a run: it is named once the run's words have been on the page for the pause, and
     // no press can be made before.
     void nameWaitingDeviceAfter(int pauseMs);
-    // A press or a run for the device waiting in a loader of the kind has failed with it still there: it stays named,
-    // as the page knew it, with the line until a press or its going.
-    void keepWaitingDeviceWithOutcome(FirmwareTarget::Kind kind, const QString &line);
+    // A press or a run for the waiting device has failed with it still there: it stays named, as the page knew it,
+    // with the line until a press or its going.
+    void keepWaitingDeviceWithOutcome(const FirmwareTarget &device, const QString &line);
+    // How the page names a waiting device: by the model it is known as.
+    WaitingDeviceNames::Named knownAs(const FirmwareTarget &device);
     // A failed run of the product is said on its page while nothing waits: the line, with its offer usable.
     void sayProductFailure(const QString &productKey);
     // A press ends the page's hold on a device a run wrote: it names what the press is for.
@@ -92,13 +97,16 @@ private:
     // The state line's word on the comparison of the device's version with the newest one; a run's outcome stays,
     // but for a success followed by an offer of the newest.
     void showVersionClaim(const FirmwareTarget &target, const QString &text, bool offersNewest);
-    // The page names the product: what it said of a waiting device or a run goes, and the versions are read.
+    // The page names the product again: its versions are read, and a failed run of it is said.
     void readProductAgain(const FirmwareTarget &target);
+    // What was said of waiting devices that have gone goes with them.
+    void forgetGoneDevices();
     // The page stops holding the device a run was for: its outcome may be replaced from now on.
     void releaseRunDevice();
 
     AppShell &m_shell;
     FirmwareTimings m_timings;
+    WaitingDevices m_waiting;
     QPointer<FirmwareUpgradePage> m_page;
     std::unique_ptr<FirmwarePageDisplay> m_display;
     UpgradeRunControl *m_runControl = nullptr;

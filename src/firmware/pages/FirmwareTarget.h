@@ -12,15 +12,15 @@ struct FirmwareTarget
     Kind kind = Product;
     // The product current when it was resolved: a switch changes the target, also while a device waits.
     QString productKey;
-
-    // The target now, with the key of the current product.
-    static FirmwareTarget resolve(const QString &currentProductKey);
+    // A waiting device's own node, which tells it from another of the same ids: its loader's HID node, or its
+    // bootloader's port.
+    QString node;
 
     bool isWaitingDevice() const { return kind != Product; }
-    // The same device: the same product, or the same loader whichever product is current.
+    // The same device: the same product, or the same waiting node whichever product is current.
     bool sameDevice(const FirmwareTarget &other) const
     {
-        return kind == other.kind && (isWaitingDevice() || productKey == other.productKey);
+        return kind == other.kind && (isWaitingDevice() ? node == other.node : productKey == other.productKey);
     }
     // The product itself, as the device pages name it.
     static FirmwareTarget product(const QString &productKey)
@@ -29,13 +29,17 @@ struct FirmwareTarget
         target.productKey = productKey;
         return target;
     }
-    // The device waiting in a loader of the kind.
-    static FirmwareTarget waiting(Kind kind)
+    // The device waiting at the node in a loader of the kind.
+    static FirmwareTarget waiting(Kind kind, const QString &node)
     {
         FirmwareTarget target;
         target.kind = kind;
+        target.node = node;
         return target;
     }
-    bool operator==(const FirmwareTarget &other) const { return kind == other.kind && productKey == other.productKey; }
+    bool operator==(const FirmwareTarget &other) const
+    {
+        return kind == other.kind && productKey == other.productKey && node == other.node;
+    }
     QString describe() const;
 };

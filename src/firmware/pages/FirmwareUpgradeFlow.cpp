@@ -21,6 +21,7 @@
 #include "UpgradeRunControl.h"
 #include "UsbDriverCheck.h"
 #include "WaitingDeviceNames.h"
+#include "WaitingDevices.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -55,11 +56,12 @@ QString upperHex4(quint16 value)
 } // namespace
 
 FirmwareUpgradeFlow::FirmwareUpgradeFlow(AppShell &shell, FirmwarePageDisplay &display, UpgradeRunControl &runControl,
-                                         QObject *parent)
+                                         WaitingDevices &waiting, QObject *parent)
     : QObject(parent)
     , m_shell(shell)
     , m_display(display)
     , m_runControl(runControl)
+    , m_waiting(waiting)
     , m_appFolder(shell.applicationDir())
     , m_driverCheckEnabled(DRIVER_CHECK_DEFAULT)
 {
@@ -126,9 +128,9 @@ bool FirmwareUpgradeFlow::keepsItsProduct(const Offer &offer)
     return m_activePress != 0;
 }
 
-FirmwareTarget FirmwareUpgradeFlow::currentTarget() const
+FirmwareTarget FirmwareUpgradeFlow::currentTarget()
 {
-    return FirmwareTarget::resolve(currentKey());
+    return m_waiting.resolve(currentKey());
 }
 
 void FirmwareUpgradeFlow::dropOfferOfAnotherProduct()
@@ -199,14 +201,14 @@ bool FirmwareUpgradeFlow::nameTarget(const FirmwareTarget &target, QString *name
         return true;
     }
     case FirmwareTarget::SerialBootloader:
-        waiting = WaitingDeviceNames::inSerialBootloader(m_shell);
+        waiting = WaitingDeviceNames::inSerialBootloader(m_shell, m_waiting.model(target));
         break;
     case FirmwareTarget::OtaLoader: {
         quint16 vendorId = 0;
         quint16 productId = 0;
-        const WaitingDeviceNames::LoaderIds read = m_runControl.readWaitingLoader(&vendorId, &productId);
+        const WaitingDeviceNames::LoaderIds read = m_runControl.readLoader(target, &vendorId, &productId);
         if (WaitingDeviceNames::unanswered(read)) {
-            failUnansweredLoader(read);
+            failUnansweredLoader(target, read);
             return false;
         }
         if (read != WaitingDeviceNames::LoaderIds::Read) {
@@ -236,23 +238,24 @@ void FirmwareUpgradeFlow::nameWaitingDevice(const FirmwareTarget &target, const 
     m_display.name(target);
 }
 
-void FirmwareUpgradeFlow::failUnansweredLoader(WaitingDeviceNames::LoaderIds read)
+void FirmwareUpgradeFlow::failUnansweredLoader(const FirmwareTarget &loader, WaitingDeviceNames::LoaderIds read)
 {
-    const QString known = m_runControl.loaderModel();
+    const QString known = m_waiting.model(loader);
     if (known.isEmpty()) {
-        // A loader never known that does not answer waits for no image: the press is the current product's.
-        GLOB_is_wendmoor2_on_upgrade_state = false;
+        // A loader never known that does not answer waits for no image: the press is for what waits besides, else
+        // for the current product.
+        m_waiting.dismiss(loader);
+        GLOB_is_wendmoor2_on_upgrade_state = !m_waiting.nodes(FirmwareTarget::OtaLoader).isEmpty();
         onUpgradeClicked();
         return;
     }
     // The press is for the dongle named waiting there, and for no other device: its silence is said.
-    const FirmwareTarget loader = FirmwareTarget::waiting(FirmwareTarget::OtaLoader);
     if (!m_display.names(loader))
         nameWaitingDevice(loader, WaitingDeviceNames::ofModel(m_shell, known));
     const QString line = read == WaitingDeviceNames::LoaderIds::NoAnswer ? tr("握手失败") : tr("读取设备信息失败");
     qWarning().noquote() << "the loader of" << known << "did not answer the press:" << line;
     m_display.say(loader, line, FirmwareUpgradePage::Failure);
-    emit waitingDeviceUnanswered(line);
+    emit waitingDeviceUnanswered(loader, line);
     endWithButton();
 }
 

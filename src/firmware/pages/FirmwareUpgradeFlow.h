@@ -13,6 +13,7 @@ class AppShell;
 class FirmwarePageDisplay;
 class HttpDownloader;
 class UpgradeRunControl;
+class WaitingDevices;
 
 // What a press of the firmware page's upgrade button does: names the device it is for (one waiting in a
 // loader, else the current product), asks the cloud for its newest firmware, offers it, downloads the file
@@ -30,7 +31,7 @@ public:
     static constexpr int DRIVER_SETUP_FINISH_MS = 30000;
 
     FirmwareUpgradeFlow(AppShell &shell, FirmwarePageDisplay &display, UpgradeRunControl &runControl,
-                        QObject *parent = nullptr);
+                        WaitingDevices &waiting, QObject *parent = nullptr);
 
     void setTimings(const FirmwareTimings &timings) { m_timings = timings; }
     // The folder of the running program by default; the firmware and driver folders are below it.
@@ -56,7 +57,7 @@ signals:
     // The press has come to an end that needs no further step (for tests and logs).
     void flowEnded();
     // The dongle waiting in the loader, which the press was for, did not answer; the state line says so.
-    void waitingDeviceUnanswered(const QString &line);
+    void waitingDeviceUnanswered(const FirmwareTarget &device, const QString &line);
 
 private:
     struct Offer
@@ -67,14 +68,14 @@ private:
         QString deviceVersion;
     };
 
-    FirmwareTarget currentTarget() const;
+    FirmwareTarget currentTarget();
     // Names the target on the page and gives its model; false when the press has ended here, or has begun anew
     // for the current product since the loader it named does not answer.
     bool nameTarget(const FirmwareTarget &target, QString *name);
     void nameWaitingDevice(const FirmwareTarget &target, const WaitingDeviceNames::Named &waiting);
-    // The loader asked at the press did not answer: the press ends said for the dongle known there, else it is the
-    // current product's.
-    void failUnansweredLoader(WaitingDeviceNames::LoaderIds read);
+    // The loader asked at the press did not answer: the press ends said for the dongle known there, else it is for
+    // what waits besides, or the current product.
+    void failUnansweredLoader(const FirmwareTarget &loader, WaitingDeviceNames::LoaderIds read);
     void onNewestVersion(Offer offer);
     bool decideOffer(Offer &offer);
     void continueAfterPause(const Offer &offer);
@@ -102,6 +103,7 @@ private:
     AppShell &m_shell;
     FirmwarePageDisplay &m_display;
     UpgradeRunControl &m_runControl;
+    WaitingDevices &m_waiting;
     FirmwareTimings m_timings;
     QString m_appFolder;
     bool m_driverCheckEnabled;

@@ -16,6 +16,7 @@
 #include "Monitor/UsbDeviceInfo.h"
 #include "USBDevice/GervaHid.h"
 #include "USBDevice/Wendmoor2Hid.h"
+#include "WaitingDevices.h"
 #include "Wendmoor2Ota.h"
 
 #include <QCoreApplication>
@@ -23,6 +24,7 @@
 #include <QTimer>
 #include <QtDebug>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -30,15 +32,18 @@ QPointer<Wendmoor2Ota> GLOB_wendmoor2_ota;
 
 namespace {
 
+constexpr quint16 DSP_DONGLE_VID = 0x3302;
 constexpr quint16 LOADER_INTERFACE = 0;
 constexpr int LOADER_TYPE = 0;
 
 } // namespace
 
-UpgradeRunControl::UpgradeRunControl(AppShell &shell, FirmwarePageDisplay &display, QObject *parent)
+UpgradeRunControl::UpgradeRunControl(AppShell &shell, FirmwarePageDisplay &display, WaitingDevices &waiting,
+                                     QObject *parent)
     : QObject(parent)
     , m_shell(shell)
     , m_display(display)
+    , m_waiting(waiting)
 {
 }
 
@@ -50,25 +55,25 @@ void UpgradeRunControl::waitForRun(int timeoutMs)
         m_upgrade_thread->wait(unsigned(timeoutMs));
 }
 
-Wendmoor2Ota *UpgradeRunControl::createOta() const
+Wendmoor2Ota *UpgradeRunControl::createOta(const QString &node) const
 {
     auto *ota = new Wendmoor2Ota;
-    // Whatever dongle the page names or a run writes waits in its loader by then.
-    ota->setLoaderOnly(true);
+    // Whatever dongle the page names or a run writes waits in its loader by then, at its own node.
+    ota->setLoaderNode(node.toLocal8Bit());
     ota->setReplyTimeout(m_timings.otaReplyTimeoutMs);
     ota->setSettleMs(m_timings.otaSettleMs);
     return ota;
 }
 
-WaitingDeviceNames::LoaderIds UpgradeRunControl::readWaitingLoader(quint16 *vendorId, quint16 *productId)
+WaitingDeviceNames::LoaderIds UpgradeRunControl::readLoader(const FirmwareTarget &loader, quint16 *vendorId,
+                                                            quint16 *productId)
 {
-    const std::unique_ptr<Wendmoor2Ota> ota(createOta());
+    if (loader.node.isEmpty())
+        return WaitingDeviceNames::LoaderIds::Absent;
+    const std::unique_ptr<Wendmoor2Ota> ota(createOta(loader.node));
     const WaitingDeviceNames::LoaderIds read = WaitingDeviceNames::readLoaderIds(*ota, vendorId, productId);
-    if (read == WaitingDeviceNames::LoaderIds::Read) {
-        const QString model = FirmwareModelTables::loaderModelNameForPage(*vendorId, *productId);
-        if (!model.isEmpty())
-            m_loaderModel = model;
-    }
+    if (read == WaitingDeviceNames::LoaderIds::Read)
+        m_waiting.setModel(loader, FirmwareModelTables::loaderModelNameForPage(*vendorId, *productId));
     return read;
 }
 
@@ -95,20 +100,22 @@ void UpgradeRunControl::onStartUpgrade()
     }
     // The device the page names is the one written: a device waiting in a loader as it waits, and no other device
     // is switched or restarted for it; else the current product, sent to its loader by the run.
-    const FirmwareTarget target = FirmwareTarget::resolve(currentDeviceId());
+    const FirmwareTarget target = m_waiting.resolve(currentDeviceId());
     qInfo().noquote() << "onStartUpgrade for the" << target.describe();
     // A device waiting in a loader is the product a run sent there for as long as that product is away; any other
     // run has restarted no product yet.
-    if (!target.isWaitingDevice() || m_restartedBack)
+    if (!target.isWaitingDevice() || m_restartedBack || !target.sameDevice(m_runWroteAt))
         m_restartedDeviceId.clear();
     m_runUnderWay = true;
     m_runTarget = target;
-    m_runWroteIn = target.kind;
+    m_runWroteAt = target;
     // Its words are said under its device, which the press named.
     if (!m_display.names(target))
         m_display.name(target);
     if (target.kind == FirmwareTarget::SerialBootloader) {
-        startSerialRun(FirmwareUpdater::SwitchTarget());
+        FirmwareUpdater::RunTarget waiting;
+        waiting.port = target.node;
+        startSerialRun(waiting);
         return;
     }
     if (target.kind == FirmwareTarget::OtaLoader) {
@@ -116,12 +123,12 @@ void UpgradeRunControl::onStartUpgrade()
         return;
     }
     if (currentProductIs(DeviceFamily::RegisterDongle)) {
-        m_runWroteIn = FirmwareTarget::SerialBootloader;
+        m_runWroteAt = FirmwareTarget::waiting(FirmwareTarget::SerialBootloader, QString());
         startSerialRun(currentProductSwitch());
         return;
     }
     if (currentProductIs(DeviceFamily::DspDongle)) {
-        m_runWroteIn = FirmwareTarget::OtaLoader;
+        m_runWroteAt = FirmwareTarget::waiting(FirmwareTarget::OtaLoader, QString());
         startOtaRun(true);
         return;
     }
@@ -140,9 +147,9 @@ QThread *UpgradeRunControl::newRunThread()
     return thread;
 }
 
-FirmwareUpdater::SwitchTarget UpgradeRunControl::currentProductSwitch() const
+FirmwareUpdater::RunTarget UpgradeRunControl::currentProductSwitch() const
 {
-    FirmwareUpdater::SwitchTarget target;
+    FirmwareUpdater::RunTarget target;
     const QString deviceId = currentDeviceId();
     const GervaHid *dongle = GLOB_map_gerva_hid.value(deviceId);
     if (!dongle)
@@ -154,13 +161,15 @@ FirmwareUpdater::SwitchTarget UpgradeRunControl::currentProductSwitch() const
     return target;
 }
 
-void UpgradeRunControl::startSerialRun(FirmwareUpdater::SwitchTarget target)
+void UpgradeRunControl::startSerialRun(FirmwareUpdater::RunTarget target)
 {
     m_shell.stopCheckingUpgradeDevice();
     // Only the current product that this run switches into the bootloader restarts, once the switch goes out. An
     // earphone already waiting there is written with the current product, another device, left alone; one whose
     // application does not take the switch is sent none. Neither's removal is a restart.
     if (target.productId != 0) {
+        const QSharedPointer<UsbDeviceInfo> info = GLOB_CurrConnDeviceInfo.get();
+        m_restartedModel = info ? FirmwareModelTables::cloudModelName(info->modelName) : QString();
         const QString deviceId = currentDeviceId();
         const QPointer<DeviceMonitorThread> monitor = m_shell.deviceMonitor();
         const QPointer<UpgradeRunControl> self = this;
@@ -200,6 +209,8 @@ void UpgradeRunControl::startSerialRun(FirmwareUpdater::SwitchTarget target)
             Qt::UniqueConnection);
     connect(updater, &FirmwareUpdater::errorOccurred, this, &UpgradeRunControl::onSerialUpgradeError,
             Qt::UniqueConnection);
+    connect(updater, &FirmwareUpdater::bootloaderFound, this, &UpgradeRunControl::onBootloaderFound,
+            Qt::UniqueConnection);
 
     thread->start(QThread::InheritPriority);
     GLOB_ShowDeviceToast = false;
@@ -211,6 +222,19 @@ void UpgradeRunControl::restartStarted(const QString &deviceId)
     m_restartedDeviceId = deviceId;
     m_restartedBack = false;
     m_sinceHold.start();
+}
+
+void UpgradeRunControl::foundRestartedDevice(const QString &node, const QString &model)
+{
+    m_runWroteAt.node = node;
+    m_waiting.setModel(m_runWroteAt, model);
+    m_waiting.choose(m_runWroteAt);
+    qInfo().noquote() << "the restarted device is the" << m_runWroteAt.describe();
+}
+
+void UpgradeRunControl::onBootloaderFound(const QString &port)
+{
+    foundRestartedDevice(port, m_restartedModel);
 }
 
 void UpgradeRunControl::holdRestartedProduct()
@@ -256,8 +280,11 @@ void UpgradeRunControl::startOtaRun(bool sendToLoader)
         DeviceMonitorThread *monitor = m_shell.deviceMonitor();
         const QString deviceId = currentDeviceId();
         restartStarted(deviceId);
-        // Its loader is this product until it answers otherwise.
-        m_loaderModel = info ? FirmwareModelTables::cloudModelName(info->modelName) : QString();
+        m_restartedModel = info ? FirmwareModelTables::cloudModelName(info->modelName) : QString();
+        m_restartedProductId = info ? info->productId : 0;
+        // A loader there before the restart is another dongle's.
+        m_loadersBefore = m_waiting.listed(FirmwareTarget::OtaLoader);
+        m_loaderOwners.clear();
         if (info) {
             qInfo() << "Will upgrade device " << deviceId;
             if (monitor) {
@@ -276,26 +303,77 @@ void UpgradeRunControl::startOtaRun(bool sendToLoader)
     QTimer::singleShot(m_timings.loaderPauseMs, this, &UpgradeRunControl::continueOtaRun);
 }
 
+QString UpgradeRunControl::restartedDongleLoader()
+{
+    const QStringList listed = m_waiting.listed(FirmwareTarget::OtaLoader);
+    // One that went was another's; whatever comes at its node now came after the restart.
+    m_loadersBefore.erase(std::remove_if(m_loadersBefore.begin(), m_loadersBefore.end(),
+                                         [&](const QString &node) { return !listed.contains(node); }),
+                          m_loadersBefore.end());
+    QStringList arrived;
+    for (const QString &node : listed) {
+        if (!m_loadersBefore.contains(node))
+            arrived << node;
+    }
+    for (const QString &node : qAsConst(arrived)) {
+        if (m_loaderOwners.contains(node))
+            continue;
+        quint16 vendorId = 0;
+        quint16 productId = 0;
+        const FirmwareTarget loader = FirmwareTarget::waiting(FirmwareTarget::OtaLoader, node);
+        const WaitingDeviceNames::LoaderIds read = readLoader(loader, &vendorId, &productId);
+        // A record of another vendor names no product.
+        if (read == WaitingDeviceNames::LoaderIds::NoAnswer)
+            m_loaderOwners.insert(node, LoaderOwner::Mute);
+        else if (read != WaitingDeviceNames::LoaderIds::Read || vendorId != DSP_DONGLE_VID)
+            m_loaderOwners.insert(node, LoaderOwner::Unread);
+        else if (productId == m_restartedProductId)
+            m_loaderOwners.insert(node, LoaderOwner::Restarted);
+        else
+            m_loaderOwners.insert(node, LoaderOwner::Another);
+        qInfo().noquote() << "a loader came at" << node << "keeping" << Qt::hex << vendorId << productId;
+    }
+    for (const QString &node : qAsConst(arrived)) {
+        if (m_loaderOwners.value(node) == LoaderOwner::Restarted)
+            return node;
+    }
+    // A loader that tells nothing of itself is the dongle's only when nothing else came.
+    const LoaderOwner only = arrived.size() == 1 ? m_loaderOwners.value(arrived.first()) : LoaderOwner::Another;
+    if (only == LoaderOwner::Unread || only == LoaderOwner::Mute)
+        return arrived.first();
+    return QString();
+}
+
 void UpgradeRunControl::continueOtaRun()
 {
-    std::unique_ptr<Wendmoor2Ota> ota(createOta());
     // A dongle sent to its loader may take a while to show up there, though not past its restart's bound.
     holdRestartedProduct();
-    if (m_sinceLoaderRestart.isValid() && !ota->open_device()) {
-        if (m_sinceLoaderRestart.elapsed() < m_timings.loaderWaitMs) {
-            QTimer::singleShot(m_timings.loaderPollMs, this, &UpgradeRunControl::continueOtaRun);
+    if (m_runWroteAt.node.isEmpty()) {
+        const QString node = restartedDongleLoader();
+        if (node.isEmpty()) {
+            if (m_sinceLoaderRestart.elapsed() < m_timings.loaderWaitMs) {
+                QTimer::singleShot(m_timings.loaderPollMs, this, &UpgradeRunControl::continueOtaRun);
+                return;
+            }
+            qWarning() << "OTA loader of the dongle did not show up within" << m_timings.loaderWaitMs << "ms";
+            failBeforeRun(tr("设备未进入升级状态"));
             return;
         }
-        qWarning() << "OTA loader did not show up within" << m_timings.loaderWaitMs << "ms";
-        failBeforeRun(tr("设备未进入升级状态"), false);
-        return;
+        const QString model = m_waiting.model(FirmwareTarget::waiting(FirmwareTarget::OtaLoader, node));
+        foundRestartedDevice(node, model.isEmpty() ? m_restartedModel : model);
+        if (m_loaderOwners.value(node) == LoaderOwner::Mute) {
+            qWarning() << "OTA loader of the dongle does not answer its handshake";
+            failBeforeRun(tr("握手失败"));
+            return;
+        }
     }
+    std::unique_ptr<Wendmoor2Ota> ota(createOta(m_runWroteAt.node));
     quint32 chipId = 0;
     const int handshake = ota->handshake(&chipId);
     if (handshake != 0) {
         qWarning() << "OTA handshake failed" << handshake;
         // A loader still there waits for its image all the same, and the next press tries it again.
-        failBeforeRun(tr("握手失败"), ota->open_device());
+        failBeforeRun(tr("握手失败"));
         return;
     }
     qInfo() << "handshake return vid pid read flash address " << Qt::hex << chipId;
@@ -326,12 +404,16 @@ void UpgradeRunControl::continueOtaRun()
     emit runStarted();
 }
 
-void UpgradeRunControl::failBeforeRun(const QString &text, bool loaderStays)
+void UpgradeRunControl::noteLoadersWaiting()
 {
-    // A loader that is not there holds nothing to write: no page takes it for a device waiting.
-    GLOB_is_wendmoor2_on_upgrade_state = loaderStays;
-    if (!loaderStays)
-        forgetLoaderModel();
+    // The run's own loader, still there, or another dongle's waits for its image; one not there holds nothing to
+    // write.
+    GLOB_is_wendmoor2_on_upgrade_state = !m_waiting.nodes(FirmwareTarget::OtaLoader).isEmpty();
+}
+
+void UpgradeRunControl::failBeforeRun(const QString &text)
+{
+    noteLoadersWaiting();
     showRunFailure(text);
     m_display.setPressable(true);
     endRun(false);
@@ -355,16 +437,10 @@ void UpgradeRunControl::showRunFailure(const QString &text)
     m_display.say(m_runTarget, text, FirmwareUpgradePage::Failure);
 }
 
-bool UpgradeRunControl::otaDeviceStillWaits() const
-{
-    const std::unique_ptr<Wendmoor2Ota> ota(createOta());
-    return ota->open_device();
-}
-
 void UpgradeRunControl::onSerialUpgradeError(const QString &text)
 {
     // An earphone left in the bootloader still waits, answering or not: the page keeps naming it and the next press
-    // is for it. The updater has let go of the port before it reports.
+    // is for it; so does another one there. The updater has let go of the port before it reports.
     GLOB_is_dsp_ear_on_upgrade_state = FirmwareUpdater::instance().isBootloaderPresent();
     showRunFailure(text);
     m_display.setPressable(true);
@@ -374,9 +450,7 @@ void UpgradeRunControl::onOtaUpgradeError(const QString &text)
 {
     // A dongle left in its loader still waits: the page keeps naming it and the next press is for it. The page lets
     // one gone meanwhile go when the monitor, watching the loader's ids again, reports it gone.
-    GLOB_is_wendmoor2_on_upgrade_state = otaDeviceStillWaits();
-    if (!GLOB_is_wendmoor2_on_upgrade_state)
-        forgetLoaderModel();
+    noteLoadersWaiting();
     showRunFailure(text);
     if (DeviceMonitorThread *monitor = m_shell.deviceMonitor())
         monitor->addSupportedDevice(Wendmoor2Ota::LOADER_VID, Wendmoor2Ota::LOADER_PID, LOADER_INTERFACE, LOADER_TYPE);
@@ -394,14 +468,16 @@ void UpgradeRunControl::onSerialUpgradeFinished(bool success)
     // its run ended with, the one written is let go as it restarts, and either is named again should it come back.
     if (success)
         DatabaseManager::instance()->clearUpgradeDevices();
-    m_shell.resumeCheckingUpgradeDevice(m_timings.probeRestartMs);
+    m_shell.resumeCheckingUpgradeDevice(m_timings.probeRestartMs, m_runWroteAt.node);
     finishRun(success);
 }
 
 void UpgradeRunControl::onOtaUpgradeFinished(bool success)
 {
-    GLOB_is_wendmoor2_on_upgrade_state = false;
-    forgetLoaderModel();
+    // The dongle written restarts out of its loader; another one's loader still waits.
+    QStringList others = m_waiting.nodes(FirmwareTarget::OtaLoader);
+    others.removeAll(m_runWroteAt.node);
+    GLOB_is_wendmoor2_on_upgrade_state = !others.isEmpty();
     if (DeviceMonitorThread *monitor = m_shell.deviceMonitor()) {
         // The grace ends for the product restarted into the loader, by this run or by the one before it that
         // failed, while it is still away; no other device had one.

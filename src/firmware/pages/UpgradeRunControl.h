@@ -6,13 +6,16 @@
 #include "WaitingDeviceNames.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 
 class AppShell;
 class FirmwarePageDisplay;
+class WaitingDevices;
 class Wendmoor2Ota;
 
 // The loader object of the latest over-the-air run; null once its run's thread has deleted it.
@@ -30,7 +33,8 @@ class UpgradeRunControl : public QObject
 public:
     static constexpr int REBOOT_GRACE_END_MS = 20;
 
-    UpgradeRunControl(AppShell &shell, FirmwarePageDisplay &display, QObject *parent = nullptr);
+    UpgradeRunControl(AppShell &shell, FirmwarePageDisplay &display, WaitingDevices &waiting,
+                      QObject *parent = nullptr);
     ~UpgradeRunControl() override;
 
     void setTimings(const FirmwareTimings &timings) { m_timings = timings; }
@@ -48,15 +52,12 @@ public:
     void productBack(const QString &deviceId);
     // What the latest run was started for: a device waiting in a loader, or the current product then.
     const FirmwareTarget &runTarget() const { return m_runTarget; }
-    // Where the latest run wrote its device: the loader kind a product's own run restarts it into.
-    FirmwareTarget::Kind runWroteIn() const { return m_runWroteIn; }
+    // Where the latest run wrote its device: the loader a product's own run restarted it into once the run knows it
+    // for its own (no node before), or the waiting device it was started for.
+    const FirmwareTarget &runWroteAt() const { return m_runWroteAt; }
 
-    // The model of the dongle waiting in the loader while it stays there: read from its id record, or the product a
-    // run restarted into it. A loader that goes silent is still named by it; empty for one never known.
-    QString loaderModel() const { return m_loaderModel; }
-    void forgetLoaderModel() { m_loaderModel.clear(); }
-    // Reads the ids kept in the flash of the dongle waiting in the loader; the model they name is remembered.
-    WaitingDeviceNames::LoaderIds readWaitingLoader(quint16 *vendorId, quint16 *productId);
+    // Reads the ids kept in the flash of the dongle waiting in the loader; the model they name is remembered for it.
+    WaitingDeviceNames::LoaderIds readLoader(const FirmwareTarget &loader, quint16 *vendorId, quint16 *productId);
 
     // Waits for the run's thread to end (shutdown).
     void waitForRun(int timeoutMs);
@@ -69,6 +70,8 @@ public slots:
     void onSerialUpgradeError(const QString &text);
     void onOtaUpgradeFinished(bool success);
     void onOtaUpgradeError(const QString &text);
+    // The earphone that the run switched has come to its bootloader at this port.
+    void onBootloaderFound(const QString &port);
 
 signals:
     // A run's thread has started (for tests and logs).
@@ -77,23 +80,28 @@ signals:
     void runEnded(bool success);
 
 private:
-    // A loader object with the area's reply waits, talking to the loader alone.
-    Wendmoor2Ota *createOta() const;
+    // A loader object with the area's reply waits, talking to the loader at the node alone.
+    Wendmoor2Ota *createOta(const QString &node) const;
     // The current product is of the family and has its device object.
     bool currentProductIs(int family) const;
     // The current register dongle, to be sent into the bootloader: by its ids and the node the monitor knows.
-    FirmwareUpdater::SwitchTarget currentProductSwitch() const;
-    void startSerialRun(FirmwareUpdater::SwitchTarget target);
+    FirmwareUpdater::RunTarget currentProductSwitch() const;
+    void startSerialRun(FirmwareUpdater::RunTarget target);
     void restartStarted(const QString &deviceId);
+    // The device the run restarted has shown up at the node: the run writes it there, and the page names it so.
+    void foundRestartedDevice(const QString &node, const QString &model);
     // sendToLoader: the current dongle is restarted into its loader first.
     void startOtaRun(bool sendToLoader);
     // After the loader pause: the loader is looked for until it is found or the restart's bound has passed.
     void continueOtaRun();
-    // A run that ends before its thread starts; the loader stays the waiting device while it is there.
-    void failBeforeRun(const QString &text, bool loaderStays);
+    // The loader that the restarted dongle came to, once it is known: one that came after the restart and keeps the
+    // dongle's own ids, or, where no ids can be read, the one loader that came; empty until then.
+    QString restartedDongleLoader();
+    // A run that ends before its thread starts; a loader there waits for its image all the same.
+    void failBeforeRun(const QString &text);
+    // Whether any loader waits for its image now.
+    void noteLoadersWaiting();
     QThread *newRunThread();
-    // After a run that did not succeed: whether its device still waits in its loader, to be named and pressed for.
-    bool otaDeviceStillWaits() const;
     void showRunFailure(const QString &text);
     // Steps shared by both finish handlers after their own.
     void finishRun(bool success);
@@ -110,10 +118,18 @@ private:
     FirmwareTimings m_timings;
     QString m_upgrade_firmware_path;
     QPointer<QThread> m_upgrade_thread;
+    WaitingDevices &m_waiting;
     FirmwareTarget m_runTarget;
-    FirmwareTarget::Kind m_runWroteIn = FirmwareTarget::Product;
-    QString m_loaderModel;
+    FirmwareTarget m_runWroteAt;
     QString m_restartedDeviceId;
+    QString m_restartedModel; // as the cloud knows it
+    quint16 m_restartedProductId = 0;
+    // The loaders that were there before the run restarted its dongle: other dongles', never its own.
+    QStringList m_loadersBefore;
+    // What each loader that came since the restart said it is: the restarted dongle's, another's, nothing of itself,
+    // or not a word.
+    enum class LoaderOwner { Restarted, Another, Unread, Mute };
+    QHash<QString, LoaderOwner> m_loaderOwners;
     QElapsedTimer m_sinceLoaderRestart; // invalid when the run sent no dongle to its loader
     QElapsedTimer m_sinceHold; // since the restarted product's hold was last renewed
     bool m_restartedBack = false;

@@ -15,6 +15,13 @@ namespace {
 const char *const MIREH_PICTURE = ":/icons/halvoris_product_picture/mireh/mireh.png";
 const char *const STEADFAST_EDITION = "TELRUNE-Steadfast Edition";
 
+Named ofWaitingModel(AppShell &shell, const QString &model)
+{
+    if (model == QLatin1String("MIREH"))
+        return { model, QPixmap(QString::fromLatin1(MIREH_PICTURE)) };
+    return ofModel(shell, model);
+}
+
 } // namespace
 
 QString Named::displayName() const
@@ -22,8 +29,11 @@ QString Named::displayName() const
     return model.contains(QLatin1String(STEADFAST_EDITION)) ? model : QStringLiteral("HALVORIS-") + model;
 }
 
-Named inSerialBootloader(AppShell &shell)
+Named inSerialBootloader(AppShell &shell, const QString &knownModel)
 {
+    const QString known = FirmwareModelTables::waitingModelFor(knownModel);
+    if (!known.isEmpty())
+        return ofWaitingModel(shell, known);
     const QList<UpgradeDeviceInfo> records = DatabaseManager::instance()->getAllUpgradeDevices();
     qInfo() << "waitUpgradeDevieList deviceList.size() " << records.size();
     for (const UpgradeDeviceInfo &record : records) {
@@ -31,11 +41,8 @@ Named inSerialBootloader(AppShell &shell)
         if (!record.usbVid.contains(QLatin1String("31b2")))
             continue;
         const QString model = FirmwareModelTables::waitingModelFor(record.usbDeviceName);
-        if (model.isEmpty())
-            continue;
-        if (model == QLatin1String("MIREH"))
-            return { model, QPixmap(QString::fromLatin1(MIREH_PICTURE)) };
-        return ofModel(shell, model);
+        if (!model.isEmpty())
+            return ofWaitingModel(shell, model);
     }
     return { QStringLiteral("TELRUNE"), QPixmap() };
 }

@@ -17,10 +17,10 @@ struct Named
     QString displayName() const;
 };
 
-// The earphone waiting in the serial bootloader, which does not say which it is: the first upgrade-device record
-// of a register-protocol earphone (newest first) whose name holds a waiting-model name, else "TELRUNE" without a
-// picture.
-Named inSerialBootloader(AppShell &shell);
+// The earphone waiting in the serial bootloader, which does not say which it is: the model it is known as (the product
+// whose run sent it there), else the first upgrade-device record of a register-protocol earphone (newest first) whose
+// name holds a waiting-model name, else "TELRUNE" without a picture.
+Named inSerialBootloader(AppShell &shell, const QString &knownModel);
 // A model with its picture (none without a model).
 Named ofModel(AppShell &shell, const QString &model);
 enum class LoaderIds {

@@ -1,20 +1,28 @@
 #include "SimBootloaderPortList.h"
 
-void SimBootloaderPortList::setPort(const QString &path)
+void SimBootloaderPortList::setPresent(const QString &path, bool present, Place place)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_path = path;
+    m_paths.removeAll(path);
+    if (!present)
+        return;
+    if (place == Place::First)
+        m_paths.prepend(path);
+    else
+        m_paths.append(path);
 }
 
 QList<SerialPortRecord> SimBootloaderPortList::availablePorts() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_path.isEmpty())
-        return {};
-    SerialPortRecord record;
-    record.portName = m_path;
-    record.systemLocation = m_path;
-    record.vendorId = 0x8888;
-    record.productId = 0xCDC0;
-    return { record };
+    QList<SerialPortRecord> ports;
+    for (const QString &path : m_paths) {
+        SerialPortRecord record;
+        record.portName = path;
+        record.systemLocation = path;
+        record.vendorId = 0x8888;
+        record.productId = 0xCDC0;
+        ports << record;
+    }
+    return ports;
 }

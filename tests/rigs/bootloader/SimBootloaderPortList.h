@@ -2,19 +2,23 @@
 
 #include "SerialPortEnumerator.h"
 
+#include <QStringList>
+
 #include <mutex>
 
-// The system's port list as far as the bootloader goes: its port, with its USB ids, while it is present.
+// The system's port list as far as the bootloaders go: each bootloader's port, with its USB ids, while it is present,
+// in the order they came (or first, for one that the system lists before the others).
 class SimBootloaderPortList : public SerialPortEnumerator
 {
 public:
-    // An empty path takes the port off the list.
-    void setPort(const QString &path);
+    enum class Place { Last, First };
+
+    void setPresent(const QString &path, bool present, Place place = Place::Last);
 
     QList<SerialPortRecord> availablePorts() const override;
     QList<PortsClassDevice> portsClassDevices() const override { return {}; }
 
 private:
     mutable std::mutex m_mutex;
-    QString m_path;
+    QStringList m_paths;
 };

@@ -1,6 +1,7 @@
 #include "SimSerialBootloader.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -67,8 +68,8 @@ QByteArray SimSerialBootloader::sampleImage(int size)
     return image;
 }
 
-SimSerialBootloader::SimSerialBootloader()
-    : m_ports(std::make_shared<SimBootloaderPortList>())
+SimSerialBootloader::SimSerialBootloader(std::shared_ptr<SimBootloaderPortList> ports)
+    : m_ports(ports ? std::move(ports) : std::make_shared<SimBootloaderPortList>())
 {
 }
 
@@ -80,9 +81,9 @@ bool SimSerialBootloader::open()
     return true;
 }
 
-void SimSerialBootloader::setPresent(bool present)
+void SimSerialBootloader::setPresent(bool present, SimBootloaderPortList::Place place)
 {
-    m_ports->setPort(present ? m_peer.slavePath() : QString());
+    m_ports->setPresent(m_peer.slavePath(), present, place);
 }
 
 void SimSerialBootloader::setFault(Step step, Fault fault, int packetIndex)

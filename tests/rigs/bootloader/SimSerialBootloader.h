@@ -33,15 +33,19 @@ public:
     };
     enum class Fault { None, Refuse, Silent, HangUp };
 
-    SimSerialBootloader();
+    // With a port list, its port is listed among the other bootloaders' of that list.
+    explicit SimSerialBootloader(std::shared_ptr<SimBootloaderPortList> ports = nullptr);
 
     // An image of the given size whose header asks for the low address base.
     static QByteArray sampleImage(int size = 256 * 1024);
 
     // Creates the pseudo-terminal; the port is listed once setPresent(true) is called.
     bool open();
-    void setPresent(bool present);
+    void setPresent(bool present, SimBootloaderPortList::Place place = SimBootloaderPortList::Place::Last);
     std::shared_ptr<const SerialPortEnumerator> ports() const { return m_ports; }
+    const std::shared_ptr<SimBootloaderPortList> &portList() const { return m_ports; }
+    // Its port's system location.
+    QString portPath() const { return m_peer.slavePath(); }
 
     // For DataPacket, packetIndex chooses the packet (-1: every one).
     void setFault(Step step, Fault fault, int packetIndex = -1);

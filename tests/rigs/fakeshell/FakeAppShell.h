@@ -48,7 +48,7 @@ public:
     void runExternalTool(ProcessWorker *worker, const QString &program, const QString &workDir) override;
     void startCheckingUpgradeDevice(int mode, int intervalMs) override { probeStarts.append({ mode, intervalMs }); }
     void stopCheckingUpgradeDevice() override { ++probeStops; }
-    void resumeCheckingUpgradeDevice(int intervalMs) override { probeResumes.append(intervalMs); }
+    void resumeCheckingUpgradeDevice(int intervalMs, const QString &) override { probeResumes.append(intervalMs); }
     int languageIndex() const override { return language; }
     void showHomeEqThumbnail(bool thumbnail) override { homeThumbnails.append(thumbnail); }
     void updateCurrentEffectDisplay(const QString &name, const QString &iconPath) override

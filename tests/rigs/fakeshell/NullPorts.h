@@ -414,7 +414,7 @@ class NullFirmwarePort : public FirmwarePort
 {
 public:
     void checkDeviceFirmwareVersion(const QString &deviceName) override { Q_UNUSED(deviceName) }
-    bool isBootloaderPresent() override { return false; }
+    QStringList bootloaderPorts() override { return {}; }
     void startSoundCardFirmwareDownload(const QString &firmwarePath) override { Q_UNUSED(firmwarePath) }
     void waitingDeviceArrived() override { }
     void showDeviceProduct(const QPixmap &picture, const QString &name) override

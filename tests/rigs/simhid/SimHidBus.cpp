@@ -10,27 +10,28 @@ SimHidBus &SimHidBus::instance()
     return bus;
 }
 
-QString SimHidBus::plug(const std::shared_ptr<SimHidDevice> &device)
+QString SimHidBus::plug(const std::shared_ptr<SimHidDevice> &device, Place place)
 {
-    return plugUnder(device, nullptr);
+    return plugUnder(device, nullptr, place);
 }
 
 QString SimHidBus::plugAt(const std::shared_ptr<SimHidDevice> &device, const QString &path)
 {
     const std::string node = path.toStdString();
-    return plugUnder(device, &node);
+    return plugUnder(device, &node, Place::Last);
 }
 
-QString SimHidBus::plugUnder(const std::shared_ptr<SimHidDevice> &device, const std::string *path)
+QString SimHidBus::plugUnder(const std::shared_ptr<SimHidDevice> &device, const std::string *path, Place place)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     for (const Entry &entry : m_entries) {
         if (entry.device == device)
             return QString::fromStdString(entry.path);
     }
-    m_entries.push_back({ path ? *path : "/dev/hidraw" + std::to_string(m_nextNumber++), device });
+    const Entry entry { path ? *path : "/dev/hidraw" + std::to_string(m_nextNumber++), device };
+    m_entries.insert(place == Place::First ? m_entries.begin() : m_entries.end(), entry);
     device->setPlugged(true);
-    return QString::fromStdString(m_entries.back().path);
+    return QString::fromStdString(entry.path);
 }
 
 // Devices change state under the bus lock so that a plug and an unplug racing each other stay consistent.

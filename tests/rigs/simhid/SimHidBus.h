@@ -23,9 +23,13 @@ public:
 
     static SimHidBus &instance();
 
+    // Where a new device is enumerated: after the others, or before them (the system's order is not the order of
+    // arrival).
+    enum class Place { Last, First };
+
     // Plugs the device in and returns its path (a new one on every plug, as the kernel gives).
     // A device that is already plugged in keeps its path.
-    QString plug(const std::shared_ptr<SimHidDevice> &device);
+    QString plug(const std::shared_ptr<SimHidDevice> &device, Place place = Place::Last);
     // Plugs the device in under a path of the test's choice, as a device back from a restart may come at the node it
     // had; the path must be free.
     QString plugAt(const std::shared_ptr<SimHidDevice> &device, const QString &path);
@@ -43,7 +47,7 @@ public:
 
 private:
     SimHidBus() = default;
-    QString plugUnder(const std::shared_ptr<SimHidDevice> &device, const std::string *path);
+    QString plugUnder(const std::shared_ptr<SimHidDevice> &device, const std::string *path, Place place);
 
     mutable std::mutex m_mutex;
     std::vector<Entry> m_entries;

@@ -1,0 +1,106 @@
+#include "WaitingDevices.h"
+
+#include "FirmwareUpdater.h"
+#include "Globals.h"
+#include "Wendmoor2Ota.h"
+
+#include <algorithm>
+
+namespace {
+
+QStringList machineLoaders()
+{
+    QStringList nodes;
+    for (const QByteArray &node : Wendmoor2Ota::loaderNodes())
+        nodes << QString::fromLocal8Bit(node);
+    return nodes;
+}
+
+} // namespace
+
+WaitingDevices::WaitingDevices()
+    : WaitingDevices(machineLoaders, [] { return FirmwareUpdater::instance().bootloaderPorts(); })
+{
+}
+
+WaitingDevices::WaitingDevices(Lister loaders, Lister bootloaderPorts)
+{
+    of(FirmwareTarget::OtaLoader).list = std::move(loaders);
+    of(FirmwareTarget::SerialBootloader).list = std::move(bootloaderPorts);
+}
+
+QStringList WaitingDevices::listed(FirmwareTarget::Kind kind)
+{
+    Kind &waiting = of(kind);
+    if (!waiting.list)
+        return {};
+    const QStringList listed = waiting.list();
+    // What was known of a node seen gone does not pass to a device that comes there later.
+    const auto gone = [&listed](const QString &node) { return !listed.contains(node); };
+    for (auto it = waiting.models.begin(); it != waiting.models.end();)
+        it = gone(it.key()) ? waiting.models.erase(it) : std::next(it);
+    for (auto it = waiting.dismissed.begin(); it != waiting.dismissed.end();)
+        it = gone(*it) ? waiting.dismissed.erase(it) : std::next(it);
+    if (gone(waiting.chosen))
+        waiting.chosen.clear();
+    return listed;
+}
+
+QStringList WaitingDevices::nodes(FirmwareTarget::Kind kind)
+{
+    QStringList there = listed(kind);
+    const QSet<QString> &dismissed = of(kind).dismissed;
+    there.erase(std::remove_if(there.begin(), there.end(),
+                               [&dismissed](const QString &node) { return dismissed.contains(node); }),
+                there.end());
+    return there;
+}
+
+bool WaitingDevices::isThere(const FirmwareTarget &device)
+{
+    return device.isWaitingDevice() && !device.node.isEmpty() && nodes(device.kind).contains(device.node);
+}
+
+FirmwareTarget WaitingDevices::named(FirmwareTarget::Kind kind)
+{
+    const QStringList there = nodes(kind);
+    Kind &waiting = of(kind);
+    if (!there.contains(waiting.chosen))
+        waiting.chosen = there.value(0);
+    return FirmwareTarget::waiting(kind, waiting.chosen);
+}
+
+void WaitingDevices::choose(const FirmwareTarget &device)
+{
+    if (device.isWaitingDevice())
+        of(device.kind).chosen = device.node;
+}
+
+FirmwareTarget WaitingDevices::resolve(const QString &productKey)
+{
+    FirmwareTarget target = FirmwareTarget::product(productKey);
+    // A device waiting for its image cannot be used until it has one; the serial bootloader is looked at first.
+    if (GLOB_is_dsp_ear_on_upgrade_state)
+        target = named(FirmwareTarget::SerialBootloader);
+    else if (GLOB_is_wendmoor2_on_upgrade_state)
+        target = named(FirmwareTarget::OtaLoader);
+    target.productKey = productKey;
+    return target;
+}
+
+QString WaitingDevices::model(const FirmwareTarget &device) const
+{
+    return device.isWaitingDevice() ? of(device.kind).models.value(device.node) : QString();
+}
+
+void WaitingDevices::setModel(const FirmwareTarget &device, const QString &model)
+{
+    if (device.isWaitingDevice() && !device.node.isEmpty() && !model.isEmpty())
+        of(device.kind).models.insert(device.node, model);
+}
+
+void WaitingDevices::dismiss(const FirmwareTarget &device)
+{
+    if (device.isWaitingDevice() && !device.node.isEmpty())
+        of(device.kind).dismissed.insert(device.node);
+}
