@@ -466,18 +466,21 @@ void UpgradeRunControl::onSerialUpgradeFinished(bool success)
     GLOB_is_dsp_ear_on_upgrade_state = !success && FirmwareUpdater::instance().isBootloaderPresent();
     // The check goes on after every run with the bootloader there now taken as named: a device left in it keeps what
     // its run ended with, the one written is let go as it restarts, and either is named again should it come back.
-    if (success)
+    if (success) {
         DatabaseManager::instance()->clearUpgradeDevices();
+        // Written, it restarts: its port, lingering meanwhile, is no device waiting.
+        m_waiting.dismiss(m_runWroteAt);
+    }
     m_shell.resumeCheckingUpgradeDevice(m_timings.probeRestartMs, m_runWroteAt.node);
     finishRun(success);
 }
 
 void UpgradeRunControl::onOtaUpgradeFinished(bool success)
 {
-    // The dongle written restarts out of its loader; another one's loader still waits.
-    QStringList others = m_waiting.nodes(FirmwareTarget::OtaLoader);
-    others.removeAll(m_runWroteAt.node);
-    GLOB_is_wendmoor2_on_upgrade_state = !others.isEmpty();
+    // The dongle written restarts out of its loader, which is no device waiting while it lingers; another one's loader
+    // still waits.
+    m_waiting.dismiss(m_runWroteAt);
+    noteLoadersWaiting();
     if (DeviceMonitorThread *monitor = m_shell.deviceMonitor()) {
         // The grace ends for the product restarted into the loader, by this run or by the one before it that
         // failed, while it is still away; no other device had one.

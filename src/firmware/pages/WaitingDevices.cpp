@@ -78,12 +78,15 @@ void WaitingDevices::choose(const FirmwareTarget &device)
 
 FirmwareTarget WaitingDevices::resolve(const QString &productKey)
 {
-    FirmwareTarget target = FirmwareTarget::product(productKey);
-    // A device waiting for its image cannot be used until it has one; the serial bootloader is looked at first.
+    // A device waiting for its image cannot be used until it has one; the serial bootloader is looked at first. A
+    // kind whose nodes have all gone, or are dismissed, has nothing waiting.
+    FirmwareTarget target;
     if (GLOB_is_dsp_ear_on_upgrade_state)
         target = named(FirmwareTarget::SerialBootloader);
-    else if (GLOB_is_wendmoor2_on_upgrade_state)
+    if (target.node.isEmpty() && GLOB_is_wendmoor2_on_upgrade_state)
         target = named(FirmwareTarget::OtaLoader);
+    if (target.node.isEmpty())
+        target = FirmwareTarget();
     target.productKey = productKey;
     return target;
 }

@@ -37,7 +37,8 @@ public:
 
     QString model(const FirmwareTarget &device) const;
     void setModel(const FirmwareTarget &device, const QString &model);
-    // A loader never known that does not answer waits for no image: it is not named while it stays.
+    // A loader never known that does not answer waits for no image, and a device written restarts: neither is named
+    // while it stays.
     void dismiss(const FirmwareTarget &device);
 
 private:

@@ -1,0 +1,320 @@
+#include "DemoRig.h"
+#include "EndToEndKit.h"
+#include "FirmwarePageChecks.h"
+#include "FirmwarePages.h"
+#include "FirmwareRunChecks.h"
+#include "FirmwareUpgradePage.h"
+#include "Globals.h"
+#include "MainWindow.h"
+#include "SimDspDongle.h"
+#include "SimHidBus.h"
+#include "SimOtaLoader.h"
+#include "SimRegisterDongle.h"
+#include "SimSerialBootloader.h"
+#include "TestHelpers.h"
+#include "TestRegistry.h"
+
+#include <QTest>
+
+using namespace EndToEnd;
+using TestHelpers::waitUntil;
+
+namespace {
+
+using Product = DemoRig::Product;
+using View = FirmwarePageView;
+
+const quint16 WendmoorId = 0x43D4;
+const quint16 GreloId = 0xC222;
+
+// Whose newest image a loader holds, by the first letter that fills it; none when it took no image at all.
+QChar imageIn(const SimOtaLoader &loader)
+{
+    if (!loader.commands().contains(0x121))
+        return QChar();
+    return QChar::fromLatin1(loader.flash(0x10000000 + 1024, 1).at(0));
+}
+
+// What a loader was asked that writes: a write area or a block.
+bool written(const SimOtaLoader &loader)
+{
+    return loader.commands().contains(0x120) || loader.commands().contains(0x121);
+}
+
+QChar imageIn(const SimSerialBootloader &bootloader)
+{
+    const QByteArray image = bootloader.image();
+    return image.size() > 1024 ? QChar::fromLatin1(image.at(1024)) : QChar();
+}
+
+// A loader of the dongle with the product id, plugged where the system lists it.
+std::shared_ptr<SimOtaLoader> plugLoaderAt(quint16 productId, SimHidBus::Place place)
+{
+    auto loader = std::make_shared<SimOtaLoader>();
+    loader->setRestartedDongle(productId);
+    SimHidBus::instance().plug(loader, place);
+    return loader;
+}
+
+// The product named with what its run ended with.
+std::function<bool(const View &)> endedWith(int product, const QString &line, int icon)
+{
+    return [=](const View &view) {
+        return view.shown && view.name == named(dongle(product).model) && view.line == line && view.icon == icon
+            && view.button && !view.bar;
+    };
+}
+
+// Under the name of a device that waits and is not written only what is its own: its own newest version and no run's
+// words; and no waiting line under a product.
+QString foreignWords(const FirmwarePageSamples &samples, const Waiting &waiting)
+{
+    return samples.firstBreaking([&](const View &view) {
+        if (view.name == named(waiting.model))
+            return (view.newest.isEmpty() || view.newest == waiting.newest) && !isRunWord(view.line);
+        if (view.name == named(dongle(Product::DspDongle).model) || view.name == named(dongle(Product::RegisterDongle).model))
+            return view.line != WaitingLine;
+        return true;
+    });
+}
+
+QString wendmoorNewest()
+{
+    return dongle(Product::DspDongle).newest;
+}
+
+} // namespace
+
+// The DSP dongle's own run sends it to its loader and writes the loader that came after its restart and keeps its
+// ids; GRELO's loader, arriving before or after it, or there before the restart silent or answering, is never written
+// and is named with its own newest once the run is over. When the dongle's own loader never comes, nothing is written
+// and the run ends with "设备未进入升级状态". A press for GRELO waiting writes GRELO's loader, though WENDMOOR II's is
+// listed before it.
+class TestRunsWriteTheirOwnLoader : public QObject
+{
+    Q_OBJECT
+
+    enum Other { Alone, ArrivesFirst, ArrivesAfter, ThereSilent, ThereAnswering, OwnNeverComes };
+
+private slots:
+    void theDongleRestartedIsWritten_data()
+    {
+        QTest::addColumn<int>("other");
+        QTest::newRow("its own loader alone") << int(Alone);
+        QTest::newRow("GRELO's loader arriving before its own") << int(ArrivesFirst);
+        QTest::newRow("GRELO's loader arriving after its own") << int(ArrivesAfter);
+        QTest::newRow("GRELO's loader there before, silent") << int(ThereSilent);
+        QTest::newRow("GRELO's loader there before, answering") << int(ThereAnswering);
+        QTest::newRow("GRELO's loader arriving, its own never") << int(OwnNeverComes);
+    }
+
+    void theDongleRestartedIsWritten()
+    {
+        QFETCH(int, other);
+        FirmwareDemo f;
+        QVERIFY(openAtPace(f));
+        FirmwareUpgradePage &page = f.page();
+        QVERIFY2(showOffer(f, Product::DspDongle), qPrintable(describeNow(f)));
+        std::shared_ptr<SimOtaLoader> grelo;
+        if (other == ThereSilent || other == ThereAnswering) {
+            // Silent when the page asks it who it is, it is let go as a loader never known.
+            grelo = plugLoaderOf(GreloId);
+            grelo->setFault(0x110, SimOtaLoader::Fault::Silent);
+            QVERIFY(waitUntil([&] { return GLOB_is_wendmoor2_on_upgrade_state.load(); }, 10000));
+            QVERIFY(waitUntil([&] { return !GLOB_is_wendmoor2_on_upgrade_state.load(); }, 10000));
+            QVERIFY2(settles(page, offerOf(Product::DspDongle)), qPrintable(describeNow(f)));
+            if (other == ThereAnswering)
+                grelo->setFault(0x110, SimOtaLoader::Fault::None);
+        }
+        const QString newest = dongle(Product::DspDongle).newest;
+        f.rig().dspDongle().setRestartHook([&f, &grelo, other] {
+            f.rig().unplug(Product::DspDongle);
+            const auto own = [&f] { f.loader = plugLoaderOf(WendmoorId); };
+            if (other == ArrivesFirst || other == OwnNeverComes)
+                grelo = plugLoaderOf(GreloId);
+            if (other == ArrivesFirst)
+                later(f, own);
+            else if (other != OwnNeverComes)
+                own();
+            if (other == ArrivesAfter)
+                later(f, [&grelo] { grelo = plugLoaderOf(GreloId); });
+        });
+        const bool ownComes = other != OwnNeverComes;
+        if (ownComes)
+            f.atRunsEnd([&f, newest] { comeBackWithNewest(f, Product::DspDongle, newest); });
+        const FirmwarePageSamples samples(page);
+        f.press();
+        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 15000));
+        QCOMPARE(f.outcome, ownComes ? Succeeded : NoLoader);
+        if (ownComes)
+            QCOMPARE(imageIn(*f.loader), QLatin1Char('W'));
+        else
+            QVERIFY(!f.loader);
+
+        const bool greloWaits = other == ArrivesFirst || other == ArrivesAfter || other == OwnNeverComes;
+        if (greloWaits) {
+            // GRELO is named once the run's end was said, as GRELO, with its own newest.
+            QVERIFY(waitUntil([&] { return bool(grelo); }, 10000));
+            QVERIFY2(settles(page, waitingNamed(Grelo)), qPrintable(describeNow(f)));
+        } else {
+            QVERIFY2(settles(page, endedWith(Product::DspDongle, Succeeded, FirmwareUpgradePage::Success)),
+                     qPrintable(describeNow(f)));
+        }
+        if (grelo)
+            QVERIFY2(!written(*grelo), "GRELO's loader was written");
+        const QString foreign = foreignWords(samples, Grelo);
+        QVERIFY2(foreign.isEmpty(), qPrintable(QStringLiteral("words of another device: ") + foreign));
+        if (!greloWaits)
+            return;
+        f.loader = grelo;
+        verifyPressWritesWaiting(f, Grelo);
+        QCOMPARE(imageIn(*grelo), QLatin1Char('G'));
+    }
+
+    // WENDMOOR II's loader is there too, listed before GRELO's: the press is for GRELO, named, and writes GRELO's
+    // loader alone; GRELO gone, WENDMOOR II's loader is named by its own ids.
+    void aPressForAWaitingLoaderWritesIt_data()
+    {
+        QTest::addColumn<bool>("anotherLoader");
+        QTest::newRow("GRELO alone") << false;
+        QTest::newRow("WENDMOOR II's loader listed first") << true;
+    }
+
+    void aPressForAWaitingLoaderWritesIt()
+    {
+        QFETCH(bool, anotherLoader);
+        FirmwareDemo f;
+        QVERIFY(openAtPace(f));
+        FirmwareUpgradePage &page = f.page();
+        QVERIFY2(showOffer(f, Product::RegisterDongle), qPrintable(describeNow(f)));
+        QVERIFY(f.startWaiting(true));
+        f.demo.window().navigateTo(7);
+        QVERIFY2(settles(page, waitingNamed(Grelo)), qPrintable(describeNow(f)));
+        std::shared_ptr<SimOtaLoader> wendmoor;
+        if (anotherLoader) {
+            wendmoor = plugLoaderAt(WendmoorId, SimHidBus::Place::First);
+            QVERIFY2(settles(page, waitingNamed(Grelo)), qPrintable(describeNow(f)));
+        }
+        const FirmwarePageSamples samples(page);
+        verifyPressWritesWaiting(f, Grelo);
+        QCOMPARE(imageIn(*f.loader), QLatin1Char('G'));
+        if (!wendmoor)
+            return;
+        QVERIFY2(!written(*wendmoor), "WENDMOOR II's loader was written");
+        const Waiting wendmoorWaiting { dongle(Product::DspDongle).model, dongle(Product::DspDongle).newest, true };
+        QVERIFY2(settles(page, waitingNamed(wendmoorWaiting)), qPrintable(describeNow(f)));
+        const QString foreign = foreignWords(samples, wendmoorWaiting);
+        QVERIFY2(foreign.isEmpty(), qPrintable(QStringLiteral("words of another device: ") + foreign));
+        const QString others = samples.firstBreaking(
+            [](const View &view) { return view.name != named(Grelo.model) || view.newest != wendmoorNewest(); });
+        QVERIFY2(others.isEmpty(), qPrintable(QStringLiteral("WENDMOOR II's newest under GRELO: ") + others));
+        SimHidBus::instance().unplug(wendmoor);
+    }
+};
+
+// The register dongle's own run switches it into the serial bootloader and writes the port that came after the
+// switch; TELRUNE's port, there before, is never written and is named once the run is over. Two ports coming after
+// the switch cannot be told apart: nothing is written. A press for TELRUNE waiting writes its port, though another
+// earphone's port is listed before it.
+class TestRunsWriteTheirOwnBootloader : public QObject
+{
+    Q_OBJECT
+
+    enum Other { Alone, ThereBefore, ArrivingWithIt };
+
+private slots:
+    void theDongleSwitchedIsWritten_data()
+    {
+        QTest::addColumn<int>("other");
+        QTest::newRow("its own port alone") << int(Alone);
+        QTest::newRow("TELRUNE's port there before the switch") << int(ThereBefore);
+        QTest::newRow("TELRUNE's port arriving with its own") << int(ArrivingWithIt);
+    }
+
+    void theDongleSwitchedIsWritten()
+    {
+        QFETCH(int, other);
+        FirmwareDemo f;
+        QVERIFY(openAtPace(f));
+        FirmwareUpgradePage &page = f.page();
+        SimSerialBootloader telrune(f.bootloader.portList());
+        QVERIFY(telrune.open());
+        QVERIFY2(showOffer(f, Product::RegisterDongle), qPrintable(describeNow(f)));
+        // The bootloader check has not looked since TELRUNE came: it asks every two seconds.
+        f.demo.window().startCheckingUpgradeDevice(1, 20);
+        if (other == ThereBefore)
+            telrune.setPresent(true, SimBootloaderPortList::Place::First);
+        const QString newest = dongle(Product::RegisterDongle).newest;
+        restartDongleInto(f, Product::RegisterDongle, AtOnce, newest, [&telrune, other] {
+            if (other == ArrivingWithIt)
+                telrune.setPresent(true, SimBootloaderPortList::Place::First);
+        });
+        const FirmwarePageSamples samples(page);
+        f.press();
+        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 15000));
+        const bool ownWritten = other != ArrivingWithIt;
+        QCOMPARE(f.outcome, ownWritten ? Succeeded : NoBootloader);
+        QCOMPARE(imageIn(f.bootloader), ownWritten ? QLatin1Char('G') : QChar());
+        QCOMPARE(int(telrune.steps().size()), 0);
+        if (!ownWritten)
+            return;
+        comeBackWithNewest(f, Product::RegisterDongle, newest);
+        if (other == Alone) {
+            QVERIFY2(settles(page, endedWith(Product::RegisterDongle, Succeeded, FirmwareUpgradePage::Success)),
+                     qPrintable(describeNow(f)));
+            return;
+        }
+        // TELRUNE, waiting all along, is named once the run's end was said, and the press is for it.
+        QVERIFY2(settles(page, waitingNamed(Telrune)), qPrintable(describeNow(f)));
+        const QString foreign = foreignWords(samples, Telrune);
+        QVERIFY2(foreign.isEmpty(), qPrintable(QStringLiteral("words of another device: ") + foreign));
+        const int gervaSteps = int(f.bootloader.steps().size());
+        f.press();
+        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 15000));
+        QCOMPARE(f.outcome, Succeeded);
+        QCOMPARE(imageIn(telrune), QLatin1Char('T'));
+        QCOMPARE(int(f.bootloader.steps().size()), gervaSteps);
+    }
+
+    void aPressForAWaitingEarphoneWritesIt_data()
+    {
+        QTest::addColumn<bool>("anotherPort");
+        QTest::newRow("TELRUNE alone") << false;
+        QTest::newRow("another earphone's port listed first") << true;
+    }
+
+    void aPressForAWaitingEarphoneWritesIt()
+    {
+        QFETCH(bool, anotherPort);
+        FirmwareDemo f;
+        QVERIFY(openAtPace(f));
+        FirmwareUpgradePage &page = f.page();
+        QVERIFY2(showOffer(f, Product::DspDongle), qPrintable(describeNow(f)));
+        QVERIFY(f.startWaiting(false));
+        f.demo.window().navigateTo(7);
+        QVERIFY2(settles(page, waitingNamed(Telrune)), qPrintable(describeNow(f)));
+        SimSerialBootloader another(f.bootloader.portList());
+        QVERIFY(another.open());
+        if (anotherPort) {
+            // The check sees it come; the page goes on naming the earphone it named.
+            LogLineCount looked("waitUpgradeDevieList for the");
+            another.setPresent(true, SimBootloaderPortList::Place::First);
+            QVERIFY(waitUntil([&] { return looked.count() > 0; }, 10000));
+            QVERIFY2(settles(page, waitingNamed(Telrune)), qPrintable(describeNow(f)));
+        }
+        verifyPressWritesWaiting(f, Telrune);
+        QCOMPARE(imageIn(f.bootloader), QLatin1Char('T'));
+        QCOMPARE(int(another.steps().size()), 0);
+        if (!anotherPort)
+            return;
+        // Written, TELRUNE leaves; the other earphone still waits and is named.
+        QVERIFY2(settles(page, waitingNamed(Telrune)), qPrintable(describeNow(f)));
+        f.press();
+        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 15000));
+        QCOMPARE(imageIn(another), QLatin1Char('T'));
+    }
+};
+
+HALVORIS_TEST_CLASS(TestRunsWriteTheirOwnLoader)
+HALVORIS_TEST_CLASS(TestRunsWriteTheirOwnBootloader)
+#include "tst_firmwareownruns.moc"
