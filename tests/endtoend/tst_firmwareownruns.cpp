@@ -146,10 +146,9 @@ private slots:
         f.press();
         QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 15000));
         QCOMPARE(f.outcome, ownComes ? Succeeded : NoLoader);
+        QCOMPARE(bool(f.loader), ownComes);
         if (ownComes)
             QCOMPARE(imageIn(*f.loader), QLatin1Char('W'));
-        else
-            QVERIFY(!f.loader);
 
         const bool greloWaits = other == ArrivesFirst || other == ArrivesAfter || other == OwnNeverComes;
         if (greloWaits) {
