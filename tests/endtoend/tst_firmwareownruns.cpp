@@ -314,6 +314,151 @@ private slots:
     }
 };
 
+// What a run ends with stays true: a success stays said under the dongle written though a silent loader came
+// meanwhile; a waiting earphone's failure stays under its name though its port went and came straight back; and a
+// dongle whose run failed at its last command but came back holding the newest is said to hold it, through a switch
+// and back and a press; back with its old version, the failure stays.
+class TestRunEndsStayTrue : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aSuccessStaysThoughALoaderCame_data()
+    {
+        QTest::addColumn<bool>("silentLoader");
+        QTest::newRow("nothing else comes") << false;
+        QTest::newRow("a silent loader comes during the run") << true;
+    }
+
+    void aSuccessStaysThoughALoaderCame()
+    {
+        QFETCH(bool, silentLoader);
+        FirmwareDemo f;
+        QVERIFY(openAtPace(f));
+        FirmwareUpgradePage &page = f.page();
+        QVERIFY2(showOffer(f, Product::RegisterDongle), qPrintable(describeNow(f)));
+        const QString newest = dongle(Product::RegisterDongle).newest;
+        std::shared_ptr<SimOtaLoader> silent;
+        restartDongleInto(f, Product::RegisterDongle, AtOnce, newest, [&silent, silentLoader] {
+            if (!silentLoader)
+                return;
+            silent = plugLoaderOf(GreloId);
+            silent->setFault(0x110, SimOtaLoader::Fault::Silent);
+        });
+        f.press();
+        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 15000));
+        QCOMPARE(f.outcome, Succeeded);
+        comeBackWithNewest(f, Product::RegisterDongle, newest);
+        const auto said = endedWith(Product::RegisterDongle, Succeeded, FirmwareUpgradePage::Success);
+        QVERIFY2(settles(page, said), qPrintable(describeNow(f)));
+        const QString lost = breakWithin(page, said, 1500);
+        QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("the run's end replaced by ") + lost));
+        QCOMPARE(viewOf(page).current, newest);
+    }
+
+    void aFailureStaysThoughItsPortCameBack_data()
+    {
+        QTest::addColumn<bool>("comesBack");
+        QTest::newRow("its port gone") << false;
+        QTest::newRow("its port back at once") << true;
+    }
+
+    void aFailureStaysThoughItsPortCameBack()
+    {
+        QFETCH(bool, comesBack);
+        FirmwareDemo f;
+        QVERIFY(openAtPace(f));
+        FirmwareUpgradePage &page = f.page();
+        QVERIFY2(showOffer(f, Product::DspDongle), qPrintable(describeNow(f)));
+        QVERIFY(f.startWaiting(false));
+        f.demo.window().navigateTo(7);
+        QVERIFY2(settles(page, waitingNamed(Telrune)), qPrintable(describeNow(f)));
+        // Its port goes at the second packet, which is never answered.
+        f.bootloader.setPacketHook([&f](int index) {
+            if (index == 1)
+                f.bootloader.setPresent(false);
+        });
+        f.bootloader.setFault(SimSerialBootloader::Step::DataPacket, SimSerialBootloader::Fault::Silent, 1);
+        LogLineCount gone("bootloader present: false");
+        f.press();
+        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 15000));
+        QVERIFY2(f.outcome.contains(QStringLiteral("包数据")), qPrintable(f.outcome));
+        const auto said = [&](const View &view) {
+            return view.shown && view.name == named(Telrune.model) && view.line == f.outcome
+                && view.icon == FirmwareUpgradePage::Failure && view.button && !view.bar;
+        };
+        QVERIFY2(settles(page, said), qPrintable(describeNow(f)));
+        // The bootloader check has seen it gone before it comes back.
+        QVERIFY(waitUntil([&] { return gone.count() > 0; }, 10000));
+        if (comesBack)
+            f.bootloader.setPresent(true);
+        const QString lost = breakWithin(page, said, 1500);
+        QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("the run's end replaced by ") + lost));
+    }
+
+    void aDongleBackWithTheNewestHoldsIt_data()
+    {
+        QTest::addColumn<int>("product");
+        QTest::addColumn<bool>("takesTheNewest");
+        QTest::addColumn<QString>("outcome");
+        for (const bool takes : { true, false }) {
+            const char *back = takes ? "back with the newest" : "back with its old version";
+            QTest::addRow("the DSP dongle's restart unanswered, %s", back)
+                << int(Product::DspDongle) << takes << QStringLiteral("重启设备失败");
+            QTest::addRow("the register dongle's reset refused, %s", back)
+                << int(Product::RegisterDongle) << takes << QStringLiteral("复位命令失败");
+        }
+    }
+
+    void aDongleBackWithTheNewestHoldsIt()
+    {
+        QFETCH(int, product);
+        QFETCH(bool, takesTheNewest);
+        QFETCH(QString, outcome);
+        FirmwareDemo f;
+        QVERIFY(openAtPace(f));
+        FirmwareUpgradePage &page = f.page();
+        QVERIFY2(showOffer(f, product), qPrintable(describeNow(f)));
+        const Dongle &runner = dongle(product);
+        const QString back = takesTheNewest ? runner.newest : runner.holds;
+        if (product == Product::DspDongle) {
+            // Its loader stays silent when told to restart; the dongle comes back all the same.
+            f.rig().dspDongle().setRestartHook([&f] {
+                f.rig().unplug(Product::DspDongle);
+                f.loader = plugLoaderOf(WendmoorId);
+                f.loader->setFault(0x124, SimOtaLoader::Fault::Silent);
+            });
+            f.atRunsEnd([&f, back] { comeBackWithNewest(f, Product::DspDongle, back); });
+        } else {
+            restartDongleInto(f, product, AtOnce, back);
+            f.bootloader.setFault(SimSerialBootloader::Step::Reset, SimSerialBootloader::Fault::Refuse);
+        }
+        f.press();
+        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 15000));
+        QCOMPARE(f.outcome, outcome);
+        if (product == Product::RegisterDongle)
+            comeBackWithNewest(f, product, back);
+        const auto shown = [&](const View &view) {
+            const bool said = takesTheNewest
+                ? view.line == QStringLiteral("目前已是最新版本，无需更新") && view.icon == 0
+                : view.line == outcome && view.icon == FirmwareUpgradePage::Failure;
+            return said && view.shown && view.name == named(runner.model) && view.current == back
+                && view.newest == runner.newest && view.button && !view.bar;
+        };
+        QVERIFY2(settles(page, shown), qPrintable(describeNow(f)));
+        const int other = product == Product::DspDongle ? Product::RegisterDongle : Product::DspDongle;
+        QVERIFY2(showOffer(f, other), qPrintable(describeNow(f)));
+        QVERIFY(showFirmwareOf(f, product));
+        QVERIFY2(settles(page, shown), qPrintable(describeNow(f)));
+        if (!takesTheNewest)
+            return;
+        QVERIFY(f.pressToItsEnd());
+        QVERIFY(f.demo.notices().alerts.contains(QStringLiteral("目前已是最新版本，无需更新")));
+        QVERIFY2(settles(page, shown), qPrintable(describeNow(f)));
+    }
+};
+
 HALVORIS_TEST_CLASS(TestRunsWriteTheirOwnLoader)
 HALVORIS_TEST_CLASS(TestRunsWriteTheirOwnBootloader)
+HALVORIS_TEST_CLASS(TestRunEndsStayTrue)
 #include "tst_firmwareownruns.moc"

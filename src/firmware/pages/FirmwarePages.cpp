@@ -16,6 +16,7 @@
 #include "UpgradeRunControl.h"
 #include "WaitingDeviceNames.h"
 
+#include <QEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QtDebug>
@@ -66,6 +67,7 @@ QVector<FeatureArea::PageBuilder> FirmwarePages::pageBuilders()
 QWidget *FirmwarePages::createFirmwareUpgradePage()
 {
     m_page = new FirmwareUpgradePage;
+    m_page->installEventFilter(this);
     m_display = std::make_unique<FirmwarePageDisplay>(m_page);
     m_runControl = new UpgradeRunControl(m_shell, *m_display, m_waiting, this);
     m_flow = new FirmwareUpgradeFlow(m_shell, *m_display, *m_runControl, m_waiting, this);
@@ -89,15 +91,15 @@ void FirmwarePages::onRunEnded(bool success)
     const FirmwareTarget target = currentTarget();
     // The product whose own run this was: the one pressed for, or the one whose device a retry wrote where it waited.
     const QString product = ranFor.isWaitingDevice() ? m_runControl->restartedProduct() : ranFor.productKey;
+    if (success)
+        m_productFailures.remove(product);
+    else if (!product.isEmpty() && m_shell.devicePages().connectedProductIds().contains(product))
+        m_productFailures.insert(product, line);
     if (!success && target.isWaitingDevice() && target.sameDevice(m_runControl->runWroteAt())) {
         // The device the run was for still waits where it was written, to be pressed for again.
         keepWaitingDeviceWithOutcome(target, line);
         return;
     }
-    if (success)
-        m_productFailures.remove(product);
-    else if (!product.isEmpty() && m_shell.devicePages().connectedProductIds().contains(product))
-        m_productFailures.insert(product, line);
 
     if (target.isWaitingDevice()) {
         // Another device came to wait meanwhile; a success has been on the page for its pause already.
@@ -215,14 +217,25 @@ void FirmwarePages::pageShown(int code)
     if (!GLOB_is_dsp_ear_on_upgrade_state && !GLOB_is_wendmoor2_on_upgrade_state
         && GLOB_CurrDeviceFamily.get() == DeviceFamily::None)
         return;
-    QTimer::singleShot(m_timings.waitListDelayMs, this, [this] {
-        // The user has moved on: a device a run wrote where it waited is named with its outcome until now, and a
-        // product named again is read again.
-        releaseRunDevice();
-        if (m_display && !m_display->names(currentProduct()))
-            m_display->withdraw(currentProduct(), FirmwarePageDisplay::Line::Outcome);
+    // A navigation to the page on screen (a device coming to wait) names what waits and withdraws no run's end.
+    const bool shownAgain = std::exchange(m_pageHidden, false);
+    QTimer::singleShot(m_timings.waitListDelayMs, this, [this, shownAgain] {
+        if (shownAgain) {
+            // The user has come back: a device a run wrote where it waited is named with its outcome until now, and
+            // a product named again is read again.
+            releaseRunDevice();
+            if (m_display && !m_display->names(currentProduct()))
+                m_display->withdraw(currentProduct(), FirmwarePageDisplay::Line::Outcome);
+        }
         waitUpgradeDevieList();
     });
+}
+
+bool FirmwarePages::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_page && event->type() == QEvent::Hide)
+        m_pageHidden = true;
+    return QObject::eventFilter(watched, event);
 }
 
 void FirmwarePages::shutdown()
@@ -379,6 +392,11 @@ void FirmwarePages::showNewestVersion(const FirmwareVersionRecord &record, const
         showVersionClaim(target, newVersionText(record.version, record.notes(m_shell.languageIndex())), true);
         break;
     case FirmwareModelTables::VersionOrder::NotOlder:
+        // Holding the newest, the product has what a failed run of it was to give, whatever that run said at its
+        // last command.
+        m_productFailures.remove(target.productKey);
+        if (m_display->icon(target) == FirmwareUpgradePage::Failure)
+            m_display->markLine(target, FirmwarePageDisplay::Line::Plain);
         showVersionClaim(target, tr("目前已是最新版本，无需更新"), false);
         break;
     case FirmwareModelTables::VersionOrder::Unknown:

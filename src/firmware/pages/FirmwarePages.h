@@ -64,6 +64,10 @@ public:
     // What the latest run said last under the device it was for, shown or not.
     QString runOutcome() const;
 
+protected:
+    // Notes the page leaving the screen: shown again, it is the user coming back.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 signals:
     // A version check has come to its end: its answer shown, failed or dropped (for tests and logs).
     void versionCheckEnded();
@@ -113,6 +117,7 @@ private:
     FirmwareUpgradeFlow *m_flow = nullptr;
     SoundCardDfu *m_dfu = nullptr;
     bool m_runSucceeded = false; // how the latest run ended
+    bool m_pageHidden = true; // since it was last shown: a navigation to it now is the user coming back
     // What the failed runs of products ended with, by product, until a press for it or its going.
     QHash<QString, QString> m_productFailures;
     // The page names the device a run was for as it waited (written and restarting, or gone mid-write), with its

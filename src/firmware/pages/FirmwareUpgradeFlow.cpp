@@ -287,6 +287,10 @@ bool FirmwareUpgradeFlow::decideOffer(Offer &offer)
         offered = order == FirmwareModelTables::VersionOrder::Older;
     }
     if (!offered || !offer.record.offersFile()) {
+        // The product holds the newest: the page says so, whatever it said of it before.
+        if (!offered)
+            m_display.say(m_pressTarget, tr("目前已是最新版本，无需更新"), FirmwareUpgradePage::NoIcon,
+                          FirmwarePageDisplay::Line::Claim);
         m_shell.alert(tr("固件更新"), tr("目前已是最新版本，无需更新"));
         endWithButton();
         return false;
