@@ -18,9 +18,9 @@ public:
     virtual QStringList bootloaderPorts() = 0;
     // The sound-card page's firmware button: hands the file to the USB audio driver's download.
     virtual void startSoundCardFirmwareDownload(const QString &firmwarePath) = 0;
-    // A device has started waiting in the serial bootloader: the page names it with its line at once, or once a run
-    // under way has said its end.
-    virtual void waitingDeviceArrived() = 0;
+    // Devices have started waiting in the serial bootloader at these ports: the page names what waits with its line at
+    // once, or once a run under way has said its end.
+    virtual void waitingDeviceArrived(const QStringList &ports) = 0;
 
     // The picture and name of the product now current; both empty when none is. The page names it while nothing
     // else is named.

@@ -77,8 +77,11 @@ void UpgradeDeviceProbe::onCheckUpgradeDeviceTimer(int mode)
     m_lastPresent = present;
     const bool left = std::any_of(m_shown.cbegin(), m_shown.cend(),
                                   [&ports](const QString &port) { return !ports.contains(port); });
-    const bool arrived = std::any_of(ports.cbegin(), ports.cend(),
-                                     [this](const QString &port) { return !m_shown.contains(port); });
+    QStringList arrived;
+    for (const QString &port : ports) {
+        if (!m_shown.contains(port))
+            arrived << port;
+    }
     m_shown = ports;
     if (!present) {
         // The earphone that waited there has gone: nothing is named, offered or written for it any more.
@@ -86,13 +89,13 @@ void UpgradeDeviceProbe::onCheckUpgradeDeviceTimer(int mode)
             m_shell.firmware().waitingDeviceLeft();
         return;
     }
-    if (arrived)
-        showWaitingDevice();
+    if (!arrived.isEmpty())
+        showWaitingDevice(arrived);
     else if (left && GLOB_is_dsp_ear_on_upgrade_state)
         m_shell.firmware().waitingDeviceLeft();
 }
 
-void UpgradeDeviceProbe::showWaitingDevice()
+void UpgradeDeviceProbe::showWaitingDevice(const QStringList &arrived)
 {
     // The normal look with no product current; a current product keeps its own.
     m_shell.applyCurrentProductSheet();
@@ -101,5 +104,5 @@ void UpgradeDeviceProbe::showWaitingDevice()
     const FirmwareEntry entry = firmwareEntryOf(m_shell.devicePages().getCurrDeviceName());
     if (SideBar *bar = m_shell.familySideBar(entry.sideBarKey))
         bar->setCurrentIndex(entry.index);
-    m_shell.firmware().waitingDeviceArrived();
+    m_shell.firmware().waitingDeviceArrived(arrived);
 }

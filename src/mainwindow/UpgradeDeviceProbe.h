@@ -37,7 +37,7 @@ public:
 
 private:
     void onCheckUpgradeDeviceTimer(int mode);
-    void showWaitingDevice();
+    void showWaitingDevice(const QStringList &arrived);
 
     AppShell &m_shell;
     std::function<QStringList()> m_bootloaderPorts;

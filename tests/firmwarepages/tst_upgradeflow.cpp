@@ -253,7 +253,11 @@ private slots:
         auto loader = std::make_shared<SimOtaLoader>();
         loader->setRestartedDongle(0xC222);
         SimHidBus::instance().plug(loader);
+        SimSerialBootloader bootloader;
+        QVERIFY(bootloader.open());
+        FirmwareUpdater::instance().setPortEnumerator(bootloader.ports());
         if (waiting == "bootloader") {
+            bootloader.setPresent(true);
             GLOB_is_dsp_ear_on_upgrade_state = true;
         } else if (waiting == "mute loader") {
             loader->setFault(0x110, SimOtaLoader::Fault::Silent);

@@ -90,8 +90,9 @@ private slots:
 
         for (int pass = 0; pass < 2; ++pass) {
             addRecord();
-            // Found by the probe, without a device object.
+            // Found by the probe, without a device object: written, the earphone came back there.
             GLOB_is_dsp_ear_on_upgrade_state = true;
+            f.area->waitingDeviceArrived({ loader.portPath() });
             f.page->upgradeButton()->setEnabled(false);
             run->onStartUpgrade();
             QVERIFY(!GLOB_ShowDeviceToast);
@@ -379,8 +380,15 @@ private slots:
         for (const bool overTheAir : { false, true }) {
             qint64 best = std::numeric_limits<qint64>::max();
             for (int i = 0; i < 10; ++i) {
+                // Each run's device comes to wait anew: written, the last one restarted.
                 GLOB_is_dsp_ear_on_upgrade_state = !overTheAir;
                 GLOB_is_wendmoor2_on_upgrade_state = overTheAir;
+                if (overTheAir) {
+                    SimHidBus::instance().unplug(loader);
+                    SimHidBus::instance().plug(loader);
+                } else {
+                    f.area->waitingDeviceArrived({ serial.portPath() });
+                }
                 run->setFirmwarePath(overTheAir ? otaPath : serialPath);
                 QSignalSpy ended(run, &UpgradeRunControl::runEnded);
                 QElapsedTimer clock;

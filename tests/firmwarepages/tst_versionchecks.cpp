@@ -1,4 +1,5 @@
 #include "DatabaseManager.h"
+#include "FirmwareUpdater.h"
 #include "FirmwareAreaFixture.h"
 #include "FirmwareUpgradePage.h"
 #include "Globals.h"
@@ -8,11 +9,13 @@
 #include "SimHidBus.h"
 #include "SimOtaLoader.h"
 #include "SimRegisterDongle.h"
+#include "SimSerialBootloader.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
 #include "ThemeSheets.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -214,6 +217,12 @@ private slots:
             addWaitingRecord(QString::number(i), records[i].section('|', 0, 0), records[i].section('|', 1));
             QTest::qWait(2); // newest first by time
         }
+        // The earphone waits at its port.
+        SimSerialBootloader bootloader;
+        QVERIFY(bootloader.open());
+        bootloader.setPresent(true);
+        FirmwareUpdater::instance().setPortEnumerator(bootloader.ports());
+        const auto systemPorts = qScopeGuard([] { FirmwareUpdater::instance().setPortEnumerator(nullptr); });
         GLOB_is_dsp_ear_on_upgrade_state = true;
         // On screen, where the picture's label has its 300 pixels.
         f.page->resize(560, 1000);

@@ -39,7 +39,7 @@ struct RecordingFirmware : NullFirmwarePort
 {
     int arrivals = 0;
     int lefts = 0;
-    void waitingDeviceArrived() override { ++arrivals; }
+    void waitingDeviceArrived(const QStringList &) override { ++arrivals; }
     void waitingDeviceLeft() override { ++lefts; }
 };
 

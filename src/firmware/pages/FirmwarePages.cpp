@@ -256,8 +256,17 @@ void FirmwarePages::startSoundCardFirmwareDownload(const QString &firmwarePath)
     m_dfu->startSoundCardFirmwareDownload(firmwarePath);
 }
 
-void FirmwarePages::waitingDeviceArrived()
+void FirmwarePages::waitingDeviceArrived(const QStringList &ports)
 {
+    // A device written at a port that comes there again is a new visit: nothing of its run is said of it any more.
+    for (const QString &port : ports) {
+        const FirmwareTarget device = FirmwareTarget::waiting(FirmwareTarget::SerialBootloader, port);
+        if (!m_waiting.arrived(device) || !m_display)
+            continue;
+        if (m_display->names(device))
+            releaseRunDevice();
+        m_display->forgetSaid(device);
+    }
     // Named with its line in one step; during a run, once the run's words have been said.
     if (m_runControl && m_runControl->isRunUnderWay())
         return;
@@ -429,6 +438,9 @@ void FirmwarePages::readProductAgain(const FirmwareTarget &target)
 
 void FirmwarePages::waitingDeviceLeft()
 {
+    // Looked at now, a device that comes back at its node later is a new visit.
+    for (const FirmwareTarget::Kind kind : { FirmwareTarget::SerialBootloader, FirmwareTarget::OtaLoader })
+        m_waiting.listed(kind);
     if (m_flow)
         m_flow->dropOfferOfAnotherProduct();
     // The end of a run under way says what the page names then; a device a run wrote stays named, its going is its

@@ -45,7 +45,7 @@ public:
     void checkDeviceFirmwareVersion(const QString &deviceName) override;
     QStringList bootloaderPorts() override;
     void startSoundCardFirmwareDownload(const QString &firmwarePath) override;
-    void waitingDeviceArrived() override;
+    void waitingDeviceArrived(const QStringList &ports) override;
     void showDeviceProduct(const QPixmap &picture, const QString &name) override;
     void showDeviceVersion(const QString &version) override;
     void clearDeviceVersions() override;

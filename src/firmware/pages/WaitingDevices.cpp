@@ -102,6 +102,11 @@ void WaitingDevices::setModel(const FirmwareTarget &device, const QString &model
         of(device.kind).models.insert(device.node, model);
 }
 
+bool WaitingDevices::arrived(const FirmwareTarget &device)
+{
+    return device.isWaitingDevice() && of(device.kind).dismissed.remove(device.node);
+}
+
 void WaitingDevices::dismiss(const FirmwareTarget &device)
 {
     if (device.isWaitingDevice() && !device.node.isEmpty())

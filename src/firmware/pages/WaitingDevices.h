@@ -40,6 +40,9 @@ public:
     // A loader never known that does not answer waits for no image, and a device written restarts: neither is named
     // while it stays.
     void dismiss(const FirmwareTarget &device);
+    // A device has come at the node: it is named again, whatever stood there before. True when a dismissed one stood
+    // there: the device came back anew.
+    bool arrived(const FirmwareTarget &device);
 
 private:
     struct Kind

@@ -416,7 +416,7 @@ public:
     void checkDeviceFirmwareVersion(const QString &deviceName) override { Q_UNUSED(deviceName) }
     QStringList bootloaderPorts() override { return {}; }
     void startSoundCardFirmwareDownload(const QString &firmwarePath) override { Q_UNUSED(firmwarePath) }
-    void waitingDeviceArrived() override { }
+    void waitingDeviceArrived(const QStringList &) override { }
     void showDeviceProduct(const QPixmap &picture, const QString &name) override
     {
         Q_UNUSED(picture)
