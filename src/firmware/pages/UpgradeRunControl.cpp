@@ -82,6 +82,12 @@ QString UpgradeRunControl::currentDeviceId() const
     return m_shell.devicePages().getCurrDeviceName();
 }
 
+QString UpgradeRunControl::currentModel() const
+{
+    const QSharedPointer<UsbDeviceInfo> info = GLOB_CurrConnDeviceInfo.get();
+    return info ? FirmwareModelTables::cloudModelName(info->modelName) : QString();
+}
+
 bool UpgradeRunControl::currentProductIs(int family) const
 {
     if (GLOB_CurrDeviceFamily.get() != family)
@@ -168,8 +174,7 @@ void UpgradeRunControl::startSerialRun(FirmwareUpdater::RunTarget target)
     // earphone already waiting there is written with the current product, another device, left alone; one whose
     // application does not take the switch is sent none. Neither's removal is a restart.
     if (target.productId != 0) {
-        const QSharedPointer<UsbDeviceInfo> info = GLOB_CurrConnDeviceInfo.get();
-        m_restartedModel = info ? FirmwareModelTables::cloudModelName(info->modelName) : QString();
+        m_restartedModel = currentModel();
         const QString deviceId = currentDeviceId();
         const QPointer<DeviceMonitorThread> monitor = m_shell.deviceMonitor();
         const QPointer<UpgradeRunControl> self = this;
@@ -280,7 +285,7 @@ void UpgradeRunControl::startOtaRun(bool sendToLoader)
         DeviceMonitorThread *monitor = m_shell.deviceMonitor();
         const QString deviceId = currentDeviceId();
         restartStarted(deviceId);
-        m_restartedModel = info ? FirmwareModelTables::cloudModelName(info->modelName) : QString();
+        m_restartedModel = currentModel();
         m_restartedProductId = info ? info->productId : 0;
         // A loader there before the restart is another dongle's.
         m_loadersBefore = m_waiting.listed(FirmwareTarget::OtaLoader);
@@ -306,32 +311,21 @@ void UpgradeRunControl::startOtaRun(bool sendToLoader)
 QString UpgradeRunControl::restartedDongleLoader()
 {
     const QStringList listed = m_waiting.listed(FirmwareTarget::OtaLoader);
-    // One that went was another's; whatever comes at its node now came after the restart.
+    // One that went was another's, and what one said of itself goes with it; whatever comes at its node now came
+    // after the restart.
     m_loadersBefore.erase(std::remove_if(m_loadersBefore.begin(), m_loadersBefore.end(),
                                          [&](const QString &node) { return !listed.contains(node); }),
                           m_loadersBefore.end());
+    for (auto it = m_loaderOwners.begin(); it != m_loaderOwners.end();)
+        it = listed.contains(it.key()) ? std::next(it) : m_loaderOwners.erase(it);
     QStringList arrived;
     for (const QString &node : listed) {
         if (!m_loadersBefore.contains(node))
             arrived << node;
     }
     for (const QString &node : qAsConst(arrived)) {
-        if (m_loaderOwners.contains(node))
-            continue;
-        quint16 vendorId = 0;
-        quint16 productId = 0;
-        const FirmwareTarget loader = FirmwareTarget::waiting(FirmwareTarget::OtaLoader, node);
-        const WaitingDeviceNames::LoaderIds read = readLoader(loader, &vendorId, &productId);
-        // A record of another vendor names no product.
-        if (read == WaitingDeviceNames::LoaderIds::NoAnswer)
-            m_loaderOwners.insert(node, LoaderOwner::Mute);
-        else if (read != WaitingDeviceNames::LoaderIds::Read || vendorId != DSP_DONGLE_VID)
-            m_loaderOwners.insert(node, LoaderOwner::Unread);
-        else if (productId == m_restartedProductId)
-            m_loaderOwners.insert(node, LoaderOwner::Restarted);
-        else
-            m_loaderOwners.insert(node, LoaderOwner::Another);
-        qInfo().noquote() << "a loader came at" << node << "keeping" << Qt::hex << vendorId << productId;
+        if (!m_loaderOwners.contains(node))
+            m_loaderOwners.insert(node, ownerOf(node));
     }
     for (const QString &node : qAsConst(arrived)) {
         if (m_loaderOwners.value(node) == LoaderOwner::Restarted)
@@ -342,6 +336,21 @@ QString UpgradeRunControl::restartedDongleLoader()
     if (only == LoaderOwner::Unread || only == LoaderOwner::Mute)
         return arrived.first();
     return QString();
+}
+
+UpgradeRunControl::LoaderOwner UpgradeRunControl::ownerOf(const QString &node)
+{
+    quint16 vendorId = 0;
+    quint16 productId = 0;
+    const WaitingDeviceNames::LoaderIds read
+        = readLoader(FirmwareTarget::waiting(FirmwareTarget::OtaLoader, node), &vendorId, &productId);
+    qInfo().noquote() << "a loader came at" << node << "keeping" << Qt::hex << vendorId << productId;
+    if (read == WaitingDeviceNames::LoaderIds::NoAnswer)
+        return LoaderOwner::Mute;
+    // A record of another vendor names no product.
+    if (read != WaitingDeviceNames::LoaderIds::Read || vendorId != DSP_DONGLE_VID)
+        return LoaderOwner::Unread;
+    return productId == m_restartedProductId ? LoaderOwner::Restarted : LoaderOwner::Another;
 }
 
 void UpgradeRunControl::continueOtaRun()

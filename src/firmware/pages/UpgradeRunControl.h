@@ -97,6 +97,9 @@ private:
     // The loader that the restarted dongle came to, once it is known: one that came after the restart and keeps the
     // dongle's own ids, or, where no ids can be read, the one loader that came; empty until then.
     QString restartedDongleLoader();
+    // What a loader says it is: the restarted dongle's, another's, nothing of itself, or not a word.
+    enum class LoaderOwner { Restarted, Another, Unread, Mute };
+    LoaderOwner ownerOf(const QString &node);
     // A run that ends before its thread starts; a loader there waits for its image all the same.
     void failBeforeRun(const QString &text);
     // Whether any loader waits for its image now.
@@ -112,6 +115,8 @@ private:
     // A failed run's product that never left answers still: its restart hold ends, so a pull is seen at once.
     void releaseProductThatStayed();
     QString currentDeviceId() const;
+    // The current product's model as the cloud knows it.
+    QString currentModel() const;
 
     AppShell &m_shell;
     FirmwarePageDisplay &m_display;
@@ -126,10 +131,7 @@ private:
     quint16 m_restartedProductId = 0;
     // The loaders that were there before the run restarted its dongle: other dongles', never its own.
     QStringList m_loadersBefore;
-    // What each loader that came since the restart said it is: the restarted dongle's, another's, nothing of itself,
-    // or not a word.
-    enum class LoaderOwner { Restarted, Another, Unread, Mute };
-    QHash<QString, LoaderOwner> m_loaderOwners;
+    QHash<QString, LoaderOwner> m_loaderOwners; // of each loader that came since the restart
     QElapsedTimer m_sinceLoaderRestart; // invalid when the run sent no dongle to its loader
     QElapsedTimer m_sinceHold; // since the restarted product's hold was last renewed
     bool m_restartedBack = false;
