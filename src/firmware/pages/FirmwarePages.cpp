@@ -439,8 +439,7 @@ void FirmwarePages::readProductAgain(const FirmwareTarget &target)
 void FirmwarePages::waitingDeviceLeft()
 {
     // Looked at now, a device that comes back at its node later is a new visit.
-    for (const FirmwareTarget::Kind kind : { FirmwareTarget::SerialBootloader, FirmwareTarget::OtaLoader })
-        m_waiting.listed(kind);
+    m_waiting.look();
     if (m_flow)
         m_flow->dropOfferOfAnotherProduct();
     // The end of a run under way says what the page names then; a device a run wrote stays named, its going is its

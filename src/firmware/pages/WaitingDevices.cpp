@@ -46,6 +46,12 @@ QStringList WaitingDevices::listed(FirmwareTarget::Kind kind)
     return listed;
 }
 
+void WaitingDevices::look()
+{
+    for (const FirmwareTarget::Kind kind : { FirmwareTarget::SerialBootloader, FirmwareTarget::OtaLoader })
+        listed(kind);
+}
+
 QStringList WaitingDevices::nodes(FirmwareTarget::Kind kind)
 {
     QStringList there = listed(kind);

@@ -33,6 +33,8 @@ public:
     QStringList nodes(FirmwareTarget::Kind kind);
     // Every node of the kind there now.
     QStringList listed(FirmwareTarget::Kind kind);
+    // Looks at every kind: what was known of the devices gone is forgotten.
+    void look();
     bool isThere(const FirmwareTarget &device);
 
     QString model(const FirmwareTarget &device) const;
