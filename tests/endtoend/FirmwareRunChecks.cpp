@@ -17,6 +17,7 @@
 #include "SimHidBus.h"
 #include "SimOtaLoader.h"
 #include "SimRegisterDongle.h"
+#include "SimSerialBootloader.h"
 #include "UpgradeRunControl.h"
 
 #include <QDir>
@@ -289,6 +290,40 @@ void restartDongleInto(FirmwareDemo &f, int product, Loader kind, const QString 
     });
 }
 
+const Dongle &dongle(int product)
+{
+    static const Dongle dsp { QStringLiteral("WENDMOOR II"), QStringLiteral("101"), QStringLiteral("120") };
+    static const Dongle registers { QStringLiteral("GERVA"), QStringLiteral("1.1.8"), QStringLiteral("1.2.0") };
+    return product == DemoRig::Product::DspDongle ? dsp : registers;
+}
+
+const Waiting Grelo { QStringLiteral("GRELO"), QStringLiteral("1.3.0"), true };
+const Waiting Telrune { QStringLiteral("TELRUNE"), QStringLiteral("1.4.0"), false };
+
+QString named(const QString &model)
+{
+    return QStringLiteral("HALVORIS-") + model;
+}
+
+bool openAtPace(FirmwareDemo &f)
+{
+    // Published before the window opens: no product is asked for its newest before it is there.
+    const auto publish = [&f] {
+        const QByteArray overTheAir = SimOtaLoader::sampleImage(16 * 1024);
+        const QByteArray serial = SimSerialBootloader::sampleImage(16 * 1024);
+        for (const int product : { DemoRig::Product::DspDongle, DemoRig::Product::RegisterDongle }) {
+            publishNewest(f.rig(), dongle(product).model, product == DemoRig::Product::DspDongle ? overTheAir : serial,
+                          dongle(product).newest);
+        }
+        for (const Waiting &waiting : { Grelo, Telrune })
+            publishNewest(f.rig(), waiting.model, waiting.overTheAir ? overTheAir : serial, waiting.newest);
+    };
+    if (!f.open(publish))
+        return false;
+    keepProgramsPace(f);
+    return true;
+}
+
 bool chooseShown(FirmwareDemo &f, int product)
 {
     ShownProductChecks checks(f.demo);
@@ -346,6 +381,34 @@ FirmwarePageView viewOf(const FirmwareUpgradePage &page)
     view.button = page.upgradeButton()->isEnabled();
     view.shown = page.isVisible();
     return view;
+}
+
+QString describeNow(const FirmwareDemo &f)
+{
+    return QStringLiteral("the page shows ") + viewOf(f.page()).describe();
+}
+
+std::function<bool(const FirmwarePageView &)> offerOf(int product)
+{
+    return [product](const FirmwarePageView &view) {
+        return view.name == named(dongle(product).model) && view.current == dongle(product).holds
+            && view.newest == dongle(product).newest && view.button && !view.bar
+            && view.line.startsWith(QStringLiteral("有新固件版本"));
+    };
+}
+
+bool showOffer(FirmwareDemo &f, int product)
+{
+    return showFirmwareOf(f, product) && settles(f.page(), offerOf(product));
+}
+
+std::function<bool(const FirmwarePageView &)> waitingNamed(const Waiting &waiting)
+{
+    static const QString waitingLine = QStringLiteral("当前设备处于待升级状态，请点击「固件OTA升级」按钮进行升级");
+    return [waiting](const FirmwarePageView &view) {
+        return view.name == named(waiting.model) && view.line == waitingLine && view.icon == 0 && !view.bar
+            && view.button && view.current.isEmpty() && view.newest == waiting.newest && view.shown;
+    };
 }
 
 FirmwarePageSamples::FirmwarePageSamples(const FirmwareUpgradePage &page)

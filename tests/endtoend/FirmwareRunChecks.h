@@ -118,6 +118,32 @@ void comeBackWithNewest(FirmwareDemo &f, int product, const QString &newest);
 // `meanwhile` runs as the dongle leaves: what else happens during its run.
 void restartDongleInto(FirmwareDemo &f, int product, Loader kind, const QString &newest,
                        std::function<void()> meanwhile = nullptr);
+// A product of the demo with the firmware it holds and the newest the cloud has for it (openAtPace): the DSP dongle
+// WENDMOOR II or the register dongle GERVA.
+struct Dongle
+{
+    QString model;
+    QString holds;
+    QString newest;
+};
+const Dongle &dongle(int product);
+
+// A device that waits for its image: GRELO in the dongles' loader, TELRUNE in the serial bootloader.
+struct Waiting
+{
+    QString model;
+    QString newest;
+    bool overTheAir;
+};
+extern const Waiting Grelo;
+extern const Waiting Telrune;
+
+// The name the firmware page gives a model.
+QString named(const QString &model);
+// The demo window at the program's own pace, the newest firmware of the dongles and of the devices that wait in the
+// cloud.
+bool openAtPace(FirmwareDemo &f);
+
 // The product made current through the home page's menu; true when the window shows it as it should.
 bool chooseShown(FirmwareDemo &f, int product);
 // The product made current through the home page's menu and its firmware page shown; true once it is current.
@@ -145,6 +171,14 @@ struct FirmwarePageView
 };
 
 FirmwarePageView viewOf(const FirmwareUpgradePage &page);
+QString describeNow(const FirmwareDemo &f);
+
+// The product's firmware page as it settles with nothing under way: its name, what it holds, and the newest offered.
+std::function<bool(const FirmwarePageView &)> offerOf(int product);
+// The product made current and its firmware page shown, settled with its offer.
+bool showOffer(FirmwareDemo &f, int product);
+// The page names the waiting device with the waiting line: no version held, no icon, ready to be pressed for.
+std::function<bool(const FirmwarePageView &)> waitingNamed(const Waiting &waiting);
 // The icon beside the state line: 0 when hidden.
 int stateIcon(const FirmwareUpgradePage &page);
 

@@ -37,37 +37,6 @@ const QString HandshakeFailed = QStringLiteral("握手失败");
 const QString NoLoader = QStringLiteral("设备未进入升级状态");
 const QString NoBootloader = QStringLiteral("打开串口失败");
 
-QString named(const QString &model)
-{
-    return QStringLiteral("HALVORIS-") + model;
-}
-
-// A product of the demo with the firmware it holds and the newest the cloud has for it.
-struct Dongle
-{
-    QString model;
-    QString holds;
-    QString newest;
-};
-
-const Dongle &dongle(int product)
-{
-    static const Dongle dsp { QStringLiteral("WENDMOOR II"), QStringLiteral("101"), QStringLiteral("120") };
-    static const Dongle registers { QStringLiteral("GERVA"), QStringLiteral("1.1.8"), QStringLiteral("1.2.0") };
-    return product == Product::DspDongle ? dsp : registers;
-}
-
-// A device that waits for its image: GRELO in the dongles' loader, TELRUNE in the serial bootloader.
-struct Waiting
-{
-    QString model;
-    QString newest;
-    bool overTheAir;
-};
-
-const Waiting Grelo { QStringLiteral("GRELO"), QStringLiteral("1.3.0"), true };
-const Waiting Telrune { QStringLiteral("TELRUNE"), QStringLiteral("1.4.0"), false };
-
 // What a run says while it is under way, in either loader, and how it may end.
 bool isRunWord(const QString &line)
 {
@@ -93,52 +62,6 @@ bool isRunWord(const QString &line)
         NoBootloader,
     };
     return words.contains(line) || line.contains(QStringLiteral("包数据"));
-}
-
-// The demo window at the program's own pace, the newest firmware of the dongles and of the devices that wait in the
-// cloud.
-bool openAtPace(FirmwareDemo &f)
-{
-    // Published before the window opens: no product is asked for its newest before it is there.
-    const auto publish = [&f] {
-        const QByteArray overTheAir = SimOtaLoader::sampleImage(16 * 1024);
-        const QByteArray serial = SimSerialBootloader::sampleImage(16 * 1024);
-        for (const int product : { Product::DspDongle, Product::RegisterDongle }) {
-            publishNewest(f.rig(), dongle(product).model, product == Product::DspDongle ? overTheAir : serial,
-                          dongle(product).newest);
-        }
-        for (const Waiting &waiting : { Grelo, Telrune })
-            publishNewest(f.rig(), waiting.model, waiting.overTheAir ? overTheAir : serial, waiting.newest);
-    };
-    if (!f.open(publish))
-        return false;
-    keepProgramsPace(f);
-    return true;
-}
-
-// The product's firmware page as it settles with nothing under way: its name, what it holds, and the newest offered.
-std::function<bool(const View &)> offerOf(int product)
-{
-    return [product](const View &view) {
-        return view.name == named(dongle(product).model) && view.current == dongle(product).holds
-            && view.newest == dongle(product).newest && view.button && !view.bar
-            && view.line.startsWith(QStringLiteral("有新固件版本"));
-    };
-}
-
-// The product made current and its firmware page shown, settled with its offer.
-bool showOffer(FirmwareDemo &f, int product)
-{
-    return showFirmwareOf(f, product) && settles(f.page(), offerOf(product));
-}
-
-// The page names the waiting device with the waiting line: no version held, no icon, ready to be pressed for.
-std::function<bool(const View &)> waitingNamed(const Waiting &waiting)
-{
-    return [waiting](const View &view) {
-        return view.name == named(waiting.model) && view.line == WaitingLine && view.icon == 0 && !view.bar
-            && view.button && view.current.isEmpty() && view.newest == waiting.newest && view.shown;
-    };
 }
 
 // The version and the file of the model asked for, as the cloud saw it.
@@ -202,11 +125,6 @@ int firstWhere(const FirmwarePageSamples &samples, const std::function<bool(cons
 {
     const QVector<View> &all = samples.samples();
     return int(std::find_if(all.cbegin(), all.cend(), rule) - all.cbegin());
-}
-
-QString describeNow(const FirmwareDemo &f)
-{
-    return QStringLiteral("the page shows ") + viewOf(f.page()).describe();
 }
 
 } // namespace
