@@ -223,7 +223,7 @@ void UpgradeRunControl::holdRestartedProduct()
     m_sinceHold.start();
 }
 
-void UpgradeRunControl::releaseProductThatStayed()
+void UpgradeRunControl::releaseRestartedProduct()
 {
     if (m_restartedDeviceId.isEmpty() || m_restartedBack)
         return;
@@ -231,10 +231,14 @@ void UpgradeRunControl::releaseProductThatStayed()
     const int family = GLOB_map_gerva_hid.value(key) ? DeviceFamily::RegisterDongle
         : GLOB_map_zove_hid.value(key)               ? DeviceFamily::DspDongle
                                                      : DeviceFamily::None;
-    if (!FirmwareDeviceVersion::readCurrent(family, key).read)
+    if (FirmwareDeviceVersion::readCurrent(family, key).read) {
+        qInfo().noquote() << key << "never left for its run";
+        productBack(key);
         return;
-    qInfo().noquote() << key << "never left for its run";
-    productBack(key);
+    }
+    // Pulled during the run, or left in its loader: nothing restarts it now, so its going is a going.
+    if (DeviceMonitorThread *monitor = m_shell.deviceMonitor())
+        monitor->markDeviceRebooting(key, REBOOT_GRACE_END_MS);
 }
 
 void UpgradeRunControl::productBack(const QString &deviceId)
@@ -441,6 +445,6 @@ void UpgradeRunControl::endRun(bool success)
 {
     m_runUnderWay = false;
     if (!success)
-        releaseProductThatStayed();
+        releaseRestartedProduct();
     emit runEnded(success);
 }

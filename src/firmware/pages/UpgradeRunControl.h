@@ -101,8 +101,9 @@ private:
     void endRun(bool success);
     // The product the run restarted stays held as restarting while the run goes on, however long it takes.
     void holdRestartedProduct();
-    // A failed run's product that never left answers still: its restart hold ends, so a pull is seen at once.
-    void releaseProductThatStayed();
+    // A failed run holds its product no longer: one that never left answers still and is back; one away is reported
+    // gone at the monitor's next scan unless it is back by then.
+    void releaseRestartedProduct();
     QString currentDeviceId() const;
 
     AppShell &m_shell;

@@ -1,0 +1,158 @@
+#include "DemoRig.h"
+#include "DevicePages.h"
+#include "EndToEndKit.h"
+#include "FirmwarePages.h"
+#include "FirmwareRunChecks.h"
+#include "FirmwareUpdater.h"
+#include "FirmwareUpgradePage.h"
+#include "MainWindow.h"
+#include "Monitor/DeviceMonitorThread.h"
+#include "ShownProductChecks.h"
+#include "SideBar.h"
+#include "SimHidBus.h"
+#include "SimOtaLoader.h"
+#include "SimRegisterDongle.h"
+#include "SimSerialBootloader.h"
+#include "TestHelpers.h"
+#include "TestRegistry.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace EndToEnd;
+using TestHelpers::waitUntil;
+
+namespace {
+
+using Product = DemoRig::Product;
+using View = FirmwarePageView;
+
+const QString Succeeded = QStringLiteral("固件升级成功！");
+
+bool listed(FirmwareDemo &f, int product)
+{
+    return f.demo.pages().productList().indexOfId(ShownProductChecks::productId(product)) >= 0;
+}
+
+DeviceMonitorThread &monitorOf(FirmwareDemo &f)
+{
+    return *f.demo.window().deviceMonitor();
+}
+
+// At the program's pace, but for a restart's hold as long as the program's, which no wait here outlasts, and a
+// loader's silence that lasts as long as the program waits for it (only a pull ends it then).
+void keepPaceHoldingLong(FirmwareDemo &f)
+{
+    FirmwareTimings timings = keepProgramsPace(f);
+    timings.rebootGraceMs = FirmwareTimings().rebootGraceMs;
+    timings.otaReplyTimeoutMs = FirmwareTimings().otaReplyTimeoutMs;
+    f.firmware().setTimings(timings);
+}
+
+// From now on the monitor scans only when the test says.
+void scanOnlyWhenTold(FirmwareDemo &f)
+{
+    monitorOf(f).setUsbScanInterval(3600 * 1000);
+}
+
+// Once the product's hold is over (waited for a while, as a user takes a while), the monitor scans once.
+void scanOnceItsHoldIsOver(FirmwareDemo &f, int product)
+{
+    DeviceMonitorThread &monitor = monitorOf(f);
+    const QString id = ShownProductChecks::productId(product);
+    waitUntil([&] { return !monitor.isInGracePeriod(id); }, 3000);
+    monitor.scanUsbDevices();
+}
+
+// The page names the product with what it holds now and the run's success or a word on its version, ready.
+std::function<bool(const View &)> backWith(int product, const QString &version)
+{
+    return [product, version](const View &view) {
+        return view.name == named(dongle(product).model) && view.current == version && view.button && !view.bar;
+    };
+}
+
+} // namespace
+
+// A dongle pulled during its own run, before its loader or bootloader came or mid-write, is gone from the product
+// menu and no longer current at the monitor's first scan once the run has ended, not once a restart's hold is over.
+// The same dongle written whole and back is the look-alike: it stays.
+class TestPulledDuringTheirRun : public QObject
+{
+    Q_OBJECT
+
+    enum Pull { NotPulled, BeforeItsLoader, MidWrite };
+
+private slots:
+    void aDonglePulledDuringItsRunGoesAtTheFirstScan_data()
+    {
+        QTest::addColumn<int>("product");
+        QTest::addColumn<int>("pull");
+        for (const int product : { Product::RegisterDongle, Product::DspDongle }) {
+            const QByteArray name = dongle(product).model.toUtf8();
+            QTest::addRow("%s pulled before its loader came", name.constData()) << product << int(BeforeItsLoader);
+            QTest::addRow("%s pulled mid-write", name.constData()) << product << int(MidWrite);
+            QTest::addRow("%s written whole and back", name.constData()) << product << int(NotPulled);
+        }
+    }
+
+    void aDonglePulledDuringItsRunGoesAtTheFirstScan()
+    {
+        QFETCH(int, product);
+        QFETCH(int, pull);
+        FirmwareDemo f;
+        QVERIFY(openAtPace(f));
+        keepPaceHoldingLong(f);
+        FirmwareUpgradePage &page = f.page();
+        DevicePages &pages = f.demo.pages();
+        const Dongle &pressed = dongle(product);
+        const QString id = ShownProductChecks::productId(product);
+        const bool overTheAir = product == Product::DspDongle;
+        QVERIFY2(showOffer(f, product), qPrintable(describeNow(f)));
+
+        restartDongleInto(f, product, pull == BeforeItsLoader ? Absent : AtOnce, pressed.newest);
+        if (pull == MidWrite && overTheAir) {
+            // Pulled, it never comes back.
+            f.atRunsEnd(nullptr);
+        } else if (pull == MidWrite) {
+            // The bootloader goes as its third packet comes.
+            f.bootloader.setPacketHook([&f](int index) {
+                if (index == 2)
+                    f.bootloader.setPresent(false);
+            });
+            f.bootloader.setFault(SimSerialBootloader::Step::DataPacket, SimSerialBootloader::Fault::HangUp, 2);
+        }
+        f.press();
+        if (pull == MidWrite && overTheAir) {
+            // The loader leaves as its third block is written: that one goes unanswered until then.
+            QVERIFY(waitUntil([&] { return f.loader != nullptr; }, 10000));
+            f.loader->setFault(0x121, SimOtaLoader::Fault::Silent, 2);
+            QVERIFY(waitUntil([&] { return f.loader->commands().count(0x121) >= 3; }, 10000));
+            SimHidBus::instance().unplug(f.loader);
+        }
+        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 15000));
+        if (pull == NotPulled) {
+            QCOMPARE(f.outcome, Succeeded);
+            if (!overTheAir)
+                comeBackWithNewest(f, product, pressed.newest);
+            QVERIFY2(settles(page, backWith(product, pressed.newest)), qPrintable(describeNow(f)));
+        } else {
+            QVERIFY2(f.outcome != Succeeded, qPrintable(f.outcome));
+        }
+
+        scanOnlyWhenTold(f);
+        scanOnceItsHoldIsOver(f, product);
+        if (pull == NotPulled) {
+            QVERIFY2(settles(page, backWith(product, pressed.newest)), qPrintable(describeNow(f)));
+            QVERIFY(listed(f, product));
+            QCOMPARE(pages.currentDeviceId(), id);
+            return;
+        }
+        QVERIFY2(waitUntil([&] { return !listed(f, product) && pages.currentDeviceId() != id; }, 5000),
+                 "still listed or current after the first scan since its run ended");
+    }
+};
+
+HALVORIS_TEST_CLASS(TestPulledDuringTheirRun)
+#include "tst_firmwareleaving.moc"
