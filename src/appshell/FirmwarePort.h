@@ -32,4 +32,6 @@ public:
     virtual void waitingDeviceLeft() = 0;
     // A product has left the bus (a restart the monitor waited out is no leaving): what its runs ended with goes.
     virtual void productLeft(const QString &deviceId) = 0;
+    // The device pages have a product open again after a restart, current or not: a restart a run started is over.
+    virtual void productBack(const QString &deviceId) = 0;
 };

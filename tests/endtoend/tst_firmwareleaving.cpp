@@ -154,5 +154,64 @@ private slots:
     }
 };
 
+// GERVA written while the DSP dongle was chosen, back from its restart: pulled a while after, it is gone from the
+// product menu at the monitor's first scan, as when it came back current. Not pulled, it stays listed and is shown
+// with what was written when chosen (the look-alike).
+class TestBackWhileAnotherIsCurrent : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aProductBackFromItsRunEndsItsHold_data()
+    {
+        QTest::addColumn<bool>("pulled");
+        QTest::newRow("pulled after its return") << true;
+        QTest::newRow("not pulled") << false;
+    }
+
+    void aProductBackFromItsRunEndsItsHold()
+    {
+        QFETCH(bool, pulled);
+        FirmwareDemo f;
+        QVERIFY(openAtPace(f));
+        keepPaceHoldingLong(f);
+        // The late bootloader shows up by the window's clock, which the product chosen during the run holds up.
+        FirmwareUpdater::Timings serial = FirmwareUpdater::instance().timings();
+        serial.bootloaderWaitMs = FirmwareUpdater::Timings().bootloaderWaitMs;
+        FirmwareUpdater::instance().setTimings(serial);
+        DemoRig &rig = f.rig();
+        const Dongle &gerva = dongle(Product::RegisterDongle);
+        const QString dspId = ShownProductChecks::productId(Product::DspDongle);
+        QVERIFY2(showOffer(f, Product::RegisterDongle), qPrintable(describeNow(f)));
+        restartDongleInto(f, Product::RegisterDongle, Late, gerva.newest);
+        f.press();
+        QVERIFY(waitUntil([&] { return rig.registerDongle().switchCount() > 0; }, 10000));
+        QVERIFY(showFirmwareOf(f, Product::DspDongle));
+        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 15000));
+        QCOMPARE(f.outcome, Succeeded);
+
+        LogLineCount reopened("DevicePages::onDeviceRebootReconnected deviceId");
+        comeBackWithNewest(f, Product::RegisterDongle, gerva.newest);
+        QVERIFY(waitUntil([&] { return reopened.count() > 0; }, 10000));
+        scanOnlyWhenTold(f);
+        if (pulled)
+            rig.unplug(Product::RegisterDongle);
+        scanOnceItsHoldIsOver(f, Product::RegisterDongle);
+        if (pulled) {
+            QVERIFY2(waitUntil([&] { return !listed(f, Product::RegisterDongle); }, 5000),
+                     "still listed after the first scan since the pull");
+        }
+        // The DSP dongle stays current either way.
+        QVERIFY2(placeSettles(f.demo.window(), [&](const WindowPlace &place) { return place.product == dspId; }),
+                 qPrintable(placeOf(f.demo.window()).describe()));
+        if (pulled)
+            return;
+        QVERIFY(listed(f, Product::RegisterDongle));
+        QVERIFY(showFirmwareOf(f, Product::RegisterDongle));
+        QVERIFY2(settles(f.page(), backWith(Product::RegisterDongle, gerva.newest)), qPrintable(describeNow(f)));
+    }
+};
+
 HALVORIS_TEST_CLASS(TestPulledDuringTheirRun)
+HALVORIS_TEST_CLASS(TestBackWhileAnotherIsCurrent)
 #include "tst_firmwareleaving.moc"

@@ -202,6 +202,12 @@ void FirmwarePages::productLeft(const QString &deviceId)
     m_productFailures.remove(deviceId);
 }
 
+void FirmwarePages::productBack(const QString &deviceId)
+{
+    if (m_runControl)
+        m_runControl->productBack(deviceId);
+}
+
 void FirmwarePages::pageShown(int code)
 {
     if (code != PAGE_CODE)

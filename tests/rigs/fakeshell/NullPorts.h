@@ -426,6 +426,7 @@ public:
     void clearDeviceVersions() override { }
     void waitingDeviceLeft() override { }
     void productLeft(const QString &deviceId) override { Q_UNUSED(deviceId) }
+    void productBack(const QString &deviceId) override { Q_UNUSED(deviceId) }
 };
 
 // An area that answers every port with nothing: a window test that builds only some areas adds it first,
