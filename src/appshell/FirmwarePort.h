@@ -34,4 +34,7 @@ public:
     virtual void productLeft(const QString &deviceId) = 0;
     // The device pages have a product open again after a restart, current or not: a restart a run started is over.
     virtual void productBack(const QString &deviceId) = 0;
+    // Asked as a product leaves: its own run, over or failing, left its device waiting in the loader or bootloader it
+    // restarted it into, and the device still waits there.
+    virtual bool leftWaitingByItsRun(const QString &deviceId) = 0;
 };

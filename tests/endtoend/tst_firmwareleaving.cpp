@@ -29,6 +29,7 @@ using Product = DemoRig::Product;
 using View = FirmwarePageView;
 
 const QString Succeeded = QStringLiteral("固件升级成功！");
+const QString HandshakeFailed = QStringLiteral("握手失败");
 
 bool listed(FirmwareDemo &f, int product)
 {
@@ -212,6 +213,91 @@ private slots:
     }
 };
 
+// GERVA leaves the window, the next product (TAVI on the same side bar, or the DSP dongle) becoming current. When its
+// own run left it waiting in the serial bootloader, the window stays on the firmware page, under the next product's
+// bar, with the run's failure. When the earphone TELRUNE came to wait there by itself, GERVA's pull is the normal
+// return home, every bar at home: from the firmware page that names TELRUNE, and from GERVA's EQ page with no product
+// left.
+class TestWindowAfterLeaving : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void theFirmwarePageStaysOnlyForItsOwnRun_data()
+    {
+        QTest::addColumn<bool>("ownRun"); // else TELRUNE waits by itself
+        QTest::addColumn<int>("next"); // the product current next; -1 for none
+        QTest::addColumn<bool>("fromEq"); // GERVA leaves from its EQ page, else from its firmware page
+        QTest::newRow("its run left it waiting, TAVI next on the same bar") << true << int(Product::Earphone) << false;
+        QTest::newRow("its run left it waiting, WENDMOOR II next") << true << int(Product::DspDongle) << false;
+        QTest::newRow("TELRUNE waiting, from the firmware page, WENDMOOR II next")
+            << false << int(Product::DspDongle) << false;
+        QTest::newRow("TELRUNE waiting, from the EQ page, none left") << false << -1 << true;
+    }
+
+    void theFirmwarePageStaysOnlyForItsOwnRun()
+    {
+        QFETCH(bool, ownRun);
+        QFETCH(int, next);
+        QFETCH(bool, fromEq);
+        FirmwareDemo f;
+        QVERIFY(openAtPace(f));
+        DemoRig &rig = f.rig();
+        MainWindow &window = f.demo.window();
+        FirmwareUpgradePage &page = f.page();
+        QVERIFY2(showOffer(f, Product::RegisterDongle), qPrintable(describeNow(f)));
+        // GERVA and the product to come next are all that is left.
+        for (const int other : { Product::DspDongle, Product::DacAmp, Product::SoundCard, Product::Earphone }) {
+            if (other != next)
+                rig.unplug(Product(other));
+        }
+        QVERIFY(waitUntil([&] { return f.demo.pages().productList().size() == (next < 0 ? 1 : 2); }, 10000));
+
+        if (ownRun) {
+            // Its bootloader never answers: the run fails with it waiting there, and its hold ends.
+            restartDongleInto(f, Product::RegisterDongle, Mute, dongle(Product::RegisterDongle).newest);
+            f.press();
+            QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
+            QCOMPARE(f.outcome, HandshakeFailed);
+        } else {
+            // Its bootloader check opens the firmware page on GERVA's bar.
+            QVERIFY(f.startWaiting(false));
+            QVERIFY2(settles(page, waitingNamed(Telrune)), qPrintable(describeNow(f)));
+            const int entry = fromEq ? 2 : firmwareEntryOf(0);
+            window.familySideBar(0)->setCurrentIndex(entry);
+            QVERIFY2(placeSettles(window, [&](const WindowPlace &place) { return place.entries.value(0) == entry; }),
+                     qPrintable(placeOf(window).describe()));
+            rig.unplug(Product::RegisterDongle);
+        }
+        QVERIFY(waitUntil([&] { return !listed(f, Product::RegisterDongle); }, 10000));
+
+        const QString nextId = next < 0 ? QString() : ShownProductChecks::productId(next);
+        if (!ownRun) {
+            QVERIFY2(placeSettles(window,
+                                  [&](const WindowPlace &place) {
+                                      return place.page == 0 && place.entries == QVector<int>(4, 0)
+                                          && place.product == nextId;
+                                  }),
+                     qPrintable(placeOf(window).describe()));
+            return;
+        }
+        const int bar = next == Product::Earphone ? 0 : 1;
+        QVERIFY2(placeSettles(window,
+                              [&](const WindowPlace &place) {
+                                  return place.page == FirmwarePages::STACK_INDEX && place.bar == bar
+                                      && place.entries.value(bar) == firmwareEntryOf(bar) && place.product == nextId;
+                              }),
+                 qPrintable(placeOf(window).describe()));
+        QVERIFY2(settles(page,
+                         [](const View &view) {
+                             return view.shown && view.line == HandshakeFailed
+                                 && view.icon == FirmwareUpgradePage::Failure && view.button && !view.bar;
+                         }),
+                 qPrintable(describeNow(f)));
+    }
+};
+
 HALVORIS_TEST_CLASS(TestPulledDuringTheirRun)
 HALVORIS_TEST_CLASS(TestBackWhileAnotherIsCurrent)
+HALVORIS_TEST_CLASS(TestWindowAfterLeaving)
 #include "tst_firmwareleaving.moc"

@@ -208,6 +208,11 @@ void FirmwarePages::productBack(const QString &deviceId)
         m_runControl->productBack(deviceId);
 }
 
+bool FirmwarePages::leftWaitingByItsRun(const QString &deviceId)
+{
+    return m_runControl && m_runControl->leftWaitingByItsRun(deviceId);
+}
+
 void FirmwarePages::pageShown(int code)
 {
     if (code != PAGE_CODE)

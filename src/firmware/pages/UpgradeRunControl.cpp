@@ -102,6 +102,7 @@ void UpgradeRunControl::onStartUpgrade()
     if (!target.isWaitingDevice() || m_restartedBack)
         m_restartedDeviceId.clear();
     m_runUnderWay = true;
+    m_runFailing = false;
     m_runTarget = target;
     m_runWroteIn = target.kind;
     // Its words are said under its device, which the press named.
@@ -241,6 +242,15 @@ void UpgradeRunControl::releaseRestartedProduct()
         monitor->markDeviceRebooting(key, REBOOT_GRACE_END_MS);
 }
 
+bool UpgradeRunControl::leftWaitingByItsRun(const QString &deviceId) const
+{
+    if (deviceId.isEmpty() || deviceId != m_restartedDeviceId || m_restartedBack || (m_runUnderWay && !m_runFailing))
+        return false;
+    if (m_runWroteIn == FirmwareTarget::SerialBootloader)
+        return GLOB_is_dsp_ear_on_upgrade_state;
+    return m_runWroteIn == FirmwareTarget::OtaLoader && GLOB_is_wendmoor2_on_upgrade_state;
+}
+
 void UpgradeRunControl::productBack(const QString &deviceId)
 {
     if (deviceId != m_restartedDeviceId || std::exchange(m_restartedBack, true))
@@ -355,6 +365,7 @@ void UpgradeRunControl::onUpgradeProgress(qlonglong percent, qlonglong totalStep
 
 void UpgradeRunControl::showRunFailure(const QString &text)
 {
+    m_runFailing = true;
     m_display.hideProgress(m_runTarget);
     m_display.say(m_runTarget, text, FirmwareUpgradePage::Failure);
 }

@@ -46,6 +46,8 @@ public:
     bool restartedProductIsBack() const { return m_restartedBack; }
     // The device pages have the product running again.
     void productBack(const QString &deviceId);
+    // The product's own run, over or failing, left its device waiting where it wrote it, and it waits there still.
+    bool leftWaitingByItsRun(const QString &deviceId) const;
     // What the latest run was started for: a device waiting in a loader, or the current product then.
     const FirmwareTarget &runTarget() const { return m_runTarget; }
     // Where the latest run wrote its device: the loader kind a product's own run restarts it into.
@@ -119,4 +121,5 @@ private:
     QElapsedTimer m_sinceHold; // since the restarted product's hold was last renewed
     bool m_restartedBack = false;
     bool m_runUnderWay = false;
+    bool m_runFailing = false; // the run under way has said its failure
 };
