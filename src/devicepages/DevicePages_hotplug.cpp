@@ -426,7 +426,9 @@ void DevicePages::checkDspFlashRecord(Wendmoor2Hid *dongle, const UsbDeviceInfo 
 
 void DevicePages::removeUsbProduct(const DeviceInfo &deviceInfo)
 {
-    m_shell.firmware().productLeft(deviceInfo.deviceId);
+    // The monitor's pause takes every product off the list for a while; none of them left.
+    if (!deviceInfo.monitorPaused)
+        m_shell.firmware().productLeft(deviceInfo.deviceId);
     if (const QSharedPointer<UsbDeviceInfo> current = GLOB_CurrConnDeviceInfo.get())
         GLOB_CurrDeviceName = current->modelName;
     for (int index = m_product_display_list.indexOfId(deviceInfo.deviceId); index >= 0;
@@ -501,7 +503,7 @@ void DevicePages::releaseRemovedDevice(const DeviceInfo &deviceInfo, const QStri
         qDebug() << deviceInfo.deviceId << "hotplugged out, keep stay currpage";
         return;
     }
-    if (m_shell.firmware().leftWaitingByItsRun(deviceInfo.deviceId)) {
+    if (!deviceInfo.monitorPaused && m_shell.firmware().leftWaitingByItsRun(deviceInfo.deviceId)) {
         qDebug().noquote()
             << QStringLiteral("ZOVE device[%1/%2] is upgrading...").arg(usb.vendorId, 0, 16).arg(usb.productId, 0, 16);
         // Its own run left its device waiting, with the run's words on the firmware page: the window shows that page,

@@ -30,6 +30,7 @@ using View = FirmwarePageView;
 
 const QString Succeeded = QStringLiteral("固件升级成功！");
 const QString HandshakeFailed = QStringLiteral("握手失败");
+const QString NoBootloader = QStringLiteral("打开串口失败");
 
 bool listed(FirmwareDemo &f, int product)
 {
@@ -297,7 +298,82 @@ private slots:
     }
 };
 
+// The chip tool's run pauses the device monitor, which reports every product offline meanwhile: GERVA's failed run,
+// its switch ignored, is still said on its page once the tool is over. GERVA really pulled and plugged back before
+// the tool's run is the look-alike: its failure is forgotten.
+class TestMonitorPauses : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aPauseIsNoLeaving_data()
+    {
+        QTest::addColumn<bool>("pulled");
+        QTest::newRow("GERVA stays on the bus") << false;
+        QTest::newRow("GERVA pulled and plugged back") << true;
+    }
+
+    void aPauseIsNoLeaving()
+    {
+        QFETCH(bool, pulled);
+        FirmwareDemo f;
+        QVERIFY(openAtPace(f));
+        DemoRig &rig = f.rig();
+        FirmwareUpgradePage &page = f.page();
+        const QString id = ShownProductChecks::productId(Product::RegisterDongle);
+        const auto failureSaid = [](const View &view) {
+            return view.name == named(dongle(Product::RegisterDongle).model) && view.line == NoBootloader
+                && view.icon == FirmwareUpgradePage::Failure && view.button
+                && view.current == dongle(Product::RegisterDongle).holds;
+        };
+        QVERIFY2(showOffer(f, Product::RegisterDongle), qPrintable(describeNow(f)));
+        // It takes the switch but stays as it is: no bootloader comes.
+        rig.registerDongle().setSwitchHook([] {});
+        f.press();
+        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
+        QCOMPARE(f.outcome, NoBootloader);
+        QVERIFY2(settles(page, failureSaid), qPrintable(describeNow(f)));
+        if (pulled) {
+            rig.unplug(Product::RegisterDongle);
+            QVERIFY(waitUntil([&] { return !listed(f, Product::RegisterDongle); }, 10000));
+            rig.plug(Product::RegisterDongle);
+            QVERIFY(waitUntil([&] { return listed(f, Product::RegisterDongle); }, 10000));
+        }
+
+        // The DAC/amplifier's firmware goes to the chip tool.
+        publishNewest(rig, QStringLiteral("KYRAL"), SimSerialBootloader::sampleImage(16 * 1024));
+        QVERIFY(showFirmwareOf(f, Product::DacAmp));
+        QSignalSpy offline(&monitorOf(f), &DeviceMonitorThread::usbDeviceOffline);
+        f.press();
+        QVERIFY(waitUntil([&] { return QFile::exists(f.toolMark); }, 10000));
+        // Reported offline by the pause, GERVA is listed again once the tool is over, and so is every product.
+        const auto pausedGerva = [&] {
+            for (const QList<QVariant> &report : offline) {
+                const DeviceInfo info = report.at(0).value<DeviceInfo>();
+                if (info.deviceId == id && info.monitorPaused)
+                    return true;
+            }
+            return false;
+        };
+        const auto allListed = [&] {
+            for (int product = 0; product < Product::ProductCount; ++product) {
+                if (!listed(f, product))
+                    return false;
+            }
+            return true;
+        };
+        QVERIFY(waitUntil([&] { return pausedGerva() && allListed(); }, 10000));
+
+        QVERIFY(showFirmwareOf(f, Product::RegisterDongle));
+        if (pulled)
+            QVERIFY2(settles(page, offerOf(Product::RegisterDongle)), qPrintable(describeNow(f)));
+        else
+            QVERIFY2(settles(page, failureSaid), qPrintable(describeNow(f)));
+    }
+};
+
 HALVORIS_TEST_CLASS(TestPulledDuringTheirRun)
 HALVORIS_TEST_CLASS(TestBackWhileAnotherIsCurrent)
 HALVORIS_TEST_CLASS(TestWindowAfterLeaving)
+HALVORIS_TEST_CLASS(TestMonitorPauses)
 #include "tst_firmwareleaving.moc"
