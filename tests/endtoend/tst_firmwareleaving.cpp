@@ -255,7 +255,9 @@ private slots:
         QVERIFY(waitUntil([&] { return f.demo.pages().productList().size() == (next < 0 ? 1 : 2); }, 10000));
 
         if (ownRun) {
-            // Its bootloader never answers: the run fails with it waiting there, and its hold ends.
+            // Its bootloader never answers: the run fails with it waiting there, and its hold ends. The firmware page
+            // was reached through the window's navigation, the bar's firmware entry not chosen: the window stays on
+            // it however it got there.
             restartDongleInto(f, Product::RegisterDongle, Mute, dongle(Product::RegisterDongle).newest);
             f.press();
             QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
