@@ -264,7 +264,8 @@ private:
     bool m_sidebar_select_pending = false;
     bool m_sidebar_select_first = false;
     int m_sidebar_select_index = -1;
-    // The shown product left with its device waiting in a loader: the next product's bar opens its firmware entry.
+    // The shown product left with its device waiting where its own run put it: the next product's bar opens its
+    // firmware entry.
     bool m_keepFirmwarePage = false;
 
     QMap<QString, QPointer<BTSerialPortComm>> m_btserial_comm;

@@ -246,6 +246,8 @@ void DevicePages::reconnectAfterReboot(const QString &deviceId, const DeviceInfo
     const int result = reopened->openHidUnit(usb.devicePath, usb.vendorId, usb.productId, usb.interfaceNumber);
     if (result != 0)
         qWarning() << "DevicePages::onDeviceRebootReconnected openHidDevice fail " << result;
+    else
+        m_shell.firmware().productBack(deviceId);
     if (deviceId != m_current_deviceid) {
         // Another product is current: this one is only open again, for when the user chooses it.
         const int listed = m_product_display_list.indexOfId(deviceId);

@@ -426,7 +426,9 @@ void DevicePages::checkDspFlashRecord(Wendmoor2Hid *dongle, const UsbDeviceInfo 
 
 void DevicePages::removeUsbProduct(const DeviceInfo &deviceInfo)
 {
-    m_shell.firmware().productLeft(deviceInfo.deviceId);
+    // The monitor's pause takes every product off the list for a while; none of them left.
+    if (!deviceInfo.monitorPaused)
+        m_shell.firmware().productLeft(deviceInfo.deviceId);
     if (const QSharedPointer<UsbDeviceInfo> current = GLOB_CurrConnDeviceInfo.get())
         GLOB_CurrDeviceName = current->modelName;
     for (int index = m_product_display_list.indexOfId(deviceInfo.deviceId); index >= 0;
@@ -497,21 +499,24 @@ void DevicePages::releaseRemovedDevice(const DeviceInfo &deviceInfo, const QStri
     releaseDeviceObject(deviceInfo.deviceId, usb.vendorId);
     if (ProductList::familyOfVendor(usb.vendorId) == DeviceFamily::None)
         return;
-    const bool waitsForImage = (usb.vendorId == 0x3302 && GLOB_is_wendmoor2_on_upgrade_state.load())
-        || (usb.vendorId == 0x31B2 && GLOB_is_dsp_ear_on_upgrade_state.load());
-    if (shownGone && waitsForImage) {
+    if (!shownGone) {
+        qDebug() << deviceInfo.deviceId << "hotplugged out, keep stay currpage";
+        return;
+    }
+    if (!deviceInfo.monitorPaused && m_shell.firmware().leftWaitingByItsRun(deviceInfo.deviceId)) {
         qDebug().noquote()
             << QStringLiteral("ZOVE device[%1/%2] is upgrading...").arg(usb.vendorId, 0, 16).arg(usb.productId, 0, 16);
-        // Its run's words stand on the firmware page: the product shown next is shown there too.
+        // Its own run left its device waiting, with the run's words on the firmware page: the window shows that page,
+        // and the product shown next opens its firmware entry too. A device waiting for any other reason is no
+        // business of this product's.
         const int shown = m_shell.shownFamilySideBar();
-        const SideBar *bar = familySideBar(shown);
-        m_keepFirmwarePage = bar && bar->currentIndex() == firmwareRowOfBar(shown);
-    } else if (shownGone) {
-        qDebug() << deviceInfo.deviceId << "hotplugged out, switch to homepage";
-        returnEveryBarHome();
-    } else {
-        qDebug() << deviceInfo.deviceId << "hotplugged out, keep stay currpage";
+        if (SideBar *bar = familySideBar(shown))
+            bar->setCurrentIndex(firmwareRowOfBar(shown));
+        m_keepFirmwarePage = true;
+        return;
     }
+    qDebug() << deviceInfo.deviceId << "hotplugged out, switch to homepage";
+    returnEveryBarHome();
 }
 
 int DevicePages::firmwareRowOfBar(int bar)

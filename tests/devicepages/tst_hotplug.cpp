@@ -299,30 +299,55 @@ private slots:
         QCOMPARE(dongle->writes().size() - firstWrites, firstWrites - 1);
     }
 
+    // Only a product whose own run left its device waiting leaves the window on the firmware page as it really
+    // leaves; a device waiting for another reason, or the monitor's pause, is the normal return home.
     void removalOfTheShownProduct_data()
     {
-        QTest::addColumn<bool>("upgrading");
+        QTest::addColumn<bool>("leftWaiting"); // what the firmware area answers for the product
+        QTest::addColumn<int>("row"); // of the side bars as it leaves; 7 is the DSP dongle's firmware entry
+        QTest::addColumn<bool>("paused");
         QTest::addColumn<bool>("home");
-        QTest::newRow("returns home") << false << true;
-        QTest::newRow("upgrade keeps the page") << true << false;
+        QTest::newRow("from another page") << false << 4 << false << true;
+        QTest::newRow("its run left it waiting, from the firmware page") << true << 7 << false << false;
+        QTest::newRow("its run left it waiting, from another page") << true << 4 << false << false;
+        QTest::newRow("another device waiting, from the firmware page") << false << 7 << false << true;
+        QTest::newRow("the monitor's pause, from the firmware page") << true << 7 << true << true;
     }
 
     void removalOfTheShownProduct()
     {
-        QFETCH(bool, upgrading);
+        QFETCH(bool, leftWaiting);
+        QFETCH(int, row);
+        QFETCH(bool, paused);
         QFETCH(bool, home);
+        struct LeavingFirmware : NullFirmwarePort
+        {
+            void productLeft(const QString &deviceId) override { left << deviceId; }
+            bool leftWaitingByItsRun(const QString &) override { return waits; }
+            bool waits = false;
+            QStringList left;
+        } firmware;
+        firmware.waits = leftWaiting;
         DevicePagesRig rig;
+        rig.shell.firmwarePort = &firmware;
+        rig.shell.firstSideBar = 1; // the DSP dongle's
         SimHidBus::instance().plug(std::make_shared<SimDspDongle>());
         rig.pages->onUsbDeviceOnline(dspReport());
         for (SideBar *bar : rig.sideBars)
-            bar->setCurrentIndex(4);
-        GLOB_is_wendmoor2_on_upgrade_state = upgrading;
+            bar->setCurrentIndex(row);
+        // A device waits in the loader, whatever put it there.
+        GLOB_is_wendmoor2_on_upgrade_state = true;
         rig.pages->selector(DevicePages::SelectorHome)->linkSwitch()->setProperty("probe", 1);
         QSignalSpy linkHandling(rig.pages->selector(DevicePages::SelectorHome), &ProductSelector::linkedChanged);
 
-        rig.pages->onUsbDeviceOffline(dspReport(false));
-        QCOMPARE(rig.sideBars.at(1)->currentIndex(), home ? 0 : 4);
+        DeviceInfo gone = dspReport(false);
+        gone.monitorPaused = paused;
+        rig.pages->onUsbDeviceOffline(gone);
+        // Kept, the firmware page is shown wherever the window was.
+        QCOMPARE(rig.sideBars.at(1)->currentIndex(), home ? 0 : 7);
         QCOMPARE(rig.shell.navigations.contains(0), home);
+        // What its runs ended with goes with a product that left, not with one the pause took off the list.
+        QCOMPARE(firmware.left, paused ? QStringList() : QStringList { dspReport().deviceId });
         QVERIFY(rig.pages->productList().isEmpty());
         QCOMPARE(int(GLOB_CurrDeviceFamily), int(DeviceFamily::None));
         QVERIFY(GLOB_CurrConnDeviceInfo.isNull());

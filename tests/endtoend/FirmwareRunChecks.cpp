@@ -13,10 +13,12 @@
 #include "MainWindow.h"
 #include "Monitor/DeviceMonitorThread.h"
 #include "RoundedProgressBar.h"
+#include "SideBar.h"
 #include "SimDspDongle.h"
 #include "SimHidBus.h"
 #include "SimOtaLoader.h"
 #include "SimRegisterDongle.h"
+#include "SimSerialBootloader.h"
 #include "UpgradeRunControl.h"
 
 #include <QDir>
@@ -26,6 +28,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QThread>
 #include <QTimer>
 
@@ -389,15 +392,19 @@ QString FirmwarePageSamples::firstBreaking(const std::function<bool(const Sample
     return QString();
 }
 
-bool settles(const FirmwareUpgradePage &page, const std::function<bool(const FirmwarePageView &)> &rule, int stableMs,
-             int timeoutMs)
+namespace {
+
+// Waits until what `look` sees is accepted by the rule and has stayed the same for stableMs.
+template<typename View>
+bool settlesAs(const std::function<View()> &look, const std::function<bool(const View &)> &rule, int stableMs,
+               int timeoutMs)
 {
-    FirmwarePageView seen = viewOf(page);
+    View seen = look();
     QElapsedTimer unchanged;
     unchanged.start();
     return TestHelpers::waitUntil(
         [&] {
-            const FirmwarePageView now = viewOf(page);
+            const View now = look();
             if (now != seen) {
                 seen = now;
                 unchanged.restart();
@@ -405,6 +412,54 @@ bool settles(const FirmwareUpgradePage &page, const std::function<bool(const Fir
             return rule(now) && unchanged.elapsed() >= stableMs;
         },
         timeoutMs);
+}
+
+} // namespace
+
+bool settles(const FirmwareUpgradePage &page, const std::function<bool(const FirmwarePageView &)> &rule, int stableMs,
+             int timeoutMs)
+{
+    return settlesAs<FirmwarePageView>([&page] { return viewOf(page); }, rule, stableMs, timeoutMs);
+}
+
+bool WindowPlace::operator==(const WindowPlace &other) const
+{
+    return page == other.page && bar == other.bar && entries == other.entries && product == other.product;
+}
+
+QString WindowPlace::describe() const
+{
+    QStringList rows;
+    for (const int entry : entries)
+        rows << QString::number(entry);
+    return QStringLiteral("page %1 | bar %2 shown | entries %3 | current %4")
+        .arg(page)
+        .arg(bar)
+        .arg(rows.join(QLatin1Char(',')), product.isEmpty() ? QStringLiteral("none") : product);
+}
+
+WindowPlace placeOf(MainWindow &window)
+{
+    WindowPlace place;
+    place.page = window.pageStack()->currentIndex();
+    place.bar = window.shownFamilySideBar();
+    for (int key = 0; key < 4; ++key) {
+        const SideBar *bar = window.familySideBar(key);
+        place.entries << (bar ? bar->currentIndex() : -1);
+    }
+    place.product = window.devicePages().getCurrDeviceName();
+    return place;
+}
+
+int firmwareEntryOf(int bar)
+{
+    static const int entries[] = { 5, 7, 3, 6 };
+    return bar >= 0 && bar < 4 ? entries[bar] : -1;
+}
+
+bool placeSettles(MainWindow &window, const std::function<bool(const WindowPlace &)> &rule, int stableMs, int timeoutMs)
+{
+    return settlesAs<WindowPlace>([&window] { return placeOf(window); }, rule, stableMs, timeoutMs);
 }
 
 QString breakWithin(const FirmwareUpgradePage &page, const std::function<bool(const FirmwarePageView &)> &rule,

@@ -16,6 +16,7 @@ class DemoRig;
 class FirmwarePages;
 class FirmwareUpgradeFlow;
 class FirmwareUpgradePage;
+class MainWindow;
 class SimOtaLoader;
 
 // What a firmware offer or run did to the demo's products and to the firmware folder, and the demo window with its
@@ -176,6 +177,27 @@ private:
 // seen it settle, not passed through it. False when that did not come within timeoutMs.
 bool settles(const FirmwareUpgradePage &page, const std::function<bool(const FirmwarePageView &)> &rule,
              int stableMs = 300, int timeoutMs = 10000);
+// Where the window stands: the page on screen (its index in the page stack), the family side bar shown, the entry
+// chosen on each of the four family bars, and the current product.
+struct WindowPlace
+{
+    int page = -1;
+    int bar = -1;
+    QVector<int> entries;
+    QString product;
+
+    bool operator==(const WindowPlace &other) const;
+    bool operator!=(const WindowPlace &other) const { return !(*this == other); }
+    QString describe() const;
+};
+
+WindowPlace placeOf(MainWindow &window);
+// The firmware entry of a family side bar.
+int firmwareEntryOf(int bar);
+// As settles, for where the window stands.
+bool placeSettles(MainWindow &window, const std::function<bool(const WindowPlace &)> &rule, int stableMs = 300,
+                  int timeoutMs = 10000);
+
 // Watches the page at every pass of the event loop for watchMs: the first view the rule does not accept, described;
 // empty when there was none. What stays said until the user moves on can only be watched for a while.
 QString breakWithin(const FirmwareUpgradePage &page, const std::function<bool(const FirmwarePageView &)> &rule,

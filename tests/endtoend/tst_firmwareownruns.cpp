@@ -1,4 +1,5 @@
 #include "DemoRig.h"
+#include "DevicePages.h"
 #include "EndToEndKit.h"
 #include "FirmwarePageChecks.h"
 #include "FirmwarePages.h"
@@ -6,6 +7,7 @@
 #include "FirmwareUpgradePage.h"
 #include "Globals.h"
 #include "MainWindow.h"
+#include "ShownProductChecks.h"
 #include "SimDspDongle.h"
 #include "SimHidBus.h"
 #include "SimOtaLoader.h"
@@ -151,6 +153,13 @@ private slots:
             QCOMPARE(imageIn(*f.loader), QLatin1Char('W'));
 
         const bool greloWaits = other == ArrivesFirst || other == ArrivesAfter || other == OwnNeverComes;
+        if (!ownComes) {
+            // Gone for good, with nothing of its run waiting, the dongle takes the window home: the user opens the
+            // firmware page again.
+            const QString id = ShownProductChecks::productId(Product::DspDongle);
+            QVERIFY(waitUntil([&] { return f.demo.pages().productList().indexOfId(id) < 0; }, 10000));
+            f.demo.window().navigateTo(7);
+        }
         if (greloWaits) {
             // GRELO is named once the run's end was said, as GRELO, with its own newest.
             QVERIFY(waitUntil([&] { return bool(grelo); }, 10000));

@@ -137,6 +137,13 @@ private slots:
         f.press();
         QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
         QCOMPARE(f.outcome, outcome);
+        if (loader == Absent) {
+            // Gone for good, with nothing of its run waiting, the dongle takes the window home: the user opens the
+            // firmware page again.
+            const QString id = ShownProductChecks::productId(Product::DspDongle);
+            QVERIFY(waitUntil([&] { return f.demo.pages().productList().indexOfId(id) < 0; }, 10000));
+            f.demo.window().navigateTo(7);
+        }
         QVERIFY2(settles(page, waitingNamed(Telrune)), qPrintable(describeNow(f)));
 
         const QString elsewhere = samples.firstBreaking([&](const View &view) {

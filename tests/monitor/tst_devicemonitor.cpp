@@ -152,6 +152,9 @@ private slots:
         QCOMPARE(recorder.count(MonitorRecorder::Offline, GLOB_RebootId), 1);
         QCOMPARE(recorder.count(MonitorRecorder::StatusOffline, GLOB_RebootId), 1);
         QVERIFY(!recorder.last(MonitorRecorder::Offline, GLOB_RebootId).info.usbInfo.isOnline);
+        // Both really went: neither report is the pause's.
+        QVERIFY(!recorder.last(MonitorRecorder::Offline, GLOB_RebootId).info.monitorPaused);
+        QVERIFY(!recorder.last(MonitorRecorder::Offline, GLOB_OtherRebootId).info.monitorPaused);
 
         // Coming back later is a fresh arrival, reported as one reconnection.
         SimHidBus::instance().plug(active);
@@ -316,6 +319,9 @@ private slots:
         const DeviceInfo plain = recorder.last(MonitorRecorder::Offline, GLOB_PlainId).info;
         QVERIFY(plain.usbInfo.disconnectedAt.isValid());
         QVERIFY(!plain.usbInfo.isOnline);
+        // Neither left: the reports say they come of the pause.
+        QVERIFY(plain.monitorPaused);
+        QVERIFY(recorder.last(MonitorRecorder::Offline, GLOB_RebootId).info.monitorPaused);
         // Both left the registry: adding them again is accepted.
         for (const QString &id : { GLOB_PlainId, GLOB_RebootId }) {
             DeviceInfo probe;

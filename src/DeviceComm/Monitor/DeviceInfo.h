@@ -22,6 +22,8 @@ struct DeviceInfo
     BluetoothDeviceInfo bluetoothInfo;
     QDateTime lastSeen;
     QVariantMap extraProperties;
+    // Reported offline only because the monitor paused: the device did not leave.
+    bool monitorPaused = false;
 
     // Id by connection type: the USB form, the Bluetooth form upper-cased, or "UNKNOWN_<ms since epoch>".
     QString makeDeviceId() const;

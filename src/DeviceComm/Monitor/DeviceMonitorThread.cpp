@@ -186,7 +186,7 @@ void DeviceMonitorThread::setMonitoringPaused(bool paused)
                 copy.disconnectedAt = QDateTime::currentDateTimeUtc();
                 locker.unlock();
                 // Not as a reboot device: pausing reports the device offline even inside its grace period.
-                updateUsbDeviceState(id, false, copy, false);
+                updateUsbDeviceState(id, false, copy, false, true);
                 locker.lock();
             }
             m_usbDevices.clear();
@@ -459,7 +459,8 @@ std::shared_ptr<hid_device_info> DeviceMonitorThread::hidDevices()
     return m_hidDevices;
 }
 
-void DeviceMonitorThread::updateUsbDeviceState(const QString &id, bool online, UsbDeviceInfo record, bool rebootDevice)
+void DeviceMonitorThread::updateUsbDeviceState(const QString &id, bool online, UsbDeviceInfo record, bool rebootDevice,
+                                               bool pausing)
 {
     // A device the program restarted stays counted present while its return is awaited.
     const bool heldBack = !online && rebootDevice && isInGracePeriod(id);
@@ -485,6 +486,7 @@ void DeviceMonitorThread::updateUsbDeviceState(const QString &id, bool online, U
         return;
 
     DeviceInfo info = DeviceInfo::fromUsb(id, record);
+    info.monitorPaused = pausing;
     if (online) {
         m_deviceManager->addDevice(info);
         emit usbDeviceOnline(info);

@@ -41,7 +41,8 @@ public:
     void startMonitoring();
     // Stops the scan and the worker, waits for scans in flight and forgets every device, silently.
     void stopMonitoring();
-    // Pausing reports every present USB device offline; resuming lets the next scan report them again.
+    // Pausing reports every present USB device offline, marked as the pause's report; resuming lets the next scan
+    // report them again.
     // Runs in the monitor's thread; a call from another thread is queued.
     void setMonitoringPaused(bool paused);
 
@@ -91,7 +92,9 @@ signals:
 
 private:
     void initDeviceTables();
-    void updateUsbDeviceState(const QString &id, bool online, UsbDeviceInfo record, bool rebootDevice);
+    // pausing: an offline report that comes of the pause, not of the device's going.
+    void updateUsbDeviceState(const QString &id, bool online, UsbDeviceInfo record, bool rebootDevice,
+                              bool pausing = false);
     bool isRebootDevice(quint16 vendorId, quint16 productId) const;
     // A product was found: the units of its ids listed with it.
     void noteUnitsListed(const QString &id, const hid_device_info *devices, const SupportedUsbDevice &row);

@@ -209,6 +209,17 @@ void FirmwarePages::productLeft(const QString &deviceId)
     m_productFailures.remove(deviceId);
 }
 
+void FirmwarePages::productBack(const QString &deviceId)
+{
+    if (m_runControl)
+        m_runControl->productBack(deviceId);
+}
+
+bool FirmwarePages::leftWaitingByItsRun(const QString &deviceId)
+{
+    return m_runControl && m_runControl->leftWaitingByItsRun(deviceId);
+}
+
 void FirmwarePages::pageShown(int code)
 {
     if (code != PAGE_CODE)

@@ -51,6 +51,8 @@ public:
     void clearDeviceVersions() override;
     void waitingDeviceLeft() override;
     void productLeft(const QString &deviceId) override;
+    void productBack(const QString &deviceId) override;
+    bool leftWaitingByItsRun(const QString &deviceId) override;
 
     QWidget *createFirmwareUpgradePage();
     // Names the device that waits in the serial bootloader or in the dongles' loader.

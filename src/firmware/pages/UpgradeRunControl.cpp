@@ -113,6 +113,7 @@ void UpgradeRunControl::onStartUpgrade()
     if (!target.isWaitingDevice() || m_restartedBack || !target.sameDevice(m_runWroteAt))
         m_restartedDeviceId.clear();
     m_runUnderWay = true;
+    m_runFailing = false;
     m_runTarget = target;
     m_runWroteAt = target;
     // Its words are said under its device, which the press named.
@@ -252,7 +253,7 @@ void UpgradeRunControl::holdRestartedProduct()
     m_sinceHold.start();
 }
 
-void UpgradeRunControl::releaseProductThatStayed()
+void UpgradeRunControl::releaseRestartedProduct()
 {
     if (m_restartedDeviceId.isEmpty() || m_restartedBack)
         return;
@@ -260,10 +261,22 @@ void UpgradeRunControl::releaseProductThatStayed()
     const int family = GLOB_map_gerva_hid.value(key) ? DeviceFamily::RegisterDongle
         : GLOB_map_zove_hid.value(key)               ? DeviceFamily::DspDongle
                                                      : DeviceFamily::None;
-    if (!FirmwareDeviceVersion::readCurrent(family, key).read)
+    if (FirmwareDeviceVersion::readCurrent(family, key).read) {
+        qInfo().noquote() << key << "never left for its run";
+        productBack(key);
         return;
-    qInfo().noquote() << key << "never left for its run";
-    productBack(key);
+    }
+    // Pulled during the run, or left in its loader: nothing restarts it now, so its going is a going.
+    if (DeviceMonitorThread *monitor = m_shell.deviceMonitor())
+        monitor->markDeviceRebooting(key, REBOOT_GRACE_END_MS);
+}
+
+bool UpgradeRunControl::leftWaitingByItsRun(const QString &deviceId)
+{
+    if (deviceId.isEmpty() || deviceId != m_restartedDeviceId || m_restartedBack || (m_runUnderWay && !m_runFailing))
+        return false;
+    // Its device still waits at the node its run wrote it in.
+    return m_waiting.isThere(m_runWroteAt);
 }
 
 void UpgradeRunControl::productBack(const QString &deviceId)
@@ -442,6 +455,7 @@ void UpgradeRunControl::onUpgradeProgress(qlonglong percent, qlonglong totalStep
 
 void UpgradeRunControl::showRunFailure(const QString &text)
 {
+    m_runFailing = true;
     m_display.hideProgress(m_runTarget);
     m_display.say(m_runTarget, text, FirmwareUpgradePage::Failure);
 }
@@ -529,6 +543,6 @@ void UpgradeRunControl::endRun(bool success)
 {
     m_runUnderWay = false;
     if (!success)
-        releaseProductThatStayed();
+        releaseRestartedProduct();
     emit runEnded(success);
 }

@@ -50,6 +50,8 @@ public:
     bool restartedProductIsBack() const { return m_restartedBack; }
     // The device pages have the product running again.
     void productBack(const QString &deviceId);
+    // The product's own run, over or failing, left its device waiting where it wrote it, and it waits there still.
+    bool leftWaitingByItsRun(const QString &deviceId);
     // What the latest run was started for: a device waiting in a loader, or the current product then.
     const FirmwareTarget &runTarget() const { return m_runTarget; }
     // Where the latest run wrote its device: the loader a product's own run restarted it into once the run knows it
@@ -112,8 +114,9 @@ private:
     void endRun(bool success);
     // The product the run restarted stays held as restarting while the run goes on, however long it takes.
     void holdRestartedProduct();
-    // A failed run's product that never left answers still: its restart hold ends, so a pull is seen at once.
-    void releaseProductThatStayed();
+    // A failed run holds its product no longer: one that never left answers still and is back; one away is reported
+    // gone at the monitor's next scan unless it is back by then.
+    void releaseRestartedProduct();
     QString currentDeviceId() const;
     // The current product's model as the cloud knows it.
     QString currentModel() const;
@@ -136,4 +139,5 @@ private:
     QElapsedTimer m_sinceHold; // since the restarted product's hold was last renewed
     bool m_restartedBack = false;
     bool m_runUnderWay = false;
+    bool m_runFailing = false; // the run under way has said its failure
 };

@@ -426,6 +426,12 @@ public:
     void clearDeviceVersions() override { }
     void waitingDeviceLeft() override { }
     void productLeft(const QString &deviceId) override { Q_UNUSED(deviceId) }
+    void productBack(const QString &deviceId) override { Q_UNUSED(deviceId) }
+    bool leftWaitingByItsRun(const QString &deviceId) override
+    {
+        Q_UNUSED(deviceId)
+        return false;
+    }
 };
 
 // An area that answers every port with nothing: a window test that builds only some areas adds it first,
