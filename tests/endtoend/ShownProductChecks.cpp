@@ -196,9 +196,13 @@ SoundEffectPages &DemoWindow::effects() const
 ShownProductChecks::ShownProductChecks(DemoWindow &demo)
     : m_demo(demo)
 {
+    // A product gone from the list (left during its firmware run) has no picture to tell apart.
     const ProductList &list = demo.pages().productList();
     for (int product = 0; product < ProductCount; ++product) {
-        const ProductDisplayInfo entry = list.at(list.indexOfId(productId(product)));
+        const int index = list.indexOfId(productId(product));
+        if (index < 0)
+            continue;
+        const ProductDisplayInfo entry = list.at(index);
         m_pictures[product] = entry.picturePath.isEmpty() ? demo.window().productPicture(entry.pictureModel)
                                                           : QPixmap(entry.picturePath);
     }
@@ -322,9 +326,9 @@ void ShownProductChecks::verifyPictures(int product, const QString &step)
         // Below this width the products' names, all that tells their pictures apart, cannot be read.
         if (seen.width() < 100)
             continue;
-        int closest = 0;
-        for (int other = 1; other < ProductCount; ++other) {
-            if (distance(seen, m_pictures[other]) < distance(seen, m_pictures[closest]))
+        int closest = product;
+        for (int other = 0; other < ProductCount; ++other) {
+            if (!m_pictures[other].isNull() && distance(seen, m_pictures[other]) < distance(seen, m_pictures[closest]))
                 closest = other;
         }
         if (distance(seen, m_pictures[closest]) != distance(seen, m_pictures[product]))
