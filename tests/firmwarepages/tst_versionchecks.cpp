@@ -169,6 +169,46 @@ private slots:
         QCOMPARE(f.page->stateLabel()->text(), state);
     }
 
+    // A device waiting in its loader is named while its answer is on its way; the product read again (back from
+    // its restart) or another product made current meanwhile overtakes no check of the device's.
+    void aWaitingDevicesAnswerOutlivesTheProductsChecks_data()
+    {
+        QTest::addColumn<bool>("productReadAgain"); // else another product becomes current
+        QTest::newRow("the product read again") << true;
+        QTest::newRow("another product current") << false;
+    }
+    void aWaitingDevicesAnswerOutlivesTheProductsChecks()
+    {
+        QFETCH(bool, productReadAgain);
+        FirmwareAreaFixture f;
+        QVERIFY(f.isValid());
+        f.connectRegisterDongle("1.0.0");
+        f.publish("MODEL", "bytes", "1.0.1");
+        f.publish("OLVA ZY DSP", "bytes", "2.0");
+        plugLoader(0x3302, 0xC235);
+        GLOB_is_wendmoor2_on_upgrade_state = true;
+        FakeCloud::Fault held;
+        held.held = true;
+        f.cloud.setFault(f.firmwareCloud->versionPath(), held);
+        QSignalSpy ended(f.area.get(), &FirmwarePages::versionCheckEnded);
+        f.area->waitUpgradeDevieList();
+        QVERIFY(waitUntil([&] { return f.cloud.requests(f.firmwareCloud->versionPath()).size() == 1; }));
+        QCOMPARE(f.page->deviceNameLabel()->text(), QStringLiteral("HALVORIS-OLVA ZY DSP"));
+        f.cloud.clearFaults();
+        if (productReadAgain) {
+            f.area->checkDeviceFirmwareVersion("MODEL");
+        } else {
+            f.devicePages.key = QStringLiteral("USB_2FC6_F070_0_0");
+            f.area->clearDeviceVersions();
+        }
+        f.cloud.releaseHeld();
+        QVERIFY(waitUntil([&] { return ended.size() == (productReadAgain ? 2 : 1); }));
+        QCOMPARE(f.page->deviceNameLabel()->text(), QStringLiteral("HALVORIS-OLVA ZY DSP"));
+        QCOMPARE(f.page->newestVersionLabel()->text(), QStringLiteral("2.0"));
+        QCOMPARE(f.page->stateLabel()->text(), QString::fromUtf8(WAITING_TEXT));
+        GLOB_is_wendmoor2_on_upgrade_state = false;
+    }
+
     void unreadDacAmpIsNotReportedUpToDate()
     {
         FirmwareAreaFixture f;

@@ -303,7 +303,7 @@ void FirmwarePages::showDeviceVersion(const QString &version)
 void FirmwarePages::clearDeviceVersions()
 {
     // A version answer still on its way, and an offer with its download, were for the product before.
-    ++m_versionCheck;
+    ++m_productCheck;
     if (m_flow)
         m_flow->dropOfferOfAnotherProduct();
     if (!m_display)
@@ -363,18 +363,23 @@ void FirmwarePages::checkVersion(const QString &deviceName, const FirmwareTarget
         return;
     // What the line said of the comparison before is said again once the answer is in.
     m_display->withdraw(target, FirmwarePageDisplay::Line::Claim);
-    const quint64 check = ++m_versionCheck;
+    const quint64 check = ++versionCheck(target);
     getDeviceNewestFirmwareVersion(deviceName, m_timings.versionQueryTimeoutMs, this,
                                    [this, check, target, deviceName](const FirmwareVersionRecord &record) {
                                        onVersionAnswer(check, target, deviceName, record);
                                    });
 }
 
+quint64 &FirmwarePages::versionCheck(const FirmwareTarget &target)
+{
+    return target.isWaitingDevice() ? m_waitingDeviceCheck : m_productCheck;
+}
+
 void FirmwarePages::onVersionAnswer(quint64 check, const FirmwareTarget &target, const QString &deviceName,
                                     const FirmwareVersionRecord &record)
 {
     // An answer for a device no longer named, or overtaken by a later check, is dropped.
-    if (check == m_versionCheck && m_display && m_display->names(target)) {
+    if (check == versionCheck(target) && m_display && m_display->names(target)) {
         qInfo().noquote() << "checkDeviceFirmwareVersion" << deviceName << record.describe();
         if (record.queried)
             showNewestVersion(record, target);

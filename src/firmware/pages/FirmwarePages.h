@@ -80,6 +80,7 @@ private:
     FirmwareTarget currentProduct() const;
     // Asks for the newest firmware of the model of the target; the answer is shown while the target stays.
     void checkVersion(const QString &deviceName, const FirmwareTarget &target);
+    quint64 &versionCheck(const FirmwareTarget &target);
     void onVersionAnswer(quint64 check, const FirmwareTarget &target, const QString &deviceName,
                          const FirmwareVersionRecord &record);
     QString newVersionText(const QString &version, const QString &notes) const;
@@ -127,5 +128,8 @@ private:
     bool m_holdsRunDevice = false;
     QString m_productModel; // the model the device pages last asked the versions of
     QString m_productModelKey; // and the product it is the model of
-    quint64 m_versionCheck = 0; // numbers the checks; an answer applies only to the latest one
+    // Number the checks, a product's apart from a waiting device's: an answer applies only to the latest of its
+    // kind, so a product read again while a waiting device is named costs that device nothing.
+    quint64 m_productCheck = 0;
+    quint64 m_waitingDeviceCheck = 0;
 };
