@@ -1,5 +1,7 @@
 #include "SimSerialBootloader.h"
 
+#include "SimUsbPlaces.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -73,6 +75,11 @@ SimSerialBootloader::SimSerialBootloader(std::shared_ptr<SimBootloaderPortList> 
 {
 }
 
+SimSerialBootloader::~SimSerialBootloader()
+{
+    SimUsbPlaces::instance().forgetPort(m_peer.slavePath());
+}
+
 bool SimSerialBootloader::open()
 {
     if (!m_peer.open())
@@ -83,7 +90,22 @@ bool SimSerialBootloader::open()
 
 void SimSerialBootloader::setPresent(bool present, SimBootloaderPortList::Place place)
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_present = present;
     m_ports->setPresent(m_peer.slavePath(), present, place);
+    showUsbPlace();
+}
+
+void SimSerialBootloader::setUsbPlace(const QString &place)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_usbPlace = place;
+    showUsbPlace();
+}
+
+void SimSerialBootloader::showUsbPlace() const
+{
+    SimUsbPlaces::instance().setPortPlace(m_peer.slavePath(), m_present ? m_usbPlace : QString());
 }
 
 void SimSerialBootloader::setFault(Step step, Fault fault, int packetIndex)

@@ -35,6 +35,10 @@ public:
 
     // With a port list, its port is listed among the other bootloaders' of that list.
     explicit SimSerialBootloader(std::shared_ptr<SimBootloaderPortList> ports = nullptr);
+    // Its port's place goes with it.
+    ~SimSerialBootloader();
+    SimSerialBootloader(const SimSerialBootloader &) = delete;
+    SimSerialBootloader &operator=(const SimSerialBootloader &) = delete;
 
     // An image of the given size whose header asks for the low address base.
     static QByteArray sampleImage(int size = 256 * 1024);
@@ -42,6 +46,9 @@ public:
     // Creates the pseudo-terminal; the port is listed once setPresent(true) is called.
     bool open();
     void setPresent(bool present, SimBootloaderPortList::Place place = SimBootloaderPortList::Place::Last);
+    // Where its USB device is plugged in (see UsbPlaces), such as the place of the dongle that switched into it;
+    // empty, cannot be told, until set. While its port is listed, SimUsbPlaces answers it for the port.
+    void setUsbPlace(const QString &place);
     std::shared_ptr<const SerialPortEnumerator> ports() const { return m_ports; }
     const std::shared_ptr<SimBootloaderPortList> &portList() const { return m_ports; }
     // Its port's system location.
@@ -71,6 +78,8 @@ private:
     QByteArray answerPacket(const QByteArray &packet);
     Fault faultFor(Step step, int packetIndex) const;
     void store(quint32 address, const QByteArray &data);
+    // Under the lock: tells SimUsbPlaces the port's place while it is listed, else that it has none.
+    void showUsbPlace() const;
 
     mutable std::mutex m_mutex;
     std::map<Step, Fault> m_faults;
@@ -85,5 +94,7 @@ private:
     quint32 m_base = 0;
     std::vector<int> m_types;
     std::shared_ptr<SimBootloaderPortList> m_ports;
+    bool m_present = false;
+    QString m_usbPlace;
     PtyPeer m_peer; // last: its thread stops before the rest goes
 };

@@ -14,6 +14,18 @@ SimHidDevice::SimHidDevice(const Identity &identity)
 
 SimHidDevice::~SimHidDevice() = default;
 
+void SimHidDevice::setPlace(const QString &place)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_place = place;
+}
+
+QString SimHidDevice::place() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_place;
+}
+
 bool SimHidDevice::isPlugged() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

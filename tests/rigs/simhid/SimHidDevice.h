@@ -79,6 +79,10 @@ public:
     SimHidDevice &operator=(const SimHidDevice &) = delete;
 
     const Identity &identity() const { return m_identity; }
+    // Where the device is plugged in (see UsbPlaces), such as "1-2"; empty, cannot be told, until set. It stays with
+    // the device when it is pulled out and plugged in again, as a device put back in its socket.
+    void setPlace(const QString &place);
+    QString place() const;
     bool isPlugged() const;
     // Handles opened and not yet closed since the device was last plugged in.
     int openHandleCount() const;
@@ -138,6 +142,7 @@ private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     std::mutex m_handlerMutex; // serialises writes and handler calls, taken before m_mutex
+    QString m_place;
     bool m_plugged = false;
     int m_opensSincePlug = 0;
     quint64 m_nextReader = 1;

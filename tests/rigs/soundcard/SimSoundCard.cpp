@@ -219,10 +219,12 @@ void SimSoundCardControl::handleOutputReport(const QByteArray &report)
         announcer();
 }
 
-SimSoundCard::SimSoundCard()
+SimSoundCard::SimSoundCard(const QString &place)
     : m_control(std::make_shared<SimSoundCardControl>(4))
     , m_status(std::make_shared<SimHidDevice>(cardIdentity(5)))
 {
+    m_control->setPlace(place);
+    m_status->setPlace(place);
     SimHidBus::instance().plug(m_control);
     SimHidBus::instance().plug(m_status);
     m_control->setAnnouncer([this] { sendStatus(m_control->takeReport(SimSoundCardModel::ReportLength)); });

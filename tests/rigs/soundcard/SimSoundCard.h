@@ -86,11 +86,12 @@ private:
 };
 
 // The whole card: the command interface and the status interface (interface 5), which streams the level
-// meters as 'Q' frames. Plugs both in on construction; the bus is left to the test to reset.
+// meters as 'Q' frames. Plugs both in on construction, both at the given place (SimHidDevice::place()); the bus is
+// left to the test to reset.
 class SimSoundCard
 {
 public:
-    SimSoundCard();
+    explicit SimSoundCard(const QString &place = QString());
     ~SimSoundCard();
     SimSoundCard(const SimSoundCard &) = delete;
     SimSoundCard &operator=(const SimSoundCard &) = delete;
