@@ -59,12 +59,14 @@ void DemoLoaders::enterLoader()
     m_loader = std::make_shared<SimOtaLoader>();
     m_loader->setRestartedDongle(quint16(m_dspDongle->identity().productId));
     m_loader->setRebootHook([this] { afterRestart(&DemoLoaders::leaveLoader); });
+    m_loader->setPlace(m_dspDongle->place()); // the same socket
     SimHidBus::instance().plug(m_loader);
 }
 
 void DemoLoaders::enterBootloader()
 {
     ++m_restarts;
+    m_bootloader.setUsbPlace(m_registerDongle->place());
     m_bootloader.setPresent(true);
     SimHidBus::instance().unplug(m_registerDongle);
 }

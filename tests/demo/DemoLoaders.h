@@ -14,9 +14,10 @@ class SimRegisterDongle;
 
 // What the demo's dongles restart into for a firmware upgrade, and how they come back. Sent to its loader, the
 // DSP dongle leaves the bus and the dongles' loader takes its place; switched into the serial bootloader, the
-// register dongle leaves and the bootloader's port appears where the firmware updater looks for it. Told to restart
-// once written, the loader or bootloader goes and, a restart's pause later, the dongle is back: with the version the
-// cloud published for the image it holds, or as it was when the image is not the published one whole.
+// register dongle leaves and the bootloader's port appears where the firmware updater looks for it. Either comes at
+// its dongle's place (the same socket). Told to restart once written, the loader or bootloader goes and, a restart's
+// pause later, the dongle is back: with the version the cloud published for the image it holds, or as it was when
+// the image is not the published one whole.
 class DemoLoaders
 {
 public:

@@ -13,17 +13,22 @@
 #include "SimRegisterDongle.h"
 #include "SimSoundCard.h"
 #include "SimUsbBus.h"
+#include "SimUsbPlaces.h"
 #include "TUsbAudioApiDll.h"
 
 #include <QDebug>
 #include <QProcess>
 #include <QUrl>
 
+#include <iterator>
+
 namespace {
 
 constexpr quint16 DacVendor = 0x2FC6;
 constexpr quint16 DacProduct = 0xF070;
 constexpr int SoundCardReportsPerSecond = 10;
+// The products' sockets, in the order of Product; the earphone is on no USB port.
+const char *const GLOB_Places[] = { "1-1", "1-2", "1-3", "1-4", "" };
 
 // Sets the variable unless the environment already names something.
 void setDefault(const char *name, const QByteArray &value)
@@ -84,11 +89,13 @@ const QStringList &DemoRig::productIds()
 DemoRig::DemoRig()
     : m_earphonePorts(std::make_shared<ScriptedPortSource>())
 {
+    UsbPlaces::install(&SimUsbPlaces::instance());
 }
 
 DemoRig::~DemoRig()
 {
     disconnect();
+    UsbPlaces::install(nullptr);
 }
 
 bool DemoRig::start()
@@ -149,6 +156,8 @@ void DemoRig::connect(MainWindow &window)
     m_dacControl->setValue(0x04, 60); // volume
     // In the order of Product.
     m_hidDevices = { m_dspDongle, m_registerDongle, std::make_shared<SimHidDevice>(dacIdentity) };
+    for (size_t product = 0; product < m_hidDevices.size(); ++product)
+        m_hidDevices[product]->setPlace(place(Product(product)));
     if (m_simulateLoaders) {
         m_loaders = std::make_unique<DemoLoaders>(m_cloud, m_dspDongle, m_registerDongle);
         if (!m_loaders->open()) {
@@ -174,7 +183,7 @@ void DemoRig::plug(Product product)
         SimHidBus::instance().plug(m_hidDevices.at(size_t(product)));
         break;
     case SoundCard:
-        m_soundCard = std::make_unique<SimSoundCard>();
+        m_soundCard = std::make_unique<SimSoundCard>(place(SoundCard));
         m_soundCard->control().useModel(true);
         m_soundCard->setMusicLevels(true);
         m_soundCard->startReports(SoundCardReportsPerSecond);
@@ -217,6 +226,12 @@ void DemoRig::unplug(Product product)
     case ProductCount:
         break;
     }
+}
+
+QString DemoRig::place(Product product) const
+{
+    static_assert(std::size(GLOB_Places) == ProductCount, "one place for each product");
+    return product < ProductCount ? QLatin1String(GLOB_Places[product]) : QString();
 }
 
 int DemoRig::openHandleCount() const

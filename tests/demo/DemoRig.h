@@ -20,7 +20,8 @@ class SimSoundCard;
 
 // What the demo window talks to instead of hardware and the cloud: a DSP dongle, a register dongle, a
 // DAC/amplifier, the sound card (its HID side and the driver API stand-in with its simulated card) and a TAVI
-// earphone on a pseudo-terminal, plus the fake cloud with data for each of them.
+// earphone on a pseudo-terminal, plus the fake cloud with data for each of them. Each USB product has a socket of
+// its own (place()), and the simulated devices' places (SimUsbPlaces) are the program's for the rig's life.
 class DemoRig
 {
 public:
@@ -58,6 +59,9 @@ public:
     // back; the sound card comes back as a fresh card.
     void unplug(Product product);
     void plug(Product product);
+    // Where the product is plugged in (see UsbPlaces): the same after it is taken away and brought back, as a
+    // device put back in its socket, and where the dongle's loader or bootloader comes; empty for the earphone.
+    QString place(Product product) const;
     // Handles the program holds open on the simulated HID devices.
     int openHandleCount() const;
     // Reports, control requests and frames the program sent to the product since clearSent(); a sound card
