@@ -24,10 +24,12 @@ public:
         // Behind two hubs, and a USB serial converter whose port sits below its interface.
         addNode(QStringLiteral("tty/ttyACM0"), pci + "usb3/3-1/3-1.4/3-1.4.2/3-1.4.2:1.0/tty/ttyACM0");
         addNode(QStringLiteral("tty/ttyUSB0"), pci + "usb1/1-3/1-3:1.0/ttyUSB0/tty/ttyUSB0");
-        // Not USB: a built-in serial port, a Bluetooth HID device through uhid.
+        // Not USB: a built-in serial port, a Bluetooth HID device through uhid, an I2C touchscreen.
         addNode(QStringLiteral("tty/ttyS0"), QStringLiteral("devices/platform/serial8250/tty/ttyS0"));
         addNode(QStringLiteral("hidraw/hidraw7"),
                 QStringLiteral("devices/virtual/misc/uhid/0005:046D:B342.0009/hidraw/hidraw7"));
+        addNode(QStringLiteral("hidraw/hidraw8"),
+                QStringLiteral("devices/platform/soc/i2c-1/1-0038/0018:0416:038F.0002/hidraw/hidraw8"));
         // /dev/serial/by-id links, one to a node that is gone.
         QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("dev/serial/by-id"))));
         QFile node(m_dir.filePath(QStringLiteral("dev/ttyACM0")));
@@ -75,6 +77,7 @@ private slots:
         QTest::newRow("link to a gone node") << "dev/serial/by-id/usb-Maker_Gone-if00" << true << "";
         QTest::newRow("built-in serial port") << "/dev/ttyS0" << true << "";
         QTest::newRow("bluetooth hid through uhid") << "/dev/hidraw7" << true << "";
+        QTest::newRow("i2c hid") << "/dev/hidraw8" << true << "";
         QTest::newRow("pseudo-terminal") << "/dev/pts/3" << true << "";
         QTest::newRow("no such node") << "/dev/hidraw9" << true << "";
         QTest::newRow("empty") << "" << true << "";

@@ -17,14 +17,16 @@ bool isNumber(const QStringRef &text)
     });
 }
 
-// A USB device's sysfs name, <bus>-<port>[.<port>...]; not an interface ("1-2:1.0") nor a root hub ("usb1").
-bool isUsbDeviceName(const QString &name)
+// Whether the last folder of a device path is a USB device: named <bus>-<port>[.<port>...] (not an interface
+// "1-2:1.0" nor a root hub "usb1") below its bus's root hub, as an I2C client ("1-0038") named alike is not.
+bool isUsbDevice(const QString &path, const QString &folder)
 {
-    const int dash = name.indexOf(QLatin1Char('-'));
-    if (dash < 0 || !isNumber(name.leftRef(dash)))
+    const int dash = folder.indexOf(QLatin1Char('-'));
+    if (dash < 0 || !isNumber(folder.leftRef(dash)))
         return false;
-    const QVector<QStringRef> ports = name.midRef(dash + 1).split(QLatin1Char('.'));
-    return std::all_of(ports.cbegin(), ports.cend(), isNumber);
+    const QVector<QStringRef> ports = folder.midRef(dash + 1).split(QLatin1Char('.'));
+    return std::all_of(ports.cbegin(), ports.cend(), isNumber)
+        && path.contains(QLatin1String("/usb") + folder.leftRef(dash) + QLatin1Char('/'));
 }
 
 // The node's own name: that of the node a symlink (such as /dev/serial/by-id/...) leads to; empty for a link that
@@ -59,7 +61,7 @@ QString LinuxUsbPlaces::placeOf(const QString &node) const
             return QString();
         for (; path.size() > devices.size(); path.truncate(path.lastIndexOf(QLatin1Char('/')))) {
             const QString folder = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-            if (isUsbDeviceName(folder))
+            if (isUsbDevice(path, folder))
                 return folder;
         }
         return QString();
