@@ -21,6 +21,8 @@ void MonitorRecorder::attach(DeviceMonitorThread *monitor)
         monitor, &DeviceMonitorThread::deviceStatusChanged, [this](const QString &id, DeviceStatus status) {
             record(status == ::StatusOnline ? StatusOnline : StatusOffline, id, DeviceInfo());
         });
+    m_connections << QObject::connect(monitor, &DeviceMonitorThread::usbDeviceLeftDuringPause,
+                                      [this](const QString &id) { record(LeftDuringPause, id, DeviceInfo()); });
 }
 
 // Leaves the process-wide registry as it found it for the next test.
@@ -57,6 +59,20 @@ int MonitorRecorder::count(Kind kind, const QString &id) const
     std::lock_guard<std::mutex> locker(m_mutex);
     return int(std::count_if(m_events.cbegin(), m_events.cend(),
                              [&](const Event &e) { return e.kind == kind && e.id == id; }));
+}
+
+QStringList MonitorRecorder::ids(Kind kind) const
+{
+    QStringList found;
+    {
+        std::lock_guard<std::mutex> locker(m_mutex);
+        for (const Event &event : m_events) {
+            if (event.kind == kind)
+                found << event.id;
+        }
+    }
+    found.sort();
+    return found;
 }
 
 MonitorRecorder::Event MonitorRecorder::last(Kind kind, const QString &id) const

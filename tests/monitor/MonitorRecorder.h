@@ -16,7 +16,7 @@ class QThread;
 class MonitorRecorder
 {
 public:
-    enum Kind { Online, Offline, Reconnected, StatusOnline, StatusOffline };
+    enum Kind { Online, Offline, Reconnected, StatusOnline, StatusOffline, LeftDuringPause };
 
     struct Event
     {
@@ -34,6 +34,8 @@ public:
     QList<Event> events() const;
     int count(Kind kind) const;
     int count(Kind kind, const QString &id) const;
+    // The ids of the events of the kind, sorted, one for each event.
+    QStringList ids(Kind kind) const;
     // The last event of the kind for the id; a default event when there is none.
     Event last(Kind kind, const QString &id) const;
     void clear();

@@ -46,6 +46,9 @@ constexpr int GLOB_ManualScans = 24 * 3600 * 1000;
 // How a restarted unit comes back while its twin is plugged.
 enum Scene { OwnNode, NewNode, BetweenScans, TwinsNode, NewUnitFirst, GraceOver };
 
+// What a device present at a pause does meanwhile.
+enum PauseScene { StaysPlugged, BackDuringPause, BackAfterFirstScan, NeverBack };
+
 } // namespace
 
 class TestDeviceMonitor : public QObject
@@ -338,6 +341,75 @@ private slots:
         monitor->setMonitoringPaused(false);
         QVERIFY(waitUntil([&] { return recorder.count(MonitorRecorder::Online, GLOB_PlainId) == 1; }));
         QCOMPARE(recorder.count(MonitorRecorder::Online, GLOB_RebootId), 0);
+    }
+
+    // A device the pause reported offline and the first scan after the resume did not find again left during the
+    // pause; one found again did not, whatever happened to it meanwhile. A device the program restarted is looked for
+    // until its grace period ends.
+    void aDeviceNotFoundAfterThePauseLeftDuringIt_data()
+    {
+        QTest::addColumn<int>("scene"); // of the register dongle, beside the DSP dongle
+        QTest::addColumn<bool>("restarting");
+        QTest::addColumn<bool>("bothPulled");
+        QTest::addColumn<QStringList>("leftAtFirstScan");
+        QTest::addColumn<QStringList>("leftInTheEnd");
+        const QStringList none;
+        const QStringList dongle { GLOB_RebootId };
+        const QStringList both { GLOB_RebootId, GLOB_PlainId };
+        QTest::newRow("stays plugged") << int(StaysPlugged) << false << false << none << none;
+        QTest::newRow("pulled and plugged back during the pause")
+            << int(BackDuringPause) << false << false << none << none;
+        QTest::newRow("pulled, back after the first scan")
+            << int(BackAfterFirstScan) << false << false << dongle << dongle;
+        QTest::newRow("both pulled, nothing listed") << int(NeverBack) << false << true << both << both;
+        QTest::newRow("restarting, back after the first scan")
+            << int(BackAfterFirstScan) << true << false << none << none;
+        QTest::newRow("restarting, away past its grace") << int(NeverBack) << true << false << none << dongle;
+    }
+
+    void aDeviceNotFoundAfterThePauseLeftDuringIt()
+    {
+        QFETCH(int, scene);
+        QFETCH(bool, restarting);
+        QFETCH(bool, bothPulled);
+        QFETCH(QStringList, leftAtFirstScan);
+        QFETCH(QStringList, leftInTheEnd);
+        MonitorRecorder recorder;
+        auto monitor = makeMonitor(recorder, GLOB_ManualScans);
+        const auto dongle = plug(0x31B2, 0x1112, 2);
+        const auto other = plug(0x3302, 0xC222, 2);
+        monitor->scanUsbDevices();
+        if (restarting)
+            monitor->markDeviceRebooting(GLOB_RebootId, 15000);
+        monitor->setMonitoringPaused(true);
+        QCOMPARE(recorder.count(MonitorRecorder::Offline), 2);
+        if (scene != StaysPlugged)
+            SimHidBus::instance().unplug(dongle);
+        if (scene == BackDuringPause)
+            SimHidBus::instance().plug(dongle);
+        if (bothPulled)
+            SimHidBus::instance().unplug(other);
+        recorder.clear();
+
+        monitor->setMonitoringPaused(false);
+        // Nothing is said before a scan has looked.
+        QCOMPARE(recorder.events().size(), 0);
+        monitor->scanUsbDevices();
+        QCOMPARE(recorder.ids(MonitorRecorder::LeftDuringPause), leftAtFirstScan);
+        // The pause's report was the offline one: no other is added.
+        QCOMPARE(recorder.count(MonitorRecorder::Offline), 0);
+        if (scene == BackAfterFirstScan)
+            SimHidBus::instance().plug(dongle);
+        if (restarting && scene == NeverBack) {
+            monitor->setRebootGracePeriod(0);
+            monitor->markDeviceRebooting(GLOB_RebootId, 0);
+        }
+        monitor->scanUsbDevices();
+        monitor->scanUsbDevices();
+        QCOMPARE(recorder.ids(MonitorRecorder::LeftDuringPause), leftInTheEnd);
+        // What is on the bus is listed again, once.
+        QCOMPARE(recorder.count(MonitorRecorder::Online, GLOB_RebootId), scene == NeverBack ? 0 : 1);
+        QCOMPARE(recorder.count(MonitorRecorder::Online, GLOB_PlainId), bothPulled ? 0 : 1);
     }
 
     void scanWhilePausedReportsNothing()

@@ -10,6 +10,7 @@
 
 #include <hidapi.h>
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -146,6 +147,7 @@ void DeviceMonitorThread::stopMonitoring()
     {
         std::lock_guard<std::mutex> locker(m_deviceMutex);
         m_usbDevices.clear();
+        m_pausedAway.clear();
     }
     {
         std::lock_guard<std::mutex> locker(m_rebootMutex);
@@ -170,6 +172,7 @@ void DeviceMonitorThread::setMonitoringPaused(bool paused)
     {
         std::unique_lock<std::mutex> locker(m_deviceMutex);
         m_isPaused = paused;
+        ++m_pauseRound;
         m_bluetoothWatcher->setPaused(paused);
         if (paused) {
             m_scanWorker.pause();
@@ -179,6 +182,8 @@ void DeviceMonitorThread::setMonitoringPaused(bool paused)
                 if (it->isOnline)
                     onlineIds.append(it.key());
             }
+            // Whether they are still there is for the first scan after the resume to say.
+            m_pausedAway.unite(QSet<QString>(onlineIds.cbegin(), onlineIds.cend()));
             for (const QString &id : qAsConst(onlineIds)) {
                 qInfo() << "Disconnecting device:" << id;
                 UsbDeviceInfo copy = m_usbDevices.value(id);
@@ -353,6 +358,7 @@ void DeviceMonitorThread::scanUsbDevices()
         rows = m_supportedDevices;
         ids = m_supportedIds;
     }
+    const int round = m_pauseRound;
     if (!m_isRunning || m_isPaused)
         return;
 
@@ -360,10 +366,16 @@ void DeviceMonitorThread::scanUsbDevices()
     const std::shared_ptr<hid_device_info> enumeration = hidDevices();
     const hid_device_info *devices = enumeration.get();
     if (!devices) {
-        // Nothing listed and nothing known: no row has anything to do.
-        std::lock_guard<std::mutex> locker(m_deviceMutex);
-        if (m_usbDevices.isEmpty())
+        // Nothing listed and nothing known: no row has anything to do, and no device the pause reported is back.
+        bool known = false;
+        {
+            std::lock_guard<std::mutex> locker(m_deviceMutex);
+            known = !m_usbDevices.isEmpty();
+        }
+        if (!known) {
+            settlePausedDevices(round);
             return;
+        }
     }
     const QDateTime now = QDateTime::currentDateTimeUtc();
 
@@ -443,6 +455,45 @@ void DeviceMonitorThread::scanUsbDevices()
             if (it != m_usbDevices.end() && !it->isOnline)
                 m_usbDevices.erase(it);
         }
+    }
+    settlePausedDevices(round);
+}
+
+void DeviceMonitorThread::settlePausedDevices(int round)
+{
+    QStringList missing;
+    {
+        std::lock_guard<std::mutex> locker(m_deviceMutex);
+        if (m_pausedAway.isEmpty() || round != m_pauseRound || !m_isRunning || m_isPaused)
+            return;
+        for (auto it = m_pausedAway.begin(); it != m_pausedAway.end();) {
+            const auto found = m_usbDevices.constFind(*it);
+            if (found != m_usbDevices.cend() && found->isOnline) {
+                it = m_pausedAway.erase(it);
+            } else {
+                missing.append(*it);
+                ++it;
+            }
+        }
+    }
+    // A device the program restarted may still be on its way back: it is looked for until its grace period ends.
+    QStringList gone;
+    for (const QString &id : qAsConst(missing)) {
+        if (!isInGracePeriod(id))
+            gone.append(id);
+    }
+    {
+        // Another scan may have settled them meanwhile, or a pause begun a new round.
+        std::lock_guard<std::mutex> locker(m_deviceMutex);
+        if (round != m_pauseRound)
+            return;
+        gone.erase(
+            std::remove_if(gone.begin(), gone.end(), [this](const QString &id) { return !m_pausedAway.remove(id); }),
+            gone.end());
+    }
+    for (const QString &id : qAsConst(gone)) {
+        qInfo() << "Device" << id << "left while monitoring was paused";
+        emit usbDeviceLeftDuringPause(id);
     }
 }
 

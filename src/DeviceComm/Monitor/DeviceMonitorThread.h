@@ -42,7 +42,7 @@ public:
     // Stops the scan and the worker, waits for scans in flight and forgets every device, silently.
     void stopMonitoring();
     // Pausing reports every present USB device offline, marked as the pause's report; resuming lets the next scan
-    // report them again.
+    // report them again, and says which of them it did not find (usbDeviceLeftDuringPause).
     // Runs in the monitor's thread; a call from another thread is queued.
     void setMonitoringPaused(bool paused);
 
@@ -82,6 +82,10 @@ signals:
     void usbDeviceConnected(QString deviceId, QString deviceName);
     void usbDeviceDisconnected(QString deviceId);
     void deviceReconnectedAfterReboot(QString deviceId, DeviceInfo deviceInfo);
+    // A device the pause reported offline was not found by the first scan after the resume (nor, for a device the
+    // program restarted, before its grace period ended): it left while the monitor was paused. Its offline report was
+    // the pause's, so this is all that is said of its going; emitted after that scan's reports.
+    void usbDeviceLeftDuringPause(QString deviceId);
     void bluetoothDeviceOnline(DeviceInfo insertDeviceInfo);
     void bluetoothDeviceOffline(DeviceInfo removedDeviceInfo);
     void bluetoothDeviceConnected(QString deviceId, QString deviceName);
@@ -107,6 +111,9 @@ private:
     // ids at its own node or at a node where no unit stayed.
     const hid_device_info *findPresentUnit(const QString &id, const hid_device_info *devices,
                                            const SupportedUsbDevice &row, const QByteArray &node);
+    // At the end of a whole scan that started in the pause round given: the devices the pause reported offline are
+    // settled, as found again or as gone.
+    void settlePausedDevices(int round);
     // hidapi's list of the HID devices, enumerated again only when the system's HID nodes changed.
     std::shared_ptr<hid_device_info> hidDevices();
 
@@ -135,6 +142,11 @@ private:
     // Under m_deviceMutex
     mutable std::mutex m_deviceMutex;
     QMap<QString, UsbDeviceInfo> m_usbDevices;
+    // The devices a pause reported offline and no scan since the resume has settled.
+    QSet<QString> m_pausedAway;
+    // Counts the pauses and resumes, changed under m_deviceMutex: a scan settles the paused devices only when no
+    // pause or resume came since it started, so a scan that straddles one says nothing of them.
+    std::atomic<int> m_pauseRound { 0 };
 
     // Under m_rebootMutex
     mutable std::mutex m_rebootMutex;
