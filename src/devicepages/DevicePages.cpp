@@ -285,6 +285,7 @@ void DevicePages::connectMonitor()
     m_monitorConnected = true;
     connect(monitor, &DeviceMonitorThread::usbDeviceOnline, this, &DevicePages::onUsbDeviceOnline);
     connect(monitor, &DeviceMonitorThread::usbDeviceOffline, this, &DevicePages::onUsbDeviceOffline);
+    connect(monitor, &DeviceMonitorThread::usbDeviceLeftDuringPause, this, &DevicePages::onUsbDeviceLeftDuringPause);
     connect(monitor, &DeviceMonitorThread::bluetoothDeviceOnline, this, &DevicePages::onBluetoothDeviceOnline);
     connect(monitor, &DeviceMonitorThread::bluetoothDeviceOffline, this, &DevicePages::onBluetoothDeviceOffline);
     connect(monitor, &DeviceMonitorThread::deviceReconnectedAfterReboot, this, &DevicePages::onDeviceRebootReconnected);

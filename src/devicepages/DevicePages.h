@@ -119,6 +119,8 @@ public:
     // Monitor reports; queued while a device pass runs and handled after it, in order.
     void onUsbDeviceOnline(const DeviceInfo &insertDeviceInfo);
     void onUsbDeviceOffline(const DeviceInfo &removedDeviceInfo);
+    // A product the monitor's pause took off the list was not found again after it: it left meanwhile.
+    void onUsbDeviceLeftDuringPause(const QString &deviceId);
     void onBluetoothDeviceOnline(const DeviceInfo &insertDeviceInfo);
     void onBluetoothDeviceOffline(const DeviceInfo &removedDeviceInfo);
     void onDeviceRebootReconnected(const QString &deviceId, const DeviceInfo &deviceInfo);

@@ -182,6 +182,15 @@ void DevicePages::onUsbDeviceOffline(const DeviceInfo &removedDeviceInfo)
     });
 }
 
+void DevicePages::onUsbDeviceLeftDuringPause(const QString &deviceId)
+{
+    runOrQueue([this, deviceId] {
+        qDebug() << "USB设备在监视暂停期间拔出:" << deviceId;
+        // Its row, its object, its toast and the way home went with the pause's report: only its going is news.
+        m_shell.firmware().productLeft(deviceId);
+    });
+}
+
 void DevicePages::onBluetoothDeviceOnline(const DeviceInfo &insertDeviceInfo)
 {
     runOrQueue([this, insertDeviceInfo] {
@@ -426,7 +435,8 @@ void DevicePages::checkDspFlashRecord(Wendmoor2Hid *dongle, const UsbDeviceInfo 
 
 void DevicePages::removeUsbProduct(const DeviceInfo &deviceInfo)
 {
-    // The monitor's pause takes every product off the list for a while; none of them left.
+    // The monitor's pause takes every product off the list for a while: none of them left yet, and one not found
+    // again after it is said to have left then (onUsbDeviceLeftDuringPause).
     if (!deviceInfo.monitorPaused)
         m_shell.firmware().productLeft(deviceInfo.deviceId);
     if (const QSharedPointer<UsbDeviceInfo> current = GLOB_CurrConnDeviceInfo.get())

@@ -3,6 +3,7 @@
 #include "DevicePagesRig.h"
 #include "Globals.h"
 #include "Monitor/DeviceMonitorThread.h"
+#include "Monitor/UsbDeviceInfo.h"
 #include "ProductSelector.h"
 #include "ScriptedPortSource.h"
 #include "SideBar.h"
@@ -23,6 +24,8 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -89,6 +92,22 @@ bool switchesOn(DevicePages &pages, bool on)
     return true;
 }
 
+// Records the products said to have left; answers whether the firmware page stays as one leaves.
+struct LeavingFirmware : NullFirmwarePort
+{
+    void productLeft(const QString &deviceId) override { left << deviceId; }
+    bool leftWaitingByItsRun(const QString &) override { return waits; }
+    bool waits = false;
+    QStringList left;
+};
+
+int removalToasts(const FakeAppShell &shell)
+{
+    return int(std::count_if(shell.toasts.cbegin(), shell.toasts.cend(), [](const FakeAppShell::ToastRecord &toast) {
+        return toast.text.endsWith(QStringLiteral("拔出"));
+    }));
+}
+
 int liveChildren(QObject *parent)
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -135,6 +154,50 @@ private slots:
             QVERIFY(!selector->linkSwitch()->switchButton()->isClickable());
             QCOMPARE(selector->rowCount(), 0);
         }
+        rig.pages->shutdown();
+        monitor.stopMonitoring();
+    }
+
+    // The monitor's pause takes both products off the list; the one pulled meanwhile is said to have left once the
+    // first scan after the pause misses it, and nothing else of its removal comes again. The one still there did not
+    // leave, and neither does the pulled one plugged back.
+    void aProductPulledDuringTheMonitorsPauseLeavesOnce()
+    {
+        DeviceMonitorThread monitor;
+        LeavingFirmware firmware;
+        DevicePagesRig rig;
+        rig.shell.firmwarePort = &firmware;
+        monitor.setUsbScanInterval(24 * 3600 * 1000);
+        monitor.startMonitoring();
+        rig.shell.monitor = &monitor;
+        rig.pages->start();
+        auto dsp = std::make_shared<SimDspDongle>();
+        auto cable = std::make_shared<SimRegisterDongle>();
+        const QString cableId = makeUsbDeviceId(0x31B2, 0x0111, 2, 5);
+        SimHidBus::instance().plug(dsp);
+        SimHidBus::instance().plug(cable);
+        monitor.scanUsbDevices();
+        QVERIFY(TestHelpers::waitUntil([&] { return rig.pages->productList().size() == 2; }));
+
+        monitor.setMonitoringPaused(true);
+        QVERIFY(TestHelpers::waitUntil([&] { return rig.pages->productList().isEmpty(); }));
+        QCOMPARE(removalToasts(rig.shell), 2);
+        const QVector<int> navigations = rig.shell.navigations;
+        SimHidBus::instance().unplug(cable);
+        monitor.setMonitoringPaused(false);
+        monitor.scanUsbDevices();
+        QVERIFY(TestHelpers::waitUntil([&] { return !firmware.left.isEmpty(); }));
+        QCOMPARE(firmware.left, QStringList { cableId });
+        QCOMPARE(rig.pages->productList().size(), 1);
+        QCOMPARE(rig.pages->getCurrDeviceName(), rig.pages->productList().at(0).deviceId);
+
+        SimHidBus::instance().plug(cable);
+        monitor.scanUsbDevices();
+        monitor.scanUsbDevices();
+        QVERIFY(TestHelpers::waitUntil([&] { return rig.pages->productList().size() == 2; }));
+        QCOMPARE(firmware.left, QStringList { cableId });
+        QCOMPARE(removalToasts(rig.shell), 2);
+        QCOMPARE(rig.shell.navigations, navigations);
         rig.pages->shutdown();
         monitor.stopMonitoring();
     }
@@ -320,13 +383,7 @@ private slots:
         QFETCH(int, row);
         QFETCH(bool, paused);
         QFETCH(bool, home);
-        struct LeavingFirmware : NullFirmwarePort
-        {
-            void productLeft(const QString &deviceId) override { left << deviceId; }
-            bool leftWaitingByItsRun(const QString &) override { return waits; }
-            bool waits = false;
-            QStringList left;
-        } firmware;
+        LeavingFirmware firmware;
         firmware.waits = leftWaiting;
         DevicePagesRig rig;
         rig.shell.firmwarePort = &firmware;
