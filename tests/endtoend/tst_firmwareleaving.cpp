@@ -5,6 +5,7 @@
 #include "FirmwarePages.h"
 #include "FirmwareRunChecks.h"
 #include "FirmwareUpdater.h"
+#include "FirmwareUpgradeFlow.h"
 #include "FirmwareUpgradePage.h"
 #include "MainWindow.h"
 #include "Monitor/DeviceMonitorThread.h"
@@ -18,6 +19,7 @@
 #include "TestRegistry.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -297,9 +299,36 @@ private slots:
     }
 };
 
+namespace {
+
+// When GERVA is taken away and brought back, around the chip tool's run.
+enum GervaPull { StaysOnTheBus, BeforeThePause, WithinThePause, DuringThePauseBackAfter };
+
+// The chip tool in its place marks its start, then runs until the file `release` is there (a minute at most): the
+// device monitor stays paused that long.
+bool placeToolHeldUntil(FirmwareDemo &f, const QString &release)
+{
+    QFile tool(f.flow().toolPath());
+    const QByteArray script = "#!/bin/sh\ntouch '" + f.toolMark.toUtf8() + "'\ni=0\nwhile [ ! -e '" + release.toUtf8()
+        + "' ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done\n";
+    if (!tool.open(QIODevice::WriteOnly | QIODevice::Truncate) || tool.write(script) != script.size())
+        return false;
+    tool.close();
+    return tool.setPermissions(tool.permissions() | QFileDevice::ExeOwner);
+}
+
+void letToolEnd(const QString &release)
+{
+    QFile(release).open(QIODevice::WriteOnly);
+}
+
+} // namespace
+
 // The chip tool's run pauses the device monitor, which reports every product offline meanwhile: GERVA's failed run,
-// its switch ignored, is still said on its page once the tool is over. GERVA really pulled and plugged back before
-// the tool's run is the look-alike: its failure is forgotten.
+// its switch ignored, is still said on its page once the tool is over, also when GERVA was pulled and plugged back
+// within the pause, unseen. GERVA really pulled and plugged back before the tool's run is the look-alike: its failure
+// is forgotten; and so it is when GERVA, pulled while the tool runs, is missing once the pause is over and plugged
+// back later.
 class TestMonitorPauses : public QObject
 {
     Q_OBJECT
@@ -307,16 +336,22 @@ class TestMonitorPauses : public QObject
 private slots:
     void aPauseIsNoLeaving_data()
     {
-        QTest::addColumn<bool>("pulled");
-        QTest::newRow("GERVA stays on the bus") << false;
-        QTest::newRow("GERVA pulled and plugged back") << true;
+        QTest::addColumn<int>("pull");
+        QTest::newRow("GERVA stays on the bus") << int(StaysOnTheBus);
+        QTest::newRow("GERVA pulled and plugged back") << int(BeforeThePause);
+        QTest::newRow("GERVA pulled and plugged back within the pause") << int(WithinThePause);
+        QTest::newRow("GERVA pulled during the pause, plugged back after it") << int(DuringThePauseBackAfter);
     }
 
     void aPauseIsNoLeaving()
     {
-        QFETCH(bool, pulled);
+        QFETCH(int, pull);
         FirmwareDemo f;
         QVERIFY(openAtPace(f));
+        const QString toolRelease = f.flow().firmwareFolder() + QStringLiteral("/tool released");
+        // Whatever happens, the tool ends before the window.
+        const auto toolEnds = qScopeGuard([&] { letToolEnd(toolRelease); });
+        QVERIFY(placeToolHeldUntil(f, toolRelease));
         DemoRig &rig = f.rig();
         FirmwareUpgradePage &page = f.page();
         const QString id = ShownProductChecks::productId(Product::RegisterDongle);
@@ -332,7 +367,7 @@ private slots:
         QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
         QCOMPARE(f.outcome, NoBootloader);
         QVERIFY2(settles(page, failureSaid), qPrintable(describeNow(f)));
-        if (pulled) {
+        if (pull == BeforeThePause) {
             rig.unplug(Product::RegisterDongle);
             QVERIFY(waitUntil([&] { return !listed(f, Product::RegisterDongle); }, 10000));
             rig.plug(Product::RegisterDongle);
@@ -345,7 +380,6 @@ private slots:
         QSignalSpy offline(&monitorOf(f), &DeviceMonitorThread::usbDeviceOffline);
         f.press();
         QVERIFY(waitUntil([&] { return QFile::exists(f.toolMark); }, 10000));
-        // Reported offline by the pause, GERVA is listed again once the tool is over, and so is every product.
         const auto pausedGerva = [&] {
             for (const QList<QVariant> &report : offline) {
                 const DeviceInfo info = report.at(0).value<DeviceInfo>();
@@ -354,20 +388,34 @@ private slots:
             }
             return false;
         };
-        const auto allListed = [&] {
+        const auto allListedBut = [&](int missing) {
             for (int product = 0; product < Product::ProductCount; ++product) {
-                if (!listed(f, product))
+                if (listed(f, product) == (product == missing))
                     return false;
             }
             return true;
         };
-        QVERIFY(waitUntil([&] { return pausedGerva() && allListed(); }, 10000));
+        // The tool runs on: the pause has taken GERVA off the list, its report saying it comes of the pause.
+        QVERIFY(waitUntil([&] { return pausedGerva() && !listed(f, Product::RegisterDongle); }, 10000));
+        if (pull == WithinThePause || pull == DuringThePauseBackAfter)
+            rig.unplug(Product::RegisterDongle);
+        if (pull == WithinThePause)
+            rig.plug(Product::RegisterDongle);
+        letToolEnd(toolRelease);
+        if (pull == DuringThePauseBackAfter) {
+            // The first scan after the pause has listed every other product again, not GERVA.
+            QVERIFY2(waitUntil([&] { return allListedBut(Product::RegisterDongle); }, 10000),
+                     qPrintable(describeNow(f)));
+            rig.plug(Product::RegisterDongle);
+        }
+        // GERVA is listed again once the tool is over, and so is every product.
+        QVERIFY(waitUntil([&] { return allListedBut(-1); }, 10000));
 
         QVERIFY(showFirmwareOf(f, Product::RegisterDongle));
-        if (pulled)
-            QVERIFY2(settles(page, offerOf(Product::RegisterDongle)), qPrintable(describeNow(f)));
-        else
+        if (pull == StaysOnTheBus || pull == WithinThePause)
             QVERIFY2(settles(page, failureSaid), qPrintable(describeNow(f)));
+        else
+            QVERIFY2(settles(page, offerOf(Product::RegisterDongle)), qPrintable(describeNow(f)));
     }
 };
 
