@@ -228,7 +228,7 @@ void DemoRig::unplug(Product product)
     }
 }
 
-QString DemoRig::place(Product product) const
+QString DemoRig::place(Product product)
 {
     static_assert(std::size(GLOB_Places) == ProductCount, "one place for each product");
     return product < ProductCount ? QLatin1String(GLOB_Places[product]) : QString();

@@ -61,7 +61,7 @@ public:
     void plug(Product product);
     // Where the product is plugged in (see UsbPlaces): the same after it is taken away and brought back, as a
     // device put back in its socket, and where the dongle's loader or bootloader comes; empty for the earphone.
-    QString place(Product product) const;
+    static QString place(Product product);
     // Handles the program holds open on the simulated HID devices.
     int openHandleCount() const;
     // Reports, control requests and frames the program sent to the product since clearSent(); a sound card
