@@ -32,12 +32,13 @@ public:
     // The device waiting in the dongles' loader or in the serial bootloader has gone: an offer and a page naming
     // it go over to what waits now, else to the current product, at once.
     virtual void waitingDeviceLeft() = 0;
-    // A product has left the bus (a restart the monitor waited out, or its pause, is no leaving): what its runs ended
-    // with goes.
+    // A product has left the bus (a restart the monitor waited out, or its pause, is no leaving; one that the first scan
+    // after the pause does not find again left during it): what its runs ended with goes.
     virtual void productLeft(const QString &deviceId) = 0;
     // The device pages have a product open again after a restart, current or not: a restart a run started is over.
     virtual void productBack(const QString &deviceId) = 0;
-    // Asked as a product leaves: its own run, over or failing, left its device waiting in the loader or bootloader it
-    // restarted it into, and the device still waits there.
-    virtual bool leftWaitingByItsRun(const QString &deviceId) = 0;
+    // Asked as the shown product leaves: the window stays on the firmware page, as a run under way is said there, or
+    // as the product's own run, over or failing, left its device waiting in the loader or bootloader it restarted it
+    // into, and the device still waits there.
+    virtual bool keepsPageAsProductLeaves(const QString &deviceId) = 0;
 };

@@ -513,12 +513,12 @@ void DevicePages::releaseRemovedDevice(const DeviceInfo &deviceInfo, const QStri
         qDebug() << deviceInfo.deviceId << "hotplugged out, keep stay currpage";
         return;
     }
-    if (!deviceInfo.monitorPaused && m_shell.firmware().leftWaitingByItsRun(deviceInfo.deviceId)) {
+    if (!deviceInfo.monitorPaused && m_shell.firmware().keepsPageAsProductLeaves(deviceInfo.deviceId)) {
         qDebug().noquote()
             << QStringLiteral("ZOVE device[%1/%2] is upgrading...").arg(usb.vendorId, 0, 16).arg(usb.productId, 0, 16);
-        // Its own run left its device waiting, with the run's words on the firmware page: the window shows that page,
-        // and the product shown next opens its firmware entry too. A device waiting for any other reason is no
-        // business of this product's.
+        // A run is said on the firmware page, under way or left waiting by the product's own run: the window shows
+        // that page, and the product shown next opens its firmware entry too. A device waiting for any other reason
+        // is no business of this product's.
         const int shown = m_shell.shownFamilySideBar();
         if (SideBar *bar = familySideBar(shown))
             bar->setCurrentIndex(firmwareRowOfBar(shown));

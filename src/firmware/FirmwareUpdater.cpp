@@ -1,6 +1,7 @@
 #include "FirmwareUpdater.h"
 
 #include "FirmwarePacket.h"
+#include "RestartedDeviceSearch.h"
 #include "SerialPortEnumerator.h"
 #include "USBDevice/USBSerialPort.h"
 #include "USBDevice/UsbHidCommBase.h"
@@ -258,11 +259,12 @@ void FirmwareUpdater::runSteps(Run &run, const QString &firmwarePath, const RunT
     emit statusMessage(tr("查找设备..."), 0);
     QString location = target.port;
     if (location.isEmpty() && target.productId != 0) {
-        // A bootloader port there now is another earphone's: the run's own comes after its switch.
-        const QStringList before = bootloaderPorts();
+        // A bootloader port there now is another earphone's: the run's own comes after its switch, where the earphone
+        // is plugged in.
+        RestartedDeviceSearch search(bootloaderPorts(), { target.path, DEVICE_VID, target.productId });
         emit statusMessage(tr("切换串口..."), 0);
         if (switchToBootloader(target))
-            location = awaitBootloader(run, before);
+            location = awaitBootloader(run, search);
         if (!location.isEmpty())
             emit bootloaderFound(location);
     } else if (!location.isEmpty()) {
@@ -360,34 +362,26 @@ bool FirmwareUpdater::switchToBootloader(const RunTarget &target)
     return true;
 }
 
-QString FirmwareUpdater::awaitBootloader(Run &run, QStringList before)
+QString FirmwareUpdater::awaitBootloader(Run &run, RestartedDeviceSearch &search)
 {
     QElapsedTimer sinceSwitch;
     sinceSwitch.start();
     QThread::msleep(ulong(m_timings.switchSettleMs));
     while (!m_cancel) {
-        const QStringList listed = bootloaderPorts();
-        // A port that went was another earphone's; what shows up there now came after the switch.
-        before.erase(std::remove_if(before.begin(), before.end(),
-                                    [&](const QString &location) { return !listed.contains(location); }),
-                     before.end());
-        QStringList arrived;
-        for (const QString &location : listed) {
-            if (!before.contains(location))
-                arrived << location;
-        }
-        // The bootloader does not say whose it is: of several that came, none is known to be the earphone's.
-        if (arrived.size() == 1) {
+        // The bootloader does not say whose it is: of several that came where the earphone is, none is known to be it.
+        const QStringList candidates = search.candidates(bootloaderPorts());
+        if (candidates.size() == 1) {
             run.takeLock();
             USBSerialPort probe(m_enumerator);
-            const bool opens = openBootloaderPort(probe, arrived.first());
+            const bool opens = openBootloaderPort(probe, candidates.first());
             probe.closePort();
             run.releaseLock();
             if (opens)
-                return arrived.first();
+                return candidates.first();
         }
         if (sinceSwitch.elapsed() >= m_timings.bootloaderWaitMs) {
-            LOG(WARNING) << "[升级] 切换后的串口: " << arrived.join(QLatin1Char(' ')).toStdString();
+            LOG(WARNING) << "[升级] 切换后的串口 (" << search.place().toStdString()
+                         << "): " << candidates.join(QLatin1Char(' ')).toStdString();
             return QString();
         }
         QThread::msleep(PORT_POLL_MS);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class RestartedDeviceSearch;
 class SerialPortEnumerator;
 class USBSerialPort;
 class UsbHidCommBase;
@@ -42,8 +43,9 @@ public:
     static constexpr int UPGRADE_MODE = 1;
 
     // The earphone a run writes, and no other. One waiting in the bootloader is written at its port, and nothing is
-    // switched. A running one is sent into the bootloader and written at the port that comes after the switch: a port
-    // that was there before is another earphone's. A run with neither writes the first bootloader port found.
+    // switched. A running one is sent into the bootloader and written at the port that comes after the switch where it
+    // is plugged in, once its HID node has gone: a port that was there before, or one at another place, is another
+    // earphone's. A run with neither writes the first bootloader port found.
     struct RunTarget
     {
         // The port of the earphone waiting in the bootloader.
@@ -51,8 +53,8 @@ public:
         // The running earphone: without a product id nothing is sent.
         quint16 productId = 0;
         int interfaceNumber = -1;
-        // Its HID node where known, which tells apart two units of the same ids; else the first unit with its
-        // ids, interface 2 then 3.
+        // Its HID node where known, which tells apart two units of the same ids and where it is plugged in; else the
+        // first unit with its ids, interface 2 then 3, and its bootloader is the one port that comes.
         QByteArray path;
         // Called on the run's thread just before the switch is written, when the earphone takes it: from then on
         // the earphone restarts.
@@ -105,9 +107,9 @@ private:
     bool openBootloaderPort(USBSerialPort &port, const QString &location) const;
     // A switch that fails is found out when the port does not open. True when the switch was written.
     bool switchToBootloader(const RunTarget &target);
-    // After a switch: the one port that comes after it and opens, within the bound; none when no port or several
-    // came, or on a cancel.
-    QString awaitBootloader(Run &run, QStringList before);
+    // After a switch: the one port that comes after it where the earphone is plugged in and opens, within the bound;
+    // none when no port or several came there, or on a cancel.
+    QString awaitBootloader(Run &run, RestartedDeviceSearch &search);
     bool openSwitchTarget(UsbHidCommBase &hid, const RunTarget &target) const;
     // Writes the bytes and reads one reply; false (after failing the run) on a write failure or a reply
     // without the acceptance byte. With accept 0, any non-empty reply passes.

@@ -2,6 +2,7 @@
 
 #include "Crc32.h"
 #include "DeviceAccess.h"
+#include "RestartedDeviceSearch.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -104,15 +105,7 @@ void Wendmoor2Ota::setCurrentDevice(quint16 vendorId, quint16 productId, int int
 
 QList<QByteArray> Wendmoor2Ota::loaderNodes()
 {
-    QList<QByteArray> nodes;
-    hid_device_info *devices = hid_enumerate(LOADER_VID, LOADER_PID);
-    for (const hid_device_info *device = devices; device; device = device->next) {
-        const QByteArray node(device->path);
-        if (!nodes.contains(node))
-            nodes << node;
-    }
-    hid_free_enumeration(devices);
-    return nodes;
+    return RestartedDeviceSearch::hidNodes(LOADER_VID, LOADER_PID);
 }
 
 bool Wendmoor2Ota::open(const hid_device_info &device)

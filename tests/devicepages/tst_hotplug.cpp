@@ -96,7 +96,7 @@ bool switchesOn(DevicePages &pages, bool on)
 struct LeavingFirmware : NullFirmwarePort
 {
     void productLeft(const QString &deviceId) override { left << deviceId; }
-    bool leftWaitingByItsRun(const QString &) override { return waits; }
+    bool keepsPageAsProductLeaves(const QString &) override { return waits; }
     bool waits = false;
     QStringList left;
 };

@@ -17,6 +17,9 @@ inline const QString WaitingLine = QStringLiteral("当前设备处于待升级�
 inline const QString HandshakeFailed = QStringLiteral("握手失败");
 inline const QString NoLoader = QStringLiteral("设备未进入升级状态");
 inline const QString NoBootloader = QStringLiteral("打开串口失败");
+// An earphone in the bootloader that cannot be told from another waiting beside it, and a press for it.
+inline const QString Untold = QStringLiteral("未识别的设备");
+inline const QString CannotTell = QStringLiteral("无法确定该设备的型号，请断开其他待升级的设备后重试");
 
 QString named(const QString &model);
 

@@ -143,11 +143,24 @@ QString publishNewest(DemoRig &rig, const QString &model, const QByteArray &imag
     return QStringLiteral("/files/") + file;
 }
 
+QString otherSocket()
+{
+    static int sockets = 0;
+    return QStringLiteral("2-%1").arg(++sockets);
+}
+
 std::shared_ptr<SimOtaLoader> plugLoaderOf(quint16 productId)
+{
+    return plugLoaderAt(productId,
+                        productId == DemoDspProductId ? DemoRig::place(DemoRig::Product::DspDongle) : otherSocket());
+}
+
+std::shared_ptr<SimOtaLoader> plugLoaderAt(quint16 productId, const QString &place, SimHidBus::Place listed)
 {
     auto loader = std::make_shared<SimOtaLoader>();
     loader->setRestartedDongle(productId);
-    SimHidBus::instance().plug(loader);
+    loader->setPlace(place);
+    SimHidBus::instance().plug(loader, listed);
     return loader;
 }
 
@@ -166,6 +179,8 @@ bool FirmwareDemo::open(const std::function<void()> &beforeWindow)
 {
     if (!bootloader.open() || !demo.open(beforeWindow))
         return false;
+    // The register dongle's bootloader, until a test makes it another earphone's.
+    bootloader.setUsbPlace(DemoRig::place(DemoRig::Product::RegisterDongle));
     FirmwareUpdater::instance().setPortEnumerator(bootloader.ports());
     firmware().setTimings(quickFirmwareTimings());
     // The test's step runs in the window's thread, which hears of the run's end only afterwards.
@@ -218,6 +233,7 @@ bool FirmwareDemo::startWaiting(bool overTheAir)
         loader = plugLoaderOf(0xC222);
         return TestHelpers::waitUntil([] { return GLOB_is_wendmoor2_on_upgrade_state.load(); }, 10000);
     }
+    bootloader.setUsbPlace(otherSocket());
     bootloader.setPresent(true);
     demo.window().startCheckingUpgradeDevice(0, 20);
     return TestHelpers::waitUntil([] { return GLOB_is_dsp_ear_on_upgrade_state.load(); }, 10000);
@@ -266,7 +282,7 @@ void restartDongleInto(FirmwareDemo &f, int product, Loader kind, const QString 
             if (meanwhile)
                 meanwhile();
             const auto plugLoader = [&f, kind] {
-                f.loader = plugLoaderOf(0x43D4);
+                f.loader = plugLoaderOf(DemoDspProductId);
                 if (kind == Mute)
                     f.loader->setFault(0x110, SimOtaLoader::Fault::Silent);
             };
@@ -281,6 +297,7 @@ void restartDongleInto(FirmwareDemo &f, int product, Loader kind, const QString 
     }
     rig.registerDongle().setSwitchHook([&f, kind, meanwhile] {
         f.rig().unplug(DemoRig::Product::RegisterDongle);
+        f.bootloader.setUsbPlace(DemoRig::place(DemoRig::Product::RegisterDongle));
         if (meanwhile)
             meanwhile();
         if (kind == Mute)

@@ -2,6 +2,7 @@
 
 #include "FirmwareTimings.h"
 #include "ShownProductChecks.h"
+#include "SimHidBus.h"
 #include "SimSerialBootloader.h"
 
 #include <QString>
@@ -53,8 +54,16 @@ QStringList firmwareRequests(DemoRig &rig);
 // The model's newest firmware, its file firmware/<model>.bin in the demo's cloud; returns the file's path there.
 QString publishNewest(DemoRig &rig, const QString &model, const QByteArray &image,
                       const QString &version = QStringLiteral("999"));
-// The dongles' loader, its flash record holding the vendor id 0x3302 and the product id of the dongle that waits.
+// The demo's DSP dongle's product id.
+constexpr quint16 DemoDspProductId = 0x43D4;
+// A USB socket that none of the demo's products is in, another on every call.
+QString otherSocket();
+// The dongles' loader, its flash record holding the vendor id 0x3302 and the product id of the dongle that waits:
+// at the demo's DSP dongle's place for its product id, else in a socket of its own.
 std::shared_ptr<SimOtaLoader> plugLoaderOf(quint16 productId);
+// The same loader at the place.
+std::shared_ptr<SimOtaLoader> plugLoaderAt(quint16 productId, const QString &place,
+                                           SimHidBus::Place listed = SimHidBus::Place::Last);
 
 // The demo window with its firmware area quick, a chip tool in place that marks its start, and the earphones'
 // bootloader on its pseudo-terminal where the program looks for it, not present yet.
@@ -81,7 +90,8 @@ public:
     // Presses the upgrade button and waits for the press's end: a run's, or the flow's own.
     bool pressToItsEnd();
     // A device starts waiting for its image: GRELO in the dongles' loader (then in `loader`), else an earphone in the
-    // serial bootloader, which the window's probe asks for often. False when the window did not notice it.
+    // serial bootloader, which the window's probe asks for often; each in a socket of its own. False when the window
+    // did not notice it.
     bool startWaiting(bool overTheAir);
     // Written, the waiting device restarts: GRELO leaves the dongles' loader, the earphone the serial bootloader.
     void leaveWhenWritten(bool overTheAir);

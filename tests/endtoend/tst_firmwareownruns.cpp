@@ -49,15 +49,6 @@ QChar imageIn(const SimSerialBootloader &bootloader)
     return image.size() > 1024 ? QChar::fromLatin1(image.at(1024)) : QChar();
 }
 
-// A loader of the dongle with the product id, plugged where the system lists it.
-std::shared_ptr<SimOtaLoader> plugLoaderAt(quint16 productId, SimHidBus::Place place)
-{
-    auto loader = std::make_shared<SimOtaLoader>();
-    loader->setRestartedDongle(productId);
-    SimHidBus::instance().plug(loader, place);
-    return loader;
-}
-
 // The product named with what its run ended with.
 std::function<bool(const View &)> endedWith(int product, const QString &line, int icon)
 {
@@ -200,16 +191,17 @@ private slots:
         QVERIFY2(settles(page, waitingNamed(Grelo)), qPrintable(describeNow(f)));
         std::shared_ptr<SimOtaLoader> wendmoor;
         if (anotherLoader) {
-            wendmoor = plugLoaderAt(WendmoorId, SimHidBus::Place::First);
+            wendmoor = plugLoaderAt(WendmoorId, otherSocket(), SimHidBus::Place::First);
             QVERIFY2(settles(page, waitingNamed(Grelo)), qPrintable(describeNow(f)));
         }
         const FirmwarePageSamples samples(page);
-        verifyPressWritesWaiting(f, Grelo);
+        // WENDMOOR II's loader is named once GRELO's run has been said, and asked for its newest from then on.
+        const Waiting wendmoorWaiting { dongle(Product::DspDongle).model, dongle(Product::DspDongle).newest, true };
+        verifyPressWritesWaiting(f, Grelo, wendmoor ? &wendmoorWaiting : nullptr);
         QCOMPARE(imageIn(*f.loader), QLatin1Char('G'));
         if (!wendmoor)
             return;
         QVERIFY2(!written(*wendmoor), "WENDMOOR II's loader was written");
-        const Waiting wendmoorWaiting { dongle(Product::DspDongle).model, dongle(Product::DspDongle).newest, true };
         QVERIFY2(settles(page, waitingNamed(wendmoorWaiting)), qPrintable(describeNow(f)));
         const QString foreign = foreignWords(samples, wendmoorWaiting);
         QVERIFY2(foreign.isEmpty(), qPrintable(QStringLiteral("words of another device: ") + foreign));
@@ -221,14 +213,15 @@ private slots:
 };
 
 // The register dongle's own run switches it into the serial bootloader and writes the port that came after the
-// switch; TELRUNE's port, there before, is never written and is named once the run is over. Two ports coming after
-// the switch cannot be told apart: nothing is written. A press for TELRUNE waiting writes its port, though another
-// earphone's port is listed before it.
+// switch where it is plugged in; TELRUNE's port, there before, is never written and is named once the run is over. A
+// press for TELRUNE waiting alone writes its port; beside another earphone's port, which a bootloader cannot tell
+// apart from it, it is named as an earphone that cannot be told, and a press writes nothing and says why, until the
+// other one leaves.
 class TestRunsWriteTheirOwnBootloader : public QObject
 {
     Q_OBJECT
 
-    enum Other { Alone, ThereBefore, ArrivingWithIt };
+    enum Other { Alone, ThereBefore };
 
 private slots:
     void theDongleSwitchedIsWritten_data()
@@ -236,7 +229,6 @@ private slots:
         QTest::addColumn<int>("other");
         QTest::newRow("its own port alone") << int(Alone);
         QTest::newRow("TELRUNE's port there before the switch") << int(ThereBefore);
-        QTest::newRow("TELRUNE's port arriving with its own") << int(ArrivingWithIt);
     }
 
     void theDongleSwitchedIsWritten()
@@ -247,25 +239,20 @@ private slots:
         FirmwareUpgradePage &page = f.page();
         SimSerialBootloader telrune(f.bootloader.portList());
         QVERIFY(telrune.open());
+        telrune.setUsbPlace(otherSocket());
         QVERIFY2(showOffer(f, Product::RegisterDongle), qPrintable(describeNow(f)));
         // The bootloader check has not looked since TELRUNE came: it asks every two seconds.
         f.demo.window().startCheckingUpgradeDevice(1, 20);
         if (other == ThereBefore)
             telrune.setPresent(true, SimBootloaderPortList::Place::First);
         const QString newest = dongle(Product::RegisterDongle).newest;
-        restartDongleInto(f, Product::RegisterDongle, AtOnce, newest, [&telrune, other] {
-            if (other == ArrivingWithIt)
-                telrune.setPresent(true, SimBootloaderPortList::Place::First);
-        });
+        restartDongleInto(f, Product::RegisterDongle, AtOnce, newest);
         const FirmwarePageSamples samples(page);
         f.press();
         QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 15000));
-        const bool ownWritten = other != ArrivingWithIt;
-        QCOMPARE(f.outcome, ownWritten ? Succeeded : NoBootloader);
-        QCOMPARE(imageIn(f.bootloader), ownWritten ? QLatin1Char('G') : QChar());
+        QCOMPARE(f.outcome, Succeeded);
+        QCOMPARE(imageIn(f.bootloader), QLatin1Char('G'));
         QCOMPARE(int(telrune.steps().size()), 0);
-        if (!ownWritten)
-            return;
         comeBackWithNewest(f, Product::RegisterDongle, newest);
         if (other == Alone) {
             QVERIFY2(settles(page, endedWith(Product::RegisterDongle, Succeeded, FirmwareUpgradePage::Success)),
@@ -288,7 +275,7 @@ private slots:
     {
         QTest::addColumn<bool>("anotherPort");
         QTest::newRow("TELRUNE alone") << false;
-        QTest::newRow("another earphone's port listed first") << true;
+        QTest::newRow("another earphone's port comes") << true;
     }
 
     void aPressForAWaitingEarphoneWritesIt()
@@ -303,23 +290,37 @@ private slots:
         QVERIFY2(settles(page, waitingNamed(Telrune)), qPrintable(describeNow(f)));
         SimSerialBootloader another(f.bootloader.portList());
         QVERIFY(another.open());
+        another.setUsbPlace(otherSocket());
         if (anotherPort) {
-            // The check sees it come; the page goes on naming the earphone it named.
-            LogLineCount looked("waitUpgradeDevieList for the");
+            // Nothing tells the two apart: the earphone named is named as one that cannot be told.
+            const auto untold = [](const View &view) {
+                return view.shown && view.name == Untold && view.current.isEmpty() && view.newest.isEmpty()
+                    && view.line == WaitingLine && view.icon == 0 && view.button;
+            };
+            const FirmwarePageSamples samples(page);
             another.setPresent(true, SimBootloaderPortList::Place::First);
-            QVERIFY(waitUntil([&] { return looked.count() > 0; }, 10000));
+            QVERIFY2(settles(page, untold), qPrintable(describeNow(f)));
+            // A press asks and writes nothing, and says why.
+            QVERIFY(f.pressToItsEnd());
+            const auto refused = [](const View &view) {
+                return view.shown && view.name == Untold && view.newest.isEmpty() && view.line == CannotTell
+                    && view.icon == FirmwareUpgradePage::Failure && view.button && !view.bar;
+            };
+            QVERIFY2(settles(page, refused), qPrintable(describeNow(f)));
+            QCOMPARE(firmwareRequests(f.rig()), QStringList());
+            QCOMPARE(int(f.bootloader.steps().size()), 0);
+            QCOMPARE(int(another.steps().size()), 0);
+            const QString telrunesNewest = samples.firstBreaking([](const View &view) {
+                return view.name != Untold || view.newest.isEmpty();
+            });
+            QVERIFY2(telrunesNewest.isEmpty(), qPrintable(QStringLiteral("a newest version untold: ") + telrunesNewest));
+            // Once the other leaves, TELRUNE alone is named again, and the press writes it.
+            another.setPresent(false);
             QVERIFY2(settles(page, waitingNamed(Telrune)), qPrintable(describeNow(f)));
         }
         verifyPressWritesWaiting(f, Telrune);
         QCOMPARE(imageIn(f.bootloader), QLatin1Char('T'));
         QCOMPARE(int(another.steps().size()), 0);
-        if (!anotherPort)
-            return;
-        // Written, TELRUNE leaves; the other earphone still waits and is named.
-        QVERIFY2(settles(page, waitingNamed(Telrune)), qPrintable(describeNow(f)));
-        f.press();
-        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 15000));
-        QCOMPARE(imageIn(another), QLatin1Char('T'));
     }
 };
 

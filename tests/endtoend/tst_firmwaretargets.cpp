@@ -231,6 +231,7 @@ private slots:
         DevicePages &pages = f.demo.pages();
         auto dravom = std::make_shared<SimRegisterDongle>(0x0111, 2);
         dravom->setFirmwareVersion("1.1.8");
+        dravom->setPlace(otherSocket());
         SimHidBus::instance().plug(dravom);
         const QString ids[]
             = { ShownProductChecks::productId(Product::RegisterDongle), QStringLiteral("USB_31B2_0111_2_5") };
@@ -238,8 +239,15 @@ private slots:
         QVERIFY(TestHelpers::waitUntil([&] { return pages.productList().indexOfId(ids[1]) >= 0; }, 10000));
         for (SimRegisterDongle *earphone : earphones) {
             earphone->setAnswersSwitch(answers);
-            // Whichever takes the switch becomes the bootloader.
-            earphone->setSwitchHook([&f] { f.bootloader.setPresent(true); });
+            // Whichever takes the switch leaves and becomes the bootloader in its socket.
+            earphone->setSwitchHook([&f, earphone, dravom] {
+                f.bootloader.setUsbPlace(earphone->place());
+                if (earphone == dravom.get())
+                    SimHidBus::instance().unplug(dravom);
+                else
+                    f.rig().unplug(Product::RegisterDongle);
+                f.bootloader.setPresent(true);
+            });
         }
         const int pressed = dravomPressed ? 1 : 0;
         const QString model = QLatin1String(dravomPressed ? "DRAVOM" : "GERVA");

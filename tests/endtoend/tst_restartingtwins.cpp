@@ -251,10 +251,13 @@ private slots:
             firmware.setTimings(timings);
             if (registers) {
                 publishNewest(demo.rig(), QStringLiteral("GERVA"), SimSerialBootloader::sampleImage(16 * 1024));
-                demo.rig().registerDongle().setSwitchHook([&bootloader] { bootloader.setPresent(true); });
+                demo.rig().registerDongle().setSwitchHook([&bootloader] {
+                    bootloader.setUsbPlace(DemoRig::place(Product::RegisterDongle));
+                    bootloader.setPresent(true);
+                });
             } else {
                 publishNewest(demo.rig(), QStringLiteral("WENDMOOR II"), SimOtaLoader::sampleImage(16 * 1024));
-                demo.rig().dspDongle().setRestartHook([&loader] { loader = plugLoaderOf(0x43D4); });
+                demo.rig().dspDongle().setRestartHook([&loader] { loader = plugLoaderOf(DemoDspProductId); });
             }
             demo.window().navigateTo(7);
             FirmwareUpgradePage &page = *firmware.page();

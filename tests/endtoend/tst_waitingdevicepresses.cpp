@@ -1,6 +1,7 @@
 #include "DemoRig.h"
 #include "DevicePages.h"
 #include "EndToEndKit.h"
+#include "FirmwarePageChecks.h"
 #include "FirmwarePages.h"
 #include "FirmwareRunChecks.h"
 #include "FirmwareUpdater.h"
@@ -28,8 +29,6 @@ namespace {
 
 using Product = DemoRig::Product;
 
-const QString Succeeded = QStringLiteral("固件升级成功！");
-const QString HandshakeFailed = QStringLiteral("握手失败");
 // How long a loader or bootloader that does not answer is waited for.
 constexpr int QuietMs = 400;
 
@@ -67,8 +66,10 @@ bool openQuiet(FirmwareDemo &f, int rebootGraceMs)
 // window over the simulated dongles, loader and bootloader: GRELO in the dongles' loader beside the register dongle,
 // an earphone in the serial bootloader beside the DSP dongle. When the waiting device does not answer, the page says
 // so with the failure icon and the button back, keeps naming it (also when shown again), and the next press tries it
-// again; nothing is asked, downloaded, switched or written for the current product. Once it answers it is written;
-// once it leaves the page is the current product's again, and so is the next press.
+// again, but for a loader silent at the window's question, which is not asked again while it stays (its silence costs
+// the window one wait): plugged in again, it is; nothing is asked, downloaded, switched or written for the current
+// product. Once it answers it is written; once it leaves the page is the current product's again, and so is the next
+// press.
 class TestWaitingDevicePresses : public QObject
 {
     Q_OBJECT
@@ -86,7 +87,7 @@ private slots:
             { Answers, "it answers" },
             { SilentAtPress, "silent at the press" },
             { HandshakeFails, "the run's handshake fails" },
-            { SilentThenAnswers, "silent, then answering" },
+            { SilentThenAnswers, "silent, then answering, plugged in again" },
             { SilentThenUnplugged, "silent, then unplugged" },
         };
         for (const bool overTheAir : { true, false }) {
@@ -196,16 +197,29 @@ private slots:
                 TestHelpers::saveLook(&f.demo.window(), QStringLiteral("firmware_page_waiting_device_unanswered"));
             [[fallthrough]];
         case HandshakeFails: {
-            // The next press tries it again, and again goes to nothing else.
+            // The next press tries it again, and again goes to nothing else; a loader silent at the window's question
+            // (the press's, or the page's as it was shown again) is not asked again while it stays.
             const int before = asked();
             notices.questions.clear();
             QVERIFY(f.pressToItsEnd());
-            QVERIFY(asked() > before);
+            if (overTheAir)
+                QCOMPARE(asked(), before);
+            else
+                QVERIFY(asked() > before);
             verifySilenceSaid();
             return;
         }
         case SilentThenAnswers:
             silence(Silence::None);
+            if (overTheAir) {
+                // Plugged in again, it is a new visit, asked anew.
+                SimHidBus::instance().unplug(f.loader);
+                QVERIFY(waitUntil([] { return !waitsForImage(true); }, 10000));
+                SimHidBus::instance().plug(f.loader);
+                QVERIFY(settles(page, [&](const FirmwarePageView &view) {
+                    return view.name == waitingName && view.line == WaitingLine && view.button;
+                }));
+            }
             f.leaveWhenWritten(overTheAir);
             QVERIFY(f.pressToItsEnd());
             break;
@@ -246,9 +260,9 @@ private slots:
 
 // A product's own upgrade whose loader or bootloader does not answer at first, in the whole window: the DSP dongle
 // restarted into its loader, the register dongle into the serial bootloader. The device stays named as the product with
-// the failure, also once the product's restart is over and another product is current; pressed again once it answers,
-// it is written, and the success stays while the device restarts, with no offer of what was written. The same runs
-// succeeding at once are the look-alikes.
+// the failure, also once the product's restart is over and another product is current; pressed again once it answers
+// (the loader, silent when it came, plugged in again), it is written, and the success stays while the device restarts,
+// with no offer of what was written. The same runs succeeding at once are the look-alikes.
 class TestSilentRestartedProducts : public QObject
 {
     Q_OBJECT
@@ -311,11 +325,23 @@ private slots:
                 QCOMPARE(page.stateLabel()->text(), HandshakeFailed);
                 QVERIFY(waitsForImage(dsp));
             }
-            // It answers now; written, it restarts into its new firmware.
-            if (dsp)
+            // It answers now; written, it restarts into its new firmware. A loader silent when it came is not asked
+            // again while it stays: it is plugged in again.
+            if (dsp) {
                 f.loader->setFault(0x110, SimOtaLoader::Fault::None);
-            else
+                const int asked = f.loader->commands().count(0x110);
+                QVERIFY(f.pressToItsEnd());
+                QCOMPARE(f.loader->commands().count(0x110), asked);
+                QCOMPARE(page.stateLabel()->text(), HandshakeFailed);
+                SimHidBus::instance().unplug(f.loader);
+                QVERIFY(waitUntil([] { return !waitsForImage(true); }, 10000));
+                SimHidBus::instance().plug(f.loader);
+                QVERIFY(settles(page, [&](const FirmwarePageView &view) {
+                    return view.name == productName && view.line == WaitingLine && view.button;
+                }));
+            } else {
                 f.bootloader.setFault(SimSerialBootloader::Step::Handshake, SimSerialBootloader::Fault::None);
+            }
             f.atRunsEnd([&f, product, written] { comeBackWithNewest(f, product, written); });
             f.press();
             QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));

@@ -3,6 +3,7 @@
 #include "SimHidBus.h"
 #include "SimRegisterDongle.h"
 #include "SimSerialBootloader.h"
+#include "SimUsbPlaces.h"
 #include "TestRegistry.h"
 
 #include <QFile>
@@ -56,7 +57,14 @@ std::shared_ptr<SimRegisterDongle> plugApplication(quint16 productId, int interf
 {
     auto application = std::make_shared<SimRegisterDongle>(productId, interfaceNumber);
     application->setAnswersSwitch(answers);
-    application->setSwitchHook(std::move(onSwitch));
+    // Switched, the earphone leaves the bus as its application; its bootloader comes where it was plugged in.
+    const std::weak_ptr<SimRegisterDongle> unit = application;
+    application->setSwitchHook([unit, onSwitch] {
+        if (const std::shared_ptr<SimRegisterDongle> leaving = unit.lock())
+            SimHidBus::instance().unplug(leaving);
+        if (onSwitch)
+            onSwitch();
+    });
     SimHidBus::instance().plug(application);
     return application;
 }
@@ -126,7 +134,13 @@ private:
     int m_files = 0;
 
 private slots:
-    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        UsbPlaces::install(&SimUsbPlaces::instance());
+    }
+
+    void cleanupTestCase() { UsbPlaces::install(nullptr); }
 
     void init()
     {
@@ -528,50 +542,93 @@ private slots:
     }
 
     // Another earphone's bootloader is never written for a run: the earphone waiting at its port is written there,
-    // and a switched one at the one port that came after its switch. A bootloader does not say whose it is, so a port
-    // there before the switch is another's, and of two that came neither is known to be the run's.
+    // and a switched one at the one port that came after its switch where it is plugged in, once it left the bus. A
+    // bootloader does not say whose it is: a port there before the switch is another's, also when it goes and comes
+    // back meanwhile, so is one at another place, and of two that came where the earphone is neither is known to be
+    // its own. Where the earphone's place cannot be told, the one port that came is taken.
     void writesOnlyItsOwnPort_data()
     {
         QTest::addColumn<bool>("switched"); // else a run for the earphone waiting at its port
-        QTest::addColumn<bool>("otherBefore"); // another port is listed first before the run, else comes at the switch
+        QTest::addColumn<QString>("other"); // the other port: there before, comes with the run's own, or comes back
+        QTest::addColumn<QString>("otherPlace"); // where the other earphone is: elsewhere, or where the run's is
+        QTest::addColumn<bool>("placesKnown");
         QTest::addColumn<bool>("ownComes");
-        QTest::newRow("waiting, another listed first") << false << true << true;
-        QTest::newRow("switched, another there before") << true << true << true;
-        QTest::newRow("switched, another there before, its own never comes") << true << true << false;
-        QTest::newRow("switched, another coming with it") << true << false << true;
+        QTest::addColumn<bool>("leaves"); // the switched earphone leaves the bus, else it ignores the switch
+        QTest::addColumn<bool>("written");
+        QTest::newRow("waiting, another listed first") << false << "before"
+                                                       << "elsewhere" << true << true << true << true;
+        QTest::newRow("switched, another there before") << true << "before"
+                                                        << "elsewhere" << true << true << true << true;
+        QTest::newRow("switched, another there before, its own never comes")
+            << true << "before"
+            << "elsewhere" << true << false << true << false;
+        QTest::newRow("places unknown, another there before, gone and back, its own never comes")
+            << true << "back"
+            << "" << false << false << true << false;
+        QTest::newRow("switched, another coming with it elsewhere") << true << "comes"
+                                                                    << "elsewhere" << true << true << true << true;
+        QTest::newRow("switched, another coming elsewhere, its own never comes")
+            << true << "comes"
+            << "elsewhere" << true << false << true << false;
+        QTest::newRow("switched, another coming with it at its place") << true << "comes"
+                                                                       << "same" << true << true << true << false;
+        QTest::newRow("switched but staying, another coming elsewhere")
+            << true << "comes"
+            << "elsewhere" << true << false << false << false;
+        QTest::newRow("places unknown, another coming with it") << true << "comes"
+                                                                << "" << false << true << true << false;
+        QTest::newRow("places unknown, another there before") << true << "before"
+                                                              << "" << false << true << true << true;
+        QTest::newRow("places unknown, staying, another coming") << true << "comes"
+                                                                 << "" << false << false << false << false;
     }
 
     void writesOnlyItsOwnPort()
     {
         QFETCH(bool, switched);
-        QFETCH(bool, otherBefore);
+        QFETCH(QString, other);
+        QFETCH(QString, otherPlace);
+        QFETCH(bool, placesKnown);
         QFETCH(bool, ownComes);
+        QFETCH(bool, leaves);
+        QFETCH(bool, written);
+        const QString place = placesKnown ? QStringLiteral("1-4") : QString();
         SimSerialBootloader own;
-        SimSerialBootloader other(own.portList());
+        SimSerialBootloader another(own.portList());
         QVERIFY(own.open());
-        QVERIFY(other.open());
+        QVERIFY(another.open());
+        own.setUsbPlace(place);
+        another.setUsbPlace(otherPlace == QLatin1String("same") ? place
+                                : otherPlace.isEmpty()          ? QString()
+                                                                : QStringLiteral("1-7"));
         FirmwareUpdater &updater = FirmwareUpdater::instance();
         updater.setPortEnumerator(own.ports());
         if (!switched)
             own.setPresent(true);
-        if (otherBefore)
-            other.setPresent(true, SimBootloaderPortList::Place::First);
-        plugApplication(0x0111, 2, [&] {
-            if (!otherBefore)
-                other.setPresent(true, SimBootloaderPortList::Place::First);
+        if (other != QLatin1String("comes"))
+            another.setPresent(true, SimBootloaderPortList::Place::First);
+        const auto application = std::make_shared<SimRegisterDongle>(0x0111, 2);
+        application->setPlace(place);
+        application->setSwitchHook([&] {
+            if (leaves)
+                SimHidBus::instance().unplug(application);
+            if (other == QLatin1String("back"))
+                another.setPresent(false);
+            if (other != QLatin1String("before"))
+                another.setPresent(true, SimBootloaderPortList::Place::First);
             if (ownComes)
                 own.setPresent(true);
         });
+        const QString node = SimHidBus::instance().plug(application);
         QSignalSpy found(&updater, &FirmwareUpdater::bootloaderFound);
 
         const QByteArray image = makeImage(1500, false);
         const Outcome outcome
-            = runUpgrade(writeImage(image), switched ? switchTarget(0x0111) : waitingAt(own.portPath()));
+            = runUpgrade(writeImage(image), switched ? switchTarget(0x0111, 2, node) : waitingAt(own.portPath()));
         QVERIFY(outcome.ended);
-        const bool written = ownComes && otherBefore;
         QCOMPARE(outcome.errors, written ? QStringList() : QStringList { QStringLiteral("打开串口失败") });
         QCOMPARE(own.image(), written ? image : QByteArray());
-        QVERIFY(other.steps().empty());
+        QVERIFY(another.steps().empty());
         QCOMPARE(found.size(), switched && written ? 1 : 0);
         if (!found.isEmpty())
             QCOMPARE(found.first().first().toString(), own.portPath());

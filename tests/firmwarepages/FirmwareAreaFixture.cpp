@@ -4,7 +4,6 @@
 #include "DeviceFamily.h"
 #include "FirmwareUpgradeFlow.h"
 #include "FirmwareUpgradePage.h"
-#include "UpgradeRunControl.h"
 #include "Globals.h"
 #include "Monitor/UsbDeviceInfo.h"
 #include "SimDacAmp.h"
@@ -12,9 +11,11 @@
 #include "SimHidBus.h"
 #include "SimRegisterDongle.h"
 #include "SimUsbBus.h"
+#include "SimUsbPlaces.h"
 #include "USBDevice/DACAMPDevice.h"
 #include "USBDevice/GervaHid.h"
 #include "USBDevice/Wendmoor2Hid.h"
+#include "UpgradeRunControl.h"
 
 #include <QFile>
 #include <QMutex>
@@ -57,6 +58,7 @@ FirmwareAreaFixture::FirmwareAreaFixture()
     }
     g_previousHandler = qInstallMessageHandler(captureMessage);
     resetGlobals();
+    UsbPlaces::install(&SimUsbPlaces::instance());
     DatabaseManager::instance()->setBusyTimeout(0);
     if (!dir.isValid() || !DatabaseManager::instance()->initDatabase() || !cloud.start())
         return;
@@ -94,6 +96,7 @@ FirmwareAreaFixture::~FirmwareAreaFixture()
     SimHidBus::instance().reset();
     SimUsbBus::instance().reset();
     resetGlobals();
+    UsbPlaces::install(nullptr);
     cloud.stop();
     delete DatabaseManager::instance();
     qInstallMessageHandler(g_previousHandler);
@@ -155,8 +158,8 @@ std::shared_ptr<SimDacAmp> FirmwareAreaFixture::connectDacAmp(quint8 version, co
 QJsonObject FirmwareAreaFixture::publish(const QString &model, const QByteArray &bytes, const QString &version,
                                          const QString &fileName)
 {
-    QJsonObject record = firmwareCloud->publishFile(QStringLiteral("/files/"), QStringLiteral("firmware/") + fileName,
-                                                    bytes, version);
+    QJsonObject record
+        = firmwareCloud->publishFile(QStringLiteral("/files/"), QStringLiteral("firmware/") + fileName, bytes, version);
     record.insert(QStringLiteral("remarkZh"), QStringLiteral("修复问题"));
     record.insert(QStringLiteral("remarkZhHant"), QStringLiteral("修復問題"));
     record.insert(QStringLiteral("remarkEn"), QStringLiteral("Fixes"));

@@ -190,7 +190,8 @@ private slots:
                 QCOMPARE(records[0].usbDeviceName, QStringLiteral("DRAVOM"));
                 QCOMPARE(records[0].deviceName, QStringLiteral("TNML S"));
                 QCOMPARE(records[0].firmwareVersion, QStringLiteral("1.0.0"));
-                QCOMPARE(records[0].upgradeStatus, QStringLiteral("pending"));
+                // Declined: no run switched it, so its record names no earphone in the bootloader.
+                QCOMPARE(records[0].upgradeStatus, QStringLiteral("ended"));
             }
         }
     }

@@ -1,7 +1,13 @@
+#include "DatabaseManager.h"
 #include "Globals.h"
+#include "Monitor/UsbDeviceInfo.h"
+#include "TestHelpers.h"
 #include "TestRegistry.h"
+#include "UpgradeRecords.h"
+#include "UsbPlaces.h"
 #include "WaitingDevices.h"
 
+#include <QHash>
 #include <QTest>
 
 namespace {
@@ -17,6 +23,125 @@ FirmwareTarget port(const QString &node)
 {
     return FirmwareTarget::waiting(FirmwareTarget::SerialBootloader, node);
 }
+
+// Places the test sets, by node.
+class TablePlaces : public UsbPlaces
+{
+public:
+    QString placeOf(const QString &node) const override { return places.value(node); }
+    QHash<QString, QString> places;
+};
+
+// One case of telling the earphone at a bootloader port: the ports listed, what the program knows, and the model.
+struct SerialCase
+{
+    const char *name;
+    QStringList ports; // the first is asked about
+    QStringList records; // "key:model"
+    QStringList placed; // "key:place": where a product was seen running
+    QStringList portPlaces; // the ports' places, in order
+    QString ruledOut; // the product a run found the first port not to be
+    QString running; // a product seen running again after its record
+    QString known; // the model a run sent there
+    QString model; // expected: empty when it cannot be told
+    bool guessed;
+};
+
+const SerialCase SerialCases[] = {
+    { "alone, nothing recorded", { "/dev/ttyACM0" }, {}, {}, { "1-1" }, {}, {}, {}, "TELRUNE", true },
+    { "alone, a record", { "/dev/ttyACM0" }, { "G:GERVA" }, {}, { "1-1" }, {}, {}, {}, "GERVA", false },
+    { "alone, its product seen elsewhere",
+      { "/dev/ttyACM0" },
+      { "G:GERVA" },
+      { "G:1-2" },
+      { "1-1" },
+      {},
+      {},
+      {},
+      "TELRUNE",
+      true },
+    { "alone, its product seen here",
+      { "/dev/ttyACM0" },
+      { "G:GERVA" },
+      { "G:1-1" },
+      { "1-1" },
+      {},
+      {},
+      {},
+      "GERVA",
+      false },
+    { "alone, found not its product's by a run",
+      { "/dev/ttyACM0" },
+      { "G:GERVA" },
+      {},
+      {},
+      "G",
+      {},
+      {},
+      "TELRUNE",
+      true },
+    { "alone, its product running again", { "/dev/ttyACM0" }, { "G:GERVA" }, {}, {}, {}, "G", {}, "TELRUNE", true },
+    { "alone, a placed record before an unplaced one",
+      { "/dev/ttyACM0" },
+      { "G:GERVA", "M:MIREH" },
+      { "G:1-1" },
+      { "1-1" },
+      {},
+      {},
+      {},
+      "GERVA",
+      false },
+    { "beside another, nothing recorded",
+      { "/dev/ttyACM0", "/dev/ttyACM1" },
+      {},
+      {},
+      { "1-1", "1-2" },
+      {},
+      {},
+      {},
+      {},
+      false },
+    { "beside another, a record of a product not seen",
+      { "/dev/ttyACM0", "/dev/ttyACM1" },
+      { "G:GERVA" },
+      {},
+      { "1-1", "1-2" },
+      {},
+      {},
+      {},
+      {},
+      false },
+    { "beside another, its product seen here",
+      { "/dev/ttyACM0", "/dev/ttyACM1" },
+      { "G:GERVA" },
+      { "G:1-1" },
+      { "1-1", "1-2" },
+      {},
+      {},
+      {},
+      "GERVA",
+      false },
+    { "beside another, its product seen at the other",
+      { "/dev/ttyACM0", "/dev/ttyACM1" },
+      { "G:GERVA" },
+      { "G:1-2" },
+      { "1-1", "1-2" },
+      {},
+      {},
+      {},
+      {},
+      false },
+    { "beside another, sent there by a run",
+      { "/dev/ttyACM0", "/dev/ttyACM1" },
+      { "M:MIREH" },
+      {},
+      { "1-1", "1-2" },
+      {},
+      {},
+      "GERVA",
+      "GERVA",
+      false },
+};
 
 } // namespace
 
@@ -43,6 +168,49 @@ private slots:
     {
         GLOB_is_dsp_ear_on_upgrade_state = false;
         GLOB_is_wendmoor2_on_upgrade_state = false;
+    }
+
+    // A bootloader does not say whose it is: the run that sent the earphone there tells, else a pending record of a
+    // product not seen elsewhere, and only where nothing else waits, the records without a place, else TELRUNE.
+    void theEarphoneInTheBootloaderIsToldOnlyByWhatKnowsIt_data()
+    {
+        QTest::addColumn<int>("row");
+        for (int row = 0; row < int(std::size(SerialCases)); ++row)
+            QTest::newRow(SerialCases[row].name) << row;
+    }
+
+    void theEarphoneInTheBootloaderIsToldOnlyByWhatKnowsIt()
+    {
+        QFETCH(int, row);
+        const SerialCase &c = SerialCases[row];
+        TestHelpers::ScopedWorkDir dir;
+        QVERIFY(DatabaseManager::instance()->initDatabase());
+        TablePlaces places;
+        UsbPlaces::install(&places);
+        m_ports = c.ports;
+        for (int i = 0; i < c.portPlaces.size(); ++i)
+            places.places.insert(c.ports[i], c.portPlaces[i]);
+        for (const QString &record : c.records) {
+            UsbDeviceInfo product(0x31B2, 0x0111, 2, 5);
+            product.modelName = record.section(':', 1);
+            UpgradeRecords::writePending(record.section(':', 0, 0), product, "1.0");
+        }
+        for (const QString &seen : c.placed) {
+            const QString node = "/dev/hidraw-" + seen.section(':', 0, 0);
+            places.places.insert(node, seen.section(':', 1));
+            m_waiting.productSeen(seen.section(':', 0, 0), node.toLocal8Bit());
+        }
+        const FirmwareTarget asked = port(c.ports.first());
+        if (!c.ruledOut.isEmpty())
+            m_waiting.ruleOut(asked, c.ruledOut);
+        if (!c.running.isEmpty())
+            m_waiting.productRunning(c.running, QByteArray());
+        m_waiting.setModel(asked, c.known);
+        const WaitingDevices::SerialModel told = m_waiting.serialModel(asked);
+        UsbPlaces::install(nullptr);
+        delete DatabaseManager::instance();
+        QCOMPARE(told.model, c.model);
+        QCOMPARE(told.guessed, c.guessed);
     }
 
     // The serial bootloader first, then the loader, then the product; a kind whose nodes are all gone or dismissed

@@ -11,6 +11,8 @@
 #include "FirmwareUpgradePage.h"
 #include "FirmwareVersionQuery.h"
 #include "Globals.h"
+#include "Monitor/DeviceInfo.h"
+#include "Monitor/DeviceMonitorThread.h"
 #include "SoundCardDfu.h"
 #include "SoundCardPort.h"
 #include "UpgradeRunControl.h"
@@ -160,18 +162,11 @@ void FirmwarePages::keepWaitingDeviceWithOutcome(const FirmwareTarget &device, c
     if (m_display->names(device))
         return;
     // A product's own run left its device there: it is named as that product, also once another one is current.
-    const WaitingDeviceNames::Named waiting = knownAs(device);
+    const WaitingDeviceNames::Named waiting = WaitingDeviceNames::knownAs(m_shell, m_waiting, device);
     m_display->setIdentity(device, waiting.picture, waiting.displayName());
     m_display->setCurrentVersion(device, QString());
     m_display->name(device);
     checkVersion(waiting.model, device);
-}
-
-WaitingDeviceNames::Named FirmwarePages::knownAs(const FirmwareTarget &device)
-{
-    const QString model = m_waiting.model(device);
-    return device.kind == FirmwareTarget::SerialBootloader ? WaitingDeviceNames::inSerialBootloader(m_shell, model)
-                                                           : WaitingDeviceNames::ofModel(m_shell, model);
 }
 
 void FirmwarePages::sayProductFailure(const QString &productKey)
@@ -207,6 +202,10 @@ void FirmwarePages::releaseRunDevice()
 void FirmwarePages::productLeft(const QString &deviceId)
 {
     m_productFailures.remove(deviceId);
+    // The product shown leaves while a run is said on the page: the product shown next does not take the page from
+    // the run's device, whose end is said under it.
+    if (m_runControl && m_runControl->isRunUnderWay() && deviceId == currentProduct().productKey)
+        m_productLeftDuringRun = true;
 }
 
 void FirmwarePages::productBack(const QString &deviceId)
@@ -215,9 +214,20 @@ void FirmwarePages::productBack(const QString &deviceId)
         m_runControl->productBack(deviceId);
 }
 
-bool FirmwarePages::leftWaitingByItsRun(const QString &deviceId)
+bool FirmwarePages::keepsPageAsProductLeaves(const QString &deviceId)
 {
-    return m_runControl && m_runControl->leftWaitingByItsRun(deviceId);
+    if (!m_runControl)
+        return false;
+    const bool runShown = m_runControl->isRunUnderWay() && m_page && m_page->isVisible();
+    return runShown || m_runControl->leftWaitingByItsRun(deviceId);
+}
+
+void FirmwarePages::start()
+{
+    // Seen running, a product is not in the bootloader: its record names no waiting earphone, and its place is known.
+    if (DeviceMonitorThread *monitor = m_shell.deviceMonitor())
+        connect(monitor, &DeviceMonitorThread::usbDeviceOnline, this,
+                [this](const DeviceInfo &info) { m_waiting.productRunning(info.deviceId, info.usbInfo.devicePath); });
 }
 
 void FirmwarePages::pageShown(int code)
@@ -314,8 +324,10 @@ void FirmwarePages::clearDeviceVersions()
     if (!(runUnderWay && m_runControl->runTarget().sameDevice(product)))
         m_display->forgetSaid(product);
     // A device waiting in a loader keeps the page, but while a run goes on: a product chosen then is named, without
-    // the run's words.
+    // the run's words. The product shown next after one that left is not chosen: the run's device stays named.
     if (!runUnderWay && (GLOB_is_dsp_ear_on_upgrade_state || GLOB_is_wendmoor2_on_upgrade_state))
+        return;
+    if (std::exchange(m_productLeftDuringRun, false) && runUnderWay)
         return;
     releaseRunDevice();
     m_display->name(product);
@@ -364,6 +376,11 @@ void FirmwarePages::checkVersion(const QString &deviceName, const FirmwareTarget
     // What the line said of the comparison before is said again once the answer is in.
     m_display->withdraw(target, FirmwarePageDisplay::Line::Claim);
     const quint64 check = ++versionCheck(target);
+    // An earphone in the bootloader that cannot be told has no model to ask for, and no newest version.
+    if (deviceName.isEmpty() && target.kind == FirmwareTarget::SerialBootloader) {
+        m_display->setNewestVersion(target, QString());
+        return;
+    }
     getDeviceNewestFirmwareVersion(deviceName, m_timings.versionQueryTimeoutMs, this,
                                    [this, check, target, deviceName](const FirmwareVersionRecord &record) {
                                        onVersionAnswer(check, target, deviceName, record);
@@ -491,14 +508,14 @@ void FirmwarePages::waitUpgradeDevieList()
         }
         return;
     case FirmwareTarget::SerialBootloader:
-        waiting = knownAs(target);
+        waiting = WaitingDeviceNames::knownAs(m_shell, m_waiting, target);
         break;
     case FirmwareTarget::OtaLoader: {
         quint16 vendorId = 0;
         quint16 productId = 0;
         const WaitingDeviceNames::LoaderIds read = m_runControl->readLoader(target, &vendorId, &productId);
         if (read == WaitingDeviceNames::LoaderIds::Read) {
-            waiting = knownAs(target);
+            waiting = WaitingDeviceNames::knownAs(m_shell, m_waiting, target);
             break;
         }
         if (!WaitingDeviceNames::unanswered(read))
@@ -517,7 +534,7 @@ void FirmwarePages::waitUpgradeDevieList()
             return;
         }
         // Silent now, the dongle known there still waits for its image.
-        waiting = knownAs(target);
+        waiting = WaitingDeviceNames::knownAs(m_shell, m_waiting, target);
         break;
     }
     }

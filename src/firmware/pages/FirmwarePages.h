@@ -38,6 +38,7 @@ public:
 
     // FeatureArea
     QVector<PageBuilder> pageBuilders() override;
+    void start() override;
     void pageShown(int code) override;
     void shutdown() override;
 
@@ -52,7 +53,7 @@ public:
     void waitingDeviceLeft() override;
     void productLeft(const QString &deviceId) override;
     void productBack(const QString &deviceId) override;
-    bool leftWaitingByItsRun(const QString &deviceId) override;
+    bool keepsPageAsProductLeaves(const QString &deviceId) override;
 
     QWidget *createFirmwareUpgradePage();
     // Names the device that waits in the serial bootloader or in the dongles' loader.
@@ -94,8 +95,6 @@ private:
     // A press or a run for the waiting device has failed with it still there: it stays named, as the page knew it,
     // with the line until a press or its going.
     void keepWaitingDeviceWithOutcome(const FirmwareTarget &device, const QString &line);
-    // How the page names a waiting device: by the model it is known as.
-    WaitingDeviceNames::Named knownAs(const FirmwareTarget &device);
     // A failed run of the product is said on its page while nothing waits: the line, with its offer usable.
     void sayProductFailure(const QString &productKey);
     // A press ends the page's hold on a device a run wrote: it names what the press is for.
@@ -126,6 +125,8 @@ private:
     // The page names the device a run was for as it waited (written and restarting, or gone mid-write), with its
     // outcome, until the user moves on: the page shown again, a press, another product.
     bool m_holdsRunDevice = false;
+    // The product shown left while a run was under way: the product shown next comes of its leaving.
+    bool m_productLeftDuringRun = false;
     QString m_productModel; // the model the device pages last asked the versions of
     QString m_productModelKey; // and the product it is the model of
     // Number the checks, a product's apart from a waiting device's: an answer applies only to the latest of its

@@ -1,7 +1,6 @@
 #include "FirmwareUpgradeFlow.h"
 
 #include "AppShell.h"
-#include "DatabaseManager.h"
 #include "DeviceFamily.h"
 #include "DevicePagesPort.h"
 #include "FirmwareDeviceVersion.h"
@@ -18,6 +17,7 @@
 #include "RegistryAccess.h"
 #include "USBDevice/DACAMPDevice.h"
 #include "USBDevice/Wendmoor2Hid.h"
+#include "UpgradeRecords.h"
 #include "UpgradeRunControl.h"
 #include "UsbDriverCheck.h"
 #include "WaitingDeviceNames.h"
@@ -34,6 +34,7 @@
 #include <QtDebug>
 
 #include <memory>
+#include <utility>
 
 const char *const FirmwareUpgradeFlow::TOOL_FILE_NAME = "halvoris_Tool_V1.2.exe";
 const char *const FirmwareUpgradeFlow::DRIVER_SETUP_FILE_NAME = "HALVORIS DRIVER_setup_WHQL.exe";
@@ -94,6 +95,8 @@ QString FirmwareUpgradeFlow::currentKey() const
 
 void FirmwareUpgradeFlow::endWithButton()
 {
+    // No run switched the earphone: nothing of it waits in the bootloader to be named by its record.
+    UpgradeRecords::end(std::exchange(m_recordWritten, QString()));
     m_activePress = 0;
     m_display.setPressable(true);
     emit flowEnded();
@@ -201,7 +204,15 @@ bool FirmwareUpgradeFlow::nameTarget(const FirmwareTarget &target, QString *name
         return true;
     }
     case FirmwareTarget::SerialBootloader:
-        waiting = WaitingDeviceNames::inSerialBootloader(m_shell, m_waiting.model(target));
+        waiting = WaitingDeviceNames::knownAs(m_shell, m_waiting, target);
+        if (!waiting.identified) {
+            // Another earphone's image would be written into it: nothing is asked or written.
+            nameWaitingDevice(target, waiting);
+            m_display.say(target, tr("无法确定该设备的型号，请断开其他待升级的设备后重试"),
+                          FirmwareUpgradePage::Failure);
+            endWithButton();
+            return false;
+        }
         break;
     case FirmwareTarget::OtaLoader: {
         quint16 vendorId = 0;
@@ -312,9 +323,11 @@ void FirmwareUpgradeFlow::continueAfterPause(const Offer &offer)
     if (!keepsItsProduct(offer))
         return;
     // The record names the earphone once it waits in the bootloader, which does not say which it is.
-    if (!m_pressTarget.isWaitingDevice() && GLOB_CurrConnDeviceInfo.get()
-        && offer.family == DeviceFamily::RegisterDongle)
-        writePendingRecord(offer.deviceVersion);
+    const QSharedPointer<UsbDeviceInfo> product = GLOB_CurrConnDeviceInfo.get();
+    if (!m_pressTarget.isWaitingDevice() && product && offer.family == DeviceFamily::RegisterDongle) {
+        UpgradeRecords::writePending(m_pressTarget.productKey, *product, offer.deviceVersion);
+        m_recordWritten = m_pressTarget.productKey;
+    }
     const bool accepted = m_shell.confirm(tr("固件更新"), promptText(offer.record));
     // The window runs while the prompt is open: its product may have gone meanwhile.
     if (!keepsItsProduct(offer))
@@ -339,26 +352,6 @@ void FirmwareUpgradeFlow::continueAfterPause(const Offer &offer)
         return;
     }
     startDownload(offer);
-}
-
-void FirmwareUpgradeFlow::writePendingRecord(const QString &deviceVersion)
-{
-    const QSharedPointer<UsbDeviceInfo> info = GLOB_CurrConnDeviceInfo.get();
-    const QDateTime now = QDateTime::currentDateTime();
-    UpgradeDeviceInfo record;
-    record.deviceUniqueId = m_shell.devicePages().connectedProductIds().value(0);
-    record.deviceName = info->modelName;
-    record.deviceType = QStringLiteral("usb");
-    record.usbVid = QString::number(info->vendorId, 16);
-    record.usbPid = QString::number(info->productId, 16);
-    record.usbDeviceName = FirmwareModelTables::cloudModelName(info->modelName);
-    record.firmwareVersion = deviceVersion;
-    record.upgradeStatus = QStringLiteral("pending");
-    record.lastUpgradeTime = now;
-    record.createdAt = now;
-    record.updatedAt = now;
-    DatabaseManager::instance()->insertOrUpdateUpgradeDevice(record);
-    qInfo() << " beforeUpgradeDeviceInfo.deviceUniqueId " << record.deviceUniqueId;
 }
 
 void FirmwareUpgradeFlow::startDownload(const Offer &offer)

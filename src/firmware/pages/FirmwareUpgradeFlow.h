@@ -79,7 +79,6 @@ private:
     void onNewestVersion(Offer offer);
     bool decideOffer(Offer &offer);
     void continueAfterPause(const Offer &offer);
-    void writePendingRecord(const QString &deviceVersion);
     void startDownload(const Offer &offer);
     void onDownloadFinished(const Offer &offer, const QString &stagedPath, const QString &finalPath);
     // True while the offer's press goes on with its device named. A press whose device is no longer the
@@ -88,7 +87,11 @@ private:
     // The press is over without a further step: the download goes and the button comes back.
     void endPress();
     // The press has handed its file to a run, which brings the button back at its end.
-    void handOver() { m_activePress = 0; }
+    void handOver()
+    {
+        m_activePress = 0;
+        m_recordWritten.clear();
+    }
     // The press is for the current product, a DAC/amplifier, which the chip tool upgrades.
     bool isDacAmpTarget() const;
     bool dacAmpUsesDriver();
@@ -112,4 +115,5 @@ private:
     quint64 m_activePress = 0; // the press under way; 0 for none
     FirmwareTarget m_pressTarget; // the device it was made for
     QString m_stagedPath; // the file the download under way is written to
+    QString m_recordWritten; // the product whose upgrade record the press under way wrote
 };

@@ -2,7 +2,6 @@
 
 #include "AlertboxProgressDialog.h"
 #include "AppShell.h"
-#include "DatabaseManager.h"
 #include "DeviceFamily.h"
 #include "DevicePagesPort.h"
 #include "FirmwareDeviceVersion.h"
@@ -16,6 +15,7 @@
 #include "Monitor/UsbDeviceInfo.h"
 #include "USBDevice/GervaHid.h"
 #include "USBDevice/Wendmoor2Hid.h"
+#include "UpgradeRecords.h"
 #include "WaitingDevices.h"
 #include "Wendmoor2Ota.h"
 
@@ -70,10 +70,18 @@ WaitingDeviceNames::LoaderIds UpgradeRunControl::readLoader(const FirmwareTarget
 {
     if (loader.node.isEmpty())
         return WaitingDeviceNames::LoaderIds::Absent;
+    // Looked at first: a loader that went takes its silence with it.
+    if (!m_waiting.listed(loader.kind).contains(loader.node))
+        return WaitingDeviceNames::LoaderIds::Absent;
+    if (const auto silent = m_waiting.unanswered(loader)) {
+        qInfo().noquote() << "the loader at" << loader.node << "did not answer before";
+        return *silent;
+    }
     const std::unique_ptr<Wendmoor2Ota> ota(createOta(loader.node));
     const WaitingDeviceNames::LoaderIds read = WaitingDeviceNames::readLoaderIds(*ota, vendorId, productId);
     if (read == WaitingDeviceNames::LoaderIds::Read)
         m_waiting.setModel(loader, FirmwareModelTables::loaderModelNameForPage(*vendorId, *productId));
+    m_waiting.setUnanswered(loader, read);
     return read;
 }
 
@@ -110,7 +118,7 @@ void UpgradeRunControl::onStartUpgrade()
     qInfo().noquote() << "onStartUpgrade for the" << target.describe();
     // A device waiting in a loader is the product a run sent there for as long as that product is away; any other
     // run has restarted no product yet.
-    if (!target.isWaitingDevice() || m_restartedBack || !target.sameDevice(m_runWroteAt))
+    if (!target.isWaitingDevice() || m_restartedBack || !isRestartedDevice(target))
         m_restartedDeviceId.clear();
     m_runUnderWay = true;
     m_runFailing = false;
@@ -146,6 +154,17 @@ void UpgradeRunControl::onStartUpgrade()
     m_display.setPressable(true);
 }
 
+bool UpgradeRunControl::isRestartedDevice(const FirmwareTarget &target) const
+{
+    if (target.sameDevice(m_runWroteAt))
+        return true;
+    // Plugged in again where the product is, a loader keeping the product's ids, or a bootloader port, is its device.
+    if (target.kind != m_runWroteAt.kind || m_restartedPlace.isEmpty() || m_waiting.placeOf(target) != m_restartedPlace)
+        return false;
+    return target.kind == FirmwareTarget::SerialBootloader
+        || m_waiting.model(target) == FirmwareModelTables::loaderModelNameForPage(DSP_DONGLE_VID, m_restartedProductId);
+}
+
 QThread *UpgradeRunControl::newRunThread()
 {
     auto *thread = new QThread;
@@ -163,9 +182,20 @@ FirmwareUpdater::RunTarget UpgradeRunControl::currentProductSwitch() const
         return target;
     target.productId = quint16(dongle->productId());
     target.interfaceNumber = dongle->interfaceNumber();
-    if (const DeviceMonitorThread *monitor = m_shell.deviceMonitor())
-        target.path = monitor->devicePath(deviceId);
+    target.path = nodeOf(deviceId);
     return target;
+}
+
+QByteArray UpgradeRunControl::nodeOf(const QString &deviceId) const
+{
+    const DeviceMonitorThread *monitor = m_shell.deviceMonitor();
+    return monitor ? monitor->devicePath(deviceId) : QByteArray();
+}
+
+void UpgradeRunControl::ruleOutPortsBefore()
+{
+    for (const QString &port : std::exchange(m_portsBeforeSwitch, {}))
+        m_waiting.ruleOut(FirmwareTarget::waiting(FirmwareTarget::SerialBootloader, port), m_runTarget.productKey);
 }
 
 void UpgradeRunControl::startSerialRun(FirmwareUpdater::RunTarget target)
@@ -174,9 +204,13 @@ void UpgradeRunControl::startSerialRun(FirmwareUpdater::RunTarget target)
     // Only the current product that this run switches into the bootloader restarts, once the switch goes out. An
     // earphone already waiting there is written with the current product, another device, left alone; one whose
     // application does not take the switch is sent none. Neither's removal is a restart.
+    m_portsBeforeSwitch.clear();
     if (target.productId != 0) {
         m_restartedModel = currentModel();
         const QString deviceId = currentDeviceId();
+        m_waiting.productSeen(deviceId, target.path);
+        m_restartedPlace = m_waiting.productPlace(deviceId);
+        m_portsBeforeSwitch = m_waiting.listed(FirmwareTarget::SerialBootloader);
         const QPointer<DeviceMonitorThread> monitor = m_shell.deviceMonitor();
         const QPointer<UpgradeRunControl> self = this;
         const int graceMs = m_timings.rebootGraceMs;
@@ -281,6 +315,7 @@ bool UpgradeRunControl::leftWaitingByItsRun(const QString &deviceId)
 
 void UpgradeRunControl::productBack(const QString &deviceId)
 {
+    m_waiting.productRunning(deviceId, nodeOf(deviceId));
     if (deviceId != m_restartedDeviceId || std::exchange(m_restartedBack, true))
         return;
     // Back (or never gone): a pull from now on is a pull, seen at the monitor's next scan.
@@ -300,8 +335,11 @@ void UpgradeRunControl::startOtaRun(bool sendToLoader)
         restartStarted(deviceId);
         m_restartedModel = currentModel();
         m_restartedProductId = info ? info->productId : 0;
-        // A loader there before the restart is another dongle's.
-        m_loadersBefore = m_waiting.listed(FirmwareTarget::OtaLoader);
+        // A loader there before the restart is another dongle's; the dongle's own comes where it is plugged in.
+        m_loaderSearch
+            = RestartedDeviceSearch(m_waiting.listed(FirmwareTarget::OtaLoader),
+                                    { nodeOf(deviceId), info ? info->vendorId : quint16(0), m_restartedProductId });
+        m_restartedPlace = m_loaderSearch.place();
         m_loaderOwners.clear();
         if (info) {
             qInfo() << "Will upgrade device " << deviceId;
@@ -324,30 +362,27 @@ void UpgradeRunControl::startOtaRun(bool sendToLoader)
 QString UpgradeRunControl::restartedDongleLoader()
 {
     const QStringList listed = m_waiting.listed(FirmwareTarget::OtaLoader);
-    // One that went was another's, and what one said of itself goes with it; whatever comes at its node now came
-    // after the restart.
-    m_loadersBefore.erase(std::remove_if(m_loadersBefore.begin(), m_loadersBefore.end(),
-                                         [&](const QString &node) { return !listed.contains(node); }),
-                          m_loadersBefore.end());
+    // What a loader that went said of itself goes with it.
     for (auto it = m_loaderOwners.begin(); it != m_loaderOwners.end();)
         it = listed.contains(it.key()) ? std::next(it) : m_loaderOwners.erase(it);
-    QStringList arrived;
-    for (const QString &node : listed) {
-        if (!m_loadersBefore.contains(node))
-            arrived << node;
+    const QStringList came = m_loaderSearch.candidates(listed);
+    // Several where the dongle is plugged in cannot be told apart.
+    if (!m_loaderSearch.place().isEmpty() && came.size() > 1) {
+        qWarning().noquote() << "several loaders came at" << m_loaderSearch.place() << came;
+        return QString();
     }
-    for (const QString &node : qAsConst(arrived)) {
+    for (const QString &node : came) {
         if (!m_loaderOwners.contains(node))
             m_loaderOwners.insert(node, ownerOf(node));
     }
-    for (const QString &node : qAsConst(arrived)) {
+    for (const QString &node : came) {
         if (m_loaderOwners.value(node) == LoaderOwner::Restarted)
             return node;
     }
     // A loader that tells nothing of itself is the dongle's only when nothing else came.
-    const LoaderOwner only = arrived.size() == 1 ? m_loaderOwners.value(arrived.first()) : LoaderOwner::Another;
+    const LoaderOwner only = came.size() == 1 ? m_loaderOwners.value(came.first()) : LoaderOwner::Another;
     if (only == LoaderOwner::Unread || only == LoaderOwner::Mute)
-        return arrived.first();
+        return came.first();
     return QString();
 }
 
@@ -462,6 +497,7 @@ void UpgradeRunControl::showRunFailure(const QString &text)
 
 void UpgradeRunControl::onSerialUpgradeError(const QString &text)
 {
+    ruleOutPortsBefore();
     // An earphone left in the bootloader still waits, answering or not: the page keeps naming it and the next press
     // is for it; so does another one there. The updater has let go of the port before it reports.
     GLOB_is_dsp_ear_on_upgrade_state = FirmwareUpdater::instance().isBootloaderPresent();
@@ -485,12 +521,13 @@ void UpgradeRunControl::onOtaUpgradeError(const QString &text)
 
 void UpgradeRunControl::onSerialUpgradeFinished(bool success)
 {
+    ruleOutPortsBefore();
     GLOB_ShowDeviceToast = true;
     GLOB_is_dsp_ear_on_upgrade_state = !success && FirmwareUpdater::instance().isBootloaderPresent();
     // The check goes on after every run with the bootloader there now taken as named: a device left in it keeps what
     // its run ended with, the one written is let go as it restarts, and either is named again should it come back.
     if (success) {
-        DatabaseManager::instance()->clearUpgradeDevices();
+        UpgradeRecords::clear();
         // Written, it restarts: its port, lingering meanwhile, is no device waiting.
         m_waiting.dismiss(m_runWroteAt);
     }

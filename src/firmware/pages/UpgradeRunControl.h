@@ -3,6 +3,7 @@
 #include "FirmwareTarget.h"
 #include "FirmwareTimings.h"
 #include "FirmwareUpdater.h"
+#include "RestartedDeviceSearch.h"
 #include "WaitingDeviceNames.h"
 
 #include <QElapsedTimer>
@@ -59,6 +60,7 @@ public:
     const FirmwareTarget &runWroteAt() const { return m_runWroteAt; }
 
     // Reads the ids kept in the flash of the dongle waiting in the loader; the model they name is remembered for it.
+    // A loader that did not answer is not asked again while it stays: its silence costs one wait.
     WaitingDeviceNames::LoaderIds readLoader(const FirmwareTarget &loader, quint16 *vendorId, quint16 *productId);
 
     // Waits for the run's thread to end (shutdown).
@@ -88,6 +90,10 @@ private:
     bool currentProductIs(int family) const;
     // The current register dongle, to be sent into the bootloader: by its ids and the node the monitor knows.
     FirmwareUpdater::RunTarget currentProductSwitch() const;
+    // The product's HID node as the monitor knows it; empty when it does not.
+    QByteArray nodeOf(const QString &deviceId) const;
+    // The bootloader ports there before a switch are other earphones': the product's record never names them.
+    void ruleOutPortsBefore();
     void startSerialRun(FirmwareUpdater::RunTarget target);
     void restartStarted(const QString &deviceId);
     // The device the run restarted has shown up at the node: the run writes it there, and the page names it so.
@@ -96,8 +102,9 @@ private:
     void startOtaRun(bool sendToLoader);
     // After the loader pause: the loader is looked for until it is found or the restart's bound has passed.
     void continueOtaRun();
-    // The loader that the restarted dongle came to, once it is known: one that came after the restart and keeps the
-    // dongle's own ids, or, where no ids can be read, the one loader that came; empty until then.
+    // The loader that the restarted dongle came to, once it is known: one that came after the restart where the
+    // dongle is plugged in and keeps the dongle's own ids, or, where no ids can be read, the one loader that came
+    // there; empty until then, and while several came there.
     QString restartedDongleLoader();
     // What a loader says it is: the restarted dongle's, another's, nothing of itself, or not a word.
     enum class LoaderOwner { Restarted, Another, Unread, Mute };
@@ -106,6 +113,9 @@ private:
     void failBeforeRun(const QString &text);
     // Whether any loader waits for its image now.
     void noteLoadersWaiting();
+    // The device waiting is the one the latest run restarted: where the run wrote it, or plugged in again where the
+    // product was.
+    bool isRestartedDevice(const FirmwareTarget &target) const;
     QThread *newRunThread();
     void showRunFailure(const QString &text);
     // Steps shared by both finish handlers after their own.
@@ -132,9 +142,10 @@ private:
     QString m_restartedDeviceId;
     QString m_restartedModel; // as the cloud knows it
     quint16 m_restartedProductId = 0;
-    // The loaders that were there before the run restarted its dongle: other dongles', never its own.
-    QStringList m_loadersBefore;
+    QString m_restartedPlace; // where it was plugged in; empty when that cannot be told
+    RestartedDeviceSearch m_loaderSearch; // for the loader of the dongle the run restarted
     QHash<QString, LoaderOwner> m_loaderOwners; // of each loader that came since the restart
+    QStringList m_portsBeforeSwitch; // the bootloader ports there as the run switched its earphone
     QElapsedTimer m_sinceLoaderRestart; // invalid when the run sent no dongle to its loader
     QElapsedTimer m_sinceHold; // since the restarted product's hold was last renewed
     bool m_restartedBack = false;

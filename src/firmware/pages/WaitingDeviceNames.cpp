@@ -1,11 +1,12 @@
 #include "WaitingDeviceNames.h"
 
 #include "AppShell.h"
-#include "DatabaseManager.h"
 #include "FirmwareModelTables.h"
 #include "USBDevice/Wendmoor2Hid.h"
+#include "WaitingDevices.h"
 #include "Wendmoor2Ota.h"
 
+#include <QCoreApplication>
 #include <QtDebug>
 
 namespace WaitingDeviceNames {
@@ -26,25 +27,26 @@ Named ofWaitingModel(AppShell &shell, const QString &model)
 
 QString Named::displayName() const
 {
+    if (!identified)
+        return QCoreApplication::translate("WaitingDeviceNames", "未识别的设备");
     return model.contains(QLatin1String(STEADFAST_EDITION)) ? model : QStringLiteral("HALVORIS-") + model;
 }
 
-Named inSerialBootloader(AppShell &shell, const QString &knownModel)
+Named inSerialBootloader(AppShell &shell, const QString &model, bool guessed)
 {
-    const QString known = FirmwareModelTables::waitingModelFor(knownModel);
-    if (!known.isEmpty())
-        return ofWaitingModel(shell, known);
-    const QList<UpgradeDeviceInfo> records = DatabaseManager::instance()->getAllUpgradeDevices();
-    qInfo() << "waitUpgradeDevieList deviceList.size() " << records.size();
-    for (const UpgradeDeviceInfo &record : records) {
-        qInfo() << "waitUpgradeDevieList deviceList.usbDeviceName " << record.usbDeviceName << record.usbVid;
-        if (!record.usbVid.contains(QLatin1String("31b2")))
-            continue;
-        const QString model = FirmwareModelTables::waitingModelFor(record.usbDeviceName);
-        if (!model.isEmpty())
-            return ofWaitingModel(shell, model);
-    }
-    return { QStringLiteral("TELRUNE"), QPixmap() };
+    if (model.isEmpty())
+        return { QString(), QPixmap(), false };
+    if (guessed)
+        return { model, QPixmap() };
+    return ofWaitingModel(shell, model);
+}
+
+Named knownAs(AppShell &shell, WaitingDevices &waiting, const FirmwareTarget &device)
+{
+    if (device.kind != FirmwareTarget::SerialBootloader)
+        return ofModel(shell, waiting.model(device));
+    const WaitingDevices::SerialModel serial = waiting.serialModel(device);
+    return inSerialBootloader(shell, serial.model, serial.guessed);
 }
 
 Named ofModel(AppShell &shell, const QString &model)

@@ -4,7 +4,9 @@
 #include <QString>
 
 class AppShell;
+class WaitingDevices;
 class Wendmoor2Ota;
+struct FirmwareTarget;
 
 // How a device waiting for its image is named, the same for the firmware page and its upgrade button.
 namespace WaitingDeviceNames {
@@ -13,14 +15,17 @@ struct Named
 {
     QString model; // the name the cloud knows it by
     QPixmap picture;
+    // False for an earphone in the serial bootloader that cannot be told: it has no model.
+    bool identified = true;
     // As the page shows it: "HALVORIS-" before the model, except for the Steadfast Edition.
     QString displayName() const;
 };
 
-// The earphone waiting in the serial bootloader, which does not say which it is: the model it is known as (the product
-// whose run sent it there), else the first upgrade-device record of a register-protocol earphone (newest first) whose
-// name holds a waiting-model name, else "TELRUNE" without a picture.
-Named inSerialBootloader(AppShell &shell, const QString &knownModel);
+// The earphone waiting in the serial bootloader, by the model it is taken for: TELRUNE, when only guessed, has no
+// picture; an empty model names an earphone that cannot be told.
+Named inSerialBootloader(AppShell &shell, const QString &model, bool guessed);
+// The waiting device as the page and the button name it: by the model it is known as.
+Named knownAs(AppShell &shell, WaitingDevices &waiting, const FirmwareTarget &device);
 // A model with its picture (none without a model).
 Named ofModel(AppShell &shell, const QString &model);
 enum class LoaderIds {

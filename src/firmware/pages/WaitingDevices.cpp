@@ -1,8 +1,13 @@
 #include "WaitingDevices.h"
 
+#include "FirmwareModelTables.h"
 #include "FirmwareUpdater.h"
 #include "Globals.h"
+#include "UpgradeRecords.h"
+#include "UsbPlaces.h"
 #include "Wendmoor2Ota.h"
+
+#include <QtDebug>
 
 #include <algorithm>
 
@@ -41,6 +46,10 @@ QStringList WaitingDevices::listed(FirmwareTarget::Kind kind)
         it = gone(it.key()) ? waiting.models.erase(it) : std::next(it);
     for (auto it = waiting.dismissed.begin(); it != waiting.dismissed.end();)
         it = gone(*it) ? waiting.dismissed.erase(it) : std::next(it);
+    for (auto it = waiting.ruledOut.begin(); it != waiting.ruledOut.end();)
+        it = gone(it.key()) ? waiting.ruledOut.erase(it) : std::next(it);
+    for (auto it = waiting.unanswered.begin(); it != waiting.unanswered.end();)
+        it = gone(it.key()) ? waiting.unanswered.erase(it) : std::next(it);
     if (gone(waiting.chosen))
         waiting.chosen.clear();
     return listed;
@@ -117,4 +126,76 @@ void WaitingDevices::dismiss(const FirmwareTarget &device)
 {
     if (device.isWaitingDevice() && !device.node.isEmpty())
         of(device.kind).dismissed.insert(device.node);
+}
+
+QString WaitingDevices::placeOf(const FirmwareTarget &device) const
+{
+    return device.node.isEmpty() ? QString() : UsbPlaces::current().placeOf(device.node);
+}
+
+void WaitingDevices::productSeen(const QString &productKey, const QByteArray &node)
+{
+    const QString place = node.isEmpty() ? QString() : UsbPlaces::current().placeOf(QString::fromLocal8Bit(node));
+    if (!productKey.isEmpty() && !place.isEmpty())
+        m_productPlaces.insert(productKey, place);
+}
+
+void WaitingDevices::productRunning(const QString &productKey, const QByteArray &node)
+{
+    productSeen(productKey, node);
+    UpgradeRecords::end(productKey);
+}
+
+void WaitingDevices::ruleOut(const FirmwareTarget &device, const QString &productKey)
+{
+    if (device.isWaitingDevice() && !device.node.isEmpty() && !productKey.isEmpty())
+        of(device.kind).ruledOut[device.node].insert(productKey);
+}
+
+WaitingDevices::SerialModel WaitingDevices::serialModel(const FirmwareTarget &port)
+{
+    const QString known = FirmwareModelTables::waitingModelFor(model(port));
+    if (!known.isEmpty())
+        return { known };
+    const bool alone = nodes(FirmwareTarget::SerialBootloader).size() <= 1;
+    const QString place = placeOf(port);
+    const QSet<QString> ruledOut = of(FirmwareTarget::SerialBootloader).ruledOut.value(port.node);
+    QString unplaced;
+    for (const UpgradeDeviceInfo &record : UpgradeRecords::pending()) {
+        const QString recorded = FirmwareModelTables::waitingModelFor(record.usbDeviceName);
+        if (recorded.isEmpty() || ruledOut.contains(record.deviceUniqueId))
+            continue;
+        const QString productPlace = m_productPlaces.value(record.deviceUniqueId);
+        if (productPlace.isEmpty() || place.isEmpty()) {
+            if (unplaced.isEmpty())
+                unplaced = recorded;
+            continue;
+        }
+        if (productPlace == place)
+            return { recorded };
+    }
+    // Beside another port, a record whose product may be at either tells nothing of this one.
+    if (!alone) {
+        qInfo().noquote() << "the earphone waiting at" << port.node << "cannot be told";
+        return {};
+    }
+    if (!unplaced.isEmpty())
+        return { unplaced };
+    return { QStringLiteral("TELRUNE"), true };
+}
+
+void WaitingDevices::setUnanswered(const FirmwareTarget &device, WaitingDeviceNames::LoaderIds read)
+{
+    if (device.isWaitingDevice() && !device.node.isEmpty() && WaitingDeviceNames::unanswered(read))
+        of(device.kind).unanswered.insert(device.node, read);
+}
+
+std::optional<WaitingDeviceNames::LoaderIds> WaitingDevices::unanswered(const FirmwareTarget &device) const
+{
+    if (!device.isWaitingDevice())
+        return std::nullopt;
+    const auto found = of(device.kind).unanswered.constFind(device.node);
+    if (found == of(device.kind).unanswered.cend())
+        return std::nullopt;
+    return *found;
 }

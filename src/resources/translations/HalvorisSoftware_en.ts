@@ -1154,6 +1154,10 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
 <context>
     <name>FirmwareUpgradeFlow</name>
     <message>
+        <source>无法确定该设备的型号，请断开其他待升级的设备后重试</source>
+        <translation>This device's model cannot be told: unplug the other devices waiting for an upgrade and try again</translation>
+    </message>
+    <message>
         <source>握手失败</source>
         <translation>Handshake failed</translation>
     </message>
@@ -3138,6 +3142,13 @@ The Q range is %3~%4, with one decimal place. The smaller the Q, the wider the c
     <message>
         <source>请先选择开启5.1或者7.1虚拟环绕声，鼠标点击 [5.1虚拟环绕声] 或者 [7.1虚拟环绕声] 即可开启。</source>
         <translation>Choose 5.1 or 7.1 virtual surround first: click [5.1 virtual surround] or [7.1 virtual surround] to turn it on.</translation>
+    </message>
+</context>
+<context>
+    <name>WaitingDeviceNames</name>
+    <message>
+        <source>未识别的设备</source>
+        <translation>Unidentified device</translation>
     </message>
 </context>
 <context>

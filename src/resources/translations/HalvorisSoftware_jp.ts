@@ -1154,6 +1154,10 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
 <context>
     <name>FirmwareUpgradeFlow</name>
     <message>
+        <source>无法确定该设备的型号，请断开其他待升级的设备后重试</source>
+        <translation>このデバイスのモデルを特定できません。アップグレード待ちの他のデバイスを取り外してから、もう一度お試しください</translation>
+    </message>
+    <message>
         <source>握手失败</source>
         <translation>ハンドシェイクに失敗しました</translation>
     </message>
@@ -3138,6 +3142,13 @@ Q値の設定範囲は%3~%4で、小数点以下は1桁までです。Q値が小
     <message>
         <source>请先选择开启5.1或者7.1虚拟环绕声，鼠标点击 [5.1虚拟环绕声] 或者 [7.1虚拟环绕声] 即可开启。</source>
         <translation>先に5.1または7.1バーチャルサラウンドを選んでオンにしてください。[5.1バーチャルサラウンド] または [7.1バーチャルサラウンド] をクリックするとオンになります。</translation>
+    </message>
+</context>
+<context>
+    <name>WaitingDeviceNames</name>
+    <message>
+        <source>未识别的设备</source>
+        <translation>識別できないデバイス</translation>
     </message>
 </context>
 <context>

@@ -1152,6 +1152,10 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
 <context>
     <name>FirmwareUpgradeFlow</name>
     <message>
+        <source>无法确定该设备的型号，请断开其他待升级的设备后重试</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>握手失败</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3121,6 +3125,13 @@ Q值设置范围为%3~%4，小数部分仅保留一位。Q值越小，曲线越�
     </message>
     <message>
         <source>请先选择开启5.1或者7.1虚拟环绕声，鼠标点击 [5.1虚拟环绕声] 或者 [7.1虚拟环绕声] 即可开启。</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WaitingDeviceNames</name>
+    <message>
+        <source>未识别的设备</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

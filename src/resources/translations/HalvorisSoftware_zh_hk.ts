@@ -1154,6 +1154,10 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
 <context>
     <name>FirmwareUpgradeFlow</name>
     <message>
+        <source>无法确定该设备的型号，请断开其他待升级的设备后重试</source>
+        <translation>無法確定該裝置的型號，請斷開其他待升級的裝置後重試</translation>
+    </message>
+    <message>
         <source>握手失败</source>
         <translation>握手失敗</translation>
     </message>
@@ -3138,6 +3142,13 @@ Q值設定範圍為%3~%4，小數部分僅保留一位。Q值越小，曲線越�
     <message>
         <source>请先选择开启5.1或者7.1虚拟环绕声，鼠标点击 [5.1虚拟环绕声] 或者 [7.1虚拟环绕声] 即可开启。</source>
         <translation>請先選擇開啓5.1或者7.1虛擬環繞聲，滑鼠點擊 [5.1虛擬環繞聲] 或者 [7.1虛擬環繞聲] 即可開啓。</translation>
+    </message>
+</context>
+<context>
+    <name>WaitingDeviceNames</name>
+    <message>
+        <source>未识别的设备</source>
+        <translation>未識別的裝置</translation>
     </message>
 </context>
 <context>

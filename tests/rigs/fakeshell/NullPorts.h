@@ -427,7 +427,7 @@ public:
     void waitingDeviceLeft() override { }
     void productLeft(const QString &deviceId) override { Q_UNUSED(deviceId) }
     void productBack(const QString &deviceId) override { Q_UNUSED(deviceId) }
-    bool leftWaitingByItsRun(const QString &deviceId) override
+    bool keepsPageAsProductLeaves(const QString &deviceId) override
     {
         Q_UNUSED(deviceId)
         return false;

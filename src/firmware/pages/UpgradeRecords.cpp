@@ -1,0 +1,79 @@
+#include "UpgradeRecords.h"
+
+#include "DatabaseManager.h"
+#include "FirmwareModelTables.h"
+#include "Monitor/UsbDeviceInfo.h"
+
+#include <QDateTime>
+#include <QtDebug>
+
+namespace UpgradeRecords {
+
+namespace {
+
+const char *const PENDING = "pending";
+const char *const ENDED = "ended";
+
+// Rows written before the status column held anything count as pending, as its default says.
+bool isPending(const UpgradeDeviceInfo &record)
+{
+    return record.upgradeStatus.isEmpty() || record.upgradeStatus == QLatin1String(PENDING);
+}
+
+} // namespace
+
+void writePending(const QString &productKey, const UsbDeviceInfo &product, const QString &deviceVersion)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    UpgradeDeviceInfo record;
+    // The product's own key: a record under another product's would name the wrong earphone, and be overwritten by
+    // that product's press.
+    record.deviceUniqueId = productKey;
+    record.deviceName = product.modelName;
+    record.deviceType = QStringLiteral("usb");
+    record.usbVid = QString::number(product.vendorId, 16);
+    record.usbPid = QString::number(product.productId, 16);
+    record.usbDeviceName = FirmwareModelTables::cloudModelName(product.modelName);
+    record.firmwareVersion = deviceVersion;
+    record.upgradeStatus = QLatin1String(PENDING);
+    record.lastUpgradeTime = now;
+    record.createdAt = now;
+    record.updatedAt = now;
+    DatabaseManager::instance()->insertOrUpdateUpgradeDevice(record);
+    qInfo() << " beforeUpgradeDeviceInfo.deviceUniqueId " << record.deviceUniqueId;
+}
+
+void end(const QString &productKey)
+{
+    if (productKey.isEmpty())
+        return;
+    DatabaseManager *database = DatabaseManager::instance();
+    UpgradeDeviceInfo record = database->getUpgradeDeviceByUniqueId(productKey);
+    if (record.deviceId == -1 || !isPending(record))
+        return;
+    record.upgradeStatus = QLatin1String(ENDED);
+    record.updatedAt = QDateTime::currentDateTime();
+    database->insertOrUpdateUpgradeDevice(record);
+    qInfo() << "upgrade record of" << productKey << "ended";
+}
+
+QList<UpgradeDeviceInfo> pending()
+{
+    const QList<UpgradeDeviceInfo> records = DatabaseManager::instance()->getAllUpgradeDevices();
+    qInfo() << "waitUpgradeDevieList deviceList.size() " << records.size();
+    QList<UpgradeDeviceInfo> earphones;
+    for (const UpgradeDeviceInfo &record : records) {
+        qInfo() << "waitUpgradeDevieList deviceList.usbDeviceName " << record.usbDeviceName << record.usbVid
+                << record.upgradeStatus;
+        if (record.usbVid.contains(QLatin1String("31b2")) && isPending(record))
+            earphones << record;
+    }
+    return earphones;
+}
+
+void clear()
+{
+    DatabaseManager::instance()->clearUpgradeDevices();
+}
+
+} // namespace UpgradeRecords
