@@ -139,7 +139,7 @@ MainWindow::Options DemoRig::windowOptions(const QString &dataFolder, Launcher l
     return options;
 }
 
-void DemoRig::connect(MainWindow &window)
+void DemoRig::connect(MainWindow &window, const QList<Product> &leftOut)
 {
     m_dspDongle = std::make_shared<SimDspDongle>(0x43D4, 3);
     m_dspDongle->setSetting(0x02, quint8(qint8(-5))); // microphone gain, dB
@@ -168,8 +168,10 @@ void DemoRig::connect(MainWindow &window)
     m_bluetoothWatcher = window.deviceMonitor()->bluetoothWatcher();
     m_discovery = new SimBluetoothDiscovery;
     m_bluetoothWatcher->setDiscoveryAgent(m_discovery);
-    for (int product = DspDongle; product < ProductCount; ++product)
-        plug(Product(product));
+    for (int product = DspDongle; product < ProductCount; ++product) {
+        if (!leftOut.contains(Product(product)))
+            plug(Product(product));
+    }
 }
 
 void DemoRig::plug(Product product)

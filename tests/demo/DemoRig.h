@@ -51,8 +51,9 @@ public:
     // back with what was written (DemoLoaders); else a restart command leaves them as they are, for suites that put
     // loaders of their own in place.
     void simulateLoaders() { m_simulateLoaders = true; }
-    // Plugs the USB devices in and lets the window's Bluetooth discovery find the earphone.
-    void connect(MainWindow &window);
+    // Plugs the USB devices in and lets the window's Bluetooth discovery find the earphone; a product left out is
+    // ready to be plugged in later.
+    void connect(MainWindow &window, const QList<Product> &leftOut = {});
     // Pulls every device out again.
     void disconnect();
     // Takes one product away as a user does (a USB device off its bus, the earphone out of reach) and brings it

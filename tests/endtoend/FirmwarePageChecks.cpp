@@ -85,6 +85,32 @@ bool openAtPace(FirmwareDemo &f)
     return true;
 }
 
+bool restartAtPace(FirmwareDemo &f, const QList<DemoRig::Product> &leftOut)
+{
+    if (!f.restart(leftOut))
+        return false;
+    keepProgramsPace(f);
+    return true;
+}
+
+QChar imageIn(const SimOtaLoader &loader)
+{
+    if (!loader.commands().contains(0x121))
+        return QChar();
+    return QChar::fromLatin1(loader.flash(0x10000000 + 1024, 1).at(0));
+}
+
+QChar imageIn(const SimSerialBootloader &bootloader)
+{
+    const QByteArray image = bootloader.image();
+    return image.size() > 1024 ? QChar::fromLatin1(image.at(1024)) : QChar();
+}
+
+bool written(const SimOtaLoader &loader)
+{
+    return loader.commands().contains(0x120) || loader.commands().contains(0x121);
+}
+
 // The product's firmware page as it settles with nothing under way: its name, what it holds, and the newest offered.
 std::function<bool(const FirmwarePageView &)> offerOf(int product)
 {
@@ -170,6 +196,5 @@ QString describeNow(const FirmwareDemo &f)
 {
     return QStringLiteral("the page shows ") + viewOf(f.page()).describe();
 }
-
 
 } // namespace EndToEnd

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DemoRig.h"
 #include "FirmwareRunChecks.h"
 
 #include <QByteArray>
@@ -51,6 +52,13 @@ QByteArray newestImage(const QString &model, bool overTheAir);
 // The demo window at the program's own pace, the newest firmware of the dongles and of the devices that wait in the
 // cloud.
 bool openAtPace(FirmwareDemo &f);
+// The program started again at its own pace, the products left out not plugged in.
+bool restartAtPace(FirmwareDemo &f, const QList<DemoRig::Product> &leftOut = {});
+// Whose newest image a loader or bootloader holds, by the first letter that fills it; none when it took no image.
+QChar imageIn(const SimOtaLoader &loader);
+QChar imageIn(const SimSerialBootloader &bootloader);
+// What a loader was asked that writes: a write area or a block.
+bool written(const SimOtaLoader &loader);
 // The product's firmware page as it settles with nothing under way: its name, what it holds, and the newest offered.
 std::function<bool(const FirmwarePageView &)> offerOf(int product);
 // The product made current and its firmware page shown, settled with its offer.

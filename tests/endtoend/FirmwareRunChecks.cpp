@@ -182,6 +182,16 @@ bool FirmwareDemo::open(const std::function<void()> &beforeWindow)
     // The register dongle's bootloader, until a test makes it another earphone's.
     bootloader.setUsbPlace(DemoRig::place(DemoRig::Product::RegisterDongle));
     FirmwareUpdater::instance().setPortEnumerator(bootloader.ports());
+    return takeWindow();
+}
+
+bool FirmwareDemo::restart(const QList<DemoRig::Product> &leftOut)
+{
+    return demo.restart(leftOut) && takeWindow();
+}
+
+bool FirmwareDemo::takeWindow()
+{
     firmware().setTimings(quickFirmwareTimings());
     // The test's step runs in the window's thread, which hears of the run's end only afterwards.
     QObject::connect(firmware().runControl(), &UpgradeRunControl::runStarted, &page(), [this] {

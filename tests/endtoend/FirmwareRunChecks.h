@@ -77,6 +77,8 @@ public:
 
     // beforeWindow as DemoWindow::open takes it.
     bool open(const std::function<void()> &beforeWindow = {});
+    // The program started again (DemoWindow::restart) with its firmware area quick again.
+    bool restart(const QList<DemoRig::Product> &leftOut = {});
 
     DemoRig &rig() { return demo.rig(); }
     FirmwarePages &firmware() const;
@@ -106,6 +108,9 @@ public:
     std::shared_ptr<SimOtaLoader> loader;
 
 private:
+    // The window's firmware area quick, and its run's end heard.
+    bool takeWindow();
+
     std::function<void()> m_atRunsEnd;
 };
 

@@ -138,7 +138,7 @@ bool DemoWindow::open(const std::function<void()> &beforeWindow)
     return openWindow();
 }
 
-bool DemoWindow::restart()
+bool DemoWindow::restart(const QList<DemoRig::Product> &leftOut)
 {
     m_window->cleanupBeforeExit();
     m_window.reset();
@@ -147,10 +147,10 @@ bool DemoWindow::restart()
     // A new process knows no device yet.
     GLOB_CurrDeviceFamily = int(DeviceFamily::None);
     GLOB_CurrConnDeviceInfo = QSharedPointer<UsbDeviceInfo>();
-    return openWindow();
+    return openWindow(leftOut);
 }
 
-bool DemoWindow::openWindow()
+bool DemoWindow::openWindow(const QList<DemoRig::Product> &leftOut)
 {
     MainWindow::Options options = m_rig.windowOptions(m_data.path());
     options.updateCheckDelayMs = -1;
@@ -164,8 +164,9 @@ bool DemoWindow::openWindow()
         return false;
     if (!showOnScreen(*m_window))
         return false;
-    m_rig.connect(*m_window);
-    return TestHelpers::waitUntil([this] { return pages().productList().size() == ProductCount; }, 20000);
+    m_rig.connect(*m_window, leftOut);
+    const int listed = ProductCount - leftOut.size();
+    return TestHelpers::waitUntil([this, listed] { return pages().productList().size() == listed; }, 20000);
 }
 
 bool DemoWindow::logIn()

@@ -29,8 +29,8 @@ public:
     // The demo's account logged in through the login window; false when it did not come.
     bool logIn();
     // The program started again over the same store and folders, as a restart after a language change leaves
-    // them, and every product connected again; false when they did not come.
-    bool restart();
+    // them, and every product but those left out connected again; false when they did not come.
+    bool restart(const QList<DemoRig::Product> &leftOut = {});
 
     MainWindow &window() const { return *m_window; }
     DevicePages &pages() const;
@@ -46,7 +46,7 @@ private:
     DemoRig m_rig;
     std::unique_ptr<MainWindow> m_window;
 
-    bool openWindow();
+    bool openWindow(const QList<DemoRig::Product> &leftOut = {});
 };
 
 // What the demo window shows of its current product, checked against what each of the demo's products should

@@ -29,26 +29,6 @@ using View = FirmwarePageView;
 const quint16 WendmoorId = 0x43D4;
 const quint16 GreloId = 0xC222;
 
-// Whose newest image a loader holds, by the first letter that fills it; none when it took no image at all.
-QChar imageIn(const SimOtaLoader &loader)
-{
-    if (!loader.commands().contains(0x121))
-        return QChar();
-    return QChar::fromLatin1(loader.flash(0x10000000 + 1024, 1).at(0));
-}
-
-// What a loader was asked that writes: a write area or a block.
-bool written(const SimOtaLoader &loader)
-{
-    return loader.commands().contains(0x120) || loader.commands().contains(0x121);
-}
-
-QChar imageIn(const SimSerialBootloader &bootloader)
-{
-    const QByteArray image = bootloader.image();
-    return image.size() > 1024 ? QChar::fromLatin1(image.at(1024)) : QChar();
-}
-
 // The product named with what its run ended with.
 std::function<bool(const View &)> endedWith(int product, const QString &line, int icon)
 {
