@@ -14,6 +14,7 @@ void SimBootloaderPortList::setPresent(const QString &path, bool present, Place 
 
 QList<SerialPortRecord> SimBootloaderPortList::availablePorts() const
 {
+    ++m_listings;
     std::lock_guard<std::mutex> lock(m_mutex);
     QList<SerialPortRecord> ports;
     for (const QString &path : m_paths) {

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <atomic>
 #include <mutex>
 
 // The system's port list as far as the bootloaders go: each bootloader's port, with its USB ids, while it is present,
@@ -17,8 +18,11 @@ public:
 
     QList<SerialPortRecord> availablePorts() const override;
     QList<PortsClassDevice> portsClassDevices() const override { return {}; }
+    // How often the ports were listed, so that a test can let a poller look before it changes the list.
+    int listings() const { return m_listings; }
 
 private:
     mutable std::mutex m_mutex;
     QStringList m_paths;
+    mutable std::atomic<int> m_listings { 0 };
 };
