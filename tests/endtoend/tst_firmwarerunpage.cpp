@@ -196,8 +196,8 @@ void failOwnRunBesideGrelo(FirmwareDemo &f)
 
 } // namespace
 
-// While a run for a device waiting in its loader or bootloader is under way on the firmware page on screen, the
-// product shown leaving (pulled, or gone since its own failed run and reported only now) does not take the window off
+// While a run for a device waiting in its loader or bootloader is under way on the firmware page on screen, or the
+// press that starts it asks the user, the product shown leaving (pulled, or gone since its own failed run and reported only now) does not take the window off
 // the page: the product shown next is not the user's choice, so the run's device stays named, its end is said under
 // it and stays until the user moves on, the window under the next product's bar with its firmware entry chosen. The
 // look-alikes: the same product leaving with the device named and no run, or once the run's end was said, takes the
@@ -208,6 +208,7 @@ class TestRunsKeepTheirPage : public QObject
     Q_OBJECT
 
     enum Leaving {
+        PulledAtThePrompt, // while the press for the waiting device asks the user
         PulledDuringTheRun,
         GoneSinceItsOwnRun, // WENDMOOR II, away since its own run failed, reported gone during GRELO's run
         PulledWithNoRun,
@@ -219,6 +220,8 @@ private slots:
     {
         QTest::addColumn<bool>("overTheAir"); // GRELO in its loader beside WENDMOOR II, else TELRUNE beside GERVA
         QTest::addColumn<int>("leaving");
+        QTest::newRow("GRELO's press at its prompt, WENDMOOR II pulled") << true << int(PulledAtThePrompt);
+        QTest::newRow("TELRUNE's press at its prompt, GERVA pulled") << false << int(PulledAtThePrompt);
         QTest::newRow("GRELO's run, WENDMOOR II pulled") << true << int(PulledDuringTheRun);
         QTest::newRow("TELRUNE's run, GERVA pulled") << false << int(PulledDuringTheRun);
         QTest::newRow("GRELO's run, WENDMOOR II gone since its own run") << true << int(GoneSinceItsOwnRun);
@@ -250,18 +253,29 @@ private slots:
             QVERIFY2(placeSettles(window, homeAfter(current)), qPrintable(placeOf(window).describe()));
             return;
         }
-        holdAtLastCommand(f, overTheAir, held);
+        const bool atThePrompt = leaving == PulledAtThePrompt;
+        if (atThePrompt) {
+            // The window runs while the prompt is open: the product leaves meanwhile.
+            f.demo.notices().whileAsking = [&f, current] {
+                f.rig().unplug(Product(current));
+                QVERIFY2(waitUntil([&] { return !listed(f, current); }, 10000), "still listed at the prompt");
+            };
+        } else {
+            holdAtLastCommand(f, overTheAir, held);
+        }
         const PlaceSamples places(window);
         const FirmwarePageSamples samples(page);
         f.press();
-        QVERIFY(held.reached());
+        if (!atThePrompt)
+            QVERIFY(held.reached());
         if (leaving == PulledDuringTheRun)
             f.rig().unplug(Product(current));
         else if (leaving == GoneSinceItsOwnRun)
             monitorOf(f).setUsbScanInterval(ScanMs);
         if (leaving != PulledAfterTheRun)
             QVERIFY2(waitUntil([&] { return !listed(f, current); }, 10000), "still listed during the run");
-        QVERIFY2(held.letGo(), "the run went on before the product left");
+        if (!atThePrompt)
+            QVERIFY2(held.letGo(), "the run went on before the product left");
         QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 15000));
         QCOMPARE(f.outcome, Succeeded);
         QCOMPARE(overTheAir ? imageIn(*f.loader) : imageIn(f.bootloader), waiting.model.at(0));

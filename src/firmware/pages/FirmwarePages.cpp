@@ -218,8 +218,9 @@ bool FirmwarePages::keepsPageAsProductLeaves(const QString &deviceId)
 {
     if (!m_runControl)
         return false;
-    const bool runShown = m_runControl->isRunUnderWay() && m_page && m_page->isVisible();
-    return runShown || m_runControl->leftWaitingByItsRun(deviceId);
+    // The page works for a device on screen: a run, or a press for a waiting device that will become one.
+    const bool working = m_runControl->isRunUnderWay() || (m_flow && m_flow->isPressForWaitingDevice());
+    return (working && m_page && m_page->isVisible()) || m_runControl->leftWaitingByItsRun(deviceId);
 }
 
 void FirmwarePages::start()

@@ -138,7 +138,8 @@ FirmwareTarget FirmwareUpgradeFlow::currentTarget()
 
 void FirmwareUpgradeFlow::dropOfferOfAnotherProduct()
 {
-    if (m_activePress == 0 || currentTarget() == m_pressTarget)
+    // A press for a waiting device is for it alone, whichever product is current meanwhile.
+    if (m_activePress == 0 || currentTarget().sameDevice(m_pressTarget))
         return;
     qInfo().noquote() << "firmware offer for the" << m_pressTarget.describe() << "dropped: now for the"
                       << currentTarget().describe();

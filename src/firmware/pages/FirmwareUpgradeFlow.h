@@ -40,6 +40,9 @@ public:
     // tool reaches the chip through libusb and there is no such driver, so it counts as in place.
     void setDriverCheckEnabled(bool enabled) { m_driverCheckEnabled = enabled; }
 
+    // A press for a device waiting in a loader or the bootloader is under way: its offer, prompt or download.
+    bool isPressForWaitingDevice() const { return m_activePress != 0 && m_pressTarget.isWaitingDevice(); }
+
     QString firmwareFolder() const;
     QString toolPath() const;
     QString driverFolder() const;
