@@ -90,11 +90,13 @@ private slots:
         QVERIFY2(showOffer(f, Product::DspDongle), qPrintable(describeNow(f)));
         std::shared_ptr<SimOtaLoader> grelo;
         if (other == ThereSilent || other == ThereAnswering) {
-            // Silent when the page asks it who it is, it is let go as a loader never known.
+            // Silent when the page asks it who it is, it is let go as a loader never known. Its arrival and its letting
+            // go can pass within one turn of the event loop: the handshake it was asked tells that the page saw it.
             grelo = plugLoaderOf(GreloId);
             grelo->setFault(0x110, SimOtaLoader::Fault::Silent);
-            QVERIFY(waitUntil([&] { return GLOB_is_wendmoor2_on_upgrade_state.load(); }, 10000));
-            QVERIFY(waitUntil([&] { return !GLOB_is_wendmoor2_on_upgrade_state.load(); }, 10000));
+            QVERIFY(waitUntil(
+                [&] { return grelo->commands().contains(0x110) && !GLOB_is_wendmoor2_on_upgrade_state.load(); },
+                10000));
             QVERIFY2(settles(page, offerOf(Product::DspDongle)), qPrintable(describeNow(f)));
             if (other == ThereAnswering)
                 grelo->setFault(0x110, SimOtaLoader::Fault::None);
