@@ -1,8 +1,8 @@
 #include "DemoRig.h"
 #include "DevicePages.h"
 #include "EndToEndKit.h"
-#include "FirmwarePages.h"
 #include "FirmwarePageChecks.h"
+#include "FirmwarePages.h"
 #include "FirmwareRunChecks.h"
 #include "FirmwareUpdater.h"
 #include "FirmwareUpgradePage.h"
@@ -146,8 +146,11 @@ private slots:
         }
         QVERIFY2(settles(page, waitingNamed(Telrune)), qPrintable(describeNow(f)));
 
+        // Under another name no word of the run, no icon and no bar: the earphone's waiting line, or nothing while the
+        // window, taken home by the dongle's leaving before the pause after the failure is over, names the product
+        // current then.
         const QString elsewhere = samples.firstBreaking([&](const View &view) {
-            return view.name == runner || (view.line == WaitingLine && view.icon == 0 && !view.bar);
+            return view.name == runner || (!isRunWord(view.line) && view.icon == 0 && !view.bar);
         });
         QVERIFY2(elsewhere.isEmpty(), qPrintable(QStringLiteral("the run's words elsewhere: ") + elsewhere));
         // No press is taken meanwhile: it would be for the earphone, not named yet.
