@@ -4,6 +4,7 @@
 #include "FirmwarePageChecks.h"
 #include "FirmwarePages.h"
 #include "FirmwareRunChecks.h"
+#include "FirmwareUpdater.h"
 #include "FirmwareUpgradePage.h"
 #include "Globals.h"
 #include "MainWindow.h"
@@ -327,6 +328,15 @@ private slots:
         QFETCH(bool, silentLoader);
         FirmwareDemo f;
         QVERIFY(openAtPace(f));
+        // The dongle's restart is held, and its bootloader's replies awaited, as long as the program does: at a tenth,
+        // the run's end, its pause and the dongle's return, or an answer passed through the pseudo-terminal, can
+        // outlast them on a loaded machine, and the dongle is taken for pulled or the run for failed.
+        FirmwareTimings timings = keepProgramsPace(f);
+        timings.rebootGraceMs = FirmwareTimings().rebootGraceMs;
+        f.firmware().setTimings(timings);
+        FirmwareUpdater::Timings serial = FirmwareUpdater::instance().timings();
+        serial.replyTimeoutCapMs = 0;
+        FirmwareUpdater::instance().setTimings(serial);
         FirmwareUpgradePage &page = f.page();
         QVERIFY2(showOffer(f, Product::RegisterDongle), qPrintable(describeNow(f)));
         const QString newest = dongle(Product::RegisterDongle).newest;
