@@ -126,6 +126,14 @@ bool showOffer(FirmwareDemo &f, int product)
     return showFirmwareOf(f, product) && settles(f.page(), offerOf(product));
 }
 
+std::function<bool(const FirmwarePageView &)> endedWith(int product, const QString &line, int icon)
+{
+    return [=](const FirmwarePageView &view) {
+        return view.shown && view.name == named(dongle(product).model) && view.line == line && view.icon == icon
+            && view.button && !view.bar;
+    };
+}
+
 // The page names the waiting device with the waiting line: no version held, no icon, ready to be pressed for.
 std::function<bool(const FirmwarePageView &)> waitingNamed(const Waiting &waiting)
 {
@@ -154,7 +162,7 @@ void verifyPressWritesWaiting(FirmwareDemo &f, const Waiting &waiting, const Wai
     const int otherBefore = writesInto(f, !waiting.overTheAir);
     f.leaveWhenWritten(waiting.overTheAir);
     f.press();
-    QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
+    QVERIFY2(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000), qPrintable(describeNow(f)));
     QCOMPARE(f.outcome, Succeeded);
     QStringList asked = firmwareRequests(f.rig());
     // The device named once the run's end has been said is asked for its newest version from then on.

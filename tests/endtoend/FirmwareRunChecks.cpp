@@ -110,6 +110,13 @@ FirmwareTimings keepProgramsPace(FirmwareDemo &f)
     return timings;
 }
 
+void awaitBootloaderReplies()
+{
+    FirmwareUpdater::Timings serial = FirmwareUpdater::instance().timings();
+    serial.replyTimeoutCapMs = 0;
+    FirmwareUpdater::instance().setTimings(serial);
+}
+
 void quickBootloaderRuns()
 {
     FirmwareUpdater::Timings timings;
@@ -240,7 +247,7 @@ bool FirmwareDemo::pressToItsEnd()
 bool FirmwareDemo::startWaiting(bool overTheAir)
 {
     if (overTheAir) {
-        loader = plugLoaderOf(0xC222);
+        loader = plugLoaderOf(GreloProductId);
         return TestHelpers::waitUntil([] { return GLOB_is_wendmoor2_on_upgrade_state.load(); }, 10000);
     }
     bootloader.setUsbPlace(otherSocket());
@@ -317,6 +324,16 @@ void restartDongleInto(FirmwareDemo &f, int product, Loader kind, const QString 
         else if (kind != Absent)
             f.bootloader.setPresent(true);
     });
+}
+
+bool listed(FirmwareDemo &f, int product)
+{
+    return f.demo.pages().productList().indexOfId(ShownProductChecks::productId(product)) >= 0;
+}
+
+DeviceMonitorThread &monitorOf(FirmwareDemo &f)
+{
+    return *f.demo.window().deviceMonitor();
 }
 
 bool chooseShown(FirmwareDemo &f, int product)

@@ -14,6 +14,7 @@
 #include <memory>
 
 class DemoRig;
+class DeviceMonitorThread;
 class FirmwarePages;
 class FirmwareUpgradeFlow;
 class FirmwareUpgradePage;
@@ -41,6 +42,10 @@ QStringList firmwareFiles(const FirmwareUpgradeFlow &flow);
 // The firmware area without pauses, but for the dongle's restart into its loader (a test plugs the loader in
 // meanwhile), and with the cloud's answers as long as a loaded machine takes.
 FirmwareTimings quickFirmwareTimings();
+// The serial bootloader's replies awaited as long as the program awaits them, for a test whose bootloaders answer
+// every command: at a tenth of that (keepProgramsPace), an answer passed through the pseudo-terminal on a loaded
+// machine can come after the run has given up on it.
+void awaitBootloaderReplies();
 // The earphones' bootloader answers at once, and an earphone becomes it as it takes the switch (a test's switch
 // hook puts the bootloader's port in place before the switch's write returns).
 void quickBootloaderRuns();
@@ -54,8 +59,9 @@ QStringList firmwareRequests(DemoRig &rig);
 // The model's newest firmware, its file firmware/<model>.bin in the demo's cloud; returns the file's path there.
 QString publishNewest(DemoRig &rig, const QString &model, const QByteArray &image,
                       const QString &version = QStringLiteral("999"));
-// The demo's DSP dongle's product id.
+// The demo's DSP dongle's product id, and GRELO's, a dongle that comes to wait in its loader.
 constexpr quint16 DemoDspProductId = 0x43D4;
+constexpr quint16 GreloProductId = 0xC222;
 // A USB socket that none of the demo's products is in, another on every call.
 QString otherSocket();
 // The dongles' loader, its flash record holding the vendor id 0x3302 and the product id of the dongle that waits:
@@ -134,6 +140,9 @@ void comeBackWithNewest(FirmwareDemo &f, int product, const QString &newest);
 // `meanwhile` runs as the dongle leaves: what else happens during its run.
 void restartDongleInto(FirmwareDemo &f, int product, Loader kind, const QString &newest,
                        std::function<void()> meanwhile = nullptr);
+// The product is on the window's list of products.
+bool listed(FirmwareDemo &f, int product);
+DeviceMonitorThread &monitorOf(FirmwareDemo &f);
 // The product made current through the home page's menu; true when the window shows it as it should.
 bool chooseShown(FirmwareDemo &f, int product);
 // The product made current through the home page's menu and its firmware page shown; true once it is current.

@@ -27,15 +27,6 @@ namespace {
 using Product = DemoRig::Product;
 using View = FirmwarePageView;
 
-// The product named with what its run ended with.
-std::function<bool(const View &)> endedWith(int product, const QString &line, int icon)
-{
-    return [=](const View &view) {
-        return view.shown && view.name == named(dongle(product).model) && view.line == line && view.icon == icon
-            && view.button && !view.bar;
-    };
-}
-
 // The run's wait for the bootloader looks at the ports a few times: what the ports were meanwhile is what it saw.
 bool portsLookedAt(const SimBootloaderPortList &ports)
 {
@@ -277,8 +268,8 @@ private slots:
                     SimHidBus::instance().plug(other);
                     return;
                 }
-                other = plugLoaderAt(kind == TwinsElsewhere || kind == TwinsAfterOwn ? DemoDspProductId : 0xC222,
-                                     otherSocket());
+                other = plugLoaderAt(
+                    kind == TwinsElsewhere || kind == TwinsAfterOwn ? DemoDspProductId : GreloProductId, otherSocket());
                 if (kind == SilentElsewhere)
                     other->setFault(0x110, SimOtaLoader::Fault::Silent);
             };

@@ -31,16 +31,6 @@ namespace {
 using Product = DemoRig::Product;
 using View = FirmwarePageView;
 
-bool listed(FirmwareDemo &f, int product)
-{
-    return f.demo.pages().productList().indexOfId(ShownProductChecks::productId(product)) >= 0;
-}
-
-DeviceMonitorThread &monitorOf(FirmwareDemo &f)
-{
-    return *f.demo.window().deviceMonitor();
-}
-
 // At the program's pace, but for a restart's hold as long as the program's, which no wait here outlasts, and a
 // loader's silence that lasts as long as the program waits for it (only a pull ends it then).
 void keepPaceHoldingLong(FirmwareDemo &f)

@@ -27,18 +27,6 @@ namespace {
 using Product = DemoRig::Product;
 using View = FirmwarePageView;
 
-const quint16 WendmoorId = 0x43D4;
-const quint16 GreloId = 0xC222;
-
-// The product named with what its run ended with.
-std::function<bool(const View &)> endedWith(int product, const QString &line, int icon)
-{
-    return [=](const View &view) {
-        return view.shown && view.name == named(dongle(product).model) && view.line == line && view.icon == icon
-            && view.button && !view.bar;
-    };
-}
-
 // Under the name of a device that waits and is not written only what is its own: its own newest version and no run's
 // words; and no waiting line under a product.
 QString foreignWords(const FirmwarePageSamples &samples, const Waiting &waiting)
@@ -46,7 +34,8 @@ QString foreignWords(const FirmwarePageSamples &samples, const Waiting &waiting)
     return samples.firstBreaking([&](const View &view) {
         if (view.name == named(waiting.model))
             return (view.newest.isEmpty() || view.newest == waiting.newest) && !isRunWord(view.line);
-        if (view.name == named(dongle(Product::DspDongle).model) || view.name == named(dongle(Product::RegisterDongle).model))
+        if (view.name == named(dongle(Product::DspDongle).model)
+            || view.name == named(dongle(Product::RegisterDongle).model))
             return view.line != WaitingLine;
         return true;
     });
@@ -93,7 +82,7 @@ private slots:
         if (other == ThereSilent || other == ThereAnswering) {
             // Silent when the page asks it who it is, it is let go as a loader never known. Its arrival and its letting
             // go can pass within one turn of the event loop: the handshake it was asked tells that the page saw it.
-            grelo = plugLoaderOf(GreloId);
+            grelo = plugLoaderOf(GreloProductId);
             grelo->setFault(0x110, SimOtaLoader::Fault::Silent);
             QVERIFY(waitUntil(
                 [&] { return grelo->commands().contains(0x110) && !GLOB_is_wendmoor2_on_upgrade_state.load(); },
@@ -105,15 +94,15 @@ private slots:
         const QString newest = dongle(Product::DspDongle).newest;
         f.rig().dspDongle().setRestartHook([&f, &grelo, other] {
             f.rig().unplug(Product::DspDongle);
-            const auto own = [&f] { f.loader = plugLoaderOf(WendmoorId); };
+            const auto own = [&f] { f.loader = plugLoaderOf(DemoDspProductId); };
             if (other == ArrivesFirst || other == OwnNeverComes)
-                grelo = plugLoaderOf(GreloId);
+                grelo = plugLoaderOf(GreloProductId);
             if (other == ArrivesFirst)
                 later(f, own);
             else if (other != OwnNeverComes)
                 own();
             if (other == ArrivesAfter)
-                later(f, [&grelo] { grelo = plugLoaderOf(GreloId); });
+                later(f, [&grelo] { grelo = plugLoaderOf(GreloProductId); });
         });
         const bool ownComes = other != OwnNeverComes;
         if (ownComes)
@@ -174,7 +163,7 @@ private slots:
         QVERIFY2(settles(page, waitingNamed(Grelo)), qPrintable(describeNow(f)));
         std::shared_ptr<SimOtaLoader> wendmoor;
         if (anotherLoader) {
-            wendmoor = plugLoaderAt(WendmoorId, otherSocket(), SimHidBus::Place::First);
+            wendmoor = plugLoaderAt(DemoDspProductId, otherSocket(), SimHidBus::Place::First);
             QVERIFY2(settles(page, waitingNamed(Grelo)), qPrintable(describeNow(f)));
         }
         const FirmwarePageSamples samples(page);
@@ -293,10 +282,10 @@ private slots:
             QCOMPARE(firmwareRequests(f.rig()), QStringList());
             QCOMPARE(int(f.bootloader.steps().size()), 0);
             QCOMPARE(int(another.steps().size()), 0);
-            const QString telrunesNewest = samples.firstBreaking([](const View &view) {
-                return view.name != Untold || view.newest.isEmpty();
-            });
-            QVERIFY2(telrunesNewest.isEmpty(), qPrintable(QStringLiteral("a newest version untold: ") + telrunesNewest));
+            const QString telrunesNewest
+                = samples.firstBreaking([](const View &view) { return view.name != Untold || view.newest.isEmpty(); });
+            QVERIFY2(telrunesNewest.isEmpty(),
+                     qPrintable(QStringLiteral("a newest version untold: ") + telrunesNewest));
             // Once the other leaves, TELRUNE alone is named again, and the press writes it.
             another.setPresent(false);
             QVERIFY2(settles(page, waitingNamed(Telrune)), qPrintable(describeNow(f)));
@@ -334,9 +323,7 @@ private slots:
         FirmwareTimings timings = keepProgramsPace(f);
         timings.rebootGraceMs = FirmwareTimings().rebootGraceMs;
         f.firmware().setTimings(timings);
-        FirmwareUpdater::Timings serial = FirmwareUpdater::instance().timings();
-        serial.replyTimeoutCapMs = 0;
-        FirmwareUpdater::instance().setTimings(serial);
+        awaitBootloaderReplies();
         FirmwareUpgradePage &page = f.page();
         QVERIFY2(showOffer(f, Product::RegisterDongle), qPrintable(describeNow(f)));
         const QString newest = dongle(Product::RegisterDongle).newest;
@@ -344,7 +331,7 @@ private slots:
         restartDongleInto(f, Product::RegisterDongle, AtOnce, newest, [&silent, silentLoader] {
             if (!silentLoader)
                 return;
-            silent = plugLoaderOf(GreloId);
+            silent = plugLoaderOf(GreloProductId);
             silent->setFault(0x110, SimOtaLoader::Fault::Silent);
         });
         f.press();
@@ -427,7 +414,7 @@ private slots:
             // Its loader stays silent when told to restart; the dongle comes back all the same.
             f.rig().dspDongle().setRestartHook([&f] {
                 f.rig().unplug(Product::DspDongle);
-                f.loader = plugLoaderOf(WendmoorId);
+                f.loader = plugLoaderOf(DemoDspProductId);
                 f.loader->setFault(0x124, SimOtaLoader::Fault::Silent);
             });
             f.atRunsEnd([&f, back] { comeBackWithNewest(f, Product::DspDongle, back); });

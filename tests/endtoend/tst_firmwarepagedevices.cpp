@@ -30,20 +30,6 @@ using TestHelpers::waitUntil;
 using Product = DemoRig::Product;
 using View = FirmwarePageView;
 
-namespace {
-
-// The serial bootloader's replies are awaited as long as the program awaits them, for a test whose bootloader answers
-// every command: capped at a tenth of that, an answer passed through the pseudo-terminal on a loaded machine can come
-// after the run has given up on it.
-void awaitBootloaderReplies()
-{
-    FirmwareUpdater::Timings serial = FirmwareUpdater::instance().timings();
-    serial.replyTimeoutCapMs = 0;
-    FirmwareUpdater::instance().setTimings(serial);
-}
-
-} // namespace
-
 // A device that comes to wait in the serial bootloader, or in the dongles' loader, beside the DSP dongle, the first
 // time, again after its own run, or after the product's own run failed: the waiting line stands only under its name,
 // without any icon, at every pass of the event loop, and the press is for it.

@@ -32,22 +32,11 @@ namespace {
 using Product = DemoRig::Product;
 using View = FirmwarePageView;
 
-constexpr quint16 GreloId = 0xC222;
 // The device monitor's scan at the kit's pace.
 constexpr int ScanMs = 35;
 // A serial run waits 4 s for the reset's reply: a reset held shorter is answered within the run's wait.
 constexpr int SerialHoldMs = 3000;
 constexpr int LoaderHoldMs = 20000;
-
-bool listed(FirmwareDemo &f, int product)
-{
-    return f.demo.pages().productList().indexOfId(ShownProductChecks::productId(product)) >= 0;
-}
-
-DeviceMonitorThread &monitorOf(FirmwareDemo &f)
-{
-    return *f.demo.window().deviceMonitor();
-}
 
 // A run held at its device's last command (the loader's restart, the bootloader's reset) until the test lets it go:
 // the run is under way, and the window free, meanwhile. Declared before the demo, it outlives the devices that hold.
@@ -97,9 +86,7 @@ void holdAtLastCommand(FirmwareDemo &f, bool overTheAir, HeldRun &held)
     }
     f.bootloader.setResetHook([&held] { held.hold(); });
     // The reset's reply is awaited as long as the program awaits it.
-    FirmwareUpdater::Timings serial = FirmwareUpdater::instance().timings();
-    serial.replyTimeoutCapMs = 0;
-    FirmwareUpdater::instance().setTimings(serial);
+    awaitBootloaderReplies();
 }
 
 // Where the window stands at every pass of the event loop from now on, each change in order.
@@ -180,7 +167,7 @@ void failOwnRunBesideGrelo(FirmwareDemo &f)
     QVERIFY2(showOffer(f, Product::DspDongle), qPrintable(describeNow(f)));
     f.rig().dspDongle().setRestartHook([&f] {
         f.rig().unplug(Product::DspDongle);
-        f.loader = plugLoaderOf(GreloId);
+        f.loader = plugLoaderOf(GreloProductId);
     });
     monitorOf(f).setUsbScanInterval(3600 * 1000);
     f.press();
@@ -197,12 +184,12 @@ void failOwnRunBesideGrelo(FirmwareDemo &f)
 } // namespace
 
 // While a run for a device waiting in its loader or bootloader is under way on the firmware page on screen, or the
-// press that starts it asks the user, the product shown leaving (pulled, or gone since its own failed run and reported only now) does not take the window off
-// the page: the product shown next is not the user's choice, so the run's device stays named, its end is said under
-// it and stays until the user moves on, the window under the next product's bar with its firmware entry chosen. The
-// look-alikes: the same product leaving with the device named and no run, or once the run's end was said, takes the
-// window home; a product the user chooses during the run, also after such a leaving, is named without the run's
-// words.
+// press that starts it asks the user, the product shown leaving (pulled, or gone since its own failed run and reported
+// only now) does not take the window off the page: the product shown next is not the user's choice, so the run's device
+// stays named, its end is said under it and stays until the user moves on, the window under the next product's bar with
+// its firmware entry chosen. The look-alikes: the same product leaving with the device named and no run, or once the
+// run's end was said, takes the window home; a product the user chooses during the run, also after such a leaving, is
+// named without the run's words.
 class TestRunsKeepTheirPage : public QObject
 {
     Q_OBJECT
