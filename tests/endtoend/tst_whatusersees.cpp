@@ -10,7 +10,10 @@
 #include "DevicePages.h"
 #include "FeatureAreas.h"
 #include "FileDropArea.h"
+#include "FirmwarePages.h"
+#include "FirmwareUpdater.h"
 #include "GameEqPages.h"
+#include "Globals.h"
 #include "GradientButton.h"
 #include "LibraryColumn.h"
 #include "MainWindow.h"
@@ -18,6 +21,7 @@
 #include "NavItem.h"
 #include "SchemeFileOperations.h"
 #include "SelectableRoundedWidget.h"
+#include "SimSerialBootloader.h"
 #include "SimSoundCard.h"
 #include "SimulatedWindow.h"
 #include "SoundCardConsole.h"
@@ -38,6 +42,7 @@
 
 #include <QColorDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -50,6 +55,7 @@
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <QVariant>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -272,11 +278,126 @@ void judgeProductPicture(const TwsDevicePage &page, QStringList &faults)
         faults << QStringLiteral("product picture %1 x %2 px").arg(shown.width()).arg(shown.height());
 }
 
+// Two earphones in the serial bootloader, each in a socket of its own, that nothing tells apart; the window's
+// bootloader check lists their ports while they are present. Made before the window that looks for them, gone after it.
+class UntoldEarphones
+{
+public:
+    UntoldEarphones()
+        : m_beside(m_named.portList())
+    {
+        m_opened = m_named.open() && m_beside.open();
+        m_named.setUsbPlace(QStringLiteral("2-1"));
+        m_beside.setUsbPlace(QStringLiteral("2-2"));
+        FirmwareUpdater::instance().setPortEnumerator(m_named.ports());
+    }
+    ~UntoldEarphones() { FirmwareUpdater::instance().setPortEnumerator(nullptr); }
+    UntoldEarphones(const UntoldEarphones &) = delete;
+    UntoldEarphones &operator=(const UntoldEarphones &) = delete;
+
+    bool setPresent(bool present)
+    {
+        m_named.setPresent(present);
+        m_beside.setPresent(present, SimBootloaderPortList::Place::First);
+        return m_opened;
+    }
+
+private:
+    SimSerialBootloader m_named;
+    SimSerialBootloader m_beside;
+    bool m_opened = false;
+};
+
+// The firmware page as the user reads it: whether it is on screen, the device named, the state line, its icon (0 when
+// hidden, else FirmwareUpgradePage::StateIcon) and whether the button can be pressed.
+QString firmwareLook(bool shown, const QString &name, const QString &line, int icon, bool button)
+{
+    return QStringLiteral("%1 | %2 | %3 | icon %4 | %5")
+        .arg(QLatin1String(shown ? "shown" : "hidden"), name, line)
+        .arg(icon)
+        .arg(QLatin1String(button ? "button" : "no button"));
+}
+
+QString firmwareLook(const FirmwareUpgradePage &page)
+{
+    const QLabel *icon = page.stateIconLabel();
+    return firmwareLook(page.isVisible(), page.deviceNameLabel()->text(), page.stateLabel()->text(),
+                        icon->isHidden() ? 0 : icon->property("stateIcon").toInt(), page.upgradeButton()->isEnabled());
+}
+
+// True once the page has shown the look expected for a while: what the user has seen settle, not passed through.
+bool firmwareSettles(const FirmwareUpgradePage &page, const QString &expected)
+{
+    QString seen = firmwareLook(page);
+    QElapsedTimer unchanged;
+    unchanged.start();
+    return TestHelpers::waitUntil(
+        [&] {
+            const QString now = firmwareLook(page);
+            if (now != seen) {
+                seen = now;
+                unchanged.restart();
+            }
+            return now == expected && unchanged.elapsed() >= 300;
+        },
+        10000);
+}
+
+// The firmware page naming an earphone that waits in the serial bootloader beside another, and the page after a press
+// for it, which writes nothing and says why beside the failure icon: each pictured in both themes, its texts kept in
+// shown. The earphones are unplugged at the end.
+void pictureUntoldEarphone(DemoWindow &demo, UntoldEarphones &earphones, const QString &language, QStringList &faults,
+                           QStringList &shown)
+{
+    FirmwareUpgradePage &page = *dynamic_cast<FirmwarePages &>(demo.window().firmware()).page();
+    const QString untold = QCoreApplication::translate("WaitingDeviceNames", "未识别的设备");
+    const struct
+    {
+        const char *name;
+        bool pressed;
+        QString look;
+    } steps[] = {
+        { "waiting", false,
+          firmwareLook(
+              true, untold,
+              QCoreApplication::translate("FirmwarePages", "当前设备处于待升级状态，请点击「固件OTA升级」按钮进行升级"),
+              FirmwareUpgradePage::NoIcon, true) },
+        { "pressed", true,
+          firmwareLook(
+              true, untold,
+              QCoreApplication::translate("FirmwareUpgradeFlow", "无法确定该设备的型号，请断开其他待升级的设备后重试"),
+              FirmwareUpgradePage::Failure, true) },
+    };
+    // The window goes to the firmware page itself as the ports come.
+    if (!earphones.setPresent(true))
+        faults << QStringLiteral("firmware page: the bootloaders' ports did not open");
+    demo.window().startCheckingUpgradeDevice(0, 20);
+    for (const auto &step : steps) {
+        if (step.pressed)
+            page.upgradeButton()->click();
+        for (int theme : { 0, 1 }) {
+            const QString name = QStringLiteral("language_firmware_untold_%1_%2_%3")
+                                     .arg(QLatin1String(step.name), language, themeName(theme));
+            if (!WindowTheme::switchTo(demo.window(), theme) || !firmwareSettles(page, step.look)) {
+                faults
+                    << QStringLiteral("%1: \"%2\" where \"%3\" was expected").arg(name, firmwareLook(page), step.look);
+                break;
+            }
+            pictureWindow(demo.window(), name, faults);
+        }
+        shown << page.deviceNameLabel()->text() << page.stateLabel()->text();
+    }
+    earphones.setPresent(false);
+    if (!TestHelpers::waitUntil([] { return !GLOB_is_dsp_ear_on_upgrade_state.load(); }))
+        faults << QStringLiteral("firmware page: the earphones' going was not seen");
+}
+
 } // namespace
 
 // The texts of the spots a user saw in the wrong language, in each interface language as the demo shows them:
 // the file and colour dialogs, the sound card's default scheme, the curve pickers' tabs, the side bar and the
-// earphone's key assignments. Each is pictured under both themes' sheets and judged by the text-fit checks.
+// earphone's key assignments, the firmware page naming an earphone that cannot be told from another in the serial
+// bootloader and refusing a press for it. Each is pictured under both themes' sheets and judged by the text-fit checks.
 class TestUserLanguage : public QObject
 {
     Q_OBJECT
@@ -291,6 +412,7 @@ private slots:
         QFETCH(QString, language);
         AppStartup::Translators translators;
         QVERIFY(startIn(language, translators));
+        UntoldEarphones earphones;
         // The default scheme is made in the language of the window that first meets the card.
         QTemporaryDir folder;
         DemoWindow demo(folder.path());
@@ -392,6 +514,7 @@ private slots:
                               faults);
             }
         }
+        pictureUntoldEarphone(demo, earphones, language, faults, shown);
 
         if (language == QLatin1String("en")) {
             for (const QString &text : qAsConst(shown)) {

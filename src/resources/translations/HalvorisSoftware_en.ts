@@ -1155,7 +1155,7 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
     <name>FirmwareUpgradeFlow</name>
     <message>
         <source>无法确定该设备的型号，请断开其他待升级的设备后重试</source>
-        <translation>This device's model cannot be told: unplug the other devices waiting for an upgrade and try again</translation>
+        <translation>The model of this device cannot be identified. Unplug the other devices waiting for an upgrade and try again.</translation>
     </message>
     <message>
         <source>握手失败</source>

@@ -1155,7 +1155,7 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
     <name>FirmwareUpgradeFlow</name>
     <message>
         <source>无法确定该设备的型号，请断开其他待升级的设备后重试</source>
-        <translation>このデバイスのモデルを特定できません。アップグレード待ちの他のデバイスを取り外してから、もう一度お試しください</translation>
+        <translation>このデバイスの機種を特定できません。アップデート待ちの他のデバイスを取り外してから、もう一度お試しください</translation>
     </message>
     <message>
         <source>握手失败</source>
