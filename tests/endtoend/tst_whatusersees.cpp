@@ -371,7 +371,7 @@ void pictureUntoldEarphone(DemoWindow &demo, UntoldEarphones &earphones, const Q
     // The window goes to the firmware page itself as the ports come.
     if (!earphones.setPresent(true))
         faults << QStringLiteral("firmware page: the bootloaders' ports did not open");
-    demo.window().startCheckingUpgradeDevice(0, 20);
+    demo.window().startCheckingUpgradeDevice(0, 200);
     for (const auto &step : steps) {
         if (step.pressed)
             page.upgradeButton()->click();
