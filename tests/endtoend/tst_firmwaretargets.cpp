@@ -239,11 +239,12 @@ private slots:
         QVERIFY(TestHelpers::waitUntil([&] { return pages.productList().indexOfId(ids[1]) >= 0; }, 10000));
         for (SimRegisterDongle *earphone : earphones) {
             earphone->setAnswersSwitch(answers);
-            // Whichever takes the switch leaves and becomes the bootloader in its socket.
-            earphone->setSwitchHook([&f, earphone, dravom] {
+            // Whichever takes the switch leaves and becomes the bootloader in its socket. DRAVOM is held weakly: the
+            // hook it keeps would otherwise keep it for ever.
+            earphone->setSwitchHook([&f, earphone, unit = std::weak_ptr<SimRegisterDongle>(dravom)] {
                 f.bootloader.setUsbPlace(earphone->place());
-                if (earphone == dravom.get())
-                    SimHidBus::instance().unplug(dravom);
+                if (const std::shared_ptr<SimRegisterDongle> own = unit.lock(); own.get() == earphone)
+                    SimHidBus::instance().unplug(own);
                 else
                     f.rig().unplug(Product::RegisterDongle);
                 f.bootloader.setPresent(true);
