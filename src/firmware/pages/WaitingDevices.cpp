@@ -21,6 +21,13 @@ QStringList machineLoaders()
     return nodes;
 }
 
+// Drops what a hash keeps of the nodes that are gone.
+template<typename ByNode, typename Gone> void forgetGone(ByNode &byNode, const Gone &gone)
+{
+    for (auto it = byNode.begin(); it != byNode.end();)
+        it = gone(it.key()) ? byNode.erase(it) : std::next(it);
+}
+
 } // namespace
 
 WaitingDevices::WaitingDevices()
@@ -42,14 +49,11 @@ QStringList WaitingDevices::listed(FirmwareTarget::Kind kind)
     const QStringList listed = waiting.list();
     // What was known of a node seen gone does not pass to a device that comes there later.
     const auto gone = [&listed](const QString &node) { return !listed.contains(node); };
-    for (auto it = waiting.models.begin(); it != waiting.models.end();)
-        it = gone(it.key()) ? waiting.models.erase(it) : std::next(it);
+    forgetGone(waiting.models, gone);
+    forgetGone(waiting.ruledOut, gone);
+    forgetGone(waiting.unanswered, gone);
     for (auto it = waiting.dismissed.begin(); it != waiting.dismissed.end();)
         it = gone(*it) ? waiting.dismissed.erase(it) : std::next(it);
-    for (auto it = waiting.ruledOut.begin(); it != waiting.ruledOut.end();)
-        it = gone(it.key()) ? waiting.ruledOut.erase(it) : std::next(it);
-    for (auto it = waiting.unanswered.begin(); it != waiting.unanswered.end();)
-        it = gone(it.key()) ? waiting.unanswered.erase(it) : std::next(it);
     if (gone(waiting.chosen))
         waiting.chosen.clear();
     return listed;
