@@ -32,8 +32,8 @@ public:
     // The device waiting in the dongles' loader or in the serial bootloader has gone: an offer and a page naming
     // it go over to what waits now, else to the current product, at once.
     virtual void waitingDeviceLeft() = 0;
-    // A product has left the bus (a restart the monitor waited out, or its pause, is no leaving; one that the first scan
-    // after the pause does not find again left during it): what its runs ended with goes.
+    // A product has left the bus (a restart the monitor waited out, or its pause, is no leaving; one that the first
+    // scan after the pause does not find again left during it): what its runs ended with goes.
     virtual void productLeft(const QString &deviceId) = 0;
     // The device pages have a product open again after a restart, current or not: a restart a run started is over.
     virtual void productBack(const QString &deviceId) = 0;
