@@ -42,7 +42,7 @@ const QString kUpgradeDevicesColumns = QStringLiteral(
     "device_type TEXT NOT NULL, usb_vid TEXT, usb_pid TEXT, usb_device_name TEXT, bluetooth_name TEXT, "
     "bluetooth_address TEXT, last_upgrade_time DATETIME, firmware_version TEXT, upgrade_status TEXT DEFAULT "
     "'pending', upgrade_log TEXT, created_at DATETIME DEFAULT CURRENT_TIMESTAMP, updated_at DATETIME DEFAULT "
-    "CURRENT_TIMESTAMP)");
+    "CURRENT_TIMESTAMP, usb_place TEXT)");
 
 const char *const kUpgradeDeviceIndexes[] = {
     "CREATE INDEX idx_upgrade_devices_unique_id ON upgrade_devices(device_unique_id)",
@@ -57,6 +57,7 @@ const QStringList kUpgradeDeviceColumns = {
     QStringLiteral("usb_device_name"),   QStringLiteral("bluetooth_name"),   QStringLiteral("bluetooth_address"),
     QStringLiteral("last_upgrade_time"), QStringLiteral("firmware_version"), QStringLiteral("upgrade_status"),
     QStringLiteral("upgrade_log"),       QStringLiteral("created_at"),       QStringLiteral("updated_at"),
+    QStringLiteral("usb_place"),
 };
 
 struct UserIdRebuild

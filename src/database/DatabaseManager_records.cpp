@@ -47,6 +47,7 @@ UpgradeDeviceInfo readUpgradeDevice(const QSqlQuery &query)
     info.upgradeLog = query.value(QStringLiteral("upgrade_log")).toString();
     info.createdAt = readStamp(query, QStringLiteral("created_at"));
     info.updatedAt = readStamp(query, QStringLiteral("updated_at"));
+    info.usbPlace = query.value(QStringLiteral("usb_place")).toString();
     return info;
 }
 
@@ -236,14 +237,14 @@ bool DatabaseManager::insertOrUpdateUpgradeDevice(const UpgradeDeviceInfo &info)
         query.prepare(QStringLiteral(
             "INSERT INTO upgrade_devices (device_unique_id, device_name, device_type, usb_vid, usb_pid, "
             "usb_device_name, bluetooth_name, bluetooth_address, last_upgrade_time, firmware_version, upgrade_status, "
-            "upgrade_log) VALUES (:unique_id, :name, :type, :usb_vid, :usb_pid, :usb_name, :bt_name, :bt_addr, "
-            ":last_time, :fw_version, :status, :log)"));
+            "upgrade_log, usb_place) VALUES (:unique_id, :name, :type, :usb_vid, :usb_pid, :usb_name, :bt_name, "
+            ":bt_addr, :last_time, :fw_version, :status, :log, :usb_place)"));
     } else {
         query.prepare(QStringLiteral(
             "UPDATE upgrade_devices SET device_name = :name, device_type = :type, usb_vid = :usb_vid, usb_pid = "
             ":usb_pid, usb_device_name = :usb_name, bluetooth_name = :bt_name, bluetooth_address = :bt_addr, "
             "last_upgrade_time = :last_time, firmware_version = :fw_version, upgrade_status = :status, upgrade_log = "
-            ":log, updated_at = CURRENT_TIMESTAMP WHERE device_unique_id = :unique_id"));
+            ":log, usb_place = :usb_place, updated_at = CURRENT_TIMESTAMP WHERE device_unique_id = :unique_id"));
     }
     query.bindValue(QStringLiteral(":unique_id"), info.deviceUniqueId);
     query.bindValue(QStringLiteral(":type"), info.deviceType.isNull() ? QStringLiteral("") : info.deviceType);
@@ -255,6 +256,7 @@ bool DatabaseManager::insertOrUpdateUpgradeDevice(const UpgradeDeviceInfo &info)
     query.bindValue(QStringLiteral(":bt_addr"), textOrNull(info.bluetoothAddress));
     query.bindValue(QStringLiteral(":fw_version"), textOrNull(info.firmwareVersion));
     query.bindValue(QStringLiteral(":log"), textOrNull(info.upgradeLog));
+    query.bindValue(QStringLiteral(":usb_place"), textOrNull(info.usbPlace));
     query.bindValue(QStringLiteral(":last_time"),
                     info.lastUpgradeTime.isValid() ? QVariant(info.lastUpgradeTime) : QVariant(QVariant::DateTime));
     query.bindValue(QStringLiteral(":status"),

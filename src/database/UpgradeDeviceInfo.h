@@ -21,4 +21,7 @@ struct UpgradeDeviceInfo
     QString upgradeLog;
     QDateTime createdAt;
     QDateTime updatedAt;
+    // The USB port path the device was plugged in at when the record was made; empty where it could not be told,
+    // and in rows of older stores.
+    QString usbPlace;
 };

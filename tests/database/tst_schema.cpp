@@ -232,7 +232,8 @@ private slots:
             "'31B2')",
         }));
         QVERIFY(store.start());
-        QVERIFY(store.logged(QtInfoMsg, "Upgrade devices table needs migration. Missing columns: upgrade_log"));
+        QVERIFY(
+            store.logged(QtInfoMsg, "Upgrade devices table needs migration. Missing columns: upgrade_log, usb_place"));
         QVERIFY(store.logged(QtInfoMsg, "Upgrade devices table migration completed successfully"));
         QCOMPARE(store.column("SELECT device_id || ':' || device_unique_id FROM upgrade_devices ORDER BY device_id"),
                  QStringList({ "1:a", "2:b" }));
@@ -242,6 +243,33 @@ private slots:
         QCOMPARE(a.createdAt, QDateTime(QDate(2024, 1, 1), QTime(10, 0), Qt::UTC));
         QVERIFY(a.upgradeLog.isNull());
         QCOMPARE(store.db()->getUpgradeDeviceByUniqueId("b").usbVid, QStringLiteral("31B2"));
+        QCOMPARE(indexes(store), kIndexes);
+        QCOMPARE(store.warnings(), QStringList());
+    }
+
+    // The previous version's table gains the USB place of each record; its rows stay, with no place.
+    void upgradeTableWithoutPlaceIsRebuilt()
+    {
+        StoreFixture store;
+        QVERIFY(store.prepareFile({
+            "CREATE TABLE upgrade_devices (device_id INTEGER PRIMARY KEY AUTOINCREMENT, device_unique_id TEXT UNIQUE "
+            "NOT NULL, device_name TEXT, device_type TEXT NOT NULL, usb_vid TEXT, usb_pid TEXT, usb_device_name TEXT, "
+            "bluetooth_name TEXT, bluetooth_address TEXT, last_upgrade_time DATETIME, firmware_version TEXT, "
+            "upgrade_status TEXT DEFAULT 'pending', upgrade_log TEXT, created_at DATETIME DEFAULT CURRENT_TIMESTAMP, "
+            "updated_at DATETIME DEFAULT CURRENT_TIMESTAMP)",
+            "INSERT INTO upgrade_devices (device_unique_id, device_type, usb_vid, usb_device_name) VALUES ('t', "
+            "'usb', '31b2', 'GERVA')",
+        }));
+        QVERIFY(store.start());
+        QVERIFY(store.logged(QtInfoMsg, "Upgrade devices table needs migration. Missing columns: usb_place"));
+        const UpgradeDeviceInfo kept = store.db()->getUpgradeDeviceByUniqueId("t");
+        QCOMPARE(kept.usbDeviceName, QStringLiteral("GERVA"));
+        QCOMPARE(kept.upgradeStatus, QStringLiteral("pending"));
+        QVERIFY(kept.usbPlace.isEmpty());
+        UpgradeDeviceInfo placed = kept;
+        placed.usbPlace = QStringLiteral("1-1.2");
+        QVERIFY(store.db()->insertOrUpdateUpgradeDevice(placed));
+        QCOMPARE(store.db()->getUpgradeDeviceByUniqueId("t").usbPlace, QStringLiteral("1-1.2"));
         QCOMPARE(indexes(store), kIndexes);
         QCOMPARE(store.warnings(), QStringList());
     }
