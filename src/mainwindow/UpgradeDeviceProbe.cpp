@@ -5,14 +5,14 @@
 #include "FirmwarePort.h"
 #include "Globals.h"
 #include "SideBar.h"
+#include "UsbPlaces.h"
 
 #include <QDebug>
 #include <QTimer>
 
 #include <algorithm>
 
-UpgradeDeviceProbe::UpgradeDeviceProbe(AppShell &shell, std::function<QStringList()> bootloaderPorts,
-                                       QObject *parent)
+UpgradeDeviceProbe::UpgradeDeviceProbe(AppShell &shell, std::function<QStringList()> bootloaderPorts, QObject *parent)
     : QObject(parent)
     , m_shell(shell)
     , m_bootloaderPorts(std::move(bootloaderPorts))
@@ -33,7 +33,12 @@ void UpgradeDeviceProbe::resumeCheckingUpgradeDevice(int intervalMs, const QStri
     startCheckingUpgradeDevice(0, intervalMs);
     // Its port may linger while it restarts; only its going and coming back is a new visit. Any other port is.
     if (!writtenPort.isEmpty())
-        m_shown << writtenPort;
+        m_shown << visitOf(writtenPort);
+}
+
+QString UpgradeDeviceProbe::visitOf(const QString &port)
+{
+    return port + QLatin1Char('@') + UsbPlaces::current().placeOf(port);
 }
 
 void UpgradeDeviceProbe::stop()
@@ -75,24 +80,29 @@ void UpgradeDeviceProbe::onCheckUpgradeDeviceTimer(int mode)
     if (present != m_lastPresent)
         qDebug() << "bootloader present:" << present << ports;
     m_lastPresent = present;
+    // A port at another USB place than before is another earphone, replugged there between two looks.
+    QStringList visits;
+    for (const QString &port : ports)
+        visits << visitOf(port);
     const bool left = std::any_of(m_shown.cbegin(), m_shown.cend(),
-                                  [&ports](const QString &port) { return !ports.contains(port); });
+                                  [&visits](const QString &visit) { return !visits.contains(visit); });
     QStringList arrived;
-    for (const QString &port : ports) {
-        if (!m_shown.contains(port))
-            arrived << port;
+    for (int i = 0; i < ports.size(); ++i) {
+        if (!m_shown.contains(visits.at(i)))
+            arrived << ports.at(i);
     }
-    m_shown = ports;
+    m_shown = visits;
     if (!present) {
         // The earphone that waited there has gone: nothing is named, offered or written for it any more.
         if (GLOB_is_dsp_ear_on_upgrade_state.exchange(false))
             m_shell.firmware().waitingDeviceLeft();
         return;
     }
+    // One that went as another came is gone all the same: what was said of it goes first.
+    if (left && GLOB_is_dsp_ear_on_upgrade_state)
+        m_shell.firmware().waitingDeviceLeft();
     if (!arrived.isEmpty())
         showWaitingDevice(arrived);
-    else if (left && GLOB_is_dsp_ear_on_upgrade_state)
-        m_shell.firmware().waitingDeviceLeft();
 }
 
 void UpgradeDeviceProbe::showWaitingDevice(const QStringList &arrived)

@@ -38,11 +38,13 @@ public:
 private:
     void onCheckUpgradeDeviceTimer(int mode);
     void showWaitingDevice(const QStringList &arrived);
+    // A port as one earphone's visit: the port where it is plugged in.
+    static QString visitOf(const QString &port);
 
     AppShell &m_shell;
     std::function<QStringList()> m_bootloaderPorts;
     QPointer<QTimer> m_timer_check_upgrade_device;
     bool m_lastPresent = false;
-    // The ports found since they were last missing: shown waiting (or written).
+    // The visits (visitOf) found since they were last missing: shown waiting (or written).
     QStringList m_shown;
 };
