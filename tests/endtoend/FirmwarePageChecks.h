@@ -21,6 +21,10 @@ inline const QString NoBootloader = QStringLiteral("打开串口失败");
 // An earphone in the bootloader that cannot be told from another waiting beside it, and a press for it.
 inline const QString Untold = QStringLiteral("未识别的设备");
 inline const QString CannotTell = QStringLiteral("无法确定该设备的型号，请断开其他待升级的设备后重试");
+// What the page says of an earphone in the bootloader it cannot tell, alone: while a failed upgrade is on record
+// elsewhere, and with none on record.
+inline const QString PlugBack = QStringLiteral("无法确定该设备的型号，请将设备插回升级时所用的USB接口后重试");
+inline const QString FirmwareDamaged = QStringLiteral("设备固件已损坏，请通过官方渠道联系售后客服重新烧录固件。");
 
 QString named(const QString &model);
 

@@ -12,6 +12,7 @@
 #include "Globals.h"
 #include "MainWindow.h"
 #include "Monitor/DeviceMonitorThread.h"
+#include "Monitor/UsbDeviceInfo.h"
 #include "RoundedProgressBar.h"
 #include "SideBar.h"
 #include "SimDspDongle.h"
@@ -19,6 +20,7 @@
 #include "SimOtaLoader.h"
 #include "SimRegisterDongle.h"
 #include "SimSerialBootloader.h"
+#include "UpgradeRecords.h"
 #include "UpgradeRunControl.h"
 
 #include <QDir>
@@ -156,6 +158,27 @@ QString otherSocket()
     return QStringLiteral("2-%1").arg(++sockets);
 }
 
+void recordFailedUpgrade(const QString &model, const QString &place, quint16 productId)
+{
+    UsbDeviceInfo earphone(0x31B2, productId, 2, 5);
+    earphone.modelName = model;
+    UpgradeRecords::writePending(QStringLiteral("USB_31B2_%1_2_5").arg(earphone.productId, 4, 16, QLatin1Char('0')),
+                                 earphone, QStringLiteral("1.0"), place);
+}
+
+bool portsLookedAt(const SimBootloaderPortList &ports)
+{
+    const int from = ports.listings();
+    return TestHelpers::waitUntil([&] { return ports.listings() >= from + 3; }, 10000);
+}
+
+void placeTelrune(SimSerialBootloader &port)
+{
+    const QString socket = otherSocket();
+    recordFailedUpgrade(QStringLiteral("TELRUNE"), socket);
+    port.setUsbPlace(socket);
+}
+
 std::shared_ptr<SimOtaLoader> plugLoaderOf(quint16 productId)
 {
     return plugLoaderAt(productId,
@@ -250,10 +273,15 @@ bool FirmwareDemo::startWaiting(bool overTheAir)
         loader = plugLoaderOf(GreloProductId);
         return TestHelpers::waitUntil([] { return GLOB_is_wendmoor2_on_upgrade_state.load(); }, 10000);
     }
-    bootloader.setUsbPlace(otherSocket());
+    makeBootloaderTelrunes();
     bootloader.setPresent(true);
     demo.window().startCheckingUpgradeDevice(0, 20);
     return TestHelpers::waitUntil([] { return GLOB_is_dsp_ear_on_upgrade_state.load(); }, 10000);
+}
+
+void FirmwareDemo::makeBootloaderTelrunes()
+{
+    placeTelrune(bootloader);
 }
 
 void FirmwareDemo::leaveWhenWritten(bool overTheAir)

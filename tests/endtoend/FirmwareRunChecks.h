@@ -64,6 +64,13 @@ constexpr quint16 DemoDspProductId = 0x43D4;
 constexpr quint16 GreloProductId = 0xC222;
 // A USB socket that none of the demo's products is in, another on every call.
 QString otherSocket();
+// An earphone of the model whose upgrade failed in the socket: a pending upgrade record made there, under its product
+// key, as the program keeps it (TELRUNE's product id by default).
+void recordFailedUpgrade(const QString &model, const QString &place, quint16 productId = 0x1119);
+// The ports were looked at a few times since: what they were meanwhile is what the program saw.
+bool portsLookedAt(const SimBootloaderPortList &ports);
+// The port becomes TELRUNE's bootloader, in a socket of its own where an upgrade of TELRUNE failed before.
+void placeTelrune(SimSerialBootloader &port);
 // The dongles' loader, its flash record holding the vendor id 0x3302 and the product id of the dongle that waits:
 // at the demo's DSP dongle's place for its product id, else in a socket of its own.
 std::shared_ptr<SimOtaLoader> plugLoaderOf(quint16 productId);
@@ -97,10 +104,13 @@ public:
     void press();
     // Presses the upgrade button and waits for the press's end: a run's, or the flow's own.
     bool pressToItsEnd();
-    // A device starts waiting for its image: GRELO in the dongles' loader (then in `loader`), else an earphone in the
-    // serial bootloader, which the window's probe asks for often; each in a socket of its own. False when the window
-    // did not notice it.
+    // A device starts waiting for its image: GRELO in the dongles' loader (then in `loader`), else TELRUNE in the
+    // serial bootloader, its failed upgrade on record there, which the window's probe asks for often; each in a socket
+    // of its own. False when the window did not notice it.
     bool startWaiting(bool overTheAir);
+    // The earphones' bootloader becomes TELRUNE's, in a socket of its own where an upgrade of TELRUNE failed before:
+    // its record tells the earphone there. Not present yet.
+    void makeBootloaderTelrunes();
     // Written, the waiting device restarts: GRELO leaves the dongles' loader, the earphone the serial bootloader.
     void leaveWhenWritten(bool overTheAir);
     // Runs the step once the next run's thread has ended, before the window hears of its end: what the written

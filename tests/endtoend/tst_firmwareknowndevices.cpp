@@ -27,13 +27,6 @@ namespace {
 using Product = DemoRig::Product;
 using View = FirmwarePageView;
 
-// The run's wait for the bootloader looks at the ports a few times: what the ports were meanwhile is what it saw.
-bool portsLookedAt(const SimBootloaderPortList &ports)
-{
-    const int from = ports.listings();
-    return waitUntil([&] { return ports.listings() >= from + 3; }, 10000);
-}
-
 // A press for the device named, to its run's end.
 bool pressToOutcome(FirmwareDemo &f)
 {
@@ -46,8 +39,8 @@ bool pressToOutcome(FirmwareDemo &f)
 // Item by item, a bootloader or a loader takes a model's image only when the program knows it is that model's device.
 // A serial bootloader does not say whose it is: the run that switched GERVA writes the one port that came where GERVA
 // is plugged in once it left, never TELRUNE's (which came with it, was there before, or went and came back meanwhile);
-// one that came elsewhere is no reason to write. A waiting port is named by the run that sent it there, else by a
-// pending record of a product not seen running since and not placed elsewhere, else it is TELRUNE. The dongles' loader
+// one that came elsewhere is no reason to write. A waiting port is named by the run that sent it there, else by the
+// pending record of a failed upgrade made at its USB place (TELRUNE's here). The dongles' loader
 // of the restarted WENDMOOR II is the one that came where it is plugged in: a loader elsewhere, silent, unreadable or
 // a twin's of the same ids, is not asked and not written. Each case has a look-alike in which the right device is
 // written; the simulators' own records tell which flash took which image.
@@ -106,7 +99,7 @@ private slots:
         DemoRig &rig = f.rig();
         SimSerialBootloader telrune(f.bootloader.portList());
         QVERIFY(telrune.open());
-        telrune.setUsbPlace(otherSocket());
+        placeTelrune(telrune);
         QVERIFY2(showOffer(f, Product::RegisterDongle), qPrintable(describeNow(f)));
         // The bootloader check does not look until the run is over: TELRUNE waits unseen, and the press is GERVA's.
         f.demo.window().startCheckingUpgradeDevice(1, 20);
@@ -179,7 +172,7 @@ private slots:
         QVERIFY(openAtPace(f));
         SimSerialBootloader telrune(f.bootloader.portList());
         QVERIFY(telrune.open());
-        telrune.setUsbPlace(otherSocket());
+        placeTelrune(telrune);
         QVERIFY2(showOffer(f, Product::RegisterDongle), qPrintable(describeNow(f)));
         const Dongle &gerva = dongle(Product::RegisterDongle);
         const bool handshake = kind != ResetRefusedBackWithNewest;

@@ -296,9 +296,9 @@ private slots:
         QCOMPARE(pages.currentDeviceId(), ShownProductChecks::productId(current));
     }
 
-    // The earphone written in the serial bootloader restarts into its new firmware; later it is put into the
-    // bootloader again while the program runs. The window notices the second visit, names it waiting (without the
-    // first run's icon) and writes it again, as the first time.
+    // The earphone written in the serial bootloader restarts into its new firmware; later an upgrade of it fails in
+    // the same socket and leaves it in the bootloader again while the program runs. The window notices the second
+    // visit, names it waiting (without the first run's icon) and writes it again, as the first time.
     void aSecondBootloaderVisitIsNamed()
     {
         FirmwareDemo f;
@@ -314,6 +314,7 @@ private slots:
             if (visit == 0) {
                 QVERIFY(f.startWaiting(false));
             } else {
+                recordFailedUpgrade(QStringLiteral("TELRUNE"), f.bootloader.usbPlace());
                 f.bootloader.setPresent(true);
                 QVERIFY(waitUntil([] { return GLOB_is_dsp_ear_on_upgrade_state.load(); }, 10000));
             }

@@ -186,9 +186,9 @@ private slots:
 
 // The register dongle's own run switches it into the serial bootloader and writes the port that came after the
 // switch where it is plugged in; TELRUNE's port, there before, is never written and is named once the run is over. A
-// press for TELRUNE waiting alone writes its port; beside another earphone's port, which a bootloader cannot tell
-// apart from it, it is named as an earphone that cannot be told, and a press writes nothing and says why, until the
-// other one leaves.
+// press for TELRUNE, told by its failed upgrade's record where it waits, writes its port, alone or beside another
+// earphone's port that nothing tells; that one, named once TELRUNE is written, cannot be told, and a press for it
+// writes nothing and says what to do.
 class TestRunsWriteTheirOwnBootloader : public QObject
 {
     Q_OBJECT
@@ -211,7 +211,7 @@ private slots:
         FirmwareUpgradePage &page = f.page();
         SimSerialBootloader telrune(f.bootloader.portList());
         QVERIFY(telrune.open());
-        telrune.setUsbPlace(otherSocket());
+        placeTelrune(telrune);
         QVERIFY2(showOffer(f, Product::RegisterDongle), qPrintable(describeNow(f)));
         // The bootloader check has not looked since TELRUNE came: it asks every two seconds.
         f.demo.window().startCheckingUpgradeDevice(1, 20);
@@ -264,34 +264,28 @@ private slots:
         QVERIFY(another.open());
         another.setUsbPlace(otherSocket());
         if (anotherPort) {
-            // Nothing tells the two apart: the earphone named is named as one that cannot be told.
-            const auto untold = [](const View &view) {
-                return view.shown && view.name == Untold && view.current.isEmpty() && view.newest.isEmpty()
-                    && view.line == WaitingLine && view.icon == 0 && view.button;
-            };
-            const FirmwarePageSamples samples(page);
+            // TELRUNE, told by its record, stays named beside a port that nothing tells.
             another.setPresent(true, SimBootloaderPortList::Place::First);
-            QVERIFY2(settles(page, untold), qPrintable(describeNow(f)));
-            // A press asks and writes nothing, and says why.
-            QVERIFY(f.pressToItsEnd());
-            const auto refused = [](const View &view) {
-                return view.shown && view.name == Untold && view.newest.isEmpty() && view.line == CannotTell
-                    && view.icon == FirmwareUpgradePage::Failure && view.button && !view.bar;
-            };
-            QVERIFY2(settles(page, refused), qPrintable(describeNow(f)));
-            QCOMPARE(firmwareRequests(f.rig()), QStringList());
-            QCOMPARE(int(f.bootloader.steps().size()), 0);
-            QCOMPARE(int(another.steps().size()), 0);
-            const QString telrunesNewest
-                = samples.firstBreaking([](const View &view) { return view.name != Untold || view.newest.isEmpty(); });
-            QVERIFY2(telrunesNewest.isEmpty(),
-                     qPrintable(QStringLiteral("a newest version untold: ") + telrunesNewest));
-            // Once the other leaves, TELRUNE alone is named again, and the press writes it.
-            another.setPresent(false);
+            QVERIFY(portsLookedAt(*f.bootloader.portList()));
             QVERIFY2(settles(page, waitingNamed(Telrune)), qPrintable(describeNow(f)));
         }
         verifyPressWritesWaiting(f, Telrune);
         QCOMPARE(imageIn(f.bootloader), QLatin1Char('T'));
+        QCOMPARE(int(another.steps().size()), 0);
+        if (!anotherPort)
+            return;
+        // Written and gone, TELRUNE leaves the other named: no model, no newest version, what to do instead of a
+        // press; a press asks and writes nothing, and says the same.
+        const auto untold = [](int icon) {
+            return [icon](const View &view) {
+                return view.shown && view.name == Untold && view.current.isEmpty() && view.newest.isEmpty()
+                    && view.line == FirmwareDamaged && view.icon == icon && view.button && !view.bar;
+            };
+        };
+        QVERIFY2(settles(page, untold(0)), qPrintable(describeNow(f)));
+        QVERIFY(f.pressToItsEnd());
+        QVERIFY2(settles(page, untold(FirmwareUpgradePage::Failure)), qPrintable(describeNow(f)));
+        QCOMPARE(firmwareRequests(f.rig()), QStringList());
         QCOMPARE(int(another.steps().size()), 0);
     }
 };

@@ -86,7 +86,9 @@ private slots:
 
         FirmwarePageSamples samples(page);
         if (before == ItsOwnRun && !overTheAir) {
-            // The bootloader check that went on after the run notices the second visit.
+            // The bootloader check that went on after the run notices the second visit, after an upgrade of it failed
+            // in the same socket.
+            recordFailedUpgrade(QStringLiteral("TELRUNE"), f.bootloader.usbPlace());
             f.bootloader.setPresent(true);
             QVERIFY(waitUntil([] { return GLOB_is_dsp_ear_on_upgrade_state.load(); }, 10000));
         } else {
@@ -132,6 +134,7 @@ private slots:
         QVERIFY2(showOffer(f, Product::DspDongle), qPrintable(describeNow(f)));
         // The bootloader check asks often; the earphone comes as the dongle restarts.
         f.demo.window().startCheckingUpgradeDevice(0, 20);
+        f.makeBootloaderTelrunes();
         restartDongleInto(f, Product::DspDongle, Loader(loader), dongle(Product::DspDongle).newest,
                           [&f] { f.bootloader.setPresent(true); });
         FirmwarePageSamples samples(page);

@@ -18,6 +18,7 @@
 #include "LibraryColumn.h"
 #include "MainWindow.h"
 #include "MarqueeLabel.h"
+#include "Monitor/UsbDeviceInfo.h"
 #include "NavItem.h"
 #include "SchemeFileOperations.h"
 #include "SelectableRoundedWidget.h"
@@ -36,6 +37,7 @@
 #include "TextIconDisplayPushButton.h"
 #include "ThemeSheets.h"
 #include "TwsDevicePage.h"
+#include "UpgradeRecords.h"
 #include "UploadFileDialog.h"
 #include "UserInfoDialog.h"
 #include "WindowTheme.h"
@@ -295,10 +297,10 @@ public:
     UntoldEarphones(const UntoldEarphones &) = delete;
     UntoldEarphones &operator=(const UntoldEarphones &) = delete;
 
-    bool setPresent(bool present)
+    bool setPresent(bool named, bool beside)
     {
-        m_named.setPresent(present);
-        m_beside.setPresent(present, SimBootloaderPortList::Place::First);
+        m_named.setPresent(named);
+        m_beside.setPresent(beside, SimBootloaderPortList::Place::First);
         return m_opened;
     }
 
@@ -343,38 +345,52 @@ bool firmwareSettles(const FirmwareUpgradePage &page, const QString &expected)
         10000);
 }
 
-// The firmware page naming an earphone that waits in the serial bootloader beside another, and the page after a press
-// for it, which writes nothing and says why beside the failure icon: each pictured in both themes, its texts kept in
-// shown. The earphones are unplugged at the end.
+// The firmware page naming an earphone in the serial bootloader that it cannot tell, with what to do instead of a
+// press: alone with no failed upgrade on record, beside another such earphone (and after a press for it, which writes
+// nothing and says so beside the failure icon), and alone with a failed upgrade on record in another socket. Each is
+// pictured in both themes, its texts kept in shown. The earphones are unplugged at the end.
 void pictureUntoldEarphone(DemoWindow &demo, UntoldEarphones &earphones, const QString &language, QStringList &faults,
                            QStringList &shown)
 {
     FirmwareUpgradePage &page = *dynamic_cast<FirmwarePages &>(demo.window().firmware()).page();
-    const QString untold = QCoreApplication::translate("WaitingDeviceNames", "未识别的设备");
+    const auto said = [](const char *text) { return QCoreApplication::translate("WaitingDeviceNames", text); };
+    const QString untold = said("未识别的设备");
+    const QString beside = said("无法确定该设备的型号，请断开其他待升级的设备后重试");
     const struct
     {
         const char *name;
+        bool besidePresent;
         bool pressed;
         QString look;
     } steps[] = {
-        { "waiting", false,
-          firmwareLook(
-              true, untold,
-              QCoreApplication::translate("FirmwarePages", "当前设备处于待升级状态，请点击「固件OTA升级」按钮进行升级"),
-              FirmwareUpgradePage::NoIcon, true) },
-        { "pressed", true,
-          firmwareLook(
-              true, untold,
-              QCoreApplication::translate("FirmwareUpgradeFlow", "无法确定该设备的型号，请断开其他待升级的设备后重试"),
-              FirmwareUpgradePage::Failure, true) },
+        { "norecord", false, false,
+          firmwareLook(true, untold, said("设备固件已损坏，请通过官方渠道联系售后客服重新烧录固件。"),
+                       FirmwareUpgradePage::NoIcon, true) },
+        { "beside", true, false, firmwareLook(true, untold, beside, FirmwareUpgradePage::NoIcon, true) },
+        { "pressed", true, true, firmwareLook(true, untold, beside, FirmwareUpgradePage::Failure, true) },
+        { "elsewhere", false, false,
+          firmwareLook(true, untold, said("无法确定该设备的型号，请将设备插回升级时所用的USB接口后重试"),
+                       FirmwareUpgradePage::NoIcon, true) },
     };
-    // The window goes to the firmware page itself as the ports come.
-    if (!earphones.setPresent(true))
-        faults << QStringLiteral("firmware page: the bootloaders' ports did not open");
+    // The window goes to the firmware page itself as a port comes.
     demo.window().startCheckingUpgradeDevice(0, 200);
     for (const auto &step : steps) {
+        if (step.name == QLatin1String("elsewhere")) {
+            // A failed upgrade on record in another socket; the earphone beside goes.
+            UsbDeviceInfo earphone(0x31B2, 0x1119, 2, 5);
+            earphone.modelName = QStringLiteral("TELRUNE");
+            UpgradeRecords::writePending(QStringLiteral("USB_31B2_1119_2_5"), earphone, QStringLiteral("1.0"),
+                                         QStringLiteral("2-9"));
+        }
+        if (!earphones.setPresent(true, step.besidePresent))
+            faults << QStringLiteral("firmware page: the bootloaders' ports did not open");
         if (step.pressed)
             page.upgradeButton()->click();
+        // The window has gone to the page and named the earphone before the themes are switched: a port coming
+        // during a switch would apply its product's sheet in the middle of it.
+        if (!firmwareSettles(page, step.look))
+            faults << QStringLiteral("firmware page, %1: \"%2\" where \"%3\" was expected")
+                          .arg(QLatin1String(step.name), firmwareLook(page), step.look);
         for (int theme : { 0, 1 }) {
             const QString name = QStringLiteral("language_firmware_untold_%1_%2_%3")
                                      .arg(QLatin1String(step.name), language, themeName(theme));
@@ -387,7 +403,8 @@ void pictureUntoldEarphone(DemoWindow &demo, UntoldEarphones &earphones, const Q
         }
         shown << page.deviceNameLabel()->text() << page.stateLabel()->text();
     }
-    earphones.setPresent(false);
+    earphones.setPresent(false, false);
+    UpgradeRecords::end(QStringLiteral("USB_31B2_1119_2_5"));
     if (!TestHelpers::waitUntil([] { return !GLOB_is_dsp_ear_on_upgrade_state.load(); }))
         faults << QStringLiteral("firmware page: the earphones' going was not seen");
 }

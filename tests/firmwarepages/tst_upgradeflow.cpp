@@ -4,6 +4,7 @@
 #include "FirmwareUpgradeFlow.h"
 #include "FirmwareUpgradePage.h"
 #include "Globals.h"
+#include "Monitor/UsbDeviceInfo.h"
 #include "ProcessWorker.h"
 #include "SimDacAmp.h"
 #include "SimDspDongle.h"
@@ -13,6 +14,7 @@
 #include "SimRegistryAccess.h"
 #include "SimSerialBootloader.h"
 #include "TestRegistry.h"
+#include "UpgradeRecords.h"
 #include "UpgradeRunControl.h"
 
 #include <QDir>
@@ -20,12 +22,22 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QThread>
 #include <QTest>
+#include <QThread>
 
 using namespace TestHelpers;
 
 namespace {
+
+// TELRUNE's upgrade failed in the socket where the bootloader waits: its record tells the earphone there.
+void recordTelruneAt(SimSerialBootloader &bootloader)
+{
+    UsbDeviceInfo telrune(0x31B2, 0x1119, 2, 5);
+    telrune.modelName = QStringLiteral("TELRUNE");
+    UpgradeRecords::writePending(QStringLiteral("USB_31B2_1119_2_5"), telrune, QStringLiteral("1.0"),
+                                 QStringLiteral("3-1"));
+    bootloader.setUsbPlace(QStringLiteral("3-1"));
+}
 
 constexpr int FLOW_LIMIT_MS = 20000;
 // For a wait that nothing ends in time: that wait running out is what the row checks.
@@ -125,16 +137,26 @@ private slots:
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("question");
-        QTest::newRow("blank url, newer version") << 0 << "1.0.1" << "  " << NO_UPDATE;
-        QTest::newRow("same version") << 0 << "1.0.0" << "fw/a.bin" << NO_UPDATE;
-        QTest::newRow("empty version") << 0 << "" << "fw/a.bin" << NO_UPDATE;
+        QTest::newRow("blank url, newer version") << 0 << "1.0.1"
+                                                  << "  " << NO_UPDATE;
+        QTest::newRow("same version") << 0 << "1.0.0"
+                                      << "fw/a.bin" << NO_UPDATE;
+        QTest::newRow("empty version") << 0 << ""
+                                       << "fw/a.bin" << NO_UPDATE;
         QTest::newRow("older earphone, English notes")
-            << 0 << "1.0.1" << "fw/a.bin" << "固件更新|有新固件版本(V1.0.1),固件更新内容:Fixes,如要更新请点击「确定」按钮";
-        QTest::newRow("unread DAC/amplifier") << 2 << "6" << "fw/a.bin" << "";
+            << 0 << "1.0.1"
+            << "fw/a.bin"
+            << "固件更新|有新固件版本(V1.0.1),固件更新内容:Fixes,如要更新请点击「确定」按钮";
+        QTest::newRow("unread DAC/amplifier") << 2 << "6"
+                                              << "fw/a.bin"
+                                              << "";
         // No version number to compare with: no claim that the device is up to date.
-        QTest::newRow("earphone, newest no version") << 0 << "v1.0.1" << "fw/a.bin" << UNREAD_NEWEST;
-        QTest::newRow("dongle, newest no version") << 1 << "new" << "fw/a.bin" << UNREAD_NEWEST;
-        QTest::newRow("DAC/amplifier, dotted newest") << 3 << "1.0.9" << "fw/a.bin" << UNREAD_NEWEST;
+        QTest::newRow("earphone, newest no version") << 0 << "v1.0.1"
+                                                     << "fw/a.bin" << UNREAD_NEWEST;
+        QTest::newRow("dongle, newest no version") << 1 << "new"
+                                                   << "fw/a.bin" << UNREAD_NEWEST;
+        QTest::newRow("DAC/amplifier, dotted newest") << 3 << "1.0.9"
+                                                      << "fw/a.bin" << UNREAD_NEWEST;
     }
     void offerDecisions()
     {
@@ -258,6 +280,7 @@ private slots:
         QVERIFY(bootloader.open());
         FirmwareUpdater::instance().setPortEnumerator(bootloader.ports());
         if (waiting == "bootloader") {
+            recordTelruneAt(bootloader);
             bootloader.setPresent(true);
             GLOB_is_dsp_ear_on_upgrade_state = true;
         } else if (waiting == "mute loader") {
@@ -278,7 +301,8 @@ private slots:
         QCOMPARE(f.page->deviceNameLabel()->text(), named);
         QCOMPARE(f.shell.questions.value(0),
                  QStringLiteral("固件更新|有新固件版本(V999),固件更新内容:修复问题,如要更新请点击「确定」按钮"));
-        QVERIFY(DatabaseManager::instance()->getAllUpgradeDevices().isEmpty());
+        // The current product's press would have written its own record.
+        QCOMPARE(DatabaseManager::instance()->getAllUpgradeDevices().size(), waiting == "bootloader" ? 1 : 0);
     }
 
     // GRELO's loader, named on the page by its ids, no longer answers the press: its handshake, or the read of its
@@ -345,7 +369,8 @@ private slots:
         if (queried.isEmpty())
             QVERIFY(f.shell.questions.value(0).startsWith("设备固件已损坏|"));
         else
-            QCOMPARE(f.shell.questions.value(0), QStringLiteral("固件更新|有新固件版本(V2.0),固件更新内容:修复问题,如要更新请点击「确定」按钮"));
+            QCOMPARE(f.shell.questions.value(0),
+                     QStringLiteral("固件更新|有新固件版本(V2.0),固件更新内容:修复问题,如要更新请点击「确定」按钮"));
     }
 
     void checkedDownloadStartsTheSerialRun()
@@ -354,6 +379,7 @@ private slots:
         QVERIFY(f.isValid());
         SimSerialBootloader loader;
         QVERIFY(loader.open());
+        recordTelruneAt(loader);
         loader.setPresent(true);
         FirmwareUpdater::instance().setPortEnumerator(loader.ports());
         GLOB_is_dsp_ear_on_upgrade_state = true;
@@ -374,15 +400,24 @@ private slots:
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("fault"); // "md5", "404", "302", "close", "stall" or empty
         QTest::addColumn<bool>("damagedToast");
-        QTest::newRow("MD5 mismatch") << "dac.bin" << "md5" << true;
-        QTest::newRow("missing file") << "dac.bin" << "404" << false;
-        QTest::newRow("connection dropped") << "dac.bin" << "close" << false;
-        QTest::newRow("redirect") << "dac.bin" << "302" << false;
-        QTest::newRow("server stalls") << "dac.bin" << "stall" << false;
-        QTest::newRow("control character") << "a\tb.bin" << "" << true;
-        QTest::newRow("backslash") << "a\\b.bin" << "" << true;
-        QTest::newRow("dot dot") << ".." << "" << true;
-        QTest::newRow("the tool") << "HALVORIS_TOOL_V1.2.EXE" << "" << true;
+        QTest::newRow("MD5 mismatch") << "dac.bin"
+                                      << "md5" << true;
+        QTest::newRow("missing file") << "dac.bin"
+                                      << "404" << false;
+        QTest::newRow("connection dropped") << "dac.bin"
+                                            << "close" << false;
+        QTest::newRow("redirect") << "dac.bin"
+                                  << "302" << false;
+        QTest::newRow("server stalls") << "dac.bin"
+                                       << "stall" << false;
+        QTest::newRow("control character") << "a\tb.bin"
+                                           << "" << true;
+        QTest::newRow("backslash") << "a\\b.bin"
+                                   << "" << true;
+        QTest::newRow("dot dot") << ".."
+                                 << "" << true;
+        QTest::newRow("the tool") << "HALVORIS_TOOL_V1.2.EXE"
+                                  << "" << true;
     }
     void badDownloadsLeaveEarlierFiles()
     {
@@ -470,8 +505,8 @@ private slots:
         f.publish("RUZ DAC", "dac firmware", "6", "RUZ_DAC.bin");
 
         f.page->upgradeButton()->click();
-        const bool ended = waitUntil([&] { return f.page->upgradeButton()->isEnabled() || !f.shell.toolRuns.isEmpty(); },
-                                     FLOW_LIMIT_MS);
+        const bool ended = waitUntil(
+            [&] { return f.page->upgradeButton()->isEnabled() || !f.shell.toolRuns.isEmpty(); }, FLOW_LIMIT_MS);
         QVERIFY(ended);
         QCOMPARE(QFile::exists(setupLog), setupRuns);
         if (setupRuns)

@@ -11,6 +11,7 @@
 #include "SimRegisterDongle.h"
 #include "SimSerialBootloader.h"
 #include "TestRegistry.h"
+#include "UpgradeRecords.h"
 #include "UpgradeRunControl.h"
 #include "Wendmoor2Ota.h"
 
@@ -39,6 +40,7 @@ void addRecord()
     record.usbDeviceName = QStringLiteral("DRAVOM");
     record.upgradeStatus = QStringLiteral("pending");
     record.lastUpgradeTime = record.createdAt = record.updatedAt = QDateTime::currentDateTime();
+    record.usbPlace = QStringLiteral("3-1");
     QVERIFY(DatabaseManager::instance()->insertOrUpdateUpgradeDevice(record));
 }
 
@@ -82,6 +84,7 @@ private slots:
         f.shell.monitor = &monitor;
         SimSerialBootloader loader;
         QVERIFY(loader.open());
+        loader.setUsbPlace(QStringLiteral("3-1"));
         loader.setPresent(true);
         FirmwareUpdater::instance().setPortEnumerator(loader.ports());
         const QByteArray image = SimSerialBootloader::sampleImage();
@@ -101,7 +104,9 @@ private slots:
             QCOMPARE(loader.image(), image);
             QVERIFY(!GLOB_is_dsp_ear_on_upgrade_state);
             QVERIFY(GLOB_ShowDeviceToast);
-            QVERIFY(DatabaseManager::instance()->getAllUpgradeDevices().isEmpty());
+            // The record that named the earphone has ended with its success.
+            QVERIFY(UpgradeRecords::pending().isEmpty());
+            QCOMPARE(DatabaseManager::instance()->getAllUpgradeDevices().size(), 1);
             QCOMPARE(stateIcon(f.page), int(FirmwareUpgradePage::Success));
             QCOMPARE(f.page->progressBar()->maximum(), f.page->progressBar()->value());
             QVERIFY(f.page->progressBar()->isHidden());

@@ -1,6 +1,6 @@
 #include "DatabaseManager.h"
-#include "FirmwareUpdater.h"
 #include "FirmwareAreaFixture.h"
+#include "FirmwareUpdater.h"
 #include "FirmwareUpgradePage.h"
 #include "Globals.h"
 #include "RoundedProgressBar.h"
@@ -26,7 +26,7 @@ namespace {
 const char *const ALREADY_NEWEST = "目前已是最新版本，无需更新";
 const char *const WAITING_TEXT = "当前设备处于待升级状态，请点击「固件OTA升级」按钮进行升级";
 
-void addWaitingRecord(const QString &uniqueId, const QString &vid, const QString &usbName)
+void addWaitingRecord(const QString &uniqueId, const QString &vid, const QString &usbName, const QString &place)
 {
     UpgradeDeviceInfo record;
     record.deviceUniqueId = uniqueId;
@@ -37,6 +37,7 @@ void addWaitingRecord(const QString &uniqueId, const QString &vid, const QString
     record.usbDeviceName = usbName;
     record.upgradeStatus = QStringLiteral("pending");
     record.lastUpgradeTime = record.createdAt = record.updatedAt = QDateTime::currentDateTime();
+    record.usbPlace = place;
     QVERIFY(DatabaseManager::instance()->insertOrUpdateUpgradeDevice(record));
 }
 
@@ -46,7 +47,10 @@ std::shared_ptr<SimOtaLoader> plugLoader(quint16 vendorId, quint16 productId)
     auto loader = std::make_shared<SimOtaLoader>();
     loader->setChipId(0x49004080);
     QByteArray ids;
-    ids.append(char(vendorId & 0xFF)).append(char(vendorId >> 8)).append(char(productId & 0xFF)).append(char(productId >> 8));
+    ids.append(char(vendorId & 0xFF))
+        .append(char(vendorId >> 8))
+        .append(char(productId & 0xFF))
+        .append(char(productId >> 8));
     loader->setFlash(0x3F000, ids);
     SimHidBus::instance().plug(loader);
     return loader;
@@ -67,13 +71,20 @@ private slots:
         QTest::addColumn<QString>("newest");
         QTest::addColumn<QString>("shownCurrent");
         QTest::addColumn<bool>("offered");
-        QTest::newRow("family 0: 1.2.10 newer than 1.2.9") << 0 << QByteArray("1.2.9") << "1.2.10" << "1.2.9" << true;
-        QTest::newRow("family 0: same") << 0 << QByteArray("1.2.9") << "1.2.9" << "1.2.9" << false;
-        QTest::newRow("family 1: 1.9 newer than 1.1") << 1 << QByteArray("1.1") << "1.9" << "1.1" << true;
-        QTest::newRow("family 1: 1.10 older than 1.9") << 1 << QByteArray("1.9") << "1.10" << "1.9" << false;
-        QTest::newRow("family 1: 101 older than dotted 1.0.9") << 1 << QByteArray("101") << "1.0.9" << "101" << true;
-        QTest::newRow("family 2: byte 5, newest 6") << 2 << QByteArray("\x05") << "6" << "5" << true;
-        QTest::newRow("family 2: byte 6") << 2 << QByteArray("\x06") << "6" << "6" << false;
+        QTest::newRow("family 0: 1.2.10 newer than 1.2.9") << 0 << QByteArray("1.2.9") << "1.2.10"
+                                                           << "1.2.9" << true;
+        QTest::newRow("family 0: same") << 0 << QByteArray("1.2.9") << "1.2.9"
+                                        << "1.2.9" << false;
+        QTest::newRow("family 1: 1.9 newer than 1.1") << 1 << QByteArray("1.1") << "1.9"
+                                                      << "1.1" << true;
+        QTest::newRow("family 1: 1.10 older than 1.9") << 1 << QByteArray("1.9") << "1.10"
+                                                       << "1.9" << false;
+        QTest::newRow("family 1: 101 older than dotted 1.0.9") << 1 << QByteArray("101") << "1.0.9"
+                                                               << "101" << true;
+        QTest::newRow("family 2: byte 5, newest 6") << 2 << QByteArray("\x05") << "6"
+                                                    << "5" << true;
+        QTest::newRow("family 2: byte 6") << 2 << QByteArray("\x06") << "6"
+                                          << "6" << false;
     }
     void versionDisplayByFamily()
     {
@@ -113,9 +124,9 @@ private slots:
         QVERIFY(f.page->stateLabel()->text().isEmpty());
         f.connectRegisterDongle("1.0.0");
         f.firmwareCloud->setVersion("MODEL", QJsonObject { { "version", " " } });
-        for (const FakeCloud::Fault &fault : { FakeCloud::Fault { 0, 500, false, false, 0 },
-                                               FakeCloud::Fault { 0, 0, false, true, 0 },
-                                               FakeCloud::Fault { 0, 0, true, false, 0 } }) {
+        for (const FakeCloud::Fault &fault :
+             { FakeCloud::Fault { 0, 500, false, false, 0 }, FakeCloud::Fault { 0, 0, false, true, 0 },
+               FakeCloud::Fault { 0, 0, true, false, 0 } }) {
             f.cloud.clearFaults();
             QVERIFY(f.checkVersion("MODEL"));
             QCOMPARE(f.page->newestVersionLabel()->text(), QStringLiteral("无"));
@@ -234,32 +245,44 @@ private slots:
 
     void waitingEarphoneNamedFromRecords_data()
     {
-        QTest::addColumn<QStringList>("records"); // "vid|usb name", oldest first
+        QTest::addColumn<QStringList>("records"); // "vid|usb name|place", oldest first; the port is at 3-1
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("picture");
-        QTest::newRow("DRAVOM with its picture") << QStringList { "31b2|HALVORIS-DRAVOM" } << "HALVORIS-DRAVOM" << true;
+        QTest::addColumn<QString>("line");
+        const QString waiting = QString::fromUtf8(WAITING_TEXT);
+        const QString untold = QStringLiteral("未识别的设备");
+        QTest::newRow("DRAVOM with its picture")
+            << QStringList { "31b2|HALVORIS-DRAVOM|3-1" } << "HALVORIS-DRAVOM" << true << waiting;
         QTest::newRow("Steadfast without prefix")
-            << QStringList { "31b2|TELRUNE-Steadfast Edition" } << "TELRUNE-Steadfast Edition" << false;
-        QTest::newRow("another vendor skipped") << QStringList { "31b2|MIREH", "3302|DRAVOM" } << "HALVORIS-MIREH" << true;
-        QTest::newRow("no record") << QStringList {} << "HALVORIS-TELRUNE" << false;
+            << QStringList { "31b2|TELRUNE-Steadfast Edition|3-1" } << "TELRUNE-Steadfast Edition" << false << waiting;
+        QTest::newRow("another vendor skipped")
+            << QStringList { "31b2|MIREH|3-1", "3302|DRAVOM|3-1" } << "HALVORIS-MIREH" << true << waiting;
+        QTest::newRow("a record made elsewhere")
+            << QStringList { "31b2|MIREH|3-2" } << untold << false
+            << QStringLiteral("无法确定该设备的型号，请将设备插回升级时所用的USB接口后重试");
+        QTest::newRow("no record") << QStringList {} << untold << false
+                                   << QStringLiteral("设备固件已损坏，请通过官方渠道联系售后客服重新烧录固件。");
     }
     void waitingEarphoneNamedFromRecords()
     {
         QFETCH(QStringList, records);
         QFETCH(QString, name);
         QFETCH(bool, picture);
+        QFETCH(QString, line);
         FirmwareAreaFixture f;
         QVERIFY(f.isValid());
         QPixmap dravom(40, 20);
         dravom.fill(Qt::red);
         f.shell.pictures.insert("DRAVOM", dravom);
         for (int i = 0; i < records.size(); ++i) {
-            addWaitingRecord(QString::number(i), records[i].section('|', 0, 0), records[i].section('|', 1));
+            const QStringList record = records[i].split('|');
+            addWaitingRecord(QString::number(i), record[0], record[1], record[2]);
             QTest::qWait(2); // newest first by time
         }
         // The earphone waits at its port.
         SimSerialBootloader bootloader;
         QVERIFY(bootloader.open());
+        bootloader.setUsbPlace(QStringLiteral("3-1"));
         bootloader.setPresent(true);
         FirmwareUpdater::instance().setPortEnumerator(bootloader.ports());
         const auto systemPorts = qScopeGuard([] { FirmwareUpdater::instance().setPortEnumerator(nullptr); });
@@ -271,7 +294,7 @@ private slots:
         f.area->pageShown(FirmwarePages::PAGE_CODE);
         QVERIFY(waitUntil([&] { return !f.page->deviceNameLabel()->text().isEmpty(); }));
         QCOMPARE(f.page->deviceNameLabel()->text(), name);
-        QCOMPARE(f.page->stateLabel()->text(), QString::fromUtf8(WAITING_TEXT));
+        QCOMPARE(f.page->stateLabel()->text(), line);
         const QPixmap shown = f.page->devicePictureLabel()->pixmap(Qt::ReturnByValue);
         QCOMPARE(!shown.isNull(), picture);
         // Scaled to fill its square label (at most 300 pixels, less on a short window), keeping its aspect: the

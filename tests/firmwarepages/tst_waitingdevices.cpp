@@ -32,115 +32,127 @@ public:
     QHash<QString, QString> places;
 };
 
+using Untold = WaitingDeviceNames::Untold;
+
 // One case of telling the earphone at a bootloader port: the ports listed, what the program knows, and the model.
 struct SerialCase
 {
     const char *name;
     QStringList ports; // the first is asked about
-    QStringList records; // "key:model"
-    QStringList placed; // "key:place": where a product was seen running
-    QStringList portPlaces; // the ports' places, in order
-    QString ruledOut; // the product a run found the first port not to be
-    QString running; // a product seen running again after its record
+    QStringList portPlaces; // the ports' places, in order; "" cannot be told
+    QStringList records; // "key:model:place" of presses whose upgrade failed; the place "" where not stored
+    QStringList running; // "key:model:place" of products seen running since
     QString known; // the model a run sent there
     QString model; // expected: empty when it cannot be told
-    bool guessed;
+    Untold untold;
 };
 
 const SerialCase SerialCases[] = {
-    { "alone, nothing recorded", { "/dev/ttyACM0" }, {}, {}, { "1-1" }, {}, {}, {}, "TELRUNE", true },
-    { "alone, a record", { "/dev/ttyACM0" }, { "G:GERVA" }, {}, { "1-1" }, {}, {}, {}, "GERVA", false },
-    { "alone, its product seen elsewhere",
+    { "alone, nothing recorded", { "/dev/ttyACM0" }, { "1-1" }, {}, {}, {}, {}, Untold::NoRecord },
+    { "alone, a record made at its place",
       { "/dev/ttyACM0" },
-      { "G:GERVA" },
-      { "G:1-2" },
       { "1-1" },
-      {},
-      {},
-      {},
-      "TELRUNE",
-      true },
-    { "alone, its product seen here",
-      { "/dev/ttyACM0" },
-      { "G:GERVA" },
-      { "G:1-1" },
-      { "1-1" },
-      {},
+      { "G:GERVA:1-1" },
       {},
       {},
       "GERVA",
-      false },
-    { "alone, found not its product's by a run",
+      Untold::No },
+    { "alone, a record made elsewhere",
       { "/dev/ttyACM0" },
-      { "G:GERVA" },
-      {},
-      {},
-      "G",
-      {},
-      {},
-      "TELRUNE",
-      true },
-    { "alone, its product running again", { "/dev/ttyACM0" }, { "G:GERVA" }, {}, {}, {}, "G", {}, "TELRUNE", true },
-    { "alone, a placed record before an unplaced one",
-      { "/dev/ttyACM0" },
-      { "G:GERVA", "M:MIREH" },
-      { "G:1-1" },
       { "1-1" },
+      { "G:GERVA:1-2" },
       {},
       {},
+      {},
+      Untold::NotWhereUpgraded },
+    { "alone, a record of an older store, without a place",
+      { "/dev/ttyACM0" },
+      { "1-1" },
+      { "G:GERVA:" },
+      {},
+      {},
+      {},
+      Untold::NotWhereUpgraded },
+    { "alone, its place cannot be told",
+      { "/dev/ttyACM0" },
+      { "" },
+      { "G:GERVA:" },
+      {},
+      {},
+      {},
+      Untold::NotWhereUpgraded },
+    { "alone, two records made at its place",
+      { "/dev/ttyACM0" },
+      { "1-1" },
+      { "G:GERVA:1-1", "T:TELRUNE:1-1" },
+      {},
+      {},
+      {},
+      Untold::NotWhereUpgraded },
+    { "alone, its record's product seen running there since",
+      { "/dev/ttyACM0" },
+      { "1-1" },
+      { "G:GERVA:1-1" },
+      { "G:GERVA:1-1" },
+      {},
+      {},
+      Untold::NoRecord },
+    { "alone, another unit of its model seen running elsewhere",
+      { "/dev/ttyACM0" },
+      { "1-1" },
+      { "G:GERVA:1-1" },
+      { "G:GERVA:1-2" },
       {},
       "GERVA",
-      false },
+      Untold::No },
+    { "alone, an older store's record under another key, its model seen running",
+      { "/dev/ttyACM0" },
+      { "1-1" },
+      { "T:GERVA:" },
+      { "G:GERVA:1-2" },
+      {},
+      {},
+      Untold::NoRecord },
+    { "alone, an older store's record, another model seen running",
+      { "/dev/ttyACM0" },
+      { "1-1" },
+      { "T:GERVA:" },
+      { "D:DRAVOM:1-2" },
+      {},
+      {},
+      Untold::NotWhereUpgraded },
     { "beside another, nothing recorded",
       { "/dev/ttyACM0", "/dev/ttyACM1" },
-      {},
-      {},
       { "1-1", "1-2" },
       {},
       {},
       {},
       {},
-      false },
-    { "beside another, a record of a product not seen",
+      Untold::BesideAnother },
+    { "beside another told by its record, none here",
       { "/dev/ttyACM0", "/dev/ttyACM1" },
-      { "G:GERVA" },
-      {},
       { "1-1", "1-2" },
+      { "G:GERVA:1-2" },
       {},
       {},
       {},
-      {},
-      false },
-    { "beside another, its product seen here",
+      Untold::NotWhereUpgraded },
+    { "beside another, each with its own record",
       { "/dev/ttyACM0", "/dev/ttyACM1" },
-      { "G:GERVA" },
-      { "G:1-1" },
       { "1-1", "1-2" },
-      {},
+      { "G:GERVA:1-1", "T:TELRUNE:1-2" },
       {},
       {},
       "GERVA",
-      false },
-    { "beside another, its product seen at the other",
-      { "/dev/ttyACM0", "/dev/ttyACM1" },
-      { "G:GERVA" },
-      { "G:1-2" },
-      { "1-1", "1-2" },
-      {},
-      {},
-      {},
-      {},
-      false },
+      Untold::No },
     { "beside another, sent there by a run",
       { "/dev/ttyACM0", "/dev/ttyACM1" },
-      { "M:MIREH" },
-      {},
       { "1-1", "1-2" },
-      {},
+      { "M:MIREH:1-1" },
       {},
       "GERVA",
       "GERVA",
-      false },
+      Untold::No },
 };
 
 } // namespace
@@ -170,8 +182,8 @@ private slots:
         GLOB_is_wendmoor2_on_upgrade_state = false;
     }
 
-    // A bootloader does not say whose it is: the run that sent the earphone there tells, else a pending record of a
-    // product not seen elsewhere, and only where nothing else waits, the records without a place, else TELRUNE.
+    // A bootloader does not say whose it is: the run that sent the earphone there tells, else the one pending record
+    // made at its USB place; nothing else does, and why is said.
     void theEarphoneInTheBootloaderIsToldOnlyByWhatKnowsIt_data()
     {
         QTest::addColumn<int>("row");
@@ -190,27 +202,54 @@ private slots:
         m_ports = c.ports;
         for (int i = 0; i < c.portPlaces.size(); ++i)
             places.places.insert(c.ports[i], c.portPlaces[i]);
-        for (const QString &record : c.records) {
-            UsbDeviceInfo product(0x31B2, 0x0111, 2, 5);
-            product.modelName = record.section(':', 1);
-            UpgradeRecords::writePending(record.section(':', 0, 0), product, "1.0");
-        }
-        for (const QString &seen : c.placed) {
-            const QString node = "/dev/hidraw-" + seen.section(':', 0, 0);
-            places.places.insert(node, seen.section(':', 1));
-            m_waiting.productSeen(seen.section(':', 0, 0), node.toLocal8Bit());
+        const auto product = [](const QString &row) {
+            UsbDeviceInfo usb(0x31B2, 0x0111, 2, 5);
+            usb.modelName = row.section(':', 1, 1);
+            return usb;
+        };
+        for (const QString &record : c.records)
+            UpgradeRecords::writePending(record.section(':', 0, 0), product(record), "1.0", record.section(':', 2));
+        for (const QString &seen : c.running) {
+            const QString node = "/dev/hidraw-" + seen;
+            places.places.insert(node, seen.section(':', 2));
+            m_waiting.productRunning(seen.section(':', 0, 0), product(seen).modelName, node.toLocal8Bit());
         }
         const FirmwareTarget asked = port(c.ports.first());
-        if (!c.ruledOut.isEmpty())
-            m_waiting.ruleOut(asked, c.ruledOut);
-        if (!c.running.isEmpty())
-            m_waiting.productRunning(c.running, QByteArray());
         m_waiting.setModel(asked, c.known);
         const WaitingDevices::SerialModel told = m_waiting.serialModel(asked);
         UsbPlaces::install(nullptr);
         delete DatabaseManager::instance();
         QCOMPARE(told.model, c.model);
-        QCOMPARE(told.guessed, c.guessed);
+        QCOMPARE(int(told.untold), int(c.untold));
+    }
+
+    // A node seen at another USB place than before holds another device: nothing known of the one before passes to it,
+    // and the area is told. A place that cannot be told changes nothing.
+    void aNodeAtAnotherPlaceHoldsANewDevice()
+    {
+        TablePlaces places;
+        UsbPlaces::install(&places);
+        QStringList renewed;
+        m_waiting.setRenewedHandler([&renewed](const FirmwareTarget &device) { renewed << device.node; });
+        m_ports = QStringList { "/dev/ttyACM0", "/dev/ttyACM1" };
+        places.places = { { "/dev/ttyACM0", "1-1" }, { "/dev/ttyACM1", "1-2" } };
+        QCOMPARE(m_waiting.listed(Kind::SerialBootloader), m_ports);
+        m_waiting.setModel(port("/dev/ttyACM0"), "GERVA");
+        m_waiting.setModel(port("/dev/ttyACM1"), "TELRUNE");
+        m_waiting.dismiss(port("/dev/ttyACM1"));
+        places.places["/dev/ttyACM0"] = QString();
+        places.places["/dev/ttyACM1"] = "1-2";
+        m_waiting.look();
+        QCOMPARE(m_waiting.model(port("/dev/ttyACM0")), QStringLiteral("GERVA"));
+        places.places["/dev/ttyACM0"] = "1-1";
+        places.places["/dev/ttyACM1"] = "1-3";
+        m_waiting.look();
+        UsbPlaces::install(nullptr);
+        m_waiting.setRenewedHandler(nullptr);
+        QCOMPARE(renewed, QStringList { "/dev/ttyACM1" });
+        QCOMPARE(m_waiting.model(port("/dev/ttyACM0")), QStringLiteral("GERVA"));
+        QCOMPARE(m_waiting.model(port("/dev/ttyACM1")), QString());
+        QCOMPARE(m_waiting.nodes(Kind::SerialBootloader), m_ports);
     }
 
     // The serial bootloader first, then the loader, then the product; a kind whose nodes are all gone or dismissed

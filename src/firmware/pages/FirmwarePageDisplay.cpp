@@ -16,7 +16,8 @@ FirmwarePageDisplay::FirmwarePageDisplay(FirmwareUpgradePage *page)
 
 QString FirmwarePageDisplay::keyOf(const FirmwareTarget &device)
 {
-    return QString::number(device.kind) + QLatin1Char(' ') + (device.isWaitingDevice() ? device.node : device.productKey);
+    return QString::number(device.kind) + QLatin1Char(' ')
+        + (device.isWaitingDevice() ? device.node : device.productKey);
 }
 
 const FirmwarePageDisplay::Said *FirmwarePageDisplay::find(const FirmwareTarget &device) const
@@ -87,6 +88,13 @@ void FirmwarePageDisplay::forgetSaid(const FirmwareTarget &device)
     fresh.picture = said.picture;
     fresh.name = said.name;
     said = fresh;
+    if (names(device))
+        showNamed();
+}
+
+void FirmwarePageDisplay::forget(const FirmwareTarget &device)
+{
+    m_said.remove(keyOf(device));
     if (names(device))
         showNamed();
 }

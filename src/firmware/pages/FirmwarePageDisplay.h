@@ -38,6 +38,8 @@ public:
     void setNewestVersion(const FirmwareTarget &device, const QString &version);
     // Everything said of the device but how it is named goes: it is read anew.
     void forgetSaid(const FirmwareTarget &device);
+    // Everything said of the device goes, how it is named included: another device stands at its node.
+    void forget(const FirmwareTarget &device);
     // Everything said of the waiting devices of the kind at other nodes goes: they have left.
     void forgetWaitingDevicesBut(FirmwareTarget::Kind kind, const QStringList &nodes);
     // The line and its icon, which always go together.

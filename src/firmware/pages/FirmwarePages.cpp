@@ -71,6 +71,8 @@ QWidget *FirmwarePages::createFirmwareUpgradePage()
     m_page = new FirmwareUpgradePage;
     m_page->installEventFilter(this);
     m_display = std::make_unique<FirmwarePageDisplay>(m_page);
+    // Nothing said of the device that stood at a node before passes to the one there now.
+    m_waiting.setRenewedHandler([this](const FirmwareTarget &device) { m_display->forget(device); });
     m_runControl = new UpgradeRunControl(m_shell, *m_display, m_waiting, this);
     m_flow = new FirmwareUpgradeFlow(m_shell, *m_display, *m_runControl, m_waiting, this);
     setTimings(m_timings);
@@ -227,8 +229,9 @@ void FirmwarePages::start()
 {
     // Seen running, a product is not in the bootloader: its record names no waiting earphone, and its place is known.
     if (DeviceMonitorThread *monitor = m_shell.deviceMonitor())
-        connect(monitor, &DeviceMonitorThread::usbDeviceOnline, this,
-                [this](const DeviceInfo &info) { m_waiting.productRunning(info.deviceId, info.usbInfo.devicePath); });
+        connect(monitor, &DeviceMonitorThread::usbDeviceOnline, this, [this](const DeviceInfo &info) {
+            m_waiting.productRunning(info.deviceId, info.usbInfo.modelName, info.usbInfo.devicePath);
+        });
 }
 
 void FirmwarePages::pageShown(int code)
@@ -539,12 +542,18 @@ void FirmwarePages::waitUpgradeDevieList()
         break;
     }
     }
-    // Everything said of it is in place before it is named, so nothing of another device stands beside its name.
+    // Everything said of it is in place before it is named, so nothing of another device stands beside its name: its
+    // newest version is asked anew as the page turns to it.
     m_display->setIdentity(target, waiting.picture, waiting.displayName());
     m_display->setCurrentVersion(target, QString());
-    // What a run or a press for the device still there ended with stays said; else the page says it waits.
+    if (!m_display->names(target))
+        m_display->setNewestVersion(target, QString());
+    // What a run or a press for the device still there ended with stays said; else the page says it waits, or, for
+    // an earphone that cannot be told, what to do instead of a press.
     if (m_display->lineKind(target) != FirmwarePageDisplay::Line::Outcome || m_display->line(target).isEmpty())
-        m_display->say(target, tr("当前设备处于待升级状态，请点击「固件OTA升级」按钮进行升级"),
+        m_display->say(target,
+                       waiting.identified() ? tr("当前设备处于待升级状态，请点击「固件OTA升级」按钮进行升级")
+                                            : waiting.whatToDo(),
                        FirmwareUpgradePage::NoIcon, FirmwarePageDisplay::Line::Waiting);
     m_display->name(target);
     checkVersion(waiting.model, target);

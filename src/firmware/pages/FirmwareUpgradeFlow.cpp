@@ -138,8 +138,14 @@ FirmwareTarget FirmwareUpgradeFlow::currentTarget()
 
 void FirmwareUpgradeFlow::dropOfferOfAnotherProduct()
 {
-    // A press for a waiting device is for it alone, whichever product is current meanwhile.
-    if (m_activePress == 0 || currentTarget().sameDevice(m_pressTarget))
+    // A press for a waiting device is for it alone, whichever product is current meanwhile; an earphone in the
+    // bootloader is still the model whose image is asked for (another may have come to its port unseen).
+    if (m_activePress == 0)
+        return;
+    const FirmwareTarget now = currentTarget();
+    if (now.sameDevice(m_pressTarget)
+        && (now.kind != FirmwareTarget::SerialBootloader
+            || WaitingDeviceNames::knownAs(m_shell, m_waiting, now).model == m_pressModel))
         return;
     qInfo().noquote() << "firmware offer for the" << m_pressTarget.describe() << "dropped: now for the"
                       << currentTarget().describe();
@@ -163,6 +169,7 @@ void FirmwareUpgradeFlow::onUpgradeClicked()
     Offer offer;
     offer.press = m_activePress = ++m_pressCount;
     m_pressTarget = target;
+    m_pressModel = name;
     getDeviceNewestFirmwareVersion(name, m_timings.versionQueryTimeoutMs, this,
                                    [this, offer](const FirmwareVersionRecord &record) mutable {
                                        offer.record = record;
@@ -206,11 +213,10 @@ bool FirmwareUpgradeFlow::nameTarget(const FirmwareTarget &target, QString *name
     }
     case FirmwareTarget::SerialBootloader:
         waiting = WaitingDeviceNames::knownAs(m_shell, m_waiting, target);
-        if (!waiting.identified) {
+        if (!waiting.identified()) {
             // Another earphone's image would be written into it: nothing is asked or written.
             nameWaitingDevice(target, waiting);
-            m_display.say(target, tr("无法确定该设备的型号，请断开其他待升级的设备后重试"),
-                          FirmwareUpgradePage::Failure);
+            m_display.say(target, waiting.whatToDo(), FirmwareUpgradePage::Failure);
             endWithButton();
             return false;
         }
@@ -326,7 +332,8 @@ void FirmwareUpgradeFlow::continueAfterPause(const Offer &offer)
     // The record names the earphone once it waits in the bootloader, which does not say which it is.
     const QSharedPointer<UsbDeviceInfo> product = GLOB_CurrConnDeviceInfo.get();
     if (!m_pressTarget.isWaitingDevice() && product && offer.family == DeviceFamily::RegisterDongle) {
-        UpgradeRecords::writePending(m_pressTarget.productKey, *product, offer.deviceVersion);
+        UpgradeRecords::writePending(m_pressTarget.productKey, *product, offer.deviceVersion,
+                                     m_runControl.productPlace(m_pressTarget.productKey));
         m_recordWritten = m_pressTarget.productKey;
     }
     const bool accepted = m_shell.confirm(tr("固件更新"), promptText(offer.record));

@@ -117,6 +117,7 @@ private:
     quint64 m_pressCount = 0;
     quint64 m_activePress = 0; // the press under way; 0 for none
     FirmwareTarget m_pressTarget; // the device it was made for
+    QString m_pressModel; // and the model it was taken for
     QString m_stagedPath; // the file the download under way is written to
     QString m_recordWritten; // the product whose upgrade record the press under way wrote
 };

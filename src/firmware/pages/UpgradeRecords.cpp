@@ -20,9 +20,37 @@ bool isPending(const UpgradeDeviceInfo &record)
     return record.upgradeStatus.isEmpty() || record.upgradeStatus == QLatin1String(PENDING);
 }
 
+void endRecord(UpgradeDeviceInfo record)
+{
+    if (!isPending(record))
+        return;
+    record.upgradeStatus = QLatin1String(ENDED);
+    record.updatedAt = QDateTime::currentDateTime();
+    DatabaseManager::instance()->insertOrUpdateUpgradeDevice(record);
+    qInfo() << "upgrade record of" << record.deviceUniqueId << "ended";
+}
+
+// The log tells the waiting display's reads; others read quietly.
+QList<UpgradeDeviceInfo> pendingEarphones(bool logged)
+{
+    const QList<UpgradeDeviceInfo> records = DatabaseManager::instance()->getAllUpgradeDevices();
+    if (logged)
+        qInfo() << "waitUpgradeDevieList deviceList.size() " << records.size();
+    QList<UpgradeDeviceInfo> earphones;
+    for (const UpgradeDeviceInfo &record : records) {
+        if (logged)
+            qInfo() << "waitUpgradeDevieList deviceList.usbDeviceName " << record.usbDeviceName << record.usbVid
+                    << record.upgradeStatus << record.usbPlace;
+        if (record.usbVid.contains(QLatin1String("31b2")) && isPending(record))
+            earphones << record;
+    }
+    return earphones;
+}
+
 } // namespace
 
-void writePending(const QString &productKey, const UsbDeviceInfo &product, const QString &deviceVersion)
+void writePending(const QString &productKey, const UsbDeviceInfo &product, const QString &deviceVersion,
+                  const QString &place)
 {
     const QDateTime now = QDateTime::currentDateTime();
     UpgradeDeviceInfo record;
@@ -39,6 +67,7 @@ void writePending(const QString &productKey, const UsbDeviceInfo &product, const
     record.lastUpgradeTime = now;
     record.createdAt = now;
     record.updatedAt = now;
+    record.usbPlace = place;
     DatabaseManager::instance()->insertOrUpdateUpgradeDevice(record);
     qInfo() << " beforeUpgradeDeviceInfo.deviceUniqueId " << record.deviceUniqueId;
 }
@@ -47,33 +76,25 @@ void end(const QString &productKey)
 {
     if (productKey.isEmpty())
         return;
-    DatabaseManager *database = DatabaseManager::instance();
-    UpgradeDeviceInfo record = database->getUpgradeDeviceByUniqueId(productKey);
-    if (record.deviceId == -1 || !isPending(record))
-        return;
-    record.upgradeStatus = QLatin1String(ENDED);
-    record.updatedAt = QDateTime::currentDateTime();
-    database->insertOrUpdateUpgradeDevice(record);
-    qInfo() << "upgrade record of" << productKey << "ended";
+    const UpgradeDeviceInfo record = DatabaseManager::instance()->getUpgradeDeviceByUniqueId(productKey);
+    if (record.deviceId != -1)
+        endRecord(record);
+}
+
+void productRunning(const QString &productKey, const QString &waitingModel, const QString &place)
+{
+    for (const UpgradeDeviceInfo &record : pendingEarphones(false)) {
+        const bool ownHere = !place.isEmpty() && record.deviceUniqueId == productKey && record.usbPlace == place;
+        const bool unplacedOfModel = record.usbPlace.isEmpty() && !waitingModel.isEmpty()
+            && FirmwareModelTables::waitingModelFor(record.usbDeviceName) == waitingModel;
+        if (ownHere || unplacedOfModel)
+            endRecord(record);
+    }
 }
 
 QList<UpgradeDeviceInfo> pending()
 {
-    const QList<UpgradeDeviceInfo> records = DatabaseManager::instance()->getAllUpgradeDevices();
-    qInfo() << "waitUpgradeDevieList deviceList.size() " << records.size();
-    QList<UpgradeDeviceInfo> earphones;
-    for (const UpgradeDeviceInfo &record : records) {
-        qInfo() << "waitUpgradeDevieList deviceList.usbDeviceName " << record.usbDeviceName << record.usbVid
-                << record.upgradeStatus;
-        if (record.usbVid.contains(QLatin1String("31b2")) && isPending(record))
-            earphones << record;
-    }
-    return earphones;
-}
-
-void clear()
-{
-    DatabaseManager::instance()->clearUpgradeDevices();
+    return pendingEarphones(true);
 }
 
 } // namespace UpgradeRecords

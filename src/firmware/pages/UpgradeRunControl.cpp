@@ -128,6 +128,10 @@ void UpgradeRunControl::onStartUpgrade()
     if (!m_display.names(target))
         m_display.name(target);
     if (target.kind == FirmwareTarget::SerialBootloader) {
+        // The record that named the earphone, or that of the product whose run left it there.
+        m_runRecord = m_waiting.serialModel(target).recordKey;
+        if (m_runRecord.isEmpty())
+            m_runRecord = m_restartedDeviceId;
         FirmwareUpdater::RunTarget waiting;
         waiting.port = target.node;
         startSerialRun(waiting);
@@ -138,6 +142,7 @@ void UpgradeRunControl::onStartUpgrade()
         return;
     }
     if (currentProductIs(DeviceFamily::RegisterDongle)) {
+        m_runRecord = target.productKey;
         m_runWroteAt = FirmwareTarget::waiting(FirmwareTarget::SerialBootloader, QString());
         startSerialRun(currentProductSwitch());
         return;
@@ -192,10 +197,9 @@ QByteArray UpgradeRunControl::nodeOf(const QString &deviceId) const
     return monitor ? monitor->devicePath(deviceId) : QByteArray();
 }
 
-void UpgradeRunControl::ruleOutPortsBefore()
+QString UpgradeRunControl::productPlace(const QString &deviceId) const
 {
-    for (const QString &port : std::exchange(m_portsBeforeSwitch, {}))
-        m_waiting.ruleOut(FirmwareTarget::waiting(FirmwareTarget::SerialBootloader, port), m_runTarget.productKey);
+    return WaitingDevices::placeOfNode(nodeOf(deviceId));
 }
 
 void UpgradeRunControl::startSerialRun(FirmwareUpdater::RunTarget target)
@@ -204,13 +208,11 @@ void UpgradeRunControl::startSerialRun(FirmwareUpdater::RunTarget target)
     // Only the current product that this run switches into the bootloader restarts, once the switch goes out. An
     // earphone already waiting there is written with the current product, another device, left alone; one whose
     // application does not take the switch is sent none. Neither's removal is a restart.
-    m_portsBeforeSwitch.clear();
     if (target.productId != 0) {
         m_restartedModel = currentModel();
         const QString deviceId = currentDeviceId();
         m_waiting.productSeen(deviceId, target.path);
         m_restartedPlace = m_waiting.productPlace(deviceId);
-        m_portsBeforeSwitch = m_waiting.listed(FirmwareTarget::SerialBootloader);
         const QPointer<DeviceMonitorThread> monitor = m_shell.deviceMonitor();
         const QPointer<UpgradeRunControl> self = this;
         const int graceMs = m_timings.rebootGraceMs;
@@ -315,7 +317,7 @@ bool UpgradeRunControl::leftWaitingByItsRun(const QString &deviceId)
 
 void UpgradeRunControl::productBack(const QString &deviceId)
 {
-    m_waiting.productRunning(deviceId, nodeOf(deviceId));
+    m_waiting.productRunning(deviceId, QString(), nodeOf(deviceId));
     if (deviceId != m_restartedDeviceId || std::exchange(m_restartedBack, true))
         return;
     // Back (or never gone): a pull from now on is a pull, seen at the monitor's next scan.
@@ -497,7 +499,6 @@ void UpgradeRunControl::showRunFailure(const QString &text)
 
 void UpgradeRunControl::onSerialUpgradeError(const QString &text)
 {
-    ruleOutPortsBefore();
     // An earphone left in the bootloader still waits, answering or not: the page keeps naming it and the next press
     // is for it; so does another one there. The updater has let go of the port before it reports.
     GLOB_is_dsp_ear_on_upgrade_state = FirmwareUpdater::instance().isBootloaderPresent();
@@ -521,13 +522,13 @@ void UpgradeRunControl::onOtaUpgradeError(const QString &text)
 
 void UpgradeRunControl::onSerialUpgradeFinished(bool success)
 {
-    ruleOutPortsBefore();
     GLOB_ShowDeviceToast = true;
     GLOB_is_dsp_ear_on_upgrade_state = !success && FirmwareUpdater::instance().isBootloaderPresent();
     // The check goes on after every run with the bootloader there now taken as named: a device left in it keeps what
     // its run ended with, the one written is let go as it restarts, and either is named again should it come back.
     if (success) {
-        UpgradeRecords::clear();
+        // Its own record only: another earphone's failed upgrade still names that earphone where it waits.
+        UpgradeRecords::end(std::exchange(m_runRecord, QString()));
         // Written, it restarts: its port, lingering meanwhile, is no device waiting.
         m_waiting.dismiss(m_runWroteAt);
     }

@@ -63,6 +63,9 @@ public:
     // A loader that did not answer is not asked again while it stays: its silence costs one wait.
     WaitingDeviceNames::LoaderIds readLoader(const FirmwareTarget &loader, quint16 *vendorId, quint16 *productId);
 
+    // Where the product is plugged in, as the monitor knows its node; empty when that cannot be told.
+    QString productPlace(const QString &deviceId) const;
+
     // Waits for the run's thread to end (shutdown).
     void waitForRun(int timeoutMs);
 
@@ -92,8 +95,6 @@ private:
     FirmwareUpdater::RunTarget currentProductSwitch() const;
     // The product's HID node as the monitor knows it; empty when it does not.
     QByteArray nodeOf(const QString &deviceId) const;
-    // The bootloader ports there before a switch are other earphones': the product's record never names them.
-    void ruleOutPortsBefore();
     void startSerialRun(FirmwareUpdater::RunTarget target);
     void restartStarted(const QString &deviceId);
     // The device the run restarted has shown up at the node: the run writes it there, and the page names it so.
@@ -145,7 +146,7 @@ private:
     QString m_restartedPlace; // where it was plugged in; empty when that cannot be told
     RestartedDeviceSearch m_loaderSearch; // for the loader of the dongle the run restarted
     QHash<QString, LoaderOwner> m_loaderOwners; // of each loader that came since the restart
-    QStringList m_portsBeforeSwitch; // the bootloader ports there as the run switched its earphone
+    QString m_runRecord; // the product whose upgrade record the serial run under way ends when it succeeds
     QElapsedTimer m_sinceLoaderRestart; // invalid when the run sent no dongle to its loader
     QElapsedTimer m_sinceHold; // since the restarted product's hold was last renewed
     bool m_restartedBack = false;

@@ -27,17 +27,33 @@ Named ofWaitingModel(AppShell &shell, const QString &model)
 
 QString Named::displayName() const
 {
-    if (!identified)
+    if (!identified())
         return QCoreApplication::translate("WaitingDeviceNames", "未识别的设备");
     return model.contains(QLatin1String(STEADFAST_EDITION)) ? model : QStringLiteral("HALVORIS-") + model;
 }
 
-Named inSerialBootloader(AppShell &shell, const QString &model, bool guessed)
+QString Named::whatToDo() const
 {
-    if (model.isEmpty())
-        return { QString(), QPixmap(), false };
-    if (guessed)
-        return { model, QPixmap() };
+    switch (untold) {
+    case Untold::No:
+        break;
+    case Untold::BesideAnother:
+        return QCoreApplication::translate("WaitingDeviceNames", "无法确定该设备的型号，请断开其他待升级的设备后重试");
+    case Untold::NotWhereUpgraded:
+        return QCoreApplication::translate("WaitingDeviceNames",
+                                           "无法确定该设备的型号，请将设备插回升级时所用的USB接口后重试");
+    case Untold::NoRecord:
+        // The first words of the damaged-firmware alert: what the state line holds.
+        return QCoreApplication::translate("WaitingDeviceNames",
+                                           "设备固件已损坏，请通过官方渠道联系售后客服重新烧录固件。");
+    }
+    return QString();
+}
+
+Named inSerialBootloader(AppShell &shell, const QString &model, Untold untold)
+{
+    if (untold != Untold::No)
+        return { QString(), QPixmap(), untold };
     return ofWaitingModel(shell, model);
 }
 
@@ -46,7 +62,7 @@ Named knownAs(AppShell &shell, WaitingDevices &waiting, const FirmwareTarget &de
     if (device.kind != FirmwareTarget::SerialBootloader)
         return ofModel(shell, waiting.model(device));
     const WaitingDevices::SerialModel serial = waiting.serialModel(device);
-    return inSerialBootloader(shell, serial.model, serial.guessed);
+    return inSerialBootloader(shell, serial.model, serial.untold);
 }
 
 Named ofModel(AppShell &shell, const QString &model)

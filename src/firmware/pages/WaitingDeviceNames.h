@@ -11,19 +11,28 @@ struct FirmwareTarget;
 // How a device waiting for its image is named, the same for the firmware page and its upgrade button.
 namespace WaitingDeviceNames {
 
-struct Named
-{
-    QString model; // the name the cloud knows it by
-    QPixmap picture;
-    // False for an earphone in the serial bootloader that cannot be told: it has no model.
-    bool identified = true;
-    // As the page shows it: "HALVORIS-" before the model, except for the Steadfast Edition.
-    QString displayName() const;
+// Why an earphone in the serial bootloader, which does not say which it is, cannot be told.
+enum class Untold {
+    No, // it can: its model is known
+    BesideAnother, // another earphone waits that cannot be told either
+    NotWhereUpgraded, // an upgrade that failed is on record, but not at its USB place
+    NoRecord, // no upgrade that failed is on record
 };
 
-// The earphone waiting in the serial bootloader, by the model it is taken for: TELRUNE, when only guessed, has no
-// picture; an empty model names an earphone that cannot be told.
-Named inSerialBootloader(AppShell &shell, const QString &model, bool guessed);
+struct Named
+{
+    QString model; // the name the cloud knows it by; empty for an earphone that cannot be told
+    QPixmap picture;
+    Untold untold = Untold::No;
+    bool identified() const { return untold == Untold::No; }
+    // As the page shows it: "HALVORIS-" before the model, except for the Steadfast Edition.
+    QString displayName() const;
+    // For an earphone that cannot be told: what the user can do, as the page and a press say it.
+    QString whatToDo() const;
+};
+
+// The earphone waiting in the serial bootloader: by its model, or why it cannot be told.
+Named inSerialBootloader(AppShell &shell, const QString &model, Untold untold);
 // The waiting device as the page and the button name it: by the model it is known as.
 Named knownAs(AppShell &shell, WaitingDevices &waiting, const FirmwareTarget &device);
 // A model with its picture (none without a model).

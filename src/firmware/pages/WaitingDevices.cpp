@@ -47,15 +47,32 @@ QStringList WaitingDevices::listed(FirmwareTarget::Kind kind)
     if (!waiting.list)
         return {};
     const QStringList listed = waiting.list();
+    // A node now at another USB place than before holds another device: the one known there went unseen. A place
+    // that cannot be told now or before tells nothing.
+    QStringList renewed;
+    QHash<QString, QString> places;
+    for (const QString &node : listed) {
+        const QString before = waiting.places.value(node);
+        const QString place = placeOf(FirmwareTarget::waiting(kind, node));
+        if (!before.isEmpty() && !place.isEmpty() && place != before)
+            renewed << node;
+        places.insert(node, place.isEmpty() ? before : place);
+    }
+    waiting.places = places;
     // What was known of a node seen gone does not pass to a device that comes there later.
-    const auto gone = [&listed](const QString &node) { return !listed.contains(node); };
+    const auto gone
+        = [&listed, &renewed](const QString &node) { return !listed.contains(node) || renewed.contains(node); };
     forgetGone(waiting.models, gone);
-    forgetGone(waiting.ruledOut, gone);
     forgetGone(waiting.unanswered, gone);
     for (auto it = waiting.dismissed.begin(); it != waiting.dismissed.end();)
         it = gone(*it) ? waiting.dismissed.erase(it) : std::next(it);
-    if (gone(waiting.chosen))
+    if (!listed.contains(waiting.chosen))
         waiting.chosen.clear();
+    for (const QString &node : renewed) {
+        qInfo().noquote() << "a new device waits at" << node << "at" << places.value(node);
+        if (m_renewed)
+            m_renewed(FirmwareTarget::waiting(kind, node));
+    }
     return listed;
 }
 
@@ -134,58 +151,67 @@ void WaitingDevices::dismiss(const FirmwareTarget &device)
 
 QString WaitingDevices::placeOf(const FirmwareTarget &device) const
 {
-    return device.node.isEmpty() ? QString() : UsbPlaces::current().placeOf(device.node);
+    return placeOfNode(device.node.toLocal8Bit());
+}
+
+QString WaitingDevices::placeOfNode(const QByteArray &node)
+{
+    return node.isEmpty() ? QString() : UsbPlaces::current().placeOf(QString::fromLocal8Bit(node));
 }
 
 void WaitingDevices::productSeen(const QString &productKey, const QByteArray &node)
 {
-    const QString place = node.isEmpty() ? QString() : UsbPlaces::current().placeOf(QString::fromLocal8Bit(node));
+    const QString place = placeOfNode(node);
     if (!productKey.isEmpty() && !place.isEmpty())
         m_productPlaces.insert(productKey, place);
 }
 
-void WaitingDevices::productRunning(const QString &productKey, const QByteArray &node)
+void WaitingDevices::productRunning(const QString &productKey, const QString &modelName, const QByteArray &node)
 {
     productSeen(productKey, node);
-    UpgradeRecords::end(productKey);
+    const QString model = FirmwareModelTables::waitingModelFor(FirmwareModelTables::cloudModelName(modelName));
+    UpgradeRecords::productRunning(productKey, model, placeOfNode(node));
 }
 
-void WaitingDevices::ruleOut(const FirmwareTarget &device, const QString &productKey)
+WaitingDevices::SerialModel WaitingDevices::toldSerialModel(const FirmwareTarget &port,
+                                                            const QList<UpgradeDeviceInfo> &pending) const
 {
-    if (device.isWaitingDevice() && !device.node.isEmpty() && !productKey.isEmpty())
-        of(device.kind).ruledOut[device.node].insert(productKey);
+    const QString known = FirmwareModelTables::waitingModelFor(model(port));
+    if (!known.isEmpty())
+        return { known, QString(), WaitingDeviceNames::Untold::No };
+    const SerialModel untold { QString(), QString(), WaitingDeviceNames::Untold::NotWhereUpgraded };
+    const QString place = placeOf(port);
+    if (place.isEmpty())
+        return untold;
+    SerialModel told = untold;
+    for (const UpgradeDeviceInfo &record : pending) {
+        const QString recorded = FirmwareModelTables::waitingModelFor(record.usbDeviceName);
+        if (recorded.isEmpty() || record.usbPlace != place)
+            continue;
+        // Two upgrades that failed at this place: either earphone may be the one there.
+        if (!told.model.isEmpty())
+            return untold;
+        told = { recorded, record.deviceUniqueId, WaitingDeviceNames::Untold::No };
+    }
+    return told;
 }
 
 WaitingDevices::SerialModel WaitingDevices::serialModel(const FirmwareTarget &port)
 {
-    const QString known = FirmwareModelTables::waitingModelFor(model(port));
-    if (!known.isEmpty())
-        return { known };
-    const bool alone = nodes(FirmwareTarget::SerialBootloader).size() <= 1;
-    const QString place = placeOf(port);
-    const QSet<QString> ruledOut = of(FirmwareTarget::SerialBootloader).ruledOut.value(port.node);
-    QString unplaced;
-    for (const UpgradeDeviceInfo &record : UpgradeRecords::pending()) {
-        const QString recorded = FirmwareModelTables::waitingModelFor(record.usbDeviceName);
-        if (recorded.isEmpty() || ruledOut.contains(record.deviceUniqueId))
-            continue;
-        const QString productPlace = m_productPlaces.value(record.deviceUniqueId);
-        if (productPlace.isEmpty() || place.isEmpty()) {
-            if (unplaced.isEmpty())
-                unplaced = recorded;
-            continue;
-        }
-        if (productPlace == place)
-            return { recorded };
+    const QList<UpgradeDeviceInfo> pending = UpgradeRecords::pending();
+    const SerialModel told = toldSerialModel(port, pending);
+    if (!told.model.isEmpty())
+        return told;
+    qInfo().noquote() << "the earphone waiting at" << port.node << "cannot be told";
+    for (const QString &other : nodes(FirmwareTarget::SerialBootloader)) {
+        if (other != port.node
+            && toldSerialModel(FirmwareTarget::waiting(FirmwareTarget::SerialBootloader, other), pending)
+                   .model.isEmpty())
+            return { QString(), QString(), WaitingDeviceNames::Untold::BesideAnother };
     }
-    // Beside another port, a record whose product may be at either tells nothing of this one.
-    if (!alone) {
-        qInfo().noquote() << "the earphone waiting at" << port.node << "cannot be told";
-        return {};
-    }
-    if (!unplaced.isEmpty())
-        return { unplaced };
-    return { QStringLiteral("TELRUNE"), true };
+    if (pending.isEmpty())
+        return { QString(), QString(), WaitingDeviceNames::Untold::NoRecord };
+    return told;
 }
 
 void WaitingDevices::setUnanswered(const FirmwareTarget &device, WaitingDeviceNames::LoaderIds read)

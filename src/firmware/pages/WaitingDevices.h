@@ -1,9 +1,11 @@
 #pragma once
 
 #include "FirmwareTarget.h"
+#include "UpgradeDeviceInfo.h"
 #include "WaitingDeviceNames.h"
 
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QStringList>
 
@@ -13,8 +15,9 @@
 
 // The devices waiting for their image, each known by its own node: the dongles' loaders on the HID bus and the
 // earphones' bootloader ports. Of each kind the page names one, the same one for as long as it is there. A device is
-// known by the model that its own ids name, or by the product whose run sent it there; one seen gone is forgotten, so
-// a device that comes later at its node is new. Widget-free; GUI thread.
+// known by the model that its own ids name, or by the product whose run sent it there; one seen gone, or seen at
+// another USB place than before, is forgotten, so a device that comes later at its node is new. Widget-free; GUI
+// thread.
 class WaitingDevices
 {
 public:
@@ -50,26 +53,30 @@ public:
 
     // Where the device waits: its USB place; empty when that cannot be told.
     QString placeOf(const FirmwareTarget &device) const;
+    // The USB place of a device node; empty when that cannot be told.
+    static QString placeOfNode(const QByteArray &node);
     // The product runs, plugged in at the HID node: where it is is noted.
     void productSeen(const QString &productKey, const QByteArray &node);
-    // As productSeen, and its upgrade record names no waiting earphone any more: it is not in the bootloader.
-    void productRunning(const QString &productKey, const QByteArray &node);
+    // As productSeen, and it is not in the bootloader: its upgrade record made where it runs ends (see
+    // UpgradeRecords::productRunning). modelName as the device reports it; empty when not at hand.
+    void productRunning(const QString &productKey, const QString &modelName, const QByteArray &node);
     // Where the product was last seen running; empty when unknown.
     QString productPlace(const QString &productKey) const { return m_productPlaces.value(productKey); }
-    // A run found the device not to be the product's own.
-    void ruleOut(const FirmwareTarget &device, const QString &productKey);
 
-    // The waiting-model name of the earphone at the bootloader port, which does not say which it is: the one a run
-    // sent there; else the newest pending upgrade record of a product that no run found elsewhere and that, as far as
-    // is known, was plugged in where the port is. A port alone on the bus takes the first record whose product's place
-    // is unknown, else it is taken for TELRUNE (`guessed`). With another port on the bus and nothing placing this
-    // one, the model is empty: it cannot be told.
+    // The earphone at the bootloader port, which does not say which it is. It is known only as the model that a run
+    // sent there, or that the one pending upgrade record made at the port's own USB place names (`recordKey`, its
+    // product). Anything else cannot be told: no record there, the port's place unreadable, two records there; the
+    // model is then empty and `untold` says why.
     struct SerialModel
     {
         QString model;
-        bool guessed = false;
+        QString recordKey;
+        WaitingDeviceNames::Untold untold = WaitingDeviceNames::Untold::No;
     };
     SerialModel serialModel(const FirmwareTarget &port);
+
+    // Told of a node whose device is new because it is now at another USB place than when it was listed before.
+    void setRenewedHandler(std::function<void(const FirmwareTarget &)> renewed) { m_renewed = std::move(renewed); }
 
     // A loader that did not answer (the handshake, or the read of its ids) is not asked again while it stays.
     void setUnanswered(const FirmwareTarget &device, WaitingDeviceNames::LoaderIds read);
@@ -82,13 +89,17 @@ private:
         QString chosen;
         QHash<QString, QString> models;
         QSet<QString> dismissed;
-        QHash<QString, QSet<QString>> ruledOut; // the products each node was found not to be
         QHash<QString, WaitingDeviceNames::LoaderIds> unanswered;
+        QHash<QString, QString> places; // where each node was when it was listed
     };
+
+    // What a run or a record tells of the earphone at the port; no model when nothing does.
+    SerialModel toldSerialModel(const FirmwareTarget &port, const QList<UpgradeDeviceInfo> &pending) const;
 
     Kind &of(FirmwareTarget::Kind kind) { return m_kinds[size_t(kind)]; }
     const Kind &of(FirmwareTarget::Kind kind) const { return m_kinds[size_t(kind)]; }
 
     std::array<Kind, 3> m_kinds;
     QHash<QString, QString> m_productPlaces;
+    std::function<void(const FirmwareTarget &)> m_renewed;
 };

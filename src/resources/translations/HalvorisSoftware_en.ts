@@ -1154,10 +1154,6 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
 <context>
     <name>FirmwareUpgradeFlow</name>
     <message>
-        <source>无法确定该设备的型号，请断开其他待升级的设备后重试</source>
-        <translation>The model of this device cannot be identified. Unplug the other devices waiting for an upgrade and try again.</translation>
-    </message>
-    <message>
         <source>握手失败</source>
         <translation>Handshake failed</translation>
     </message>
@@ -2970,13 +2966,6 @@ The Q range is %3~%4, with one decimal place. The smaller the Q, the wider the c
     </message>
 </context>
 <context>
-    <name>UpgradeDeviceProbe</name>
-    <message>
-        <source>当前设备处于待升级状态，请点击「固件OTA升级」按钮进行升级</source>
-        <translation>The device is waiting for an upgrade. Click &quot;Firmware OTA upgrade&quot; to upgrade it.</translation>
-    </message>
-</context>
-<context>
     <name>UpgradeRunControl</name>
     <message>
         <source>提示</source>
@@ -3149,6 +3138,18 @@ The Q range is %3~%4, with one decimal place. The smaller the Q, the wider the c
     <message>
         <source>未识别的设备</source>
         <translation>Unidentified device</translation>
+    </message>
+    <message>
+        <source>无法确定该设备的型号，请断开其他待升级的设备后重试</source>
+        <translation>The model of this device cannot be identified. Unplug the other devices waiting for an upgrade and try again.</translation>
+    </message>
+    <message>
+        <source>无法确定该设备的型号，请将设备插回升级时所用的USB接口后重试</source>
+        <translation>The model of this device cannot be identified. Plug it back into the USB port it was being upgraded in and try again.</translation>
+    </message>
+    <message>
+        <source>设备固件已损坏，请通过官方渠道联系售后客服重新烧录固件。</source>
+        <translation>The device firmware is damaged. Please contact after-sales service through the official channels to have it reflashed.</translation>
     </message>
 </context>
 <context>

@@ -1154,10 +1154,6 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
 <context>
     <name>FirmwareUpgradeFlow</name>
     <message>
-        <source>无法确定该设备的型号，请断开其他待升级的设备后重试</source>
-        <translation>このデバイスの機種を特定できません。アップデート待ちの他のデバイスを取り外してから、もう一度お試しください</translation>
-    </message>
-    <message>
         <source>握手失败</source>
         <translation>ハンドシェイクに失敗しました</translation>
     </message>
@@ -2970,13 +2966,6 @@ Q値の設定範囲は%3~%4で、小数点以下は1桁までです。Q値が小
     </message>
 </context>
 <context>
-    <name>UpgradeDeviceProbe</name>
-    <message>
-        <source>当前设备处于待升级状态，请点击「固件OTA升级」按钮进行升级</source>
-        <translation>デバイスはアップデート待ちです。「ファームウェアOTAアップデート」をクリックしてアップデートしてください</translation>
-    </message>
-</context>
-<context>
     <name>UpgradeRunControl</name>
     <message>
         <source>提示</source>
@@ -3149,6 +3138,18 @@ Q値の設定範囲は%3~%4で、小数点以下は1桁までです。Q値が小
     <message>
         <source>未识别的设备</source>
         <translation>識別できないデバイス</translation>
+    </message>
+    <message>
+        <source>无法确定该设备的型号，请断开其他待升级的设备后重试</source>
+        <translation>このデバイスの機種を特定できません。アップデート待ちの他のデバイスを取り外してから、もう一度お試しください</translation>
+    </message>
+    <message>
+        <source>无法确定该设备的型号，请将设备插回升级时所用的USB接口后重试</source>
+        <translation>このデバイスの機種を特定できません。アップデート時に使用していたUSBポートに挿し直してから、もう一度お試しください</translation>
+    </message>
+    <message>
+        <source>设备固件已损坏，请通过官方渠道联系售后客服重新烧录固件。</source>
+        <translation>デバイスのファームウェアが破損しています。公式窓口からアフターサービスにご連絡のうえ、ファームウェアを書き直してください。</translation>
     </message>
 </context>
 <context>

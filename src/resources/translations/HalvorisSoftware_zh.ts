@@ -1152,10 +1152,6 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
 <context>
     <name>FirmwareUpgradeFlow</name>
     <message>
-        <source>无法确定该设备的型号，请断开其他待升级的设备后重试</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>握手失败</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2954,13 +2950,6 @@ Q值设置范围为%3~%4，小数部分仅保留一位。Q值越小，曲线越�
     </message>
 </context>
 <context>
-    <name>UpgradeDeviceProbe</name>
-    <message>
-        <source>当前设备处于待升级状态，请点击「固件OTA升级」按钮进行升级</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>UpgradeRunControl</name>
     <message>
         <source>提示</source>
@@ -3132,6 +3121,18 @@ Q值设置范围为%3~%4，小数部分仅保留一位。Q值越小，曲线越�
     <name>WaitingDeviceNames</name>
     <message>
         <source>未识别的设备</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法确定该设备的型号，请断开其他待升级的设备后重试</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法确定该设备的型号，请将设备插回升级时所用的USB接口后重试</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备固件已损坏，请通过官方渠道联系售后客服重新烧录固件。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1154,10 +1154,6 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
 <context>
     <name>FirmwareUpgradeFlow</name>
     <message>
-        <source>无法确定该设备的型号，请断开其他待升级的设备后重试</source>
-        <translation>無法確定該裝置的型號，請斷開其他待升級的裝置後重試</translation>
-    </message>
-    <message>
         <source>握手失败</source>
         <translation>握手失敗</translation>
     </message>
@@ -1193,7 +1189,7 @@ HALVORIS针对该问题进行了调教，DRE优化开启后保证了较低输出
         <source>设备固件已损坏，请通过官方渠道联系售后客服重新烧录固件。
 海外用户请通过官网或购买渠道联系售后服务。</source>
         <translation>裝置固件已損壞，請通過官方渠道聯繫售後客服重新燒錄固件。
-海外用户請通過官網或購買渠道聯繫售後服務。</translation>
+海外用戶請通過官網或購買渠道聯繫售後服務。</translation>
     </message>
     <message>
         <source>读取设备固件版本失败</source>
@@ -2970,13 +2966,6 @@ Q值設定範圍為%3~%4，小數部分僅保留一位。Q值越小，曲線越�
     </message>
 </context>
 <context>
-    <name>UpgradeDeviceProbe</name>
-    <message>
-        <source>当前设备处于待升级状态，请点击「固件OTA升级」按钮进行升级</source>
-        <translation>當前裝置處於待升級狀態，請點擊「固件OTA升級」按鈕進行升級</translation>
-    </message>
-</context>
-<context>
     <name>UpgradeRunControl</name>
     <message>
         <source>提示</source>
@@ -3149,6 +3138,18 @@ Q值設定範圍為%3~%4，小數部分僅保留一位。Q值越小，曲線越�
     <message>
         <source>未识别的设备</source>
         <translation>未識別的裝置</translation>
+    </message>
+    <message>
+        <source>无法确定该设备的型号，请断开其他待升级的设备后重试</source>
+        <translation>無法確定該裝置的型號，請斷開其他待升級的裝置後重試</translation>
+    </message>
+    <message>
+        <source>无法确定该设备的型号，请将设备插回升级时所用的USB接口后重试</source>
+        <translation>無法確定該裝置的型號，請將裝置插回升級時所用的USB連接埠後重試</translation>
+    </message>
+    <message>
+        <source>设备固件已损坏，请通过官方渠道联系售后客服重新烧录固件。</source>
+        <translation>裝置固件已損壞，請通過官方渠道聯繫售後客服重新燒錄固件。</translation>
     </message>
 </context>
 <context>

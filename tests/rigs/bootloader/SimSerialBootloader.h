@@ -49,6 +49,7 @@ public:
     // Where its USB device is plugged in (see UsbPlaces), such as the place of the dongle that switched into it;
     // empty, cannot be told, until set. While its port is listed, SimUsbPlaces answers it for the port.
     void setUsbPlace(const QString &place);
+    QString usbPlace() const { return m_usbPlace; }
     std::shared_ptr<const SerialPortEnumerator> ports() const { return m_ports; }
     const std::shared_ptr<SimBootloaderPortList> &portList() const { return m_ports; }
     // Its port's system location.
