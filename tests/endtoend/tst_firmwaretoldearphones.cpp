@@ -1,0 +1,410 @@
+#include "DatabaseManager.h"
+#include "DemoRig.h"
+#include "EndToEndKit.h"
+#include "FirmwarePageChecks.h"
+#include "FirmwarePages.h"
+#include "FirmwareRunChecks.h"
+#include "FirmwareUpgradePage.h"
+#include "Globals.h"
+#include "MainWindow.h"
+#include "ShownProductChecks.h"
+#include "SimHidBus.h"
+#include "SimRegisterDongle.h"
+#include "SimSerialBootloader.h"
+#include "TestHelpers.h"
+#include "TestRegistry.h"
+#include "UpgradeDeviceInfo.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include <memory>
+
+using namespace EndToEnd;
+using TestHelpers::waitUntil;
+
+namespace {
+
+using Product = DemoRig::Product;
+using View = FirmwarePageView;
+using Ports = QList<SimSerialBootloader *>;
+
+const Waiting &gerva()
+{
+    static const Waiting waiting { dongle(Product::RegisterDongle).model, dongle(Product::RegisterDongle).newest,
+                                   false };
+    return waiting;
+}
+
+QString home()
+{
+    return DemoRig::place(Product::RegisterDongle);
+}
+
+// The page names an earphone in the bootloader that it cannot tell: no model, no versions, what to do instead of a
+// press; the failure icon once a press was refused.
+std::function<bool(const View &)> untold(const QString &line, int icon = FirmwareUpgradePage::NoIcon)
+{
+    return [line, icon](const View &view) {
+        return view.shown && view.name == Untold && view.current.isEmpty() && view.newest.isEmpty() && view.line == line
+            && view.icon == icon && view.button && !view.bar;
+    };
+}
+
+// The window looks for bootloaders often; what it saw before is new to it again.
+void lookOften(FirmwareDemo &f)
+{
+    f.demo.window().startCheckingUpgradeDevice(0, 20);
+}
+
+// GERVA's own run fails at its bootloader's handshake and leaves it there, in its own socket.
+bool failGervasRun(FirmwareDemo &f)
+{
+    if (!showOffer(f, Product::RegisterDongle))
+        return false;
+    restartDongleInto(f, Product::RegisterDongle, AtOnce, gerva().newest);
+    f.bootloader.setFault(SimSerialBootloader::Step::Handshake, SimSerialBootloader::Fault::Refuse);
+    f.press();
+    const bool ended = waitUntil([&] { return !f.outcome.isEmpty(); }, 20000);
+    f.bootloader.setFault(SimSerialBootloader::Step::Handshake, SimSerialBootloader::Fault::None);
+    // In its bootloader it runs no more: the window takes it off the list of products. The window looks often from
+    // now on, and has seen the port once since.
+    if (!ended || f.outcome != HandshakeFailed
+        || !waitUntil([&] { return !listed(f, Product::RegisterDongle); }, 10000))
+        return false;
+    lookOften(f);
+    return portsLookedAt(*f.bootloader.portList());
+}
+
+// The earphone is unplugged from its socket and plugged into the other one between two looks of the window.
+void replug(SimSerialBootloader &port, const QString &socket)
+{
+    port.setPresent(false);
+    port.setUsbPlace(socket);
+    port.setPresent(true);
+}
+
+// A press for the earphone named that cannot be told: the press says what to do, nothing is asked of the cloud and no
+// bootloader is asked anything.
+void verifyPressRefused(FirmwareDemo &f, const QString &line, const Ports &ports)
+{
+    QList<int> steps;
+    for (const SimSerialBootloader *port : ports)
+        steps << int(port->steps().size());
+    QVERIFY(f.pressToItsEnd());
+    QVERIFY2(settles(f.page(), untold(line, FirmwareUpgradePage::Failure)), qPrintable(describeNow(f)));
+    QCOMPARE(firmwareRequests(f.rig()), QStringList());
+    for (int i = 0; i < ports.size(); ++i)
+        QCOMPARE(int(ports[i]->steps().size()), steps[i]);
+}
+
+// A press for the earphone named writes the model's image into its port and asks nothing of the others; written, the
+// earphone leaves its bootloader.
+void verifyPressWrites(FirmwareDemo &f, SimSerialBootloader &port, const Waiting &waiting, const Ports &others)
+{
+    QList<int> steps;
+    for (const SimSerialBootloader *other : others)
+        steps << int(other->steps().size());
+    f.atRunsEnd([&port] { port.setPresent(false); });
+    QVERIFY(f.pressToItsEnd());
+    QCOMPARE(f.outcome, Succeeded);
+    QCOMPARE(firmwareRequests(f.rig()), askedFor(waiting.model));
+    QCOMPARE(imageIn(port), waiting.model.at(0));
+    for (int i = 0; i < others.size(); ++i)
+        QCOMPARE(int(others[i]->steps().size()), steps[i]);
+}
+
+// What each earphone's bootloader took: nothing, or the image of the model it belongs to.
+void verifyOwnImagesOnly(const QList<QPair<const SimSerialBootloader *, QChar>> &owners)
+{
+    for (const auto &owner : owners) {
+        const QChar image = imageIn(*owner.first);
+        QVERIFY2(image.isNull() || image == owner.second,
+                 qPrintable(QStringLiteral("%1's bootloader took %2's image").arg(owner.second).arg(image)));
+    }
+}
+
+// A pending upgrade record the previous version wrote: no place, under the given product's key.
+void recordThePreviousWay(const QString &key)
+{
+    UpgradeDeviceInfo record;
+    record.deviceUniqueId = key;
+    record.deviceName = gerva().model;
+    record.deviceType = QStringLiteral("usb");
+    record.usbVid = QStringLiteral("31b2");
+    record.usbPid = QStringLiteral("1112");
+    record.usbDeviceName = gerva().model;
+    record.firmwareVersion = dongle(Product::RegisterDongle).holds;
+    record.upgradeStatus = QStringLiteral("pending");
+    record.lastUpgradeTime = record.createdAt = record.updatedAt = QDateTime::currentDateTime();
+    QVERIFY(DatabaseManager::instance()->insertOrUpdateUpgradeDevice(record));
+}
+
+QString recordStatus(const QString &key)
+{
+    return DatabaseManager::instance()->getUpgradeDeviceByUniqueId(key).upgradeStatus;
+}
+
+} // namespace
+
+// A serial bootloader does not say which earphone it is: a port takes a model's image only where the program knows it
+// is that model's earphone, because its run sent it there or its failed upgrade is on record at the port's own USB
+// socket. GERVA's upgrade fails and leaves it in its bootloader; then, each row with its look-alike in which the right
+// earphone is written: GERVA replugged into another socket (also with the program started again between) is refused
+// with what to do, and written once back in its own socket; another earphone's port alone after a restart is refused;
+// two ports each with its record in its own socket are each written with their own image; another earphone's success
+// ends nothing of GERVA's record; a second GERVA running elsewhere ends nothing of it, GERVA itself running at home
+// does. A record the previous version wrote names nothing. The simulators' own records tell which port took which
+// image.
+class TestEarphonesToldWhereTheyWait : public QObject
+{
+    Q_OBJECT
+
+    enum Kind {
+        MovedElsewhere,
+        MovedElsewhereRestarted,
+        LeftHomeRestarted,
+        AnotherAloneRestarted,
+        TwoKnownRestarted,
+        AnotherSucceeded,
+        AnotherSucceededRestarted,
+        TwinRunsElsewhere,
+        ItselfRunsAtHome,
+    };
+
+    enum Previous {
+        GervaRunsAtStart, // under TAVI's key, GERVA running as the program starts
+        GervaAway, // under TAVI's key, GERVA not plugged in
+        TelruneOnRecord, // under TAVI's key, GERVA away, TELRUNE's own record where it waits
+        UnderGervasKey, // under GERVA's own key, GERVA running as the program starts
+    };
+
+private slots:
+    void anEarphoneIsWrittenOnlyWhereItIsKnown_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("1: GERVA replugged into another socket, then back home") << int(MovedElsewhere);
+        QTest::newRow("1: the same, the program started again between") << int(MovedElsewhereRestarted);
+        QTest::newRow("look-alike: GERVA left at home, the program started again") << int(LeftHomeRestarted);
+        QTest::newRow("2: another earphone's port alone elsewhere after a restart") << int(AnotherAloneRestarted);
+        QTest::newRow("2: two ports after a restart, each on record in its own socket") << int(TwoKnownRestarted);
+        QTest::newRow("3: another earphone written with success, GERVA back home") << int(AnotherSucceeded);
+        QTest::newRow("3: the same, the program started again between") << int(AnotherSucceededRestarted);
+        QTest::newRow("4: a second GERVA running elsewhere, GERVA back home") << int(TwinRunsElsewhere);
+        QTest::newRow("4, look-alike: GERVA itself running at home ends its record") << int(ItselfRunsAtHome);
+    }
+
+    void anEarphoneIsWrittenOnlyWhereItIsKnown()
+    {
+        QFETCH(int, kind);
+        FirmwareDemo f;
+        QVERIFY(openAtPace(f));
+        SimSerialBootloader other(f.bootloader.portList());
+        QVERIFY(other.open());
+        QVERIFY2(failGervasRun(f), qPrintable(describeNow(f)));
+        const Ports both { &f.bootloader, &other };
+        const auto restarted = [&f] {
+            // GERVA is in its bootloader, not running.
+            if (!restartAtPace(f, { Product::RegisterDongle }))
+                return false;
+            lookOften(f);
+            return true;
+        };
+
+        switch (kind) {
+        case MovedElsewhere:
+        case MovedElsewhereRestarted:
+            if (kind == MovedElsewhereRestarted) {
+                QVERIFY(restarted());
+                QVERIFY2(settles(f.page(), waitingNamed(gerva())), qPrintable(describeNow(f)));
+            }
+            replug(f.bootloader, otherSocket());
+            QVERIFY2(settles(f.page(), untold(PlugBack)), qPrintable(describeNow(f)));
+            verifyPressRefused(f, PlugBack, both);
+            if (QTest::currentTestFailed())
+                return;
+            replug(f.bootloader, home());
+            QVERIFY2(settles(f.page(), waitingNamed(gerva())), qPrintable(describeNow(f)));
+            verifyPressWrites(f, f.bootloader, gerva(), { &other });
+            break;
+        case LeftHomeRestarted:
+            QVERIFY(restarted());
+            QVERIFY2(settles(f.page(), waitingNamed(gerva())), qPrintable(describeNow(f)));
+            verifyPressWrites(f, f.bootloader, gerva(), { &other });
+            break;
+        case AnotherAloneRestarted:
+            f.bootloader.setPresent(false);
+            QVERIFY(restarted());
+            other.setUsbPlace(otherSocket());
+            other.setPresent(true);
+            QVERIFY2(settles(f.page(), untold(PlugBack)), qPrintable(describeNow(f)));
+            verifyPressRefused(f, PlugBack, both);
+            if (QTest::currentTestFailed())
+                return;
+            // Look-alike: the other gone, GERVA back home is named and written.
+            other.setPresent(false);
+            QVERIFY(waitUntil([] { return !GLOB_is_dsp_ear_on_upgrade_state.load(); }, 10000));
+            f.bootloader.setPresent(true);
+            QVERIFY2(settles(f.page(), waitingNamed(gerva())), qPrintable(describeNow(f)));
+            verifyPressWrites(f, f.bootloader, gerva(), { &other });
+            break;
+        case TwoKnownRestarted:
+            placeTelrune(other);
+            QVERIFY(restarted());
+            other.setPresent(true);
+            for (int round = 0; round < 2; ++round) {
+                // The page names one of them, the press is for it; then the other is named.
+                QVERIFY2(settles(f.page(),
+                                 [](const View &view) {
+                                     return view.line == WaitingLine
+                                         && (waitingNamed(gerva())(view) || waitingNamed(Telrune)(view));
+                                 }),
+                         qPrintable(describeNow(f)));
+                const bool gervaNamed = f.page().deviceNameLabel()->text() == named(gerva().model);
+                SimSerialBootloader &port = gervaNamed ? f.bootloader : other;
+                verifyPressWrites(f, port, gervaNamed ? gerva() : Telrune, { gervaNamed ? &other : &f.bootloader });
+                if (QTest::currentTestFailed())
+                    return;
+            }
+            QCOMPARE(imageIn(f.bootloader), QLatin1Char('G'));
+            QCOMPARE(imageIn(other), QLatin1Char('T'));
+            break;
+        case AnotherSucceeded:
+        case AnotherSucceededRestarted:
+            f.bootloader.setPresent(false);
+            placeTelrune(other);
+            other.setPresent(true);
+            QVERIFY2(settles(f.page(), waitingNamed(Telrune)), qPrintable(describeNow(f)));
+            verifyPressWrites(f, other, Telrune, { &f.bootloader });
+            if (QTest::currentTestFailed())
+                return;
+            if (kind == AnotherSucceededRestarted)
+                QVERIFY(restarted());
+            f.bootloader.setPresent(true);
+            QVERIFY2(settles(f.page(), waitingNamed(gerva())), qPrintable(describeNow(f)));
+            verifyPressWrites(f, f.bootloader, gerva(), { &other });
+            break;
+        case TwinRunsElsewhere:
+        case ItselfRunsAtHome: {
+            std::shared_ptr<SimRegisterDongle> twin;
+            f.bootloader.setPresent(false);
+            QVERIFY(waitUntil([] { return !GLOB_is_dsp_ear_on_upgrade_state.load(); }, 10000));
+            if (kind == TwinRunsElsewhere) {
+                twin = std::make_shared<SimRegisterDongle>(0x1112, 2);
+                twin->setFirmwareVersion(dongle(Product::RegisterDongle).holds.toLatin1());
+                twin->setPlace(otherSocket());
+                SimHidBus::instance().plug(twin);
+            } else {
+                f.rig().plug(Product::RegisterDongle);
+            }
+            QVERIFY(waitUntil([&] { return listed(f, Product::RegisterDongle); }, 10000));
+            if (kind == ItselfRunsAtHome) {
+                // Running at home, GERVA is not in its bootloader: its record ends, and a port that comes there later
+                // is no earphone anything knows.
+                f.rig().unplug(Product::RegisterDongle);
+                QVERIFY(waitUntil([&] { return !listed(f, Product::RegisterDongle); }, 10000));
+                other.setUsbPlace(home());
+                other.setPresent(true);
+                lookOften(f);
+                QVERIFY2(settles(f.page(), untold(FirmwareDamaged)), qPrintable(describeNow(f)));
+                verifyPressRefused(f, FirmwareDamaged, both);
+                break;
+            }
+            f.bootloader.setPresent(true);
+            lookOften(f);
+            QVERIFY2(settles(f.page(), waitingNamed(gerva())), qPrintable(describeNow(f)));
+            verifyPressWrites(f, f.bootloader, gerva(), { &other });
+            QCOMPARE(twin->switchCount(), 0);
+            SimHidBus::instance().unplug(twin);
+            break;
+        }
+        }
+        verifyOwnImagesOnly({ { &f.bootloader, QLatin1Char('G') }, { &other, QLatin1Char('T') } });
+    }
+
+    void aRecordOfThePreviousVersionNamesNothing_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("5: under TAVI's key, GERVA running at the start") << int(GervaRunsAtStart);
+        QTest::newRow("5: under TAVI's key, GERVA away") << int(GervaAway);
+        QTest::newRow("5, look-alike: TELRUNE on record where it waits") << int(TelruneOnRecord);
+        QTest::newRow("5: under GERVA's own key, GERVA running at the start") << int(UnderGervasKey);
+    }
+
+    void aRecordOfThePreviousVersionNamesNothing()
+    {
+        QFETCH(int, kind);
+        FirmwareDemo f;
+        QVERIFY(openAtPace(f));
+        SimSerialBootloader telrune(f.bootloader.portList());
+        QVERIFY(telrune.open());
+        const QString key
+            = ShownProductChecks::productId(kind == UnderGervasKey ? Product::RegisterDongle : Product::Earphone);
+        recordThePreviousWay(key);
+        const bool gervaRuns = kind == GervaRunsAtStart || kind == UnderGervasKey;
+        QVERIFY(restartAtPace(f, gervaRuns ? QList<Product>() : QList<Product> { Product::RegisterDongle }));
+        // GERVA running is seen as the program starts: the record of its model ends.
+        QVERIFY(waitUntil([&] { return (recordStatus(key) == QLatin1String("ended")) == gervaRuns; }, 10000));
+        if (kind == TelruneOnRecord)
+            placeTelrune(telrune);
+        else
+            telrune.setUsbPlace(otherSocket());
+        telrune.setPresent(true);
+        lookOften(f);
+        if (kind == TelruneOnRecord) {
+            QVERIFY2(settles(f.page(), waitingNamed(Telrune)), qPrintable(describeNow(f)));
+            verifyPressWrites(f, telrune, Telrune, { &f.bootloader });
+        } else {
+            const QString line = gervaRuns ? FirmwareDamaged : PlugBack;
+            QVERIFY2(settles(f.page(), untold(line)), qPrintable(describeNow(f)));
+            verifyPressRefused(f, line, { &f.bootloader, &telrune });
+        }
+        QCOMPARE(recordStatus(key), gervaRuns ? QStringLiteral("ended") : QStringLiteral("pending"));
+        verifyOwnImagesOnly({ { &telrune, QLatin1Char('T') } });
+    }
+
+    // 6: the page turns from TELRUNE, named with its newest, to a port it cannot tell: another port once TELRUNE is
+    // unplugged, or TELRUNE itself replugged into another socket between two looks. Nothing said of TELRUNE stands
+    // beside "未识别的设备" at any moment.
+    void theUntoldPortShowsNothingOfTheOneBefore_data()
+    {
+        QTest::addColumn<bool>("sameNode");
+        QTest::newRow("6: TELRUNE unplugged beside another port") << false;
+        QTest::newRow("6: TELRUNE replugged into another socket") << true;
+    }
+
+    void theUntoldPortShowsNothingOfTheOneBefore()
+    {
+        QFETCH(bool, sameNode);
+        FirmwareDemo f;
+        QVERIFY(openAtPace(f));
+        // No restart in this row: the window's page stays the same.
+        FirmwareUpgradePage &page = f.page();
+        QVERIFY2(showOffer(f, Product::DspDongle), qPrintable(describeNow(f)));
+        QVERIFY(f.startWaiting(false));
+        f.demo.window().navigateTo(7);
+        QVERIFY2(settles(page, waitingNamed(Telrune)), qPrintable(describeNow(f)));
+        SimSerialBootloader stray(f.bootloader.portList());
+        QVERIFY(stray.open());
+        stray.setUsbPlace(otherSocket());
+        const FirmwarePageSamples samples(page);
+        if (sameNode) {
+            replug(f.bootloader, otherSocket());
+        } else {
+            stray.setPresent(true);
+            QVERIFY(portsLookedAt(*f.bootloader.portList()));
+            f.bootloader.setPresent(false);
+        }
+        // TELRUNE's failed upgrade is still on record, elsewhere.
+        QVERIFY2(settles(page, untold(PlugBack)), qPrintable(describeNow(f)));
+        const QString telrunes = samples.firstBreaking([](const View &view) {
+            return view.name != Untold
+                || (view.current.isEmpty() && view.newest.isEmpty() && view.line != WaitingLine && view.icon == 0);
+        });
+        QVERIFY2(telrunes.isEmpty(), qPrintable(QStringLiteral("TELRUNE's words beside an untold port: ") + telrunes));
+        verifyPressRefused(f, PlugBack, { &f.bootloader, &stray });
+    }
+};
+
+HALVORIS_TEST_CLASS(TestEarphonesToldWhereTheyWait)
+#include "tst_firmwaretoldearphones.moc"
