@@ -236,6 +236,39 @@ private slots:
         QVERIFY(f.cloud.requests("/files/fw.bin").isEmpty());
     }
 
+    // A press for TELRUNE, told by its record where it waits, goes on only while its port is still told as TELRUNE:
+    // replugged into another socket during the pause before the prompt, it is another earphone, and nothing is
+    // offered, downloaded or written.
+    void aPressForAnEarphoneEndsOnceItIsAnotherOne_data()
+    {
+        QTest::addColumn<bool>("replugged");
+        QTest::newRow("replugged elsewhere meanwhile") << true;
+        QTest::newRow("look-alike: staying where it is") << false;
+    }
+    void aPressForAnEarphoneEndsOnceItIsAnotherOne()
+    {
+        QFETCH(bool, replugged);
+        FirmwareAreaFixture f;
+        QVERIFY(f.isValid());
+        f.shell.defaultConfirm = false;
+        f.timings.offerPauseMs = 300;
+        f.area->setTimings(f.timings);
+        f.publish("TELRUNE", "bytes", "999");
+        SimSerialBootloader bootloader;
+        QVERIFY(bootloader.open());
+        recordTelruneAt(bootloader);
+        bootloader.setPresent(true);
+        FirmwareUpdater::instance().setPortEnumerator(bootloader.ports());
+        GLOB_is_dsp_ear_on_upgrade_state = true;
+        f.page->upgradeButton()->click();
+        QVERIFY(waitUntil([&] { return f.cloud.requests(f.firmwareCloud->versionPath()).size() == 1; }));
+        if (replugged)
+            bootloader.setUsbPlace(QStringLiteral("3-2"));
+        QVERIFY(waitUntil([&] { return f.page->upgradeButton()->isEnabled(); }, FLOW_LIMIT_MS));
+        QCOMPARE(f.shell.questions.size(), replugged ? 0 : 1);
+        QVERIFY(bootloader.steps().empty());
+    }
+
     // A press is for the device the window waits for before the current product, and for the product again once
     // that device is over: the page names it, its version is asked for, and nothing of the current product is
     // compared or recorded for it.
