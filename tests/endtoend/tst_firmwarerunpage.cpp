@@ -200,6 +200,7 @@ enum Moment {
     JustAfterTheEnd, // once the run's end has been said
     WithNoRun, // the look-alike: the device named, nothing pressed
     AwaySinceItsOwnRun, // during the write, WENDMOOR II reported gone only now, away since its own run failed
+    AfterTheShownLeft, // during the write, once GERVA, shown alone, has left
 };
 
 // Each family of the demo, the side bar it is shown under, and the device that waits beside it.
@@ -261,12 +262,13 @@ std::function<bool(const WindowPlace &)> withNoRunAfter(MainWindow &window, cons
 // bootloader) is under way on the firmware page on screen, or the press that starts it asks the user or downloads its
 // file, whatever product comes or goes keeps the window on that page: each family leaving as the shown product (pulled,
 // out of reach, or WENDMOOR II gone since its own failed run and reported only now), the product shown next under its
-// bar with its firmware entry chosen; and each family coming alone with nothing else plugged in, listed, opened and
-// current under its bar with its firmware entry chosen. Nobody chose the product shown, so the run's device stays
-// named, its image goes to its own flash and no other, and its end is said under it until the user moves on. Just
-// after the end, and with no run (the look-alikes), the Part's rule moves the window: the shown product leaving takes
-// it home; the product that came alone takes its own bar, at the entry the window was on. A product the user chooses
-// during the run, also after such a leaving, is named without the run's words.
+// bar with its firmware entry chosen; and each family coming alone with nothing else plugged in (or the DAC/amplifier
+// once GERVA, shown alone, has left), listed, opened and current under its bar with its firmware entry chosen. Nobody
+// chose the product shown, so the run's device stays named, its image goes to its own flash and no other, and its end
+// is said under it until the user moves on. Just after the end, and with no run (the look-alikes), the usual rule
+// moves the window: the shown product leaving takes it home; the product that came alone takes its own bar, at the
+// entry the window was on. A product the user chooses during the run, also after such a leaving, is named without the
+// run's words.
 class TestRunsKeepTheirPage : public QObject
 {
     Q_OBJECT
@@ -289,6 +291,8 @@ private slots:
         }
         QTest::newRow("DSP dongle leaves during the write, away since its own run")
             << int(Product::DspDongle) << false << int(AwaySinceItsOwnRun);
+        QTest::newRow("DAC/amplifier comes during the write, after the register dongle shown left")
+            << int(Product::DacAmp) << true << int(AfterTheShownLeft);
     }
 
     void theRunsPageStaysWhateverComesOrGoes()
@@ -306,14 +310,20 @@ private slots:
         MainWindow &window = f.demo.window();
         FirmwareUpgradePage &page = f.page();
         const bool awaySinceItsOwnRun = moment == AwaySinceItsOwnRun;
+        const bool afterTheShownLeft = moment == AfterTheShownLeft;
+        const bool duringTheWrite = moment == DuringTheWrite || awaySinceItsOwnRun || afterTheShownLeft;
         if (awaySinceItsOwnRun) {
             failOwnRunBesideGrelo(f);
             if (QTest::currentTestFailed())
                 return;
         } else if (arrives) {
-            for (int each = 0; each < Product::ProductCount; ++each)
-                rig.unplug(Product(each));
-            QVERIFY(waitUntil([&] { return f.demo.pages().productList().isEmpty(); }, 15000));
+            // Nothing else is plugged in, GERVA shown alone where it leaves first.
+            for (int each = 0; each < Product::ProductCount; ++each) {
+                if (!afterTheShownLeft || each != Product::RegisterDongle)
+                    rig.unplug(Product(each));
+            }
+            QVERIFY(
+                waitUntil([&] { return f.demo.pages().productList().size() == (afterTheShownLeft ? 1 : 0); }, 15000));
         } else {
             QVERIFY(showFirmwareOf(f, product));
         }
@@ -322,12 +332,15 @@ private slots:
             window.navigateTo(7);
             QVERIFY2(settles(page, waitingNamed(waiting)), qPrintable(describeNow(f)));
         }
-        // What comes or goes: the product, or WENDMOOR II's going once the monitor scans again.
+        // What comes or goes: the product (after GERVA's going), or WENDMOOR II's going once the monitor scans again.
         const auto cameOrWent = [&] {
-            if (!awaySinceItsOwnRun)
-                return comeOrGo(f, product, arrives);
-            monitorOf(f).setUsbScanInterval(ScanMs);
-            return waitUntil([&] { return !listed(f, product); }, 15000);
+            if (awaySinceItsOwnRun) {
+                monitorOf(f).setUsbScanInterval(ScanMs);
+                return waitUntil([&] { return !listed(f, product); }, 15000);
+            }
+            if (afterTheShownLeft && !comeOrGo(f, Product::RegisterDongle, false))
+                return false;
+            return comeOrGo(f, product, arrives);
         };
 
         if (moment == WithNoRun) {
@@ -349,7 +362,7 @@ private slots:
             FakeCloud::Fault hold;
             hold.held = true;
             cloud.setFault(QStringLiteral("/files/firmware/*"), hold);
-        } else if (moment == DuringTheWrite || awaySinceItsOwnRun) {
+        } else if (duringTheWrite) {
             holdDuringTheWrite(f, waiting.overTheAir, held);
         }
         const PlaceSamples places(window);
@@ -359,7 +372,7 @@ private slots:
             QVERIFY(waitUntil([&] { return firmwareRequests(rig).contains(askedFor(waiting.model).at(1)); }, 15000));
             QVERIFY2(cameOrWent(), "not taken in during the download");
             cloud.releaseHeld();
-        } else if (moment == DuringTheWrite || awaySinceItsOwnRun) {
+        } else if (duringTheWrite) {
             QVERIFY(held.reached());
             QVERIFY2(cameOrWent(), "not taken in during the write");
             QVERIFY2(held.letGo(), "the run went on before the product came or went");
