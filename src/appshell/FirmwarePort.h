@@ -37,8 +37,12 @@ public:
     virtual void productLeft(const QString &deviceId) = 0;
     // The device pages have a product open again after a restart, current or not: a restart a run started is over.
     virtual void productBack(const QString &deviceId) = 0;
-    // Asked as the shown product leaves: the window stays on the firmware page, as a run under way is said there, or
-    // as the product's own run, over or failing, left its device waiting in the loader or bootloader it restarted it
-    // into, and the device still waits there.
-    virtual bool keepsPageAsProductLeaves(const QString &deviceId) = 0;
+    // Asked as a product nobody chose is about to be shown: the next one after the shown product left (its id), or one
+    // that came with none shown (empty). A run said on the page keeps its device named. True when the window stays on
+    // the firmware page, on screen as a run, or a press for a waiting device, is under way there, or as the leaving
+    // product's own run, over or failing, left its device waiting in the loader or bootloader it restarted it into.
+    virtual bool keepsPageForNextProduct(const QString &leavingId) = 0;
+    // A device has come to wait in a loader or the bootloader: whether the window may go to the firmware page for it.
+    // Not once the user has left the page of a run, until they come back to it.
+    virtual bool mayShowPageForWaitingDevice() = 0;
 };

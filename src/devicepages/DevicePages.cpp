@@ -40,6 +40,7 @@
 #include <QDebug>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <utility>
 
 namespace {
@@ -477,15 +478,19 @@ void DevicePages::updateBluetoothDeviceInfo2ProductDisplayList(const DeviceInfo 
     for (ProductSelector *each : m_selectors)
         each->addRow(entry.productName, entry.deviceId);
     refreshDeviceTypeCounts();
-    if (m_product_display_list.size() == 1
-        && m_product_display_list.at(0).deviceId.contains(deviceInfo.deviceId, Qt::CaseInsensitive))
-        switchDeviceDisplay(0);
+    // The earphone is linked and shown within the switch: what it keeps of the firmware page ends with it.
+    const auto shown = qScopeGuard([this] { m_keepFirmwarePage = false; });
+    switchToSoleProduct(deviceInfo.deviceId, Qt::CaseInsensitive);
 }
 
-void DevicePages::switchToSoleProduct(const QString &deviceId)
+void DevicePages::switchToSoleProduct(const QString &deviceId, Qt::CaseSensitivity sensitivity)
 {
-    if (m_product_display_list.size() == 1 && m_product_display_list.at(0).deviceId.contains(deviceId))
-        switchDeviceDisplay(0);
+    if (m_product_display_list.size() != 1 || !m_product_display_list.at(0).deviceId.contains(deviceId, sensitivity))
+        return;
+    // Nobody chose the product that came alone: a run said on the firmware page on screen keeps that page, under the
+    // product's bar.
+    m_keepFirmwarePage = m_shell.firmware().keepsPageForNextProduct(QString());
+    switchDeviceDisplay(0);
 }
 
 QSharedPointer<UsbDeviceInfo> DevicePages::makeRecord(const ProductDisplayInfo &entry, bool online) const

@@ -132,7 +132,7 @@ public:
     void updateUsbDeviceInfo2ProductDisplayList(const DeviceInfo &deviceInfo, bool isConn);
     void updateBluetoothDeviceInfo2ProductDisplayList(const DeviceInfo &deviceInfo);
     void switchDeviceDisplay(int index);
-    void switchToSoleProduct(const QString &deviceId);
+    void switchToSoleProduct(const QString &deviceId, Qt::CaseSensitivity sensitivity = Qt::CaseSensitive);
     void resetDeviceSelectionUi();
     void applyPendingSideBarSelection(SideBar *bar);
     void showCurrentEffectPage();
@@ -196,13 +196,16 @@ private:
     // Closes the family object under the id, nulls its entry under the checker's lock, deletes it later.
     void releaseDeviceObject(const QString &deviceId, quint16 vendorId);
     void closeAllDevices();
-    void removeUsbProduct(const DeviceInfo &deviceInfo);
+    // A product has left, USB or Bluetooth: its rows, entry and object go, and the window follows it when it was shown.
+    void removeLeavingProduct(const DeviceInfo &deviceInfo);
     // Drops the record of a product that has gone and a family code that named it.
     void forgetGoneProduct(const ProductDisplayInfo &gone, bool wasShown);
     // After a removal: the current product stays; when it went, the first product is shown (a linked earphone
     // becoming the current device), or none.
     void showRemainingProducts();
-    void releaseRemovedDevice(const DeviceInfo &deviceInfo, const QString &shownKey);
+    void releaseRemovedDevice(const DeviceInfo &deviceInfo, bool shownGone);
+    // The shown product has left: the window returns home, unless the firmware area keeps its page for a run.
+    void followLeavingProduct(const DeviceInfo &deviceInfo, bool shownGone);
 
     // Link steps per family; false when the link stops without the switch.
     bool linkUsbProduct(const ProductDisplayInfo &entry, int index);
@@ -266,8 +269,8 @@ private:
     bool m_sidebar_select_pending = false;
     bool m_sidebar_select_first = false;
     int m_sidebar_select_index = -1;
-    // The shown product left with its device waiting where its own run put it: the next product's bar opens its
-    // firmware entry.
+    // The product about to be shown is nobody's choice and the firmware page stays on screen for a run: its bar opens
+    // its firmware entry. Set and ended by the leaving or arrival that shows it.
     bool m_keepFirmwarePage = false;
 
     QMap<QString, QPointer<BTSerialPortComm>> m_btserial_comm;

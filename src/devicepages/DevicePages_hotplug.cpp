@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QMutexLocker>
+#include <QScopeGuard>
 #include <QThread>
 
 namespace {
@@ -148,6 +149,9 @@ void DevicePages::onLoaderArrived(const DeviceInfo &info)
     // The loader's record, and so the normal look, only while no product is current: a current product keeps its look.
     m_shell.applyCurrentProductSheet();
 
+    // Once the user has walked away from a run, what it left behind or what came meanwhile waits on the page.
+    if (!m_shell.firmware().mayShowPageForWaitingDevice())
+        return;
     const QString key = getCurrDeviceName();
     int bar = 0;
     int row = 5;
@@ -207,28 +211,8 @@ void DevicePages::onBluetoothDeviceOffline(const DeviceInfo &removedDeviceInfo)
         const DevicePass pass(*this);
         qDebug() << "蓝牙设备断开:" << removedDeviceInfo.deviceId << " deviceName " << removedDeviceInfo.deviceName
                  << " 频点 " << removedDeviceInfo.bluetoothInfo.eqPointCount;
-        for (int index = m_product_display_list.indexOfId(removedDeviceInfo.deviceId); index >= 0;
-             index = m_product_display_list.indexOfId(removedDeviceInfo.deviceId)) {
-            const ProductDisplayInfo entry = m_product_display_list.at(index);
-            const QString text
-                = tr("检测到蓝牙设备") + QStringLiteral(" [") + entry.productName + QStringLiteral(" ] ") + tr("断开");
-            qDebug().noquote() << text;
-            if (GLOB_ShowDeviceToast)
-                m_shell.toast(text, 2000, Toast::Info);
-            hideCustomMenu();
-            const bool shownGone = getCurrDeviceName() == entry.deviceId;
-            if (shownGone)
-                cancelAllCheckedStatus();
-            m_product_display_list.removeAt(index);
-            // The row at the entry's index is the entry's own: rows follow the list.
-            removeMenuRow(index);
-            // A lost earphone leaves as a removed USB product does: its port closed, its family gone.
-            releaseBluetoothModel(entry.deviceId);
-            forgetGoneProduct(entry, shownGone);
-            if (shownGone)
-                returnEveryBarHome();
-        }
-        showRemainingProducts();
+        // A lost earphone leaves as a removed USB product does.
+        removeLeavingProduct(removedDeviceInfo);
     });
 }
 
@@ -250,10 +234,12 @@ void DevicePages::slotDeviceHotPlugged(const DeviceInfo &deviceInfo)
             + QString::asprintf("[0x%02x-0x%02x %02d] ", usb.vendorId, usb.productId, usb.interfaceNumber)
             + (usb.isOnline ? tr("插入") : tr("移除"));
     if (!usb.isOnline) {
-        removeUsbProduct(deviceInfo);
+        removeLeavingProduct(deviceInfo);
         return;
     }
 
+    // Whether the firmware page stays for a product shown alone holds for this arrival only.
+    const auto arrived = qScopeGuard([this] { m_keepFirmwarePage = false; });
     // The sole product is shown at once but opened below, once.
     m_arrivalListing = true;
     updateUsbDeviceInfo2ProductDisplayList(deviceInfo, false);
@@ -433,31 +419,41 @@ void DevicePages::checkDspFlashRecord(Wendmoor2Hid *dongle, const UsbDeviceInfo 
 
 // ---- removal ----
 
-void DevicePages::removeUsbProduct(const DeviceInfo &deviceInfo)
+void DevicePages::removeLeavingProduct(const DeviceInfo &deviceInfo)
 {
+    const bool bluetooth = deviceInfo.connectionType == DeviceInfo::ConnectionBluetooth;
     // The monitor's pause takes every product off the list for a while: none of them left yet, and one not found
     // again after it is said to have left then (onUsbDeviceLeftDuringPause).
     if (!deviceInfo.monitorPaused)
         m_shell.firmware().productLeft(deviceInfo.deviceId);
-    if (const QSharedPointer<UsbDeviceInfo> current = GLOB_CurrConnDeviceInfo.get())
+    const QSharedPointer<UsbDeviceInfo> current = GLOB_CurrConnDeviceInfo.get();
+    if (current && !bluetooth)
         GLOB_CurrDeviceName = current->modelName;
+    // Whether the firmware page stays for the product shown next holds for this leaving only.
+    const auto left = qScopeGuard([this] { m_keepFirmwarePage = false; });
     for (int index = m_product_display_list.indexOfId(deviceInfo.deviceId); index >= 0;
          index = m_product_display_list.indexOfId(deviceInfo.deviceId)) {
         const ProductDisplayInfo entry = m_product_display_list.at(index);
-        const QString text
-            = tr("检测到设备") + QStringLiteral(" [") + entry.productName + QStringLiteral(" ] ") + tr("拔出");
+        const QString text = (bluetooth ? tr("检测到蓝牙设备") : tr("检测到设备")) + QStringLiteral(" [")
+            + entry.productName + QStringLiteral(" ] ") + (bluetooth ? tr("断开") : tr("拔出"));
         qDebug().noquote() << text;
         if (GLOB_ShowDeviceToast)
             m_shell.toast(text, 2000, Toast::Info);
         hideCustomMenu();
 
-        const QString shownKey = getCurrDeviceName();
-        if (shownKey == entry.deviceId)
+        const bool shownGone = getCurrDeviceName() == entry.deviceId;
+        if (shownGone)
             cancelAllCheckedStatus();
+        // The row at the entry's index is the entry's own: rows follow the list.
         removeMenuRow(index);
         m_product_display_list.removeAt(index);
-        forgetGoneProduct(entry, shownKey == entry.deviceId);
-        releaseRemovedDevice(deviceInfo, shownKey);
+        forgetGoneProduct(entry, shownGone);
+        if (bluetooth)
+            releaseBluetoothModel(entry.deviceId);
+        else
+            releaseRemovedDevice(deviceInfo, shownGone);
+        if (bluetooth || ProductList::familyOfVendor(deviceInfo.usbInfo.vendorId) != DeviceFamily::None)
+            followLeavingProduct(deviceInfo, shownGone);
     }
     showRemainingProducts();
 }
@@ -480,7 +476,6 @@ void DevicePages::showRemainingProducts()
 {
     refreshDeviceTypeCounts();
     if (m_product_display_list.isEmpty()) {
-        m_keepFirmwarePage = false;
         // No link handling runs for switches that have nothing left to link.
         for (ProductSelector *each : m_selectors)
             each->setLinkSilently(false);
@@ -498,27 +493,29 @@ void DevicePages::showRemainingProducts()
     switchDeviceDisplay(0);
 }
 
-void DevicePages::releaseRemovedDevice(const DeviceInfo &deviceInfo, const QString &shownKey)
+void DevicePages::releaseRemovedDevice(const DeviceInfo &deviceInfo, bool shownGone)
 {
     const UsbDeviceInfo &usb = deviceInfo.usbInfo;
-    const bool shownGone = shownKey == deviceInfo.deviceId;
     if (usb.vendorId == 0x3302 && shownGone) {
         qDebug() << "clearTCCheckedStatus";
         m_shell.soundEffect().clearTCCheckedStatus();
     }
     releaseDeviceObject(deviceInfo.deviceId, usb.vendorId);
-    if (ProductList::familyOfVendor(usb.vendorId) == DeviceFamily::None)
-        return;
+}
+
+void DevicePages::followLeavingProduct(const DeviceInfo &deviceInfo, bool shownGone)
+{
     if (!shownGone) {
         qDebug() << deviceInfo.deviceId << "hotplugged out, keep stay currpage";
         return;
     }
-    if (!deviceInfo.monitorPaused && m_shell.firmware().keepsPageAsProductLeaves(deviceInfo.deviceId)) {
-        qDebug().noquote()
-            << QStringLiteral("ZOVE device[%1/%2] is upgrading...").arg(usb.vendorId, 0, 16).arg(usb.productId, 0, 16);
-        // A run is said on the firmware page, under way or left waiting by the product's own run: the window shows
-        // that page, and the product shown next opens its firmware entry too. A device waiting for any other reason
-        // is no business of this product's.
+    if (!deviceInfo.monitorPaused && m_shell.firmware().keepsPageForNextProduct(deviceInfo.deviceId)) {
+        qDebug().noquote() << QStringLiteral("ZOVE device[%1/%2] is upgrading...")
+                                  .arg(deviceInfo.usbInfo.vendorId, 0, 16)
+                                  .arg(deviceInfo.usbInfo.productId, 0, 16);
+        // A run is said on the firmware page on screen, under way or left waiting by the product's own run: the
+        // window stays there, and the product shown next opens its firmware entry too. A device waiting for any other
+        // reason is no business of this product's.
         const int shown = m_shell.shownFamilySideBar();
         if (SideBar *bar = familySideBar(shown))
             bar->setCurrentIndex(firmwareRowOfBar(shown));

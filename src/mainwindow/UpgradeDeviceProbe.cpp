@@ -110,9 +110,12 @@ void UpgradeDeviceProbe::showWaitingDevice(const QStringList &arrived)
     // The normal look with no product current; a current product keeps its own.
     m_shell.applyCurrentProductSheet();
     GLOB_is_dsp_ear_on_upgrade_state.exchange(true);
-    m_shell.navigateTo(7);
-    const FirmwareEntry entry = firmwareEntryOf(m_shell.devicePages().getCurrDeviceName());
-    if (SideBar *bar = m_shell.familySideBar(entry.sideBarKey))
-        bar->setCurrentIndex(entry.index);
+    // Not when the user has walked away from a run: what it left behind, or what came during it, waits on the page.
+    if (m_shell.firmware().mayShowPageForWaitingDevice()) {
+        m_shell.navigateTo(7);
+        const FirmwareEntry entry = firmwareEntryOf(m_shell.devicePages().getCurrDeviceName());
+        if (SideBar *bar = m_shell.familySideBar(entry.sideBarKey))
+            bar->setCurrentIndex(entry.index);
+    }
     m_shell.firmware().waitingDeviceArrived(arrived);
 }

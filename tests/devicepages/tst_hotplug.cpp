@@ -92,13 +92,19 @@ bool switchesOn(DevicePages &pages, bool on)
     return true;
 }
 
-// Records the products said to have left; answers whether the firmware page stays as one leaves.
+// Records the products said to have left and those the page was asked about; answers whether the firmware page stays
+// for the product shown next.
 struct LeavingFirmware : NullFirmwarePort
 {
     void productLeft(const QString &deviceId) override { left << deviceId; }
-    bool keepsPageAsProductLeaves(const QString &) override { return waits; }
-    bool waits = false;
+    bool keepsPageForNextProduct(const QString &leavingId) override
+    {
+        asked << leavingId;
+        return keeps;
+    }
+    bool keeps = false;
     QStringList left;
+    QStringList asked;
 };
 
 int removalToasts(const FakeAppShell &shell)
@@ -362,8 +368,9 @@ private slots:
         QCOMPARE(dongle->writes().size() - firstWrites, firstWrites - 1);
     }
 
-    // Only a product whose own run left its device waiting leaves the window on the firmware page as it really
-    // leaves; a device waiting for another reason, or the monitor's pause, is the normal return home.
+    // Only when the firmware area keeps its page (a run on it, or the product's own run left its device waiting) does
+    // the window stay there as the product really leaves; a device waiting for another reason, or the monitor's
+    // pause, is the normal return home.
     void removalOfTheShownProduct_data()
     {
         QTest::addColumn<bool>("leftWaiting"); // what the firmware area answers for the product
@@ -372,9 +379,76 @@ private slots:
         QTest::addColumn<bool>("home");
         QTest::newRow("from another page") << false << 4 << false << true;
         QTest::newRow("its run left it waiting, from the firmware page") << true << 7 << false << false;
-        QTest::newRow("its run left it waiting, from another page") << true << 4 << false << false;
         QTest::newRow("another device waiting, from the firmware page") << false << 7 << false << true;
         QTest::newRow("the monitor's pause, from the firmware page") << true << 7 << true << true;
+    }
+
+    // A product nobody chose is about to be shown: the next one after the shown product left, USB or Bluetooth alike,
+    // or one that came alone. The firmware area is asked, and told of every leaving. Kept, the firmware page stays on
+    // screen under the shown bar, its firmware entry chosen; else a leaving returns home and an arrival keeps the
+    // entry the window was on.
+    void aProductNobodyChoseAsksForTheFirmwarePage_data()
+    {
+        QTest::addColumn<bool>("bluetooth");
+        QTest::addColumn<bool>("arrives");
+        QTest::addColumn<bool>("keeps");
+        for (const bool bluetooth : { false, true }) {
+            for (const bool arrives : { false, true }) {
+                for (const bool keeps : { true, false })
+                    QTest::addRow("%s %s, %s", bluetooth ? "the earphone" : "the DSP dongle",
+                                  arrives ? "comes alone" : "leaves", keeps ? "page kept" : "page not kept")
+                        << bluetooth << arrives << keeps;
+            }
+        }
+    }
+
+    void aProductNobodyChoseAsksForTheFirmwarePage()
+    {
+        QFETCH(bool, bluetooth);
+        QFETCH(bool, arrives);
+        QFETCH(bool, keeps);
+        PortedTavi tavi;
+        QVERIFY(tavi.opened);
+        LeavingFirmware firmware;
+        DevicePagesRig rig(tavi.options);
+        rig.shell.firmwarePort = &firmware;
+        rig.shell.firstSideBar = 0;
+        // An announced product has its bar placed.
+        rig.pages->start();
+        const DeviceInfo report = bluetooth ? tavi.report : dspReport();
+        const int bar = bluetooth ? 0 : 1;
+        const int firmwareRow = bluetooth ? 5 : 7;
+        if (!bluetooth)
+            SimHidBus::instance().plug(std::make_shared<SimDspDongle>());
+        const auto arrive = [&] {
+            if (bluetooth)
+                rig.pages->onBluetoothDeviceOnline(report);
+            else
+                rig.pages->onUsbDeviceOnline(report);
+        };
+        if (!arrives)
+            arrive();
+        QCOMPARE(rig.pages->productList().size(), arrives ? 0 : 1);
+        // The window stands on the third entry of every bar.
+        for (SideBar *each : rig.sideBars)
+            each->setCurrentIndex(2);
+        rig.shell.navigations.clear();
+        firmware.asked.clear();
+        firmware.keeps = keeps;
+
+        if (arrives)
+            arrive();
+        else if (bluetooth)
+            rig.pages->onBluetoothDeviceOffline(report);
+        else
+            rig.pages->onUsbDeviceOffline(dspReport(false));
+        QCOMPARE(firmware.asked, QStringList { arrives ? QString() : report.deviceId });
+        QCOMPARE(firmware.left, arrives ? QStringList() : QStringList { report.deviceId });
+        QCOMPARE(rig.pages->currentDeviceId(), arrives ? report.deviceId : QString());
+        const bool home = !arrives && !keeps;
+        QCOMPARE(rig.shell.shownFamilySideBar(), home ? 0 : bar);
+        QCOMPARE(rig.sideBars.at(bar)->currentIndex(), keeps ? firmwareRow : arrives ? 2 : 0);
+        QCOMPARE(rig.shell.navigations.contains(0), home);
     }
 
     void removalOfTheShownProduct()
@@ -384,7 +458,7 @@ private slots:
         QFETCH(bool, paused);
         QFETCH(bool, home);
         LeavingFirmware firmware;
-        firmware.waits = leftWaiting;
+        firmware.keeps = leftWaiting;
         DevicePagesRig rig;
         rig.shell.firmwarePort = &firmware;
         rig.shell.firstSideBar = 1; // the DSP dongle's

@@ -66,7 +66,7 @@ public:
     bool realQuestions = false;
 };
 
-// Counts the log messages that contain a text while it lives, passing every message on.
+// Counts the log messages that contain a text (UTF-8) while it lives, passing every message on.
 class LogLineCount
 {
 public:
@@ -85,7 +85,7 @@ public:
 private:
     static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
     {
-        if (message.contains(QLatin1String(s_text)))
+        if (message.contains(QString::fromUtf8(s_text)))
             ++s_count;
         if (s_previous)
             s_previous(type, context, message);

@@ -1,6 +1,7 @@
 #include "DemoRig.h"
 #include "DevicePages.h"
 #include "EndToEndKit.h"
+#include "FakeCloud.h"
 #include "FirmwarePageChecks.h"
 #include "FirmwarePages.h"
 #include "FirmwareRunChecks.h"
@@ -9,6 +10,7 @@
 #include "MainWindow.h"
 #include "Monitor/DeviceMonitorThread.h"
 #include "ShownProductChecks.h"
+#include "SideBar.h"
 #include "SimDspDongle.h"
 #include "SimHidBus.h"
 #include "SimOtaLoader.h"
@@ -23,6 +25,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
+#include <utility>
 
 using namespace EndToEnd;
 using TestHelpers::waitUntil;
@@ -34,12 +38,14 @@ using View = FirmwarePageView;
 
 // The device monitor's scan at the kit's pace.
 constexpr int ScanMs = 35;
-// A serial run waits 4 s for the reset's reply: a reset held shorter is answered within the run's wait.
+// A serial run waits 4 s for each reply: a command held shorter is answered within the run's wait.
 constexpr int SerialHoldMs = 3000;
 constexpr int LoaderHoldMs = 20000;
 
-// A run held at its device's last command (the loader's restart, the bootloader's reset) until the test lets it go:
-// the run is under way, and the window free, meanwhile. Declared before the demo, it outlives the devices that hold.
+// A run held at its device's commands until the test lets it go: the run is under way, and the window free,
+// meanwhile. Each command held is answered within the program's wait for it (the bound), once let go or at the bound;
+// only past its last command has the run gone on without the test. Declared before the demo, it outlives the devices
+// that hold.
 class HeldRun
 {
 public:
@@ -52,18 +58,20 @@ public:
     HeldRun(const HeldRun &) = delete;
     HeldRun &operator=(const HeldRun &) = delete;
 
-    // On the device's thread, as it takes its last command.
-    void hold()
+    // On the device's thread, as it takes a command.
+    void hold(bool last)
     {
         m_reached.release();
-        if (!m_go.tryAcquire(1, m_boundMs))
+        if (m_go.tryAcquire(1, m_boundMs))
+            m_go.release(); // every command from now on goes on at once
+        else if (last)
             m_lapsed = true;
     }
     bool reached() const
     {
         return waitUntil([this] { return m_reached.available() > 0; }, 15000);
     }
-    // False when the device went on by itself before.
+    // False when the run went past its last command before.
     bool letGo()
     {
         m_go.release();
@@ -77,15 +85,18 @@ private:
     std::atomic<bool> m_lapsed { false };
 };
 
-// The waiting device holds its run at its last command.
-void holdAtLastCommand(FirmwareDemo &f, bool overTheAir, HeldRun &held)
+// The waiting device holds its run while it is written: the loader at its restart, its last command; the bootloader at
+// each data packet and at its reset, each answered within the program's wait, so that the run stays in its write for
+// as long as a loaded machine takes.
+void holdDuringTheWrite(FirmwareDemo &f, bool overTheAir, HeldRun &held)
 {
     if (overTheAir) {
-        f.loader->setRebootHook([&held] { held.hold(); });
+        f.loader->setRebootHook([&held] { held.hold(true); });
         return;
     }
-    f.bootloader.setResetHook([&held] { held.hold(); });
-    // The reset's reply is awaited as long as the program awaits it.
+    f.bootloader.setPacketHook([&held](int) { held.hold(false); });
+    f.bootloader.setResetHook([&held] { held.hold(true); });
+    // The replies are awaited as long as the program awaits them.
     awaitBootloaderReplies();
 }
 
@@ -181,106 +192,220 @@ void failOwnRunBesideGrelo(FirmwareDemo &f)
     QCOMPARE(f.demo.pages().currentDeviceId(), ShownProductChecks::productId(Product::DspDongle));
 }
 
+// When a product comes or goes, with a run for a waiting device.
+enum Moment {
+    AtThePrompt, // while the press asks the user
+    DuringTheDownload, // while the cloud holds its file back
+    DuringTheWrite,
+    JustAfterTheEnd, // once the run's end has been said
+    WithNoRun, // the look-alike: the device named, nothing pressed
+    AwaySinceItsOwnRun, // during the write, WENDMOOR II reported gone only now, away since its own run failed
+    AfterTheShownLeft, // during the write, once GERVA, shown alone, has left
+};
+
+// Each family of the demo, the side bar it is shown under, and the device that waits beside it.
+struct Family
+{
+    int product;
+    int bar;
+    bool overTheAir; // GRELO waits in the dongles' loader, else TELRUNE in the serial bootloader
+};
+
+const Family &familyOf(int product)
+{
+    static const Family families[] = {
+        { Product::DspDongle, 1, true }, { Product::RegisterDongle, 0, false }, { Product::DacAmp, 2, false },
+        { Product::SoundCard, 3, true }, { Product::Earphone, 0, false },
+    };
+    return families[product];
+}
+
+// The product comes (plugged in, or the earphone found) or goes (pulled, or out of reach); true once the window has
+// taken it in: the product gone from the list, or the one that came current under its bar.
+bool comeOrGo(FirmwareDemo &f, int product, bool arrives)
+{
+    if (arrives)
+        f.rig().plug(Product(product));
+    else
+        f.rig().unplug(Product(product));
+    const QString id = ShownProductChecks::productId(product);
+    return waitUntil(
+        [&] {
+            if (!arrives)
+                return !listed(f, product);
+            return f.demo.pages().currentDeviceId() == id
+                && f.demo.window().shownFamilySideBar() == familyOf(product).bar;
+        },
+        15000);
+}
+
+// Where the window stands once the product came or went with no run under way: at home, every bar at home, as the
+// shown product leaves; with the product that came alone, under its bar at the entry the window was on where the bar
+// has it, else at its second.
+std::function<bool(const WindowPlace &)> withNoRunAfter(MainWindow &window, const WindowPlace &before, int product,
+                                                        bool arrives)
+{
+    if (!arrives)
+        return homeAfter(product);
+    const QString id = ShownProductChecks::productId(product);
+    const int bar = familyOf(product).bar;
+    const int was = before.entries.value(before.bar);
+    const int entry = was >= 0 && was < window.familySideBar(bar)->itemCount() ? was : 1;
+    return [id, bar, entry](const WindowPlace &place) {
+        return place.product == id && place.bar == bar && place.entries.value(bar) == entry;
+    };
+}
+
 } // namespace
 
-// While a run for a device waiting in its loader or bootloader is under way on the firmware page on screen, or the
-// press that starts it asks the user, the product shown leaving (pulled, or gone since its own failed run and reported
-// only now) does not take the window off the page: the product shown next is not the user's choice, so the run's device
-// stays named, its end is said under it and stays until the user moves on, the window under the next product's bar with
-// its firmware entry chosen. The look-alikes: the same product leaving with the device named and no run, or once the
-// run's end was said, takes the window home; a product the user chooses during the run, also after such a leaving, is
-// named without the run's words.
+// While a run for a device waiting in its loader or bootloader (GRELO in the dongles' loader, or TELRUNE in the serial
+// bootloader) is under way on the firmware page on screen, or the press that starts it asks the user or downloads its
+// file, whatever product comes or goes keeps the window on that page: each family leaving as the shown product (pulled,
+// out of reach, or WENDMOOR II gone since its own failed run and reported only now), the product shown next under its
+// bar with its firmware entry chosen; and each family coming alone with nothing else plugged in (or the DAC/amplifier
+// once GERVA, shown alone, has left), listed, opened and current under its bar with its firmware entry chosen. Nobody
+// chose the product shown, so the run's device stays named, its image goes to its own flash and no other, and its end
+// is said under it until the user moves on. Just after the end, and with no run (the look-alikes), the usual rule
+// moves the window: the shown product leaving takes it home; the product that came alone takes its own bar, at the
+// entry the window was on. A product the user chooses during the run, also after such a leaving, is named without the
+// run's words.
 class TestRunsKeepTheirPage : public QObject
 {
     Q_OBJECT
 
-    enum Leaving {
-        PulledAtThePrompt, // while the press for the waiting device asks the user
-        PulledDuringTheRun,
-        GoneSinceItsOwnRun, // WENDMOOR II, away since its own run failed, reported gone during GRELO's run
-        PulledWithNoRun,
-        PulledAfterTheRun,
-    };
-
 private slots:
-    void theRunsPageStaysAsTheProductLeaves_data()
+    void theRunsPageStaysWhateverComesOrGoes_data()
     {
-        QTest::addColumn<bool>("overTheAir"); // GRELO in its loader beside WENDMOOR II, else TELRUNE beside GERVA
-        QTest::addColumn<int>("leaving");
-        QTest::newRow("GRELO's press at its prompt, WENDMOOR II pulled") << true << int(PulledAtThePrompt);
-        QTest::newRow("TELRUNE's press at its prompt, GERVA pulled") << false << int(PulledAtThePrompt);
-        QTest::newRow("GRELO's run, WENDMOOR II pulled") << true << int(PulledDuringTheRun);
-        QTest::newRow("TELRUNE's run, GERVA pulled") << false << int(PulledDuringTheRun);
-        QTest::newRow("GRELO's run, WENDMOOR II gone since its own run") << true << int(GoneSinceItsOwnRun);
-        QTest::newRow("GRELO named, no run, WENDMOOR II pulled") << true << int(PulledWithNoRun);
-        QTest::newRow("GRELO's run over, WENDMOOR II pulled") << true << int(PulledAfterTheRun);
-        QTest::newRow("TELRUNE's run over, GERVA pulled") << false << int(PulledAfterTheRun);
+        QTest::addColumn<int>("product");
+        QTest::addColumn<bool>("arrives");
+        QTest::addColumn<int>("moment");
+        const char *const moments[]
+            = { "at the prompt", "during the download", "during the write", "just after the end", "with no run" };
+        for (const bool arrives : { false, true }) {
+            for (int product = 0; product < Product::ProductCount; ++product) {
+                for (int moment = AtThePrompt; moment <= WithNoRun; ++moment)
+                    QTest::addRow("%s %s %s", qPrintable(ShownProductChecks::productName(product)),
+                                  arrives ? "comes" : "leaves", moments[moment])
+                        << product << arrives << moment;
+            }
+        }
+        QTest::newRow("DSP dongle leaves during the write, away since its own run")
+            << int(Product::DspDongle) << false << int(AwaySinceItsOwnRun);
+        QTest::newRow("DAC/amplifier comes during the write, after the register dongle shown left")
+            << int(Product::DacAmp) << true << int(AfterTheShownLeft);
     }
 
-    void theRunsPageStaysAsTheProductLeaves()
+    void theRunsPageStaysWhateverComesOrGoes()
     {
-        QFETCH(bool, overTheAir);
-        QFETCH(int, leaving);
-        const Waiting &waiting = overTheAir ? Grelo : Telrune;
-        const int current = overTheAir ? Product::DspDongle : Product::RegisterDongle;
-        HeldRun held(overTheAir ? LoaderHoldMs : SerialHoldMs);
+        QFETCH(int, product);
+        QFETCH(bool, arrives);
+        QFETCH(int, moment);
+        const Family &family = familyOf(product);
+        const Waiting &waiting = family.overTheAir ? Grelo : Telrune;
+        const QString id = ShownProductChecks::productId(product);
+        HeldRun held(family.overTheAir ? LoaderHoldMs : SerialHoldMs);
         FirmwareDemo f;
         QVERIFY(openAtPace(f));
+        DemoRig &rig = f.rig();
         MainWindow &window = f.demo.window();
         FirmwareUpgradePage &page = f.page();
-        if (leaving == GoneSinceItsOwnRun)
+        const bool awaySinceItsOwnRun = moment == AwaySinceItsOwnRun;
+        const bool afterTheShownLeft = moment == AfterTheShownLeft;
+        const bool duringTheWrite = moment == DuringTheWrite || awaySinceItsOwnRun || afterTheShownLeft;
+        if (awaySinceItsOwnRun) {
             failOwnRunBesideGrelo(f);
-        else
-            waitBeside(f, current, waiting);
-        if (QTest::currentTestFailed())
-            return;
+            if (QTest::currentTestFailed())
+                return;
+        } else if (arrives) {
+            // Nothing else is plugged in, GERVA shown alone where it leaves first.
+            for (int each = 0; each < Product::ProductCount; ++each) {
+                if (!afterTheShownLeft || each != Product::RegisterDongle)
+                    rig.unplug(Product(each));
+            }
+            QVERIFY(
+                waitUntil([&] { return f.demo.pages().productList().size() == (afterTheShownLeft ? 1 : 0); }, 15000));
+        } else {
+            QVERIFY(showFirmwareOf(f, product));
+        }
+        if (!awaySinceItsOwnRun) {
+            QVERIFY(f.startWaiting(waiting.overTheAir));
+            window.navigateTo(7);
+            QVERIFY2(settles(page, waitingNamed(waiting)), qPrintable(describeNow(f)));
+        }
+        // What comes or goes: the product (after GERVA's going), or WENDMOOR II's going once the monitor scans again.
+        const auto cameOrWent = [&] {
+            if (awaySinceItsOwnRun) {
+                monitorOf(f).setUsbScanInterval(ScanMs);
+                return waitUntil([&] { return !listed(f, product); }, 15000);
+            }
+            if (afterTheShownLeft && !comeOrGo(f, Product::RegisterDongle, false))
+                return false;
+            return comeOrGo(f, product, arrives);
+        };
 
-        if (leaving == PulledWithNoRun) {
-            f.rig().unplug(Product(current));
-            QVERIFY2(placeSettles(window, homeAfter(current)), qPrintable(placeOf(window).describe()));
+        if (moment == WithNoRun) {
+            const WindowPlace before = placeOf(window);
+            QVERIFY2(cameOrWent(), "not taken in");
+            QVERIFY2(placeSettles(window, withNoRunAfter(window, before, product, arrives)),
+                     qPrintable(placeOf(window).describe()));
             return;
         }
-        const bool atThePrompt = leaving == PulledAtThePrompt;
-        if (atThePrompt) {
-            // The window runs while the prompt is open: the product leaves meanwhile.
-            f.demo.notices().whileAsking = [&f, current] {
-                f.rig().unplug(Product(current));
-                QVERIFY2(waitUntil([&] { return !listed(f, current); }, 10000), "still listed at the prompt");
+        FakeCloud &cloud = rig.cloud().server();
+        bool asked = false;
+        if (moment == AtThePrompt) {
+            // The window runs while the prompt is open.
+            f.demo.notices().whileAsking = [&] {
+                if (!std::exchange(asked, true))
+                    QVERIFY2(cameOrWent(), "not taken in at the prompt");
             };
-        } else {
-            holdAtLastCommand(f, overTheAir, held);
+        } else if (moment == DuringTheDownload) {
+            FakeCloud::Fault hold;
+            hold.held = true;
+            cloud.setFault(QStringLiteral("/files/firmware/*"), hold);
+        } else if (duringTheWrite) {
+            holdDuringTheWrite(f, waiting.overTheAir, held);
         }
         const PlaceSamples places(window);
         const FirmwarePageSamples samples(page);
         f.press();
-        if (!atThePrompt)
+        if (moment == DuringTheDownload) {
+            QVERIFY(waitUntil([&] { return firmwareRequests(rig).contains(askedFor(waiting.model).at(1)); }, 15000));
+            QVERIFY2(cameOrWent(), "not taken in during the download");
+            cloud.releaseHeld();
+        } else if (duringTheWrite) {
             QVERIFY(held.reached());
-        if (leaving == PulledDuringTheRun)
-            f.rig().unplug(Product(current));
-        else if (leaving == GoneSinceItsOwnRun)
-            monitorOf(f).setUsbScanInterval(ScanMs);
-        if (leaving != PulledAfterTheRun)
-            QVERIFY2(waitUntil([&] { return !listed(f, current); }, 10000), "still listed during the run");
-        if (!atThePrompt)
-            QVERIFY2(held.letGo(), "the run went on before the product left");
-        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 15000));
+            QVERIFY2(cameOrWent(), "not taken in during the write");
+            QVERIFY2(held.letGo(), "the run went on before the product came or went");
+        }
+        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 30000));
         QCOMPARE(f.outcome, Succeeded);
-        QCOMPARE(overTheAir ? imageIn(*f.loader) : imageIn(f.bootloader), waiting.model.at(0));
-        leaveAsWritten(f, overTheAir);
+        // The waiting device's own flash took its own image, and no other flash took one.
+        QCOMPARE(waiting.overTheAir ? imageIn(*f.loader) : imageIn(f.bootloader), waiting.model.at(0));
+        QCOMPARE(writesInto(f, !waiting.overTheAir), 0);
+        QCOMPARE(f.runsStarted(), QStringList());
+        leaveAsWritten(f, waiting.overTheAir);
 
         const auto said = [&](const View &view) {
             return view.shown && view.name == named(waiting.model) && view.line == Succeeded
                 && view.icon == FirmwareUpgradePage::Success && view.button && !view.bar;
         };
         QVERIFY2(settles(page, said), qPrintable(describeNow(f)));
-        if (leaving == PulledAfterTheRun) {
-            f.rig().unplug(Product(current));
-            QVERIFY2(placeSettles(window, homeAfter(current)), qPrintable(placeOf(window).describe()));
+        if (moment == JustAfterTheEnd) {
+            const WindowPlace ended = placeOf(window);
+            QVERIFY2(cameOrWent(), "not taken in after the end");
+            QVERIFY2(placeSettles(window, withNoRunAfter(window, ended, product, arrives)),
+                     qPrintable(placeOf(window).describe()));
             return;
         }
         const QString lost = breakWithin(page, said, 1500);
         QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("the run's end replaced by ") + lost));
-        QVERIFY2(placeSettles(window, firmwarePageAfter(current)), qPrintable(placeOf(window).describe()));
+        const auto cameUnderItsBar = [&](const WindowPlace &place) {
+            return place.product == id && place.bar == family.bar && place.page == FirmwarePages::STACK_INDEX
+                && place.entries.value(place.bar) == firmwareEntryOf(place.bar);
+        };
+        QVERIFY2(placeSettles(window, arrives ? cameUnderItsBar : firmwarePageAfter(product)),
+                 qPrintable(placeOf(window).describe()));
+        QCOMPARE(listed(f, product), arrives);
         const QString away
             = places.firstBreaking([](const WindowPlace &place) { return place.page == FirmwarePages::STACK_INDEX; });
         QVERIFY2(away.isEmpty(), qPrintable(QStringLiteral("the window left the run's page: ") + away));
@@ -325,7 +450,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
 
-        holdAtLastCommand(f, overTheAir, held);
+        holdDuringTheWrite(f, overTheAir, held);
         const FirmwarePageSamples samples(page);
         f.press();
         QVERIFY(held.reached());
@@ -373,6 +498,77 @@ private slots:
                                   return place.page == FirmwarePages::STACK_INDEX && place.product == chosenId;
                               }),
                  qPrintable(placeOf(f.demo.window()).describe()));
+    }
+};
+
+// A dongle's own run fails leaving its device behind while the user has gone to the home page: WENDMOOR II's loader,
+// silent at the handshake, reported by the monitor (the user left during the run), or GERVA's bootloader coming only
+// after the run gave up on it (the user left after its end). The window stays home. Once the user has been back to
+// the firmware page by hand and has left it with no run, a device that comes to wait (GRELO in the dongles' loader, or
+// TELRUNE in the serial bootloader, whichever the run did not leave behind) takes the window to the firmware page, as
+// it does with no run at all, the look-alikes.
+class TestFirmwarePageOnlyByHand : public QObject
+{
+    Q_OBJECT
+
+    enum Run { NoRun, LoaderLeftSilent, BootloaderLate };
+
+private slots:
+    void theWindowComesBackOnlyByHand_data()
+    {
+        QTest::addColumn<int>("run");
+        QTest::addColumn<bool>("comesOverTheAir"); // the device that comes to wait at last: GRELO, else TELRUNE
+        QTest::newRow("WENDMOOR II's run failing at its silent loader, left during it")
+            << int(LoaderLeftSilent) << false;
+        QTest::newRow("GERVA's run failing, its bootloader late, left after its end") << int(BootloaderLate) << true;
+        QTest::newRow("no run, GRELO comes") << int(NoRun) << true;
+        QTest::newRow("no run, TELRUNE comes") << int(NoRun) << false;
+    }
+
+    void theWindowComesBackOnlyByHand()
+    {
+        QFETCH(int, run);
+        QFETCH(bool, comesOverTheAir);
+        FirmwareDemo f;
+        QVERIFY(openAtPace(f));
+        MainWindow &window = f.demo.window();
+        const auto onPage = [](int page) { return [page](const WindowPlace &place) { return place.page == page; }; };
+        if (run != NoRun) {
+            const bool overTheAir = run == LoaderLeftSilent;
+            const int product = overTheAir ? Product::DspDongle : Product::RegisterDongle;
+            QVERIFY2(showOffer(f, product), qPrintable(describeNow(f)));
+            restartDongleInto(f, product, overTheAir ? Mute : Absent, dongle(product).newest);
+            // Where the window stands from the moment the user goes home.
+            std::optional<PlaceSamples> places;
+            {
+                const LogLineCount reported("USB设备插入:");
+                f.press();
+                if (overTheAir) {
+                    window.navigateTo(0);
+                    places.emplace(window);
+                }
+                QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 15000));
+                QCOMPARE(f.outcome, overTheAir ? HandshakeFailed : NoBootloader);
+                if (!overTheAir) {
+                    window.navigateTo(0);
+                    places.emplace(window);
+                    f.bootloader.setPresent(true);
+                }
+                // What the run left behind is seen waiting: the loader reported, the bootloader's port found.
+                QVERIFY(waitUntil([&] { return waitsForImage(overTheAir) && (!overTheAir || reported.count() > 0); },
+                                  10000));
+            }
+            QVERIFY2(placeSettles(window, onPage(0)), qPrintable(placeOf(window).describe()));
+            const QString back = places->firstBreaking(onPage(0));
+            QVERIFY2(back.isEmpty(), qPrintable(QStringLiteral("the window went back to the run's page: ") + back));
+            // The user comes back to the firmware page, and leaves it with no run.
+            window.navigateTo(7);
+            QVERIFY2(placeSettles(window, onPage(FirmwarePages::STACK_INDEX)), qPrintable(placeOf(window).describe()));
+            window.navigateTo(0);
+            QVERIFY2(placeSettles(window, onPage(0)), qPrintable(placeOf(window).describe()));
+        }
+        QVERIFY(f.startWaiting(comesOverTheAir));
+        QVERIFY2(placeSettles(window, onPage(FirmwarePages::STACK_INDEX)), qPrintable(placeOf(window).describe()));
     }
 };
 
@@ -523,5 +719,6 @@ private slots:
 };
 
 HALVORIS_TEST_CLASS(TestRunsKeepTheirPage)
+HALVORIS_TEST_CLASS(TestFirmwarePageOnlyByHand)
 HALVORIS_TEST_CLASS(TestSilentLoadersAskedOnce)
 #include "tst_firmwarerunpage.moc"

@@ -80,6 +80,7 @@ QWidget *FirmwarePages::createFirmwareUpgradePage()
     connect(m_page->upgradeButton(), &QPushButton::clicked, this, &FirmwarePages::onUpgradePressed);
     connect(m_page->upgradeButton(), &QPushButton::clicked, m_flow, &FirmwareUpgradeFlow::onUpgradeClicked);
     connect(m_runControl, &UpgradeRunControl::runEnded, this, &FirmwarePages::onRunEnded);
+    connect(m_flow, &FirmwareUpgradeFlow::flowEnded, this, [this] { m_pressUnderWay = false; });
     connect(m_flow, &FirmwareUpgradeFlow::waitingDeviceUnanswered, this, &FirmwarePages::keepWaitingDeviceWithOutcome);
     return m_page;
 }
@@ -89,6 +90,8 @@ void FirmwarePages::onRunEnded(bool success)
     if (!m_display)
         return;
     m_runSucceeded = success;
+    m_pressUnderWay = false;
+    m_runEndedSinceShown = true;
     const FirmwareTarget ranFor = m_runControl->runTarget();
     const QString line = m_display->line(ranFor);
     m_display->markLine(ranFor, FirmwarePageDisplay::Line::Outcome);
@@ -183,6 +186,7 @@ void FirmwarePages::sayProductFailure(const QString &productKey)
 
 void FirmwarePages::onUpgradePressed()
 {
+    m_pressUnderWay = true;
     // A press ends what the page held of the device it is for.
     const FirmwareTarget target = currentTarget();
     if (!target.isWaitingDevice())
@@ -204,10 +208,6 @@ void FirmwarePages::releaseRunDevice()
 void FirmwarePages::productLeft(const QString &deviceId)
 {
     m_productFailures.remove(deviceId);
-    // The product shown leaves while a run is said on the page: the product shown next does not take the page from
-    // the run's device, whose end is said under it.
-    if (m_runControl && m_runControl->isRunUnderWay() && deviceId == currentProduct().productKey)
-        m_productLeftDuringRun = true;
 }
 
 void FirmwarePages::productBack(const QString &deviceId)
@@ -216,13 +216,27 @@ void FirmwarePages::productBack(const QString &deviceId)
         m_runControl->productBack(deviceId);
 }
 
-bool FirmwarePages::keepsPageAsProductLeaves(const QString &deviceId)
+bool FirmwarePages::isRunOnPage() const
+{
+    // A run, or a press for a waiting device that will become one.
+    return m_runControl && (m_runControl->isRunUnderWay() || (m_flow && m_flow->isPressForWaitingDevice()));
+}
+
+bool FirmwarePages::keepsPageForNextProduct(const QString &leavingId)
 {
     if (!m_runControl)
         return false;
-    // The page works for a device on screen: a run, or a press for a waiting device that will become one.
-    const bool working = m_runControl->isRunUnderWay() || (m_flow && m_flow->isPressForWaitingDevice());
-    return (working && m_page && m_page->isVisible()) || m_runControl->leftWaitingByItsRun(deviceId);
+    // Nobody chose the product shown next: the device of a run under way, or of one whose end is held, stays named.
+    const bool working = isRunOnPage();
+    m_nextProductUnchosen = working || m_holdsRunDevice;
+    const bool leftWaiting = m_runControl->leftWaitingByItsRun(leavingId);
+    // Only the page on screen is kept: the user who went elsewhere is not brought back to it.
+    return m_page && m_page->isVisible() && (working || leftWaiting);
+}
+
+bool FirmwarePages::mayShowPageForWaitingDevice()
+{
+    return !m_leftRunPage || (m_page && m_page->isVisible());
 }
 
 void FirmwarePages::start()
@@ -238,6 +252,11 @@ void FirmwarePages::pageShown(int code)
 {
     if (code != PAGE_CODE)
         return;
+    if (m_pageHidden) {
+        // The user is back: what happens from now on may bring the window here again.
+        m_leftRunPage = false;
+        m_runEndedSinceShown = false;
+    }
     // Without a device or a waiting one the navigation has already told the user.
     if (!GLOB_is_dsp_ear_on_upgrade_state && !GLOB_is_wendmoor2_on_upgrade_state
         && GLOB_CurrDeviceFamily.get() == DeviceFamily::None)
@@ -258,8 +277,13 @@ void FirmwarePages::pageShown(int code)
 
 bool FirmwarePages::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_page && event->type() == QEvent::Hide)
+    if (watched == m_page && event->type() == QEvent::Hide) {
         m_pageHidden = true;
+        // What a run the user walked away from does next (its device left waiting, coming late, seen again at its
+        // end) never brings the window back here.
+        if (m_pressUnderWay || m_runEndedSinceShown)
+            m_leftRunPage = true;
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -316,6 +340,8 @@ void FirmwarePages::showDeviceVersion(const QString &version)
 
 void FirmwarePages::clearDeviceVersions()
 {
+    // Whether the device pages said just before that nobody chose the product now current.
+    const bool unchosen = std::exchange(m_nextProductUnchosen, false);
     // A version answer still on its way, and an offer with its download, were for the product before.
     ++m_productCheck;
     if (m_flow)
@@ -328,10 +354,10 @@ void FirmwarePages::clearDeviceVersions()
     if (!(runUnderWay && m_runControl->runTarget().sameDevice(product)))
         m_display->forgetSaid(product);
     // A device waiting in a loader keeps the page, but while a run goes on: a product chosen then is named, without
-    // the run's words. The product shown next after one that left is not chosen: the run's device stays named.
+    // the run's words. A product nobody chose keeps the run's device named, under way or with its end held.
     if (!runUnderWay && (GLOB_is_dsp_ear_on_upgrade_state || GLOB_is_wendmoor2_on_upgrade_state))
         return;
-    if (std::exchange(m_productLeftDuringRun, false) && runUnderWay)
+    if (unchosen && (runUnderWay || m_holdsRunDevice))
         return;
     releaseRunDevice();
     m_display->name(product);

@@ -53,7 +53,8 @@ public:
     void waitingDeviceLeft() override;
     void productLeft(const QString &deviceId) override;
     void productBack(const QString &deviceId) override;
-    bool keepsPageAsProductLeaves(const QString &deviceId) override;
+    bool keepsPageForNextProduct(const QString &leavingId) override;
+    bool mayShowPageForWaitingDevice() override;
 
     QWidget *createFirmwareUpgradePage();
     // Names the device that waits in the serial bootloader or in the dongles' loader.
@@ -68,7 +69,8 @@ public:
     QString runOutcome() const;
 
 protected:
-    // Notes the page leaving the screen: shown again, it is the user coming back.
+    // Notes the page leaving the screen: shown again, it is the user coming back. Left with a run on it, the window
+    // does not come back to it on its own.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
@@ -109,6 +111,8 @@ private:
     void forgetGoneDevices();
     // The page stops holding the device a run was for: its outcome may be replaced from now on.
     void releaseRunDevice();
+    // A run, or a press for a waiting device, is under way.
+    bool isRunOnPage() const;
 
     AppShell &m_shell;
     FirmwareTimings m_timings;
@@ -125,8 +129,16 @@ private:
     // The page names the device a run was for as it waited (written and restarting, or gone mid-write), with its
     // outcome, until the user moves on: the page shown again, a press, another product.
     bool m_holdsRunDevice = false;
-    // The product shown left while a run was under way: the product shown next comes of its leaving.
-    bool m_productLeftDuringRun = false;
+    // The product shown next is nobody's choice (the shown one left, or one came with none shown) while a run is said
+    // on the page: its device stays named.
+    bool m_nextProductUnchosen = false;
+    // A press is under way: from the button until it ends without a run, or its run ends.
+    bool m_pressUnderWay = false;
+    // A run has ended since the page was last shown.
+    bool m_runEndedSinceShown = false;
+    // The user left the page with a press or run under way on it, or one ended since it was shown, and has not come
+    // back to it.
+    bool m_leftRunPage = false;
     QString m_productModel; // the model the device pages last asked the versions of
     QString m_productModelKey; // and the product it is the model of
     // Number the checks, a product's apart from a waiting device's: an answer applies only to the latest of its

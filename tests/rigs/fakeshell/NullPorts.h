@@ -427,11 +427,12 @@ public:
     void waitingDeviceLeft() override { }
     void productLeft(const QString &deviceId) override { Q_UNUSED(deviceId) }
     void productBack(const QString &deviceId) override { Q_UNUSED(deviceId) }
-    bool keepsPageAsProductLeaves(const QString &deviceId) override
+    bool keepsPageForNextProduct(const QString &leavingId) override
     {
-        Q_UNUSED(deviceId)
+        Q_UNUSED(leavingId)
         return false;
     }
+    bool mayShowPageForWaitingDevice() override { return true; }
 };
 
 // An area that answers every port with nothing: a window test that builds only some areas adds it first,
