@@ -178,6 +178,8 @@ FirmwareDemo::FirmwareDemo()
 
 FirmwareDemo::~FirmwareDemo()
 {
+    // The window and its run go while what the test's handlers and the devices' hooks touch is still here.
+    demo.close();
     FirmwareUpdater::instance().setPortEnumerator(nullptr);
     FirmwareUpdater::instance().setTimings(FirmwareUpdater::Timings());
 }
@@ -201,14 +203,14 @@ bool FirmwareDemo::takeWindow()
 {
     firmware().setTimings(quickFirmwareTimings());
     // The test's step runs in the window's thread, which hears of the run's end only afterwards.
-    QObject::connect(firmware().runControl(), &UpgradeRunControl::runStarted, &page(), [this] {
+    QObject::connect(firmware().runControl(), &UpgradeRunControl::runStarted, &demo.listeners(), [this] {
         if (!m_atRunsEnd)
             return;
         if (QThread *thread = firmware().runControl()->runThread())
             thread->wait(30000);
         std::exchange(m_atRunsEnd, nullptr)();
     });
-    QObject::connect(firmware().runControl(), &UpgradeRunControl::runEnded, &page(),
+    QObject::connect(firmware().runControl(), &UpgradeRunControl::runEnded, &demo.listeners(),
                      [this] { outcome = firmware().runOutcome(); });
     toolMark = flow().firmwareFolder() + QStringLiteral("/tool started");
     return placeMarkingTool(flow().toolPath(), toolMark);
@@ -273,8 +275,9 @@ void FirmwareDemo::atRunsEnd(std::function<void()> step)
 
 void later(FirmwareDemo &f, std::function<void()> step)
 {
+    QObject *listeners = &f.demo.listeners();
     QMetaObject::invokeMethod(
-        &f.page(), [&f, step] { QTimer::singleShot(LateLoaderMs, &f.page(), step); }, Qt::QueuedConnection);
+        listeners, [listeners, step] { QTimer::singleShot(LateLoaderMs, listeners, step); }, Qt::QueuedConnection);
 }
 
 void comeBackWithNewest(FirmwareDemo &f, int product, const QString &newest)
