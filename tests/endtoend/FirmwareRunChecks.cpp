@@ -10,6 +10,7 @@
 #include "FirmwareUpgradeFlow.h"
 #include "FirmwareUpgradePage.h"
 #include "Globals.h"
+#include "HttpMgr.h"
 #include "MainWindow.h"
 #include "Monitor/DeviceMonitorThread.h"
 #include "RoundedProgressBar.h"
@@ -26,6 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -142,6 +144,15 @@ QStringList firmwareRequests(DemoRig &rig)
     return asked;
 }
 
+bool versionQueriesAnswered(DemoRig &rig)
+{
+    const QString versionPath = rig.cloud().firmware().versionPath();
+    const QList<QNetworkReply *> replies = HttpMgr::getInstance()->findChildren<QNetworkReply *>();
+    return std::none_of(replies.cbegin(), replies.cend(), [&versionPath](const QNetworkReply *reply) {
+        return !reply->isFinished() && reply->url().path() == versionPath;
+    });
+}
+
 QString publishNewest(DemoRig &rig, const QString &model, const QByteArray &image, const QString &version)
 {
     const QString file = QStringLiteral("firmware/") + QString(model).remove(QLatin1Char(' ')) + QStringLiteral(".bin");
@@ -233,6 +244,8 @@ FirmwareUpgradePage &FirmwareDemo::page() const
 
 void FirmwareDemo::press()
 {
+    TestHelpers::waitUntil([this] { return versionQueriesAnswered(rig()); },
+                           quickFirmwareTimings().versionQueryTimeoutMs);
     rig().cloud().server().clearRequests();
     rig().clearSent();
     outcome.clear();
