@@ -258,7 +258,8 @@ private slots:
     // reply is passed over whole, marked or not. A late reply that comes ahead of a later read's own is passed over;
     // one that comes alone answers the later read, which asked the same question, so that read shows what the
     // earphone held when it was first asked. Each read ends well within the command's time-out, and with values the
-    // earphone gave for the getter or none. Before the second read of a row the earphone's state changes.
+    // earphone gave for the getter or none. Before the second read of a row an answer held back by a late shape goes
+    // out on its own, and the earphone's state changes.
     void noOtherBytesHoldARead_data()
     {
         QTest::addColumn<QString>("model");
@@ -268,8 +269,9 @@ private slots:
 
         SimEarphone::ReplyShape none;
         none.timing = PtyPeer::ReplyTiming::silent();
-        SimEarphone::ReplyShape lateAgain;
-        lateAgain.late = true;
+        SimEarphone::ReplyShape late;
+        late.late = true;
+        SimEarphone::ReplyShape lateAgain = late;
         lateAgain.untilAskedAgain = true;
         using Shapes = QList<SimEarphone::ReplyShape>;
         for (const QString &model : QStringList { "TAVI", "ZUND", "OLVA", "BRIN" }) {
@@ -289,8 +291,7 @@ private slots:
                                            << QStringList { "untouched", "first", "second" };
             // It answers the read that gave up, not the next one.
             row("a late reply between two reads")
-                << model << false << Shapes { { {}, PtyPeer::ReplyTiming::late(250), false }, {} }
-                << QStringList { "untouched", "second" };
+                << model << false << Shapes { late, {} } << QStringList { "untouched", "second" };
         }
     }
 
@@ -311,6 +312,7 @@ private slots:
                                               { "untouched", reads.untouched } };
         for (int i = 0; i < shapes.size(); ++i) {
             if (i == 1) {
+                pair.earphone->sendHeldBack();
                 QVERIFY(TestHelpers::waitUntil([&] { return pair.earphone->allSent(); }));
                 reads.change(*pair.earphone);
             }

@@ -84,6 +84,19 @@ DriverStandIn::~DriverStandIn()
     qunsetenv("HALVORIS_TUSBAUDIO_SIM");
 }
 
+WindowListeners::WindowListeners(std::shared_ptr<RecordingNotices> notices)
+    : m_notices(std::move(notices))
+    , m_context(std::make_unique<QObject>())
+{
+}
+
+void WindowListeners::letGo()
+{
+    m_context = std::make_unique<QObject>();
+    m_notices->whileAsking = nullptr;
+    m_notices->whenToasted = nullptr;
+}
+
 CleanState::CleanState()
     : m_apiBase(GLOB_ApiBaseUrl)
     , m_fileBase(GLOB_FileBaseUrl)
@@ -150,6 +163,7 @@ Window::Window(const QString &applicationDir)
 
 Window::~Window()
 {
+    m_listeners.letGo();
     m_window->cleanupBeforeExit();
 }
 

@@ -66,6 +66,23 @@ public:
     bool realQuestions = false;
 };
 
+// What a test listens to on a window: the context of its handlers, and the hooks of the window's notices. The window's
+// owner lets go of them before the window goes, as its destructor still processes events (a run's end, a toast):
+// a handler never runs on a window being torn down, nor on a test's state already gone.
+class WindowListeners
+{
+public:
+    explicit WindowListeners(std::shared_ptr<RecordingNotices> notices);
+
+    QObject &context() const { return *m_context; }
+    // Disconnects every handler of the context and clears the notices' hooks; a fresh context serves the next window.
+    void letGo();
+
+private:
+    std::shared_ptr<RecordingNotices> m_notices;
+    std::unique_ptr<QObject> m_context;
+};
+
 // Counts the log messages that contain a text (UTF-8) while it lives, passing every message on.
 class LogLineCount
 {
@@ -162,9 +179,12 @@ public:
     int alertCount() const { return int(m_notices->alerts.size()); }
     QString lastAlert() const { return m_notices->alerts.value(m_notices->alerts.size() - 1); }
     RecordingNotices &notices() const { return *m_notices; }
+    // The context for a test's handlers on the window: they go before it does.
+    QObject &listeners() const { return m_listeners.context(); }
 
 private:
     std::shared_ptr<RecordingNotices> m_notices;
+    WindowListeners m_listeners { m_notices };
     std::unique_ptr<MainWindow> m_window;
 };
 

@@ -10,6 +10,7 @@
 #include "FirmwareUpgradeFlow.h"
 #include "FirmwareUpgradePage.h"
 #include "Globals.h"
+#include "HttpMgr.h"
 #include "MainWindow.h"
 #include "Monitor/DeviceMonitorThread.h"
 #include "Monitor/UsbDeviceInfo.h"
@@ -28,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -144,6 +146,15 @@ QStringList firmwareRequests(DemoRig &rig)
     return asked;
 }
 
+bool versionQueriesAnswered(DemoRig &rig)
+{
+    const QString versionPath = rig.cloud().firmware().versionPath();
+    const QList<QNetworkReply *> replies = HttpMgr::getInstance()->findChildren<QNetworkReply *>();
+    return std::none_of(replies.cbegin(), replies.cend(), [&versionPath](const QNetworkReply *reply) {
+        return !reply->isFinished() && reply->url().path() == versionPath;
+    });
+}
+
 QString publishNewest(DemoRig &rig, const QString &model, const QByteArray &image, const QString &version)
 {
     const QString file = QStringLiteral("firmware/") + QString(model).remove(QLatin1Char(' ')) + QStringLiteral(".bin");
@@ -201,6 +212,8 @@ FirmwareDemo::FirmwareDemo()
 
 FirmwareDemo::~FirmwareDemo()
 {
+    // The window and its run go while what the test's handlers and the devices' hooks touch is still here.
+    demo.close();
     FirmwareUpdater::instance().setPortEnumerator(nullptr);
     FirmwareUpdater::instance().setTimings(FirmwareUpdater::Timings());
 }
@@ -224,14 +237,14 @@ bool FirmwareDemo::takeWindow()
 {
     firmware().setTimings(quickFirmwareTimings());
     // The test's step runs in the window's thread, which hears of the run's end only afterwards.
-    QObject::connect(firmware().runControl(), &UpgradeRunControl::runStarted, &page(), [this] {
+    QObject::connect(firmware().runControl(), &UpgradeRunControl::runStarted, &demo.listeners(), [this] {
         if (!m_atRunsEnd)
             return;
         if (QThread *thread = firmware().runControl()->runThread())
             thread->wait(30000);
         std::exchange(m_atRunsEnd, nullptr)();
     });
-    QObject::connect(firmware().runControl(), &UpgradeRunControl::runEnded, &page(),
+    QObject::connect(firmware().runControl(), &UpgradeRunControl::runEnded, &demo.listeners(),
                      [this] { outcome = firmware().runOutcome(); });
     toolMark = flow().firmwareFolder() + QStringLiteral("/tool started");
     return placeMarkingTool(flow().toolPath(), toolMark);
@@ -254,6 +267,8 @@ FirmwareUpgradePage &FirmwareDemo::page() const
 
 void FirmwareDemo::press()
 {
+    TestHelpers::waitUntil([this] { return versionQueriesAnswered(rig()); },
+                           quickFirmwareTimings().versionQueryTimeoutMs);
     rig().cloud().server().clearRequests();
     rig().clearSent();
     outcome.clear();
@@ -301,8 +316,9 @@ void FirmwareDemo::atRunsEnd(std::function<void()> step)
 
 void later(FirmwareDemo &f, std::function<void()> step)
 {
+    QObject *listeners = &f.demo.listeners();
     QMetaObject::invokeMethod(
-        &f.page(), [&f, step] { QTimer::singleShot(LateLoaderMs, &f.page(), step); }, Qt::QueuedConnection);
+        listeners, [listeners, step] { QTimer::singleShot(LateLoaderMs, listeners, step); }, Qt::QueuedConnection);
 }
 
 void comeBackWithNewest(FirmwareDemo &f, int product, const QString &newest)

@@ -56,6 +56,9 @@ FirmwareTimings keepProgramsPace(FirmwareDemo &f);
 // What the cloud was asked for its firmware since its requests were cleared: the models whose version was asked
 // for, and the files fetched.
 QStringList firmwareRequests(DemoRig &rig);
+// Every version query the window has sent has its answer (or has given up): the cloud has seen each of them. A page
+// may settle on what it showed before while its query is still on its way.
+bool versionQueriesAnswered(DemoRig &rig);
 // The model's newest firmware, its file firmware/<model>.bin in the demo's cloud; returns the file's path there.
 QString publishNewest(DemoRig &rig, const QString &model, const QByteArray &image,
                       const QString &version = QStringLiteral("999"));
@@ -99,8 +102,9 @@ public:
     FirmwareUpgradePage &page() const;
     QStringList runsStarted() { return firmwareRunsStarted(rig(), toolMark); }
 
-    // Presses the upgrade button; the cloud's requests and what the products are sent count from here, and the run's
-    // last words under its device, shown or not, come into outcome at its end.
+    // Presses the upgrade button; the cloud's requests (once the window's earlier version queries are in) and what
+    // the products are sent count from here, and the run's last words under its device, shown or not, come into
+    // outcome at its end.
     void press();
     // Presses the upgrade button and waits for the press's end: a run's, or the flow's own.
     bool pressToItsEnd();

@@ -121,9 +121,7 @@ DemoWindow::DemoWindow()
 
 DemoWindow::~DemoWindow()
 {
-    m_window.reset();
-    m_rig.disconnect();
-    GLOB_TUsbAudioApiDll.unload();
+    close();
     qunsetenv(TUsbAudioApiDll::LibraryPathVariable);
     qunsetenv("HALVORIS_TUSBAUDIO_SIM");
     qputenv("HALVORIS_API_BASE_URL", m_line);
@@ -138,12 +136,19 @@ bool DemoWindow::open(const std::function<void()> &beforeWindow)
     return openWindow();
 }
 
-bool DemoWindow::restart(const QList<DemoRig::Product> &leftOut)
+void DemoWindow::close()
 {
-    m_window->cleanupBeforeExit();
+    m_listeners.letGo();
+    if (m_window)
+        m_window->cleanupBeforeExit();
     m_window.reset();
     m_rig.disconnect();
     GLOB_TUsbAudioApiDll.unload();
+}
+
+bool DemoWindow::restart(const QList<DemoRig::Product> &leftOut)
+{
+    close();
     // A new process knows no device yet.
     GLOB_CurrDeviceFamily = int(DeviceFamily::None);
     GLOB_CurrConnDeviceInfo = QSharedPointer<UsbDeviceInfo>();

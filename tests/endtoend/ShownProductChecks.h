@@ -31,18 +31,23 @@ public:
     // The program started again over the same store and folders, as a restart after a language change leaves
     // them, and every product but those left out connected again; false when they did not come.
     bool restart(const QList<DemoRig::Product> &leftOut = {});
+    // The window goes, what the test listens to on it first, and the products are pulled out.
+    void close();
 
     MainWindow &window() const { return *m_window; }
     DevicePages &pages() const;
     SoundEffectPages &effects() const;
     DemoRig &rig() { return m_rig; }
     RecordingNotices &notices() { return *m_notices; }
+    // The context for a test's handlers on the window: they go before it does, at a restart too.
+    QObject &listeners() const { return m_listeners.context(); }
 
 private:
     CleanState m_state;
     QByteArray m_line;
     TestHelpers::ScopedWorkDir m_data;
     std::shared_ptr<RecordingNotices> m_notices = std::make_shared<RecordingNotices>();
+    WindowListeners m_listeners { m_notices };
     DemoRig m_rig;
     std::unique_ptr<MainWindow> m_window;
 

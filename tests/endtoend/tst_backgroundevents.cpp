@@ -213,7 +213,7 @@ private slots:
         FakeCloud::Fault slow;
         slow.delayMs = 1500;
         cloud.setFault(route, slow);
-        QTimer::singleShot(300, &demo.window(), [&demo, &checks, product, meanwhile] {
+        QTimer::singleShot(300, &demo.listeners(), [&demo, &checks, product, meanwhile] {
             if (meanwhile == Unplugged)
                 demo.rig().unplug(Product(product));
             else if (meanwhile == OtherChosen)

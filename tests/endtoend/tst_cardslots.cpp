@@ -405,7 +405,7 @@ private slots:
 
         // A knob of the card turns Output 3+4 to -40, ms after the card's last change was read in.
         const auto turnLater = [&](int ms) {
-            QTimer::singleShot(ms, &console, [&control] { control.turnKnob({ 58, 59 }, { -40 }); });
+            QTimer::singleShot(ms, &shell->listeners(), [&control] { control.turnKnob({ 58, 59 }, { -40 }); });
             return TestHelpers::waitUntil([&] { return qint8(model.status.at(58)) == -40; });
         };
         // The first count of the card's knobs turned together, announced by one report: Output 1+2 to -25, Output

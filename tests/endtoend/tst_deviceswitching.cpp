@@ -655,10 +655,11 @@ private slots:
             QVERIFY(TestHelpers::waitUntil(downloading));
             auto *downloader = flow.findChild<HttpDownloader *>();
             QVERIFY(downloader);
-            connect(downloader, &HttpDownloader::downloadProgress, this, [&](qlonglong received, qlonglong total) {
-                if (received > 0 && received == total)
-                    move();
-            });
+            connect(downloader, &HttpDownloader::downloadProgress, &demo.listeners(),
+                    [&](qlonglong received, qlonglong total) {
+                        if (received > 0 && received == total)
+                            move();
+                    });
             cloud.releaseHeld();
             QVERIFY(moved());
         }

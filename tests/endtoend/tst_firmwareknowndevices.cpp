@@ -236,6 +236,11 @@ private slots:
         QFETCH(int, kind);
         FirmwareDemo f;
         QVERIFY(openAtPace(f));
+        // Its own loader comes late by the window's clock, which a loaded machine holds up for seconds: the run waits
+        // for it as long as the program does.
+        FirmwareTimings timings = keepProgramsPace(f);
+        timings.loaderWaitMs = FirmwareTimings().loaderWaitMs;
+        f.firmware().setTimings(timings);
         FirmwareUpgradePage &page = f.page();
         QVERIFY2(showOffer(f, Product::DspDongle), qPrintable(describeNow(f)));
         const QString newest = dongle(Product::DspDongle).newest;

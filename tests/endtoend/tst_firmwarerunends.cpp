@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QMap>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -158,6 +160,34 @@ private slots:
             QVERIFY(f.runsStarted().contains(QStringLiteral("the register dongle's bootloader switch")));
             QCOMPARE(f.bootloader.image(), registerImage);
         }
+    }
+
+    // A row that ends while its run is under way, as a failed check ends it, lets the window go: the run's end, which
+    // the window hears as it is torn down, reaches none of the row's handlers.
+    void aRowEndingDuringItsRunLetsTheWindowGo()
+    {
+        // The bootloader holds the run at its first packet until the row is over; its hook outlives the demo.
+        QSemaphore reached;
+        QSemaphore go;
+        FirmwareDemo f;
+        QVERIFY(f.open());
+        publishNewest(f.rig(), QStringLiteral("GERVA"), SimSerialBootloader::sampleImage(16 * 1024),
+                      QStringLiteral("1.2.0"));
+        QVERIFY(showFirmwareOf(f, Product::RegisterDongle));
+        QVERIFY(
+            waitUntil([&] { return f.page().stateLabel()->text().startsWith(QStringLiteral("有新固件版本")); }, 10000));
+        restartDongleInto(f, Product::RegisterDongle, AtOnce, QStringLiteral("1.2.0"));
+        f.bootloader.setPacketHook([&](int index) {
+            if (index == 0) {
+                reached.release();
+                go.tryAcquire(1, 10000);
+            }
+        });
+        // Refused at its end, the run ends as soon as it goes on.
+        f.bootloader.setFault(SimSerialBootloader::Step::Reset, SimSerialBootloader::Fault::Refuse);
+        const auto rowEnds = qScopeGuard([&go] { go.release(); });
+        f.press();
+        QVERIFY(waitUntil([&] { return reached.available() > 0; }, 10000));
     }
 };
 

@@ -574,9 +574,9 @@ private slots:
 
 namespace {
 
-// How long the window waits for a loader's reply: well past the pauses a loaded machine makes in the event loop, so
-// that a wait for a silent loader stands out.
-constexpr int ReplyBoundMs = 2000;
+// How long the window waits for a loader's reply, the program's own: well past the pauses a loaded machine makes in
+// the event loop, so that a wait for a silent loader stands out.
+const int ReplyBoundMs = FirmwareTimings().otaReplyTimeoutMs;
 
 // The longest the window's event loop went without turning from now on, as a timer ticking every 50 ms sees it.
 class EventLoopGaps

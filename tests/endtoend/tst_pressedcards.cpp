@@ -432,7 +432,7 @@ private slots:
         hand.demo.notices().whenToasted = [&](const QString &text) {
             if (text != kApplied)
                 return;
-            QTimer::singleShot(afterMs, &hand.demo.window(), [&] {
+            QTimer::singleShot(afterMs, &hand.demo.listeners(), [&] {
                 if (leave == Unlinked) {
                     QTest::mouseClick(
                         hand.demo.pages().selector(DevicePages::SelectorHome)->linkSwitch()->switchButton(),
@@ -442,7 +442,7 @@ private slots:
                 }
                 hand.checks->choose(other, true);
                 if (back)
-                    QTimer::singleShot(50, &hand.demo.window(), [&] {
+                    QTimer::singleShot(50, &hand.demo.listeners(), [&] {
                         hand.checks->choose(product, true);
                         switched = true;
                     });

@@ -261,7 +261,7 @@ private slots:
             }
             demo.window().navigateTo(7);
             FirmwareUpgradePage &page = *firmware.page();
-            QObject::connect(firmware.runControl(), &UpgradeRunControl::runEnded, &page,
+            QObject::connect(firmware.runControl(), &UpgradeRunControl::runEnded, &demo.listeners(),
                              [&] { outcome = firmware.runOutcome(); });
             page.upgradeButton()->click();
             QVERIFY(TestHelpers::waitUntil(

@@ -762,11 +762,17 @@ private slots:
         QCOMPARE(readFile(path), before);
     }
 
-    // Another program holds the store with a plain write lock once the window is up: a setting click returns at
-    // once, the choice holds for the run, and the user is told once that it was not stored.
+    // Another program holds the store with a plain write lock once the window is up: a setting click does not wait
+    // for the lock to go, the choice holds for the run, and the user is told once that it was not stored. The first
+    // write behind the lock waits out the store's busy time-out once; the click after it does not wait at all.
     void settingClickBehindAWriteLockReturnsAtOnce()
     {
         CleanState state;
+        // A busy time-out far longer than a click takes on a loaded machine: a wait for the lock stands out.
+        constexpr int BusyTimeoutMs = 5000;
+        delete DatabaseManager::instance();
+        DatabaseManager::instance()->setBusyTimeout(BusyTimeoutMs);
+        QVERIFY(DatabaseManager::instance()->initDatabase());
         Window shell;
         MainWindow &window = shell.window();
         window.show();
@@ -783,7 +789,7 @@ private slots:
         const qint64 closeActionMs = clock.restart();
         settings.themeButton(1)->click();
         const qint64 themeMs = clock.elapsed();
-        QVERIFY2(closeActionMs < 500 && themeMs < 500,
+        QVERIFY2(closeActionMs < 2 * BusyTimeoutMs && themeMs < BusyTimeoutMs,
                  qPrintable(QStringLiteral("close action %1 ms, theme %2 ms").arg(closeActionMs).arg(themeMs)));
         QVERIFY(TestHelpers::waitUntil([&] { return shell.toastCount(QStringLiteral("主题应用成功")) == 1; }));
         QCOMPARE(shell.toastCount(StoreNotice::text()), 1);

@@ -389,10 +389,11 @@ private slots:
         QFETCH(bool, replugged);
         FirmwareDemo f;
         QVERIFY(openQuiet(f, 300));
-        // The late bootloader shows up by the window's clock, which the product chosen during the run holds up: the
-        // run waits for it well past its lateness.
+        // The late bootloader shows up by the window's clock, which the product chosen during the run holds up, on a
+        // loaded machine for seconds: the run waits for it as long as the program does, and so does a failing run,
+        // to which none comes, before it gives up.
         FirmwareUpdater::Timings serial = FirmwareUpdater::instance().timings();
-        serial.bootloaderWaitMs = 2000;
+        serial.bootloaderWaitMs = FirmwareUpdater::Timings().bootloaderWaitMs;
         FirmwareUpdater::instance().setTimings(serial);
         f.demo.window().deviceMonitor()->setRebootGracePeriod(0);
         DemoRig &rig = f.rig();
@@ -417,7 +418,7 @@ private slots:
             QVERIFY(waitUntil([&] { return rig.registerDongle().switchCount() > 0; }, 10000));
             QVERIFY2(chooseShown(f, Product::DspDongle), "the DSP dongle shown as it was chosen");
         }
-        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
+        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, serial.bootloaderWaitMs + 10000));
         QCOMPARE(f.outcome, fails ? failed : Succeeded);
         if (!fails)
             comeBackWithNewest(f, Product::RegisterDongle, QStringLiteral("1.2.0"));

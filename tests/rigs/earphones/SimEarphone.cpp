@@ -1,5 +1,7 @@
 #include "SimEarphone.h"
 
+#include <utility>
+
 SimEarphone::~SimEarphone()
 {
     stop();
@@ -29,6 +31,16 @@ void SimEarphone::shapeNextReplyTo(const QByteArray &request, const ReplyShape &
 {
     const auto guard = lock();
     m_shapes << qMakePair(request, shape);
+}
+
+void SimEarphone::sendHeldBack()
+{
+    QByteArray held;
+    {
+        const auto guard = lock();
+        held = std::exchange(m_heldBack, QByteArray());
+    }
+    m_peer.send(held);
 }
 
 void SimEarphone::queueRawReply(const QByteArray &bytes)

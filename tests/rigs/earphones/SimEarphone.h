@@ -44,6 +44,8 @@ public:
     };
     // The next time this request comes, its answer takes the shape.
     void shapeNextReplyTo(const QByteArray &request, const ReplyShape &shape);
+    // The answer a late shape holds back goes out now, on its own: after its request gave up, before the next one.
+    void sendHeldBack();
     // The next request is answered with these bytes instead of the model's reply (once each, in order).
     void queueRawReply(const QByteArray &bytes);
     // Sends bytes that no request asked for (a late reply, noise); allSent() tells when they are on the line.
