@@ -98,8 +98,9 @@ void UpgradeDeviceProbe::onCheckUpgradeDeviceTimer(int mode)
             m_shell.firmware().waitingDeviceLeft();
         return;
     }
-    // One that went as another came is gone all the same: what was said of it goes first.
-    if (left && GLOB_is_dsp_ear_on_upgrade_state)
+    // One that went as another came is gone all the same, whatever a run's end made of the flag: what was said of it
+    // goes first.
+    if (left)
         m_shell.firmware().waitingDeviceLeft();
     if (!arrived.isEmpty())
         showWaitingDevice(arrived);

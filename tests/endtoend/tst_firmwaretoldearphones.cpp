@@ -168,6 +168,7 @@ class TestEarphonesToldWhereTheyWait : public QObject
         TwoKnownRestarted,
         AnotherSucceeded,
         AnotherSucceededRestarted,
+        AnotherSucceededUnflagged,
         TwinRunsElsewhere,
         ItselfRunsAtHome,
     };
@@ -190,6 +191,8 @@ private slots:
         QTest::newRow("2: two ports after a restart, each on record in its own socket") << int(TwoKnownRestarted);
         QTest::newRow("3: another earphone written with success, GERVA back home") << int(AnotherSucceeded);
         QTest::newRow("3: the same, the program started again between") << int(AnotherSucceededRestarted);
+        QTest::newRow("3: the same, GERVA's port missed by the window's check as its run ended")
+            << int(AnotherSucceededUnflagged);
         QTest::newRow("4: a second GERVA running elsewhere, GERVA back home") << int(TwinRunsElsewhere);
         QTest::newRow("4, look-alike: GERVA itself running at home ends its record") << int(ItselfRunsAtHome);
     }
@@ -271,6 +274,10 @@ private slots:
             break;
         case AnotherSucceeded:
         case AnotherSucceededRestarted:
+        case AnotherSucceededUnflagged:
+            // A port busy at the moment a run ends reads as none there: the window's flag says nothing waits.
+            if (kind == AnotherSucceededUnflagged)
+                GLOB_is_dsp_ear_on_upgrade_state = false;
             f.bootloader.setPresent(false);
             placeTelrune(other);
             other.setPresent(true);
