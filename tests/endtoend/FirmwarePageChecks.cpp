@@ -126,6 +126,14 @@ bool showOffer(FirmwareDemo &f, int product)
     return showFirmwareOf(f, product) && settles(f.page(), offerOf(product));
 }
 
+bool showTelruneWaiting(FirmwareDemo &f)
+{
+    if (!showOffer(f, DemoRig::Product::DspDongle) || !f.startWaiting(false))
+        return false;
+    f.demo.window().navigateTo(7);
+    return settles(f.page(), waitingNamed(Telrune));
+}
+
 std::function<bool(const FirmwarePageView &)> endedWith(int product, const QString &line, int icon)
 {
     return [=](const FirmwarePageView &view) {

@@ -67,6 +67,8 @@ bool written(const SimOtaLoader &loader);
 std::function<bool(const FirmwarePageView &)> offerOf(int product);
 // The product made current and its firmware page shown, settled with its offer.
 bool showOffer(FirmwareDemo &f, int product);
+// TELRUNE's failed upgrade left it waiting in the bootloader beside the DSP dongle: the firmware page names it.
+bool showTelruneWaiting(FirmwareDemo &f);
 // The product named with what its run ended with, the button back and no bar.
 std::function<bool(const FirmwarePageView &)> endedWith(int product, const QString &line, int icon);
 // The page names the waiting device with the waiting line: no version held, no icon, ready to be pressed for.

@@ -256,10 +256,7 @@ private slots:
         FirmwareDemo f;
         QVERIFY(openAtPace(f));
         FirmwareUpgradePage &page = f.page();
-        QVERIFY2(showOffer(f, Product::DspDongle), qPrintable(describeNow(f)));
-        QVERIFY(f.startWaiting(false));
-        f.demo.window().navigateTo(7);
-        QVERIFY2(settles(page, waitingNamed(Telrune)), qPrintable(describeNow(f)));
+        QVERIFY2(showTelruneWaiting(f), qPrintable(describeNow(f)));
         SimSerialBootloader another(f.bootloader.portList());
         QVERIFY(another.open());
         another.setUsbPlace(otherSocket());
@@ -352,10 +349,7 @@ private slots:
         FirmwareDemo f;
         QVERIFY(openAtPace(f));
         FirmwareUpgradePage &page = f.page();
-        QVERIFY2(showOffer(f, Product::DspDongle), qPrintable(describeNow(f)));
-        QVERIFY(f.startWaiting(false));
-        f.demo.window().navigateTo(7);
-        QVERIFY2(settles(page, waitingNamed(Telrune)), qPrintable(describeNow(f)));
+        QVERIFY2(showTelruneWaiting(f), qPrintable(describeNow(f)));
         // Its port goes at the second packet, which is never answered.
         f.bootloader.setPacketHook([&f](int index) {
             if (index == 1)

@@ -488,10 +488,7 @@ private slots:
         FirmwareDemo f;
         QVERIFY(openAtPace(f));
         FirmwareUpgradePage &page = f.page();
-        QVERIFY2(showOffer(f, Product::DspDongle), qPrintable(describeNow(f)));
-        QVERIFY(f.startWaiting(false));
-        f.demo.window().navigateTo(7);
-        QVERIFY2(settles(page, waitingNamed(Telrune)), qPrintable(describeNow(f)));
+        QVERIFY2(showTelruneWaiting(f), qPrintable(describeNow(f)));
 
         if (hangsUp) {
             // It hangs up at the second packet as it leaves.

@@ -387,10 +387,7 @@ private slots:
         QVERIFY(openAtPace(f));
         // No restart in this row: the window's page stays the same.
         FirmwareUpgradePage &page = f.page();
-        QVERIFY2(showOffer(f, Product::DspDongle), qPrintable(describeNow(f)));
-        QVERIFY(f.startWaiting(false));
-        f.demo.window().navigateTo(7);
-        QVERIFY2(settles(page, waitingNamed(Telrune)), qPrintable(describeNow(f)));
+        QVERIFY2(showTelruneWaiting(f), qPrintable(describeNow(f)));
         SimSerialBootloader stray(f.bootloader.portList());
         QVERIFY(stray.open());
         stray.setUsbPlace(otherSocket());
