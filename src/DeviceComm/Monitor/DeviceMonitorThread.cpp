@@ -351,6 +351,7 @@ int DeviceMonitorThread::bluetoothEqPointCount(const QString &name) const
 
 void DeviceMonitorThread::scanUsbDevices()
 {
+    const std::lock_guard<std::mutex> scanning(m_scanMutex);
     QVector<SupportedUsbDevice> rows;
     QVector<QString> ids;
     {

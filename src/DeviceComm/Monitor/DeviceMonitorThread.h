@@ -67,7 +67,8 @@ public:
     // EQ point count of the first name-table text found in the name; 0 when none is.
     int bluetoothEqPointCount(const QString &name) const;
 
-    // One USB scan; the scan thread runs it every interval, and it may be called directly from any thread.
+    // One USB scan; the scan thread runs it every interval, and it may be called directly from any thread, after the
+    // scan in flight.
     void scanUsbDevices();
 
     // Default 350 ms; applies to the running scan schedule as well.
@@ -132,6 +133,10 @@ private:
     QVector<SupportedUsbDevice> m_supportedDevices;
     QVector<QString> m_supportedIds;
     QVector<QPair<QString, int>> m_bluetoothNamePrefixes;
+
+    // Held for a whole scan: scans from several threads never overlap, so one that listed the devices before a change
+    // never reports after one that listed them after it.
+    std::mutex m_scanMutex;
 
     // Under m_enumerationMutex
     std::mutex m_enumerationMutex;
