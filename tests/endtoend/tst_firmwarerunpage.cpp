@@ -256,6 +256,27 @@ std::function<bool(const WindowPlace &)> withNoRunAfter(MainWindow &window, cons
     };
 }
 
+// The firmware page on screen under the bar of the product that came, current, its firmware entry chosen.
+std::function<bool(const WindowPlace &)> firmwarePageUnderItsBar(int came)
+{
+    const QString id = ShownProductChecks::productId(came);
+    const int bar = familyOf(came).bar;
+    return [id, bar](const WindowPlace &place) {
+        return place.product == id && place.bar == bar && place.page == FirmwarePages::STACK_INDEX
+            && place.entries.value(bar) == firmwareEntryOf(bar);
+    };
+}
+
+// The run's success said under the device it wrote.
+std::function<bool(const View &)> runsSuccessSaid(const Waiting &waiting)
+{
+    const QString name = named(waiting.model);
+    return [name](const View &view) {
+        return view.shown && view.name == name && view.line == Succeeded && view.icon == FirmwareUpgradePage::Success
+            && view.button && !view.bar;
+    };
+}
+
 } // namespace
 
 // While a run for a device waiting in its loader or bootloader (GRELO in the dongles' loader, or TELRUNE in the serial
@@ -385,10 +406,7 @@ private slots:
         QCOMPARE(f.runsStarted(), QStringList());
         leaveAsWritten(f, waiting.overTheAir);
 
-        const auto said = [&](const View &view) {
-            return view.shown && view.name == named(waiting.model) && view.line == Succeeded
-                && view.icon == FirmwareUpgradePage::Success && view.button && !view.bar;
-        };
+        const auto said = runsSuccessSaid(waiting);
         QVERIFY2(settles(page, said), qPrintable(describeNow(f)));
         if (moment == JustAfterTheEnd) {
             const WindowPlace ended = placeOf(window);
@@ -399,11 +417,7 @@ private slots:
         }
         const QString lost = breakWithin(page, said, 1500);
         QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("the run's end replaced by ") + lost));
-        const auto cameUnderItsBar = [&](const WindowPlace &place) {
-            return place.product == id && place.bar == family.bar && place.page == FirmwarePages::STACK_INDEX
-                && place.entries.value(place.bar) == firmwareEntryOf(place.bar);
-        };
-        QVERIFY2(placeSettles(window, arrives ? cameUnderItsBar : firmwarePageAfter(product)),
+        QVERIFY2(placeSettles(window, arrives ? firmwarePageUnderItsBar(product) : firmwarePageAfter(product)),
                  qPrintable(placeOf(window).describe()));
         QCOMPARE(listed(f, product), arrives);
         const QString away
@@ -422,6 +436,72 @@ private slots:
                              return view.shown && view.name == shown && view.line != Succeeded && view.button;
                          }),
                  qPrintable(describeNow(f)));
+    }
+
+    // Hidden to the tray (what closing the window does where there is one) or minimised during the run, the window is
+    // still on the run's page: the shown product leaving or one coming alone meanwhile keeps it there, and the user who
+    // brings the window back finds the run's end said. With no run, the shown product leaving takes it home as ever.
+    void theRunsPageStaysWhileTheWindowIsAway_data()
+    {
+        QTest::addColumn<bool>("toTray"); // else minimised
+        QTest::addColumn<bool>("arrives");
+        QTest::addColumn<bool>("run");
+        QTest::newRow("hidden to the tray, the DAC/amplifier leaves") << true << false << true;
+        QTest::newRow("hidden to the tray, the DAC/amplifier comes alone") << true << true << true;
+        QTest::newRow("minimised, the DAC/amplifier leaves") << false << false << true;
+        QTest::newRow("hidden to the tray with no run, the DAC/amplifier leaves") << true << false << false;
+    }
+
+    void theRunsPageStaysWhileTheWindowIsAway()
+    {
+        QFETCH(bool, toTray);
+        QFETCH(bool, arrives);
+        QFETCH(bool, run);
+        const int product = Product::DacAmp;
+        HeldRun held(SerialHoldMs);
+        FirmwareDemo f;
+        QVERIFY(openAtPace(f));
+        MainWindow &window = f.demo.window();
+        FirmwareUpgradePage &page = f.page();
+        if (arrives) {
+            for (int each = 0; each < Product::ProductCount; ++each)
+                f.rig().unplug(Product(each));
+            QVERIFY(waitUntil([&] { return f.demo.pages().productList().isEmpty(); }, 15000));
+        } else {
+            QVERIFY(showFirmwareOf(f, product));
+        }
+        QVERIFY(f.startWaiting(false));
+        window.navigateTo(7);
+        QVERIFY2(settles(page, waitingNamed(Telrune)), qPrintable(describeNow(f)));
+        const auto goAway = [&] {
+            if (toTray)
+                window.hide(); // as the tray takes the window
+            else
+                window.showMinimized();
+        };
+        if (!run) {
+            goAway();
+            QVERIFY(comeOrGo(f, product, arrives));
+            window.showPanel();
+            QVERIFY2(placeSettles(window, homeAfter(product)), qPrintable(placeOf(window).describe()));
+            return;
+        }
+        holdDuringTheWrite(f, false, held);
+        f.press();
+        QVERIFY(held.reached());
+        goAway();
+        QVERIFY2(comeOrGo(f, product, arrives), "not taken in during the write");
+        QVERIFY2(held.letGo(), "the run went on before the product came or went");
+        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 30000));
+        QCOMPARE(f.outcome, Succeeded);
+        QCOMPARE(imageIn(f.bootloader), Telrune.model.at(0));
+        QCOMPARE(writesInto(f, true), 0);
+        leaveAsWritten(f, false);
+        // The tray's "显示面板".
+        window.showPanel();
+        QVERIFY2(settles(page, runsSuccessSaid(Telrune)), qPrintable(describeNow(f)));
+        QVERIFY2(placeSettles(window, arrives ? firmwarePageUnderItsBar(product) : firmwarePageAfter(product)),
+                 qPrintable(placeOf(window).describe()));
     }
 
     void aProductChosenDuringTheRunIsNamed_data()

@@ -231,12 +231,17 @@ bool FirmwarePages::keepsPageForNextProduct(const QString &leavingId)
     m_nextProductUnchosen = working || m_holdsRunDevice;
     const bool leftWaiting = m_runControl->leftWaitingByItsRun(leavingId);
     // Only the page on screen is kept: the user who went elsewhere is not brought back to it.
-    return m_page && m_page->isVisible() && (working || leftWaiting);
+    return isUsersPage() && (working || leftWaiting);
 }
 
 bool FirmwarePages::mayShowPageForWaitingDevice()
 {
-    return !m_leftRunPage || (m_page && m_page->isVisible());
+    return !m_leftRunPage || isUsersPage();
+}
+
+bool FirmwarePages::isUsersPage() const
+{
+    return m_page && m_page->isVisibleTo(m_page->window());
 }
 
 void FirmwarePages::start()

@@ -113,6 +113,8 @@ private:
     void releaseRunDevice();
     // A run, or a press for a waiting device, is under way.
     bool isRunOnPage() const;
+    // The page is the window's current one, also while the window is hidden to the tray or minimised.
+    bool isUsersPage() const;
 
     AppShell &m_shell;
     FirmwareTimings m_timings;
