@@ -68,11 +68,11 @@ bool failGervasRun(FirmwareDemo &f)
     const bool ended = waitUntil([&] { return !f.outcome.isEmpty(); }, 20000);
     f.bootloader.setFault(SimSerialBootloader::Step::Handshake, SimSerialBootloader::Fault::None);
     // In its bootloader it runs no more: the window takes it off the list of products. The window looks often from
-    // now on, and has seen the port once since.
+    // now on, and, as the run's end left it, has seen the port: its going is told however soon it goes.
     if (!ended || f.outcome != HandshakeFailed
         || !waitUntil([&] { return !listed(f, Product::RegisterDongle); }, 10000))
         return false;
-    lookOften(f);
+    f.demo.window().resumeCheckingUpgradeDevice(20, f.bootloader.portPath());
     return portsLookedAt(*f.bootloader.portList());
 }
 
