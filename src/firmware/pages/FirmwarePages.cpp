@@ -230,7 +230,7 @@ bool FirmwarePages::keepsPageForNextProduct(const QString &leavingId)
     const bool working = isRunOnPage();
     m_nextProductUnchosen = working || m_holdsRunDevice;
     const bool leftWaiting = m_runControl->leftWaitingByItsRun(leavingId);
-    // Only the page on screen is kept: the user who went elsewhere is not brought back to it.
+    // Only the page the user is on is kept, the window shown or not: one who went elsewhere is not brought back to it.
     return isUsersPage() && (working || leftWaiting);
 }
 
