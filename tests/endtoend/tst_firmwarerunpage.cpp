@@ -443,21 +443,24 @@ private slots:
     // brings the window back finds the run's end said. With no run, the shown product leaving takes it home as ever.
     void theRunsPageStaysWhileTheWindowIsAway_data()
     {
+        QTest::addColumn<int>("product");
         QTest::addColumn<bool>("toTray"); // else minimised
         QTest::addColumn<bool>("arrives");
         QTest::addColumn<bool>("run");
-        QTest::newRow("hidden to the tray, the DAC/amplifier leaves") << true << false << true;
-        QTest::newRow("hidden to the tray, the DAC/amplifier comes alone") << true << true << true;
-        QTest::newRow("minimised, the DAC/amplifier leaves") << false << false << true;
-        QTest::newRow("hidden to the tray with no run, the DAC/amplifier leaves") << true << false << false;
+        const int dac = Product::DacAmp;
+        QTest::newRow("hidden to the tray, the DAC/amplifier leaves") << dac << true << false << true;
+        QTest::newRow("hidden to the tray, the DAC/amplifier comes alone") << dac << true << true << true;
+        QTest::newRow("hidden to the tray, TAVI out of reach") << int(Product::Earphone) << true << false << true;
+        QTest::newRow("minimised, the DAC/amplifier leaves") << dac << false << false << true;
+        QTest::newRow("hidden to the tray with no run, the DAC/amplifier leaves") << dac << true << false << false;
     }
 
     void theRunsPageStaysWhileTheWindowIsAway()
     {
+        QFETCH(int, product);
         QFETCH(bool, toTray);
         QFETCH(bool, arrives);
         QFETCH(bool, run);
-        const int product = Product::DacAmp;
         HeldRun held(SerialHoldMs);
         FirmwareDemo f;
         QVERIFY(openAtPace(f));
