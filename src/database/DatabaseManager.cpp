@@ -37,12 +37,13 @@ const QString kFavoriteEqColumns = QStringLiteral(
     "BLOB, frequencies BLOB, gains BLOB, q_values BLOB, dac_gain REAL, eq_data TEXT, device_name TEXT, applyCount "
     "INTEGER, likeCount INTEGER, favoriteCnt INTEGER, downloaded INTEGER, liked INTEGER, favorited INTEGER, "
     "PRIMARY KEY(name, user_id), FOREIGN KEY(user_id) REFERENCES user_info(user_id))");
+// One record per device and USB place: two units of one product share its unique id.
 const QString kUpgradeDevicesColumns = QStringLiteral(
-    "(device_id INTEGER PRIMARY KEY AUTOINCREMENT, device_unique_id TEXT UNIQUE NOT NULL, device_name TEXT, "
+    "(device_id INTEGER PRIMARY KEY AUTOINCREMENT, device_unique_id TEXT NOT NULL, device_name TEXT, "
     "device_type TEXT NOT NULL, usb_vid TEXT, usb_pid TEXT, usb_device_name TEXT, bluetooth_name TEXT, "
     "bluetooth_address TEXT, last_upgrade_time DATETIME, firmware_version TEXT, upgrade_status TEXT DEFAULT "
     "'pending', upgrade_log TEXT, created_at DATETIME DEFAULT CURRENT_TIMESTAMP, updated_at DATETIME DEFAULT "
-    "CURRENT_TIMESTAMP, usb_place TEXT)");
+    "CURRENT_TIMESTAMP, usb_place TEXT, UNIQUE(device_unique_id, usb_place))");
 
 const char *const kUpgradeDeviceIndexes[] = {
     "CREATE INDEX idx_upgrade_devices_unique_id ON upgrade_devices(device_unique_id)",
@@ -456,12 +457,22 @@ void DatabaseManager::migrateUpgradeDevicesTable()
         else if (column != QLatin1String("device_id"))
             common << column;
     }
-    if (missing.isEmpty()) {
+    // Earlier tables kept one record per unique id, where two units of one product replaced each other's.
+    const QList<QStringList> keys = SqlHelpers::uniqueKeys(table, &ok, &error);
+    if (!ok) {
+        logFailure("Failed to get upgrade_devices table info:", error);
+        return;
+    }
+    const bool onePerId = keys.contains(QStringList { QStringLiteral("device_unique_id") });
+    if (missing.isEmpty() && !onePerId) {
         qInfo() << "Upgrade devices table structure is up to date";
         return;
     }
-    qInfo().noquote() << "Upgrade devices table needs migration. Missing columns:"
-                      << missing.join(QStringLiteral(", "));
+    if (!missing.isEmpty())
+        qInfo().noquote() << "Upgrade devices table needs migration. Missing columns:"
+                          << missing.join(QStringLiteral(", "));
+    if (onePerId)
+        qInfo() << "Upgrade devices table needs migration: one record per device_unique_id";
 
     m_database.transaction();
     QStringList statements { QStringLiteral("CREATE TABLE upgrade_devices_temp ") + kUpgradeDevicesColumns };

@@ -223,15 +223,19 @@ bool DatabaseManager::insertOrUpdateUpgradeDevice(const UpgradeDeviceInfo &info)
         return false;
     }
     QSqlQuery query;
-    // Looked up here rather than through getUpgradeDeviceByUniqueId, so that a failing store is reported
-    // once and never taken for "not stored yet".
-    query.prepare(QStringLiteral("SELECT device_id FROM upgrade_devices WHERE device_unique_id = :unique_id"));
+    // One row per device and USB place: two units of one product share its key. A place not stored (rows of older
+    // stores) is the empty place. Looked up here rather than through getUpgradeDeviceByUniqueId, so that a failing
+    // store is reported once and never taken for "not stored yet".
+    query.prepare(QStringLiteral("SELECT device_id FROM upgrade_devices WHERE device_unique_id = :unique_id AND "
+                                 "IFNULL(usb_place, '') = :usb_place"));
     query.bindValue(QStringLiteral(":unique_id"), info.deviceUniqueId);
+    query.bindValue(QStringLiteral(":usb_place"), info.usbPlace.isNull() ? QStringLiteral("") : info.usbPlace);
     if (!query.exec()) {
         logFailure("Failed to insert/update upgrade device:", query.lastError());
         return false;
     }
     const bool insert = !query.next();
+    const int rowId = insert ? -1 : query.value(0).toInt();
     query.finish();
     if (insert) {
         query.prepare(QStringLiteral(
@@ -244,7 +248,9 @@ bool DatabaseManager::insertOrUpdateUpgradeDevice(const UpgradeDeviceInfo &info)
             "UPDATE upgrade_devices SET device_name = :name, device_type = :type, usb_vid = :usb_vid, usb_pid = "
             ":usb_pid, usb_device_name = :usb_name, bluetooth_name = :bt_name, bluetooth_address = :bt_addr, "
             "last_upgrade_time = :last_time, firmware_version = :fw_version, upgrade_status = :status, upgrade_log = "
-            ":log, usb_place = :usb_place, updated_at = CURRENT_TIMESTAMP WHERE device_unique_id = :unique_id"));
+            ":log, usb_place = :usb_place, updated_at = CURRENT_TIMESTAMP WHERE device_id = :device_id AND "
+            "device_unique_id = :unique_id"));
+        query.bindValue(QStringLiteral(":device_id"), rowId);
     }
     query.bindValue(QStringLiteral(":unique_id"), info.deviceUniqueId);
     query.bindValue(QStringLiteral(":type"), info.deviceType.isNull() ? QStringLiteral("") : info.deviceType);

@@ -47,4 +47,34 @@ QStringList columnNames(const QString &table, bool *ok, QSqlError *error)
     return names;
 }
 
+QList<QStringList> uniqueKeys(const QString &table, bool *ok, QSqlError *error)
+{
+    QSqlQuery query;
+    QList<QStringList> keys;
+    *ok = query.exec(QStringLiteral("PRAGMA index_list(%1)").arg(table));
+    if (!*ok) {
+        *error = query.lastError();
+        return keys;
+    }
+    QStringList indexes;
+    while (query.next()) {
+        if (query.value(QStringLiteral("unique")).toInt() == 1)
+            indexes << query.value(QStringLiteral("name")).toString();
+    }
+    for (const QString &index : qAsConst(indexes)) {
+        // The names are SQLite's own for the table's indexes; quoted all the same.
+        *ok = query.exec(QStringLiteral("PRAGMA index_info(\"%1\")")
+                             .arg(QString(index).replace(QLatin1Char('"'), QLatin1String("\"\""))));
+        if (!*ok) {
+            *error = query.lastError();
+            return {};
+        }
+        QStringList columns;
+        while (query.next())
+            columns << query.value(QStringLiteral("name")).toString();
+        keys << columns;
+    }
+    return keys;
+}
+
 } // namespace SqlHelpers

@@ -22,4 +22,8 @@ bool tableExists(const QString &table, bool *ok, QSqlError *error);
 // Column names from "PRAGMA table_info"; ok = false when the pragma failed.
 QStringList columnNames(const QString &table, bool *ok, QSqlError *error);
 
+// The columns of each unique key of the table (its UNIQUE constraints and unique indexes), from "PRAGMA index_list"
+// and "PRAGMA index_info"; ok = false when a pragma failed.
+QList<QStringList> uniqueKeys(const QString &table, bool *ok, QSqlError *error);
+
 } // namespace SqlHelpers

@@ -266,10 +266,58 @@ private slots:
         QCOMPARE(kept.usbDeviceName, QStringLiteral("GERVA"));
         QCOMPARE(kept.upgradeStatus, QStringLiteral("pending"));
         QVERIFY(kept.usbPlace.isEmpty());
+        // A record made at a place is another unit's: the one without a place stays as it was.
         UpgradeDeviceInfo placed = kept;
         placed.usbPlace = QStringLiteral("1-1.2");
         QVERIFY(store.db()->insertOrUpdateUpgradeDevice(placed));
-        QCOMPARE(store.db()->getUpgradeDeviceByUniqueId("t").usbPlace, QStringLiteral("1-1.2"));
+        QCOMPARE(store.column(
+                     "SELECT device_unique_id || '@' || IFNULL(usb_place, '') FROM upgrade_devices ORDER BY device_id"),
+                 QStringList({ "t@", "t@1-1.2" }));
+        QCOMPARE(indexes(store), kIndexes);
+        QCOMPARE(store.warnings(), QStringList());
+    }
+
+    // The previous version's table, one record per key, with or without a place: rebuilt with every row kept. Two
+    // units of one key then keep a record each, and what is written of one leaves the other's as it was.
+    void upgradeTableOfOneRecordPerKeyIsRebuilt()
+    {
+        StoreFixture store;
+        QVERIFY(store.prepareFile({
+            "CREATE TABLE upgrade_devices (device_id INTEGER PRIMARY KEY AUTOINCREMENT, device_unique_id TEXT UNIQUE "
+            "NOT NULL, device_name TEXT, device_type TEXT NOT NULL, usb_vid TEXT, usb_pid TEXT, usb_device_name TEXT, "
+            "bluetooth_name TEXT, bluetooth_address TEXT, last_upgrade_time DATETIME, firmware_version TEXT, "
+            "upgrade_status TEXT DEFAULT 'pending', upgrade_log TEXT, created_at DATETIME DEFAULT CURRENT_TIMESTAMP, "
+            "updated_at DATETIME DEFAULT CURRENT_TIMESTAMP, usb_place TEXT)",
+            "INSERT INTO upgrade_devices (device_unique_id, device_type, usb_vid, usb_device_name, usb_place) VALUES "
+            "('g', 'usb', '31b2', 'GERVA', '1-1')",
+            "INSERT INTO upgrade_devices (device_unique_id, device_type, usb_vid, usb_device_name, upgrade_status) "
+            "VALUES ('t', 'usb', '31b2', 'TELRUNE', 'ended')",
+        }));
+        QVERIFY(store.start());
+        QVERIFY(store.logged(QtInfoMsg, "Upgrade devices table needs migration: one record per device_unique_id"));
+        QCOMPARE(store.count(QtInfoMsg, "Upgrade devices table needs migration. Missing columns:"), 0);
+        QVERIFY(store.logged(QtInfoMsg, "Upgrade devices table migration completed successfully"));
+        const QString rows = QStringLiteral("SELECT device_unique_id || '@' || IFNULL(usb_place, '') || ':' || "
+                                            "upgrade_status || ':' || usb_device_name FROM upgrade_devices ORDER BY "
+                                            "device_id");
+        QCOMPARE(store.column(rows), QStringList({ "g@1-1:pending:GERVA", "t@:ended:TELRUNE" }));
+
+        UpgradeDeviceInfo second = store.db()->getUpgradeDeviceByUniqueId("g");
+        second.usbPlace = QStringLiteral("1-2");
+        QVERIFY(store.db()->insertOrUpdateUpgradeDevice(second));
+        UpgradeDeviceInfo first = second;
+        first.usbPlace = QStringLiteral("1-1");
+        first.upgradeStatus = QStringLiteral("ended");
+        QVERIFY(store.db()->insertOrUpdateUpgradeDevice(first));
+        UpgradeDeviceInfo placeless = store.db()->getUpgradeDeviceByUniqueId("t");
+        placeless.upgradeStatus = QStringLiteral("pending");
+        QVERIFY(store.db()->insertOrUpdateUpgradeDevice(placeless));
+        const QStringList now { "g@1-1:ended:GERVA", "t@:pending:TELRUNE", "g@1-2:pending:GERVA" };
+        QCOMPARE(store.column(rows), now);
+
+        QVERIFY(store.restart());
+        QVERIFY(store.logged(QtInfoMsg, "Upgrade devices table structure is up to date"));
+        QCOMPARE(store.column(rows), now);
         QCOMPARE(indexes(store), kIndexes);
         QCOMPARE(store.warnings(), QStringList());
     }

@@ -187,8 +187,8 @@ private slots:
 // The register dongle's own run switches it into the serial bootloader and writes the port that came after the
 // switch where it is plugged in; TELRUNE's port, there before, is never written and is named once the run is over. A
 // press for TELRUNE, told by its failed upgrade's record where it waits, writes its port, alone or beside another
-// earphone's port that nothing tells; that one, named once TELRUNE is written, cannot be told, and a press for it
-// writes nothing and says what to do.
+// earphone's port that nothing tells; that one cannot be told and gives way to the current product's own offer once
+// TELRUNE is written: a press for the product writes nothing into it.
 class TestRunsWriteTheirOwnBootloader : public QObject
 {
     Q_OBJECT
@@ -271,18 +271,10 @@ private slots:
         QCOMPARE(int(another.steps().size()), 0);
         if (!anotherPort)
             return;
-        // Written and gone, TELRUNE leaves the other named: no model, no newest version, what to do instead of a
-        // press; a press asks and writes nothing, and says the same.
-        const auto untold = [](int icon) {
-            return [icon](const View &view) {
-                return view.shown && view.name == Untold && view.current.isEmpty() && view.newest.isEmpty()
-                    && view.line == FirmwareDamaged && view.icon == icon && view.button && !view.bar;
-            };
-        };
-        QVERIFY2(settles(page, untold(0)), qPrintable(describeNow(f)));
-        QVERIFY(f.pressToItsEnd());
-        QVERIFY2(settles(page, untold(FirmwareUpgradePage::Failure)), qPrintable(describeNow(f)));
-        QCOMPARE(firmwareRequests(f.rig()), QStringList());
+        // Written and gone, TELRUNE leaves the DSP dongle named with its own offer: the other port, which nothing
+        // tells, gives way to it. A press is for the dongle and asks nothing of the other port.
+        QVERIFY2(settles(page, offerOf(Product::DspDongle)), qPrintable(describeNow(f)));
+        verifyPressOffersProduct(f, Product::DspDongle);
         QCOMPARE(int(another.steps().size()), 0);
     }
 };

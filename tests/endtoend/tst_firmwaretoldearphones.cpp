@@ -362,7 +362,8 @@ private slots:
             QVERIFY2(settles(f.page(), waitingNamed(Telrune)), qPrintable(describeNow(f)));
             verifyPressWrites(f, telrune, Telrune, { &f.bootloader });
         } else {
-            const QString line = gervaRuns ? FirmwareDamaged : PlugBack;
+            // A record without a place names no socket to plug it back into.
+            const QString line = FirmwareDamaged;
             QVERIFY2(settles(f.page(), untold(line)), qPrintable(describeNow(f)));
             verifyPressRefused(f, line, { &f.bootloader, &telrune });
         }
@@ -387,7 +388,10 @@ private slots:
         QVERIFY(openAtPace(f));
         // No restart in this row: the window's page stays the same.
         FirmwareUpgradePage &page = f.page();
-        QVERIFY2(showTelruneWaiting(f), qPrintable(describeNow(f)));
+        // TAVI current, which the page offers no upgrade of its own: a port that nothing tells is named, not hidden
+        // behind it as behind the DSP dongle's offer.
+        QVERIFY(showFirmwareOf(f, Product::Earphone) && f.startWaiting(false));
+        QVERIFY2(settles(page, waitingNamed(Telrune)), qPrintable(describeNow(f)));
         SimSerialBootloader stray(f.bootloader.portList());
         QVERIFY(stray.open());
         stray.setUsbPlace(otherSocket());

@@ -346,9 +346,9 @@ bool firmwareSettles(const FirmwareUpgradePage &page, const QString &expected)
 }
 
 // The firmware page naming an earphone in the serial bootloader that it cannot tell, with what to do instead of a
-// press: alone with no failed upgrade on record, beside another such earphone (and after a press for it, which writes
-// nothing and says so beside the failure icon), and alone with a failed upgrade on record in another socket. Each is
-// pictured in both themes, its texts kept in shown. The earphones are unplugged at the end.
+// press: alone with no failed upgrade on record; with one on record in another socket, beside another such earphone
+// (and after a press for it, which writes nothing and says so beside the failure icon), and alone. Each is pictured in
+// both themes, its texts kept in shown. The earphones are unplugged at the end.
 void pictureUntoldEarphone(DemoWindow &demo, UntoldEarphones &earphones, const QString &language, QStringList &faults,
                            QStringList &shown)
 {
@@ -374,13 +374,13 @@ void pictureUntoldEarphone(DemoWindow &demo, UntoldEarphones &earphones, const Q
     };
     // The window goes to the firmware page itself as a port comes.
     demo.window().startCheckingUpgradeDevice(0, 200);
+    const UpgradeRecords::Unit elsewhere { QStringLiteral("USB_31B2_1119_2_5"), QStringLiteral("2-9") };
     for (const auto &step : steps) {
-        if (step.name == QLatin1String("elsewhere")) {
-            // A failed upgrade on record in another socket; the earphone beside goes.
+        if (step.name == QLatin1String("beside")) {
+            // A failed upgrade on record in another socket, where no port waits: either earphone may belong there.
             UsbDeviceInfo earphone(0x31B2, 0x1119, 2, 5);
             earphone.modelName = QStringLiteral("TELRUNE");
-            UpgradeRecords::writePending(QStringLiteral("USB_31B2_1119_2_5"), earphone, QStringLiteral("1.0"),
-                                         QStringLiteral("2-9"));
+            UpgradeRecords::writePending(elsewhere.productKey, earphone, QStringLiteral("1.0"), elsewhere.place);
         }
         if (!earphones.setPresent(true, step.besidePresent))
             faults << QStringLiteral("firmware page: the bootloaders' ports did not open");
@@ -404,7 +404,7 @@ void pictureUntoldEarphone(DemoWindow &demo, UntoldEarphones &earphones, const Q
         shown << page.deviceNameLabel()->text() << page.stateLabel()->text();
     }
     earphones.setPresent(false, false);
-    UpgradeRecords::end(QStringLiteral("USB_31B2_1119_2_5"));
+    UpgradeRecords::end(elsewhere);
     if (!TestHelpers::waitUntil([] { return !GLOB_is_dsp_ear_on_upgrade_state.load(); }))
         faults << QStringLiteral("firmware page: the earphones' going was not seen");
 }

@@ -288,6 +288,8 @@ private slots:
             GLOB_is_wendmoor2_on_upgrade_state = true;
         } else {
             QVERIFY(bootloader.open());
+            // Where its record was made, which tells it: a port nothing tells gives way to the current product.
+            bootloader.setUsbPlace(QStringLiteral("3-1"));
             bootloader.setPresent(true);
             FirmwareUpdater::instance().setPortEnumerator(bootloader.ports());
             image = SimSerialBootloader::sampleImage(4096);

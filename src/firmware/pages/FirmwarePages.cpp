@@ -359,9 +359,16 @@ void FirmwarePages::clearDeviceVersions()
     if (!(runUnderWay && m_runControl->runTarget().sameDevice(product)))
         m_display->forgetSaid(product);
     // A device waiting in a loader keeps the page, but while a run goes on: a product chosen then is named, without
-    // the run's words. A product nobody chose keeps the run's device named, under way or with its end held.
-    if (!runUnderWay && (GLOB_is_dsp_ear_on_upgrade_state || GLOB_is_wendmoor2_on_upgrade_state))
-        return;
+    // the run's words. A product nobody chose keeps the run's device named, under way or with its end held. An
+    // earphone that cannot be told gives way to any product, and is named once none is current.
+    if (!runUnderWay) {
+        const FirmwareTarget target = currentTarget();
+        if (target.isWaitingDevice()) {
+            if (target.productKey.isEmpty() && !m_display->namesWaitingDevice() && !m_holdsRunDevice)
+                waitUpgradeDevieList();
+            return;
+        }
+    }
     if (unchosen && (runUnderWay || m_holdsRunDevice))
         return;
     releaseRunDevice();

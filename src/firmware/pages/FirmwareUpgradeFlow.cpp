@@ -96,7 +96,7 @@ QString FirmwareUpgradeFlow::currentKey() const
 void FirmwareUpgradeFlow::endWithButton()
 {
     // No run switched the earphone: nothing of it waits in the bootloader to be named by its record.
-    UpgradeRecords::end(std::exchange(m_recordWritten, QString()));
+    UpgradeRecords::end(std::exchange(m_recordWritten, {}));
     m_activePress = 0;
     m_display.setPressable(true);
     emit flowEnded();
@@ -332,9 +332,8 @@ void FirmwareUpgradeFlow::continueAfterPause(const Offer &offer)
     // The record names the earphone once it waits in the bootloader, which does not say which it is.
     const QSharedPointer<UsbDeviceInfo> product = GLOB_CurrConnDeviceInfo.get();
     if (!m_pressTarget.isWaitingDevice() && product && offer.family == DeviceFamily::RegisterDongle) {
-        UpgradeRecords::writePending(m_pressTarget.productKey, *product, offer.deviceVersion,
-                                     m_runControl.productPlace(m_pressTarget.productKey));
-        m_recordWritten = m_pressTarget.productKey;
+        m_recordWritten = { m_pressTarget.productKey, m_runControl.productPlace(m_pressTarget.productKey) };
+        UpgradeRecords::writePending(m_recordWritten.productKey, *product, offer.deviceVersion, m_recordWritten.place);
     }
     const bool accepted = m_shell.confirm(tr("固件更新"), promptText(offer.record));
     // The window runs while the prompt is open: its product may have gone meanwhile.

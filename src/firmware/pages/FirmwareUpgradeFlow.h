@@ -3,6 +3,7 @@
 #include "FirmwareTarget.h"
 #include "FirmwareTimings.h"
 #include "FirmwareVersionRecord.h"
+#include "UpgradeRecords.h"
 #include "WaitingDeviceNames.h"
 
 #include <QObject>
@@ -93,7 +94,7 @@ private:
     void handOver()
     {
         m_activePress = 0;
-        m_recordWritten.clear();
+        m_recordWritten = {};
     }
     // The press is for the current product, a DAC/amplifier, which the chip tool upgrades.
     bool isDacAmpTarget() const;
@@ -119,5 +120,5 @@ private:
     FirmwareTarget m_pressTarget; // the device it was made for
     QString m_pressModel; // and the model it was taken for
     QString m_stagedPath; // the file the download under way is written to
-    QString m_recordWritten; // the product whose upgrade record the press under way wrote
+    UpgradeRecords::Unit m_recordWritten; // the unit whose upgrade record the press under way wrote
 };

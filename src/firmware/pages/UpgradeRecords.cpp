@@ -27,7 +27,7 @@ void endRecord(UpgradeDeviceInfo record)
     record.upgradeStatus = QLatin1String(ENDED);
     record.updatedAt = QDateTime::currentDateTime();
     DatabaseManager::instance()->insertOrUpdateUpgradeDevice(record);
-    qInfo() << "upgrade record of" << record.deviceUniqueId << "ended";
+    qInfo() << "upgrade record of" << record.deviceUniqueId << "at" << record.usbPlace << "ended";
 }
 
 // The log tells the waiting display's reads; others read quietly.
@@ -54,8 +54,8 @@ void writePending(const QString &productKey, const UsbDeviceInfo &product, const
 {
     const QDateTime now = QDateTime::currentDateTime();
     UpgradeDeviceInfo record;
-    // The product's own key: a record under another product's would name the wrong earphone, and be overwritten by
-    // that product's press.
+    // The product's own key and place: a record under another product's would name the wrong earphone, and one under
+    // its key alone would be overwritten by another unit's press.
     record.deviceUniqueId = productKey;
     record.deviceName = product.modelName;
     record.deviceType = QStringLiteral("usb");
@@ -72,13 +72,14 @@ void writePending(const QString &productKey, const UsbDeviceInfo &product, const
     qInfo() << " beforeUpgradeDeviceInfo.deviceUniqueId " << record.deviceUniqueId;
 }
 
-void end(const QString &productKey)
+void end(const Unit &unit)
 {
-    if (productKey.isEmpty())
+    if (unit.isEmpty())
         return;
-    const UpgradeDeviceInfo record = DatabaseManager::instance()->getUpgradeDeviceByUniqueId(productKey);
-    if (record.deviceId != -1)
-        endRecord(record);
+    for (const UpgradeDeviceInfo &record : pendingEarphones(false)) {
+        if (record.deviceUniqueId == unit.productKey && record.usbPlace == unit.place)
+            endRecord(record);
+    }
 }
 
 void productRunning(const QString &productKey, const QString &waitingModel, const QString &place)
@@ -92,9 +93,9 @@ void productRunning(const QString &productKey, const QString &waitingModel, cons
     }
 }
 
-QList<UpgradeDeviceInfo> pending()
+QList<UpgradeDeviceInfo> pending(bool logged)
 {
-    return pendingEarphones(true);
+    return pendingEarphones(logged);
 }
 
 } // namespace UpgradeRecords

@@ -128,10 +128,11 @@ void UpgradeRunControl::onStartUpgrade()
     if (!m_display.names(target))
         m_display.name(target);
     if (target.kind == FirmwareTarget::SerialBootloader) {
-        // The record that named the earphone, or that of the product whose run left it there.
-        m_runRecord = m_waiting.serialModel(target).recordKey;
-        if (m_runRecord.isEmpty())
-            m_runRecord = m_restartedDeviceId;
+        // The records that named the earphone, or that of the unit whose run left it there.
+        m_runRecords = m_waiting.serialModel(target).records;
+        if (m_runRecords.isEmpty() && !m_restartedDeviceId.isEmpty()
+            && m_productRecord.productKey == m_restartedDeviceId)
+            m_runRecords = { m_productRecord };
         FirmwareUpdater::RunTarget waiting;
         waiting.port = target.node;
         startSerialRun(waiting);
@@ -142,7 +143,9 @@ void UpgradeRunControl::onStartUpgrade()
         return;
     }
     if (currentProductIs(DeviceFamily::RegisterDongle)) {
-        m_runRecord = target.productKey;
+        // The record its press made where it is plugged in.
+        m_productRecord = { target.productKey, productPlace(target.productKey) };
+        m_runRecords = { m_productRecord };
         m_runWroteAt = FirmwareTarget::waiting(FirmwareTarget::SerialBootloader, QString());
         startSerialRun(currentProductSwitch());
         return;
@@ -527,8 +530,9 @@ void UpgradeRunControl::onSerialUpgradeFinished(bool success)
     // The check goes on after every run with the bootloader there now taken as named: a device left in it keeps what
     // its run ended with, the one written is let go as it restarts, and either is named again should it come back.
     if (success) {
-        // Its own record only: another earphone's failed upgrade still names that earphone where it waits.
-        UpgradeRecords::end(std::exchange(m_runRecord, QString()));
+        // Its own records only: another unit's failed upgrade, of its model or not, still names that earphone.
+        for (const UpgradeRecords::Unit &record : std::exchange(m_runRecords, {}))
+            UpgradeRecords::end(record);
         // Written, it restarts: its port, lingering meanwhile, is no device waiting.
         m_waiting.dismiss(m_runWroteAt);
     }

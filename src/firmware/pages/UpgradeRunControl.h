@@ -4,6 +4,7 @@
 #include "FirmwareTimings.h"
 #include "FirmwareUpdater.h"
 #include "RestartedDeviceSearch.h"
+#include "UpgradeRecords.h"
 #include "WaitingDeviceNames.h"
 
 #include <QElapsedTimer>
@@ -146,7 +147,10 @@ private:
     QString m_restartedPlace; // where it was plugged in; empty when that cannot be told
     RestartedDeviceSearch m_loaderSearch; // for the loader of the dongle the run restarted
     QHash<QString, LoaderOwner> m_loaderOwners; // of each loader that came since the restart
-    QString m_runRecord; // the product whose upgrade record the serial run under way ends when it succeeds
+    // The upgrade records the serial run under way ends when it succeeds: those that named the port it writes, or the
+    // unit's own.
+    QList<UpgradeRecords::Unit> m_runRecords;
+    UpgradeRecords::Unit m_productRecord; // the record of the unit the latest product's own serial run was for
     QElapsedTimer m_sinceLoaderRestart; // invalid when the run sent no dongle to its loader
     QElapsedTimer m_sinceHold; // since the restarted product's hold was last renewed
     bool m_restartedBack = false;

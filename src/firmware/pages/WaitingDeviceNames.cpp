@@ -37,12 +37,12 @@ QString Named::whatToDo() const
     switch (untold) {
     case Untold::No:
         break;
-    case Untold::BesideAnother:
+    case Untold::UnplugOthers:
         return QCoreApplication::translate("WaitingDeviceNames", "无法确定该设备的型号，请断开其他待升级的设备后重试");
-    case Untold::NotWhereUpgraded:
+    case Untold::PlugBack:
         return QCoreApplication::translate("WaitingDeviceNames",
                                            "无法确定该设备的型号，请将设备插回升级时所用的USB接口后重试");
-    case Untold::NoRecord:
+    case Untold::FirmwareDamaged:
         // The first words of the damaged-firmware alert: what the state line holds.
         return QCoreApplication::translate("WaitingDeviceNames",
                                            "设备固件已损坏，请通过官方渠道联系售后客服重新烧录固件。");

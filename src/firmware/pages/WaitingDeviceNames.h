@@ -11,12 +11,13 @@ struct FirmwareTarget;
 // How a device waiting for its image is named, the same for the firmware page and its upgrade button.
 namespace WaitingDeviceNames {
 
-// Why an earphone in the serial bootloader, which does not say which it is, cannot be told.
+// Whether an earphone in the serial bootloader, which does not say which it is, can be told, and where it cannot, what
+// can help.
 enum class Untold {
     No, // it can: its model is known
-    BesideAnother, // another earphone waits that cannot be told either
-    NotWhereUpgraded, // an upgrade that failed is on record, but not at its USB place
-    NoRecord, // no upgrade that failed is on record
+    UnplugOthers, // it could be told in a socket on record, but so could another earphone waiting untold
+    PlugBack, // an upgrade that failed is on record in a free socket other than its own, which would tell it
+    FirmwareDamaged, // no socket on record can tell it
 };
 
 struct Named

@@ -3,6 +3,9 @@
 #include "FirmwareModelTables.h"
 #include "FirmwareUpdater.h"
 #include "Globals.h"
+#include "USBDevice/DACAMPDevice.h"
+#include "USBDevice/GervaHid.h"
+#include "USBDevice/Wendmoor2Hid.h"
 #include "UpgradeRecords.h"
 #include "UsbPlaces.h"
 #include "Wendmoor2Ota.h"
@@ -21,6 +24,31 @@ QStringList machineLoaders()
     return nodes;
 }
 
+// The pending records made at a place, when they all name one waiting model: that model and the units; else none.
+struct RecordsAt
+{
+    QString model;
+    QList<UpgradeRecords::Unit> units;
+};
+
+RecordsAt recordsAt(const QString &place, const QList<UpgradeDeviceInfo> &pending)
+{
+    RecordsAt at;
+    if (place.isEmpty())
+        return at;
+    for (const UpgradeDeviceInfo &record : pending) {
+        const QString recorded = FirmwareModelTables::waitingModelFor(record.usbDeviceName);
+        if (recorded.isEmpty() || record.usbPlace != place)
+            continue;
+        // Upgrades of two models that failed at this place: either earphone may be the one there.
+        if (!at.model.isEmpty() && at.model != recorded)
+            return {};
+        at.model = recorded;
+        at.units << UpgradeRecords::Unit { record.deviceUniqueId, record.usbPlace };
+    }
+    return at;
+}
+
 // Drops what a hash keeps of the nodes that are gone.
 template<typename ByNode, typename Gone> void forgetGone(ByNode &byNode, const Gone &gone)
 {
@@ -31,11 +59,17 @@ template<typename ByNode, typename Gone> void forgetGone(ByNode &byNode, const G
 } // namespace
 
 WaitingDevices::WaitingDevices()
-    : WaitingDevices(machineLoaders, [] { return FirmwareUpdater::instance().bootloaderPorts(); })
+    : WaitingDevices(
+        machineLoaders, [] { return FirmwareUpdater::instance().bootloaderPorts(); },
+        [](const QString &key) {
+            return !GLOB_map_gerva_hid.value(key).isNull() || !GLOB_map_zove_hid.value(key).isNull()
+                || !GLOB_map_ruz_libusb.value(key).isNull();
+        })
 {
 }
 
-WaitingDevices::WaitingDevices(Lister loaders, Lister bootloaderPorts)
+WaitingDevices::WaitingDevices(Lister loaders, Lister bootloaderPorts, Offers offers)
+    : m_offers(std::move(offers))
 {
     of(FirmwareTarget::OtaLoader).list = std::move(loaders);
     of(FirmwareTarget::SerialBootloader).list = std::move(bootloaderPorts);
@@ -99,11 +133,33 @@ bool WaitingDevices::isThere(const FirmwareTarget &device)
 
 FirmwareTarget WaitingDevices::named(FirmwareTarget::Kind kind)
 {
+    if (kind == FirmwareTarget::SerialBootloader) {
+        bool told = false;
+        return namedPort(&told);
+    }
     const QStringList there = nodes(kind);
     Kind &waiting = of(kind);
     if (!there.contains(waiting.chosen))
         waiting.chosen = there.value(0);
     return FirmwareTarget::waiting(kind, waiting.chosen);
+}
+
+FirmwareTarget WaitingDevices::namedPort(bool *told)
+{
+    const QStringList there = nodes(FirmwareTarget::SerialBootloader);
+    const QList<UpgradeDeviceInfo> pending = UpgradeRecords::pending(false);
+    QStringList toldPorts;
+    for (const QString &node : there) {
+        if (!toldSerialModel(FirmwareTarget::waiting(FirmwareTarget::SerialBootloader, node), pending).model.isEmpty())
+            toldPorts << node;
+    }
+    Kind &waiting = of(FirmwareTarget::SerialBootloader);
+    // The one named stays while it can be told, or while none can.
+    const bool stays = toldPorts.contains(waiting.chosen) || (toldPorts.isEmpty() && there.contains(waiting.chosen));
+    if (!stays)
+        waiting.chosen = toldPorts.isEmpty() ? there.value(0) : toldPorts.first();
+    *told = toldPorts.contains(waiting.chosen);
+    return FirmwareTarget::waiting(FirmwareTarget::SerialBootloader, waiting.chosen);
 }
 
 void WaitingDevices::choose(const FirmwareTarget &device)
@@ -115,12 +171,20 @@ void WaitingDevices::choose(const FirmwareTarget &device)
 FirmwareTarget WaitingDevices::resolve(const QString &productKey)
 {
     // A device waiting for its image cannot be used until it has one; the serial bootloader is looked at first. A
-    // kind whose nodes have all gone, or are dismissed, has nothing waiting.
+    // kind whose nodes have all gone, or are dismissed, has nothing waiting. An earphone that cannot be told is
+    // written by no press: it gives way to anything the user can write, the current product's own upgrade included.
     FirmwareTarget target;
-    if (GLOB_is_dsp_ear_on_upgrade_state)
-        target = named(FirmwareTarget::SerialBootloader);
+    FirmwareTarget untold;
+    if (GLOB_is_dsp_ear_on_upgrade_state) {
+        bool told = false;
+        const FirmwareTarget port = namedPort(&told);
+        (told ? target : untold) = port;
+    }
     if (target.node.isEmpty() && GLOB_is_wendmoor2_on_upgrade_state)
         target = named(FirmwareTarget::OtaLoader);
+    const bool productOffered = !productKey.isEmpty() && m_offers && m_offers(productKey);
+    if (target.node.isEmpty() && !productOffered)
+        target = untold;
     if (target.node.isEmpty())
         target = FirmwareTarget();
     target.productKey = productKey;
@@ -178,39 +242,59 @@ WaitingDevices::SerialModel WaitingDevices::toldSerialModel(const FirmwareTarget
 {
     const QString known = FirmwareModelTables::waitingModelFor(model(port));
     if (!known.isEmpty())
-        return { known, QString(), WaitingDeviceNames::Untold::No };
-    const SerialModel untold { QString(), QString(), WaitingDeviceNames::Untold::NotWhereUpgraded };
-    const QString place = placeOf(port);
-    if (place.isEmpty())
-        return untold;
-    SerialModel told = untold;
-    for (const UpgradeDeviceInfo &record : pending) {
-        const QString recorded = FirmwareModelTables::waitingModelFor(record.usbDeviceName);
-        if (recorded.isEmpty() || record.usbPlace != place)
-            continue;
-        // Two upgrades that failed at this place: either earphone may be the one there.
-        if (!told.model.isEmpty())
-            return untold;
-        told = { recorded, record.deviceUniqueId, WaitingDeviceNames::Untold::No };
+        return { known, {}, WaitingDeviceNames::Untold::No };
+    const RecordsAt here = recordsAt(placeOf(port), pending);
+    if (!here.model.isEmpty())
+        return { here.model, here.units, WaitingDeviceNames::Untold::No };
+    return { QString(), {}, WaitingDeviceNames::Untold::FirmwareDamaged };
+}
+
+bool WaitingDevices::socketOnRecordFor(const FirmwareTarget &port, const QStringList &ports,
+                                       const QList<UpgradeDeviceInfo> &pending) const
+{
+    const QString own = placeOf(port);
+    // A port waiting at a socket is the earphone its records there tell: no other one belongs there.
+    QSet<QString> taken;
+    for (const QString &other : ports) {
+        if (other != port.node)
+            taken << placeOf(FirmwareTarget::waiting(FirmwareTarget::SerialBootloader, other));
     }
+    for (const UpgradeDeviceInfo &record : pending) {
+        const QString socket = record.usbPlace;
+        if (!socket.isEmpty() && socket != own && !taken.contains(socket)
+            && !recordsAt(socket, pending).model.isEmpty())
+            return true;
+    }
+    return false;
+}
+
+WaitingDevices::SerialModel WaitingDevices::tell(const FirmwareTarget &port, const QStringList &ports,
+                                                 const QList<UpgradeDeviceInfo> &pending) const
+{
+    SerialModel told = toldSerialModel(port, pending);
+    if (!told.model.isEmpty())
+        return told;
+    if (!socketOnRecordFor(port, ports, pending))
+        return told;
+    // Plugged back there it would be told, but so might another earphone that cannot be told either: which one
+    // belongs there the page cannot say.
+    for (const QString &other : ports) {
+        if (other != port.node
+            && toldSerialModel(FirmwareTarget::waiting(FirmwareTarget::SerialBootloader, other), pending)
+                   .model.isEmpty()) {
+            told.untold = WaitingDeviceNames::Untold::UnplugOthers;
+            return told;
+        }
+    }
+    told.untold = WaitingDeviceNames::Untold::PlugBack;
     return told;
 }
 
 WaitingDevices::SerialModel WaitingDevices::serialModel(const FirmwareTarget &port)
 {
-    const QList<UpgradeDeviceInfo> pending = UpgradeRecords::pending();
-    const SerialModel told = toldSerialModel(port, pending);
-    if (!told.model.isEmpty())
-        return told;
-    qInfo().noquote() << "the earphone waiting at" << port.node << "cannot be told";
-    for (const QString &other : nodes(FirmwareTarget::SerialBootloader)) {
-        if (other != port.node
-            && toldSerialModel(FirmwareTarget::waiting(FirmwareTarget::SerialBootloader, other), pending)
-                   .model.isEmpty())
-            return { QString(), QString(), WaitingDeviceNames::Untold::BesideAnother };
-    }
-    if (pending.isEmpty())
-        return { QString(), QString(), WaitingDeviceNames::Untold::NoRecord };
+    const SerialModel told = tell(port, nodes(FirmwareTarget::SerialBootloader), UpgradeRecords::pending());
+    if (told.model.isEmpty())
+        qInfo().noquote() << "the earphone waiting at" << port.node << "cannot be told:" << int(told.untold);
     return told;
 }
 

@@ -2,6 +2,7 @@
 
 #include "FirmwareTarget.h"
 #include "UpgradeDeviceInfo.h"
+#include "UpgradeRecords.h"
 #include "WaitingDeviceNames.h"
 
 #include <QHash>
@@ -22,15 +23,20 @@ class WaitingDevices
 {
 public:
     using Lister = std::function<QStringList()>;
+    // Whether the page offers the product an upgrade of its own: a product of a family it upgrades, its device there.
+    using Offers = std::function<bool(const QString &productKey)>;
 
-    // The machine's loaders and bootloader ports.
+    // The machine's loaders and bootloader ports, and the window's products.
     WaitingDevices();
-    WaitingDevices(Lister loaders, Lister bootloaderPorts);
+    WaitingDevices(Lister loaders, Lister bootloaderPorts, Offers offers);
 
-    // A device waiting in the serial bootloader, else one waiting in the dongles' loader, else the current product.
+    // An earphone in the serial bootloader that can be told, else a dongle waiting in its loader, else the current
+    // product where the page offers it an upgrade, else an earphone in the serial bootloader that cannot be told: one
+    // that no press writes never stands before what the user can write; else the current product.
     FirmwareTarget resolve(const QString &productKey);
     // The device of the kind that the page names: the one it named before while that is there, else the first there;
-    // no node when none is.
+    // no node when none is. Of the earphones in the serial bootloader, one that can be told comes first, and one that
+    // cannot stays named only while none can.
     FirmwareTarget named(FirmwareTarget::Kind kind);
     // The page names this one from now on.
     void choose(const FirmwareTarget &device);
@@ -64,13 +70,16 @@ public:
     QString productPlace(const QString &productKey) const { return m_productPlaces.value(productKey); }
 
     // The earphone at the bootloader port, which does not say which it is. It is known only as the model that a run
-    // sent there, or that the one pending upgrade record made at the port's own USB place names (`recordKey`, its
-    // product). Anything else cannot be told: no record there, the port's place unreadable, two records there; the
-    // model is then empty and `untold` says why.
+    // sent there, or that the pending upgrade records made at the port's own USB place all name (`records`: two units
+    // of one model there take that model's image either way). Anything else cannot be told: no record there, the
+    // port's place unreadable, records of two models there; the model is then empty and `untold` says what can help:
+    // plugging it back into a socket other than its own where a failed upgrade of one model is on record and no other
+    // port waits (unplugging the other earphones first where another waits that cannot be told either); else nothing
+    // on record can tell it.
     struct SerialModel
     {
         QString model;
-        QString recordKey;
+        QList<UpgradeRecords::Unit> records;
         WaitingDeviceNames::Untold untold = WaitingDeviceNames::Untold::No;
     };
     SerialModel serialModel(const FirmwareTarget &port);
@@ -93,13 +102,22 @@ private:
         QHash<QString, QString> places; // where each node was when it was listed
     };
 
-    // What a run or a record tells of the earphone at the port; no model when nothing does.
+    // What a run or the records made at its place tell of the earphone at the port; no model when nothing does.
     SerialModel toldSerialModel(const FirmwareTarget &port, const QList<UpgradeDeviceInfo> &pending) const;
+    // As serialModel, over the ports waiting and the pending records.
+    SerialModel tell(const FirmwareTarget &port, const QStringList &ports,
+                     const QList<UpgradeDeviceInfo> &pending) const;
+    // A socket other than the port's own, where no other port waits, whose records would tell the earphone there.
+    bool socketOnRecordFor(const FirmwareTarget &port, const QStringList &ports,
+                           const QList<UpgradeDeviceInfo> &pending) const;
+    // The earphone in the serial bootloader that the page names, and whether it can be told.
+    FirmwareTarget namedPort(bool *told);
 
     Kind &of(FirmwareTarget::Kind kind) { return m_kinds[size_t(kind)]; }
     const Kind &of(FirmwareTarget::Kind kind) const { return m_kinds[size_t(kind)]; }
 
     std::array<Kind, 3> m_kinds;
+    Offers m_offers;
     QHash<QString, QString> m_productPlaces;
     std::function<void(const FirmwareTarget &)> m_renewed;
 };
