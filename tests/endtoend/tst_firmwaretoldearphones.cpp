@@ -1,5 +1,6 @@
 #include "DatabaseManager.h"
 #include "DemoRig.h"
+#include "EarphonePortChecks.h"
 #include "EndToEndKit.h"
 #include "FirmwarePageChecks.h"
 #include "FirmwarePages.h"
@@ -29,115 +30,9 @@ using Product = DemoRig::Product;
 using View = FirmwarePageView;
 using Ports = QList<SimSerialBootloader *>;
 
-const Waiting &gerva()
-{
-    static const Waiting waiting { dongle(Product::RegisterDongle).model, dongle(Product::RegisterDongle).newest,
-                                   false };
-    return waiting;
-}
-
 QString home()
 {
     return DemoRig::place(Product::RegisterDongle);
-}
-
-// The page names an earphone in the bootloader that it cannot tell: no model, no versions, what to do instead of a
-// press; the failure icon once a press was refused.
-std::function<bool(const View &)> untold(const QString &line, int icon = FirmwareUpgradePage::NoIcon)
-{
-    return [line, icon](const View &view) {
-        return view.shown && view.name == Untold && view.current.isEmpty() && view.newest.isEmpty() && view.line == line
-            && view.icon == icon && view.button && !view.bar;
-    };
-}
-
-// The window looks for bootloaders often; what it saw before is new to it again.
-void lookOften(FirmwareDemo &f)
-{
-    f.demo.window().startCheckingUpgradeDevice(0, 20);
-}
-
-// GERVA's own run fails at its bootloader's handshake and leaves it there, in its own socket.
-bool failGervasRun(FirmwareDemo &f)
-{
-    if (!showOffer(f, Product::RegisterDongle))
-        return false;
-    restartDongleInto(f, Product::RegisterDongle, AtOnce, gerva().newest);
-    f.bootloader.setFault(SimSerialBootloader::Step::Handshake, SimSerialBootloader::Fault::Refuse);
-    f.press();
-    const bool ended = waitUntil([&] { return !f.outcome.isEmpty(); }, 20000);
-    f.bootloader.setFault(SimSerialBootloader::Step::Handshake, SimSerialBootloader::Fault::None);
-    // In its bootloader it runs no more: the window takes it off the list of products. The window looks often from
-    // now on, and, as the run's end left it, has seen the port: its going is told however soon it goes.
-    if (!ended || f.outcome != HandshakeFailed
-        || !waitUntil([&] { return !listed(f, Product::RegisterDongle); }, 10000))
-        return false;
-    f.demo.window().resumeCheckingUpgradeDevice(20, f.bootloader.portPath());
-    return portsLookedAt(*f.bootloader.portList());
-}
-
-// The earphone is unplugged from its socket and plugged into the other one between two looks of the window.
-void replug(SimSerialBootloader &port, const QString &socket)
-{
-    port.setPresent(false);
-    port.setUsbPlace(socket);
-    port.setPresent(true);
-}
-
-// A press for the earphone named that cannot be told: the press says what to do, nothing is asked of the cloud and no
-// bootloader is asked anything.
-void verifyPressRefused(FirmwareDemo &f, const QString &line, const Ports &ports)
-{
-    QList<int> steps;
-    for (const SimSerialBootloader *port : ports)
-        steps << int(port->steps().size());
-    QVERIFY(f.pressToItsEnd());
-    QVERIFY2(settles(f.page(), untold(line, FirmwareUpgradePage::Failure)), qPrintable(describeNow(f)));
-    QCOMPARE(firmwareRequests(f.rig()), QStringList());
-    for (int i = 0; i < ports.size(); ++i)
-        QCOMPARE(int(ports[i]->steps().size()), steps[i]);
-}
-
-// A press for the earphone named writes the model's image into its port and asks nothing of the others; written, the
-// earphone leaves its bootloader.
-void verifyPressWrites(FirmwareDemo &f, SimSerialBootloader &port, const Waiting &waiting, const Ports &others)
-{
-    QList<int> steps;
-    for (const SimSerialBootloader *other : others)
-        steps << int(other->steps().size());
-    f.atRunsEnd([&port] { port.setPresent(false); });
-    QVERIFY(f.pressToItsEnd());
-    QCOMPARE(f.outcome, Succeeded);
-    QCOMPARE(firmwareRequests(f.rig()), askedFor(waiting.model));
-    QCOMPARE(imageIn(port), waiting.model.at(0));
-    for (int i = 0; i < others.size(); ++i)
-        QCOMPARE(int(others[i]->steps().size()), steps[i]);
-}
-
-// What each earphone's bootloader took: nothing, or the image of the model it belongs to.
-void verifyOwnImagesOnly(const QList<QPair<const SimSerialBootloader *, QChar>> &owners)
-{
-    for (const auto &owner : owners) {
-        const QChar image = imageIn(*owner.first);
-        QVERIFY2(image.isNull() || image == owner.second,
-                 qPrintable(QStringLiteral("%1's bootloader took %2's image").arg(owner.second).arg(image)));
-    }
-}
-
-// A pending upgrade record the previous version wrote: no place, under the given product's key.
-void recordThePreviousWay(const QString &key)
-{
-    UpgradeDeviceInfo record;
-    record.deviceUniqueId = key;
-    record.deviceName = gerva().model;
-    record.deviceType = QStringLiteral("usb");
-    record.usbVid = QStringLiteral("31b2");
-    record.usbPid = QStringLiteral("1112");
-    record.usbDeviceName = gerva().model;
-    record.firmwareVersion = dongle(Product::RegisterDongle).holds;
-    record.upgradeStatus = QStringLiteral("pending");
-    record.lastUpgradeTime = record.createdAt = record.updatedAt = QDateTime::currentDateTime();
-    QVERIFY(DatabaseManager::instance()->insertOrUpdateUpgradeDevice(record));
 }
 
 QString recordStatus(const QString &key)
