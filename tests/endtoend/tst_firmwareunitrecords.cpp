@@ -212,7 +212,7 @@ private slots:
         QTest::newRow("2: listed first, the program started again") << int(UntoldFirstRestarted);
         QTest::newRow("2: listed last, the program started again") << int(UntoldLastRestarted);
         QTest::newRow("2: the port alone, the DSP dongle current") << int(DspCurrent);
-        QTest::newRow("2, look-alike: the port alone, TAVI current") << int(TaviCurrent);
+        QTest::newRow("2, look-alike: the port alone, TAVI chosen after the DSP dongle") << int(TaviCurrent);
     }
 
     void aPortItKnowsComesFirst()
@@ -229,17 +229,17 @@ private slots:
 
         if (beside == DspCurrent || beside == TaviCurrent) {
             // Nothing tells the port: it gives way to the DSP dongle's own offer, not to TAVI, which has none here.
-            const int product = beside == DspCurrent ? Product::DspDongle : Product::Earphone;
-            QVERIFY(showFirmwareOf(f, product));
+            QVERIFY(showFirmwareOf(f, Product::DspDongle));
             other.setPresent(true);
             lookOften(f);
             QVERIFY(portsLookedAt(*f.bootloader.portList()));
+            QVERIFY2(settles(f.page(), offerOf(Product::DspDongle)), qPrintable(describeNow(f)));
             if (beside == TaviCurrent) {
+                QVERIFY(showFirmwareOf(f, Product::Earphone));
                 QVERIFY2(settles(f.page(), untold(FirmwareDamaged)), qPrintable(describeNow(f)));
                 verifyPressRefused(f, FirmwareDamaged, { &other });
                 return;
             }
-            QVERIFY2(settles(f.page(), offerOf(Product::DspDongle)), qPrintable(describeNow(f)));
             restartDongleInto(f, Product::DspDongle, AtOnce, dongle(Product::DspDongle).newest);
             f.press();
             QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 20000));

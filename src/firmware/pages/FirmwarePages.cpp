@@ -360,11 +360,11 @@ void FirmwarePages::clearDeviceVersions()
         m_display->forgetSaid(product);
     // A device waiting in a loader keeps the page, but while a run goes on: a product chosen then is named, without
     // the run's words. A product nobody chose keeps the run's device named, under way or with its end held. An
-    // earphone that cannot be told gives way to any product, and is named once none is current.
+    // earphone that cannot be told, which gave way to the product before, is named once this one offers nothing.
     if (!runUnderWay) {
         const FirmwareTarget target = currentTarget();
         if (target.isWaitingDevice()) {
-            if (target.productKey.isEmpty() && !m_display->namesWaitingDevice() && !m_holdsRunDevice)
+            if (!m_display->namesWaitingDevice() && !m_holdsRunDevice)
                 waitUpgradeDevieList();
             return;
         }
