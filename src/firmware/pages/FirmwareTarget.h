@@ -3,8 +3,9 @@
 #include <QString>
 
 // The device that the firmware page names and its upgrade button is pressed for: a device waiting in the
-// serial bootloader, else one waiting in the dongles' loader, else the current product. Its version is the one
-// asked for, its file the one downloaded, and it alone is written. Widget-free.
+// serial bootloader, else one waiting in the dongles' loader, else the current product (an earphone in the bootloader
+// that cannot be told comes only after a product offered an upgrade of its own; see WaitingDevices::resolve). Its
+// version is the one asked for, its file the one downloaded, and it alone is written. Widget-free.
 struct FirmwareTarget
 {
     enum Kind { Product, SerialBootloader, OtaLoader };
