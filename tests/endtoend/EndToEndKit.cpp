@@ -348,9 +348,9 @@ bool LinkedEarphone::goOutOfReach()
     return TestHelpers::waitUntil([this] { return !pages().currentEarphoneLinked(); });
 }
 
-void patientCurveLists(MainWindow &window)
+void patientCurveLibrary(MainWindow &window)
 {
-    dynamic_cast<CloudPages &>(window.cloud()).curveLibrary().setListTimeoutMs(60000);
+    dynamic_cast<CloudPages &>(window.cloud()).curveLibrary().setTimeoutMs(PatientCloudMs);
 }
 
 std::shared_ptr<SimDspDongle> plugDspDongle(quint16 productId)
@@ -370,13 +370,13 @@ bool showOnScreen(QWidget &window)
 
 void patientGameLists(MainWindow &window)
 {
-    dynamic_cast<SoundEffectPages &>(window.soundEffect()).games()->requests().setSyncTimeoutMs(60000);
+    dynamic_cast<SoundEffectPages &>(window.soundEffect()).games()->requests().setSyncTimeoutMs(PatientCloudMs);
 }
 
 void patientVersionQueries(MainWindow &window)
 {
     FirmwareTimings patient;
-    patient.versionQueryTimeoutMs = 60000;
+    patient.versionQueryTimeoutMs = PatientCloudMs;
     dynamic_cast<FirmwarePages &>(window.firmware()).setTimings(patient);
 }
 
