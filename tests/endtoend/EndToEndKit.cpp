@@ -29,6 +29,7 @@
 #include "SoundCardWorkspace.h"
 #include "SoundEffectPages.h"
 #include "TUsbAudioApiDll.h"
+#include "ThemeController.h"
 #include "TwsDevicePage.h"
 #include "WindowTheme.h"
 
@@ -43,6 +44,7 @@
 #include <QLayout>
 #include <QPixmap>
 #include <QStackedWidget>
+#include <QTimer>
 
 namespace EndToEnd {
 
@@ -383,6 +385,16 @@ void patientVersionQueries(MainWindow &window)
 bool waitForFamily(int family)
 {
     return TestHelpers::waitUntil([family] { return int(GLOB_CurrDeviceFamily) == family; }, 10000);
+}
+
+bool lookApplied()
+{
+    // A timer started now for as long as the window waits before it restyles fires once that restyle is over.
+    QObject context;
+    bool over = false;
+    QTimer::singleShot(ThemeController::SheetDelayMs, &context, [&over] { over = true; });
+    // The restyle has no bound of its own.
+    return TestHelpers::waitUntil([&over] { return over; }, 60000);
 }
 
 void chooseProduct(DevicePages &pages, const QString &deviceId)

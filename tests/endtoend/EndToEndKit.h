@@ -311,6 +311,10 @@ void patientGameLists(MainWindow &window);
 
 // Waits until the device pages made a device of the family current.
 bool waitForFamily(int family);
+// Waits until the window wears the look of the product a switch made current. The window restyles a moment after
+// the switch, and under the address sanitizer on a loaded machine that restyle alone outlasts a test's wait for what
+// the user does next.
+bool lookApplied();
 // Makes a listed product current through the home page's product menu, as a click on its row does.
 void chooseProduct(DevicePages &pages, const QString &deviceId);
 
