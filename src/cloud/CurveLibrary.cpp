@@ -56,7 +56,6 @@ CurveLibrary::CurveLibrary(AppShell &shell, CloudListContext::CurveMap &curves, 
     : QObject(parent)
     , m_shell(shell)
     , m_curves(curves)
-    , m_listTimeoutMs(kListTimeoutMs)
 {
     registerCurveInfoType();
 }
@@ -75,7 +74,7 @@ void CurveLibrary::postCurveQuery(const char *step, const QJsonObject &body, con
             if (self && replyData(reply, ok, data))
                 onData(data);
         },
-        token, false, m_listTimeoutMs);
+        token, false, timeoutMs(kListTimeoutMs));
 }
 
 bool CurveLibrary::productIsCurrent() const
@@ -97,8 +96,8 @@ void CurveLibrary::queryHalvorisAllEQFileCurve()
     postCurveQuery("queryHalvorisAllEQFileCurve", QJsonObject { { "page", 1 }, { "pageSize", 1000 } }, QString(),
                    [this](const QJsonObject &data) {
                        QList<CurveInfo> curves;
-                       for (CurveInfo curve :
-                            curveInfosFromArray(curveArray(data, "test_curve", "sys"), CloudListContext::storageBase())) {
+                       for (CurveInfo curve : curveInfosFromArray(curveArray(data, "test_curve", "sys"),
+                                                                  CloudListContext::storageBase())) {
                            curve.isTestCurve = curve.isSys = true;
                            curves.append(curve);
                        }
@@ -129,7 +128,7 @@ void CurveLibrary::cacheUnlessStored(const CurveInfo &curve, const QStringList &
             if (self)
                 self->cacheCurveFile(curve.id, curve.fileUrl, curve.nickname, body, ok);
         },
-        kFileTimeoutMs);
+        timeoutMs(kFileTimeoutMs));
 }
 
 void CurveLibrary::cacheCurveFile(int id, const QString &fileUrl, const QString &nickname, const QByteArray &body,
@@ -268,9 +267,8 @@ void CurveLibrary::getEqFileByName(const QString &name)
 {
     static const char *const languages[] = { "zh", "en", "jp", "zh-hant" };
     const int language = m_shell.languageIndex();
-    const QMap<QString, QString> headers {
-        { QStringLiteral("language"), QLatin1String(languages[language >= 0 && language < 4 ? language : 0]) }
-    };
+    const QMap<QString, QString> headers { { QStringLiteral("language"),
+                                             QLatin1String(languages[language >= 0 && language < 4 ? language : 0]) } };
     // Encoded by hand: a query item would leave "+", which the server reads as a blank.
     const QUrl url(GLOB_ApiBaseUrl + QStringLiteral("v1/eqManage/getEqFileByName?name=")
                    + HttpMgr::encodeUrlValue(name));
@@ -309,7 +307,7 @@ void CurveLibrary::getEqFileByName(const QString &name)
                         return;
                     self->m_curves[name] = curve.points;
                 },
-                kFileTimeoutMs);
+                self->timeoutMs(kFileTimeoutMs));
         },
-        GLOB_LoginAuthorization, headers, kByNameTimeoutMs);
+        GLOB_LoginAuthorization, headers, timeoutMs(kByNameTimeoutMs));
 }

@@ -108,7 +108,7 @@ std::shared_ptr<SimDspDongle> chooseADspDongle(DevicePages &pages)
     if (!TestHelpers::waitUntil([&] { return pages.productList().size() == 2; }))
         return nullptr;
     chooseProduct(pages, pages.productList().at(1).deviceId);
-    return waitForFamily(DeviceFamily::DspDongle) ? dongle : nullptr;
+    return waitForFamily(DeviceFamily::DspDongle) && lookApplied() ? dongle : nullptr;
 }
 
 void moveOutput12(Window &shell, int volume)

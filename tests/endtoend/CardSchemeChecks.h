@@ -46,7 +46,8 @@ QList<int> storeTargets(const SimSoundCardControl &control);
 // The idle save comes 100 ms after the last change and the card's own changes are judged after 200 ms of quiet:
 // tests need not wait the program's minute and second.
 void quickConsole(SoundCardConsole &console);
-// A DSP dongle plugged in beside the card and made current; null when it did not become current.
+// A DSP dongle plugged in beside the card and made current, the window in its look; null when it did not become
+// current.
 std::shared_ptr<SimDspDongle> chooseADspDongle(DevicePages &pages);
 // Output 1+2, linked on the card, moved on its S fader as the user does: the value and then the focus leaving.
 void moveOutput12(Window &shell, int volume);

@@ -29,6 +29,7 @@
 #include "SoundCardWorkspace.h"
 #include "SoundEffectPages.h"
 #include "TUsbAudioApiDll.h"
+#include "ThemeController.h"
 #include "TwsDevicePage.h"
 #include "WindowTheme.h"
 
@@ -43,6 +44,7 @@
 #include <QLayout>
 #include <QPixmap>
 #include <QStackedWidget>
+#include <QTimer>
 
 namespace EndToEnd {
 
@@ -348,9 +350,9 @@ bool LinkedEarphone::goOutOfReach()
     return TestHelpers::waitUntil([this] { return !pages().currentEarphoneLinked(); });
 }
 
-void patientCurveLists(MainWindow &window)
+void patientCurveLibrary(MainWindow &window)
 {
-    dynamic_cast<CloudPages &>(window.cloud()).curveLibrary().setListTimeoutMs(60000);
+    dynamic_cast<CloudPages &>(window.cloud()).curveLibrary().setTimeoutMs(PatientCloudMs);
 }
 
 std::shared_ptr<SimDspDongle> plugDspDongle(quint16 productId)
@@ -370,19 +372,29 @@ bool showOnScreen(QWidget &window)
 
 void patientGameLists(MainWindow &window)
 {
-    dynamic_cast<SoundEffectPages &>(window.soundEffect()).games()->requests().setSyncTimeoutMs(60000);
+    dynamic_cast<SoundEffectPages &>(window.soundEffect()).games()->requests().setSyncTimeoutMs(PatientCloudMs);
 }
 
 void patientVersionQueries(MainWindow &window)
 {
     FirmwareTimings patient;
-    patient.versionQueryTimeoutMs = 60000;
+    patient.versionQueryTimeoutMs = PatientCloudMs;
     dynamic_cast<FirmwarePages &>(window.firmware()).setTimings(patient);
 }
 
 bool waitForFamily(int family)
 {
     return TestHelpers::waitUntil([family] { return int(GLOB_CurrDeviceFamily) == family; }, 10000);
+}
+
+bool lookApplied()
+{
+    // A timer started now for as long as the window waits before it restyles fires once that restyle is over.
+    QObject context;
+    bool over = false;
+    QTimer::singleShot(ThemeController::SheetDelayMs, &context, [&over] { over = true; });
+    // The restyle has no bound of its own.
+    return TestHelpers::waitUntil([&over] { return over; }, 60000);
 }
 
 void chooseProduct(DevicePages &pages, const QString &deviceId)

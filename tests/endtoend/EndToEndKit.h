@@ -292,18 +292,29 @@ std::shared_ptr<SimDspDongle> plugDspDongle(quint16 productId = 0xC222);
 // The window on screen at the larger screen's size, so that clicks arrive as the window system delivers them.
 bool showOnScreen(QWidget &window);
 
+// How long the patient requests below wait for the local cloud's answer, and a test for what that answer shows. A
+// product switch can keep the window's thread busy (its restyle, a card's read-in) long after the answer is in, and a
+// time-out due meanwhile is taken before the answer: under the address sanitizer on a loaded machine that has
+// outlasted a minute.
+constexpr int PatientCloudMs = 180000;
+
 // The firmware page's version queries wait for the local cloud's answer, not for the program's bound: a loaded
 // machine can take longer than that to serve it.
 void patientVersionQueries(MainWindow &window);
-// The curve lists likewise: under the address sanitizer a product's restyle of the window alone (which holds a
-// list request's body back until it is over) can outlast the program's bound while its lists are asked for.
-void patientCurveLists(MainWindow &window);
+// The curve library's requests likewise (its lists, a model's curve by name, the curve files): under the address
+// sanitizer a product's restyle of the window alone (which holds a list request's body back until it is over) can
+// outlast the program's bound while its lists are asked for.
+void patientCurveLibrary(MainWindow &window);
 // The game lists likewise: their request waits in a nested event loop, where the window's own work (a product's
 // restyle, another list's cards) runs first, and a reply already in is judged late once that work outlasts the bound.
 void patientGameLists(MainWindow &window);
 
 // Waits until the device pages made a device of the family current.
 bool waitForFamily(int family);
+// Waits until the window wears the look of the product a switch made current. The window restyles a moment after
+// the switch, and under the address sanitizer on a loaded machine that restyle alone outlasts a test's wait for what
+// the user does next.
+bool lookApplied();
 // Makes a listed product current through the home page's product menu, as a click on its row does.
 void chooseProduct(DevicePages &pages, const QString &deviceId);
 

@@ -162,7 +162,7 @@ bool DemoWindow::openWindow(const QList<DemoRig::Product> &leftOut)
     options.notices = m_notices;
     m_window = std::make_unique<MainWindow>(options);
     patientVersionQueries(*m_window);
-    patientCurveLists(*m_window);
+    patientCurveLibrary(*m_window);
     // The window looks for the driver beside the test program; the rig named its stand-in and card.
     if (GLOB_TUsbAudioApiDll.LoadByGUID(QStringLiteral("{3A1B7C52-9E64-4F0D-8C21-5D7E9A0B4F16}"), false, 0, 0)
         != TUSBAUDIO_STATUS_SUCCESS)
@@ -362,7 +362,7 @@ void ShownProductChecks::verifyFirmwarePage(int product, const QString &step)
             return current->text() == QLatin1String(expected.currentVersion) && newest->text() == newestVersion
                 && offered() == int(expected.offer);
         },
-        60000);
+        PatientCloudMs);
     COMPARE_AT(step, current->text(), QLatin1String(expected.currentVersion));
     COMPARE_AT(step, newest->text(), newestVersion);
     COMPARE_AT(step, offered(), int(expected.offer));
@@ -375,7 +375,7 @@ void ShownProductChecks::verifyCurveMenus(int product, const QString &step)
     const auto own = [menu] { return menu->curveTexts(0) + menu->curveTexts(1); };
     const QString expected = QLatin1String(kExpected[product].productCurves);
     // The product's own list comes with the cloud's answer.
-    TestHelpers::waitUntil([&] { return own().join(QLatin1Char(',')) == expected; });
+    TestHelpers::waitUntil([&] { return own().join(QLatin1Char(',')) == expected; }, PatientCloudMs);
     const QStringList listed = own();
     note(step, QStringLiteral("product curve menu"), listed.join(QLatin1Char(',')), expected);
     COMPARE_AT(step, int(editor->m_tibtn_source_curve->isEnabled()), int(kExpected[product].curvePicker));
@@ -403,7 +403,8 @@ void ShownProductChecks::verifyDrawnCurveIsNamed(const QString &step)
     // A DSP dongle without an earphone chosen has no model: its picker may name the dongle's own curve.
     if (!model.isEmpty()) {
         // The model's curve is named once the cloud has listed the product's curves.
-        TestHelpers::waitUntil([&] { return (caption() == model) == !cloud.sourceCurve(model).isEmpty(); });
+        TestHelpers::waitUntil([&] { return (caption() == model) == !cloud.sourceCurve(model).isEmpty(); },
+                               PatientCloudMs);
         note(step, QStringLiteral("the product curve picker of model \"%1\" names it").arg(model),
              QString::number(int(caption() == model)), QString::number(int(!cloud.sourceCurve(model).isEmpty())));
     }

@@ -28,6 +28,7 @@
 #include "Monitor/BluetoothWatcher.h"
 #include "Monitor/DeviceMonitorThread.h"
 #include "Monitor/UsbDeviceInfo.h"
+#include "OfficialEqList.h"
 #include "PeqBandPanel.h"
 #include "ProductSelector.h"
 #include "ShownProductChecks.h"
@@ -227,7 +228,9 @@ struct DongleWithARefusedPreset
             return false;
         dongle = plugDspDongle();
         DevicePresetList &presets = shell->devicePages().devicePresetList();
-        if (!waitForFamily(DeviceFamily::DspDongle) || !TestHelpers::waitUntil([&] { return presets.count() == 2; }))
+        // The presets come with the cloud's answer, which the list waits for as long as this.
+        if (!waitForFamily(DeviceFamily::DspDongle)
+            || !TestHelpers::waitUntil([&] { return presets.count() == 2; }, OfficialEqList::kTimeoutMs))
             return false;
         shell->window().navigateTo(1);
         return true;
@@ -311,7 +314,8 @@ private slots:
         ShownProductChecks checks(demo);
         DatabaseManager *store = DatabaseManager::instance();
         const QString model = QStringLiteral("TAVI");
-        QVERIFY(TestHelpers::waitUntil([&] { return store->getFrequencyResponseDeviceList().contains(model); }));
+        QVERIFY(TestHelpers::waitUntil([&] { return store->getFrequencyResponseDeviceList().contains(model); },
+                                       PatientCloudMs));
         checks.choose(Product::Earphone, true);
         checks.verifyShows(Product::Earphone, QStringLiteral("the earphone at the first start"));
 
@@ -605,7 +609,7 @@ private slots:
         ShownProductChecks checks(demo);
         auto &firmware = dynamic_cast<FirmwarePages &>(demo.window().firmware());
         FirmwareTimings timings;
-        timings.versionQueryTimeoutMs = 60000;
+        timings.versionQueryTimeoutMs = PatientCloudMs;
         timings.offerPauseMs = 0;
         timings.loaderPauseMs = 0;
         timings.otaReplyTimeoutMs = 200;

@@ -1,3 +1,4 @@
+#include "Bluetooth/BTSerialPortComm.h"
 #include "CircleProgressBar.h"
 #include "DevicePages.h"
 #include "DynamicButtonBar.h"
@@ -358,6 +359,7 @@ private slots:
         } else {
             sim.keepLineBusy(earphone.otherReply);
             sim.setReplyTiming(PtyPeer::ReplyTiming::silent());
+            QVERIFY(waitForFirstBytes(kSoonFirstByteWaitMs));
             open("opened");
             expected = first;
         }
@@ -369,8 +371,9 @@ private slots:
     }
 
     // The earphone out of reach for a moment while the page is opened, then answering again when the page is opened
-    // a second later: that opening shows what the earphone holds, and keeps the window from repainting no longer
-    // than an opening of an earphone that always answered.
+    // a second later: that opening shows what the earphone holds, asks the earphone what an opening of an earphone
+    // that always answered asks, once each and in the same order, and keeps the window from repainting no longer
+    // than such an opening.
     void aSilentOpeningCostsOnlyItself_data()
     {
         QTest::addColumn<QString>("model");
@@ -386,30 +389,46 @@ private slots:
         LinkedEarphone &window = *m_window;
         SimEarphone &sim = window.earphone();
         const TwsDevicePage &page = *window.pages().twsPage();
-        const auto opening = [&] { return longestRepaintGap([&] { window.showPageAgain(); }); };
+        // A read that gives up waits out its three waits for a first byte.
+        constexpr int giveUpMs = 3 * kFirstByteWaitMs;
+        QList<QByteArray> asked;
+        const auto opening = [&] {
+            const int before = sim.requests().size();
+            const qint64 gap = longestRepaintGap([&] { window.showPageAgain(); });
+            asked = sim.requests().mid(before);
+            return gap;
+        };
         // Two openings of the earphone answering, the first of its changed state.
         auto changeBack = earphone.change(sim);
         const qint64 answeringChanged = opening();
+        const QList<QByteArray> answeredAsks = asked;
         const Shown changed = shownOn(page, model);
         changeBack();
         const qint64 answering = qMax(answeringChanged, opening());
         const Shown first = shownOn(page, model);
 
+        QVERIFY(waitForFirstBytes(kSoonFirstByteWaitMs));
         sim.setReplyTiming(PtyPeer::ReplyTiming::silent());
         const qint64 silent = opening();
         QCOMPARE(lines(shownOn(page, model)), lines(first));
+        QVERIFY(waitForFirstBytes(kFirstByteWaitMs));
         sim.setReplyTiming(PtyPeer::ReplyTiming::atOnce());
         changeBack = earphone.change(sim);
         // The time since the silent opening is what the row is about.
         QTest::qWait(1000);
+        const LogLineCount unanswered("got no reply of its own");
         const qint64 after = opening();
         const Shown shown = shownOn(page, model);
         changeBack();
         qInfo("longest repaint gap, %s: %lld ms answering, %lld ms silent, %lld ms answering a second later",
               qPrintable(model), answering, silent, after);
         QCOMPARE(lines(shown), lines(changed));
-        // Less than one read's give-up (its three waits for a first byte) over an opening that every read answered.
-        QVERIFY2(after < answering + 300, qPrintable(QStringLiteral("%1 ms").arg(after)));
+        // Every read asked once, in the same order, and took its own reply.
+        QCOMPARE(asked, answeredAsks);
+        QCOMPARE(unanswered.count(), 0);
+        // A read that gives up, or waits for a reply of its own that does not come, waits at least a give-up: the
+        // opening stalls less than half of one over an opening that every read answered.
+        QVERIFY2(after < answering + giveUpMs / 2, qPrintable(QStringLiteral("%1 ms").arg(after)));
     }
 
     void cleanupTestCase() { m_window.reset(); }
@@ -419,13 +438,31 @@ private:
     // window kept from an earlier row goes out of reach and is found again.
     bool openWindowOf(const EarphoneModel &earphone, const QString &model, bool relink)
     {
-        if (m_window && m_windowModel == model)
-            return !relink || (m_window->goOutOfReach() && m_window->findAndShow());
-        m_window.reset();
-        m_window = std::make_unique<LinkedEarphone>(earphone.make(), earphone.name);
-        m_windowModel = model;
-        return m_window->open();
+        if (!m_window || m_windowModel != model) {
+            m_window.reset();
+            m_window = std::make_unique<LinkedEarphone>(earphone.make(), earphone.name);
+            m_windowModel = model;
+            if (!m_window->open())
+                return false;
+        } else if (relink && !(m_window->goOutOfReach() && m_window->findAndShow())) {
+            return false;
+        }
+        return waitForFirstBytes(kFirstByteWaitMs);
     }
+
+    // How long each of a read's three waits for the earphone's first byte lasts from now on; false without a link.
+    bool waitForFirstBytes(int ms)
+    {
+        BTSerialPortComm *link = m_window->pages().bluetoothModel(m_window->pages().currentDeviceId());
+        if (link)
+            link->setFirstByteWait(ms);
+        return link;
+    }
+
+    // A read the earphone answers waits for its first byte far longer than a busy machine holds a reply back; reads
+    // that go unanswered on purpose give up soon.
+    static constexpr int kFirstByteWaitMs = 1000;
+    static constexpr int kSoonFirstByteWaitMs = 50;
 
     std::unique_ptr<LinkedEarphone> m_window;
     QString m_windowModel;

@@ -436,6 +436,7 @@ private slots:
         if (away) {
             chooseProduct(pages, cardId);
             QVERIFY(waitForFamily(DeviceFamily::SoundCard));
+            QVERIFY(lookApplied());
             QVERIFY(TestHelpers::waitUntil([&] { return consoleShowsTheCard(console, model); }));
         }
 
@@ -558,6 +559,7 @@ private slots:
         if (away) {
             chooseProduct(pages, cardId);
             QVERIFY(waitForFamily(DeviceFamily::SoundCard));
+            QVERIFY(lookApplied());
         }
         QVERIFY(TestHelpers::waitUntil([&] { return consoleShowsTheCard(console, model); }));
         QVERIFY(cardSettled(console));

@@ -305,9 +305,11 @@ private slots:
                     rereads.append(int(m_rig->commands().count(ConsoleRig::cmd(0xA9))));
                 });
         QVERIFY(TestHelpers::waitUntil([this] { return m_rig->card->status().openHandleCount() == 1; }));
-        const auto drain = [&] {
-            card.stopReports();
-            return TestHelpers::waitUntil([&] { return delivered.size() == card.reportsSent(); });
+        // The card sends that many reports and holds still: what the pages show is what those reports carried.
+        const auto reportsHandled = [&](int count) {
+            const int sent = card.reportsSent() + count;
+            card.startReports(50, count);
+            return TestHelpers::waitUntil([&] { return delivered.size() == sent; }) && card.reportsSent() == sent;
         };
 
         const quint32 loud = 1u << 30;
@@ -316,9 +318,7 @@ private slots:
         model().levels[1] = quiet;
         model().levels[20] = quiet;
         model().temperature = -5;
-        card.startReports(50);
-        QVERIFY(TestHelpers::waitUntil([&] { return delivered.size() >= 2; }));
-        QVERIFY(drain());
+        QVERIFY(reportsHandled(2));
         QCOMPARE(console().devicePage()->m_label_scdevice_temperature->text(), QStringLiteral("-5°"));
         QCOMPARE(state().m_map_meter_raw_levels.value(20), quiet);
         QVERIFY(near(input->m_map_levelmeter_input_valueL[0]->level(), linearToDb(loud)));
@@ -330,9 +330,7 @@ private slots:
         card.sendShortReports(2, SoundCardStatusLayout::ReportLength - 1);
         model().levels[0] = 0;
         model().temperature = 40;
-        card.startReports(50);
-        QVERIFY(TestHelpers::waitUntil([&] { return delivered.size() >= before + 2; }));
-        QVERIFY(drain());
+        QVERIFY(reportsHandled(2));
         QCOMPARE(delivered.mid(before, 2), QList<int>({ 98, 98 }));
         QCOMPARE(console().devicePage()->m_label_scdevice_temperature->text(), QStringLiteral("-5°"));
         QCOMPARE(state().m_map_meter_raw_levels.value(0), loud);
@@ -345,9 +343,7 @@ private slots:
         model().changeFlagAfterSet = false;
         model().status[46] = 42; // meanwhile changed on the card itself
         const int afterSet = delivered.size();
-        card.startReports(50);
-        QVERIFY(TestHelpers::waitUntil([&] { return delivered.size() >= afterSet + 3; }));
-        QVERIFY(drain());
+        QVERIFY(reportsHandled(3));
         QCOMPARE(rereads.mid(afterSet, 3), QList<int>({ 1, 1, 1 }));
         QCOMPARE(state().m_map_A9_device_status.value(46), 42);
         QCOMPARE(console().devicePage()->m_label_scdevice_temperature->text(), QStringLiteral("40°"));

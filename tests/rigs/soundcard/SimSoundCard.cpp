@@ -249,13 +249,15 @@ void SimSoundCard::unplug()
     SimHidBus::instance().unplug(m_status);
 }
 
-void SimSoundCard::startReports(int perSecond)
+void SimSoundCard::startReports(int perSecond, int count)
 {
+    m_reportsLeft = qMax(0, count);
     m_reportTimer.start(1000 / qMax(1, perSecond));
 }
 
 void SimSoundCard::stopReports()
 {
+    m_reportsLeft = 0;
     m_reportTimer.stop();
 }
 
@@ -288,4 +290,6 @@ void SimSoundCard::sendReport()
     }
     sendStatus(m_control->takeReport(length));
     ++m_reportsSent;
+    if (m_reportsLeft > 0 && --m_reportsLeft == 0)
+        m_reportTimer.stop();
 }

@@ -104,8 +104,9 @@ public:
     void unplug();
 
     // Sends the model's status report perSecond times a second from the caller's event loop until
-    // stopReports().
-    void startReports(int perSecond);
+    // stopReports(), or with a count until that many are sent: a test that looks once they are in finds the card
+    // still, with nothing sent after them.
+    void startReports(int perSecond, int count = 0);
     void stopReports();
     // From now on every report draws new music-like levels (about -40 dB to full scale) from this seed;
     // off keeps the model's levels as they stand.
@@ -125,4 +126,5 @@ private:
     int m_shortCount = 0;
     int m_shortLength = 0;
     int m_reportsSent = 0;
+    int m_reportsLeft = 0; // of a counted run; 0: until stopped
 };
