@@ -58,6 +58,12 @@ QStringList WaitingDevices::listed(FirmwareTarget::Kind kind)
             renewed << node;
         places.insert(node, place.isEmpty() ? before : place);
     }
+    // Every node known before that is gone now: whoever is told of it hears of it once.
+    QStringList forgotten = renewed;
+    for (auto it = waiting.places.cbegin(); it != waiting.places.cend(); ++it) {
+        if (!listed.contains(it.key()))
+            forgotten << it.key();
+    }
     waiting.places = places;
     // What was known of a node seen gone does not pass to a device that comes there later.
     const auto gone
@@ -68,10 +74,11 @@ QStringList WaitingDevices::listed(FirmwareTarget::Kind kind)
         it = gone(*it) ? waiting.dismissed.erase(it) : std::next(it);
     if (!listed.contains(waiting.chosen))
         waiting.chosen.clear();
-    for (const QString &node : renewed) {
+    for (const QString &node : renewed)
         qInfo().noquote() << "a new device waits at" << node << "at" << places.value(node);
-        if (m_renewed)
-            m_renewed(FirmwareTarget::waiting(kind, node));
+    for (const QString &node : forgotten) {
+        if (m_forgotten)
+            m_forgotten(FirmwareTarget::waiting(kind, node));
     }
     return listed;
 }
@@ -134,8 +141,14 @@ QString WaitingDevices::model(const FirmwareTarget &device) const
 
 void WaitingDevices::setModel(const FirmwareTarget &device, const QString &model)
 {
-    if (device.isWaitingDevice() && !device.node.isEmpty() && !model.isEmpty())
-        of(device.kind).models.insert(device.node, model);
+    if (!device.isWaitingDevice() || device.node.isEmpty() || model.isEmpty())
+        return;
+    Kind &waiting = of(device.kind);
+    waiting.models.insert(device.node, model);
+    // A run may know its device before any look has seen where it is.
+    QString &place = waiting.places[device.node];
+    if (place.isEmpty())
+        place = placeOf(device);
 }
 
 bool WaitingDevices::arrived(const FirmwareTarget &device)
