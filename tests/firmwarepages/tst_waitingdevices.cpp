@@ -253,16 +253,20 @@ private slots:
         m_ports.removeLast();
         m_waiting.look();
         m_waiting.look();
-        // Known by a run at its place, then seen elsewhere.
+        // Known before any look, at its place then, or where a run found it before it moved; then seen elsewhere.
         m_waiting.setModel(port("/dev/ttyACM2"), "GERVA");
         places.places["/dev/ttyACM2"] = "1-5";
-        m_ports << "/dev/ttyACM2";
+        places.places["/dev/ttyACM3"] = "1-7";
+        m_waiting.setModel(port("/dev/ttyACM3"), "TELRUNE", "1-6");
+        m_ports << "/dev/ttyACM2"
+                << "/dev/ttyACM3";
         m_waiting.look();
         UsbPlaces::install(nullptr);
         m_waiting.setForgottenHandler(nullptr);
-        QCOMPARE(forgotten, (QStringList { "/dev/ttyACM1", "/dev/ttyACM1", "/dev/ttyACM2" }));
+        QCOMPARE(forgotten, (QStringList { "/dev/ttyACM1", "/dev/ttyACM1", "/dev/ttyACM2", "/dev/ttyACM3" }));
         QCOMPARE(m_waiting.model(port("/dev/ttyACM0")), QStringLiteral("GERVA"));
         QCOMPARE(m_waiting.model(port("/dev/ttyACM2")), QString());
+        QCOMPARE(m_waiting.model(port("/dev/ttyACM3")), QString());
     }
 
     // The serial bootloader first, then the loader, then the product; a kind whose nodes are all gone or dismissed

@@ -213,10 +213,12 @@ void FirmwarePages::releaseRunDevice()
 {
     if (!std::exchange(m_holdsRunDevice, false))
         return;
-    // What was said of a run's device that has gone or moved meanwhile goes with it now.
+
+    // What was said of a run's device that has gone or moved meanwhile goes with it now; one still there may be told
+    // it waits. A product keeps its run's outcome as at every show.
     if (std::exchange(m_runDeviceForgotten, false))
         m_display->forget(m_runControl->runTarget());
-    else
+    else if (m_display->namesWaitingDevice())
         m_display->markLine(m_display->named(), FirmwarePageDisplay::Line::Plain);
 }
 

@@ -285,7 +285,8 @@ void UpgradeRunControl::foundRestartedDevice(const QString &node, const QString 
 {
     m_runWroteAt.node = node;
     m_wroteAtForgotten = false;
-    m_waiting.setModel(m_runWroteAt, model);
+    // Found where the product is plugged in; the window may hear of it only once it has moved on.
+    m_waiting.setModel(m_runWroteAt, model, m_restartedPlace);
     m_waiting.choose(m_runWroteAt);
     qInfo().noquote() << "the restarted device is the" << m_runWroteAt.describe();
 }

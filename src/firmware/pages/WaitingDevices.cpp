@@ -139,15 +139,17 @@ QString WaitingDevices::model(const FirmwareTarget &device) const
     return device.isWaitingDevice() ? of(device.kind).models.value(device.node) : QString();
 }
 
-void WaitingDevices::setModel(const FirmwareTarget &device, const QString &model)
+void WaitingDevices::setModel(const FirmwareTarget &device, const QString &model, const QString &knownAt)
 {
     if (!device.isWaitingDevice() || device.node.isEmpty() || model.isEmpty())
         return;
     Kind &waiting = of(device.kind);
     waiting.models.insert(device.node, model);
-    // A run may know its device before any look has seen where it is.
+    // A run may know its device before any look has seen where it is, or hear of it once it has moved.
     QString &place = waiting.places[device.node];
-    if (place.isEmpty())
+    if (!knownAt.isEmpty())
+        place = knownAt;
+    else if (place.isEmpty())
         place = placeOf(device);
 }
 

@@ -43,8 +43,9 @@ public:
     bool isThere(const FirmwareTarget &device);
 
     QString model(const FirmwareTarget &device) const;
-    // Known at the USB place where it is now: seen at another one later, it is another device.
-    void setModel(const FirmwareTarget &device, const QString &model);
+    // The device is known as the model at the USB place `knownAt` (where it is now, when not given): seen at another
+    // place later, it is another device.
+    void setModel(const FirmwareTarget &device, const QString &model, const QString &knownAt = QString());
     // A loader never known that does not answer waits for no image, and a device written restarts: neither is named
     // while it stays.
     void dismiss(const FirmwareTarget &device);
