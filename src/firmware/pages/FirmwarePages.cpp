@@ -107,8 +107,8 @@ void FirmwarePages::onRunEnded(bool success)
         keepWaitingDeviceWithOutcome(target, line);
         return;
     }
-    // Whatever waits beside it, or comes to wait, the run's end stays said under its device until the user moves on;
-    // only then does the page name another device.
+    // Whatever waited beside it as it ended, the run's end stays said under its device until the user moves on; only
+    // then does the page name another device.
     const bool ownRunOfCurrent = !product.isEmpty() && product == currentProduct().productKey;
     if (ownRunOfCurrent || m_display->names(ranFor)) {
         if (ownRunOfCurrent)
@@ -213,7 +213,6 @@ void FirmwarePages::releaseRunDevice()
 {
     if (!std::exchange(m_holdsRunDevice, false))
         return;
-
     // What was said of a run's device that has gone or moved meanwhile goes with it now; one still there may be told
     // it waits. A product keeps its run's outcome as at every show.
     if (std::exchange(m_runDeviceForgotten, false))
