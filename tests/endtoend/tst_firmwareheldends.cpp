@@ -210,9 +210,13 @@ private slots:
                  qPrintable(f.outcome));
         if (run == GervasOwn)
             comeBackWithNewest(f, Product::RegisterDongle, gerva().newest);
+        // A product whose own run it was is back, its version read.
+        const QString back = run == DspDonglesOwn ? dongle(Product::DspDongle).newest
+            : run == GervasOwn                    ? gerva().newest
+                                                  : QString();
         const auto ended = [&](const View &view) {
             return view.shown && view.name == runner && view.line == outcome && view.icon == icon && view.button
-                && !view.bar;
+                && !view.bar && view.current == back;
         };
         QVERIFY2(settles(page, ended), qPrintable(describeNow(f)));
         // Nothing but the user ends it: watched past the bootloader check's restart, its looks and the monitor's
