@@ -164,7 +164,7 @@ int writesInto(FirmwareDemo &f, bool overTheAir)
     return f.bootloader.count(SimSerialBootloader::Step::DataPacket);
 }
 
-void verifyPressWritesWaiting(FirmwareDemo &f, const Waiting &waiting, const Waiting *namedNext)
+void verifyPressWritesWaiting(FirmwareDemo &f, const Waiting &waiting)
 {
     const int before = writesInto(f, waiting.overTheAir);
     const int otherBefore = writesInto(f, !waiting.overTheAir);
@@ -172,11 +172,7 @@ void verifyPressWritesWaiting(FirmwareDemo &f, const Waiting &waiting, const Wai
     f.press();
     QVERIFY2(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000), qPrintable(describeNow(f)));
     QCOMPARE(f.outcome, Succeeded);
-    QStringList asked = firmwareRequests(f.rig());
-    // The device named once the run's end has been said is asked for its newest version from then on.
-    if (namedNext)
-        asked.removeAll(QStringLiteral("version of ") + namedNext->model);
-    QCOMPARE(asked, askedFor(waiting.model));
+    QCOMPARE(firmwareRequests(f.rig()), askedFor(waiting.model));
     QVERIFY(writesInto(f, waiting.overTheAir) > before);
     QCOMPARE(writesInto(f, !waiting.overTheAir), otherBefore);
     QCOMPARE(f.runsStarted(), QStringList());

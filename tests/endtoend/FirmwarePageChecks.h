@@ -79,7 +79,7 @@ QStringList askedFor(const QString &model);
 int writesInto(FirmwareDemo &f, bool overTheAir);
 // Presses for the waiting device the page names: it alone is asked for, downloaded and written, and no product is
 // restarted.
-void verifyPressWritesWaiting(FirmwareDemo &f, const Waiting &waiting, const Waiting *namedNext = nullptr);
+void verifyPressWritesWaiting(FirmwareDemo &f, const Waiting &waiting);
 // Presses for the current product, declining its offer: only its version is asked for, with the newest offered.
 void verifyPressOffersProduct(FirmwareDemo &f, int product);
 // The index of the first sample the rule accepts; the number of samples when none does.

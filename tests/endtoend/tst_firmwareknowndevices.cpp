@@ -144,8 +144,9 @@ private slots:
         if (gervaComes)
             comeBackWithNewest(f, Product::RegisterDongle, newest);
 
-        // TELRUNE, waiting, is named as itself once the run's end was said, whatever GERVA's record says, and the press
-        // writes its own image into it alone.
+        // TELRUNE, waiting, is named as itself once the user moves on from the run's end, whatever GERVA's record says,
+        // and the press writes its own image into it alone.
+        QVERIFY(showPageAgain(f));
         QVERIFY2(settles(page, waitingNamed(Telrune)), qPrintable(describeNow(f)));
         const int gervaSteps = int(f.bootloader.steps().size());
         QVERIFY(pressToOutcome(f));

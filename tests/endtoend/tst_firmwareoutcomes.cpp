@@ -200,8 +200,8 @@ private slots:
     // A device written where it waited beside another product: GRELO in the dongles' loader beside the register dongle,
     // an earphone in the serial bootloader beside the DSP dongle, and the earphone in the bootloader with GRELO
     // waiting in its loader too. It restarts into its new firmware and comes back beside the product; the page keeps
-    // naming it with the run's outcome until it is shown again, and then names the product with its own version; with
-    // GRELO waiting, the page names GRELO once the success has been said. What was written is never offered.
+    // naming it with the run's outcome until it is shown again, GRELO waiting or not, and then names the product with
+    // its own version, or GRELO. What was written is never offered.
     void aWaitingDevicesRunKeepsItsOutcome_data()
     {
         QTest::addColumn<bool>("overTheAir");
@@ -249,13 +249,11 @@ private slots:
         f.leaveWhenWritten(overTheAir);
         f.press();
         QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
-        // Its success is said under its own name; a device still waiting is named next, before a press can be for it.
+        // Its success is said under its own name, and stays there whatever waits beside it.
         const QString writtenName = QStringLiteral("HALVORIS-") + model;
-        const QString namedAfter = loaderWaitsToo ? QStringLiteral("HALVORIS-GRELO") : writtenName;
-        const QString lineAfter = loaderWaitsToo ? WaitingLine : Succeeded;
         QCOMPARE(f.outcome, Succeeded);
         QCOMPARE(samples.from(Succeeded).value(0).name, writtenName);
-        QVERIFY(waitUntil([&] { return page.deviceNameLabel()->text() == namedAfter; }));
+        QVERIFY(waitUntil([&] { return page.deviceNameLabel()->text() == writtenName; }));
         // Back with its new firmware, listed beside the product.
         std::shared_ptr<SimHidDevice> back;
         if (overTheAir) {
@@ -270,10 +268,9 @@ private slots:
         const int listed = pages.productList().size();
         SimHidBus::instance().plug(back);
         QVERIFY(waitUntil([&] { return pages.productList().size() > listed; }, 10000));
-        QCOMPARE(page.deviceNameLabel()->text(), namedAfter);
-        QCOMPARE(page.stateLabel()->text(), lineAfter);
-        QCOMPARE(linesAfter(samples, Succeeded),
-                 loaderWaitsToo ? (QStringList { Succeeded, WaitingLine }) : QStringList { Succeeded });
+        QCOMPARE(page.deviceNameLabel()->text(), writtenName);
+        QCOMPARE(page.stateLabel()->text(), Succeeded);
+        QCOMPARE(linesAfter(samples, Succeeded), QStringList { Succeeded });
 
         QVERIFY(showPageAgain(f));
         if (loaderWaitsToo) {

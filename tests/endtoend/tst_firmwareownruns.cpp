@@ -50,9 +50,9 @@ QString wendmoorNewest()
 
 // The DSP dongle's own run sends it to its loader and writes the loader that came after its restart and keeps its
 // ids; GRELO's loader, arriving before or after it, or there before the restart silent or answering, is never written
-// and is named with its own newest once the run is over. When the dongle's own loader never comes, nothing is written
-// and the run ends with "设备未进入升级状态". A press for GRELO waiting writes GRELO's loader, though WENDMOOR II's is
-// listed before it.
+// and is named with its own newest, once the user moves on from the run's end where it waited as the run ended. When
+// the dongle's own loader never comes, nothing is written and the run ends with "设备未进入升级状态". A press for GRELO
+// waiting writes GRELO's loader, though WENDMOOR II's is listed before it.
 class TestRunsWriteTheirOwnLoader : public QObject
 {
     Q_OBJECT
@@ -124,8 +124,14 @@ private slots:
             f.demo.window().navigateTo(7);
         }
         if (greloWaits) {
-            // GRELO is named once the run's end was said, as GRELO, with its own newest.
+            // GRELO is named as GRELO, with its own newest: waiting as the run ended, once the user moves on from its
+            // end; arriving later, as it comes.
             QVERIFY(waitUntil([&] { return bool(grelo); }, 10000));
+            if (other == ArrivesFirst)
+                QVERIFY2(settles(page, endedWith(Product::DspDongle, Succeeded, FirmwareUpgradePage::Success)),
+                         qPrintable(describeNow(f)));
+            if (ownComes)
+                QVERIFY(showPageAgain(f));
             QVERIFY2(settles(page, waitingNamed(Grelo)), qPrintable(describeNow(f)));
         } else {
             QVERIFY2(settles(page, endedWith(Product::DspDongle, Succeeded, FirmwareUpgradePage::Success)),
@@ -143,7 +149,7 @@ private slots:
     }
 
     // WENDMOOR II's loader is there too, listed before GRELO's: the press is for GRELO, named, and writes GRELO's
-    // loader alone; GRELO gone, WENDMOOR II's loader is named by its own ids.
+    // loader alone; GRELO gone, WENDMOOR II's loader is named by its own ids once the user moves on.
     void aPressForAWaitingLoaderWritesIt_data()
     {
         QTest::addColumn<bool>("anotherLoader");
@@ -167,13 +173,13 @@ private slots:
             QVERIFY2(settles(page, waitingNamed(Grelo)), qPrintable(describeNow(f)));
         }
         const FirmwarePageSamples samples(page);
-        // WENDMOOR II's loader is named once GRELO's run has been said, and asked for its newest from then on.
         const Waiting wendmoorWaiting { dongle(Product::DspDongle).model, dongle(Product::DspDongle).newest, true };
-        verifyPressWritesWaiting(f, Grelo, wendmoor ? &wendmoorWaiting : nullptr);
+        verifyPressWritesWaiting(f, Grelo);
         QCOMPARE(imageIn(*f.loader), QLatin1Char('G'));
         if (!wendmoor)
             return;
         QVERIFY2(!written(*wendmoor), "WENDMOOR II's loader was written");
+        QVERIFY(showPageAgain(f));
         QVERIFY2(settles(page, waitingNamed(wendmoorWaiting)), qPrintable(describeNow(f)));
         const QString foreign = foreignWords(samples, wendmoorWaiting);
         QVERIFY2(foreign.isEmpty(), qPrintable(QStringLiteral("words of another device: ") + foreign));
@@ -185,10 +191,10 @@ private slots:
 };
 
 // The register dongle's own run switches it into the serial bootloader and writes the port that came after the
-// switch where it is plugged in; TELRUNE's port, there before, is never written and is named once the run is over. A
-// press for TELRUNE, told by its failed upgrade's record where it waits, writes its port, alone or beside another
-// earphone's port that nothing tells; that one cannot be told and gives way to the current product's own offer once
-// TELRUNE is written: a press for the product writes nothing into it.
+// switch where it is plugged in; TELRUNE's port, there before, is never written and is named once the user moves on
+// from the run's end. A press for TELRUNE, told by its failed upgrade's record where it waits, writes its port, alone
+// or beside another earphone's port that nothing tells; that one cannot be told and gives way to the current
+// product's own offer once the user moves on from TELRUNE's success: a press for the product writes nothing into it.
 class TestRunsWriteTheirOwnBootloader : public QObject
 {
     Q_OBJECT
@@ -226,12 +232,12 @@ private slots:
         QCOMPARE(imageIn(f.bootloader), QLatin1Char('G'));
         QCOMPARE(int(telrune.steps().size()), 0);
         comeBackWithNewest(f, Product::RegisterDongle, newest);
-        if (other == Alone) {
-            QVERIFY2(settles(page, endedWith(Product::RegisterDongle, Succeeded, FirmwareUpgradePage::Success)),
-                     qPrintable(describeNow(f)));
+        QVERIFY2(settles(page, endedWith(Product::RegisterDongle, Succeeded, FirmwareUpgradePage::Success)),
+                 qPrintable(describeNow(f)));
+        if (other == Alone)
             return;
-        }
-        // TELRUNE, waiting all along, is named once the run's end was said, and the press is for it.
+        // TELRUNE, waiting all along, is named once the user moves on, and the press is for it.
+        QVERIFY(showPageAgain(f));
         QVERIFY2(settles(page, waitingNamed(Telrune)), qPrintable(describeNow(f)));
         const QString foreign = foreignWords(samples, Telrune);
         QVERIFY2(foreign.isEmpty(), qPrintable(QStringLiteral("words of another device: ") + foreign));
@@ -271,8 +277,9 @@ private slots:
         QCOMPARE(int(another.steps().size()), 0);
         if (!anotherPort)
             return;
-        // Written and gone, TELRUNE leaves the DSP dongle named with its own offer: the other port, which nothing
-        // tells, gives way to it. A press is for the dongle and asks nothing of the other port.
+        // Written and gone, TELRUNE leaves the DSP dongle named with its own offer once the user moves on: the other
+        // port, which nothing tells, gives way to it. A press is for the dongle and asks nothing of the other port.
+        QVERIFY(showPageAgain(f));
         QVERIFY2(settles(page, offerOf(Product::DspDongle)), qPrintable(describeNow(f)));
         verifyPressOffersProduct(f, Product::DspDongle);
         QCOMPARE(int(another.steps().size()), 0);

@@ -105,7 +105,7 @@ private slots:
 };
 
 // A run says its progress and its end under the device it runs for. An earphone that comes into the serial bootloader
-// during the DSP dongle's own run is named once that run has ended and its words were said, and then pressed for. A
+// during the DSP dongle's own run is named once the user moves on from that run's end, and then pressed for. A
 // product chosen during another dongle's run shows its own name, versions and line, the button held until the run is
 // over. A dongle whose run fails once its restart grace is over, gone for good, leaves no word on another product's
 // page.
@@ -147,6 +147,11 @@ private slots:
             const QString id = ShownProductChecks::productId(Product::DspDongle);
             QVERIFY(waitUntil([&] { return f.demo.pages().productList().indexOfId(id) < 0; }, 10000));
             f.demo.window().navigateTo(7);
+        } else {
+            // Its end stays said under it, the earphone waiting beside it, until the user moves on.
+            QVERIFY2(settles(page, endedWith(Product::DspDongle, outcome, FirmwareUpgradePage::Success)),
+                     qPrintable(describeNow(f)));
+            QVERIFY(showPageAgain(f));
         }
         QVERIFY2(settles(page, waitingNamed(Telrune)), qPrintable(describeNow(f)));
 
@@ -157,10 +162,8 @@ private slots:
             return view.name == runner || (!isRunWord(view.line) && view.icon == 0 && !view.bar);
         });
         QVERIFY2(elsewhere.isEmpty(), qPrintable(QStringLiteral("the run's words elsewhere: ") + elsewhere));
-        // No press is taken meanwhile: it would be for the earphone, not named yet.
-        const int said = firstWhere(samples, [&](const View &view) {
-            return view.name == runner && view.line == outcome && !view.bar && !view.button;
-        });
+        const int said = firstWhere(
+            samples, [&](const View &view) { return view.name == runner && view.line == outcome && !view.bar; });
         const int earphoneNamed
             = firstWhere(samples, [](const View &view) { return view.name == named(Telrune.model); });
         QVERIFY2(said < earphoneNamed, "the earphone named before the run's end was said under the dongle");
@@ -281,9 +284,9 @@ private slots:
 };
 
 // Two devices wait, GRELO in the dongles' loader and TELRUNE in the serial bootloader, beside the register dongle: the
-// page names one, the press is for it, and once its run has ended, its words were shown and it is away, the page
-// names the other with the waiting line, and the next press is for that one. One device waiting alone stays named
-// with its run's end, and the next press is the product's.
+// page names one, the press is for it, and its run's end stays said under its name, the other waiting beside it, until
+// the user moves on: the next press names the other with the waiting line before its prompt, and is for that one. One
+// device waiting alone stays named with its run's end, and the next press is the product's.
 class TestTwoWaitingDevices : public QObject
 {
     Q_OBJECT
@@ -321,34 +324,32 @@ private slots:
             QCOMPARE(first.model, greloWaits ? Grelo.model : Telrune.model);
 
         FirmwarePageSamples samples(page);
-        verifyPressWritesWaiting(f, first, greloWaits && telruneWaits ? &second : nullptr);
+        verifyPressWritesWaiting(f, first);
         if (QTest::currentTestFailed())
             return;
+        const auto firstEnded = [&](const View &view) {
+            return view.name == named(first.model) && view.line == Succeeded
+                && view.icon == FirmwareUpgradePage::Success && view.button && !view.bar;
+        };
+        QVERIFY2(settles(page, firstEnded), qPrintable(describeNow(f)));
         if (!(greloWaits && telruneWaits)) {
-            QVERIFY2(settles(page,
-                             [&](const View &view) {
-                                 return view.name == named(first.model) && view.line == Succeeded
-                                     && view.icon == FirmwareUpgradePage::Success && view.button && !view.bar;
-                             }),
-                     qPrintable(describeNow(f)));
             verifyPressOffersProduct(f, Product::RegisterDongle);
             return;
         }
-        QVERIFY2(settles(page, waitingNamed(second)), qPrintable(describeNow(f)));
+        // Watched past the bootloader check's restart and many of the monitor's scans.
+        const QString lost = breakWithin(page, firstEnded, 1000);
+        QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("the run's end replaced by ") + lost));
         QVERIFY(waitsForImage(second.overTheAir));
-        // The first one's end was said under its name before the second one was named, and never under another.
-        const int said = firstWhere(samples, [&](const View &view) {
-            return view.name == named(first.model) && view.line == Succeeded
-                && view.icon == FirmwareUpgradePage::Success;
-        });
-        const int secondNamed = firstWhere(samples, [&](const View &view) { return view.name == named(second.model); });
-        QVERIFY2(said < secondNamed, "the second device named before the first one's end was said");
-        const QString misplaced = samples.firstBreaking([&](const View &view) {
-            return (view.line != Succeeded || view.name == named(first.model))
-                && (view.line != WaitingLine || view.icon == 0);
-        });
+        // The first one's end never stood under another name.
+        const QString misplaced = samples.firstBreaking(
+            [&](const View &view) { return view.line != Succeeded || view.name == named(first.model); });
         QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced));
+        // The press names the other before it asks, and is for it.
+        View atPrompt;
+        f.demo.notices().whileAsking = [&] { atPrompt = viewOf(page); };
         verifyPressWritesWaiting(f, second);
+        QVERIFY2(atPrompt.name == named(second.model) && atPrompt.line == WaitingLine && atPrompt.icon == 0,
+                 qPrintable(QStringLiteral("at the prompt: ") + atPrompt.describe()));
     }
 };
 

@@ -171,8 +171,9 @@ void waitBeside(FirmwareDemo &f, int product, const Waiting &waiting)
 }
 
 // WENDMOOR II's own run: the dongle restarts, but its loader never comes, and GRELO's loader comes meanwhile in a
-// socket of its own; the run ends with "设备未进入升级状态" and GRELO is named. The monitor scans only when told from
-// the press on: the dongle, held as restarting during its run, is not reported gone yet.
+// socket of its own; the run ends with "设备未进入升级状态", said under the dongle, and GRELO is named once the user
+// moves on. The monitor scans only when told from the press on: the dongle, held as restarting during its run, is not
+// reported gone yet.
 void failOwnRunBesideGrelo(FirmwareDemo &f)
 {
     QVERIFY2(showOffer(f, Product::DspDongle), qPrintable(describeNow(f)));
@@ -187,6 +188,9 @@ void failOwnRunBesideGrelo(FirmwareDemo &f)
     QVERIFY(waitUntil([] { return waitsForImage(true); }, 10000));
     QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
     QCOMPARE(f.outcome, NoLoader);
+    QVERIFY2(settles(f.page(), endedWith(Product::DspDongle, NoLoader, FirmwareUpgradePage::Failure)),
+             qPrintable(describeNow(f)));
+    QVERIFY(showPageAgain(f));
     QVERIFY2(settles(f.page(), waitingNamed(Grelo)), qPrintable(describeNow(f)));
     QVERIFY(listed(f, Product::DspDongle));
     QCOMPARE(f.demo.pages().currentDeviceId(), ShownProductChecks::productId(Product::DspDongle));

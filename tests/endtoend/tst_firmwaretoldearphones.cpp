@@ -151,7 +151,10 @@ private slots:
             QVERIFY(restarted());
             other.setPresent(true);
             for (int round = 0; round < 2; ++round) {
-                // The page names one of them, the press is for it; then the other is named.
+                // The page names one of them, the press is for it; then, once the user moves on from its success, the
+                // other is named.
+                if (round > 0)
+                    QVERIFY(showPageAgain(f));
                 QVERIFY2(settles(f.page(),
                                  [](const View &view) {
                                      return view.line == WaitingLine

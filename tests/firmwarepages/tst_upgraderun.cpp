@@ -1,5 +1,6 @@
 #include "DatabaseManager.h"
 #include "FirmwareAreaFixture.h"
+#include "FirmwarePages.h"
 #include "FirmwareUpdater.h"
 #include "FirmwareUpgradePage.h"
 #include "Globals.h"
@@ -187,8 +188,8 @@ private slots:
     // The current dongle, sent to its loader, finds none there within the restart's bound, or one that never
     // answers the handshake: no thread starts, and the run ends in words with the button back. A loader that never
     // came holds nothing to write; one that came still waits, known as the dongle the run restarted, to be pressed for
-    // again. A mute loader there before the restart is another dongle's: the run does not take it, and the page, asking
-    // it once who it is, lets it go as a loader never known.
+    // again. A mute loader there before the restart is another dongle's: the run does not take it, and the page, once
+    // the user moves on, lets it go as a loader never known without asking it again.
     void aLoaderMissingOrMuteEndsTheRun_data()
     {
         QTest::addColumn<bool>("loaderComes");
@@ -232,7 +233,10 @@ private slots:
         QVERIFY(f.page->upgradeButton()->isEnabled());
         QVERIFY(!run->runThread());
         QVERIFY(!run->isRunUnderWay());
-        QCOMPARE(bool(GLOB_is_wendmoor2_on_upgrade_state), loaderComes);
+        // The run's end stays said until the user moves on; only then does the page look at what waits.
+        QCOMPARE(bool(GLOB_is_wendmoor2_on_upgrade_state), loaderComes || loaderBefore);
+        f.area->pageShown(FirmwarePages::PAGE_CODE);
+        QTRY_COMPARE(bool(GLOB_is_wendmoor2_on_upgrade_state), loaderComes);
         QCOMPARE(run->runWroteAt().node.isEmpty(), !loaderComes);
         const FirmwareTarget there = f.area->waitingDevices().named(FirmwareTarget::OtaLoader);
         QCOMPARE(f.area->waitingDevices().model(there), loaderComes ? QStringLiteral("WENDMOOR II") : QString());

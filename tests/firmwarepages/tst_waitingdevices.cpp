@@ -358,16 +358,17 @@ private slots:
         QCOMPARE(units, c.units);
     }
 
-    // A node seen at another USB place than before holds another device: nothing known of the one before passes to it,
-    // and the area is told. A place that cannot be told changes nothing.
-    void aNodeAtAnotherPlaceHoldsANewDevice()
+    // A node seen gone, or at another USB place than before, holds another device from then on: nothing known of the
+    // one before passes to it, and the area is told, once. A place that cannot be told changes nothing. A device a run
+    // knew before any look is known at the place where it was then.
+    void aNodeGoneOrElsewhereHoldsANewDevice()
     {
         TablePlaces places;
         UsbPlaces::install(&places);
-        QStringList renewed;
-        m_waiting.setRenewedHandler([&renewed](const FirmwareTarget &device) { renewed << device.node; });
+        QStringList forgotten;
+        m_waiting.setForgottenHandler([&forgotten](const FirmwareTarget &device) { forgotten << device.node; });
         m_ports = QStringList { "/dev/ttyACM0", "/dev/ttyACM1" };
-        places.places = { { "/dev/ttyACM0", "1-1" }, { "/dev/ttyACM1", "1-2" } };
+        places.places = { { "/dev/ttyACM0", "1-1" }, { "/dev/ttyACM1", "1-2" }, { "/dev/ttyACM2", "1-4" } };
         QCOMPARE(m_waiting.listed(Kind::SerialBootloader), m_ports);
         m_waiting.setModel(port("/dev/ttyACM0"), "GERVA");
         m_waiting.setModel(port("/dev/ttyACM1"), "TELRUNE");
@@ -379,12 +380,28 @@ private slots:
         places.places["/dev/ttyACM0"] = "1-1";
         places.places["/dev/ttyACM1"] = "1-3";
         m_waiting.look();
-        UsbPlaces::install(nullptr);
-        m_waiting.setRenewedHandler(nullptr);
-        QCOMPARE(renewed, QStringList { "/dev/ttyACM1" });
-        QCOMPARE(m_waiting.model(port("/dev/ttyACM0")), QStringLiteral("GERVA"));
+        QCOMPARE(forgotten, QStringList { "/dev/ttyACM1" });
         QCOMPARE(m_waiting.model(port("/dev/ttyACM1")), QString());
         QCOMPARE(m_waiting.nodes(Kind::SerialBootloader), m_ports);
+
+        // Gone: told once, however often it is looked for.
+        m_ports.removeLast();
+        m_waiting.look();
+        m_waiting.look();
+        // Known before any look, at its place then, or where a run found it before it moved; then seen elsewhere.
+        m_waiting.setModel(port("/dev/ttyACM2"), "GERVA");
+        places.places["/dev/ttyACM2"] = "1-5";
+        places.places["/dev/ttyACM3"] = "1-7";
+        m_waiting.setModel(port("/dev/ttyACM3"), "TELRUNE", "1-6");
+        m_ports << "/dev/ttyACM2"
+                << "/dev/ttyACM3";
+        m_waiting.look();
+        UsbPlaces::install(nullptr);
+        m_waiting.setForgottenHandler(nullptr);
+        QCOMPARE(forgotten, (QStringList { "/dev/ttyACM1", "/dev/ttyACM1", "/dev/ttyACM2", "/dev/ttyACM3" }));
+        QCOMPARE(m_waiting.model(port("/dev/ttyACM0")), QStringLiteral("GERVA"));
+        QCOMPARE(m_waiting.model(port("/dev/ttyACM2")), QString());
+        QCOMPARE(m_waiting.model(port("/dev/ttyACM3")), QString());
     }
 
     // Of the ports, one that can be told before one that cannot; the one named stays while it stays of its kind. A port

@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QtDebug>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -71,9 +72,8 @@ QWidget *FirmwarePages::createFirmwareUpgradePage()
     m_page = new FirmwareUpgradePage;
     m_page->installEventFilter(this);
     m_display = std::make_unique<FirmwarePageDisplay>(m_page);
-    // Nothing said of the device that stood at a node before passes to the one there now.
-    m_waiting.setRenewedHandler([this](const FirmwareTarget &device) { m_display->forget(device); });
     m_runControl = new UpgradeRunControl(m_shell, *m_display, m_waiting, this);
+    m_waiting.setForgottenHandler([this](const FirmwareTarget &device) { onWaitingDeviceForgotten(device); });
     m_flow = new FirmwareUpgradeFlow(m_shell, *m_display, *m_runControl, m_waiting, this);
     setTimings(m_timings);
     // Before the flow's own: the page names the device pressed for first.
@@ -107,56 +107,42 @@ void FirmwarePages::onRunEnded(bool success)
         keepWaitingDeviceWithOutcome(target, line);
         return;
     }
-
-    if (target.isWaitingDevice()) {
-        // Another device came to wait meanwhile; a success has been on the page for its pause already.
-        nameWaitingDeviceAfter(success ? 0 : m_timings.successPauseMs);
+    // Whatever waited beside it as it ended, the run's end stays said under its device until the user moves on; only
+    // then does the page name another device.
+    const bool ownRunOfCurrent = !product.isEmpty() && product == currentProduct().productKey;
+    if (ownRunOfCurrent || m_display->names(ranFor)) {
+        if (ownRunOfCurrent)
+            endProductsOwnRun();
+        holdRunDevice();
         return;
     }
-    if (!product.isEmpty() && product == target.productKey) {
-        endProductsOwnRun(target);
-        return;
-    }
-    if (ranFor.isWaitingDevice() && m_display->names(ranFor)) {
-        // The device written where it waited restarts, or went mid-write: named with its outcome until the user
-        // moves on.
-        m_holdsRunDevice = true;
-        return;
-    }
-    // A run of a product no longer current leaves the page to the current product, read again.
+    // The user moved on during the run (another product chosen): the page is left to what waits, else to the current
+    // product, read again.
     releaseRunDevice();
+    if (std::exchange(m_runDeviceForgotten, false))
+        m_display->forget(ranFor);
+    if (target.isWaitingDevice()) {
+        waitUpgradeDevieList();
+        return;
+    }
     m_display->name(currentProduct());
     readProductAgain(target);
 }
 
-void FirmwarePages::nameWaitingDeviceAfter(int pauseMs)
+void FirmwarePages::endProductsOwnRun()
 {
-    releaseRunDevice();
-    if (pauseMs <= 0) {
-        waitUpgradeDevieList();
-        return;
-    }
-    m_display->setPressable(false);
-    QTimer::singleShot(pauseMs, this, [this] {
-        m_display->setPressable(true);
-        waitUpgradeDevieList();
-    });
-}
-
-void FirmwarePages::endProductsOwnRun(const FirmwareTarget &target)
-{
-    // Its retry where it waited included: the page names it with the outcome, and reads its version once it answers,
-    // never while it is away.
+    // Its retry where it waited included: the page names it with the outcome, and reads its versions once it answers,
+    // never while it is away; a run that wrote it leaves nothing of what it held before.
     releaseRunDevice();
     const FirmwareTarget product = currentProduct();
     const FirmwareTarget &ranFor = m_runControl->runTarget();
     if (!ranFor.sameDevice(product))
         m_display->say(product, m_display->line(ranFor), m_display->icon(ranFor), FirmwarePageDisplay::Line::Outcome);
-    const bool away = target.productKey == m_runControl->restartedProduct() && !m_runControl->restartedProductIsBack();
+    const bool away = product.productKey == m_runControl->restartedProduct() && !m_runControl->restartedProductIsBack();
     m_display->setCurrentVersion(product, QString());
     m_display->name(product);
-    if (!away && m_productModelKey == target.productKey && !m_productModel.isEmpty())
-        checkVersion(m_productModel, target);
+    if (!away && m_productModelKey == product.productKey && !m_productModel.isEmpty())
+        checkVersion(m_productModel, product);
 }
 
 void FirmwarePages::keepWaitingDeviceWithOutcome(const FirmwareTarget &device, const QString &line)
@@ -197,12 +183,59 @@ void FirmwarePages::onUpgradePressed()
         releaseRunDevice();
         waitUpgradeDevieList();
     }
+    m_runDeviceForgotten = false;
+}
+
+void FirmwarePages::holdRunDevice()
+{
+    QVector<FirmwareTarget> beside;
+    for (const FirmwareTarget::Kind kind : { FirmwareTarget::SerialBootloader, FirmwareTarget::OtaLoader }) {
+        for (const QString &node : m_waiting.listed(kind))
+            beside << FirmwareTarget::waiting(kind, node);
+    }
+    m_besideEnd = beside;
+    m_holdsRunDevice = true;
+}
+
+bool FirmwarePages::waitsForUserToMoveOn(const FirmwareTarget &target) const
+{
+    if (!target.isWaitingDevice())
+        return true;
+    // The device of a failed run keeps its end said whatever it does meanwhile; any other device waiting as the run
+    // ended waits for its turn. One that came since is the user's own doing, named as any arrival.
+    if (!m_runSucceeded && target.sameDevice(m_runControl->runTarget()))
+        return true;
+    return std::any_of(m_besideEnd.cbegin(), m_besideEnd.cend(),
+                       [&target](const FirmwareTarget &device) { return device.sameDevice(target); });
 }
 
 void FirmwarePages::releaseRunDevice()
 {
-    if (std::exchange(m_holdsRunDevice, false))
+    if (!std::exchange(m_holdsRunDevice, false))
+        return;
+    // What was said of a run's device that has gone or moved meanwhile goes with it now; one still there may be told
+    // it waits. A product keeps its run's outcome as at every show.
+    if (std::exchange(m_runDeviceForgotten, false))
+        m_display->forget(m_runControl->runTarget());
+    else if (m_display->namesWaitingDevice())
         m_display->markLine(m_display->named(), FirmwarePageDisplay::Line::Plain);
+}
+
+void FirmwarePages::onWaitingDeviceForgotten(const FirmwareTarget &device)
+{
+    m_runControl->forgetDevice(device);
+    // Whatever comes at its node later came after the run's end.
+    m_besideEnd.erase(std::remove_if(m_besideEnd.begin(), m_besideEnd.end(),
+                                     [&device](const FirmwareTarget &beside) { return beside.sameDevice(device); }),
+                      m_besideEnd.end());
+    // Nothing said of the device that stood at the node passes to one that comes there; only the device of a run
+    // under way, or of one whose end the page holds, keeps its words until the user moves on.
+    const bool runsDevice = device.sameDevice(m_runControl->runTarget());
+    if (runsDevice && (m_runControl->isRunUnderWay() || m_holdsRunDevice)) {
+        m_runDeviceForgotten = true;
+        return;
+    }
+    m_display->forget(device);
 }
 
 void FirmwarePages::productLeft(const QString &deviceId)
@@ -358,20 +391,19 @@ void FirmwarePages::clearDeviceVersions()
     // What the product holds is read from it again; a run for it goes on saying where it is.
     if (!(runUnderWay && m_runControl->runTarget().sameDevice(product)))
         m_display->forgetSaid(product);
-    // A device waiting in a loader keeps the page, but while a run goes on: a product chosen then is named, without
-    // the run's words. A product nobody chose keeps the run's device named, under way or with its end held. An
-    // earphone that cannot be told, which gave way to the product before, is named once this one offers nothing.
-    if (!runUnderWay) {
-        const FirmwareTarget target = currentTarget();
-        if (target.isWaitingDevice()) {
-            if (!m_display->namesWaitingDevice() && !m_holdsRunDevice)
-                waitUpgradeDevieList();
-            return;
-        }
-    }
+    // A product nobody chose keeps the run's device named, under way or with its end held.
     if (unchosen && (runUnderWay || m_holdsRunDevice))
         return;
+    // One the user chose ends the hold. A device waiting in a loader keeps the page, but while a run goes on: a
+    // product chosen then is named, without the run's words. An earphone that cannot be told, which gave way to the
+    // product before, is named once this one offers nothing.
+    const bool held = m_holdsRunDevice;
     releaseRunDevice();
+    if (!runUnderWay && currentTarget().isWaitingDevice()) {
+        if (held || !m_display->namesWaitingDevice())
+            waitUpgradeDevieList();
+        return;
+    }
     m_display->name(product);
 }
 
@@ -535,9 +567,15 @@ void FirmwarePages::forgetGoneDevices()
 
 void FirmwarePages::waitUpgradeDevieList()
 {
-    // A run under way is said under its device; what waits is named at its end.
+    // A run under way is said under its device; what waits is named at its end, and what waited as it ended once the
+    // user moves on.
     if (!m_display || m_runControl->isRunUnderWay())
         return;
+    if (m_holdsRunDevice) {
+        if (waitsForUserToMoveOn(currentTarget()))
+            return;
+        releaseRunDevice();
+    }
     const FirmwareTarget target = currentTarget();
     qInfo().noquote() << "waitUpgradeDevieList for the" << target.describe();
     WaitingDeviceNames::Named waiting;

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QVector>
 
 #include <memory>
 
@@ -87,13 +88,11 @@ private:
     void onVersionAnswer(quint64 check, const FirmwareTarget &target, const QString &deviceName,
                          const FirmwareVersionRecord &record);
     QString newVersionText(const QString &version, const QString &notes) const;
-    // A run has ended: the page says what the device it wrote holds, once that device can tell.
+    // A run has ended: the page says what the device it wrote holds, once that device can tell, and holds its end
+    // until the user moves on.
     void onRunEnded(bool success);
-    // The current product's own run has ended: named with its outcome, its version read once it answers.
-    void endProductsOwnRun(const FirmwareTarget &target);
-    // A device came to wait during a run: it is named once the run's words have been on the page for the pause, and
-    // no press can be made before.
-    void nameWaitingDeviceAfter(int pauseMs);
+    // The current product's own run has ended: named with its outcome, its versions read once it answers.
+    void endProductsOwnRun();
     // A press or a run for the waiting device has failed with it still there: it stays named, as the page knew it,
     // with the line until a press or its going.
     void keepWaitingDeviceWithOutcome(const FirmwareTarget &device, const QString &line);
@@ -109,8 +108,16 @@ private:
     void readProductAgain(const FirmwareTarget &target);
     // What was said of waiting devices that have gone goes with them.
     void forgetGoneDevices();
+    // The page names the run's device with its end until the user moves on, whatever waits beside it.
+    void holdRunDevice();
+    // While a run's end is held, whether naming the device would have to wait for the user to move on: the product,
+    // the device of a failed run, or one that waited as the run ended.
+    bool waitsForUserToMoveOn(const FirmwareTarget &target) const;
     // The page stops holding the device a run was for: its outcome may be replaced from now on.
     void releaseRunDevice();
+    // The waiting devices have forgotten the device at a node (gone, or another one there): what was said of it goes,
+    // but for a run's device, whose words stay until the user moves on.
+    void onWaitingDeviceForgotten(const FirmwareTarget &device);
     // A run, or a press for a waiting device, is under way.
     bool isRunOnPage() const;
     // The page is the window's current one, also while the window is hidden to the tray or minimised.
@@ -128,9 +135,14 @@ private:
     bool m_pageHidden = true; // since it was last shown: a navigation to it now is the user coming back
     // What the failed runs of products ended with, by product, until a press for it or its going.
     QHash<QString, QString> m_productFailures;
-    // The page names the device a run was for as it waited (written and restarting, or gone mid-write), with its
-    // outcome, until the user moves on: the page shown again, a press, another product.
+    // The page names the device a run was for (the product itself, or the device as it waited: written and
+    // restarting, or gone mid-write) with its outcome, whatever waits beside it, until the user moves on: the page
+    // shown again, a press, another product chosen.
     bool m_holdsRunDevice = false;
+    // The run's device was forgotten at its node while its words stayed: they go when the user moves on.
+    bool m_runDeviceForgotten = false;
+    // The devices waiting as the held run ended, but those seen gone since.
+    QVector<FirmwareTarget> m_besideEnd;
     // The product shown next is nobody's choice (the shown one left, or one came with none shown) while a run is said
     // on the page: its device stays named.
     bool m_nextProductUnchosen = false;

@@ -124,6 +124,7 @@ void UpgradeRunControl::onStartUpgrade()
     m_runFailing = false;
     m_runTarget = target;
     m_runWroteAt = target;
+    m_wroteAtForgotten = false;
     // Its words are said under its device, which the press named.
     if (!m_display.names(target))
         m_display.name(target);
@@ -162,9 +163,23 @@ void UpgradeRunControl::onStartUpgrade()
     m_display.setPressable(true);
 }
 
+FirmwareTarget UpgradeRunControl::runWroteAt() const
+{
+    FirmwareTarget wrote = m_runWroteAt;
+    if (m_wroteAtForgotten)
+        wrote.node.clear();
+    return wrote;
+}
+
+void UpgradeRunControl::forgetDevice(const FirmwareTarget &device)
+{
+    if (!m_runWroteAt.node.isEmpty() && device.sameDevice(m_runWroteAt))
+        m_wroteAtForgotten = true;
+}
+
 bool UpgradeRunControl::isRestartedDevice(const FirmwareTarget &target) const
 {
-    if (target.sameDevice(m_runWroteAt))
+    if (target.sameDevice(runWroteAt()))
         return true;
     // Plugged in again where the product is, a loader keeping the product's ids, or a bootloader port, is its device.
     if (target.kind != m_runWroteAt.kind || m_restartedPlace.isEmpty() || m_waiting.placeOf(target) != m_restartedPlace)
@@ -272,7 +287,9 @@ void UpgradeRunControl::restartStarted(const QString &deviceId)
 void UpgradeRunControl::foundRestartedDevice(const QString &node, const QString &model)
 {
     m_runWroteAt.node = node;
-    m_waiting.setModel(m_runWroteAt, model);
+    m_wroteAtForgotten = false;
+    // Found where the product is plugged in; the window may hear of it only once it has moved on.
+    m_waiting.setModel(m_runWroteAt, model, m_restartedPlace);
     m_waiting.choose(m_runWroteAt);
     qInfo().noquote() << "the restarted device is the" << m_runWroteAt.describe();
 }
@@ -315,7 +332,7 @@ bool UpgradeRunControl::leftWaitingByItsRun(const QString &deviceId)
     if (deviceId.isEmpty() || deviceId != m_restartedDeviceId || m_restartedBack || (m_runUnderWay && !m_runFailing))
         return false;
     // Its device still waits at the node its run wrote it in.
-    return m_waiting.isThere(m_runWroteAt);
+    return m_waiting.isThere(runWroteAt());
 }
 
 void UpgradeRunControl::productBack(const QString &deviceId)
@@ -527,6 +544,9 @@ void UpgradeRunControl::onSerialUpgradeFinished(bool success)
 {
     GLOB_ShowDeviceToast = true;
     GLOB_is_dsp_ear_on_upgrade_state = !success && FirmwareUpdater::instance().isBootloaderPresent();
+    // Looked at now: a port moved to another socket since it was written holds another earphone's visit.
+    m_waiting.listed(FirmwareTarget::SerialBootloader);
+    const FirmwareTarget wrote = runWroteAt();
     // The check goes on after every run with the bootloader there now taken as named: a device left in it keeps what
     // its run ended with, the one written is let go as it restarts, and either is named again should it come back.
     if (success) {
@@ -534,9 +554,9 @@ void UpgradeRunControl::onSerialUpgradeFinished(bool success)
         for (const UpgradeRecords::Unit &record : std::exchange(m_runRecords, {}))
             UpgradeRecords::end(record);
         // Written, it restarts: its port, lingering meanwhile, is no device waiting.
-        m_waiting.dismiss(m_runWroteAt);
+        m_waiting.dismiss(wrote);
     }
-    m_shell.resumeCheckingUpgradeDevice(m_timings.probeRestartMs, m_runWroteAt.node);
+    m_shell.resumeCheckingUpgradeDevice(m_timings.probeRestartMs, wrote.node);
     finishRun(success);
 }
 
@@ -544,7 +564,7 @@ void UpgradeRunControl::onOtaUpgradeFinished(bool success)
 {
     // The dongle written restarts out of its loader, which is no device waiting while it lingers; another one's loader
     // still waits.
-    m_waiting.dismiss(m_runWroteAt);
+    m_waiting.dismiss(runWroteAt());
     noteLoadersWaiting();
     if (DeviceMonitorThread *monitor = m_shell.deviceMonitor()) {
         // The grace ends for the product restarted into the loader, by this run or by the one before it that

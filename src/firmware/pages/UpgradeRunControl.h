@@ -57,8 +57,11 @@ public:
     // What the latest run was started for: a device waiting in a loader, or the current product then.
     const FirmwareTarget &runTarget() const { return m_runTarget; }
     // Where the latest run wrote its device: the loader a product's own run restarted it into once the run knows it
-    // for its own (no node before), or the waiting device it was started for.
-    const FirmwareTarget &runWroteAt() const { return m_runWroteAt; }
+    // for its own (no node before), or the waiting device it was started for. No node once that device has been seen
+    // gone from it, or the node at another USB place: what stands there then is another device.
+    FirmwareTarget runWroteAt() const;
+    // The waiting devices have forgotten the device at the node.
+    void forgetDevice(const FirmwareTarget &device);
 
     // Reads the ids kept in the flash of the dongle waiting in the loader; the model they name is remembered for it.
     // A loader that did not answer is not asked again while it stays: its silence costs one wait.
@@ -141,6 +144,7 @@ private:
     WaitingDevices &m_waiting;
     FirmwareTarget m_runTarget;
     FirmwareTarget m_runWroteAt;
+    bool m_wroteAtForgotten = false; // the device at m_runWroteAt's node is no longer the one the run wrote
     QString m_restartedDeviceId;
     QString m_restartedModel; // as the cloud knows it
     quint16 m_restartedProductId = 0;

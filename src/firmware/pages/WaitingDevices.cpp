@@ -92,6 +92,12 @@ QStringList WaitingDevices::listed(FirmwareTarget::Kind kind)
             renewed << node;
         places.insert(node, place.isEmpty() ? before : place);
     }
+    // Every node known before that is gone now: whoever is told of it hears of it once.
+    QStringList forgotten = renewed;
+    for (auto it = waiting.places.cbegin(); it != waiting.places.cend(); ++it) {
+        if (!listed.contains(it.key()))
+            forgotten << it.key();
+    }
     waiting.places = places;
     // What was known of a node seen gone does not pass to a device that comes there later.
     const auto gone
@@ -102,10 +108,11 @@ QStringList WaitingDevices::listed(FirmwareTarget::Kind kind)
         it = gone(*it) ? waiting.dismissed.erase(it) : std::next(it);
     if (!listed.contains(waiting.chosen))
         waiting.chosen.clear();
-    for (const QString &node : renewed) {
+    for (const QString &node : renewed)
         qInfo().noquote() << "a new device waits at" << node << "at" << places.value(node);
-        if (m_renewed)
-            m_renewed(FirmwareTarget::waiting(kind, node));
+    for (const QString &node : forgotten) {
+        if (m_forgotten)
+            m_forgotten(FirmwareTarget::waiting(kind, node));
     }
     return listed;
 }
@@ -196,10 +203,18 @@ QString WaitingDevices::model(const FirmwareTarget &device) const
     return device.isWaitingDevice() ? of(device.kind).models.value(device.node) : QString();
 }
 
-void WaitingDevices::setModel(const FirmwareTarget &device, const QString &model)
+void WaitingDevices::setModel(const FirmwareTarget &device, const QString &model, const QString &knownAt)
 {
-    if (device.isWaitingDevice() && !device.node.isEmpty() && !model.isEmpty())
-        of(device.kind).models.insert(device.node, model);
+    if (!device.isWaitingDevice() || device.node.isEmpty() || model.isEmpty())
+        return;
+    Kind &waiting = of(device.kind);
+    waiting.models.insert(device.node, model);
+    // A run may know its device before any look has seen where it is, or hear of it once it has moved.
+    QString &place = waiting.places[device.node];
+    if (!knownAt.isEmpty())
+        place = knownAt;
+    else if (place.isEmpty())
+        place = placeOf(device);
 }
 
 bool WaitingDevices::arrived(const FirmwareTarget &device)

@@ -49,7 +49,9 @@ public:
     bool isThere(const FirmwareTarget &device);
 
     QString model(const FirmwareTarget &device) const;
-    void setModel(const FirmwareTarget &device, const QString &model);
+    // The device is known as the model at the USB place `knownAt` (where it is now, when not given): seen at another
+    // place later, it is another device.
+    void setModel(const FirmwareTarget &device, const QString &model, const QString &knownAt = QString());
     // A loader never known that does not answer waits for no image, and a device written restarts: neither is named
     // while it stays.
     void dismiss(const FirmwareTarget &device);
@@ -84,8 +86,12 @@ public:
     };
     SerialModel serialModel(const FirmwareTarget &port);
 
-    // Told of a node whose device is new because it is now at another USB place than when it was listed before.
-    void setRenewedHandler(std::function<void(const FirmwareTarget &)> renewed) { m_renewed = std::move(renewed); }
+    // Told of a node whose device is forgotten: seen gone, or now at another USB place than when it was known there.
+    // Whatever comes at the node from then on is another device.
+    void setForgottenHandler(std::function<void(const FirmwareTarget &)> forgotten)
+    {
+        m_forgotten = std::move(forgotten);
+    }
 
     // A loader that did not answer (the handshake, or the read of its ids) is not asked again while it stays.
     void setUnanswered(const FirmwareTarget &device, WaitingDeviceNames::LoaderIds read);
@@ -119,5 +125,5 @@ private:
     std::array<Kind, 3> m_kinds;
     Offers m_offers;
     QHash<QString, QString> m_productPlaces;
-    std::function<void(const FirmwareTarget &)> m_renewed;
+    std::function<void(const FirmwareTarget &)> m_forgotten;
 };
