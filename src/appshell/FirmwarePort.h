@@ -42,7 +42,8 @@ public:
     // the firmware page, on screen as a run, or a press for a waiting device, is under way there, or as the leaving
     // product's own run, over or failing, left its device waiting in the loader or bootloader it restarted it into.
     virtual bool keepsPageForNextProduct(const QString &leavingId) = 0;
-    // A device has come to wait in a loader or the bootloader: whether the window may go to the firmware page for it.
-    // Not once the user has left the page of a run, until they come back to it.
-    virtual bool mayShowPageForWaitingDevice() = 0;
+    // Devices have come to wait in the dongles' loader (overTheAir, at these HID nodes) or in the serial bootloader (at
+    // these ports): whether the window may go to the firmware page for them. Not when each of them is what a run the
+    // user walked away from left behind: waiting when they left its page, or the restarted product's own device.
+    virtual bool mayShowPageForWaitingDevice(bool overTheAir, const QStringList &nodes) = 0;
 };

@@ -149,8 +149,8 @@ void DevicePages::onLoaderArrived(const DeviceInfo &info)
     // The loader's record, and so the normal look, only while no product is current: a current product keeps its look.
     m_shell.applyCurrentProductSheet();
 
-    // Once the user has walked away from a run, what it left behind or what came meanwhile waits on the page.
-    if (!m_shell.firmware().mayShowPageForWaitingDevice())
+    // What a run the user walked away from left behind waits on the page.
+    if (!m_shell.firmware().mayShowPageForWaitingDevice(true, { QString::fromLocal8Bit(usb.devicePath) }))
         return;
     const QString key = getCurrDeviceName();
     int bar = 0;

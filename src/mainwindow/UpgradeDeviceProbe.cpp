@@ -111,8 +111,8 @@ void UpgradeDeviceProbe::showWaitingDevice(const QStringList &arrived)
     // The normal look with no product current; a current product keeps its own.
     m_shell.applyCurrentProductSheet();
     GLOB_is_dsp_ear_on_upgrade_state.exchange(true);
-    // Not when the user has walked away from a run: what it left behind, or what came during it, waits on the page.
-    if (m_shell.firmware().mayShowPageForWaitingDevice()) {
+    // Not for what a run the user walked away from left behind: that waits on the page.
+    if (m_shell.firmware().mayShowPageForWaitingDevice(false, arrived)) {
         m_shell.navigateTo(7);
         const FirmwareEntry entry = firmwareEntryOf(m_shell.devicePages().getCurrDeviceName());
         if (SideBar *bar = m_shell.familySideBar(entry.sideBarKey))

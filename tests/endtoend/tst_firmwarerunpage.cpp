@@ -590,10 +590,11 @@ private slots:
 
 // A dongle's own run fails leaving its device behind while the user has gone to the home page: WENDMOOR II's loader,
 // silent at the handshake, reported by the monitor (the user left during the run), or GERVA's bootloader coming only
-// after the run gave up on it (the user left after its end). The window stays home. Once the user has been back to
-// the firmware page by hand and has left it with no run, a device that comes to wait (GRELO in the dongles' loader, or
-// TELRUNE in the serial bootloader, whichever the run did not leave behind) takes the window to the firmware page, as
-// it does with no run at all, the look-alikes.
+// after the run gave up on it (the user left after its end). The window stays home. The user's return to the firmware
+// page by hand ends what is held back: once they have left it again with no run, a device that comes to wait (GRELO in
+// the dongles' loader, or TELRUNE in the serial bootloader, whichever the run did not leave behind) takes the window to
+// the firmware page, as it does with no run at all, the look-alikes. Without that return it does too
+// (TestArrivalsAfterARun).
 class TestFirmwarePageOnlyByHand : public QObject
 {
     Q_OBJECT
@@ -661,6 +662,290 @@ private slots:
 
 namespace {
 
+// Whose run the user walks away from: a dongle's own (GERVA into the serial bootloader, WENDMOOR II into its loader),
+// or the one for a device waiting there (TELRUNE at its port, GRELO in the dongles' loader).
+enum RunOf { GervasOwn, WendmoorsOwn, TelrunesWait, GrelosWait };
+// How the run ends.
+enum RunEnd {
+    Success,
+    Silent, // its loader or bootloader does not answer the handshake
+    Refused, // TELRUNE's bootloader refuses the handshake
+    NoneCame, // no loader or bootloader comes within the restart's bound
+    WriteRefused, // the loader refuses its flash writes
+};
+// Where the user goes.
+enum Away { Home, DevicePage, AnotherProduct };
+// What the run's own device does once the user has gone, none of which takes the window back.
+enum Leftover {
+    StaysWaiting, // nothing more than that
+    GoneBeforeLeaving, // unplugged before the user goes
+    LookedAtAnew, // the window's bootloader check looks again and finds its port
+    ReportedDuringTheRun, // its loader reported as the run looks for it
+    SeenAgainAtTheEnd, // its loader, out of the monitor's table during the write, reported at the run's end
+    ComesLate, // it comes where its dongle is plugged in after the run gave up on it
+};
+// What comes to wait at last, which does: TELRUNE's port or GRELO's loader plugged in, or the run's own device
+// plugged back into its socket.
+enum Last { TelruneComes, GreloComes, ItselfBack };
+
+const QString WriteFailed = QStringLiteral("写入flash数据失败");
+
+// The loader's HID node on the bus.
+QString nodeOf(const std::shared_ptr<SimOtaLoader> &loader)
+{
+    for (const SimHidBus::Entry &entry : SimHidBus::instance().entries()) {
+        if (entry.device == loader)
+            return QString::fromStdString(entry.path);
+    }
+    return QString();
+}
+
+// The firmware page on screen, the current product's bar at its firmware entry (the first bar's with none current).
+bool onFirmwarePageOfCurrent(const WindowPlace &place)
+{
+    if (place.page != FirmwarePages::STACK_INDEX)
+        return false;
+    int bar = 0;
+    for (int product = 0; product < Product::ProductCount; ++product) {
+        if (ShownProductChecks::productId(product) == place.product)
+            bar = familyOf(product).bar;
+    }
+    return place.entries.value(bar) == firmwareEntryOf(bar);
+}
+
+} // namespace
+
+// A device whose visit begins after the user walked away from a run takes the window to the firmware page, whatever
+// runs came before, as with no run at all: TELRUNE's port or GRELO's loader plugged in, or the run's own device
+// unplugged and plugged back into its socket, after each family's success or failure, the user gone home, to a device
+// page or to another product, the window also hidden to the tray. What the run itself leaves behind never does: its
+// device still waiting, looked at anew by the window's bootloader check, reported by the monitor during the run or
+// again at its end, or coming late where its dongle is plugged in. The page names what waits.
+class TestArrivalsAfterARun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aDeviceComingLaterTakesTheWindow_data()
+    {
+        QTest::addColumn<int>("run");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<bool>("duringTheRun"); // the user goes as the run starts, else once it has ended
+        QTest::addColumn<int>("away");
+        QTest::addColumn<bool>("toTray"); // and the window is hidden to the tray
+        QTest::addColumn<int>("leftover");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<QString>("named"); // the model the page names at last
+        const QString gerva = dongle(Product::RegisterDongle).model;
+        const QString wendmoor = dongle(Product::DspDongle).model;
+        QTest::newRow("1: GERVA's success, home, then TELRUNE")
+            << int(GervasOwn) << int(Success) << false << int(Home) << false << int(StaysWaiting) << int(TelruneComes)
+            << Telrune.model;
+        QTest::newRow("1: WENDMOOR II's success, home during it, its loader seen at the end, then GRELO")
+            << int(WendmoorsOwn) << int(Success) << true << int(Home) << false << int(SeenAgainAtTheEnd)
+            << int(GreloComes) << Grelo.model;
+        QTest::newRow("1: TELRUNE's success, another product, then GRELO")
+            << int(TelrunesWait) << int(Success) << false << int(AnotherProduct) << false << int(StaysWaiting)
+            << int(GreloComes) << Grelo.model;
+        QTest::newRow("1: GRELO's success, a device page, in the tray, then TELRUNE")
+            << int(GrelosWait) << int(Success) << false << int(DevicePage) << true << int(StaysWaiting)
+            << int(TelruneComes) << Telrune.model;
+        QTest::newRow("1: GERVA's failure, another product, its bootloader late, then GRELO")
+            << int(GervasOwn) << int(NoneCame) << false << int(AnotherProduct) << false << int(ComesLate)
+            << int(GreloComes) << gerva;
+        QTest::newRow("1: WENDMOOR II's failure, home, in the tray, its loader late, then TELRUNE")
+            << int(WendmoorsOwn) << int(NoneCame) << false << int(Home) << true << int(ComesLate) << int(TelruneComes)
+            << Telrune.model;
+        QTest::newRow("1: TELRUNE's failure, home, its port looked at anew, then GRELO")
+            << int(TelrunesWait) << int(Refused) << false << int(Home) << false << int(LookedAtAnew) << int(GreloComes)
+            << Telrune.model;
+        QTest::newRow("2: GRELO's failure, a device page, then GRELO plugged back")
+            << int(GrelosWait) << int(WriteRefused) << false << int(DevicePage) << false << int(StaysWaiting)
+            << int(ItselfBack) << Grelo.model;
+        QTest::newRow("2: GERVA's failure, unplugged, home, then plugged back into its socket")
+            << int(GervasOwn) << int(Silent) << false << int(Home) << false << int(GoneBeforeLeaving) << int(ItselfBack)
+            << gerva;
+        QTest::newRow("2: GERVA's failure, a device page, in the tray, its port looked at anew, then plugged back")
+            << int(GervasOwn) << int(Silent) << false << int(DevicePage) << true << int(LookedAtAnew) << int(ItselfBack)
+            << gerva;
+        QTest::newRow("2: WENDMOOR II's failure, home during it, its loader reported, then plugged back")
+            << int(WendmoorsOwn) << int(Silent) << true << int(Home) << false << int(ReportedDuringTheRun)
+            << int(ItselfBack) << wendmoor;
+        QTest::newRow("2: WENDMOOR II's failure, home during it, in the tray, its loader seen at the end, plugged back")
+            << int(WendmoorsOwn) << int(WriteRefused) << true << int(Home) << true << int(SeenAgainAtTheEnd)
+            << int(ItselfBack) << wendmoor;
+    }
+
+    void aDeviceComingLaterTakesTheWindow()
+    {
+        QFETCH(int, run);
+        QFETCH(int, end);
+        QFETCH(bool, duringTheRun);
+        QFETCH(int, away);
+        QFETCH(bool, toTray);
+        QFETCH(int, leftover);
+        QFETCH(int, last);
+        QFETCH(QString, named);
+        FirmwareDemo f;
+        QVERIFY(openAtPace(f));
+        MainWindow &window = f.demo.window();
+        const bool own = run == GervasOwn || run == WendmoorsOwn;
+        const bool overTheAir = run == WendmoorsOwn || run == GrelosWait;
+        const int product = overTheAir ? Product::DspDongle : Product::RegisterDongle;
+
+        // The run's device, and how its run ends.
+        if (own) {
+            QVERIFY2(showOffer(f, product), qPrintable(describeNow(f)));
+            const Loader loader = end == Success || end == WriteRefused ? AtOnce : end == Silent ? Mute : Absent;
+            restartDongleInto(f, product, loader, dongle(product).newest);
+            if (end == WriteRefused) {
+                f.rig().dspDongle().setRestartHook([&f] {
+                    f.rig().unplug(Product::DspDongle);
+                    f.loader = plugLoaderOf(DemoDspProductId);
+                    f.loader->setFault(0x121, SimOtaLoader::Fault::WriteStatus);
+                });
+            }
+            // Written, WENDMOOR II's loader lingers until the user has gone, as GERVA's bootloader does.
+            if (overTheAir && loader == AtOnce)
+                f.atRunsEnd([] {});
+        } else {
+            waitBeside(f, overTheAir ? Product::RegisterDongle : Product::DspDongle, overTheAir ? Grelo : Telrune);
+            if (QTest::currentTestFailed())
+                return;
+            if (end == Refused)
+                f.bootloader.setFault(SimSerialBootloader::Step::Handshake, SimSerialBootloader::Fault::Refuse);
+            else if (end == WriteRefused)
+                f.loader->setFault(0x121, SimOtaLoader::Fault::WriteStatus);
+            else
+                f.leaveWhenWritten(overTheAir);
+        }
+        QString loaderNode;
+        const auto unplugItself = [&] {
+            loaderNode = overTheAir ? nodeOf(f.loader) : QString();
+            if (overTheAir)
+                SimHidBus::instance().unplug(f.loader);
+            else
+                f.bootloader.setPresent(false);
+            return waitUntil([&] { return !waitsForImage(overTheAir); }, 10000);
+        };
+
+        // The user goes; where the window stands is watched from then on.
+        std::optional<PlaceSamples> places;
+        QString chosen;
+        const auto walkAway = [&] {
+            if (away == Home) {
+                window.navigateTo(0);
+            } else if (away == DevicePage) {
+                const int bar = window.shownFamilySideBar();
+                window.familySideBar(bar)->setCurrentIndex(1);
+            } else {
+                QVERIFY(chooseShown(f, Product::DacAmp));
+                chosen = ShownProductChecks::productId(Product::DacAmp);
+            }
+            if (toTray)
+                window.hide(); // as the tray takes the window
+            places.emplace(window);
+        };
+        const auto whereTheUserWent = [&](const WindowPlace &place) {
+            switch (away) {
+            case Home:
+                return place.page == 0;
+            case DevicePage:
+                return place.page != FirmwarePages::STACK_INDEX && place.page != 0;
+            default:
+                return place.page != FirmwarePages::STACK_INDEX && place.product == chosen;
+            }
+        };
+
+        const LogLineCount loaderReported("USB设备插入: \"USB_0666_0888");
+        // The monitor looks only once the run is over: the loader comes and is written unseen.
+        if (leftover == SeenAgainAtTheEnd)
+            monitorOf(f).setUsbScanInterval(3600 * 1000);
+        f.press();
+        if (duringTheRun)
+            walkAway();
+        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 15000));
+        const QString outcome = end == Success ? Succeeded
+            : end == Silent || end == Refused  ? HandshakeFailed
+            : end == WriteRefused              ? WriteFailed
+            : overTheAir                       ? NoLoader
+                                               : NoBootloader;
+        QCOMPARE(f.outcome, outcome);
+        if (leftover == SeenAgainAtTheEnd)
+            monitorOf(f).setUsbScanInterval(ScanMs);
+        // A dongle that the run left in its loader or bootloader, or that none came for, runs no more.
+        if (own && end != Success)
+            QVERIFY(waitUntil([&] { return !listed(f, product); }, 10000));
+        if (leftover == GoneBeforeLeaving)
+            QVERIFY(unplugItself());
+        if (!duringTheRun)
+            walkAway();
+        if (QTest::currentTestFailed())
+            return;
+
+        // What the run leaves behind does not take the window back.
+        switch (leftover) {
+        case LookedAtAnew:
+            window.startCheckingUpgradeDevice(0, 20);
+            QVERIFY(portsLookedAt(*f.bootloader.portList()));
+            break;
+        case ReportedDuringTheRun:
+            QVERIFY(waitUntil([&] { return loaderReported.count() > 0; }, 10000));
+            break;
+        case SeenAgainAtTheEnd:
+            QVERIFY(waitUntil([&] { return loaderReported.count() > 0 && waitsForImage(true); }, 10000));
+            break;
+        case ComesLate:
+            if (overTheAir)
+                f.loader = plugLoaderOf(DemoDspProductId);
+            else
+                f.bootloader.setPresent(true);
+            QVERIFY(waitUntil([&] { return waitsForImage(overTheAir); }, 10000));
+            break;
+        default:
+            break;
+        }
+        QVERIFY2(placeSettles(window, whereTheUserWent), qPrintable(placeOf(window).describe()));
+        const QString back = places->firstBreaking(whereTheUserWent);
+        QVERIFY2(back.isEmpty(), qPrintable(QStringLiteral("the window left where the user went: ") + back));
+        // Written, a dongle restarts into its application and is back.
+        if (own && end == Success) {
+            comeBackWithNewest(f, product, dongle(product).newest);
+            QVERIFY(waitUntil([&] { return !waitsForImage(overTheAir) && listed(f, product); }, 10000));
+        }
+
+        // A device whose visit begins now does.
+        switch (last) {
+        case TelruneComes:
+        case GreloComes:
+            QVERIFY(f.startWaiting(last == GreloComes));
+            break;
+        case ItselfBack:
+            if (leftover != GoneBeforeLeaving)
+                QVERIFY(unplugItself());
+            if (overTheAir) {
+                // At its own node as well: only its going tells the visits apart.
+                f.loader->setFault(0x110, SimOtaLoader::Fault::None);
+                QCOMPARE(SimHidBus::instance().plugAt(f.loader, loaderNode), loaderNode);
+            } else {
+                f.bootloader.setFault(SimSerialBootloader::Step::Handshake, SimSerialBootloader::Fault::None);
+                f.bootloader.setPresent(true);
+            }
+            break;
+        }
+        QVERIFY2(placeSettles(window, onFirmwarePageOfCurrent), qPrintable(placeOf(window).describe()));
+        if (toTray)
+            window.showPanel();
+        QVERIFY2(settles(f.page(),
+                         [&](const View &view) {
+                             return view.shown && view.name == EndToEnd::named(named) && view.button && !view.bar;
+                         }),
+                 qPrintable(describeNow(f)));
+    }
+};
+
+namespace {
+
 // How long the window waits for a loader's reply, the program's own: well past the pauses a loaded machine makes in
 // the event loop, so that a wait for a silent loader stands out.
 const int ReplyBoundMs = FirmwareTimings().otaReplyTimeoutMs;
@@ -683,16 +968,6 @@ private:
     QElapsedTimer m_sinceTick;
     qint64 m_longest = 0;
 };
-
-// The loader's HID node on the bus.
-QString nodeOf(const std::shared_ptr<SimOtaLoader> &loader)
-{
-    for (const SimHidBus::Entry &entry : SimHidBus::instance().entries()) {
-        if (entry.device == loader)
-            return QString::fromStdString(entry.path);
-    }
-    return QString();
-}
 
 } // namespace
 
@@ -807,5 +1082,6 @@ private slots:
 
 HALVORIS_TEST_CLASS(TestRunsKeepTheirPage)
 HALVORIS_TEST_CLASS(TestFirmwarePageOnlyByHand)
+HALVORIS_TEST_CLASS(TestArrivalsAfterARun)
 HALVORIS_TEST_CLASS(TestSilentLoadersAskedOnce)
 #include "tst_firmwarerunpage.moc"

@@ -92,6 +92,7 @@ void FirmwarePages::onRunEnded(bool success)
     m_runSucceeded = success;
     m_pressUnderWay = false;
     m_runEndedSinceShown = true;
+    m_leftovers.look(awaitedRestart());
     const FirmwareTarget ranFor = m_runControl->runTarget();
     const QString line = m_display->line(ranFor);
     m_display->markLine(ranFor, FirmwarePageDisplay::Line::Outcome);
@@ -173,6 +174,7 @@ void FirmwarePages::sayProductFailure(const QString &productKey)
 void FirmwarePages::onUpgradePressed()
 {
     m_pressUnderWay = true;
+    m_leftovers.look(awaitedRestart());
     // A press ends what the page held of the device it is for.
     const FirmwareTarget target = currentTarget();
     if (!target.isWaitingDevice())
@@ -247,6 +249,8 @@ void FirmwarePages::productBack(const QString &deviceId)
 {
     if (m_runControl)
         m_runControl->productBack(deviceId);
+    // Running again, a product has left the loader or bootloader its run wrote it in, unseen maybe.
+    m_leftovers.look(awaitedRestart());
 }
 
 bool FirmwarePages::isRunOnPage() const
@@ -267,9 +271,26 @@ bool FirmwarePages::keepsPageForNextProduct(const QString &leavingId)
     return isUsersPage() && (working || leftWaiting);
 }
 
-bool FirmwarePages::mayShowPageForWaitingDevice()
+bool FirmwarePages::mayShowPageForWaitingDevice(bool overTheAir, const QStringList &nodes)
 {
-    return !m_leftRunPage || isUsersPage();
+    // Told whatever the answer: the restarted product's device coming late is its own also while the user looks on.
+    const bool news = m_leftovers.anyNews(overTheAir ? FirmwareTarget::OtaLoader : FirmwareTarget::SerialBootloader,
+                                          nodes, awaitedRestart());
+    return news || !m_leftovers.walkedAway() || isUsersPage();
+}
+
+RunLeftovers::Restart FirmwarePages::awaitedRestart() const
+{
+    RunLeftovers::Restart restart;
+    if (!m_runControl)
+        return restart;
+    restart.wroteAt = m_runControl->runWroteAt();
+    const QString product = m_runControl->restartedProduct();
+    if (!product.isEmpty() && !m_runControl->restartedProductIsBack()) {
+        restart.product = product;
+        restart.place = m_waiting.productPlace(product);
+    }
+    return restart;
 }
 
 bool FirmwarePages::isUsersPage() const
@@ -292,7 +313,7 @@ void FirmwarePages::pageShown(int code)
         return;
     if (m_pageHidden) {
         // The user is back: what happens from now on may bring the window here again.
-        m_leftRunPage = false;
+        m_leftovers.comeBack();
         m_runEndedSinceShown = false;
     }
     // Without a device or a waiting one the navigation has already told the user.
@@ -317,10 +338,10 @@ bool FirmwarePages::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_page && event->type() == QEvent::Hide) {
         m_pageHidden = true;
-        // What a run the user walked away from does next (its device left waiting, coming late, seen again at its
-        // end) never brings the window back here.
+        // What a run the user walked away from leaves behind (its device left waiting, coming late, seen again at
+        // its end) never brings the window back here; a device that comes afterwards does.
         if (m_pressUnderWay || m_runEndedSinceShown)
-            m_leftRunPage = true;
+            m_leftovers.walkAway(awaitedRestart());
     }
     return QObject::eventFilter(watched, event);
 }
@@ -435,7 +456,7 @@ void FirmwarePages::checkDeviceFirmwareVersion(const QString &deviceName)
         m_display->name(product);
     if (m_runControl && !product.productKey.isEmpty() && product.productKey == m_runControl->restartedProduct()) {
         // The product a run restarted is running again: it is read now, or at the end of the run under way.
-        m_runControl->productBack(product.productKey);
+        productBack(product.productKey);
         if (m_runControl->isRunUnderWay())
             return;
     }
@@ -547,6 +568,7 @@ void FirmwarePages::waitingDeviceLeft()
 {
     // Looked at now, a device that comes back at its node later is a new visit.
     m_waiting.look();
+    m_leftovers.look(awaitedRestart());
     if (m_flow)
         m_flow->dropOfferOfAnotherProduct();
     // The end of a run under way says what the page names then; a device a run wrote stays named, its going is its

@@ -5,6 +5,7 @@
 #include "FirmwareTarget.h"
 #include "FirmwareTimings.h"
 #include "FirmwareUpgradePage.h"
+#include "RunLeftovers.h"
 #include "WaitingDeviceNames.h"
 #include "WaitingDevices.h"
 
@@ -55,7 +56,7 @@ public:
     void productLeft(const QString &deviceId) override;
     void productBack(const QString &deviceId) override;
     bool keepsPageForNextProduct(const QString &leavingId) override;
-    bool mayShowPageForWaitingDevice() override;
+    bool mayShowPageForWaitingDevice(bool overTheAir, const QStringList &nodes) override;
 
     QWidget *createFirmwareUpgradePage();
     // Names the device that waits in the serial bootloader or in the dongles' loader.
@@ -70,8 +71,8 @@ public:
     QString runOutcome() const;
 
 protected:
-    // Notes the page leaving the screen: shown again, it is the user coming back. Left with a run on it, the window
-    // does not come back to it on its own.
+    // Notes the page leaving the screen: shown again, it is the user coming back. Left with a run on it, what the run
+    // leaves behind does not bring the window back to it.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
@@ -122,10 +123,14 @@ private:
     bool isRunOnPage() const;
     // The page is the window's current one, also while the window is hidden to the tray or minimised.
     bool isUsersPage() const;
+    // The product the latest run restarted, while the run control awaits it back, and where the run writes.
+    RunLeftovers::Restart awaitedRestart() const;
 
     AppShell &m_shell;
     FirmwareTimings m_timings;
     WaitingDevices m_waiting;
+    // What a run the user walked away from leaves behind, from the moment they left its page until they come back.
+    RunLeftovers m_leftovers { m_waiting };
     QPointer<FirmwareUpgradePage> m_page;
     std::unique_ptr<FirmwarePageDisplay> m_display;
     UpgradeRunControl *m_runControl = nullptr;
@@ -150,9 +155,6 @@ private:
     bool m_pressUnderWay = false;
     // A run has ended since the page was last shown.
     bool m_runEndedSinceShown = false;
-    // The user left the page with a press or run under way on it, or one ended since it was shown, and has not come
-    // back to it.
-    bool m_leftRunPage = false;
     QString m_productModel; // the model the device pages last asked the versions of
     QString m_productModelKey; // and the product it is the model of
     // Number the checks, a product's apart from a waiting device's: an answer applies only to the latest of its

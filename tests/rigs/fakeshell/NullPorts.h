@@ -432,7 +432,12 @@ public:
         Q_UNUSED(leavingId)
         return false;
     }
-    bool mayShowPageForWaitingDevice() override { return true; }
+    bool mayShowPageForWaitingDevice(bool overTheAir, const QStringList &nodes) override
+    {
+        Q_UNUSED(overTheAir)
+        Q_UNUSED(nodes)
+        return true;
+    }
 };
 
 // An area that answers every port with nothing: a window test that builds only some areas adds it first,
