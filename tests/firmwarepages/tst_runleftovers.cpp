@@ -100,7 +100,8 @@ private slots:
     {
         QFETCH(int, row);
         const Case &c = Cases[row];
-        WaitingDevices waiting([this] { return m_loaders; }, [this] { return m_ports; });
+        WaitingDevices waiting([this] { return m_loaders; }, [this] { return m_ports; },
+                               [](const QString &) { return false; });
         RunLeftovers leftovers(waiting);
         RunLeftovers::Restart restart;
         restart.place = QLatin1String(c.restartedAt);
