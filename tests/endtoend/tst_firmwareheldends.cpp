@@ -111,9 +111,9 @@ int whenNamed(const FirmwarePageSamples &samples, const std::function<bool(const
 // chosen), whatever waits beside it: an earphone's port the window cannot tell, a told port or a dongle's loader that
 // came during the run; for a run of a waiting earphone (GERVA's retry where its own failed run left it, TELRUNE hung up
 // mid-write) and a product's own run (the DSP dongle into its loader, GERVA into its bootloader). Only then is the
-// other named: the untold port with its own words, a press refused; a dongle's loader named before its prompt, written
-// with its own image. Alone beside nothing, the end stays the same and moving on names the product. The simulators'
-// own records tell which flash took which image.
+// other named: the untold port with its own words, a press refused, unless the DSP dongle is current, whose own offer
+// comes first; a dongle's loader named before its prompt, written with its own image. Alone beside nothing, the end
+// stays the same and moving on names the product. The simulators' own records tell which flash took which image.
 class TestRunEndsBesideWaitingDevices : public QObject
 {
     Q_OBJECT
@@ -236,10 +236,10 @@ private slots:
         if (run == GervasOwn)
             QVERIFY2(!written(*f.loader), "GRELO's loader was written during GERVA's run");
 
-        // The user moves on: the device waiting beside it is named now.
-        const bool untoldBeside = run == GervasRetry || run == TelruneHungUp || run == DspDonglesOwn;
-        // GERVA's success ended its record: nothing is on record for the untold port any more.
-        const QString untoldLine = run == TelruneHungUp ? PlugBack : FirmwareDamaged;
+        // The user moves on: the device waiting beside it is named now, or the DSP dongle when it is current, as its
+        // own offer comes before a port nothing tells.
+        const bool dongleCurrent = run == TelruneHungUp || run == DspDonglesOwn || moveOn == OtherChosen;
+        const bool untoldBeside = !dongleCurrent && run == GervasRetry;
         switch (moveOn) {
         case ShownAgain:
             QVERIFY(showPageAgain(f));
@@ -260,10 +260,25 @@ private slots:
                                  return view.shown && view.name == current && !isRunWord(view.line) && view.button;
                              }),
                      qPrintable(describeNow(f)));
+        } else if (dongleCurrent && run == DspDonglesOwn) {
+            // Back holding the newest, the dongle says so at the press and writes nothing.
+            QVERIFY(f.pressToItsEnd());
+            QVERIFY2(settles(page,
+                             [](const View &view) {
+                                 const Dongle &dsp = dongle(Product::DspDongle);
+                                 return view.name == named(dsp.model) && view.current == dsp.newest
+                                     && view.line == QStringLiteral("目前已是最新版本，无需更新") && view.button;
+                             }),
+                     qPrintable(describeNow(f)));
+        } else if (dongleCurrent && moveOn == Press) {
+            verifyPressOffersProduct(f, Product::DspDongle);
+        } else if (dongleCurrent) {
+            QVERIFY2(settles(page, offerOf(Product::DspDongle)), qPrintable(describeNow(f)));
         } else if (untoldBeside && moveOn == Press) {
-            verifyPressRefused(f, untoldLine, { &f.bootloader, &other });
+            // GERVA's success ended its record: nothing is on record for the untold port any more.
+            verifyPressRefused(f, FirmwareDamaged, { &f.bootloader, &other });
         } else if (untoldBeside) {
-            QVERIFY2(settles(page, untoldSaying(untoldLine)), qPrintable(describeNow(f)));
+            QVERIFY2(settles(page, untoldSaying(FirmwareDamaged)), qPrintable(describeNow(f)));
         } else {
             // The press names GRELO before it asks, and writes GRELO's own image into its loader alone; GERVA is not
             // switched again.
