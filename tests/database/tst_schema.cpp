@@ -83,6 +83,18 @@ private:
     bool m_locked = false;
 };
 
+// The upgrade table of the versions that kept one record per key, before and after they kept its USB place.
+QString oneRecordPerKeyTable(bool withPlace)
+{
+    return QStringLiteral(
+               "CREATE TABLE upgrade_devices (device_id INTEGER PRIMARY KEY AUTOINCREMENT, device_unique_id TEXT "
+               "UNIQUE NOT NULL, device_name TEXT, device_type TEXT NOT NULL, usb_vid TEXT, usb_pid TEXT, "
+               "usb_device_name TEXT, bluetooth_name TEXT, bluetooth_address TEXT, last_upgrade_time DATETIME, "
+               "firmware_version TEXT, upgrade_status TEXT DEFAULT 'pending', upgrade_log TEXT, created_at DATETIME "
+               "DEFAULT CURRENT_TIMESTAMP, updated_at DATETIME DEFAULT CURRENT_TIMESTAMP%1)")
+        .arg(withPlace ? QStringLiteral(", usb_place TEXT") : QString());
+}
+
 } // namespace
 
 class TestStoreSchema : public QObject
@@ -252,11 +264,7 @@ private slots:
     {
         StoreFixture store;
         QVERIFY(store.prepareFile({
-            "CREATE TABLE upgrade_devices (device_id INTEGER PRIMARY KEY AUTOINCREMENT, device_unique_id TEXT UNIQUE "
-            "NOT NULL, device_name TEXT, device_type TEXT NOT NULL, usb_vid TEXT, usb_pid TEXT, usb_device_name TEXT, "
-            "bluetooth_name TEXT, bluetooth_address TEXT, last_upgrade_time DATETIME, firmware_version TEXT, "
-            "upgrade_status TEXT DEFAULT 'pending', upgrade_log TEXT, created_at DATETIME DEFAULT CURRENT_TIMESTAMP, "
-            "updated_at DATETIME DEFAULT CURRENT_TIMESTAMP)",
+            oneRecordPerKeyTable(false),
             "INSERT INTO upgrade_devices (device_unique_id, device_type, usb_vid, usb_device_name) VALUES ('t', "
             "'usb', '31b2', 'GERVA')",
         }));
@@ -283,11 +291,7 @@ private slots:
     {
         StoreFixture store;
         QVERIFY(store.prepareFile({
-            "CREATE TABLE upgrade_devices (device_id INTEGER PRIMARY KEY AUTOINCREMENT, device_unique_id TEXT UNIQUE "
-            "NOT NULL, device_name TEXT, device_type TEXT NOT NULL, usb_vid TEXT, usb_pid TEXT, usb_device_name TEXT, "
-            "bluetooth_name TEXT, bluetooth_address TEXT, last_upgrade_time DATETIME, firmware_version TEXT, "
-            "upgrade_status TEXT DEFAULT 'pending', upgrade_log TEXT, created_at DATETIME DEFAULT CURRENT_TIMESTAMP, "
-            "updated_at DATETIME DEFAULT CURRENT_TIMESTAMP, usb_place TEXT)",
+            oneRecordPerKeyTable(true),
             "INSERT INTO upgrade_devices (device_unique_id, device_type, usb_vid, usb_device_name, usb_place) VALUES "
             "('g', 'usb', '31b2', 'GERVA', '1-1')",
             "INSERT INTO upgrade_devices (device_unique_id, device_type, usb_vid, usb_device_name, upgrade_status) "
