@@ -1,5 +1,6 @@
 #include "DemoRig.h"
 #include "DevicePages.h"
+#include "EarphonePortChecks.h"
 #include "EndToEndKit.h"
 #include "FirmwarePageChecks.h"
 #include "FirmwareRunChecks.h"
@@ -25,31 +26,6 @@ namespace {
 
 using Product = DemoRig::Product;
 using View = FirmwarePageView;
-
-const Waiting &gerva()
-{
-    static const Waiting waiting { dongle(Product::RegisterDongle).model, dongle(Product::RegisterDongle).newest,
-                                   false };
-    return waiting;
-}
-
-// The page names an earphone in the bootloader that it cannot tell: no model, no versions, its own words instead of a
-// press; the failure icon once a press was refused.
-std::function<bool(const View &)> untoldSaying(const QString &line, int icon = FirmwareUpgradePage::NoIcon)
-{
-    return [line, icon](const View &view) {
-        return view.shown && view.name == Untold && view.current.isEmpty() && view.newest.isEmpty() && view.line == line
-            && view.icon == icon && view.button && !view.bar;
-    };
-}
-
-// The earphone is unplugged from its socket and plugged into the other one between two looks of the window.
-void replug(SimSerialBootloader &port, const QString &socket)
-{
-    port.setPresent(false);
-    port.setUsbPlace(socket);
-    port.setPresent(true);
-}
 
 // GERVA is written where it waits, or refuses the handshake: its own run (it is current, and restarts into its
 // bootloader at its own socket), or the retry of the earphone its own run left there. `asRunEnds` runs once the run's
@@ -84,25 +60,6 @@ std::function<bool(const View &)> gervaFailed()
         return view.shown && view.name == named(gerva().model) && view.line == HandshakeFailed
             && view.icon == FirmwareUpgradePage::Failure && view.button && !view.bar;
     };
-}
-
-// A press for the earphone named that cannot be told: it says what to do, and no bootloader is asked anything.
-void verifyPressRefused(FirmwareDemo &f, const QString &line, const QList<const SimSerialBootloader *> &ports)
-{
-    QList<int> steps;
-    for (const SimSerialBootloader *port : ports)
-        steps << int(port->steps().size());
-    QVERIFY(f.pressToItsEnd());
-    QVERIFY2(settles(f.page(), untoldSaying(line, FirmwareUpgradePage::Failure)), qPrintable(describeNow(f)));
-    QCOMPARE(firmwareRequests(f.rig()), QStringList());
-    for (int i = 0; i < ports.size(); ++i)
-        QCOMPARE(int(ports[i]->steps().size()), steps[i]);
-}
-
-// The sample at which the page first named what the rule accepts; the number of samples when it never did.
-int whenNamed(const FirmwarePageSamples &samples, const std::function<bool(const View &)> &rule)
-{
-    return firstWhere(samples, rule);
 }
 
 } // namespace
@@ -223,7 +180,7 @@ private slots:
         // scans.
         const QString lost = breakWithin(page, ended, 1000);
         QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("the run's end replaced by ") + lost));
-        const int endSaid = whenNamed(samples, ended);
+        const int endSaid = firstWhere(samples, ended);
         const QString early = samples.firstBreaking([&](const View &view) { return view.name == runner; }, endSaid);
         QVERIFY2(early.isEmpty(), qPrintable(QStringLiteral("named before the user moved on: ") + early));
 
@@ -278,7 +235,7 @@ private slots:
             // GERVA's success ended its record: nothing is on record for the untold port any more.
             verifyPressRefused(f, FirmwareDamaged, { &f.bootloader, &other });
         } else if (untoldBeside) {
-            QVERIFY2(settles(page, untoldSaying(FirmwareDamaged)), qPrintable(describeNow(f)));
+            QVERIFY2(settles(page, untold(FirmwareDamaged)), qPrintable(describeNow(f)));
         } else {
             // The press names GRELO before it asks, and writes GRELO's own image into its loader alone; GERVA is not
             // switched again.
@@ -373,7 +330,7 @@ private slots:
                 QVERIFY2(lost.isEmpty(), qPrintable(step + QStringLiteral("the failure replaced by ") + lost));
                 continue;
             }
-            QVERIFY2(settles(page, untoldSaying(PlugBack)), qPrintable(step + describeNow(f)));
+            QVERIFY2(settles(page, untold(PlugBack)), qPrintable(step + describeNow(f)));
             // At no moment does the untold port stand beside anything said of GERVA before.
             const QString before = samples.firstBreaking([](const View &view) {
                 return view.name != Untold
