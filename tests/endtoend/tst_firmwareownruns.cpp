@@ -404,16 +404,15 @@ private slots:
                 f.loader = plugLoaderOf(DemoDspProductId);
                 f.loader->setFault(0x124, SimOtaLoader::Fault::Silent);
             });
-            f.atRunsEnd([&f, back] { comeBackWithNewest(f, Product::DspDongle, back); });
         } else {
             restartDongleInto(f, product, AtOnce, back);
             f.bootloader.setFault(SimSerialBootloader::Step::Reset, SimSerialBootloader::Fault::Refuse);
         }
+        // Back as its run ends: once the window hears of a failed run, a dongle still away is soon taken as gone.
+        f.atRunsEnd([&f, product, back] { comeBackWithNewest(f, product, back); });
         f.press();
         QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 15000));
         QCOMPARE(f.outcome, outcome);
-        if (product == Product::RegisterDongle)
-            comeBackWithNewest(f, product, back);
         const auto shown = [&](const View &view) {
             const bool said = takesTheNewest
                 ? view.line == QStringLiteral("目前已是最新版本，无需更新") && view.icon == 0
