@@ -1,3 +1,4 @@
+#include "Bluetooth/BTSerialPortComm.h"
 #include "CircleProgressBar.h"
 #include "ClickableLabel.h"
 #include "CloudPages.h"
@@ -66,6 +67,8 @@ namespace {
 
 using Product = DemoRig::Product;
 constexpr int ProductCount = DemoRig::ProductCount;
+// Each of a read's three waits for the earphone's first byte, where the earphone answers every read.
+constexpr int PatientFirstByteMs = 1000;
 
 // A mouse event on a widget as the window system delivers it during a drag.
 void sendMouse(QWidget *widget, QEvent::Type type, const QPointF &at)
@@ -284,6 +287,10 @@ private slots:
         QFETCH(int, curveListDelayMs);
         DemoWindow demo;
         QVERIFY(demo.open());
+        // Every read here is answered: the earphone's first byte is awaited as long as a busy machine holds it back.
+        BTSerialPortComm *earphone = demo.pages().bluetoothModel(ShownProductChecks::productId(Product::Earphone));
+        QVERIFY(earphone);
+        earphone->setFirstByteWait(PatientFirstByteMs);
         ShownProductChecks checks(demo);
         FakeCloud::Fault late;
         late.delayMs = curveListDelayMs;

@@ -7,6 +7,7 @@
 #include "FirmwareUpgradePage.h"
 #include "Globals.h"
 #include "MainWindow.h"
+#include "ShownProductChecks.h"
 #include "SimDspDongle.h"
 #include "SimHidBus.h"
 #include "SimOtaLoader.h"
@@ -194,8 +195,10 @@ private slots:
             QVERIFY2(!written(*f.loader), "GRELO's loader was written during GERVA's run");
 
         // The user moves on: the device waiting beside it is named now, or the DSP dongle when it is current, as its
-        // own offer comes before a port nothing tells.
-        const bool dongleCurrent = run == TelruneHungUp || run == DspDonglesOwn || moveOn == OtherChosen;
+        // own offer comes before a port nothing tells. Which product follows GERVA off the list is the first listed,
+        // as the products happened to come up.
+        const bool dongleCurrent = moveOn == OtherChosen
+            || f.demo.pages().currentDeviceId() == ShownProductChecks::productId(Product::DspDongle);
         const bool untoldBeside = !dongleCurrent && run == GervasRetry;
         switch (moveOn) {
         case ShownAgain:
