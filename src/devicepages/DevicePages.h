@@ -53,6 +53,7 @@ public:
         int maxDevicePauseMs = -1; // caps the pauses of the dongles and DAC/amplifiers the pages open; -1: none
         // Where the earphones' serial ports are looked up; empty: the system's.
         std::shared_ptr<const BluetoothPortSource> bluetoothPorts;
+        int earphoneFirstByteWaitMs = 0; // each of a read's waits for an earphone's first byte; 0: the link's own
     };
 
     explicit DevicePages(AppShell &shell, QObject *parent = nullptr);

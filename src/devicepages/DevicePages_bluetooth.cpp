@@ -160,6 +160,8 @@ bool DevicePages::linkBluetoothProduct(const ProductDisplayInfo &entry, int inde
     m_btserial_comm.insert(entry.deviceId, model);
     if (m_options.bluetoothPorts)
         model->setPortSource(m_options.bluetoothPorts);
+    if (m_options.earphoneFirstByteWaitMs > 0)
+        model->setFirstByteWait(m_options.earphoneFirstByteWaitMs);
     const int result = model->openBTSerialDevice(entry.bluetoothAddress);
     qDebug() << " openBTSerialDevice " << name << " ret " << result;
     if (result != 1) {

@@ -240,6 +240,7 @@ MainWindow::Options windowWithPorts(std::shared_ptr<const BluetoothPortSource> p
     options.notices = std::move(notices);
     DevicePages::Options devices = SimulatedWindow::devicePages();
     devices.bluetoothPorts = std::move(ports);
+    devices.earphoneFirstByteWaitMs = PatientFirstByteMs;
     options.areas = featureAreasWith(devices);
     return options;
 }

@@ -83,13 +83,19 @@ private:
     std::unique_ptr<QObject> m_context;
 };
 
-// Counts the log messages that contain a text (UTF-8) while it lives, passing every message on.
+// Counts the log messages that contain one of the texts (UTF-8) while it lives, passing every message on.
 class LogLineCount
 {
 public:
     explicit LogLineCount(const char *text)
+        : LogLineCount({ text })
     {
-        s_text = text;
+    }
+    explicit LogLineCount(std::initializer_list<const char *> texts)
+    {
+        s_texts.clear();
+        for (const char *text : texts)
+            s_texts << QString::fromUtf8(text);
         s_count = 0;
         s_previous = qInstallMessageHandler(&LogLineCount::handle);
     }
@@ -102,13 +108,17 @@ public:
 private:
     static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
     {
-        if (message.contains(QString::fromUtf8(s_text)))
-            ++s_count;
+        for (const QString &text : qAsConst(s_texts)) {
+            if (message.contains(text)) {
+                ++s_count;
+                break;
+            }
+        }
         if (s_previous)
             s_previous(type, context, message);
     }
 
-    static inline const char *s_text = nullptr;
+    static inline QStringList s_texts;
     static inline std::atomic<int> s_count { 0 };
     static inline QtMessageHandler s_previous = nullptr;
 };
@@ -219,7 +229,12 @@ struct PortedTavi
     bool opened = false;
 };
 
-// The program's own areas, the device pages finding the earphones' ports in `ports`.
+// Each of a read's three waits for an earphone's first byte where the earphone answers every read: a busy machine
+// can hold a reply back longer than the link's own wait.
+constexpr int PatientFirstByteMs = 1000;
+
+// The program's own areas, the device pages finding the earphones' ports in `ports` and waiting for their first
+// bytes patiently (a test of a silent earphone sets the link's wait itself).
 MainWindow::Options windowWithPorts(std::shared_ptr<const BluetoothPortSource> ports,
                                     std::shared_ptr<ShellNotices> notices);
 

@@ -114,6 +114,14 @@ FirmwareTimings keepProgramsPace(FirmwareDemo &f)
     return timings;
 }
 
+FirmwareTimings keepPaceHoldingRestarts(FirmwareDemo &f)
+{
+    FirmwareTimings timings = keepProgramsPace(f);
+    timings.rebootGraceMs = FirmwareTimings().rebootGraceMs;
+    f.firmware().setTimings(timings);
+    return timings;
+}
+
 void awaitBootloaderReplies()
 {
     FirmwareUpdater::Timings serial = FirmwareUpdater::instance().timings();

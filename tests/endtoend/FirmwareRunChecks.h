@@ -53,6 +53,9 @@ void quickBootloaderRuns();
 // so that they end in the program's order (a restart's bound before its grace, a loader's reply within both); the
 // cloud's answers still wait as long as a loaded machine takes. Returns the firmware area's.
 FirmwareTimings keepProgramsPace(FirmwareDemo &f);
+// At the program's pace, but for a restart's grace as long as the program's, which no wait in a test outlasts: at a
+// tenth, a loaded machine can hold back the window's renewal of it until the restarting product is taken for pulled.
+FirmwareTimings keepPaceHoldingRestarts(FirmwareDemo &f);
 // What the cloud was asked for its firmware since its requests were cleared: the models whose version was asked
 // for, and the files fetched.
 QStringList firmwareRequests(DemoRig &rig);

@@ -67,8 +67,6 @@ namespace {
 
 using Product = DemoRig::Product;
 constexpr int ProductCount = DemoRig::ProductCount;
-// Each of a read's three waits for the earphone's first byte, where the earphone answers every read.
-constexpr int PatientFirstByteMs = 1000;
 
 // A mouse event on a widget as the window system delivers it during a drag.
 void sendMouse(QWidget *widget, QEvent::Type type, const QPointF &at)

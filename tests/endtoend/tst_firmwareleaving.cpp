@@ -35,8 +35,7 @@ using View = FirmwarePageView;
 // loader's silence that lasts as long as the program waits for it (only a pull ends it then).
 void keepPaceHoldingLong(FirmwareDemo &f)
 {
-    FirmwareTimings timings = keepProgramsPace(f);
-    timings.rebootGraceMs = FirmwareTimings().rebootGraceMs;
+    FirmwareTimings timings = keepPaceHoldingRestarts(f);
     timings.otaReplyTimeoutMs = FirmwareTimings().otaReplyTimeoutMs;
     f.firmware().setTimings(timings);
 }

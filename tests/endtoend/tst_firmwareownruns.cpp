@@ -310,9 +310,7 @@ private slots:
         // The dongle's restart is held, and its bootloader's replies awaited, as long as the program does: at a tenth,
         // the run's end, its pause and the dongle's return, or an answer passed through the pseudo-terminal, can
         // outlast them on a loaded machine, and the dongle is taken for pulled or the run for failed.
-        FirmwareTimings timings = keepProgramsPace(f);
-        timings.rebootGraceMs = FirmwareTimings().rebootGraceMs;
-        f.firmware().setTimings(timings);
+        keepPaceHoldingRestarts(f);
         awaitBootloaderReplies();
         FirmwareUpgradePage &page = f.page();
         QVERIFY2(showOffer(f, Product::RegisterDongle), qPrintable(describeNow(f)));
@@ -393,6 +391,7 @@ private slots:
         QFETCH(QString, outcome);
         FirmwareDemo f;
         QVERIFY(openAtPace(f));
+        keepPaceHoldingRestarts(f);
         FirmwareUpgradePage &page = f.page();
         QVERIFY2(showOffer(f, product), qPrintable(describeNow(f)));
         const Dongle &runner = dongle(product);

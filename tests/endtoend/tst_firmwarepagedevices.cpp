@@ -560,10 +560,7 @@ private slots:
         QFETCH(QString, outcome);
         FirmwareDemo f;
         QVERIFY(openAtPace(f));
-        // A restart's grace as long as the program's, which no wait here outlasts.
-        FirmwareTimings timings = keepProgramsPace(f);
-        timings.rebootGraceMs = FirmwareTimings().rebootGraceMs;
-        f.firmware().setTimings(timings);
+        keepPaceHoldingRestarts(f);
         FirmwareUpgradePage &page = f.page();
         DemoRig &rig = f.rig();
         DevicePages &pages = f.demo.pages();
