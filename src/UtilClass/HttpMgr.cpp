@@ -13,6 +13,7 @@
 namespace {
 
 int timeoutCapMs = 0;
+int timeoutFloorMs = 0;
 
 const QByteArray GLOB_AuthorizationHeader = QByteArrayLiteral("Authorization");
 
@@ -84,9 +85,14 @@ void HttpMgr::setTimeoutCapMs(int ms)
     timeoutCapMs = ms;
 }
 
+void HttpMgr::setTimeoutFloorMs(int ms)
+{
+    timeoutFloorMs = ms;
+}
+
 int HttpMgr::effectiveTimeoutMs(int timeoutMs)
 {
-    return timeoutCapMs > 0 ? qMin(timeoutMs, timeoutCapMs) : timeoutMs;
+    return qMax(timeoutCapMs > 0 ? qMin(timeoutMs, timeoutCapMs) : timeoutMs, timeoutFloorMs);
 }
 
 QString HttpMgr::encodeUrlValue(const QString &value)

@@ -71,6 +71,9 @@ public:
     // Every exchange waits at most ms (0: each waits its own time-out); lets tests reach a time-out
     // without waiting out the real one.
     static void setTimeoutCapMs(int ms);
+    // Every exchange waits at least ms (0: each its own time-out); lets tests whose local cloud a busy machine
+    // holds back wait for its answer.
+    static void setTimeoutFloorMs(int ms);
 
     void asyncHttpGetFile(const QString &url, RawCallback callback, int timeoutMs);
     void asyncHttpGetReqWithAuth(const QUrl &url, RawCallback callback, const QString &token,

@@ -74,7 +74,7 @@ void CurveLibrary::postCurveQuery(const char *step, const QJsonObject &body, con
             if (self && replyData(reply, ok, data))
                 onData(data);
         },
-        token, false, timeoutMs(kListTimeoutMs));
+        token, false, kListTimeoutMs);
 }
 
 bool CurveLibrary::productIsCurrent() const
@@ -128,7 +128,7 @@ void CurveLibrary::cacheUnlessStored(const CurveInfo &curve, const QStringList &
             if (self)
                 self->cacheCurveFile(curve.id, curve.fileUrl, curve.nickname, body, ok);
         },
-        timeoutMs(kFileTimeoutMs));
+        kFileTimeoutMs);
 }
 
 void CurveLibrary::cacheCurveFile(int id, const QString &fileUrl, const QString &nickname, const QByteArray &body,
@@ -307,7 +307,7 @@ void CurveLibrary::getEqFileByName(const QString &name)
                         return;
                     self->m_curves[name] = curve.points;
                 },
-                self->timeoutMs(kFileTimeoutMs));
+                kFileTimeoutMs);
         },
-        GLOB_LoginAuthorization, headers, timeoutMs(kByNameTimeoutMs));
+        GLOB_LoginAuthorization, headers, kByNameTimeoutMs);
 }

@@ -44,9 +44,6 @@ public:
     bool productSideNamesMakersRow() const;
     // The two menus' "My Curve" pages (a logout).
     void emptyMyCurvePages();
-    // How long each request of the library (a curve list, a model's curve by name, a curve file) waits for the
-    // cloud's answer; 0 gives each its own bound.
-    void setTimeoutMs(int ms) { m_timeoutMs = ms; }
 
     // A USB product or a linked earphone is current.
     bool productIsCurrent() const;
@@ -69,7 +66,4 @@ private:
     // The latest call of queryEarCurves, and the one whose answer the product menu takes (0: none).
     int m_menusRequest = 0;
     int m_productRequest = 0;
-    int m_timeoutMs = 0;
-
-    int timeoutMs(int ownBound) const { return m_timeoutMs > 0 ? m_timeoutMs : ownBound; }
 };

@@ -199,7 +199,7 @@ void FirmwareUpdater::cancelUpgrade()
 int FirmwareUpdater::replyWait(int ms) const
 {
     const int cap = m_timings.replyTimeoutCapMs;
-    return cap > 0 && cap < ms ? cap : ms;
+    return qMax(cap > 0 && cap < ms ? cap : ms, m_timings.replyTimeoutFloorMs);
 }
 
 void FirmwareUpdater::startUpgrade(QString firmwarePath)

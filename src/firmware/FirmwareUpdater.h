@@ -33,6 +33,7 @@ public:
         int beforeStopMs = 500;
         int afterResetMs = 1000;
         int replyTimeoutCapMs = 0; // caps every reply wait; 0: none
+        int replyTimeoutFloorMs = 0; // lengthens every reply wait to at least this; 0: none
     };
 
     static constexpr quint16 BOOTLOADER_VID = 0x8888;

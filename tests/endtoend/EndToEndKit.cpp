@@ -2,7 +2,6 @@
 
 #include "CloudListContext.h"
 #include "CloudPages.h"
-#include "CurveLibrary.h"
 #include "DatabaseManager.h"
 #include "DeviceFamily.h"
 #include "DevicePages.h"
@@ -13,6 +12,7 @@
 #include "FirmwareTimings.h"
 #include "GameEqPages.h"
 #include "Globals.h"
+#include "HttpMgr.h"
 #include "Monitor/BluetoothDeviceInfo.h"
 #include "Monitor/BluetoothWatcher.h"
 #include "Monitor/DeviceMonitorThread.h"
@@ -351,9 +351,14 @@ bool LinkedEarphone::goOutOfReach()
     return TestHelpers::waitUntil([this] { return !pages().currentEarphoneLinked(); });
 }
 
-void patientCurveLibrary(MainWindow &window)
+PatientCloud::PatientCloud()
 {
-    dynamic_cast<CloudPages &>(window.cloud()).curveLibrary().setTimeoutMs(PatientCloudMs);
+    HttpMgr::setTimeoutFloorMs(PatientCloudMs);
+}
+
+PatientCloud::~PatientCloud()
+{
+    HttpMgr::setTimeoutFloorMs(0);
 }
 
 std::shared_ptr<SimDspDongle> plugDspDongle(quint16 productId)

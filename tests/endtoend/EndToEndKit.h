@@ -316,10 +316,17 @@ constexpr int PatientCloudMs = 180000;
 // The firmware page's version queries wait for the local cloud's answer, not for the program's bound: a loaded
 // machine can take longer than that to serve it.
 void patientVersionQueries(MainWindow &window);
-// The curve library's requests likewise (its lists, a model's curve by name, the curve files): under the address
-// sanitizer a product's restyle of the window alone (which holds a list request's body back until it is over) can
-// outlast the program's bound while its lists are asked for.
-void patientCurveLibrary(MainWindow &window);
+// While it lives, every cloud request waits for the local cloud's answer at least PatientCloudMs: under the address
+// sanitizer on a loaded machine a product's restyle of the window alone (which holds an answer back until it is over)
+// can outlast a request's own bound, and a list, a curve or a press's count is taken as lost.
+class PatientCloud
+{
+public:
+    PatientCloud();
+    ~PatientCloud();
+    PatientCloud(const PatientCloud &) = delete;
+    PatientCloud &operator=(const PatientCloud &) = delete;
+};
 // The game lists likewise: their request waits in a nested event loop, where the window's own work (a product's
 // restyle, another list's cards) runs first, and a reply already in is judged late once that work outlasts the bound.
 void patientGameLists(MainWindow &window);

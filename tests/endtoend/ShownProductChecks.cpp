@@ -162,7 +162,6 @@ bool DemoWindow::openWindow(const QList<DemoRig::Product> &leftOut)
     options.notices = m_notices;
     m_window = std::make_unique<MainWindow>(options);
     patientVersionQueries(*m_window);
-    patientCurveLibrary(*m_window);
     // The window looks for the driver beside the test program; the rig named its stand-in and card.
     if (GLOB_TUsbAudioApiDll.LoadByGUID(QStringLiteral("{3A1B7C52-9E64-4F0D-8C21-5D7E9A0B4F16}"), false, 0, 0)
         != TUSBAUDIO_STATUS_SUCCESS)

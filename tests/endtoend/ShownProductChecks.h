@@ -49,6 +49,7 @@ private:
     std::shared_ptr<RecordingNotices> m_notices = std::make_shared<RecordingNotices>();
     WindowListeners m_listeners { m_notices };
     DemoRig m_rig;
+    PatientCloud m_patientCloud;
     std::unique_ptr<MainWindow> m_window;
 
     bool openWindow(const QList<DemoRig::Product> &leftOut = {});

@@ -38,8 +38,10 @@ using View = FirmwarePageView;
 
 // The device monitor's scan at the kit's pace.
 constexpr int ScanMs = 35;
-// A serial run waits 4 s for each reply: a command held shorter is answered within the run's wait.
-constexpr int SerialHoldMs = 3000;
+// A serial run held at its write waits for each reply longer than a command is held (the program waits 4 s, which the
+// window's taking in of a product that comes or goes can outlast on a loaded machine under the address sanitizer).
+constexpr int SerialHoldMs = 60000;
+constexpr int SerialReplyWaitMs = SerialHoldMs + 10000;
 constexpr int LoaderHoldMs = 20000;
 
 // A run held at its device's commands until the test lets it go: the run is under way, and the window free,
@@ -96,8 +98,10 @@ void holdDuringTheWrite(FirmwareDemo &f, bool overTheAir, HeldRun &held)
     }
     f.bootloader.setPacketHook([&held](int) { held.hold(false); });
     f.bootloader.setResetHook([&held] { held.hold(true); });
-    // The replies are awaited as long as the program awaits them.
-    awaitBootloaderReplies();
+    FirmwareUpdater::Timings serial = FirmwareUpdater::instance().timings();
+    serial.replyTimeoutCapMs = 0;
+    serial.replyTimeoutFloorMs = SerialReplyWaitMs;
+    FirmwareUpdater::instance().setTimings(serial);
 }
 
 // Where the window stands at every pass of the event loop from now on, each change in order.
