@@ -38,23 +38,20 @@ using View = FirmwarePageView;
 
 // The device monitor's scan at the kit's pace.
 constexpr int ScanMs = 35;
-// A serial run held at its write waits for each reply longer than a command is held (the program waits 4 s, which the
-// window's taking in of a product that comes or goes can outlast on a loaded machine under the address sanitizer).
-constexpr int SerialHoldMs = 60000;
-constexpr int SerialReplyWaitMs = SerialHoldMs + 10000;
-constexpr int LoaderHoldMs = 20000;
+// How long a run is held at its write at most: the window's taking in of a product that comes or goes meanwhile can
+// take many seconds on a loaded machine under the address sanitizer. A serial run held there waits for each reply
+// longer than that (the program waits 4 s); the loader is held inside the write of its restart, which waits for nothing.
+constexpr int HoldMs = 60000;
+constexpr int SerialReplyWaitMs = HoldMs + 10000;
 
 // A run held at its device's commands until the test lets it go: the run is under way, and the window free,
-// meanwhile. Each command held is answered within the program's wait for it (the bound), once let go or at the bound;
-// only past its last command has the run gone on without the test. Declared before the demo, it outlives the devices
+// meanwhile. Each command held is answered once let go or after HoldMs, within the run's wait for it; only past its
+// last command has the run gone on without the test. Declared before the demo, it outlives the devices
 // that hold.
 class HeldRun
 {
 public:
-    explicit HeldRun(int boundMs)
-        : m_boundMs(boundMs)
-    {
-    }
+    HeldRun() = default;
     // No device is left holding.
     ~HeldRun() { m_go.release(); }
     HeldRun(const HeldRun &) = delete;
@@ -64,7 +61,7 @@ public:
     void hold(bool last)
     {
         m_reached.release();
-        if (m_go.tryAcquire(1, m_boundMs))
+        if (m_go.tryAcquire(1, HoldMs))
             m_go.release(); // every command from now on goes on at once
         else if (last)
             m_lapsed = true;
@@ -81,7 +78,6 @@ public:
     }
 
 private:
-    const int m_boundMs;
     mutable QSemaphore m_reached;
     QSemaphore m_go;
     std::atomic<bool> m_lapsed { false };
@@ -332,7 +328,7 @@ private slots:
         const Family &family = familyOf(product);
         const Waiting &waiting = family.overTheAir ? Grelo : Telrune;
         const QString id = ShownProductChecks::productId(product);
-        HeldRun held(family.overTheAir ? LoaderHoldMs : SerialHoldMs);
+        HeldRun held;
         FirmwareDemo f;
         QVERIFY(openAtPace(f));
         DemoRig &rig = f.rig();
@@ -469,7 +465,7 @@ private slots:
         QFETCH(bool, toTray);
         QFETCH(bool, arrives);
         QFETCH(bool, run);
-        HeldRun held(SerialHoldMs);
+        HeldRun held;
         FirmwareDemo f;
         QVERIFY(openAtPace(f));
         MainWindow &window = f.demo.window();
@@ -533,7 +529,7 @@ private slots:
         const Waiting &waiting = overTheAir ? Grelo : Telrune;
         const int current = overTheAir ? Product::DspDongle : Product::RegisterDongle;
         const QString chosenName = named(chosen == Product::DacAmp ? QStringLiteral("KYRAL") : dongle(chosen).model);
-        HeldRun held(overTheAir ? LoaderHoldMs : SerialHoldMs);
+        HeldRun held;
         FirmwareDemo f;
         QVERIFY(openAtPace(f));
         FirmwareUpgradePage &page = f.page();
