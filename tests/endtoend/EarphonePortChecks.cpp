@@ -42,7 +42,7 @@ bool failGervasRun(FirmwareDemo &f)
     restartDongleInto(f, Product::RegisterDongle, AtOnce, gerva().newest);
     f.bootloader.setFault(SimSerialBootloader::Step::Handshake, SimSerialBootloader::Fault::Refuse);
     f.press();
-    const bool ended = waitUntil([&] { return !f.outcome.isEmpty(); }, 20000);
+    const bool ended = f.runEnded();
     f.bootloader.setFault(SimSerialBootloader::Step::Handshake, SimSerialBootloader::Fault::None);
     // In its bootloader it runs no more: the window takes it off the list of products. The window looks often from
     // now on, and, as the run's end left it, has seen the port: its going is told however soon it goes.

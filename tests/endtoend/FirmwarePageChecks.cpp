@@ -170,7 +170,7 @@ void verifyPressWritesWaiting(FirmwareDemo &f, const Waiting &waiting)
     const int otherBefore = writesInto(f, !waiting.overTheAir);
     f.leaveWhenWritten(waiting.overTheAir);
     f.press();
-    QVERIFY2(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000), qPrintable(describeNow(f)));
+    QVERIFY2(f.runEnded(), qPrintable(describeNow(f)));
     QCOMPARE(f.outcome, Succeeded);
     QCOMPARE(firmwareRequests(f.rig()), askedFor(waiting.model));
     QVERIFY(writesInto(f, waiting.overTheAir) > before);

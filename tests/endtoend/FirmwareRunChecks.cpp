@@ -41,6 +41,14 @@
 
 namespace EndToEnd {
 
+namespace {
+
+// A run's many commands, each within the run's own waits, can take minutes on a loaded machine under the address
+// sanitizer.
+constexpr int RunEndMs = 300000;
+
+} // namespace
+
 bool waitsForImage(bool overTheAir)
 {
     return overTheAir ? GLOB_is_wendmoor2_on_upgrade_state.load() : GLOB_is_dsp_ear_on_upgrade_state.load();
@@ -287,7 +295,12 @@ bool FirmwareDemo::pressToItsEnd()
 {
     QSignalSpy flowEnded(firmware().upgradeFlow(), &FirmwareUpgradeFlow::flowEnded);
     press();
-    return TestHelpers::waitUntil([&] { return !flowEnded.isEmpty() || !outcome.isEmpty(); }, 15000);
+    return TestHelpers::waitUntil([&] { return !flowEnded.isEmpty() || !outcome.isEmpty(); }, RunEndMs);
+}
+
+bool FirmwareDemo::runEnded()
+{
+    return TestHelpers::waitUntil([&] { return !outcome.isEmpty(); }, RunEndMs);
 }
 
 bool FirmwareDemo::startWaiting(bool overTheAir)

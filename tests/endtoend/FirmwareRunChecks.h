@@ -111,6 +111,9 @@ public:
     void press();
     // Presses the upgrade button and waits for the press's end: a run's, or the flow's own.
     bool pressToItsEnd();
+    // Waits for the run's outcome as long as a run may take on a loaded machine under the address sanitizer, each of
+    // its commands bounded by the run's own waits; false when none came.
+    bool runEnded();
     // A device starts waiting for its image: GRELO in the dongles' loader (then in `loader`), else TELRUNE in the
     // serial bootloader, its failed upgrade on record there, which the window's probe asks for often; each in a socket
     // of its own. False when the window did not notice it.

@@ -44,7 +44,7 @@ bool runGerva(FirmwareDemo &f, bool refused, const std::function<void()> &asRunE
     if (asRunEnds)
         f.atRunsEnd(asRunEnds);
     f.press();
-    const bool ended = waitUntil([&] { return !f.outcome.isEmpty(); }, 20000);
+    const bool ended = f.runEnded();
     f.bootloader.setFault(SimSerialBootloader::Step::Handshake, SimSerialBootloader::Fault::None);
     // In its bootloader it runs no more: the window takes it off the list of products.
     if (!ended || f.outcome != (refused ? HandshakeFailed : Succeeded)
@@ -161,7 +161,7 @@ private slots:
         }
         const FirmwarePageSamples samples(page);
         f.press();
-        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 20000));
+        QVERIFY(f.runEnded());
         if (run == TelruneHungUp)
             outcome = f.outcome;
         QVERIFY2(isRunWord(f.outcome) && (f.outcome == Succeeded) == (icon == FirmwareUpgradePage::Success),
@@ -248,7 +248,7 @@ private slots:
             const int switches = f.rig().registerDongle().switchCount();
             f.leaveWhenWritten(true);
             f.press();
-            QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 20000));
+            QVERIFY(f.runEnded());
             QCOMPARE(f.outcome, Succeeded);
             QVERIFY2(atPrompt.name == named(Grelo.model) && atPrompt.line == WaitingLine && atPrompt.icon == 0,
                      qPrintable(QStringLiteral("at the prompt: ") + atPrompt.describe()));
@@ -407,7 +407,7 @@ private slots:
             }
         });
         f.press();
-        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 20000));
+        QVERIFY(f.runEnded());
         QCOMPARE(f.outcome, Succeeded);
         if (product == Product::RegisterDongle)
             comeBackWithNewest(f, product, runner.newest);

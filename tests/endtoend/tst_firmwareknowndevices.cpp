@@ -31,7 +31,7 @@ using View = FirmwarePageView;
 bool pressToOutcome(FirmwareDemo &f)
 {
     f.press();
-    return waitUntil([&] { return !f.outcome.isEmpty(); }, 15000);
+    return f.runEnded();
 }
 
 } // namespace
@@ -137,7 +137,7 @@ private slots:
             if (kind == TelruneBackBeforeGervas)
                 f.bootloader.setPresent(true);
         }
-        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 20000));
+        QVERIFY(f.runEnded());
         QCOMPARE(f.outcome, gervaComes ? Succeeded : NoBootloader);
         QCOMPARE(imageIn(f.bootloader), gervaComes ? QLatin1Char('G') : QChar());
         QVERIFY2(telrune.steps().empty(), "TELRUNE's bootloader was asked during GERVA's run");

@@ -121,7 +121,7 @@ private slots:
             QVERIFY(waitUntil([&] { return f.loader->commands().count(0x121) >= 3; }, 10000));
             SimHidBus::instance().unplug(f.loader);
         }
-        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 15000));
+        QVERIFY(f.runEnded());
         if (pull == NotPulled) {
             QCOMPARE(f.outcome, Succeeded);
             if (!overTheAir)
@@ -177,7 +177,7 @@ private slots:
         f.press();
         QVERIFY(waitUntil([&] { return rig.registerDongle().switchCount() > 0; }, 10000));
         QVERIFY(showFirmwareOf(f, Product::DspDongle));
-        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 15000));
+        QVERIFY(f.runEnded());
         QCOMPARE(f.outcome, Succeeded);
 
         LogLineCount reopened("DevicePages::onDeviceRebootReconnected deviceId");
@@ -248,7 +248,7 @@ private slots:
             // it however it got there.
             restartDongleInto(f, Product::RegisterDongle, Mute, dongle(Product::RegisterDongle).newest);
             f.press();
-            QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
+            QVERIFY(f.runEnded());
             QCOMPARE(f.outcome, HandshakeFailed);
         } else {
             // Its bootloader check opens the firmware page on GERVA's bar.
@@ -353,7 +353,7 @@ private slots:
         // It takes the switch but stays as it is: no bootloader comes.
         rig.registerDongle().setSwitchHook([] {});
         f.press();
-        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
+        QVERIFY(f.runEnded());
         QCOMPARE(f.outcome, NoBootloader);
         QVERIFY2(settles(page, failureSaid), qPrintable(describeNow(f)));
         if (pull == BeforeThePause) {

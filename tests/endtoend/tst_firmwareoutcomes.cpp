@@ -148,7 +148,7 @@ private slots:
 
         if (retried) {
             f.press();
-            QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
+            QVERIFY(f.runEnded());
             QCOMPARE(f.outcome, dsp ? QStringLiteral("写入flash数据失败") : QStringLiteral("第 3 包数据未收到确认"));
             // It still waits where the run left it, named with its failure, to be pressed for again.
             QVERIFY(dsp ? GLOB_is_wendmoor2_on_upgrade_state.load() : GLOB_is_dsp_ear_on_upgrade_state.load());
@@ -166,7 +166,7 @@ private slots:
                 comeBack();
         });
         f.press();
-        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
+        QVERIFY(f.runEnded());
         QCOMPARE(f.outcome, Succeeded);
         QCOMPARE(page.deviceNameLabel()->text(), productName);
         if (!backAtOnce) {
@@ -248,7 +248,7 @@ private slots:
         FirmwarePageSamples samples(page);
         f.leaveWhenWritten(overTheAir);
         f.press();
-        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
+        QVERIFY(f.runEnded());
         // Its success is said under its own name, and stays there whatever waits beside it.
         const QString writtenName = QStringLiteral("HALVORIS-") + model;
         QCOMPARE(f.outcome, Succeeded);
@@ -328,7 +328,7 @@ private slots:
             LogLineCount gone("bootloader present: false");
             f.leaveWhenWritten(false);
             f.press();
-            QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
+            QVERIFY(f.runEnded());
             QCOMPARE(f.outcome, Succeeded);
             QCOMPARE(f.bootloader.image(), image);
             // The check has seen it go.

@@ -109,7 +109,7 @@ private slots:
             f.atRunsEnd([&f, newest] { comeBackWithNewest(f, Product::DspDongle, newest); });
         const FirmwarePageSamples samples(page);
         f.press();
-        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 15000));
+        QVERIFY(f.runEnded());
         QCOMPARE(f.outcome, ownComes ? Succeeded : NoLoader);
         QCOMPARE(bool(f.loader), ownComes);
         if (ownComes)
@@ -227,7 +227,7 @@ private slots:
         restartDongleInto(f, Product::RegisterDongle, AtOnce, newest);
         const FirmwarePageSamples samples(page);
         f.press();
-        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 15000));
+        QVERIFY(f.runEnded());
         QCOMPARE(f.outcome, Succeeded);
         QCOMPARE(imageIn(f.bootloader), QLatin1Char('G'));
         QCOMPARE(int(telrune.steps().size()), 0);
@@ -243,7 +243,7 @@ private slots:
         QVERIFY2(foreign.isEmpty(), qPrintable(QStringLiteral("words of another device: ") + foreign));
         const int gervaSteps = int(f.bootloader.steps().size());
         f.press();
-        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 15000));
+        QVERIFY(f.runEnded());
         QCOMPARE(f.outcome, Succeeded);
         QCOMPARE(imageIn(telrune), QLatin1Char('T'));
         QCOMPARE(int(f.bootloader.steps().size()), gervaSteps);
@@ -323,7 +323,7 @@ private slots:
             silent->setFault(0x110, SimOtaLoader::Fault::Silent);
         });
         f.press();
-        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 15000));
+        QVERIFY(f.runEnded());
         QCOMPARE(f.outcome, Succeeded);
         comeBackWithNewest(f, Product::RegisterDongle, newest);
         const auto said = endedWith(Product::RegisterDongle, Succeeded, FirmwareUpgradePage::Success);
@@ -355,7 +355,7 @@ private slots:
         f.bootloader.setFault(SimSerialBootloader::Step::DataPacket, SimSerialBootloader::Fault::Silent, 1);
         LogLineCount gone("bootloader present: false");
         f.press();
-        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 15000));
+        QVERIFY(f.runEnded());
         QVERIFY2(f.outcome.contains(QStringLiteral("包数据")), qPrintable(f.outcome));
         const auto said = [&](const View &view) {
             return view.shown && view.name == named(Telrune.model) && view.line == f.outcome
@@ -410,7 +410,7 @@ private slots:
         // Back as its run ends: once the window hears of a failed run, a dongle still away is soon taken as gone.
         f.atRunsEnd([&f, product, back] { comeBackWithNewest(f, product, back); });
         f.press();
-        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 15000));
+        QVERIFY(f.runEnded());
         QCOMPARE(f.outcome, outcome);
         const auto shown = [&](const View &view) {
             const bool said = takesTheNewest

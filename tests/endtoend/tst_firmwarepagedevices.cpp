@@ -74,7 +74,7 @@ private slots:
             // It takes the restart command but stays as it is: no loader comes.
             f.rig().dspDongle().setRestartHook([] {});
             f.press();
-            QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
+            QVERIFY(f.runEnded());
             QCOMPARE(f.outcome, NoLoader);
             QVERIFY2(settles(page,
                              [](const View &view) {
@@ -139,7 +139,7 @@ private slots:
                           [&f] { f.bootloader.setPresent(true); });
         FirmwarePageSamples samples(page);
         f.press();
-        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
+        QVERIFY(f.runEnded());
         QCOMPARE(f.outcome, outcome);
         if (loader == Absent) {
             // Gone for good, with nothing of its run waiting, the dongle takes the window home: the user opens the
@@ -219,7 +219,7 @@ private slots:
         } else {
             f.bootloader.setPresent(true);
         }
-        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
+        QVERIFY(f.runEnded());
         QCOMPARE(f.outcome, Succeeded);
         if (runner == Product::RegisterDongle)
             comeBackWithNewest(f, runner, dongle(runner).newest);
@@ -264,7 +264,7 @@ private slots:
         FirmwarePageSamples samples(page);
         f.press();
         QVERIFY(waitUntil([&] { return pages.productList().indexOfId(id) < 0; }, 10000));
-        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
+        QVERIFY(f.runEnded());
         QCOMPARE(f.outcome, outcome);
         QVERIFY(pages.currentDeviceId() != id);
         const ProductDisplayInfo current
@@ -436,7 +436,7 @@ private slots:
         restartDongleInto(f, Product::DspDongle, Loader(loader), dsp.newest);
         FirmwarePageSamples samples(page);
         f.press();
-        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
+        QVERIFY(f.runEnded());
         QCOMPARE(f.outcome, outcome);
         const QString idle = samples.firstBreaking(
             [](const View &view) { return view.shown && !(view.line == WaitingLine && !view.button); });
@@ -502,7 +502,7 @@ private slots:
             f.leaveWhenWritten(false);
         }
         f.press();
-        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
+        QVERIFY(f.runEnded());
         if (hangsUp)
             QVERIFY2(isRunWord(f.outcome) && f.outcome != Succeeded, qPrintable(f.outcome));
         else
@@ -575,7 +575,7 @@ private slots:
             rig.registerDongle().setSwitchHook([] {});
         }
         f.press();
-        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
+        QVERIFY(f.runEnded());
         QCOMPARE(f.outcome, outcome);
         if (written && product == Product::RegisterDongle)
             comeBackWithNewest(f, product, pressed.newest);

@@ -115,7 +115,7 @@ private slots:
 
         restartDongleInto(f, product, Loader(loader), product == Product::DspDongle ? dspNewest : registerNewest);
         f.press();
-        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
+        QVERIFY(f.runEnded());
         QCOMPARE(f.outcome, line);
         QCOMPARE(page.stateLabel()->text(), line);
         QVERIFY(page.upgradeButton()->isEnabled());
@@ -150,7 +150,7 @@ private slots:
         QVERIFY(showFirmwareOf(f, other));
         QVERIFY(waitUntil([&] { return page.stateLabel()->text().startsWith(QStringLiteral("有新固件版本")); }, 10000));
         f.press();
-        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
+        QVERIFY(f.runEnded());
         QCOMPARE(f.outcome, Succeeded);
         if (other == Product::DspDongle) {
             QVERIFY(f.runsStarted().contains(QStringLiteral("the DSP dongle's loader reboot")));

@@ -186,7 +186,7 @@ void failOwnRunBesideGrelo(FirmwareDemo &f)
     QVERIFY(waitUntil([&] { return f.loader != nullptr; }, 10000));
     monitorOf(f).scanUsbDevices();
     QVERIFY(waitUntil([] { return waitsForImage(true); }, 10000));
-    QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
+    QVERIFY(f.runEnded());
     QCOMPARE(f.outcome, NoLoader);
     QVERIFY2(settles(f.page(), endedWith(Product::DspDongle, NoLoader, FirmwareUpgradePage::Failure)),
              qPrintable(describeNow(f)));
@@ -402,7 +402,7 @@ private slots:
             QVERIFY2(cameOrWent(), "not taken in during the write");
             QVERIFY2(held.letGo(), "the run went on before the product came or went");
         }
-        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 30000));
+        QVERIFY(f.runEnded());
         QCOMPARE(f.outcome, Succeeded);
         // The waiting device's own flash took its own image, and no other flash took one.
         QCOMPARE(waiting.overTheAir ? imageIn(*f.loader) : imageIn(f.bootloader), waiting.model.at(0));
@@ -499,7 +499,7 @@ private slots:
         goAway();
         QVERIFY2(comeOrGo(f, product, arrives), "not taken in during the write");
         QVERIFY2(held.letGo(), "the run went on before the product came or went");
-        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 30000));
+        QVERIFY(f.runEnded());
         QCOMPARE(f.outcome, Succeeded);
         QCOMPARE(imageIn(f.bootloader), Telrune.model.at(0));
         QCOMPARE(writesInto(f, true), 0);
@@ -554,7 +554,7 @@ private slots:
         QVERIFY(showFirmwareOf(f, chosen));
         QVERIFY2(waitUntil([&] { return viewOf(page).name == chosenName; }, 10000), qPrintable(describeNow(f)));
         QVERIFY2(held.letGo(), "the run went on before the product was chosen");
-        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 15000));
+        QVERIFY(f.runEnded());
         QCOMPARE(f.outcome, Succeeded);
         QCOMPARE(overTheAir ? imageIn(*f.loader) : imageIn(f.bootloader), waiting.model.at(0));
         leaveAsWritten(f, overTheAir);
@@ -635,7 +635,7 @@ private slots:
                     window.navigateTo(0);
                     places.emplace(window);
                 }
-                QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 15000));
+                QVERIFY(f.runEnded());
                 QCOMPARE(f.outcome, overTheAir ? HandshakeFailed : NoBootloader);
                 if (!overTheAir) {
                     window.navigateTo(0);
@@ -864,7 +864,7 @@ private slots:
         f.press();
         if (duringTheRun)
             walkAway();
-        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 15000));
+        QVERIFY(f.runEnded());
         const QString outcome = end == Success ? Succeeded
             : end == Silent || end == Refused  ? HandshakeFailed
             : end == WriteRefused              ? WriteFailed

@@ -122,7 +122,7 @@ private slots:
         verifyCurrentStays();
 
         f.press();
-        QVERIFY(TestHelpers::waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
+        QVERIFY(f.runEnded());
         QCOMPARE(f.outcome, QStringLiteral("固件升级成功！"));
         // What the press asked for; with nothing waiting any more the page then reads the current product's
         // versions again.
@@ -191,7 +191,7 @@ private slots:
             QVERIFY(TestHelpers::waitUntil([&] { return QFile::exists(f.toolMark); }, 10000));
             QCOMPARE(firmwareFiles(f.flow()), QStringList { QFileInfo(file).fileName() });
         } else {
-            QVERIFY(TestHelpers::waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
+            QVERIFY(f.runEnded());
             QCOMPARE(f.outcome, QStringLiteral("固件升级成功！"));
         }
         QCOMPARE(firmwareRequests(rig), (QStringList { QStringLiteral("version of ") + model, file }));
@@ -260,7 +260,7 @@ private slots:
         f.demo.window().navigateTo(7);
 
         f.press();
-        QVERIFY(TestHelpers::waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
+        QVERIFY(f.runEnded());
         QCOMPARE(f.outcome, QStringLiteral("固件升级成功！"));
         QCOMPARE(firmwareRequests(rig), (QStringList { QStringLiteral("version of ") + model, file }));
         QCOMPARE(f.bootloader.image(), image);
@@ -336,7 +336,7 @@ private slots:
         case AfterFailedRun:
             f.bootloader.setFault(SimSerialBootloader::Step::Handshake, SimSerialBootloader::Fault::Refuse);
             f.press();
-            QVERIFY(TestHelpers::waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
+            QVERIFY(f.runEnded());
             QCOMPARE(f.outcome, QStringLiteral("握手失败"));
             // Still there, it stays named with its failure, also when the page is shown again: only its going lets
             // it go.
@@ -353,7 +353,7 @@ private slots:
             });
             f.bootloader.setFault(SimSerialBootloader::Step::DataPacket, SimSerialBootloader::Fault::HangUp, 1);
             f.press();
-            QVERIFY(TestHelpers::waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
+            QVERIFY(f.runEnded());
             QVERIFY(f.outcome != QStringLiteral("固件升级成功！"));
             // Its failure stays said under its name, its going seen by the probe, until the user moves on.
             QVERIFY(TestHelpers::waitUntil([] { return !GLOB_is_dsp_ear_on_upgrade_state.load(); }));
@@ -420,7 +420,7 @@ private slots:
         f.demo.window().navigateTo(7);
 
         f.press();
-        QVERIFY(TestHelpers::waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
+        QVERIFY(f.runEnded());
         QCOMPARE(f.outcome, QStringLiteral("打开串口失败"));
         QCOMPARE(firmwareRequests(rig), (QStringList { QStringLiteral("version of ") + model, file }));
         QCOMPARE(earphone->switchCount(), 0);

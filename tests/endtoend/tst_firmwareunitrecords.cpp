@@ -151,7 +151,7 @@ private slots:
                 SimHidBus::instance().plug(b);
             });
             f.press();
-            QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 20000));
+            QVERIFY(f.runEnded());
             QCOMPARE(f.outcome, Succeeded);
             QCOMPARE(imageIn(portB), QLatin1Char('G'));
             QVERIFY(waitUntil([&] { return listed(f, Product::RegisterDongle); }, 10000));
@@ -165,7 +165,7 @@ private slots:
         case BFails:
             portB.setFault(Step::Handshake, Fault::Refuse);
             f.press();
-            QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 20000));
+            QVERIFY(f.runEnded());
             portB.setFault(Step::Handshake, Fault::None);
             QCOMPARE(f.outcome, HandshakeFailed);
             break;
@@ -242,7 +242,7 @@ private slots:
             }
             restartDongleInto(f, Product::DspDongle, AtOnce, dongle(Product::DspDongle).newest);
             f.press();
-            QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 20000));
+            QVERIFY(f.runEnded());
             QCOMPARE(f.outcome, Succeeded);
             QCOMPARE(firmwareRequests(f.rig()), askedFor(dongle(Product::DspDongle).model));
             QVERIFY(f.loader);

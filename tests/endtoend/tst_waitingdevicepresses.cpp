@@ -309,7 +309,7 @@ private slots:
         if (!silent)
             f.atRunsEnd([&f, product, written] { comeBackWithNewest(f, product, written); });
         f.press();
-        QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
+        QVERIFY(f.runEnded());
         if (silent) {
             QCOMPARE(f.outcome, HandshakeFailed);
             QCOMPARE(page.deviceNameLabel()->text(), productName);
@@ -344,7 +344,7 @@ private slots:
             }
             f.atRunsEnd([&f, product, written] { comeBackWithNewest(f, product, written); });
             f.press();
-            QVERIFY(waitUntil([&] { return !f.outcome.isEmpty(); }, 10000));
+            QVERIFY(f.runEnded());
         }
         QCOMPARE(f.outcome, Succeeded);
         if (dsp)
