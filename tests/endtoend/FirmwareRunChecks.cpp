@@ -130,10 +130,11 @@ FirmwareTimings keepPaceHoldingRestarts(FirmwareDemo &f)
     return timings;
 }
 
-void awaitBootloaderReplies()
+void awaitBootloaderReplies(int atLeastMs)
 {
     FirmwareUpdater::Timings serial = FirmwareUpdater::instance().timings();
     serial.replyTimeoutCapMs = 0;
+    serial.replyTimeoutFloorMs = atLeastMs;
     FirmwareUpdater::instance().setTimings(serial);
 }
 

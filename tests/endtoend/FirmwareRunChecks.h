@@ -44,8 +44,8 @@ QStringList firmwareFiles(const FirmwareUpgradeFlow &flow);
 FirmwareTimings quickFirmwareTimings();
 // The serial bootloader's replies awaited as long as the program awaits them, for a test whose bootloaders answer
 // every command: at a tenth of that (keepProgramsPace), an answer passed through the pseudo-terminal on a loaded
-// machine can come after the run has given up on it.
-void awaitBootloaderReplies();
+// machine can come after the run has given up on it. With atLeastMs, each reply is awaited at least that long.
+void awaitBootloaderReplies(int atLeastMs = 0);
 // The earphones' bootloader answers at once, and an earphone becomes it as it takes the switch (a test's switch
 // hook puts the bootloader's port in place before the switch's write returns).
 void quickBootloaderRuns();

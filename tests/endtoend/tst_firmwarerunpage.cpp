@@ -94,10 +94,7 @@ void holdDuringTheWrite(FirmwareDemo &f, bool overTheAir, HeldRun &held)
     }
     f.bootloader.setPacketHook([&held](int) { held.hold(false); });
     f.bootloader.setResetHook([&held] { held.hold(true); });
-    FirmwareUpdater::Timings serial = FirmwareUpdater::instance().timings();
-    serial.replyTimeoutCapMs = 0;
-    serial.replyTimeoutFloorMs = SerialReplyWaitMs;
-    FirmwareUpdater::instance().setTimings(serial);
+    awaitBootloaderReplies(SerialReplyWaitMs);
 }
 
 // Where the window stands at every pass of the event loop from now on, each change in order.
