@@ -49,7 +49,7 @@ QByteArray GameEqListRequests::post(const QJsonObject &body, bool withAuth) cons
     const auto http = Singleton<HttpMgr>::getInstance();
     if (withAuth)
         return http->syncHttpReqWithAuth(routeUrl(), body, GLOB_LoginAuthorization, false, kAuthTimeoutMs);
-    return http->syncHttpPostReq(routeUrl(), body, m_syncTimeoutMs);
+    return http->syncHttpPostReq(routeUrl(), body, kSyncTimeoutMs);
 }
 
 bool GameEqListRequests::queryAllGameEqList(int deviceType, QVector<GameEqInfo> &list, bool withAuth)

@@ -43,14 +43,11 @@ public:
 
     // ceil(total / pageSize); 0 for a non-positive page size.
     static int pageCount(int total, int pageSize);
-    // Tests shorten the background request's wait, and lengthen the whole list's where the window's own work
-    // outlasts it on a loaded machine.
+    // Tests shorten the background request's wait.
     void setBackgroundTimeoutMs(int ms) { m_backgroundTimeoutMs = ms; }
-    void setSyncTimeoutMs(int ms) { m_syncTimeoutMs = ms; }
 
 private:
     QByteArray post(const QJsonObject &body, bool withAuth) const;
 
     int m_backgroundTimeoutMs = kBackgroundTimeoutMs;
-    int m_syncTimeoutMs = kSyncTimeoutMs;
 };

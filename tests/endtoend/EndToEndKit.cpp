@@ -10,7 +10,6 @@
 #include "FeatureAreas.h"
 #include "FirmwarePages.h"
 #include "FirmwareTimings.h"
-#include "GameEqPages.h"
 #include "Globals.h"
 #include "HttpMgr.h"
 #include "Monitor/BluetoothDeviceInfo.h"
@@ -374,11 +373,6 @@ bool showOnScreen(QWidget &window)
     window.resize(1707, 960);
     window.show();
     return TestHelpers::waitExposed(&window);
-}
-
-void patientGameLists(MainWindow &window)
-{
-    dynamic_cast<SoundEffectPages &>(window.soundEffect()).games()->requests().setSyncTimeoutMs(PatientCloudMs);
 }
 
 void patientVersionQueries(MainWindow &window)

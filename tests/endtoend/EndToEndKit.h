@@ -327,9 +327,6 @@ public:
     PatientCloud(const PatientCloud &) = delete;
     PatientCloud &operator=(const PatientCloud &) = delete;
 };
-// The game lists likewise: their request waits in a nested event loop, where the window's own work (a product's
-// restyle, another list's cards) runs first, and a reply already in is judged late once that work outlasts the bound.
-void patientGameLists(MainWindow &window);
 
 // Waits until the device pages made a device of the family current.
 bool waitForFamily(int family);

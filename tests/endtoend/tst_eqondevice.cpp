@@ -124,8 +124,10 @@ private slots:
         games.addRecord(2, FakeCloudGames::game(41, QStringLiteral("守望"), QLatin1String(kHeldGame)));
         games.addRecord(2, FakeCloudGames::game(42, QStringLiteral("试玩"), bands));
         CloudLineAt line(cloud);
+        // The game lists' request waits in a nested event loop, where the window's own work (a product's restyle,
+        // another list's cards) runs first.
+        PatientCloud patientCloud;
         Window shell;
-        patientGameLists(shell.window());
         QVERIFY(showOnScreen(shell.window()));
         SoundEffectPages &effects = shell.soundEffects();
         std::unique_ptr<PluggedDacAmp> amp;
