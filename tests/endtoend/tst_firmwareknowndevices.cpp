@@ -204,7 +204,12 @@ private slots:
             f.bootloader.setPresent(false);
             QVERIFY(restartAtPace(f));
         } else {
-            comeBackWithNewest(f, Product::RegisterDongle, handshake ? gerva.holds : gerva.newest);
+            const QString back = handshake ? gerva.holds : gerva.newest;
+            comeBackWithNewest(f, Product::RegisterDongle, back);
+            // Listed all through its restart: the window has taken it back once the page names it with what it holds.
+            QVERIFY2(settles(f.page(),
+                             [&](const View &view) { return view.name == named(gerva.model) && view.current == back; }),
+                     qPrintable(describeNow(f)));
         }
         const QString id = ShownProductChecks::productId(Product::RegisterDongle);
         QVERIFY(waitUntil([&] { return f.demo.pages().productList().indexOfId(id) >= 0; }, 10000));
