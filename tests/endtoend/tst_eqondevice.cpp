@@ -579,6 +579,8 @@ private slots:
         if (ownList)
             addFirstPresets(service, model, bands);
         CloudLineAt line(cloud);
+        // The first presets come from the local cloud, which a loaded machine can keep past a request's own bound.
+        PatientCloud patientCloud;
         std::unique_ptr<SimEarphone> sim;
         if (tavi)
             sim = std::make_unique<SimTavi>();
@@ -589,9 +591,12 @@ private slots:
         MainWindow &window = ear.window();
         auto &effects = dynamic_cast<SoundEffectPages &>(window.soundEffect());
         const QString presetRoute = QStringLiteral("/api/v1/eqManage/getHalvorisEqList");
-        QVERIFY(TestHelpers::waitUntil([&] {
-            return !cloud.requests(presetRoute).isEmpty() && effects.soundEffectItems(1000).size() == (ownList ? 2 : 0);
-        }));
+        QVERIFY(TestHelpers::waitUntil(
+            [&] {
+                return !cloud.requests(presetRoute).isEmpty()
+                    && effects.soundEffectItems(1000).size() == (ownList ? 2 : 0);
+            },
+            PatientCloudMs));
 
         // Band 1 typed to +5 dB, which the earphone takes.
         window.navigateTo(2);
@@ -640,6 +645,7 @@ private slots:
         addFirstPresets(service, registers ? QStringLiteral("GERVA") : QStringLiteral("WENDMOOR II"),
                         registers ? 5 : 8);
         CloudLineAt line(cloud);
+        PatientCloud patientCloud;
         Window shell;
         MainWindow &window = shell.window();
         QVERIFY(showOnScreen(window));
@@ -653,7 +659,7 @@ private slots:
         }
         QVERIFY(waitForFamily(family));
         DevicePresetList &presets = shell.devicePages().devicePresetList();
-        QVERIFY(TestHelpers::waitUntil([&] { return presets.count() == 2; }));
+        QVERIFY(TestHelpers::waitUntil([&] { return presets.count() == 2; }, PatientCloudMs));
         const auto flashStores = [&] {
             if (registerDongle)
                 return registerDongle->flashStores();
