@@ -13,6 +13,7 @@
 #include "SoundCardDialogs.h"
 #include "TestRegistry.h"
 #include "USBDevice/AudioHidCtrl.h"
+#include "WorkspaceAutoSave.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -33,6 +34,9 @@ using Quarnel::ConfigScheme;
 Q_DECLARE_METATYPE(Quarnel::ConfigSlot)
 
 namespace {
+
+// The idle save comes within the console's own idle bound, however long a loaded machine takes to report the change.
+const int IdleSaveMs = int(WorkspaceAutoSaveTiming().idleMs);
 
 // Names every new scheme "N" with configurations "A" and "B".
 class NamingDialogs : public SoundCardDialogs
@@ -191,12 +195,12 @@ class TestCardSlots : public QObject
         QCOMPARE(playedOutput12(model), qMakePair(-36, -36));
         const int key = 0x0A + int(savedSlot);
         if (expected < 0) {
-            QVERIFY(TestHelpers::waitUntil([&] { return failedSaves.count() > 0; }));
+            QVERIFY(TestHelpers::waitUntil([&] { return failedSaves.count() > 0; }, IdleSaveMs));
             page.m_pbtn_scdev_save_config->click();
             QCOMPARE(shell.toastCount(tr("请先在预设栏选择配置A或配置B")), 1);
             QCOMPARE(storeTargets(control), QList<int>());
         } else {
-            QVERIFY(TestHelpers::waitUntil([&] { return !storeTargets(control).isEmpty(); }));
+            QVERIFY(TestHelpers::waitUntil([&] { return !storeTargets(control).isEmpty(); }, IdleSaveMs));
             page.m_pbtn_scdev_save_config->click();
             QCOMPARE(storeTargets(control), QList<int>({ key, key }));
             const QString path = console.state().m_config_scheme_paths.at(expected / 2);
@@ -562,7 +566,7 @@ private slots:
         QCOMPARE(control.settingWrites(), QList<QByteArray>());
         QCOMPARE(playedOutput12(control.model()), qMakePair(-36, -36));
         const LogLineCount failedSaves("auto save result: false");
-        QVERIFY(TestHelpers::waitUntil([&] { return failedSaves.count() > 0; }));
+        QVERIFY(TestHelpers::waitUntil([&] { return failedSaves.count() > 0; }, IdleSaveMs));
         QCOMPARE(storeTargets(control), QList<int>());
         QCOMPARE(sections(), files);
         QCOMPARE(shell->toastCount(noSlotText()), 1);

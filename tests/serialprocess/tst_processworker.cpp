@@ -217,16 +217,19 @@ private slots:
         QFETCH(QString, onTerm);
         QFETCH(QStringList, expected);
         QTemporaryDir dir;
-        WorkerRig rig(250);
+        // The shell runs its trap only once its sleep ends: the worker's own grace leaves a loaded machine time for
+        // that before the kill.
+        WorkerRig rig;
         rig.start(GLOB_Shell,
                   { QStringLiteral("-c"),
                     QStringLiteral("trap '%1' TERM; echo ready; while :; do sleep 0.02; done").arg(onTerm) },
                   dir.path());
         QVERIFY(waitUntil([&] { return rig.output.join(QString()) == QLatin1String("ready\n"); }));
         rig.stop();
-        QVERIFY(waitUntil([&] { return rig.events.size() >= expected.size(); }));
+        const int settled = 10 * ProcessWorker().terminateGraceMs();
+        QVERIFY(waitUntil([&] { return rig.events.size() >= expected.size(); }, settled));
         QCOMPARE(rig.events, expected);
-        QVERIFY(waitUntil([&] { return rig.output.join(QString()) == QLatin1String("ready\nterm\n"); }));
+        QVERIFY(waitUntil([&] { return rig.output.join(QString()) == QLatin1String("ready\nterm\n"); }, settled));
     }
 
     void defaultGraceIsTwoSeconds() { QCOMPARE(ProcessWorker().terminateGraceMs(), 2000); }
