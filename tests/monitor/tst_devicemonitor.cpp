@@ -10,6 +10,7 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -165,6 +166,34 @@ private slots:
         monitor->scanUsbDevices();
         QCOMPARE(recorder.count(MonitorRecorder::Online, GLOB_RebootId), 1);
         QCOMPARE(recorder.count(MonitorRecorder::Reconnected, GLOB_RebootId), 1);
+    }
+
+    // A scan that finds a restarted device missing as its grace ends reports it gone, never back: the grace is
+    // judged once. The deadline is met at many points of the scan until one falls between its steps.
+    void aGraceEndingDuringTheScanIsAGoing()
+    {
+        MonitorRecorder recorder;
+        auto monitor = makeMonitor(recorder, GLOB_ManualScans);
+        monitor->setRebootGracePeriod(0);
+        const auto dongle = plug(0x31B2, 0x1112, 2);
+        for (int round = 0; round < 1000; ++round) {
+            SimHidBus::instance().plug(dongle);
+            monitor->scanUsbDevices();
+            recorder.clear();
+            monitor->markDeviceRebooting(GLOB_RebootId, 1);
+            SimHidBus::instance().unplug(dongle);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(700 + round % 400);
+            while (std::chrono::steady_clock::now() < until) {
+            }
+            const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (recorder.count(MonitorRecorder::Offline, GLOB_RebootId) == 0
+                   && std::chrono::steady_clock::now() < bound)
+                monitor->scanUsbDevices();
+            QCOMPARE(recorder.count(MonitorRecorder::Offline, GLOB_RebootId), 1);
+            for (const MonitorRecorder::Event &event : recorder.events())
+                QVERIFY2(event.kind != MonitorRecorder::Offline || !event.info.usbInfo.isOnline,
+                         qPrintable(QString::number(round)));
+        }
     }
 
     void activeRebootDeviceWithoutDeadlineGoesOfflineAtOnce()

@@ -514,8 +514,10 @@ std::shared_ptr<hid_device_info> DeviceMonitorThread::hidDevices()
 void DeviceMonitorThread::updateUsbDeviceState(const QString &id, bool online, UsbDeviceInfo record, bool rebootDevice,
                                                bool pausing)
 {
-    // A device the program restarted stays counted present while its return is awaited.
-    const bool heldBack = !online && rebootDevice && isInGracePeriod(id);
+    // A device the program restarted stays counted present while its return is awaited. The scan that missed it
+    // judged its grace and kept its record online: judged again here, a grace ending between would report it gone
+    // with a record still online, which reads as an arrival.
+    const bool heldBack = !online && record.isOnline;
     bool wasOnline = false;
     {
         std::lock_guard<std::mutex> locker(m_deviceMutex);
