@@ -85,11 +85,6 @@ DemoCloud::DemoCloud()
     });
 }
 
-DemoCloud::~DemoCloud()
-{
-    m_cloud.stop();
-}
-
 bool DemoCloud::start(quint16 port)
 {
     if (!m_cloud.start(port))

@@ -23,8 +23,6 @@ public:
     static const char *const Password;
 
     DemoCloud();
-    // The cloud's thread ends before the routes it serves: a request still in its hands must not reach them gone.
-    ~DemoCloud();
 
     // Listens on 127.0.0.1 (port 0: a free one) and points the program at it, the window to be built included.
     // False when listening fails.

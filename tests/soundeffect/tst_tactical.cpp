@@ -130,9 +130,6 @@ struct CloudRig : TacticalRig
     }
     ~CloudRig()
     {
-        // A save the page gave up on can still be in the cloud's hands: its thread ends before the records and
-        // routes that save would write go.
-        cloud.stop();
         GLOB_IsLogged = false;
         GLOB_LoginAuthorization.clear();
     }

@@ -7,6 +7,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <algorithm>
 #include <limits>
 
 FakeCloud::FakeCloud()
@@ -79,14 +80,30 @@ QUrl FakeCloud::url(const QString &path) const
 
 void FakeCloud::on(const QByteArray &method, const QString &pattern, Handler handler)
 {
+    on(method, pattern, std::move(handler), nullptr);
+}
+
+void FakeCloud::on(const QByteArray &method, const QString &pattern, Handler handler, const FakeCloudRoutes *owner)
+{
     QMutexLocker lock(&m_mutex);
     for (Route &route : m_routes) {
         if (route.method == method && route.pattern == pattern) {
             route.handler = std::move(handler);
+            route.owner = owner;
             return;
         }
     }
-    m_routes.append(Route { method, pattern, std::move(handler) });
+    m_routes.append(Route { method, pattern, std::move(handler), owner });
+}
+
+void FakeCloud::removeRoutes(const FakeCloudRoutes *owner)
+{
+    QMutexLocker lock(&m_mutex);
+    m_routes.erase(
+        std::remove_if(m_routes.begin(), m_routes.end(), [owner](const Route &route) { return route.owner == owner; }),
+        m_routes.end());
+    while (m_answering.value(owner) > 0)
+        m_answered.wait(&m_mutex);
 }
 
 void FakeCloud::serveFile(const QString &pattern, const QByteArray &bytes, FakeCloudResponse::Framing framing)
@@ -172,6 +189,7 @@ FakeCloud::Plan FakeCloud::answer(const FakeCloudRequest &request)
 {
     Plan plan;
     Handler handler;
+    const FakeCloudRoutes *owner = nullptr;
     Fault fault;
     {
         QMutexLocker lock(&m_mutex);
@@ -192,8 +210,13 @@ FakeCloud::Plan FakeCloud::answer(const FakeCloudRequest &request)
             if (length > best) {
                 best = length;
                 handler = route.handler;
+                owner = route.owner;
             }
         }
+        if (!handler || fault.closeConnection || fault.status != 0)
+            owner = nullptr;
+        else if (owner)
+            ++m_answering[owner];
     }
     plan.delayMs = fault.delayMs;
     plan.bodyGapMs = fault.bodyGapMs;
@@ -207,6 +230,13 @@ FakeCloud::Plan FakeCloud::answer(const FakeCloudRequest &request)
         plan.response = handler(request);
     else
         plan.response = FakeCloudResponse::failure(404);
+    if (owner) {
+        QMutexLocker lock(&m_mutex);
+        if (--m_answering[owner] == 0) {
+            m_answering.remove(owner);
+            m_answered.wakeAll();
+        }
+    }
     if (fault.malformedBody) {
         const QByteArray &body = plan.response.body;
         plan.response.body = body.size() > 1 ? body.left(body.size() / 2) : QByteArray("{");

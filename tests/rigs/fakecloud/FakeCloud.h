@@ -3,16 +3,19 @@
 #include "FakeCloudRequest.h"
 #include "FakeCloudResponse.h"
 
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QPointer>
 #include <QThread>
 #include <QUrl>
+#include <QWaitCondition>
 
 #include <functional>
 #include <limits>
 
 class FakeCloudConnection;
+class FakeCloudRoutes;
 class QTcpServer;
 
 // An HTTP/1.1 server on 127.0.0.1 standing where the cloud service would be. It runs in its own thread,
@@ -28,7 +31,8 @@ class QTcpServer;
 // Paths are the decoded request path; a pattern ending in '*' matches every path with that prefix
 // (the longest matching pattern wins, an exact one before any prefix). A request no route matches gets
 // 404. Every public function may be called from any thread; handlers run in the server thread, one at
-// a time, and may call the public functions themselves.
+// a time, and may call the public functions themselves. A handler that uses an object living shorter than the
+// cloud is installed through that object's FakeCloudRoutes.
 class FakeCloud
 {
 public:
@@ -82,6 +86,7 @@ public:
 
 private:
     friend class FakeCloudConnection;
+    friend class FakeCloudRoutes;
 
     // What a connection does with one request.
     struct Plan
@@ -98,6 +103,7 @@ private:
         QByteArray method;
         QString pattern;
         Handler handler;
+        const FakeCloudRoutes *owner = nullptr;
     };
 
     struct FaultEntry
@@ -107,6 +113,9 @@ private:
         RequestFilter only;
     };
 
+    void on(const QByteArray &method, const QString &pattern, Handler handler, const FakeCloudRoutes *owner);
+    // Takes out the owner's routes and waits until none of them is answering any more.
+    void removeRoutes(const FakeCloudRoutes *owner);
     Plan answer(const FakeCloudRequest &request);
     static int matchLength(const QString &pattern, const QString &path);
 
@@ -117,5 +126,7 @@ private:
     QList<Route> m_routes;
     QList<FaultEntry> m_faults;
     QList<FakeCloudRequest> m_requests;
+    QHash<const FakeCloudRoutes *, int> m_answering; // handlers running, by owner
+    QWaitCondition m_answered;
     QList<QPointer<FakeCloudConnection>> m_held; // oldest first; used in the server thread only
 };

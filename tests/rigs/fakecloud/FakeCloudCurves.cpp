@@ -9,10 +9,11 @@ FakeCloudCurves::FakeCloudCurves(FakeCloud &cloud, const QString &apiPrefix, con
     : m_cloud(cloud)
     , m_apiPrefix(apiPrefix)
     , m_filePrefix(filePrefix)
+    , m_routes(cloud)
 {
-    m_cloud.on("POST", api("v1/eqManage/getEqFileGrouped"),
-               [this](const FakeCloudRequest &request) { return FakeCloudResponse::ok(grouped(request)); });
-    m_cloud.on("GET", api("v1/eqManage/getEqFileByName"), [this](const FakeCloudRequest &request) {
+    m_routes.on("POST", api("v1/eqManage/getEqFileGrouped"),
+                [this](const FakeCloudRequest &request) { return FakeCloudResponse::ok(grouped(request)); });
+    m_routes.on("GET", api("v1/eqManage/getEqFileByName"), [this](const FakeCloudRequest &request) {
         const QString name = request.queryValue(QStringLiteral("name"));
         QMutexLocker locker(&m_mutex);
         for (const Curve &curve : qAsConst(m_curves)) {
@@ -21,7 +22,7 @@ FakeCloudCurves::FakeCloudCurves(FakeCloud &cloud, const QString &apiPrefix, con
         }
         return FakeCloudResponse::envelope(1, QStringLiteral("曲线不存在"));
     });
-    m_cloud.on("POST", api("v1/eqManage/uploadEqFile"), [this](const FakeCloudRequest &request) {
+    m_routes.on("POST", api("v1/eqManage/uploadEqFile"), [this](const FakeCloudRequest &request) {
         const QString token = QString::fromUtf8(request.header("Authorization"));
         const FakeCloudRequest::Part file = request.part(QStringLiteral("file"));
         if (token.isEmpty())
@@ -40,7 +41,7 @@ FakeCloudCurves::FakeCloudCurves(FakeCloud &cloud, const QString &apiPrefix, con
         }
         return FakeCloudResponse::envelope(1, QStringLiteral("上传失败"));
     });
-    m_cloud.on("POST", api("v1/eqManage/deleteEqFileById/*"), [this](const FakeCloudRequest &request) {
+    m_routes.on("POST", api("v1/eqManage/deleteEqFileById/*"), [this](const FakeCloudRequest &request) {
         const int id = request.path.section(QLatin1Char('/'), -1).toInt();
         const QString token = QString::fromUtf8(request.header("Authorization"));
         QMutexLocker locker(&m_mutex);
@@ -52,7 +53,7 @@ FakeCloudCurves::FakeCloudCurves(FakeCloud &cloud, const QString &apiPrefix, con
         }
         return FakeCloudResponse::envelope(1, QStringLiteral("无权删除"));
     });
-    m_cloud.on("POST", api("v1/eqManage/getSupportDeviceListByDeviceName"), [this](const FakeCloudRequest &request) {
+    m_routes.on("POST", api("v1/eqManage/getSupportDeviceListByDeviceName"), [this](const FakeCloudRequest &request) {
         const QString device = request.json().value(QStringLiteral("deviceName")).toString();
         QMutexLocker locker(&m_mutex);
         QJsonArray content;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FakeCloudRoutes.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
@@ -8,7 +10,6 @@
 #include <QString>
 #include <QStringList>
 
-class FakeCloud;
 struct FakeCloudRequest;
 
 // The cloud's reference curves: the maker's and the members' curve files in object storage, listed grouped
@@ -51,4 +52,5 @@ private:
     QList<Curve> m_curves;
     QMap<QString, QStringList> m_supported;
     int m_nextId = 100;
+    FakeCloudRoutes m_routes; // last: its handlers use the members above
 };

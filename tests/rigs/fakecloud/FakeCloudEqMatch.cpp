@@ -9,15 +9,16 @@ const char *const FakeCloudEqMatch::AUTO_EQ_ROUTE = "v1/eqManage/autoEq";
 
 FakeCloudEqMatch::FakeCloudEqMatch(FakeCloud &cloud, const QString &apiPrefix)
     : m_apiPrefix(apiPrefix)
+    , m_routes(cloud)
 {
-    cloud.on("POST", matchPath(), [this](const FakeCloudRequest &request) {
+    m_routes.on("POST", matchPath(), [this](const FakeCloudRequest &request) {
         const QString eqStr = request.json().value(QStringLiteral("eqStr")).toString();
         QMutexLocker locker(&m_mutex);
         if (!m_matches.contains(eqStr))
             return FakeCloudResponse::envelope(1, QStringLiteral("no preset holds this EQ"));
         return FakeCloudResponse::ok(m_matches.value(eqStr));
     });
-    cloud.on("POST", autoEqPath(), [this](const FakeCloudRequest &request) {
+    m_routes.on("POST", autoEqPath(), [this](const FakeCloudRequest &request) {
         bool known = false;
         const QJsonObject answer = autoEqAnswer(request.json(), known);
         return known ? FakeCloudResponse::ok(answer) : FakeCloudResponse::envelope(1, QStringLiteral("no such curve"));
@@ -27,7 +28,8 @@ FakeCloudEqMatch::FakeCloudEqMatch(FakeCloud &cloud, const QString &apiPrefix)
 void FakeCloudEqMatch::setMatch(const QString &eqStr, const QString &eqGroup, const QJsonObject &record)
 {
     QMutexLocker locker(&m_mutex);
-    m_matches.insert(eqStr, QJsonObject { { QStringLiteral("eqGroup"), eqGroup }, { QStringLiteral("content"), record } });
+    m_matches.insert(eqStr,
+                     QJsonObject { { QStringLiteral("eqGroup"), eqGroup }, { QStringLiteral("content"), record } });
 }
 
 QJsonObject FakeCloudEqMatch::filter(const QString &type, int fc, double gain, double q)
@@ -64,7 +66,8 @@ QJsonObject FakeCloudEqMatch::autoEqAnswer(const QJsonObject &request, bool &kno
                          { QStringLiteral("fs"), request.value(QStringLiteral("fs")) },
                          { QStringLiteral("filters"), entry.first },
                          { QStringLiteral("params"),
-                           QJsonObject { { QStringLiteral("tilt"), 0.0 }, { QStringLiteral("min_mean_error"), true } } } };
+                           QJsonObject { { QStringLiteral("tilt"), 0.0 },
+                                         { QStringLiteral("min_mean_error"), true } } } };
     if (!m_rangesOmitted) {
         for (const char *key : { "gain_range", "eq_range", "q_range" })
             answer.insert(QLatin1String(key), request.value(QLatin1String(key)));

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "FakeCloudRoutes.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
 #include <QMutex>
 #include <QPair>
 #include <QString>
-
-class FakeCloud;
 
 // The cloud's preset matching and automatic EQ below apiPrefix:
 // POST v1/eqManage/getEqInfoByEqStr answers by the body's "eqStr" with {eqGroup, content}, code 1 when it
@@ -41,4 +41,5 @@ private:
     QMap<QString, QJsonObject> m_matches; // eqStr -> {eqGroup, content}
     QMap<QPair<int, int>, QPair<QJsonArray, int>> m_autoEq;
     bool m_rangesOmitted = false;
+    FakeCloudRoutes m_routes; // last: its handlers use the members above
 };

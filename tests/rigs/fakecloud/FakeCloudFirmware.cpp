@@ -10,8 +10,9 @@ const char *const FakeCloudFirmware::VERSION_ROUTE = "v1/version/getOTAListByDev
 FakeCloudFirmware::FakeCloudFirmware(FakeCloud &cloud, const QString &apiPrefix)
     : m_cloud(cloud)
     , m_apiPrefix(apiPrefix)
+    , m_routes(cloud)
 {
-    m_cloud.on("POST", versionPath(), [this](const FakeCloudRequest &request) {
+    m_routes.on("POST", versionPath(), [this](const FakeCloudRequest &request) {
         const QString name = request.json().value(QStringLiteral("deviceName")).toString();
         QMutexLocker locker(&m_mutex);
         return FakeCloudResponse::ok(m_versions.value(name));
@@ -37,6 +38,7 @@ QJsonObject FakeCloudFirmware::publishFile(const QString &filePrefix, const QStr
     return QJsonObject {
         { QStringLiteral("version"), version },
         { QStringLiteral("url"), path },
-        { QStringLiteral("fileKey"), QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex()) },
+        { QStringLiteral("fileKey"),
+          QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex()) },
     };
 }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "FakeCloudRoutes.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QMap>
 #include <QMutex>
 #include <QString>
-
-class FakeCloud;
 
 // The cloud's firmware versions and files: one version record per model name, answered by
 // POST <api>v1/version/getOTAListByDeviceName, and the files GET below the file-storage base.
@@ -33,4 +33,5 @@ private:
     QString m_apiPrefix;
     mutable QMutex m_mutex;
     QMap<QString, QJsonObject> m_versions;
+    FakeCloudRoutes m_routes; // last: its handlers use the members above
 };

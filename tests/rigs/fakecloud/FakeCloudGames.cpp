@@ -8,11 +8,11 @@
 const char *const FakeCloudGames::ROUTE = "v1/eqManage/getEqGameListByType";
 
 FakeCloudGames::FakeCloudGames(FakeCloud &cloud, const QString &apiPrefix)
-    : m_cloud(cloud)
-    , m_apiPrefix(apiPrefix)
+    : m_apiPrefix(apiPrefix)
     , m_accepts([](const QByteArray &authorization) { return !authorization.isEmpty(); })
+    , m_routes(cloud)
 {
-    m_cloud.on("POST", routePath(), [this](const FakeCloudRequest &request) {
+    m_routes.on("POST", routePath(), [this](const FakeCloudRequest &request) {
         const QJsonObject body = request.json();
         const int deviceType = body.value(QStringLiteral("deviceType")).toInt();
         const int page = qMax(1, body.value(QStringLiteral("page")).toInt());

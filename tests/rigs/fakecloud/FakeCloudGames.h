@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FakeCloudRoutes.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
@@ -8,8 +10,6 @@
 #include <QString>
 
 #include <functional>
-
-class FakeCloud;
 
 // The cloud's game-EQ list service: records per deviceType (1 Phone, 2 PC, 3 Switch, 4 the caller's
 // tactical-awareness reserves), answered page by page by POST <api>v1/eqManage/getEqGameListByType with
@@ -39,9 +39,9 @@ public:
     QString routePath() const { return m_apiPrefix + QLatin1String(ROUTE); }
 
 private:
-    FakeCloud &m_cloud;
     QString m_apiPrefix;
     mutable QMutex m_mutex;
     QMap<int, QList<QJsonObject>> m_records;
     std::function<bool(const QByteArray &)> m_accepts;
+    FakeCloudRoutes m_routes; // last: its handlers use the members above
 };

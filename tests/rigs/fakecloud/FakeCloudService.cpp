@@ -20,9 +20,9 @@ FakeCloudResponse refusal(int code, const QString &msg)
 } // namespace
 
 FakeCloudService::FakeCloudService(FakeCloud &cloud, const QString &apiPrefix, const QString &filePrefix)
-    : m_cloud(cloud)
-    , m_apiPrefix(apiPrefix)
+    : m_apiPrefix(apiPrefix)
     , m_filePrefix(filePrefix)
+    , m_routes(cloud)
 {
     installAccountRoutes();
     installStorageRoutes();
@@ -74,21 +74,21 @@ QString FakeCloudService::callerId(const FakeCloudRequest &request) const
 
 void FakeCloudService::installListRoutes()
 {
-    m_cloud.on("POST", api("v1/eqManage/getHalvorisEqList"),
-               [this](const FakeCloudRequest &request) { return officialList(request.json()); });
-    m_cloud.on("POST", api("v1/eqManage/getExcellentEqList"),
-               [this](const FakeCloudRequest &request) { return memberList(request, 0); });
-    m_cloud.on("POST", api("v1/eqManage/getMyEqList"),
-               [this](const FakeCloudRequest &request) { return memberList(request, 1); });
-    m_cloud.on("POST", api("v1/eqManage/searchEqList"),
-               [this](const FakeCloudRequest &request) { return memberList(request, 2); });
-    m_cloud.on("POST", api("v1/eqManage/getCollectEq"),
-               [this](const FakeCloudRequest &request) { return memberList(request, 3); });
-    m_cloud.on("GET", api("v1/eqManage/setCntById"),
-               [this](const FakeCloudRequest &request) { return setCount(request); });
-    m_cloud.on("POST", api("v1/eqManage"), [this](const FakeCloudRequest &request) { return submit(request); });
-    m_cloud.on("POST", api("v1/eqManage/deleteById/*"),
-               [this](const FakeCloudRequest &request) { return deletePreset(request); });
+    m_routes.on("POST", api("v1/eqManage/getHalvorisEqList"),
+                [this](const FakeCloudRequest &request) { return officialList(request.json()); });
+    m_routes.on("POST", api("v1/eqManage/getExcellentEqList"),
+                [this](const FakeCloudRequest &request) { return memberList(request, 0); });
+    m_routes.on("POST", api("v1/eqManage/getMyEqList"),
+                [this](const FakeCloudRequest &request) { return memberList(request, 1); });
+    m_routes.on("POST", api("v1/eqManage/searchEqList"),
+                [this](const FakeCloudRequest &request) { return memberList(request, 2); });
+    m_routes.on("POST", api("v1/eqManage/getCollectEq"),
+                [this](const FakeCloudRequest &request) { return memberList(request, 3); });
+    m_routes.on("GET", api("v1/eqManage/setCntById"),
+                [this](const FakeCloudRequest &request) { return setCount(request); });
+    m_routes.on("POST", api("v1/eqManage"), [this](const FakeCloudRequest &request) { return submit(request); });
+    m_routes.on("POST", api("v1/eqManage/deleteById/*"),
+                [this](const FakeCloudRequest &request) { return deletePreset(request); });
 }
 
 QJsonObject FakeCloudService::presetJson(const Preset &preset, const QString &callerId) const
@@ -222,33 +222,33 @@ FakeCloudService::Member FakeCloudService::caller(const FakeCloudRequest &reques
 
 void FakeCloudService::installAccountRoutes()
 {
-    m_cloud.on("GET", api("v1/members/get-code"), [this](const FakeCloudRequest &request) {
+    m_routes.on("GET", api("v1/members/get-code"), [this](const FakeCloudRequest &request) {
         return sendCode(request.queryValue(QStringLiteral("phone")));
     });
-    m_cloud.on("GET", api("v1/members/get-mailcode"), [this](const FakeCloudRequest &request) {
+    m_routes.on("GET", api("v1/members/get-mailcode"), [this](const FakeCloudRequest &request) {
         return sendCode(request.queryValue(QStringLiteral("email")));
     });
-    m_cloud.on("POST", api("v1/members/login"),
-               [this](const FakeCloudRequest &request) { return login(request.json()); });
-    m_cloud.on("POST", api("v1/members/register"),
-               [this](const FakeCloudRequest &request) { return registerMember(request.json()); });
-    m_cloud.on("POST", api("v1/members/forget"),
-               [this](const FakeCloudRequest &request) { return resetPassword(request.json()); });
-    m_cloud.on("GET", api("v1/members/info"), [this](const FakeCloudRequest &request) {
+    m_routes.on("POST", api("v1/members/login"),
+                [this](const FakeCloudRequest &request) { return login(request.json()); });
+    m_routes.on("POST", api("v1/members/register"),
+                [this](const FakeCloudRequest &request) { return registerMember(request.json()); });
+    m_routes.on("POST", api("v1/members/forget"),
+                [this](const FakeCloudRequest &request) { return resetPassword(request.json()); });
+    m_routes.on("GET", api("v1/members/info"), [this](const FakeCloudRequest &request) {
         const Member member = caller(request);
         if (member.id.isEmpty())
             return refusal(401, QStringLiteral("token invalid"));
         return FakeCloudResponse::ok(memberJson(member));
     });
-    m_cloud.on("PUT", api("v1/members/edit-info"),
-               [this](const FakeCloudRequest &request) { return editInfo(request); });
-    m_cloud.on("POST", api("v1/upload/uploadImgToCos"),
-               [this](const FakeCloudRequest &request) { return uploadImage(request); });
+    m_routes.on("PUT", api("v1/members/edit-info"),
+                [this](const FakeCloudRequest &request) { return editInfo(request); });
+    m_routes.on("POST", api("v1/upload/uploadImgToCos"),
+                [this](const FakeCloudRequest &request) { return uploadImage(request); });
 }
 
 void FakeCloudService::installStorageRoutes()
 {
-    m_cloud.on("GET", m_filePrefix + QLatin1Char('*'), [this](const FakeCloudRequest &request) {
+    m_routes.on("GET", m_filePrefix + QLatin1Char('*'), [this](const FakeCloudRequest &request) {
         QMutexLocker lock(&m_mutex);
         const QString path = request.path.mid(m_filePrefix.size());
         if (!m_files.contains(path))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FakeCloudRoutes.h"
+
 #include "FakeCloud.h"
 
 #include <QByteArray>
@@ -106,7 +108,6 @@ private:
     FakeCloudResponse uploadImage(const FakeCloudRequest &request);
     static QJsonObject memberJson(const Member &member);
 
-    FakeCloud &m_cloud;
     QString m_apiPrefix;
     QString m_filePrefix;
     mutable QMutex m_mutex;
@@ -117,4 +118,5 @@ private:
     QList<Preset> m_presets;
     qint64 m_tokenLifetimeSecs = 7 * 24 * 3600;
     int m_nextId = 1;
+    FakeCloudRoutes m_routes; // last: its handlers use the members above
 };

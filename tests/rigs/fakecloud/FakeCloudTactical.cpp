@@ -18,8 +18,9 @@ constexpr int kTactical = 4;
 FakeCloudTactical::FakeCloudTactical(FakeCloud &cloud, FakeCloudGames &games, const QString &apiPrefix)
     : m_games(games)
     , m_apiPrefix(apiPrefix)
+    , m_routes(cloud)
 {
-    cloud.on("POST", insertPath(), [this](const FakeCloudRequest &request) {
+    m_routes.on("POST", insertPath(), [this](const FakeCloudRequest &request) {
         if (request.header("Authorization").isEmpty())
             return FakeCloudResponse::envelope(FakeCloudGames::kUnauthorised, QStringLiteral("未登录"));
         const QJsonObject body = request.json();
@@ -34,7 +35,7 @@ FakeCloudTactical::FakeCloudTactical(FakeCloud &cloud, FakeCloudGames &games, co
             m_games.addRecord(kTactical, kept);
         return FakeCloudResponse::ok(QJsonObject());
     });
-    cloud.on("POST", deletePrefix() + QLatin1Char('*'), [this](const FakeCloudRequest &request) {
+    m_routes.on("POST", deletePrefix() + QLatin1Char('*'), [this](const FakeCloudRequest &request) {
         if (request.header("Authorization").isEmpty())
             return FakeCloudResponse::envelope(FakeCloudGames::kUnauthorised, QStringLiteral("未登录"));
         const QString id = request.path.mid(deletePrefix().size());

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "FakeCloudRoutes.h"
+
 #include <QMutex>
 #include <QString>
 
-class FakeCloud;
 class FakeCloudGames;
 
 // The cloud's tactical-reserve writes: POST <api>v1/eqManage/insertTacticalAwareness stores the body's
@@ -33,4 +34,5 @@ private:
     mutable QMutex m_mutex;
     int m_insertIndex = -1;
     int m_nextId = 1000;
+    FakeCloudRoutes m_routes; // last: its handlers use the members above
 };

@@ -1,4 +1,5 @@
 #include "FakeCloud.h"
+#include "FakeCloudRoutes.h"
 #include "TestHelpers.h"
 #include "TestRegistry.h"
 
@@ -10,6 +11,9 @@
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
 
 Q_DECLARE_METATYPE(FakeCloud::Fault)
 Q_DECLARE_METATYPE(FakeCloudResponse::Framing)
@@ -118,6 +122,34 @@ private slots:
         QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), status);
         if (status == 200)
             QCOMPARE(reply->readAll(), body);
+    }
+
+    // An owner's end waits for its handler still answering, takes out its routes, and leaves the others.
+    void routesGoWithTheirOwnerOnceAnswered()
+    {
+        std::atomic<bool> entered { false };
+        std::atomic<bool> answered { false };
+        auto owner = std::make_unique<FakeCloudRoutes>(m_cloud);
+        owner->on("GET", "/slow", [&](const FakeCloudRequest &) {
+            entered = true;
+            QThread::msleep(300);
+            answered = true;
+            return FakeCloudResponse::file("late");
+        });
+        QNetworkAccessManager manager;
+        std::unique_ptr<QNetworkReply> slow(manager.get(QNetworkRequest(m_cloud.url("/slow"))));
+        QVERIFY(TestHelpers::waitUntil([&] { return entered.load(); }));
+        owner.reset();
+        QVERIFY(answered);
+        QVERIFY(finished(slow.get()));
+        QCOMPARE(slow->readAll(), QByteArray("late"));
+
+        std::unique_ptr<QNetworkReply> gone(manager.get(QNetworkRequest(m_cloud.url("/slow"))));
+        std::unique_ptr<QNetworkReply> kept(
+            manager.post(jsonRequest(m_cloud.url("/api/v1/members/login")), QByteArray(R"({"phone":"1"})")));
+        QVERIFY(finished(gone.get()) && finished(kept.get()));
+        QCOMPARE(gone->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 404);
+        QCOMPARE(kept->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
     }
 
     void queryValuesArriveDecoded_data()
