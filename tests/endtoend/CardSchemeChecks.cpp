@@ -132,7 +132,7 @@ bool CardReports::send(bool changed)
     control.model().changed = control.model().changed || changed;
     const int before = m_handled;
     m_card.sendStatus(control.takeReport(SimSoundCardModel::ReportLength));
-    return TestHelpers::waitUntil([&] { return m_handled > before; });
+    return TestHelpers::waitUntil([&] { return m_handled > before; }, CardReportHandledMs);
 }
 
 } // namespace EndToEnd

@@ -341,6 +341,10 @@ void chooseProduct(DevicePages &pages, const QString &deviceId);
 Quarnel::Config configOfStatus(const QByteArray &status);
 // The console's inputs, monitoring, outputs and loopbacks show what the simulated card plays.
 bool consoleShowsTheCard(SoundCardConsole &console, const SimSoundCardModel &model);
+// How long a report the simulated card has sent may take to be handled: read on the card's own thread, it is handled
+// on the window's, which a product's restyle or a card's read-in can keep busy; under the address sanitizer on a loaded
+// machine that has outlasted 5 s.
+constexpr int CardReportHandledMs = 60000;
 
 // A token shaped as the cloud issues them, expiring at the time given.
 QString tokenExpiringAt(const QDateTime &expiry);

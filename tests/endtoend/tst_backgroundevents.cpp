@@ -161,7 +161,7 @@ private slots:
             break;
         }
         // The report that announces the change is handled while the other product is current.
-        QVERIFY(TestHelpers::waitUntil([&] { return announced; }));
+        QVERIFY(TestHelpers::waitUntil([&] { return announced; }, CardReportHandledMs));
         QVERIFY2(!consoleShowsTheCard(console, model), "the change is one the console does not show yet");
 
         checks.choose(Product::SoundCard, true);

@@ -177,7 +177,11 @@ private slots:
         QVERIFY(!GLOB_is_wendmoor2_on_upgrade_state);
         QVERIFY(GLOB_ShowDeviceToast);
         QVERIFY(monitor.isSupportedDevice(0x0666, 0x0888, 0, 0));
-        QCOMPARE(f.logged("grace period: 16000 ms"), waiting ? 0 : 1);
+        // A run outlasting half the restart's grace renews it, as a loaded machine's may.
+        if (waiting)
+            QCOMPARE(f.logged("grace period: 16000 ms"), 0);
+        else
+            QVERIFY(f.logged("grace period: 16000 ms") >= 1);
         QCOMPARE(f.logged("grace period: 1020 ms"), waiting ? 0 : 1);
         QCOMPARE(stateIcon(f.page), int(FirmwareUpgradePage::Success));
         QVERIFY(f.page->upgradeButton()->isEnabled());

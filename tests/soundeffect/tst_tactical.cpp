@@ -126,7 +126,6 @@ struct CloudRig : TacticalRig
         GLOB_LoginAuthorization = QStringLiteral("token-7");
         GLOB_IsLogged = true;
         dongle = rig.connectDspDongle(0x43D4, 8);
-        tactical->setRequestTimeoutMs(1000);
     }
     ~CloudRig()
     {
