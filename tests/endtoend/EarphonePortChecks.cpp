@@ -3,6 +3,7 @@
 #include "DatabaseManager.h"
 #include "DemoRig.h"
 #include "EndToEndKit.h"
+#include "FirmwarePages.h"
 #include "MainWindow.h"
 #include "SimSerialBootloader.h"
 #include "TestHelpers.h"
@@ -66,6 +67,9 @@ void verifyPressRefused(FirmwareDemo &f, const QString &line, const QList<SimSer
     for (const SimSerialBootloader *port : ports)
         steps << int(port->steps().size());
     QVERIFY(f.pressToItsEnd());
+    QVERIFY2(settles(f.page(), untold(line, FirmwareUpgradePage::Failure)), qPrintable(describeNow(f)));
+    // The page looking again at what waits (a port listed, its own look as it is brought up) keeps the refusal said.
+    f.firmware().waitUpgradeDevieList();
     QVERIFY2(settles(f.page(), untold(line, FirmwareUpgradePage::Failure)), qPrintable(describeNow(f)));
     QCOMPARE(firmwareRequests(f.rig()), QStringList());
     for (int i = 0; i < ports.size(); ++i)

@@ -647,12 +647,14 @@ void FirmwarePages::waitUpgradeDevieList()
     if (!m_display->names(target))
         m_display->setNewestVersion(target, QString());
     // What a run or a press for the device still there ended with stays said; else the page says it waits, or, for
-    // an earphone that cannot be told, what to do instead of a press.
-    if (m_display->lineKind(target) != FirmwarePageDisplay::Line::Outcome || m_display->line(target).isEmpty())
-        m_display->say(target,
-                       waiting.identified() ? tr("当前设备处于待升级状态，请点击「固件OTA升级」按钮进行升级")
-                                            : waiting.whatToDo(),
-                       FirmwareUpgradePage::NoIcon, FirmwarePageDisplay::Line::Waiting);
+    // an earphone that cannot be told, what to do instead of a press. A press refused with that advice stays said
+    // while the advice holds.
+    const QString line
+        = waiting.identified() ? tr("当前设备处于待升级状态，请点击「固件OTA升级」按钮进行升级") : waiting.whatToDo();
+    const bool outcomeSaid
+        = m_display->lineKind(target) == FirmwarePageDisplay::Line::Outcome && !m_display->line(target).isEmpty();
+    if (!outcomeSaid && m_display->line(target) != line)
+        m_display->say(target, line, FirmwareUpgradePage::NoIcon, FirmwarePageDisplay::Line::Waiting);
     m_display->name(target);
     checkVersion(waiting.model, target);
 }
