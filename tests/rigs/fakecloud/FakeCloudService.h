@@ -1,8 +1,7 @@
 #pragma once
 
-#include "FakeCloudRoutes.h"
-
 #include "FakeCloud.h"
+#include "FakeCloudRoutes.h"
 
 #include <QByteArray>
 #include <QDateTime>
