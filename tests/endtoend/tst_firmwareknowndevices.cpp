@@ -95,6 +95,11 @@ private slots:
         QFETCH(int, kind);
         FirmwareDemo f;
         QVERIFY(openAtPace(f));
+        const bool gervaComes = kind == TelruneComesFirst || kind == GervaComesFirst || kind == SwitchTaken
+            || kind == TelruneBackBeforeGervas || kind == TelruneStays;
+        // GERVA, back after its run, is awaited as long as the program awaits it.
+        if (gervaComes)
+            keepPaceHoldingRestarts(f);
         FirmwareUpgradePage &page = f.page();
         DemoRig &rig = f.rig();
         SimSerialBootloader telrune(f.bootloader.portList());
@@ -111,8 +116,6 @@ private slots:
         FirmwareUpdater::Timings timings = FirmwareUpdater::instance().timings();
         timings.bootloaderWaitMs = FirmwareUpdater::Timings().bootloaderWaitMs;
         FirmwareUpdater::instance().setTimings(timings);
-        const bool gervaComes = kind == TelruneComesFirst || kind == GervaComesFirst || kind == SwitchTaken
-            || kind == TelruneBackBeforeGervas || kind == TelruneStays;
         const QString newest = dongle(Product::RegisterDongle).newest;
         rig.registerDongle().setSwitchHook([&f, &telrune, kind] {
             if (kind == SwitchIgnored)
